@@ -5,7 +5,11 @@
 // plays back with the same frame hashes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -223,6 +227,189 @@ TEST(ProgramTutorialMissions, ReachTheirTimeLimitEndsAlikeTwice)
                                    "The drone target survived.\n\nArm your weapons and fire within their range.\n\n",
                                    500,
                                    800});
+}
+
+}  // namespace
+
+namespace {
+
+// The line of the battle's tally that starts with the label, without it; empty when
+// there is none.
+std::string TallyLine(const std::string& output, const std::string& label)
+{
+    const std::size_t at = output.find("\n" + label);
+    if (at == std::string::npos)
+        return std::string();
+    const std::size_t from = at + 1 + label.size();
+    return output.substr(from, output.find('\n', from) - from);
+}
+
+// The number after the word in the text, or -1.
+int32_t NumberAfter(const std::string& text, const std::string& word)
+{
+    const std::size_t at = text.find(word);
+    return at == std::string::npos ? -1 : std::stoi(text.substr(at + word.size()));
+}
+
+// The hash of each frame line.
+std::vector<std::string> Hashes(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> hashes;
+    for (const std::string& line : lines)
+        hashes.push_back(line.substr(line.rfind(' ') + 1));
+    return hashes;
+}
+
+// Two seeds, two battles: the seed reaches the shared sequences through the stamp of the
+// map's message, and the fleets' first chance decisions part them.
+TEST(ProgramSessionBattle, TheFleetBattlesOfSeedsSevenAndEightDiffer)
+{
+    const nTesting::tDisplayLock lock;
+    std::vector<std::vector<std::string>> runs;
+    for (const char* seed : {"QV_SESSION_SEED=7", "QV_SESSION_SEED=8"}) {
+        const nProgramTest::tProgramTree tree(nProgramTest::kSessionBattleProgram);
+        const nProgramTest::tRunResult result = nProgramTest::RunProgramToItsEnd(
+            tree, {"QV_SESSION_MISSION=fleet battle", seed, "QV_SESSION_FRAMES=600", "QV_SESSION_MULTIPLIER=10"});
+        EXPECT_TRUE(result.fExited) << result.fOutput;
+        EXPECT_EQ(result.fExitCode, 0) << result.fOutput;
+        runs.push_back(Hashes(FrameLines(result.fOutput)));
+        ASSERT_EQ(runs.back().size(), 600u) << seed;
+    }
+    const auto apart = std::mismatch(runs[0].begin(), runs[0].end(), runs[1].begin());
+    ASSERT_NE(apart.first, runs[0].end());
+    std::printf("the seeds' battles differ from frame %d on\n", static_cast<int>(apart.first - runs[0].begin()));
+}
+
+// The fleet battle's clock sped up so that its 900 game seconds pass in some hundreds of
+// frames, with no frame limit: the time limit ends it.
+const std::vector<std::string> kFleetToItsEnd = {"QV_SESSION_MISSION=fleet battle", "QV_SESSION_FRAMES=0",
+                                                 "QV_SESSION_MULTIPLIER=1000"};
+
+// The bytes of the file.
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The offsets of the film's records (their length words), after its 124-byte header.
+std::vector<std::size_t> RecordOffsets(const std::string& film)
+{
+    std::vector<std::size_t> offsets;
+    for (std::size_t at = 124; at + 4 <= film.size();) {
+        offsets.push_back(at);
+        uint32_t length = 0;
+        for (int i = 0; i < 4; ++i)
+            length |= static_cast<uint32_t>(static_cast<uint8_t>(film[at + static_cast<std::size_t>(i)])) << (8 * i);
+        at += 4 + length;
+    }
+    return offsets;
+}
+
+// With no frame limit the battle runs to its debriefing, recorded as the automatic film;
+// the film, played back by its bare name, prints the same hashes. Damaged copies end
+// without a crash or a hang: one that stops inside a record or holds a record of 5000
+// bytes ends the program with status 1 and one line naming the cause; a flipped bit in a
+// record's body is played on. A name with a folder in it is refused.
+TEST(ProgramSessionBattle, TheFleetBattleRunsToItsEndAndItsFilmPlaysBackByName)
+{
+    const nTesting::tDisplayLock lock;
+    const nProgramTest::tProgramTree tree(nProgramTest::kSessionBattleProgram);
+    tree.WriteSettings(std::string(nProgramTest::kTestSettings) + "[UI]\r\nAutoFilm=1\r\n");
+    std::vector<std::string> recording = kFleetToItsEnd;
+    recording.push_back("QV_SESSION_FILM=record");
+    const nProgramTest::tRunResult recorded = nProgramTest::RunProgramToItsEnd(tree, recording);
+    EXPECT_TRUE(recorded.fExited) << recorded.fOutput;
+    EXPECT_EQ(recorded.fExitCode, 0) << recorded.fOutput;
+    const std::vector<std::string> frames = Hashes(FrameLines(recorded.fOutput));
+    EXPECT_GT(frames.size(), 300u);
+    EXPECT_LT(frames.size(), 3000u);
+    const std::string debriefing = AfterTheFrames(recorded.fOutput);
+    EXPECT_EQ(debriefing.find("DebriefingMissionTitle: fleet battle\n"), 0u) << debriefing;
+    EXPECT_NE(debriefing.find("The time limit ends the battle"), std::string::npos) << debriefing;
+
+    const std::filesystem::path root(tree.Path());
+    const std::string film = ReadBytes(root / "Auto1.rec");
+    const std::vector<std::size_t> records = RecordOffsets(film);
+    ASSERT_GT(records.size(), 100u);
+    const std::size_t middle = records[records.size() / 2];
+    const std::size_t next = records[records.size() / 2 + 1];
+    std::string longRecord = film;
+    longRecord.replace(middle, 4, std::string("\x88\x13\0\0", 4));
+    std::string flipped = film;
+    flipped[(middle + 4 + next) / 2] = static_cast<char>(flipped[(middle + 4 + next) / 2] ^ 0x10);
+    const struct {
+        const char* fName;
+        std::string fBytes;
+        int fStatus;
+        const char* fCause;
+    } cases[] = {
+        {"Fleet.rec", film, 0, nullptr},
+        {"Cut.rec", film.substr(0, (middle + 4 + next) / 2), 1, "the film ends inside a record"},
+        {"Long.rec", longRecord, 1, "a film record is longer than a battle message"},
+        {"Flipped.rec", flipped, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(root / c.fName, c.fBytes);
+        std::vector<std::string> playing = kFleetToItsEnd;
+        playing.push_back("QV_SESSION_FILM=play");
+        playing.push_back(std::string("QV_SESSION_FILM_FILE=") + c.fName);
+        const nProgramTest::tRunResult played = nProgramTest::RunProgramToItsEnd(tree, playing);
+        EXPECT_TRUE(played.fExited) << c.fName << played.fOutput;
+        EXPECT_EQ(played.fExitCode, c.fStatus) << c.fName << played.fOutput;
+        const std::vector<std::string> hashes = Hashes(FrameLines(played.fOutput));
+        if (c.fCause != nullptr) {
+            const std::string line = std::string("session battle: the film ended before the battle did: ") + c.fCause;
+            EXPECT_NE(played.fOutput.find(line + "\n"), std::string::npos) << c.fName << played.fOutput;
+            EXPECT_LT(hashes.size(), frames.size()) << c.fName;
+        }
+        ASSERT_GE(hashes.size(), 10u) << c.fName << played.fOutput;
+        if (c.fBytes == film)
+            EXPECT_EQ(hashes, frames) << c.fName;
+        else
+            EXPECT_EQ(std::vector<std::string>(hashes.begin(), hashes.begin() + 10),
+                      std::vector<std::string>(frames.begin(), frames.begin() + 10))
+                << c.fName;
+    }
+
+    for (const char* name : {"../Auto1.rec", "assets/Auto1.rec", "..", ""}) {
+        std::vector<std::string> playing = kFleetToItsEnd;
+        playing.push_back("QV_SESSION_FILM=play");
+        playing.push_back(std::string("QV_SESSION_FILM_FILE=") + name);
+        const nProgramTest::tRunResult refused = nProgramTest::RunProgramToItsEnd(tree, playing);
+        EXPECT_TRUE(refused.fExited) << name << refused.fOutput;
+        EXPECT_EQ(refused.fExitCode, 1) << name << refused.fOutput;
+        EXPECT_NE(refused.fOutput.find(std::string("the film name \"") + name + "\" is not a bare file name"),
+                  std::string::npos)
+            << name << refused.fOutput;
+        EXPECT_TRUE(FrameLines(refused.fOutput).size() <= 1u) << name << refused.fOutput;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A title the catalogue does not hold: the program names the catalogue's missions and
+// ends with status 1, having fought nothing.
+TEST(ProgramSessionBattle, AnUnknownMissionTitleListsTheCatalogueAndEndsWithStatusOne)
+{
+    const nTesting::tDisplayLock lock;
+    const nProgramTest::tProgramTree tree(nProgramTest::kSessionBattleProgram);
+    const nProgramTest::tRunResult result =
+        nProgramTest::RunProgramToItsEnd(tree, {"QV_SESSION_MISSION=No Such Battle"});
+    EXPECT_TRUE(result.fExited) << result.fOutput;
+    EXPECT_EQ(result.fExitCode, 1) << result.fOutput;
+    EXPECT_NE(result.fOutput.find("no mission No Such Battle among the catalogue's"), std::string::npos)
+        << result.fOutput;
+    for (const char* title : {": fleet battle, type 6", ": Intercept, type", ": Patrol Drill, type"})
+        EXPECT_NE(result.fOutput.find(title), std::string::npos) << title << result.fOutput;
+    EXPECT_TRUE(FrameLines(result.fOutput).size() <= 1u) << result.fOutput;
 }
 
 }  // namespace

@@ -41,9 +41,10 @@ public:
     int32_t GetSpeedIndex() const { return fSpeedIndex; }
     float GetMultiplier() const { return fMultiplier; }
     bool IsPaused() const { return fPaused != 0; }
+    // The application clock's seconds, which run on while the game is paused.
+    double RealSeconds();
 
 private:
-    double RealSeconds();
     void Recompute() { fTimeScale = (1.0f / fSpeedValue) * fMultiplier; }
     // Stores the rate (0.1 for one not above 0) and publishes it when it changed.
     void SetRate(float& field, float rate, const char* name);

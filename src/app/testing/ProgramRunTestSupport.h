@@ -67,7 +67,8 @@ tRunResult RunProgram(const tProgramTree& tree, const std::vector<std::string>& 
                       const std::function<bool(const std::string& output)>& condition,
                       const nTesting::tCloseProgram& close);
 
-// Runs the program in the tree until it ends by itself (a failed start).
+// Runs the program in the tree until it ends by itself (a failed start, or a battle run
+// to its end; ten minutes stop a hang).
 tRunResult RunProgramToItsEnd(const tProgramTree& tree, const std::vector<std::string>& environment);
 
 // Runs the program in the tree closed before it runs (the close waits until the program

@@ -109,9 +109,12 @@ void Place(tEntityShip& ship, const tNetMsg_kCreateShipFromSpec& message, const 
 void Enlist(tEntityMgr& manager, tEntityShip& ship, const tNetMsg_kCreateShipFromSpec& message)
 {
     const tEntityServices& services = manager.Services();
-    ship.SetTeam(message.fTeam, 0);
+    // The owner's team is made (with the race of its first ship) before the ship joins
+    // it: joining skips a team not yet made, which left the first ship of each team
+    // outside it, never a member, so no enemy admiral ever took it as a contact.
     if (message.fTeam != -1 && services.fTeams != nullptr)
         services.fTeams->TakeRaceIfUnset(message.fTeam, ship.GetSpecs()->fRaceType);
+    ship.SetTeam(message.fTeam, 0);
     const bool drivenHere = manager.IsControlledLocally(ship.fID);
     if (message.fAIFlag != 0 && drivenHere)
         ship.ReleaseToAI();

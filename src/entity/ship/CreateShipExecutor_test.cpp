@@ -13,6 +13,8 @@
 #include "entity/ship/CreateShipExecutor.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipSpecManager.h"
+#include "entity/teams/Team.h"
+#include "entity/teams/TeamMgr.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
@@ -416,6 +418,25 @@ TEST_F(CreateShipPeers, TheTeamsMachineAssignsTheIdOfAPlayersShip)
     // Registered as the player's ship on the machine that drives it alone.
     EXPECT_EQ(fRecords[1].fRegistered, ids);
     EXPECT_TRUE(fRecords[0].fRegistered.empty());
+}
+
+// The first ship of a team that is not made yet joins it on every machine: the team is
+// made with the ship's race, and the ship is its member.
+TEST_F(CreateShipPeers, TheFirstShipOfATeamNotYetMadeJoinsIt)
+{
+    tNetMsg_kCreateShipFromSpec message = fTables.Message("CA-V", -1);
+    message.fTeam = 3;
+    ASSERT_EQ(fHost.fTeams.FindTeam(3), nullptr);
+    Send(fHost, message);
+    const std::vector<int32_t> ids = Ships(fHost);
+    ASSERT_EQ(ids.size(), 1u);
+    for (const tPeer* peer : fPeers) {
+        const tTeam* team = peer->fTeams.FindTeam(3);
+        ASSERT_NE(team, nullptr);
+        EXPECT_EQ(team->Members(), std::vector<int32_t>{ids[0]});
+        EXPECT_EQ(peer->fManager.GetEntity(ids[0])->GetTeam(), 3);
+        EXPECT_EQ(team->GetRace(), tEntityShip::Of(peer->fManager.GetEntity(ids[0]))->GetSpecs()->fRaceType);
+    }
 }
 
 TEST_F(CreateShipPeers, AForgedShipOfAnotherMachinesBlockIsDroppedOnBoth)

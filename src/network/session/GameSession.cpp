@@ -635,6 +635,7 @@ int32_t tGameSession::StepSimulation()
     }
     // The first step (music director, tractor links), the updates, the post-update pass
     // and the removal of the dead, which leaves the player without a ship that died.
+    fStepNetTime = fParts.fNet->GetNetTime();
     fParts.fEntities->RunSimulationStep(fParts.fClock->GetScaledDelta());
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "network/msg/NetFrame.h"
@@ -125,6 +126,10 @@ public:
     std::size_t PendingShipCreations() const { return fPending.size(); }
     // Frames the session ran (Update calls).
     uint32_t FrameCount() const { return fFrames; }
+    // The network time of the last simulation step, which the world's state stands for
+    // until the next one (the frame's messages run before its step); none before the
+    // first.
+    std::optional<uint32_t> StepNetTime() const { return fStepNetTime; }
 
     void Update();
     void DispatchNetMessages();
@@ -229,6 +234,7 @@ private:
     uint32_t fRefused = 0;
     bool fDeferShipCreation = false;
     uint32_t fFrames = 0;
+    std::optional<uint32_t> fStepNetTime;
     uint32_t fSetUpSeed = 0;
     std::unique_ptr<tTeamMgr> fTeams;
     std::unique_ptr<nAI::tAIManager> fAI;

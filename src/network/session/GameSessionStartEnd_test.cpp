@@ -300,6 +300,29 @@ TEST_F(StartEnd, APlayersReadyFlagReachesThePlayerList)
     EXPECT_EQ(fSetup.fSeams.Take(), (std::vector<std::string>{"ready 1 1", "ready 1 0"}));
 }
 
+// The world's network time is the one of its last step: the frame's messages run before
+// its step, so a position correction stamped in the sender's step is aged from there, not
+// from the time the next frame has reached (which put a remote copy one step ahead).
+TEST_F(StartEnd, TheWorldsNetworkTimeIsTheLastStepsUntilTheNextStep)
+{
+    ASSERT_TRUE(fSetup.fSession->Initialize());
+    const tEntityClocks& clocks = *fSetup.fEntities.Services().fClocks;
+    EXPECT_EQ(clocks.NetworkMillis(), std::optional<double>(fSetup.fNet.GetNetTime()));
+    StartBattle();
+    ASSERT_TRUE(fSetup.fSession->IsSimulationRunning());
+    fSetup.fSession->Update();
+    const uint32_t stepped = fSetup.fNet.GetNetTime();
+    EXPECT_EQ(clocks.NetworkMillis(), std::optional<double>(stepped));
+    // The next frame's clock, before its step.
+    fSetup.fClock.mStep(25);
+    fSetup.fNet.mPollNetwork();
+    ASSERT_GT(fSetup.fNet.GetNetTime(), stepped);
+    EXPECT_EQ(clocks.NetworkMillis(), std::optional<double>(stepped));
+    fSetup.fSession->Update();
+    EXPECT_EQ(clocks.NetworkMillis(), std::optional<double>(fSetup.fNet.GetNetTime()));
+    EXPECT_GT(clocks.NetworkMillis().value_or(0.0), static_cast<double>(stepped));
+}
+
 }  // namespace
 
 }  // namespace nGameSessionStartEndTest

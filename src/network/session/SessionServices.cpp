@@ -12,7 +12,10 @@ namespace {
 tEntityProcessServices& Process() { return EntityProcessServices(); }
 }  // namespace
 
-double tSessionServices::RealMicros() const { return Process().RealMicros(); }
+// The game clock's real timer (the application's, which runs on while the game is
+// paused): the AI and throttled work read the same time as the frame clock, so a program
+// that steps its timer gets the same battle on every run.
+double tSessionServices::RealMicros() const { return fClock.RealSeconds() * 1000000.0; }
 double tSessionServices::AppSeconds() const { return Process().AppSeconds(); }
 double tSessionServices::GameSeconds() const { return fClock.GetGameTime(); }
 float tSessionServices::FrameStep() const { return fClock.GetScaledDelta(); }
@@ -33,7 +36,9 @@ std::optional<double> tSessionServices::NetworkMillis() const
     if (!fNet.mInSession()) {
         return std::nullopt;
     }
-    return static_cast<double>(fNet.GetNetTime());
+    // The time the ships' state stands for: a position correction run before the frame's
+    // step is aged to the last step, which is when the sender's stamp was taken too.
+    return static_cast<double>(fSession.StepNetTime().value_or(fNet.GetNetTime()));
 }
 
 double tSessionServices::NetTimeOffset() const { return Process().NetTimeOffset(); }

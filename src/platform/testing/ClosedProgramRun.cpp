@@ -170,8 +170,17 @@ tClosedProgramRun RunProgramClosedFromItsStart(const std::string& program, const
 tClosedProgramRun RunProgramToItsEnd(const std::string& program, const std::string& folder,
                                      const std::vector<std::string>& environment, const std::string& outputPath)
 {
-    return RunProgramUntilThenClose(
-        program, folder, environment, outputPath, [](const std::string&) { return false; }, SendCloseSignal);
+    // A long battle runs for minutes on a loaded machine: the bound only stops a hang.
+    constexpr int kHangSlices = 12000;
+    tClosedProgramRun result;
+    pid_t pid = 0;
+    if (!Spawn(program, folder, environment, outputPath, false, pid))
+        return result;
+    result.fStarted = true;
+    int status = 0;
+    const bool ended = WaitForEnd(pid, kHangSlices, status);
+    CloseAndWait(pid, ended, status, SendCloseSignal, result);
+    return result;
 }
 
 bool HasSanitizerReport(const std::string& output)

@@ -47,7 +47,7 @@ tClosedProgramRun RunProgramClosedFromItsStart(const std::string& program, const
                                                const std::string& extra, const std::string& outputPath);
 
 // Runs program as above until it ends by itself (closed and ended as above when it has
-// not within a minute).
+// not within ten minutes, which only a hang takes).
 tClosedProgramRun RunProgramToItsEnd(const std::string& program, const std::string& folder,
                                      const std::vector<std::string>& environment, const std::string& outputPath);
 

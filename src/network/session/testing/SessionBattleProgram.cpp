@@ -1,8 +1,10 @@
 // Test support: the game program's first state ("startup") fights the session battle of
 // SessionBattleSetUp.h on the null connection instead of showing the front end. The
-// application clock steps 25 ms a frame, and the null connection reads the same clock.
-// Once the session has started up, the state seeds the shared sequences
-// (QV_SESSION_SEED, default 7) and queues the set-up; every frame it prints
+// application clock steps 25 ms a frame, and the null connection reads the same clock,
+// started at QV_SESSION_SEED milliseconds (default 7): the session seeds the shared
+// sequences from the stamp of the map's message, as every machine of a battle does, so
+// the seed reaches the battle through that stamp. Once the session has started up, the
+// state also seeds the shared sequences with it and queues the set-up; every frame it prints
 // "frame N HASH", the world's hash with motion in hex, and after QV_SESSION_FRAMES
 // frames (default 600) it quits. With QV_SESSION_FILM=record the battle is recorded as
 // the automatic film "Auto1.rec" ([UI] AutoFilm on); with QV_SESSION_FILM=play the state
@@ -12,7 +14,10 @@
 // With QV_SESSION_MISSION=<title> the battle is instead the catalogue's mission of that
 // title, set up through the set-up script as the skirmish screen does it (the local
 // player on team 0 with one ship, then StartLocalGame with the entry's mission type);
-// the frames are printed until the mission ends and there is no frame limit. The battle
+// the frames are printed until the mission ends, or until QV_SESSION_FRAMES frames when
+// that is set (0: until the mission ends). A title the catalogue does not hold lists
+// the catalogue's missions, and the program ends with status 1, as it does whenever
+// the battle cannot be set up. The battle
 // screen's end handling is stood in for by the state "tactical" (which the mission map
 // pushes): the mission's end event (518 or 519) sets a deadline of its delay in game
 // seconds, once it passes the state queues the end of battle (17) to its own queue, and
@@ -20,9 +25,12 @@
 // text control as "name: text", and quits. As the battle screen sets the game clock's
 // speed, the stand-in sets its multiplier each frame to QV_SESSION_MULTIPLIER (default
 // 1), so that a test sees the mission's game seconds pass in fewer frames. With
-// QV_SESSION_FILM=play the mission's film "Auto1.rec" is played back instead (it holds
-// every frame of the mission). Linked into the test program
-// Quorvane2SessionBattle only.
+// QV_SESSION_FILM=play the mission's film is played back instead (it holds every frame
+// of the mission): QV_SESSION_FILM_FILE, a bare file name in the tree's root, or else
+// "Auto1.rec"; a film whose playback damage ends names the cause and ends the program
+// with status 1. After the last frame (and the debriefing) the program
+// prints what the battle held (tBattleTally). Linked
+// into the test program Quorvane2SessionBattle only.
 #include <algorithm>
 #include <array>
 #include <cinttypes>
@@ -30,6 +38,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Vantor/UI/App/Application.h"
 #include "app/GameEvent.h"
 #include "app/GameState.h"
 #include "app/GameStateMgr.h"
@@ -54,6 +63,7 @@
 #include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
+#include "network/session/testing/BattleTally.h"
 #include "network/session/testing/SessionBattleSetUp.h"
 #include "network/transport/NullNet.h"
 
@@ -76,12 +86,51 @@ int64_t Setting(const char* name, int64_t fallback, int64_t low, int64_t high)
     return *end == '\0' && value >= low && value <= high ? value : fallback;
 }
 
+nSessionBattle::tBattleTally gTally;
+// A mission's frame limit: QV_SESSION_FRAMES when set, else none (0).
+int32_t gFrameLimit = 0;
+
 // The frame's line: its number and the world's hash with motion; the application clock
 // then steps one frame.
 int32_t gFrame = 0;
 
+// Whether a film is being played back; its playback ended by damage ends the program.
+bool gPlaying = false;
+
+// A film whose playback a fault ended (a record too long, the file ending inside a
+// record) ended before the battle: the cause in one line, and status 1.
+void CheckFilm()
+{
+    // The recorder closes a damaged film and keeps playing nothing; the fault is its last.
+    const nFilmFile::eFilmError error = FilmRecorder().LastError();
+    if (!gPlaying || error == nFilmFile::eFilmError::kNone)
+        return;
+    gPlaying = false;
+    std::fflush(stdout);
+    std::fprintf(stderr, "session battle: the film ended before the battle did: %s\n", nFilmFile::ErrorText(error));
+    std::fflush(stderr);
+    ThrowApplicationQuit(1);
+}
+
+// The film to play: QV_SESSION_FILM_FILE, a bare file name in the tree's root (no
+// folder, not "." or ".."), else the newest automatic film. Empty when refused.
+std::string FilmFileName()
+{
+    const char* set = std::getenv("QV_SESSION_FILM_FILE");
+    if (set == nullptr)
+        return tNetControl::kAutoFilms[0];
+    const std::string name = set;
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos) {
+        std::fprintf(stderr, "session battle: the film name \"%s\" is not a bare file name\n", set);
+        return std::string();
+    }
+    return name;
+}
+
 void PrintFrame()
 {
+    CheckFilm();
+    gTally.Count(EntityMgr());
     std::printf("frame %d %016" PRIX64 "\n", static_cast<int>(gFrame), WorldStateHash(EntityMgr(), kWorldHashMotion));
     std::fflush(stdout);
     gMicros += nSessionBattle::kFrameMillis * 1000;
@@ -107,6 +156,12 @@ public:
     void Update() override
     {
         PrintFrame();
+        if (gFrameLimit > 0 && gFrame >= gFrameLimit) {
+            std::printf("the frame limit is reached: the battle runs on\n");
+            gTally.Print();
+            tGameStateMgr::Quit();
+            return;
+        }
         // As the battle screen sets the game clock's speed each frame.
         static const float sMultiplier = static_cast<float>(Setting("QV_SESSION_MULTIPLIER", 1, 1, 1000));
         GameClock().SetMultiplier(sMultiplier);
@@ -117,6 +172,7 @@ public:
                 fDeadline = GameClock().GetGameTime() + static_cast<double>(std::max(event.fKey, 0));
             } else if (event.fType == tGameSession::kBattleEndedEvent) {
                 Debrief();
+                gTally.Print();
                 tGameStateMgr::Quit();
             } else {
                 OnEvent(event);
@@ -153,7 +209,9 @@ public:
     bool Enter() override
     {
         ResetRealTimer(SteppedMicros);
-        fFrames = static_cast<int32_t>(Setting("QV_SESSION_FRAMES", 600, 1, 1000000));
+        // Without a mission 0 is the default; a mission runs to its end unless it is set.
+        gFrameLimit = static_cast<int32_t>(Setting("QV_SESSION_FRAMES", 0, 0, 1000000));
+        fFrames = gFrameLimit > 0 ? gFrameLimit : 600;
         fSeed = static_cast<uint32_t>(Setting("QV_SESSION_SEED", 7, 0, UINT32_MAX));
         const char* film = std::getenv("QV_SESSION_FILM");
         fFilm = film != nullptr ? film : "";
@@ -164,12 +222,16 @@ public:
 
     void Update() override
     {
+        // A battle that cannot be set up ends the program with status 1.
         if (!fSetUp && !(fMission.empty() ? SetUp() : SetUpMission())) {
-            tGameStateMgr::Quit();
+            std::fflush(stdout);
+            std::fflush(stderr);
+            ThrowApplicationQuit(1);
         }
         fSetUp = true;
         PrintFrame();
         if (fMission.empty() && gFrame >= fFrames) {
+            gTally.Print();
             tGameStateMgr::Quit();
         }
     }
@@ -195,12 +257,7 @@ private:
         session.SetBattle(nullptr);
         if (fFilm == "play") {
             // The film holds the mission's every frame; its playback prepares the battle.
-            if (!net.mStartPlayback(kFilm)) {
-                std::fprintf(stderr, "session battle: %s does not play: %s\n", kFilm,
-                             nFilmFile::ErrorText(FilmRecorder().LastError()));
-                return false;
-            }
-            return true;
+            return StartPlayback(net);
         }
         session.SetUp()->SetUpBattle();
         EntityProcessServices().SharedSequence().mSetSeed(fSeed);
@@ -255,12 +312,7 @@ private:
             tNetControl::tFilmSeams seams = net.mGetFilmSeams();
             seams.fPrepareBattle = [&session] { nSessionBattle::MakeTeams(*session.Teams()); };
             net.mSetFilmSeams(std::move(seams));
-            if (!net.mStartPlayback(kFilm)) {
-                std::fprintf(stderr, "session battle: %s does not play: %s\n", kFilm,
-                             nFilmFile::ErrorText(FilmRecorder().LastError()));
-                return false;
-            }
-            return true;
+            return StartPlayback(net);
         }
         nSessionBattle::MakeTeams(*session.Teams());
         EntityProcessServices().SharedSequence().mSetSeed(fSeed);
@@ -283,9 +335,23 @@ private:
         return true;
     }
 
+    // The film of FilmFileName played back; false (the cause printed) when it does not play.
+    static bool StartPlayback(tNetControl& net)
+    {
+        const std::string film = FilmFileName();
+        if (film.empty())
+            return false;
+        if (!net.mStartPlayback(film.c_str())) {
+            std::fprintf(stderr, "session battle: %s does not play: %s\n", film.c_str(),
+                         nFilmFile::ErrorText(FilmRecorder().LastError()));
+            return false;
+        }
+        gPlaying = true;
+        return true;
+    }
+
     static constexpr const char* kClasses[2] = {"CA-V", "CL-D"};
-    static constexpr const char* kFilm = tNetControl::kAutoFilms[0];
-    tFunctionNetClock fClock{[] { return static_cast<uint32_t>(gMicros / 1000); }};
+    tFunctionNetClock fClock{[this] { return static_cast<uint32_t>(gMicros / 1000) + fSeed; }};
     tNullNet fNull{fClock};
     tTractorGroupMgr fGroups{EntityMgr()};
     tShipSetHooks fHooks{EntityMgr()};

@@ -1,0 +1,55 @@
+#include "network/session/testing/BattleTally.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "entity/core/EntityMgr.h"
+#include "entity/core/PhysicalEntity.h"
+#include "entity/props/Corpses.h"
+#include "entity/props/Placeholder.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/specs/EntityBits.h"
+
+namespace nSessionBattle {
+
+void tBattleTally::Count(const tEntityMgr& world)
+{
+    int32_t ships = 0;
+    for (const tEntity* entity = world.FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
+        const bool fresh = fSeen.insert(entity->fID).second;
+        if (entity->IsShip()) {
+            const bool small = static_cast<const tEntityShip*>(entity)->IsFighterOrShuttle();
+            ships += small ? 0 : 1;
+            fCraftSeen += small && fresh ? 1 : 0;
+        } else if (entity->IsWeapon() && fresh) {
+            ++fWeaponsSeen;
+            fSeekers += entity->IsClassification(kEntitySeeker) ? 1 : 0;
+            fDirectFire += entity->IsClassification(kEntityDirectFire) ? 1 : 0;
+            fBeams += entity->IsClassification(kEntityBlastOrBeam) ? 1 : 0;
+            fMines += entity->IsClassification(kEntityMine) ? 1 : 0;
+        } else if (entity->GetClassType() == tEntity_Placeholder::kClassType) {
+            // The end marker keeps the destroyed ship's id.
+            fDestroyed.insert(entity->fID);
+        } else if (fresh && entity->GetClassType() == tEntity_Corpses::kClassType) {
+            ++fWrecks;
+        }
+        if (const tPhysicalEntity* physical = tPhysicalEntity::Of(const_cast<tEntity*>(entity)))
+            if (physical->GetTractoredByID() >= 0)
+                fHolds.emplace(physical->GetTractoredByID(), entity->fID);
+    }
+    fShips = ships;
+    fMostShips = std::max(fMostShips, ships);
+}
+
+void tBattleTally::Print() const
+{
+    std::printf("ships: %d at most, %d standing, %d lost, %d destroyed, %d wrecks\n", fMostShips, fShips,
+                fMostShips - fShips, static_cast<int>(fDestroyed.size()), fWrecks);
+    std::printf("small craft seen: %d\n", fCraftSeen);
+    std::printf("weapons seen: %d (seekers %d, direct fire %d, beams %d, mines %d)\n", fWeaponsSeen, fSeekers,
+                fDirectFire, fBeams, fMines);
+    std::printf("tractor holds: %d\n", static_cast<int>(fHolds.size()));
+    std::fflush(stdout);
+}
+
+}  // namespace nSessionBattle

@@ -1,0 +1,37 @@
+#pragma once
+// What a session battle held, tallied after each frame for the runner's closing lines:
+// the most ships that stood at once (small craft aside), those standing and lost, the
+// ships destroyed (each one's end marker seen), the wrecks placed, the small craft seen,
+// the weapons seen by family and the tractor holds (each holder and held pair once).
+#include <cstdint>
+#include <set>
+#include <utility>
+
+class tEntityMgr;
+
+namespace nSessionBattle {
+
+class tBattleTally {
+public:
+    void Count(const tEntityMgr& world);
+    // The closing lines, on standard output.
+    void Print() const;
+
+    int32_t MostShips() const { return fMostShips; }
+
+private:
+    int32_t fMostShips = 0;
+    int32_t fShips = 0;
+    int32_t fCraftSeen = 0;
+    int32_t fWrecks = 0;
+    int32_t fWeaponsSeen = 0;
+    int32_t fSeekers = 0;
+    int32_t fDirectFire = 0;
+    int32_t fBeams = 0;
+    int32_t fMines = 0;
+    std::set<int32_t> fSeen;
+    std::set<int32_t> fDestroyed;
+    std::set<std::pair<int32_t, int32_t>> fHolds;
+};
+
+}  // namespace nSessionBattle
