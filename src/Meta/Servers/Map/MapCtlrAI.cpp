@@ -62,12 +62,14 @@ tHexPoint tMapCtlrS::ChooseAIDestination(int32_t empire, const tHexPoint& curren
             score += goodEconomy;
         if (weakAttracts && victory <= 5)
             score += weak;
-        tPoliticalTensionMatrix::tPoliticalTension entry;
-        if (!hereNeutral && tensionAttracts &&
-            fTensionMatrix.GetTension(empire, static_cast<int32_t>(control), &entry)) {
+        if (!hereNeutral && tensionAttracts) {
+            // The entry is made only where the tension counts.
+            tPoliticalTensionMatrix::tPoliticalTension entry;
             // A quotient that is not a finite positive number (a neutral ratio of 0)
             // adds nothing.
-            const float quotient = (entry.GetRatio() - neutralRatio) / neutralRatio;
+            const float quotient = fTensionMatrix.GetTension(empire, static_cast<int32_t>(control), &entry)
+                                       ? (entry.GetRatio() - neutralRatio) / neutralRatio
+                                       : 0.0f;
             if (std::isfinite(quotient) && quotient > 0.0f) {
                 const int32_t term = SaturatedTruncation(highTension * quotient);
                 if (term > 0)
