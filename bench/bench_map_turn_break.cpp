@@ -1,15 +1,19 @@
 // The turn's map work in-process on the controller, over a 64 x 64 grid (4096 hexes of
 // 8 empires) with 512 computer characters: the tension cooling, the census, the
 // destination of every character and the search for encounters, against a plain pass
-// over an array of the same hexes that cools the same matrix as integers, counts the
-// characters per empire, reads the same six neighbours of every character with the
-// same scoring, and sorts the characters by hex to tally them. Goal: at most 4x.
+// over arrays of the same hexes and characters doing the same work: it cools the same
+// matrix as integers, takes the census (the bases per empire, the population, the
+// surplus queued for removal and shuffled with the same draws), reads the same six
+// neighbours of every character with the same scoring and draws, and sorts the
+// characters by hex to tally them, one draw per hex deciding and the losers queued.
+// Goal: at most 4x.
 //
 // A battle's effect on its hex over 10^4 battles, against the same arithmetic on
 // plain integers (kind, owner, attacker, base and current points). Goal: at most 2x.
 #include "Meta/MetaDatabase/Ship.h"
 #include "Meta/Servers/Map/AsyncMapProcedures/MapTurnWork.h"
 #include "Meta/Servers/Map/MapCtlrS.h"
+#include "platform/CrtRand.h"
 
 #include "Ratio.h"
 
@@ -74,15 +78,37 @@ tPoliticalTensionMatrix TurnMatrix()
     return matrix;
 }
 
-// The plain pass: the same hexes as an array of integers.
+// The plain pass: the same hexes and characters as arrays of integers.
 struct tPlainHex {
     uint32_t fControl;
     uint32_t fEconomy;
     uint32_t fVictory;
+    uint32_t fBase;
 };
 
+struct tPlainCharacter {
+    uint64_t fId;
+    uint32_t fEmpire;
+    uint64_t fStrength;
+};
+
+// The draw the controller makes: the classic generator's step.
+struct tPlainDraws {
+    uint32_t fState = 1;
+    uint32_t operator()() { return static_cast<uint32_t>(nPlatform::CrtRandStep(fState)); }
+};
+
+template <class T>
+void PlainShuffle(std::vector<T>& items, tPlainDraws& draw)
+{
+    for (size_t i = 1; i < items.size(); ++i)
+        std::swap(items[i], items[draw() % (i + 1)]);
+}
+
 [[gnu::noinline]] int64_t PlainTurn(const std::vector<tPlainHex>& hexes, std::vector<tHexPoint>& locations,
-                                    const std::vector<uint32_t>& empires, std::vector<std::array<int32_t, 17>>& matrix)
+                                    const std::vector<tPlainCharacter>& characters,
+                                    std::vector<std::array<int32_t, 17>>& matrix, float populationRatio,
+                                    tPlainDraws& draw)
 {
     for (auto& row : matrix) {
         int32_t greatest = 0;
@@ -95,10 +121,34 @@ struct tPlainHex {
             ratio += greatest > 0 ? float(value) / float(greatest) : 0.0f;
         benchmark::DoNotOptimize(ratio);
     }
+    // The census: the bases per empire, the population and the economy per empire, the
+    // surplus of each empire queued for removal in list order, shuffled.
+    std::array<std::vector<tHexPoint>, 17> bases;
+    std::array<int64_t, 17> economy{};
+    for (size_t i = 0; i < hexes.size(); ++i) {
+        if (hexes[i].fControl < 17) {
+            economy[hexes[i].fControl] += hexes[i].fEconomy;
+            if (hexes[i].fBase != 0)
+                bases[hexes[i].fControl].push_back(tHexPoint(int32_t(i % kSide), int32_t(i / kSide)));
+        }
+    }
     std::array<int64_t, 17> population{};
-    for (uint32_t empire : empires)
-        ++population[empire % 17];
-    std::vector<std::pair<tHexPoint, uint32_t>> moved;
+    for (const tPlainCharacter& character : characters)
+        ++population[character.fEmpire % 17];
+    std::vector<uint64_t> removals;
+    for (uint32_t empire = 0; empire < 17; ++empire) {
+        int64_t surplus = population[empire] - int64_t(float(economy[empire]) * populationRatio);
+        for (const tPlainCharacter& character : characters) {
+            if (surplus <= 0)
+                break;
+            if (character.fEmpire == empire) {
+                removals.push_back(character.fId);
+                --surplus;
+            }
+        }
+    }
+    PlainShuffle(removals, draw);
+    std::vector<std::pair<tHexPoint, size_t>> moved;
     for (size_t c = 0; c < locations.size(); ++c) {
         const int64_t x = locations[c].GetColumn();
         const int64_t y = locations[c].GetRow();
@@ -107,13 +157,15 @@ struct tPlainHex {
                                       {x - 1, y + d + 1}};
         const tPlainHex& here = hexes[size_t(y * kSide + x)];
         int64_t best = -1;
-        tHexPoint chosen = locations[c];
+        std::array<tHexPoint, 6> candidates;
+        size_t count = 0;
+        size_t chosen = 0;
         for (const auto& [column, row] : around) {
             if (column < 0 || row < 0 || column >= kSide || row >= kSide)
                 continue;
             const tPlainHex& next = hexes[size_t(row * kSide + column)];
             int64_t score = 0;
-            if (next.fControl == empires[c])
+            if (next.fControl == characters[c].fEmpire)
                 score += 50;
             else
                 score += int64_t(-1.0f * float(next.fVictory));
@@ -123,20 +175,54 @@ struct tPlainHex {
                 score += 100;
             if (score > best) {
                 best = score;
-                chosen = tHexPoint(int32_t(column), int32_t(row));
+                chosen = count;
             }
+            candidates[count++] = tHexPoint(int32_t(column), int32_t(row));
         }
-        locations[c] = chosen;
-        moved.emplace_back(chosen, empires[c]);
+        if (count > 0)
+            locations[c] = draw() % 100 <= 60 ? candidates[chosen] : candidates[draw() % count];
+        moved.emplace_back(locations[c], c);
     }
+    // The encounters: the characters tallied hex by hex, one draw per hex decides, the
+    // losers queued for removal.
     std::stable_sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) {
         return a.first.GetColumn() != b.first.GetColumn() ? a.first.GetColumn() < b.first.GetColumn()
                                                           : a.first.GetRow() < b.first.GetRow();
     });
     int64_t tally = 0;
-    for (const auto& [hex, empire] : moved)
-        tally += hex.GetColumn() + empire;
-    return tally + population[0];
+    std::array<uint64_t, 17> strength{};
+    std::array<std::vector<uint64_t>, 17> present;
+    for (size_t i = 0; i < moved.size(); ++i) {
+        const tPlainCharacter& character = characters[moved[i].second];
+        strength[character.fEmpire % 17] += character.fStrength;
+        present[character.fEmpire % 17].push_back(character.fId);
+        if (i + 1 < moved.size() && moved[i + 1].first == moved[i].first)
+            continue;
+        uint64_t total = 0;
+        uint32_t empires = 0;
+        for (uint64_t s : strength)
+            if (s > 0) {
+                total += s;
+                ++empires;
+            }
+        const uint64_t drawn = empires == 1 ? draw() % 100 : draw() % total;
+        uint64_t sum = 0;
+        bool won = false;
+        for (uint32_t empire = 0; empire < 17; ++empire) {
+            if (strength[empire] == 0)
+                continue;
+            sum += strength[empire];
+            const bool winner = empires == 1 ? drawn < 75 : !won && sum > drawn;
+            won = won || winner;
+            if (!winner)
+                removals.insert(removals.end(), present[empire].begin(), present[empire].end());
+            tally += moved[i].first.GetColumn() + empire;
+        }
+        strength = {};
+        for (auto& ids : present)
+            ids.clear();
+    }
+    return tally + population[0] + int64_t(removals.size());
 }
 
 void BM_MapTurnBreak(benchmark::State& state)
@@ -150,13 +236,17 @@ void BM_MapTurnBreak(benchmark::State& state)
     const tPoliticalTensionMatrix matrix = TurnMatrix();
     std::vector<tPlainHex> plain;
     for (const tMetaMapHex& hex : hexes)
-        plain.push_back({hex.GetPoliticalControl(), hex.GetCurrentEconomicPoints(), hex.GetCurrentVictoryPoints()});
+        plain.push_back({hex.GetPoliticalControl(), hex.GetCurrentEconomicPoints(), hex.GetCurrentVictoryPoints(),
+                         hex.GetPlanetType() + hex.GetStarbaseType()});
     std::vector<tHexPoint> locations;
-    std::vector<uint32_t> empires;
+    std::vector<tPlainCharacter> plainCharacters;
     for (const tServCharacter& character : characters) {
         locations.push_back(character.GetLocation());
-        empires.push_back(uint32_t(character.GetPoliticalControl()));
+        plainCharacters.push_back({uint64_t(character.GetID().Get()), uint32_t(character.GetPoliticalControl()),
+                                   FleetStrength(character)});
     }
+    const float populationRatio = ctlr.GetSettings()->GetTargetPopulationToEconomicRatio();
+    tPlainDraws draws;
     std::vector<std::array<int32_t, 17>> plainMatrix(17);
     nBench::Ratio(
         state,
@@ -176,7 +266,7 @@ void BM_MapTurnBreak(benchmark::State& state)
             for (size_t row = 0; row < plainMatrix.size(); ++row)
                 for (size_t j = 0; j < 17; ++j)
                     plainMatrix[row][j] = 50 + int32_t(row * 31 + j * 17) % 400;
-            benchmark::DoNotOptimize(PlainTurn(plain, locations, empires, plainMatrix));
+            benchmark::DoNotOptimize(PlainTurn(plain, locations, plainCharacters, plainMatrix, populationRatio, draws));
         },
         "ratio_to_plain");
     state.counters["hexes"] = double(hexes.size());

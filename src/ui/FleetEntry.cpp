@@ -215,6 +215,7 @@ void tFleetEntry::Layout()
         if (scene == nullptr)
             continue;
         scene->mMoveTo(scene->mGetPosition().fX, y);
+        FitParentToChildren(scene);
         Show(scene);
     }
     if (fScenes[kShipActions] != nullptr)

@@ -16,6 +16,7 @@
 #include "Vantor/UI/Core/UIEvent.h"
 #include "ui/BattleButtons.h"
 #include "ui/FleetEntry.h"
+#include "ui/FleetWorldTestSupport.h"
 #include "ui/WidgetTestSupport.h"
 
 namespace nFleetEntryTest {

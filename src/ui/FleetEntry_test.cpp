@@ -24,42 +24,6 @@ namespace nFleetEntryTest {
 
 using nCastTest::Narrow;
 
-// A fleet of ships whose facts the test sets; it records every order.
-class tFakeFleetWorld : public tFleetWorld {
-public:
-    tFleetShip Ship(int32_t id) const override
-    {
-        const auto found = fShips.find(id);
-        return found != fShips.end() ? found->second : tFleetShip{};
-    }
-    int32_t LocalRace() const override { return 1; }
-    tFleetEntryState FleetEntry(int32_t ship) const override
-    {
-        tFleetEntryState entry = fEntry;
-        entry.fExists = fEntry.fExists && Ship(ship).fExists;
-        return entry;
-    }
-    void SetOrder(int32_t, int32_t order) override { fEntry.fOrder = order; }
-    void SetFormation(int32_t, int32_t formation) override { fEntry.fFormation = formation; }
-    void SetInFormation(int32_t, bool in) override { fEntry.fInFormation = in; }
-    void SetWeaponMode(int32_t, int32_t mode) override { fEntry.fWeaponMode = mode; }
-    void SetStealth(int32_t, bool stealth) override { fEntry.fStealth = stealth; }
-    void SetWeapons(int32_t ship, eFleetWeapons action) override { fWeapons.emplace_back(ship, action); }
-    void Fire(int32_t ship) override { fFired.push_back(ship); }
-    void SelectTarget(int32_t ship, int32_t target) override { fTargets.emplace_back(ship, target); }
-    void TakeControl(int32_t ship) override { fTaken.push_back(ship); }
-    void MoveTo(int32_t ship, const tVector3&) override { fMoves.push_back(ship); }
-    void HudText(const char* key) override { fHud.emplace_back(key); }
-    void VoiceCue(int32_t request) override { fVoices.push_back(request); }
-
-    std::map<int32_t, tFleetShip> fShips;
-    tFleetEntryState fEntry{true, 6, 0, 0, false, 1, false};
-    std::vector<std::pair<int32_t, eFleetWeapons>> fWeapons;
-    std::vector<int32_t> fFired, fTaken, fMoves, fVoices;
-    std::vector<std::pair<int32_t, int32_t>> fTargets;
-    std::vector<std::string> fHud;
-};
-
 class FleetEntryTest : public nWidgetTest::WidgetTest {
 protected:
     static constexpr int32_t kBackgroundHeight = 20;
@@ -159,6 +123,36 @@ TEST_F(FleetEntryTest, SlidingMovesTheTargetByTwoThirdsAndTheDisciplineByAThird)
         {tFleetEntry::kWeapons, 0},     {tFleetEntry::kWeaponsActions, 0}};
     for (const auto& [scene, dx] : moved)
         EXPECT_EQ(row.Scene(scene)->mGetPosition().fX, 60 * scene + dx) << scene;
+}
+
+TEST_F(FleetEntryTest, TheRowsBoundsFollowItsScenesWhenTheyMove)
+{
+    // The row's scenes in a panel's scene: the stage draws and hits them only within the
+    // panel's bounds.
+    tObjBase* panel = fStage.mShowScene("A3_FLEET");
+    ASSERT_NE(panel, nullptr);
+    tFleetEntry row;
+    fWorld.fEntry.fSize = 4;
+    row.LoadRow(0, panel, nullptr);
+    row.SetShip(5);
+    const auto holdsEveryScene = [&row, panel] {
+        for (tVisObject* scene : {row.Scene(tFleetEntry::kBackground), row.Scene(tFleetEntry::kWeaponsActions)}) {
+            const tRect16 bounds = scene->mGetBounds();
+            const tRect16 all = panel->mGetBounds();
+            if (bounds.fLeft < all.fLeft || bounds.fTop < all.fTop || bounds.fRight > all.fRight ||
+                bounds.fBottom > all.fBottom)
+                return false;
+        }
+        return true;
+    };
+    row.Layout();
+    EXPECT_EQ(row.Scene(tFleetEntry::kBackground)->mGetPosition().fY, kTop + 2 * kBackgroundHeight);
+    EXPECT_TRUE(holdsEveryScene()) << "after the layout";
+    row.SlideBy(0.0f, -90, 0);
+    row.Refresh();
+    EXPECT_EQ(row.Scene(tFleetEntry::kBackground)->mGetPosition().fX, -90);
+    EXPECT_TRUE(holdsEveryScene()) << "after a slide";
+    row.UnloadScenes();
 }
 
 TEST_F(FleetEntryTest, OrdersFormationsAndWeaponModesSetTheFleetGroup)

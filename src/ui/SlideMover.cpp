@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Vantor/UI/Scene/MainStage.h"
+#include "ui/UISceneHelpers.h"
 #include "ui/UIStage.h"
 #include "ui/WidgetServices.h"
 
@@ -81,6 +82,7 @@ bool tSlideMover::Step()
         fY = static_cast<float>(fStartY + std::trunc(static_cast<double>(fVelocityY) * t));
     TestArrival();
     fObject->mMoveTo(static_cast<int32_t>(fX), static_cast<int32_t>(fY));
+    FitParentToChildren(fObject);
     return true;
 }
 

@@ -4,7 +4,9 @@
 // slide and steps it every frame until the step answers false. The position is the
 // start plus the velocity times the real-time clock's time since the start, so the slide
 // takes its duration whatever the frame rate; it snaps to the target when the deciding
-// axis (y when both move) reaches or passes it. The mover does not own the object.
+// axis (y when both move) reaches or passes it. Each step fits the object's parent to its
+// children again, so that the stage draws it where it lies. The mover does not own the
+// object.
 // Main thread only.
 #include <cstdint>
 

@@ -69,6 +69,13 @@ tVisObject* UIShowSceneAtOwnerCentered(const tString& name, const tString& place
     return scene;
 }
 
+void FitParentToChildren(tObjBase* object)
+{
+    tObjBase* parent = object != nullptr ? object->mGetParent() : nullptr;
+    if (parent != nullptr && dynamic_cast<tStageBase*>(parent) == nullptr)
+        parent->mFitBoundsToChildren(false);
+}
+
 void UIPlaceScene(const tString& name, const tString& placeholder)
 {
     if (tUIStage* stage = GetGameUIStage())

@@ -23,6 +23,10 @@ tVisObject* UIShowSceneAtOwnerCentered(const tString& name, const tString& place
                                        uint32_t templateScene, const tControlTableEntry* table, int32_t designWidth,
                                        int32_t designHeight);
 void UIPlaceScene(const tString& name, const tString& placeholder);
+// After the object moved: its parent, unless that is the stage, takes its children's
+// bounds again (and each group above it in turn), so that the stage draws and hits the
+// object where it now lies. Nothing for null or an object without a parent.
+void FitParentToChildren(tObjBase* object);
 bool UIGetTemplateRect(const tString& placeholder, tRect16& rect, uint32_t templateScene);
 // The area of the first object of the game stage of that name (as the control map reads
 // names); false without a stage or such an object.

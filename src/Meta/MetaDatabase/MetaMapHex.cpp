@@ -152,11 +152,20 @@ tHexPoint tMetaMapHex::GetPosition() const
     return fPosition;
 }
 
+namespace {
+
+bool MapHexPointInside(const tHexPoint& point, uint32_t width, uint32_t height)
+{
+    return point.GetColumn() >= 0 && point.GetRow() >= 0 && static_cast<uint32_t>(point.GetColumn()) < width &&
+           static_cast<uint32_t>(point.GetRow()) < height;
+}
+
+}  // namespace
+
 bool tMetaMapHex::IsInside(const tHexPoint& point, uint32_t width, uint32_t height) const
 {
     const tOptexLock lock(&fLock);
-    return point.GetColumn() >= 0 && point.GetRow() >= 0 && static_cast<uint32_t>(point.GetColumn()) < width &&
-           static_cast<uint32_t>(point.GetRow()) < height;
+    return MapHexPointInside(point, width, height);
 }
 
 std::vector<tHexPoint> tMetaMapHex::GetNeighbours(uint32_t width, uint32_t height) const
@@ -169,11 +178,13 @@ std::vector<tHexPoint> tMetaMapHex::GetNeighbours(uint32_t width, uint32_t heigh
     const int64_t candidates[6][2] = {{x - 1, y + d}, {x, y - 1},         {x + 1, y + d},
                                       {x + 1, y + d + 1}, {x, y + 1}, {x - 1, y + d + 1}};
     std::vector<tHexPoint> neighbours;
+    neighbours.reserve(6);
     for (const auto& [column, row] : candidates) {
         if (column < INT32_MIN || column > INT32_MAX || row < INT32_MIN || row > INT32_MAX)
             continue;
         const tHexPoint point(static_cast<int32_t>(column), static_cast<int32_t>(row));
-        if (!bounded || IsInside(point, width, height))
+        // The lock is held already: the test of the point is made without it.
+        if (!bounded || MapHexPointInside(point, width, height))
             neighbours.push_back(point);
     }
     return neighbours;

@@ -23,6 +23,33 @@
 class tMetaMapHex : public nDatabase::tDatabaseObject {
     QV_CLASS_KEY(tMetaMapHex, ".?AVtMetaMapHex@@")
 
+public:
+    // The hex's fields under one taking of its lock, held for as long as the view lives:
+    // a procedure that reads or writes several fields takes the lock once. A hex's lock
+    // is the innermost, as with every accessor; a view of a const hex reads only.
+    template <class tHex>
+    class tFields {
+    public:
+        explicit tFields(tHex& hex) : fHex(hex), fGuard(&hex.fLock) {}
+        tFields(const tFields&) = delete;
+        tFields& operator=(const tFields&) = delete;
+
+        auto& PoliticalControl() const { return fHex.fPoliticalControl; }
+        auto& PlanetType() const { return fHex.fPlanetType; }
+        auto& StarbaseType() const { return fHex.fStarbaseType; }
+        auto& BaseEconomicPoints() const { return fHex.fBaseEconomicPoints; }
+        auto& CurrentEconomicPoints() const { return fHex.fCurrentEconomicPoints; }
+        auto& BaseVictoryPoints() const { return fHex.fBaseVictoryPoints; }
+        auto& CurrentVictoryPoints() const { return fHex.fCurrentVictoryPoints; }
+        auto& Position() const { return fHex.fPosition; }
+
+    private:
+        tHex& fHex;
+        const tOptexLock fGuard;
+    };
+    tFields<tMetaMapHex> Lock() { return tFields<tMetaMapHex>(*this); }
+    tFields<const tMetaMapHex> Lock() const { return tFields<const tMetaMapHex>(*this); }
+
     static constexpr uint8_t kVersion = 1;
     static constexpr uint32_t kCopySpinCount = 4000;
     static constexpr uint32_t kNoControl = 11;

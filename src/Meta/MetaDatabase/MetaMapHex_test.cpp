@@ -57,6 +57,35 @@ TEST(MetaMapHexTest, TheAllocatorsHexAndCopies)
     EXPECT_EQ(copy.GetSpinCount(), tMetaMapHex::kCopySpinCount);
 }
 
+TEST(MetaMapHexTest, TheFieldsViewReadsAndWritesWhatTheAccessorsDo)
+{
+    tMetaMapHex hex;
+    hex.SetPosition(tHexPoint(3, 4));
+    {
+        const auto fields = hex.Lock();
+        fields.PoliticalControl() = 6;
+        fields.PlanetType() = 2;
+        fields.StarbaseType() = 5;
+        fields.BaseEconomicPoints() = 11;
+        fields.CurrentEconomicPoints() = 9;
+        fields.BaseVictoryPoints() = 100;
+        fields.CurrentVictoryPoints() = 40;
+    }
+    EXPECT_EQ(hex.GetPoliticalControl(), 6u);
+    EXPECT_EQ(hex.GetPlanetType(), 2u);
+    EXPECT_EQ(hex.GetStarbaseType(), 5u);
+    EXPECT_EQ(hex.GetBaseEconomicPoints(), 11u);
+    EXPECT_EQ(hex.GetCurrentEconomicPoints(), 9u);
+    EXPECT_EQ(hex.GetBaseVictoryPoints(), 100u);
+    EXPECT_EQ(hex.GetCurrentVictoryPoints(), 40u);
+    const tMetaMapHex& reading = hex;
+    const auto fields = reading.Lock();
+    EXPECT_EQ(fields.Position(), tHexPoint(3, 4));
+    EXPECT_EQ(fields.CurrentVictoryPoints(), 40u);
+    // The lock is recursive: an accessor inside a view takes it again.
+    EXPECT_EQ(reading.GetPoliticalControl(), 6u);
+}
+
 TEST(MetaMapHexTest, SQLTexts)
 {
     const auto hex = nRecordTest::FilledMapHex();

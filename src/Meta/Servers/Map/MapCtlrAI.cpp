@@ -17,42 +17,59 @@ tHexPoint tMapCtlrS::ChooseAIDestination(int32_t empire, const tHexPoint& curren
     if (candidates.empty())
         return current;
     const int64_t own = empire;
-    // The settings read once for every candidate.
-    const float neutralRatio = fSettings.GetNeutralRatio();
-    const bool ownAttracts = fSettings.GetAttractionToOwnEmpire() != 0;
-    const int64_t friendly = fSettings.GetFriendlyEmpireScore();
-    const bool fearsStrength = fSettings.GetFearEnemyHexesByStrength() != 0;
-    const float defense = fSettings.GetEnemyDefenseScore();
-    const bool economyAttracts = fSettings.GetAttractionToEconomy() != 0;
-    const int64_t goodEconomy = fSettings.GetGoodEconomyScore();
-    const bool weakAttracts = fSettings.GetAttractionToWeakHexes() != 0;
-    const int64_t weak = fSettings.GetWeakHexScore();
-    const bool tensionAttracts = fSettings.GetAttractionToEnemyHexesByTension() != 0;
-    const float highTension = static_cast<float>(fSettings.GetHighRelativeTensionScore());
-    const bool suppliesAttract = fSettings.GetAttractionToSupplyLines() != 0;
-    const int64_t supplyBonus = fSettings.GetSupplyLineBonus();
-    const uint32_t hereEconomy = here.GetCurrentEconomicPoints();
-    const bool hereNeutral = here.GetPoliticalControl() == static_cast<uint32_t>(kNeutral);
+    // The settings read once for every candidate, under one taking of their lock.
+    const tMapSettings::tValues settings = fSettings.GetValues();
+    const float neutralRatio = settings.Float(tMapSettings::kNeutralRatio);
+    const bool ownAttracts = settings.Int(tMapSettings::kAttractionToOwnEmpire) != 0;
+    const int64_t friendly = settings.Int(tMapSettings::kFriendlyEmpireScore);
+    const bool fearsStrength = settings.Int(tMapSettings::kFearEnemyHexesByStrength) != 0;
+    const float defense = settings.Float(tMapSettings::kEnemyDefenseScore);
+    const bool economyAttracts = settings.Int(tMapSettings::kAttractionToEconomy) != 0;
+    const int64_t goodEconomy = settings.Int(tMapSettings::kGoodEconomyScore);
+    const bool weakAttracts = settings.Int(tMapSettings::kAttractionToWeakHexes) != 0;
+    const int64_t weak = settings.Int(tMapSettings::kWeakHexScore);
+    const bool tensionAttracts = settings.Int(tMapSettings::kAttractionToEnemyHexesByTension) != 0;
+    const float highTension = static_cast<float>(settings.Int(tMapSettings::kHighRelativeTensionScore));
+    const bool suppliesAttract = settings.Int(tMapSettings::kAttractionToSupplyLines) != 0;
+    const int64_t supplyBonus = settings.Int(tMapSettings::kSupplyLineBonus);
+    uint32_t hereEconomy = 0;
+    bool hereNeutral = false;
+    {
+        const auto fields = here.Lock();
+        hereEconomy = fields.CurrentEconomicPoints();
+        hereNeutral = fields.PoliticalControl() == static_cast<uint32_t>(kNeutral);
+    }
     size_t best = 0;
     int64_t bestScore = 0;
     for (size_t i = 0; i < candidates.size(); ++i) {
         const tMetaMapHex& next = fHexes[size_t(IndexOf(candidates[i].GetColumn(), candidates[i].GetRow()))];
-        const int64_t control = next.GetPoliticalControl();
+        int64_t control = 0;
+        uint32_t victory = 0;
+        uint32_t economy = 0;
+        {
+            // One hex's lock at a time: released before the neighbours are counted.
+            const auto fields = next.Lock();
+            control = fields.PoliticalControl();
+            victory = fields.CurrentVictoryPoints();
+            economy = fields.CurrentEconomicPoints();
+        }
         int64_t score = 0;
         if (ownAttracts && control == own)
             score += friendly;
         if (fearsStrength && control != own)
-            score += SaturatedTruncation(-defense * static_cast<float>(next.GetCurrentVictoryPoints()));
-        if (economyAttracts && next.GetCurrentEconomicPoints() >= hereEconomy)
+            score += SaturatedTruncation(-defense * static_cast<float>(victory));
+        if (economyAttracts && economy >= hereEconomy)
             score += goodEconomy;
-        if (weakAttracts && next.GetCurrentVictoryPoints() <= 5)
+        if (weakAttracts && victory <= 5)
             score += weak;
-        tPoliticalTensionMatrix::tPoliticalTension entry;
-        if (!hereNeutral && tensionAttracts &&
-            fTensionMatrix.GetTension(empire, static_cast<int32_t>(control), &entry)) {
+        if (!hereNeutral && tensionAttracts) {
+            // The entry is made only where the tension counts.
+            tPoliticalTensionMatrix::tPoliticalTension entry;
             // A quotient that is not a finite positive number (a neutral ratio of 0)
             // adds nothing.
-            const float quotient = (entry.GetRatio() - neutralRatio) / neutralRatio;
+            const float quotient = fTensionMatrix.GetTension(empire, static_cast<int32_t>(control), &entry)
+                                       ? (entry.GetRatio() - neutralRatio) / neutralRatio
+                                       : 0.0f;
             if (std::isfinite(quotient) && quotient > 0.0f) {
                 const int32_t term = SaturatedTruncation(highTension * quotient);
                 if (term > 0)

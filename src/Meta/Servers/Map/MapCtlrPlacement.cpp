@@ -95,9 +95,10 @@ void tMapCtlrS::RebuildEmpireBasePositions()
     for (std::vector<tHexPoint>& positions : fEmpireBasePositions)
         positions.clear();
     for (const tMetaMapHex& hex : fHexes) {
-        const uint32_t empire = hex.GetPoliticalControl();
-        if ((hex.GetStarbaseType() != 0 || hex.GetPlanetType() != 0) && empire < kEmpireCount)
-            fEmpireBasePositions[empire].push_back(hex.GetPosition());
+        const auto fields = hex.Lock();
+        const uint32_t empire = fields.PoliticalControl();
+        if ((fields.StarbaseType() != 0 || fields.PlanetType() != 0) && empire < kEmpireCount)
+            fEmpireBasePositions[empire].push_back(fields.Position());
     }
 }
 

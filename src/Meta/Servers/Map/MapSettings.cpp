@@ -88,6 +88,12 @@ float tMapSettings::GetFloat(eFloat key) const
     return key < kFloatCount ? fFloats[key] : 0.0f;
 }
 
+tMapSettings::tValues tMapSettings::GetValues() const
+{
+    tOptexLock lock(&fLock);
+    return {fInts, fFloats};
+}
+
 std::vector<std::string> tMapSettings::GetPoliticalTensionIncNames() const
 {
     tOptexLock lock(&fLock);

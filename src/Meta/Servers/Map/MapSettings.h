@@ -101,6 +101,16 @@ public:
     int32_t GetInt(eInt key) const;
     float GetFloat(eFloat key) const;
 
+    // Every integer and real value, copied under one taking of the lock: for a caller
+    // that reads many of them at once.
+    struct tValues {
+        std::array<int32_t, kIntCount> fInts{};
+        std::array<float, kFloatCount> fFloats{};
+        int32_t Int(eInt key) const { return key < kIntCount ? fInts[key] : 0; }
+        float Float(eFloat key) const { return key < kFloatCount ? fFloats[key] : 0.0f; }
+    };
+    tValues GetValues() const;
+
 #define QV_MAP_INT_GETTER(name, key, value) \
     int32_t Get##name() const { return GetInt(k##name); }
     QV_MAP_INT_KEYS(QV_MAP_INT_GETTER)

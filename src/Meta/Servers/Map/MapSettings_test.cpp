@@ -41,6 +41,12 @@ TEST_P(tMapSettingsKeyTest, ReadsByTheKeysType)
 {
     const auto settings = Load(GetParam().fMetaMap);
     GetParam().fCheck(*settings);
+    // The values copied at once are those the getters answer one by one.
+    const tMapSettings::tValues values = settings->GetValues();
+    for (int32_t key = 0; key < tMapSettings::kIntCount; ++key)
+        EXPECT_EQ(values.Int(tMapSettings::eInt(key)), settings->GetInt(tMapSettings::eInt(key))) << key;
+    for (int32_t key = 0; key < tMapSettings::kFloatCount; ++key)
+        EXPECT_EQ(values.Float(tMapSettings::eFloat(key)), settings->GetFloat(tMapSettings::eFloat(key))) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -219,25 +219,25 @@ std::vector<tAIBattle> FindAIBattles(const std::vector<tServCharacter>& characte
                                      const std::vector<tHexPoint>& humans, tMapCtlrS& controller)
 {
     std::vector<tAIBattle> battles;
-    // Sorted by hex as pointers, the records left in place.
-    std::vector<const tServCharacter*> sorted;
+    // Sorted by hex as pointers, the records left in place; each location read once
+    // (under the character's lock) rather than at every comparison.
+    std::vector<std::pair<tHexPoint, const tServCharacter*>> sorted;
     sorted.reserve(characters.size());
     for (const tServCharacter& character : characters)
-        sorted.push_back(&character);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const tServCharacter* a, const tServCharacter* b) {
-        return ColumnThenRow(a->GetLocation(), b->GetLocation());
-    });
+        sorted.emplace_back(character.GetLocation(), &character);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return ColumnThenRow(a.first, b.first); });
     tHexTallies tallies;
     for (size_t i = 0; i < sorted.size(); ++i) {
-        const tServCharacter& character = *sorted[i];
+        const tServCharacter& character = *sorted[i].second;
         const int32_t control = character.GetPoliticalControl();
         if (control >= 0 && control < int32_t(tMapCtlrS::kEmpireCount)) {
             tHexTally& tally = tallies[static_cast<size_t>(control)];
             tally.fStrength = SaturatedSum(tally.fStrength, FleetStrength(character));
             tally.fCharacters.push_back(character.GetID());
         }
-        const tHexPoint hex = character.GetLocation();
-        if (i + 1 < sorted.size() && sorted[i + 1]->GetLocation() == hex)
+        const tHexPoint& hex = sorted[i].first;
+        if (i + 1 < sorted.size() && sorted[i + 1].first == hex)
             continue;
         if (!std::binary_search(humans.begin(), humans.end(), hex, ColumnThenRow))
             battles.push_back(DecideHexBattle(hex, tallies, controller));

@@ -317,31 +317,33 @@ tBattleValues BattleValues(const tMapSettings& settings, int32_t difficulty, boo
 
 tBattleOutcome ApplyBattleToHex(tMetaMapHex& hex, uint32_t kind, int32_t attacker, const tBattleValues& values)
 {
+    // The hex's lock taken once for every field read and written.
+    const auto fields = hex.Lock();
     tBattleOutcome outcome;
-    outcome.fOwner = static_cast<int32_t>(hex.GetPoliticalControl());
+    outcome.fOwner = static_cast<int32_t>(fields.PoliticalControl());
     if (kind == 0)
         return outcome;
     const int32_t owner = outcome.fOwner;
     const bool own = attacker == owner;
     const int64_t change = BattleChange(kind, own, values.fStep, values.fPass);
-    const uint32_t basePoints = hex.GetBaseVictoryPoints();
+    const uint32_t basePoints = fields.BaseVictoryPoints();
     const int64_t base = basePoints;
     const int64_t threshold = SaturatedTruncation(static_cast<float>(basePoints) * values.fThreshold);
-    int64_t current = hex.GetCurrentVictoryPoints();
+    int64_t current = fields.CurrentVictoryPoints();
     if (kind != 3 || current + change >= threshold)
         current += change;
     current = std::max<int64_t>(std::min(current, base), 0);
     if (current <= threshold) {
-        const bool hasBase = hex.GetPlanetType() != 0 || hex.GetStarbaseType() != 0;
+        const bool hasBase = fields.PlanetType() != 0 || fields.StarbaseType() != 0;
         if (owner == tMapCtlrS::kNeutral && attacker != tMapCtlrS::kMonster) {
-            hex.SetPoliticalControl(static_cast<uint32_t>(attacker));
+            fields.PoliticalControl() = static_cast<uint32_t>(attacker);
             if (hasBase)
                 outcome.fNewBaseOwner = attacker;
             outcome.fStory = tBattleOutcome::kTaken;
             const int64_t reset = SaturatedTruncation(static_cast<float>(basePoints) * values.fReset);
             current = std::max<int64_t>(std::min(reset, base), 0);
         } else {
-            hex.SetPoliticalControl(static_cast<uint32_t>(tMapCtlrS::kNeutral));
+            fields.PoliticalControl() = static_cast<uint32_t>(tMapCtlrS::kNeutral);
             if (hasBase)
                 outcome.fNewBaseOwner = tMapCtlrS::kNeutral;
             if (attacker != owner) {
@@ -352,7 +354,7 @@ tBattleOutcome ApplyBattleToHex(tMetaMapHex& hex, uint32_t kind, int32_t attacke
     } else if (attacker != owner) {
         outcome.fStory = tBattleOutcome::kAttacked;
     }
-    hex.SetCurrentVictoryPoints(static_cast<uint32_t>(current));
+    fields.CurrentVictoryPoints() = static_cast<uint32_t>(current);
     return outcome;
 }
 
