@@ -18,17 +18,11 @@ constexpr int32_t kTypeAsteroid = 3;
 constexpr int32_t kTypeMine = 19;
 constexpr int32_t kTypeSun = 21;
 constexpr int32_t kTypeHypermass = 22;
-constexpr uint32_t kHardwareView = 32u;
 constexpr double kMinW = 1e-6;
 constexpr double kDepthScale = 1048576.0;
 constexpr double kDepthLimit = 1073741824.0;
 constexpr int32_t kMinBox = 16;
 constexpr int32_t kMaxBox = 256;
-
-bool IsHardware(tView3D* view)
-{
-    return (view->mGetCaps() & kHardwareView) != 0;
-}
 
 // The drawn position of a ship, the current position of anything else.
 tVector3 ShipDrawnPosition(tEntity& entity)
@@ -89,6 +83,11 @@ tVector3 DrawnPosition(tEntity& entity)
     tVector3 out(0.0f, 0.0f, 0.0f);
     body->LocalToWorld(out, tVector3(0.0f, 0.0f, 0.0f), false);
     return out;
+}
+
+bool IsHardwareRenderer(tView3D* view)
+{
+    return (view->mGetCaps() & kHardwareRenderer) != 0;
 }
 
 tMatrix4 ScreenMatrix(const tGLRect& viewport, const tMatrix4& projection)
@@ -277,7 +276,7 @@ void tTacticalVisibleSet::DrawEntities(tView3D* view, const tEntityMgr& entities
     view->mSetBlending(false);
     tVector3 key(1.0f, 0.0f, -0.15f);
     key.mNormalize();
-    const tViewLight keyLight = DirectionalLight(key, IsHardware(view) ? 1.5f : 2.0f);
+    const tViewLight keyLight = DirectionalLight(key, IsHardwareRenderer(view) ? 1.5f : 2.0f);
     view->mSetLight(0, &keyLight);
     view->mSetLightOn(0, true);
     const tViewLight fill = DirectionalLight(tVector3(0.0f, 0.0f, 1.0f), 0.25f);
@@ -303,7 +302,7 @@ void tTacticalVisibleSet::SetEntityLights(tView3D* view, const tVector3& centre,
     if (fSun != nullptr) {
         tVector3 direction = centre - (fSun->GetPosition() + tVector3(0.0f, 0.0f, -2.5f));
         direction.mNormalize();
-        const tViewLight sun = DirectionalLight(direction, IsHardware(view) ? 1.5f : 4.0f);
+        const tViewLight sun = DirectionalLight(direction, IsHardwareRenderer(view) ? 1.5f : 4.0f);
         view->mSetLight(0, &sun);
         view->mSetLightOn(0, true);
     }

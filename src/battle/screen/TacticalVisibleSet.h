@@ -32,6 +32,10 @@ struct tRenderView {
     tGLRect fViewport;
 };
 
+// The view's capability of the hardware renderer.
+inline constexpr uint32_t kHardwareRenderer = 32u;
+bool IsHardwareRenderer(tView3D* view);
+
 // Camera space to homogeneous window pixels of the viewport (y down): the viewport's
 // centre and half sizes times the projection.
 tMatrix4 ScreenMatrix(const tGLRect& viewport, const tMatrix4& projection);
@@ -55,7 +59,7 @@ bool DepthKey(double z, double w, int32_t& key);
 
 class tTacticalVisibleSet {
 public:
-    static constexpr int32_t kListCapacity = 64;
+    static constexpr int32_t kListCapacity = 40;
     static constexpr float kOffscreenHazardRange = 150.0f;
 
     // Sets every list's count to 0; the storage stays.
