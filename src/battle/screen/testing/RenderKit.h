@@ -6,6 +6,7 @@
 // projector, head-up display markers), so that one list shows the whole frame in order.
 // Header only.
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,13 @@ using namespace tState_Namespace_Tactical;
 
 class tPassView : public tCallRecordingView3D {
 public:
-    void mLog(std::string name, std::vector<float> values = {}) { fCalls.push_back({std::move(name), std::move(values)}); }
+    // Quiet: nothing is logged (for a frame that must not allocate).
+    void mLog(const char* name, std::initializer_list<float> values = {})
+    {
+        if (!fQuiet)
+            fCalls.push_back({name, std::vector<float>(values)});
+    }
+    bool fQuiet = false;
 
     bool mSetClearColor(uint8_t red, uint8_t green, uint8_t blue) override
     {
