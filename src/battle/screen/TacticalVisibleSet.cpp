@@ -73,6 +73,22 @@ bool IsPerceived(tEntity& ship, tEntity* player, bool observer)
     return own == nullptr || own->GetIntelligenceOn(&ship) < kHiddenVisibility;
 }
 
+tVector3 LowCorner(const tVector3& centre, float reach)
+{
+    return {centre.fX - reach, centre.fY - reach, centre.fZ - reach};
+}
+tVector3 HighCorner(const tVector3& centre, float reach)
+{
+    return {centre.fX + reach, centre.fY + reach, centre.fZ + reach};
+}
+
+// Two boxes overlap or touch on every axis.
+bool BoxesMeet(const tVector3& aLow, const tVector3& aHigh, const tVector3& bLow, const tVector3& bHigh)
+{
+    return !(aLow.fX > bHigh.fX || bLow.fX > aHigh.fX) && !(aLow.fY > bHigh.fY || bLow.fY > aHigh.fY) &&
+           !(aLow.fZ > bHigh.fZ || bLow.fZ > aHigh.fZ);
+}
+
 }  // namespace
 
 tVector3 DrawnPosition(tEntity& entity)
@@ -147,10 +163,7 @@ void GatherDrawCandidates(tEntityList& list, const tEntityMgr& entities, const t
 
 bool LightTouchesSphere(const tVector3& p, float range, const tVector3& c, float radius)
 {
-    const auto apart = [&](float light, float centre) {
-        return centre - radius > light + range || light - range > centre + radius;
-    };
-    return !apart(p.fX, c.fX) && !apart(p.fY, c.fY) && !apart(p.fZ, c.fZ);
+    return BoxesMeet(LowCorner(c, radius), HighCorner(c, radius), LowCorner(p, range), HighCorner(p, range));
 }
 
 void DisableLight(tView3D* view, int32_t index)
@@ -198,22 +211,22 @@ void tTacticalVisibleSet::BuildVisibleSet(tEntityMgr& entities, const tVector3* 
             continue;
         }
         const tVector3 p = ShipDrawnPosition(*e);
-        float q[4];
-        frame.fScreenView.mTransformPoint4(q, &p);
         const bool ship = tEntityMgr::AsShip(e) != nullptr;
+        const int32_t type = e->GetClassType();
+        // The homogeneous screen position, taken only where a list keeps it.
+        float q[4];
         if (frame.fVolume.IsSphereVisible(p, CullRadius(*e))) {
+            frame.fScreenView.mTransformPoint4(q, &p);
             int32_t key = 0;
             if (!DepthKey(q[2], q[3], key))
                 continue;
             fDepth.Append(e, key);
-            const int32_t type = e->GetClassType();
             if (ship || type == kTypeMine || type == kTypeAsteroid)
                 fMarkable.Append(e);
-        } else if (ship) {
+        } else if (ship || ((type == kTypeAsteroid || type == kTypeHypermass) && player != nullptr &&
+                            entities.SurfaceDistance(e, player) < kOffscreenHazardRange)) {
+            frame.fScreenView.mTransformPoint4(q, &p);
             fOffscreen.Append(e, q[0], q[1], q[2], q[3]);
-        } else if (const int32_t type = e->GetClassType(); type == kTypeAsteroid || type == kTypeHypermass) {
-            if (player != nullptr && entities.SurfaceDistance(e, player) < kOffscreenHazardRange)
-                fOffscreen.Append(e, q[0], q[1], q[2], q[3]);
         }
     }
     fDepth.SortByDepth();
@@ -259,6 +272,7 @@ void tTacticalVisibleSet::GatherLights(const tEntityMgr& entities)
 {
     fSun = nullptr;
     fLights.clear();
+    fBoxes.clear();
     for (tEntity* e = entities.FirstEntity(); e != nullptr; e = e->fNextEntity) {
         if (fSun == nullptr && e->GetClassType() == kTypeSun)
             fSun = e;
@@ -267,6 +281,7 @@ void tTacticalVisibleSet::GatherLights(const tEntityMgr& entities)
             tEntityLight light;
             e->GetLight(i, light);
             fLights.push_back(ViewLightOf(light));
+            fBoxes.push_back({LowCorner(light.fPosition, light.fRange), HighCorner(light.fPosition, light.fRange)});
         }
     }
 }
@@ -306,12 +321,13 @@ void tTacticalVisibleSet::SetEntityLights(tView3D* view, const tVector3& centre,
         view->mSetLight(0, &sun);
         view->mSetLightOn(0, true);
     }
+    // LightTouchesSphere on the frame's light boxes: the same comparisons of the same sums.
+    const tVector3 low = LowCorner(centre, radius), high = HighCorner(centre, radius);
     int32_t index = 2;
-    for (const tViewLight& light : fLights) {
-        if (index >= max)
-            break;
-        if (light.fType == 0 || LightTouchesSphere(light.fPosition, light.fRange, centre, radius)) {
-            view->mSetLight(index, &light);
+    const std::size_t count = fLights.size();
+    for (std::size_t i = 0; i < count && index < max; ++i) {
+        if (fLights[i].fType == 0 || BoxesMeet(low, high, fBoxes[i].fLow, fBoxes[i].fHigh)) {
+            view->mSetLight(index, &fLights[i]);
             view->mSetLightOn(index, true);
             ++index;
         }

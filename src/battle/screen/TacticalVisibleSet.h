@@ -89,8 +89,15 @@ public:
     tEntityList fAlwaysDrawn{kListCapacity};
 
 private:
+    // A light's box, position ± range on each axis, taken once per frame.
+    struct tLightBox {
+        tVector3 fLow;
+        tVector3 fHigh;
+    };
+
     const tEntity* fSun = nullptr;
     std::vector<tViewLight> fLights;
+    std::vector<tLightBox> fBoxes;
 };
 
 // The point an entity is drawn at: a physical entity's model origin in the world, else
