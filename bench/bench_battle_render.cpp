@@ -11,11 +11,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "CORE/vxr3d/view3d/testing/CountingView3D.h"
+#include "CORE/vxr3d/view3d/testing/MemorySurfMgr.h"
 #include "Ratio.h"
 #include "battle/screen/TacticalRenderPass.h"
 #include "battle/screen/testing/RenderKit.h"
@@ -227,5 +229,120 @@ void BM_BuildVisibleSet(benchmark::State& state)
         state.SkipWithError("the two loops disagree on what is drawn");
 }
 BENCHMARK(BM_BuildVisibleSet);
+
+// A ship drawn as a cube of six quads of its radius at its transform.
+class tCubeShip : public nEntityTest::tProbeBody {
+public:
+    tCubeShip(int32_t id, const tVector3& at) : tProbeBody(id, true)
+    {
+        SetPosition(at);
+        SetRadius(12.0f);
+        AddProperty(kPropertyDrawn);
+    }
+    void Draw(tView3D* view) override { DrawCube(*view, GetTransform(false), GetRadius()); }
+
+    static void DrawCube(tView3D& view, const tMatrix4& transform, float r)
+    {
+        static constexpr int8_t kFaces[6][4][3] = {
+            {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},     {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}},
+            {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}, {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}},
+            {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}, {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}}};
+        view.mSetObjectMatrix(&transform);
+        view.mColor(0.3f, 0.6f, 0.9f);
+        for (const auto& face : kFaces) {
+            view.mBegin(7);
+            for (const auto& v : face)
+                view.mVertex(r * v[0], r * v[1], r * v[2]);
+            view.mEnd();
+        }
+    }
+};
+
+// A whole battle frame on the software view at 800 x 600 on a memory surface: the set-up,
+// then the pass with the star field, the grid around the look point and two ships,
+// against the same view drawing the same star points and ship meshes in plain loops and
+// the grid through the grid's own drawing (its line cutting is timed on its own in
+// bench_battle_draw_lists). Goal: at most 1.5 times, and the frame at 30 or more a second.
+void BM_BattleFrame(benchmark::State& state)
+{
+    nShipTest::tFlightWorld world;
+    tEntityShip* own = world.AddShip(kOwn, {0, 0, 0});
+    world.fManager.SetPlayersShip(own->fID);
+    std::vector<tCubeShip*> ships{new tCubeShip(2001, {-40, 10, 0}), new tCubeShip(2002, {50, -20, 0})};
+    for (tCubeShip* ship : ships)
+        world.fManager.AddEntity(ship);
+    nRenderKit::tPassView logs;
+    logs.fQuiet = true;
+    tTacticalRenderPass pass;
+    pass.fFullArea = {0, 0, 800, 600};
+    pass.fStars.Build(500.0f, 1000);
+    pass.fGrid.SetColor(0.2f, 0.5f, 0.2f);
+    const tRenderInputs inputs{1, true, false, false, {}, {}};
+    nSWViewTest::tSoftwareViewOnMemory software(800, 600, true);
+    if (!software.mOpened()) {
+        state.SkipWithError("no software view");
+        return;
+    }
+    tSWView3D& view = *software;
+    // The pass lays its viewport out on the view it draws on.
+    struct tSoftwareServices : nRenderKit::tKitRenderServices {
+        using tKitRenderServices::tKitRenderServices;
+        tView3D* mView() override { return fDrawView; }
+        tView3D* fDrawView = nullptr;
+    };
+    tSoftwareServices drawing(logs, world.fManager);
+    // Looking down at the battle plane from 300 above and 300 behind.
+    drawing.fCamera.fView.mRotateXRad(-0.785398f);
+    drawing.fCamera.fView.mTranslateLocal(0.0f, 300.0f, -300.0f);
+    drawing.fCamera.fEye = tVector3(0.0f, -300.0f, 300.0f);
+    drawing.fDrawView = &view;
+    pass.SetViewRect(pass.fFullArea);
+    const tMatrix4 identity(1);
+    const auto plain = [&] {
+        view.mBeginFrame();
+        view.mSetClearColor(0, 0, 0);
+        view.mClear(true, true);
+        view.mSetCameraMatrix(&drawing.fCamera.fView);
+        tMatrix4 stars = drawing.fCamera.fView;
+        float* e = stars.mGetElements();
+        e[3] *= tTacticalStarField::kParallax;
+        e[7] *= tTacticalStarField::kParallax;
+        e[11] *= tTacticalStarField::kParallax;
+        view.mSetCameraMatrix(&stars);
+        view.mSetObjectMatrix(&identity);
+        const int32_t cull = view.mSetCullMode(0);
+        const int32_t shade = view.mSetShadeMode(3);
+        view.mBindTexture(0);
+        view.mBegin(0);
+        for (int32_t i = 0; i < pass.fStars.Count(); ++i) {
+            view.mColorRGB(pass.fStars.Colours()[i] & 0x00FFFFFFu);
+            view.mVertexV(&pass.fStars.Positions()[i]);
+        }
+        view.mEnd();
+        view.mSetCameraMatrix(&drawing.fCamera.fView);
+        view.mColor(0.2f, 0.5f, 0.2f);
+        pass.fGrid.Draw(&view, tVector3(0, 0, 0), world.fManager);
+        view.mSetShadeMode(shade);
+        view.mSetCullMode(cull);
+        for (tCubeShip* ship : ships)
+            tCubeShip::DrawCube(view, ship->GetTransform(false), ship->GetRadius());
+        view.mEndFrame();
+    };
+    std::chrono::steady_clock::duration oursTime{};
+    const auto ours = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        view.mBeginFrame();
+        pass.PrepareView(&view);
+        pass.Render3D(&view, inputs);
+        view.mEndFrame();
+        oursTime += std::chrono::steady_clock::now() - start;
+    };
+    nBench::Ratio(state, [&] { RunOurs(ours); }, [&] { RunBaseline(plain); }, "frame_over_plain");
+    state.counters["drawn"] = pass.fLists.fDepth.fCount;
+    // The pass's own frames per second.
+    const double seconds = std::chrono::duration<double>(oursTime).count();
+    state.counters["frames_per_second"] = seconds > 0.0 ? static_cast<double>(state.iterations()) / seconds : 0.0;
+}
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
