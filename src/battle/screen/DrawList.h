@@ -7,6 +7,7 @@
 // the frame that filled the list and the 2D drawing after it.
 #include <algorithm>
 #include <concepts>
+#include <initializer_list>
 #include <cstdint>
 #include <new>
 
@@ -59,6 +60,20 @@ public:
     tDrawList& operator=(const tDrawList&) = delete;
 
     void Clear() { fCount = 0; }
+
+    // Refilled with the elements, in order (a failed growth drops the element as Append does).
+    tDrawList& operator=(std::initializer_list<T> elements)
+    {
+        Clear();
+        for (const T& element : elements)
+            Append(element);
+        return *this;
+    }
+
+    T* begin() { return fData; }
+    T* end() { return fData + fCount; }
+    const T* begin() const { return fData; }
+    const T* end() const { return fData + fCount; }
 
     void Append(const T& element)
     {

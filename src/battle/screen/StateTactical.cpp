@@ -55,6 +55,11 @@ tWindowRect Intersect(const tWindowRect& a, const tWindowRect& b)
     return out;
 }
 
+tGLRect GLRect(const tWindowRect& rect)
+{
+    return {rect.fLeft, rect.fTop, rect.fRight, rect.fBottom};
+}
+
 void StopMusic()
 {
     SndMgr()->mFadeMusic(0.0, true);
@@ -154,8 +159,10 @@ bool tState_Tactical::Enter()
     fInterface = services.mCreateInterface(*this);
     fInterface->LoadLayout();
     fParamHolder = std::make_unique<tEntityParamHolder>();
+    fRender.fStars.Build(kStarRadius, kStarCount);
 
     gValues.fGridColour = row.fGrid;
+    fRender.fGrid.SetColor(row.fGrid[0], row.fGrid[1], row.fGrid[2]);
     gValues.fHudColourA = HudColourBytes(row.fHudA);
     gValues.fHudColourB = HudColourBytes(row.fHudB);
     services.mSetLayoutParameter(row.fLayoutParameter);
@@ -167,6 +174,9 @@ bool tState_Tactical::Enter()
         if (!services.mGetSceneObjectRect("t%viewport" + width, object))
             object = fViewport;
         fViewport = Intersect(object, fViewport);
+        fRender.fFullArea = GLRect(fViewport);
+        fRender.fViewport = fRender.fFullArea;
+        SetViewRect(fViewport);
     }
 
     services.mCamera().Reset(2);
@@ -270,7 +280,7 @@ void tState_Tactical::mUpdateHover()
     if (fHoverValid) {
         const int32_t own = services.mGetPlayerShipId();
         float nearest = 3.4028235e38f;
-        for (const tScreenRectEntry& entry : fEntityRects) {
+        for (const tScreenRectEntry& entry : mEntityRects()) {
             tVector3 position;
             if (!entry.mContains(x, y) || entry.fEntityId == own ||
                 !services.mGetHoverEntity(entry.fEntityId, position) || !position.mIsFinite())
@@ -283,7 +293,7 @@ void tState_Tactical::mUpdateHover()
             }
         }
     }
-    for (const tScreenRectEntry& entry : fMarkerRects)
+    for (const tScreenRectEntry& entry : mMarkerRects())
         if (entry.mContains(x, y)) {
             fHoveredMarker = entry;
             break;
@@ -513,6 +523,40 @@ bool tState_Tactical::Exit()
     return true;
 }
 
+void tState_Tactical::PreRender(tView3D* view)
+{
+    fRender.PrepareView(view);
+}
+
+void tState_Tactical::Render3D(tView3D* view)
+{
+    tRenderInputs inputs;
+    inputs.fHudMode = GetHudMode();
+    inputs.fGridShown = IsGridShown();
+    inputs.fObserver = IsObserver();
+    inputs.fQuitMenuShown = fQuitMenuShown;
+    inputs.fHoveredEntity = fHoveredEntity;
+    inputs.fHoveredMarker = fHoveredMarker;
+    fRender.Render3D(view, inputs);
+}
+
+void tState_Tactical::OnViewAttached(tView3D*)
+{
+    fRender.ReapplyViewRect();
+    const tGLRect& view = fRender.fViewport;
+    if (!view.mIsEmpty())
+        fViewport = {view.fLeft, view.fTop, view.fRight, view.fBottom};
+}
+
+bool tState_Tactical::SetViewRect(const tWindowRect& rect)
+{
+    if (!fRender.SetViewRect(GLRect(rect)))
+        return false;
+    const tGLRect& view = fRender.fViewport;
+    fViewport = {view.fLeft, view.fTop, view.fRight, view.fBottom};
+    return true;
+}
+
 bool tState_Tactical::ScreenToBattlePlane(int32_t x, int32_t y, tVector3& point)
 {
     if (x < fViewport.fLeft || x >= fViewport.fRight || y < fViewport.fTop || y >= fViewport.fBottom)
@@ -630,8 +674,10 @@ void tState_Tactical::mResetForTesting()
     fHoverValid = false;
     fHoveredEntity = {};
     fHoveredMarker = {};
-    fEntityRects.clear();
-    fMarkerRects.clear();
+    fRender.fLists.ClearAll();
+    fRender.fFullArea = {};
+    fRender.fViewport = {};
+    ResetPublishedFrame();
     fCloseTime = 0.0;
     fNextState = "SelectGame";
     fAlternativeNextState.clear();

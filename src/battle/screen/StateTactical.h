@@ -17,6 +17,7 @@
 #include "battle/screen/EntityParamEditor.h"
 #include "battle/screen/TacticalInputFilter.h"
 #include "battle/screen/TacticalRecords.h"
+#include "battle/screen/TacticalRenderPass.h"
 #include "battle/screen/TacticalSubStates.h"
 
 namespace tState_Namespace_Tactical {
@@ -47,6 +48,8 @@ public:
     static constexpr uint32_t kOpaqueYellow = 0xFFFFFF00u;
     static constexpr int32_t kMouseModeNormal = 0;
     static constexpr int32_t kChangeHostMessage = 54;
+    static constexpr float kStarRadius = 500.0f;
+    static constexpr int32_t kStarCount = 1000;
 
     // The stages of leaving the battle.
     enum class tLeave : uint8_t { kNone, kWaitBeforeFade, kFading, kSwitching, kDone };
@@ -63,6 +66,13 @@ public:
     const tControlTableEntry* GetControlCommandTable() const override;
     void FilterKeyDown(tGameEvent& event) override;
     void FilterMouse(tGameEvent& event) override;
+    // The 3D pass: the view set-up, the scene, the viewport again on a new view.
+    void PreRender(tView3D* view) override;
+    void Render3D(tView3D* view) override;
+    void OnViewAttached(tView3D* view) override;
+    // The viewport layout (false: refused, nothing changed).
+    bool SetViewRect(const tWindowRect& rect);
+    tTacticalRenderPass& mRender() { return fRender; }
 
     // Program-wide values of the screen.
     static std::array<uint8_t, 4> GetHudColourA();
@@ -97,8 +107,8 @@ public:
     int32_t GetAlertShown() const { return fAlertShown; }
 
     // The render pass's lists of drawn entity rectangles and of marker rectangles.
-    std::vector<tScreenRectEntry>& mEntityRects() { return fEntityRects; }
-    std::vector<tScreenRectEntry>& mMarkerRects() { return fMarkerRects; }
+    tScreenRectList& mEntityRects() { return fRender.fLists.fScreenRects; }
+    tScreenRectList& mMarkerRects() { return fRender.fLists.fMarkerRects; }
 
     const tWindowRect& GetViewport() const { return fViewport; }
     bool IsActive() const { return fActive; }
@@ -223,8 +233,7 @@ private:
     bool fHoverValid = false;
     tScreenRectEntry fHoveredEntity;
     tScreenRectEntry fHoveredMarker;
-    std::vector<tScreenRectEntry> fEntityRects;
-    std::vector<tScreenRectEntry> fMarkerRects;
+    tTacticalRenderPass fRender;
     double fCloseTime = 0.0;
     std::string fNextState = "SelectGame";
     std::string fAlternativeNextState;

@@ -367,7 +367,7 @@ TEST_F(TacticalTargeting, PickTakesTheMarkerFirstOrBindsTheEditor)
     Frame();
     EXPECT_EQ(Messages(), std::vector<tBattleNetMessage>{Select(102)});
     // Without the marker the entity under the mouse.
-    State().mMarkerRects().clear();
+    State().mMarkerRects().Clear();
     Messages().clear();
     Queue(0x10027);
     Frame();
