@@ -92,6 +92,7 @@ public:
     std::vector<tFrontEndMission> mMissionsFor(int32_t, int32_t) override { return fMissions; }
     std::optional<tFrontEndMission> mSelectMission(int32_t, int32_t, int32_t) override { return std::nullopt; }
     void mSetGameType(int32_t) override {}
+    int32_t mGetCurrentYear() override { return 0; }
     int32_t mStartGame(const std::string& name, bool, int32_t) override
     {
         nFuzz::Observe(name.size());

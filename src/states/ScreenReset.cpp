@@ -5,6 +5,7 @@
 #include "states/SetupMenus.h"
 #include "states/Startup.h"
 #include "states/TutorialSelector.h"
+#include "states/VesselLibrary.h"
 
 void ResetFrontEndScreensForTesting()
 {
@@ -14,4 +15,5 @@ void ResetFrontEndScreensForTesting()
     tState_Namespace_Startup::tState_Startup::ResetSoundStartCounter();
     tState_Namespace_TutorialSelector::tState_TutorialSelector::Instance().mResetForTesting();
     tState_Namespace_Academy::tState_Academy::Instance().mResetForTesting();
+    tState_Namespace_VesselLibrary::tState_VesselLibrary::Instance().mResetForTesting();
 }
