@@ -2,6 +2,7 @@
 
 #include "states/Academy.h"
 #include "states/Credits.h"
+#include "states/HotKeys.h"
 #include "states/SetupMenus.h"
 #include "states/Startup.h"
 #include "states/TutorialSelector.h"
@@ -16,4 +17,5 @@ void ResetFrontEndScreensForTesting()
     tState_Namespace_TutorialSelector::tState_TutorialSelector::Instance().mResetForTesting();
     tState_Namespace_Academy::tState_Academy::Instance().mResetForTesting();
     tState_Namespace_VesselLibrary::tState_VesselLibrary::Instance().mResetForTesting();
+    tState_HotKeys::Instance().mResetForTesting();
 }
