@@ -7,6 +7,9 @@
 #include <tuple>
 
 #include "QvTestPaths.h"
+#include "Vantor/UI/Cast/CastTestSupport.h"
+#include "Vantor/UI/Cast/CastWriter.h"
+#include "Vantor/UI/Cast/GroupAssets.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "app/GameStateMgr.h"
 #include "app/ShellTrace.h"
@@ -14,6 +17,7 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "sound/VoiceManager.h"
 #include "states/testing/ScreenTestSupport.h"
+#include "tools/castc/Castc.h"
 
 namespace nHotKeysTest {
 
@@ -272,6 +276,60 @@ TEST_F(HotKeysTest, TheVoiceOptionSetsTheCrewVoiceLevelFromTheToggle)
         Run(kVoiceOptions);
         EXPECT_EQ(VoiceMgr()->mGetLevel(), row.fLevel) << row.fToggle;
     }
+}
+
+// The names of the records a scene's cells place, depth first.
+void NamesBelow(const tCastMgr& casts, uint32_t id, std::multiset<std::string>& names, int depth = 0)
+{
+    const auto* group = dynamic_cast<const tVisGroupAsset*>(casts.mGetCast(id));
+    if (group == nullptr || depth > 3)
+        return;
+    for (const tGroupCell& cell : group->fCells) {
+        const uint32_t member = casts.mResolveId(id, cell.fMember);
+        if (const tAsset* asset = casts.mGetCast(member)) {
+            names.insert(nCastTest::Narrow(asset->fName));
+            NamesBelow(casts, member, names, depth + 1);
+        }
+    }
+}
+
+using HotKeyScenes = nCastTest::CastTest;
+
+// The sample data's options scenes: every row's control and key text stand on exactly one
+// of the ten key tabs, the frame holds the tab radio group and the voice tab its toggle.
+TEST_F(HotKeyScenes, TheSampleScenesPlaceEveryRowOnExactlyOneKeyTab)
+{
+    const std::string scenes = std::string(QV_SOURCE_DIR) + "/data/src/scenes/";
+    tCastWriter writer;
+    try {
+        nCastc::CompileScenes({scenes + "shared.scene", scenes + "Options.scene", scenes + "OptionsTabs.scene",
+                               scenes + "Options2.scene"},
+                              writer);
+    } catch (const std::exception& error) {
+        FAIL() << error.what();
+    }
+    Put("options.x5", writer.mCastBytes());
+    ASSERT_TRUE(fCasts.mOpen("options.x5"));
+    std::multiset<std::string> onTabs;
+    for (int32_t tab = 1; tab <= 10; ++tab) {
+        const uint32_t id = fCasts.mFindByName(tString(tState_HotKeys::TabScene(tab)));
+        ASSERT_NE(id, 0u) << tab;
+        NamesBelow(fCasts, id, onTabs);
+    }
+    for (const nHotKeys::tHotKeyRow& row : nHotKeys::Rows()) {
+        EXPECT_EQ(onTabs.count(std::string(row.fControl)), 1u) << row.fControl;
+        EXPECT_EQ(onTabs.count(std::string(row.fText)), 1u) << row.fText;
+    }
+    const auto namesOf = [&](const char* scene) {
+        std::multiset<std::string> names;
+        NamesBelow(fCasts, fCasts.mFindByName(tString(scene)), names);
+        return names;
+    };
+    EXPECT_EQ(namesOf("HelmKeys").count("SetHelmHoldKey"), 1u);
+    EXPECT_EQ(namesOf("DefenseKeys").count("SetReinforceAftShieldKey"), 1u);
+    EXPECT_EQ(namesOf("Options").count("OptionsTabs"), 1u);
+    EXPECT_EQ(namesOf("Options2").count("CrewToggle"), 1u);
+    EXPECT_GE(namesOf("FixedKeys").size(), 5u);
 }
 
 }  // namespace nHotKeysTest
