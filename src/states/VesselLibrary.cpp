@@ -161,7 +161,6 @@ bool tState_VesselLibrary::Enter()
     mPushSubScene(fCurrentSubScene);
     if (requested.empty()) {
         fRaceValue.Set(std::clamp(FrontEndPlayer().mGetRace() + 1, 1, kRaces));
-        mShowRaceText();
         mShowRacePage();
     } else {
         mOpenRequested(requested);
@@ -201,12 +200,20 @@ void tState_VesselLibrary::mShowRaceText()
     const int32_t race = fRaceValue.Get();
     const std::string text = race >= 1 && race <= kRaces ? ScreenUI().mLookupUIString(kVoiceOverKeys[race - 1]) : "";
     ScreenControls().mSetNamedText(kRaceInfoText, text);
+    // The page's radio groups show a choice only when told it.
+    if (fCurrentSubScene == kRaceScene) {
+        ScreenUI().mSetTemplateControlValue(kRaceScene, kRacePortrait, race);
+        ScreenUI().mSetTemplateControlValue(kRaceScene, kRaceLogo, race);
+    }
 }
 
 void tState_VesselLibrary::mShowRacePage()
 {
     ScreenUI().mHideScene(kIconsScene);
     mSetCurrentScene(kRaceScene);
+    // The page's portrait, logo and text take the race as it is told after they exist.
+    fRaceValue.SetAndNotify(fRaceValue.Get());
+    mShowRaceText();
 }
 
 void tState_VesselLibrary::mShowHullPage()

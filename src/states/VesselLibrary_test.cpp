@@ -126,6 +126,7 @@ TEST_F(VesselLibraryTest, EnterShowsThePlayersRacePageWithItsVoiceOverText)
     EXPECT_EQ(fControls.fBoundValues.count("RacePortrait"), 1u);
     EXPECT_EQ(fUI.fTextBindings.count("RaceInfoText"), 1u);
     EXPECT_EQ(fControls.fNamedTexts["RaceInfoText"], "text of DrkVOText");
+    EXPECT_EQ(fUI.fValues["New_VRace/RaceLogo"], 2);
 }
 
 TEST_F(VesselLibraryTest, RaceScrollingWrapsBetweenTheFirstAndEighthEmpire)
@@ -142,6 +143,8 @@ TEST_F(VesselLibraryTest, RaceScrollingWrapsBetweenTheFirstAndEighthEmpire)
         Run(step.fCode);
         EXPECT_EQ(Library().mGetRaceValue(), step.fValue);
         EXPECT_EQ(fControls.fNamedTexts["RaceInfoText"], step.fText);
+        EXPECT_EQ(fUI.fValues["New_VRace/RaceLogo"], step.fValue);
+        EXPECT_EQ(fUI.fValues["New_VRace/RacePortrait"], step.fValue);
     }
 }
 

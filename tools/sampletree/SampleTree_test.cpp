@@ -64,7 +64,7 @@ const tScene kScenes[] = {
       "FilmRoom", "Options", "GoBack", "ExitGame", "VesselLibrary", "SETUP_START", "SETUP_SKIRMISH", "UITypeRadio"}},
     {"CC_A3_ExitGame", {"ConfirmQuit", "CancelQuit"}},
     {"New_VRace",
-     {"RaceInfoText", "RaceLogo", "RACE_SELECT2_PCSU_scrollL", "RACE_SELECT2_PCSU_scrollR", "cVRACE_VIEWSHIPS"}},
+     {"RaceInfoText", "RacePortrait", "RaceLogo", "RACE_SELECT2_PCSU_scrollL", "RACE_SELECT2_PCSU_scrollR", "cVRACE_VIEWSHIPS"}},
     {"VesselLibrary",
      {"cVesselProfile", "VesselName", "VesselStats", "cSeePrior", "cSeeNext", "PrevHullType", "NextHullType",
       "MPHullType", "VesselBack"}},
@@ -250,6 +250,9 @@ TEST_F(SampleTreeTest, EveryStaticTextOfTheCastNamesAKeyOfTheUIStringTable)
         if (text == nullptr || text->fTextRecord.fText.mLength() == 0)
             continue;
         const std::string key = nCastc::Narrow(text->fTextRecord.fText);
+        // "connector.value" shows a value of the game's connector, not a string key.
+        if (key.find('.') != std::string::npos)
+            continue;
         EXPECT_NE(nCastc::Narrow(strings.mGetString(key.c_str())), "???") << key;
         ++keys;
     }
