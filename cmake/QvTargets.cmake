@@ -162,7 +162,8 @@ set(QV_LIBRARY_BATCH 8 CACHE STRING "Sources of one folder of a library compiled
 
 # Sources that still share a name of internal linkage (a helper, a case table, a
 # constant in an unnamed namespace) with another source of their batch: each is
-# compiled alone until one of the two is renamed.
+# compiled alone until one of the two is renamed. The battle's key map is compiled alone
+# so that the options screen's programs link it without the battle screen's game state.
 set(QV_BATCH_ALONE
     src/Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBShipProc/AsyncDatabaseProcedure_RepairShips.cpp
     src/Meta/MetaDatabase/Notify_test.cpp
@@ -189,6 +190,7 @@ set(QV_BATCH_ALONE
     src/ai/helm/HelmFormation.cpp
     src/ai/testing/FleetPeers_test.cpp
     src/ai/testing/HelmPeers_test.cpp
+    src/battle/screen/BattleKeyBindings.cpp
     src/ui/Values_test.cpp
 )
 

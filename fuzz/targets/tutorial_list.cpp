@@ -15,28 +15,11 @@
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
 #include "states/TutorialSelector.h"
+#include "states/testing/QuietScreenServices.h"
 
 namespace {
 
 using tState_Namespace_TutorialSelector::tState_TutorialSelector;
-
-class tQuietUI : public tScreenUI {
-public:
-    bool mShowSceneAt(const char*, bool, const tControlTableEntry*, int32_t, int32_t) override { return true; }
-    bool mHideScene(const char*) override { return true; }
-    void mUnloadScene(const char*) override {}
-    void mHideLoadedScene(const char*) override {}
-    void mShowLoadedScene(const char*) override {}
-    void mBindCommandToControl(int32_t, const char*) override {}
-    void mReleaseControlByName(const char*) override {}
-    int32_t mGetTemplateControlValue(const char*, const char*) override { return 0; }
-    void mSetTemplateControlValue(const char*, const char*, int32_t) override {}
-    void mSendControlText(int32_t, const std::string&) override {}
-    void mBindTextToControl(const char*) override {}
-    void mUnbindTextFromControl(const char*) override {}
-    std::string mLookupUIString(const char* key) override { return key; }
-    void mDrawCentredText(tGLSurface*, const std::string&, int32_t, int32_t) override {}
-};
 
 class tListControls : public tScreenControls {
 public:
@@ -69,19 +52,6 @@ public:
     std::map<std::string, std::string> fTexts;
 };
 
-class tListPlayer : public tFrontEndPlayer {
-public:
-    int32_t mGetUIType() override { return 0; }
-    void mSetUIType(int32_t) override {}
-    void mSetPlayMode(int32_t) override {}
-    void mSetApplySavedShipStates(bool) override {}
-    void mSetShipId(int32_t, int32_t) override {}
-    int32_t mGetRace() override { return fRace; }
-    void mSetRace(int32_t race) override { fRace = race; }
-    int32_t mGetAcademyScore(int32_t, int32_t) override { return 0; }
-    int32_t fRace = 0;
-};
-
 class tListGame : public tFrontEndGame {
 public:
     std::string mGetVersionString() override { return "v"; }
@@ -92,6 +62,7 @@ public:
     std::vector<tFrontEndMission> mMissionsFor(int32_t, int32_t) override { return fMissions; }
     std::optional<tFrontEndMission> mSelectMission(int32_t, int32_t, int32_t) override { return std::nullopt; }
     void mSetGameType(int32_t) override {}
+    int32_t mGetCurrentYear() override { return 0; }
     int32_t mStartGame(const std::string& name, bool, int32_t) override
     {
         nFuzz::Observe(name.size());
@@ -145,9 +116,9 @@ void Check(tListControls& controls)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     nFuzz::tReader in(data, size);
-    tQuietUI ui;
+    nScreenTest::tQuietUI ui;
     tListControls controls;
-    tListPlayer player;
+    nScreenTest::tQuietPlayer player;
     tListGame game;
     SetScreenUI(&ui);
     SetScreenControls(&controls);

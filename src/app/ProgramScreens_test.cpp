@@ -7,7 +7,8 @@
 // seen again after leaving and re-entering the menu and saved; and, in a copy of the
 // program with a screen that refuses to enter, the main menu used after that refusal.
 // F12 on the main menu writes the frame as the next SCR file of the program's folder.
-// The pointer resting on a main-menu button shows the button's quick tip.
+// The pointer resting on a main-menu button shows the button's quick tip. The vessel
+// library's race page scrolls between empires and leads on to an empire's frigates.
 // Each screen is read back from the X server, checked at points inside the rectangles
 // its cast defines and on the backdrop around them, and kept as a PNG.
 #include <gtest/gtest.h>
@@ -418,6 +419,48 @@ TEST_P(ProgramScreens, F12WritesTheFrameAsTheNextScreenshotBesideTheProgram)
                                    {"SelectGame", press("a"), MainMenu},
                                    {"SelectGameShot100", press("F12"), written("SCR00100.BMP")},
                                    exit});
+}
+
+// The vessel library from the main menu: the race page with the player's empire (the
+// Vehlani logo's blue at the logo's place and the voice-over text below), a scroll to the
+// Draketh (the logo turns red), "Continue" to the empire's frigate page (the hull-type
+// arrows, the class arrows disabled and the class's texts), Escape back to the race page
+// and again to the main menu.
+
+constexpr uint32_t kVehlaniLogo = 0x3060E0;
+constexpr uint32_t kDrakethLogo = 0xD03020;
+
+bool RacePage(const tScreenshot& shot, uint32_t logo)
+{
+    return Near(shot.At(X(272), Y(152)), logo) && TextPixels(shot, 20, 440, 600, 30) > 20 && ButtonAt(shot, 230, 300) &&
+           !ButtonAt(shot, 230, 90);
+}
+
+TEST_P(ProgramScreens, TheVesselLibraryShowsAnEmpiresRacePageAndItsFrigates)
+{
+    const nProgramTest::tProgramTree tree;
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<tScreen> screens = {
+        {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); },
+         [&](const tScreenshot& shot) { return BackdropAndBorder(shot) && TextPixels(shot, 170, 200, 300, 30) > 20; }},
+        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, MainMenu},
+        {"vl-race", [&](uint64_t window) { fInput.mClick(window, X(250), Y(280)); },
+         [&](const tScreenshot& shot) { return RacePage(shot, kVehlaniLogo); }},
+        {"vl-race-draketh", [&](uint64_t window) { fInput.mClick(window, X(440), Y(314)); },
+         [&](const tScreenshot& shot) { return RacePage(shot, kDrakethLogo); }},
+        {"vl-frigate", [&](uint64_t window) { fInput.mClick(window, X(250), Y(314)); },
+         [&](const tScreenshot& shot) {
+             // The class arrows are disabled: one Draketh frigate is available.
+             return !ButtonAt(shot, 36, 326) && !ButtonAt(shot, 226, 326) && ButtonAt(shot, 440, 306) &&
+                    ButtonAt(shot, 440, 338) && TextPixels(shot, 36, 362, 370, 108) > 20 && !ButtonAt(shot, 420, 300);
+         }},
+        {"vl-race-again", [&](uint64_t) { fInput.mPressKey("Escape"); },
+         [&](const tScreenshot& shot) { return RacePage(shot, kDrakethLogo); }},
+        {"SelectGameAfterLibrary", [&](uint64_t) { fInput.mPressKey("Escape"); }, MainMenu},
+        {"CC_A3_ExitGameAfterLibrary", [&](uint64_t window) { fInput.mClick(window, X(250), Y(340)); },
+         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 90); }},
+    };
+    RunThroughScreensToQuit(tree, screens);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ProgramScreens,

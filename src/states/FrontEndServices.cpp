@@ -125,6 +125,7 @@ public:
         return Copy(*entry);
     }
     void mSetGameType(int32_t type) override { GameInfo().SetGameType(type); }
+    int32_t mGetCurrentYear() override { return GameInfo().GetDifficultyYear(); }
     int32_t mStartGame(const std::string& name, bool lockAgain, int32_t missionType) override
     {
         return SetupScript().StartLocalGame(name.c_str(), lockAgain, missionType);

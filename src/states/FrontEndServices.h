@@ -70,6 +70,8 @@ public:
     // Selects the mission of the type, race and key; nullopt when there is none.
     virtual std::optional<tFrontEndMission> mSelectMission(int32_t type, int32_t race, int32_t key) = 0;
     virtual void mSetGameType(int32_t type) = 0;
+    // The year of the game's difficulty: no ship class first available later is shown.
+    virtual int32_t mGetCurrentYear() = 0;
     // Starts the named mission through the mission set-up object.
     virtual int32_t mStartGame(const std::string& name, bool lockAgain, int32_t missionType) = 0;
 };

@@ -2,9 +2,11 @@
 
 #include "states/Academy.h"
 #include "states/Credits.h"
+#include "states/HotKeys.h"
 #include "states/SetupMenus.h"
 #include "states/Startup.h"
 #include "states/TutorialSelector.h"
+#include "states/VesselLibrary.h"
 
 void ResetFrontEndScreensForTesting()
 {
@@ -14,4 +16,6 @@ void ResetFrontEndScreensForTesting()
     tState_Namespace_Startup::tState_Startup::ResetSoundStartCounter();
     tState_Namespace_TutorialSelector::tState_TutorialSelector::Instance().mResetForTesting();
     tState_Namespace_Academy::tState_Academy::Instance().mResetForTesting();
+    tState_Namespace_VesselLibrary::tState_VesselLibrary::Instance().mResetForTesting();
+    tState_HotKeys::Instance().mResetForTesting();
 }

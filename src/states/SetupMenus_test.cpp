@@ -127,10 +127,18 @@ TEST_F(MenuTest, ARefusedSwitchLetsTheNextQueuedCommandAct)
 TEST_F(MenuTest, SwitchesToScreensThatDoNotExistLeaveTheMenuCurrent)
 {
     EnterMainMenu();
-    for (uint32_t code : {0x10001u, 0x10003u, 0x10004u, 0x10005u, 0x10006u, 0x10007u})
+    for (uint32_t code : {0x10001u, 0x10003u, 0x10004u, 0x10007u})
         Command(code);
     Frame();
     EXPECT_STREQ(Current(), "SelectGame");
+    // The options screen and the vessel library exist.
+    Command(0x10005u);
+    Frame();
+    EXPECT_STREQ(Current(), "HotKeys");
+    ASSERT_TRUE(tGameStateMgr::PopState());
+    Command(0x10006u);
+    Frame();
+    EXPECT_STREQ(Current(), "VesselLibrary");
 }
 
 TEST_F(MenuTest, AutoRunPostsQuickStartAndLeavesForGameConnectionsOnTheFirstUpdate)

@@ -12,6 +12,7 @@
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "sound/SndMgr.h"
 #include "ui/HelpMgr.h"
+#include "ui/HoverText.h"
 #include "ui/RaceNaming.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/UIStageStrings.h"
@@ -69,6 +70,7 @@ bool tUIStage::mOpen()
 
 void tUIStage::mClose()
 {
+    UIResetHoverLabel();
     HelpMgr()->mShutdown();
     ClearUIStageStrings();
     tMainStage::mClose();
@@ -244,10 +246,15 @@ void tUIStage::mTick()
 {
     tMainStage::mTick();
     HelpMgr()->mTick();
+    UIPlaceHoverLabel(fPointerX, fPointerY);
 }
 
 bool tUIStage::mHandleEvent(tUIEvent& event)
 {
+    if (event.mIsMouse()) {
+        fPointerX = event.mWord(1);
+        fPointerY = event.mWord(2);
+    }
     if (HelpMgr()->mHandleEvent(event))
         return true;
     if (tMainStage::mHandleEvent(event)) {

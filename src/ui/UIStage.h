@@ -78,6 +78,9 @@ private:
                                 uint32_t templateScene, const tPoint16& shift);
 
     uint32_t fTemplate = 0;
+    // Where the last mouse event put the pointer; the hover label is shown there.
+    int32_t fPointerX = 0;
+    int32_t fPointerY = 0;
 };
 
 // The current stage as the game's stage, or null.

@@ -63,6 +63,13 @@ const tScene kScenes[] = {
      {"HallofFame", "Credits", "Tutorial", "Campaign", "Skirmish", "Continue", "Multiplayer", "QuickStart", "UIType",
       "FilmRoom", "Options", "GoBack", "ExitGame", "VesselLibrary", "SETUP_START", "SETUP_SKIRMISH", "UITypeRadio"}},
     {"CC_A3_ExitGame", {"ConfirmQuit", "CancelQuit"}},
+    {"New_VRace",
+     {"RaceInfoText", "RacePortrait", "RaceLogo", "RACE_SELECT2_PCSU_scrollL", "RACE_SELECT2_PCSU_scrollR", "cVRACE_VIEWSHIPS"}},
+    {"VesselLibrary",
+     {"cVesselProfile", "VesselName", "VesselStats", "cSeePrior", "cSeeNext", "PrevHullType", "NextHullType",
+      "MPHullType", "VesselBack"}},
+    {"shipHull", {"cFrigate", "cLightCruiser", "cHeavyCruiser", "cDreadnought", "HullBack"}},
+    {"systemicons", {"SystemIcons"}},
     {"CREDITS1", {}},
     {"CREDITS2", {}},
     {"CREDITS3", {}},
@@ -243,6 +250,9 @@ TEST_F(SampleTreeTest, EveryStaticTextOfTheCastNamesAKeyOfTheUIStringTable)
         if (text == nullptr || text->fTextRecord.fText.mLength() == 0)
             continue;
         const std::string key = nCastc::Narrow(text->fTextRecord.fText);
+        // "connector.value" shows a value of the game's connector, not a string key.
+        if (key.find('.') != std::string::npos)
+            continue;
         EXPECT_NE(nCastc::Narrow(strings.mGetString(key.c_str())), "???") << key;
         ++keys;
     }

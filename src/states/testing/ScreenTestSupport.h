@@ -173,6 +173,7 @@ public:
         return std::nullopt;
     }
     void mSetGameType(int32_t type) override { fGameTypes.push_back(type); }
+    int32_t mGetCurrentYear() override { return fCurrentYear; }
     int32_t mStartGame(const std::string& name, bool lockAgain, int32_t type) override
     {
         fStarted.push_back(name + " " + std::to_string(lockAgain) + " " + std::to_string(type));
@@ -188,6 +189,7 @@ public:
     // (type, key) of every selection asked for.
     std::vector<std::pair<int32_t, int32_t>> fSelections;
     std::vector<int32_t> fGameTypes;
+    int32_t fCurrentYear = 0;
     std::vector<std::string> fStarted;
 };
 
