@@ -65,8 +65,10 @@ public:
     void ClearAlertState() override { fCalls.push_back("clear"); }
     void FireWeapons(bool a, bool b) override { fCalls.push_back("fire " + std::to_string(a) + std::to_string(b)); }
     tShieldGroup* GetShieldGroup() override { return fShields; }
+    tTractorSystem* GetTractor() override { return fTractor; }
     std::vector<std::string> fCalls;
     tShieldGroup* fShields = nullptr;
+    tTractorSystem* fTractor = nullptr;
 };
 
 class tCommandKit : public nBattleKit::tBattleKit {

@@ -10,6 +10,7 @@
 #include "battle/screen/BattleNetMessages.h"
 #include "battle/screen/PointDefence.h"
 #include "battle/screen/command_tests/CommandTestWorld.h"
+#include "entity/ship/EntityControlShip.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
@@ -19,6 +20,7 @@
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
+#include "shipsys/systems/TractorSystem.h"
 #include "weapons/StandInWeapon.h"
 
 namespace nShipOrdersTest {
@@ -117,6 +119,18 @@ TEST_F(ShipOrders, DockAndHoldSendTheTarget)
     EXPECT_EQ(SentIds(), (std::vector<int32_t>{25, 21}));
     EXPECT_EQ(fShip->LastOrbit().fEntityID, 4000);
     EXPECT_EQ(fShip->LastHoldPosition().fEntityID, 4000);
+}
+
+TEST_F(ShipOrders, DockAndHoldSetTheHelmsOrderState)
+{
+    tEntityControl* control = fShip->GetControl();
+    tEntityControlShip* helm = control != nullptr ? control->AsShipHelm() : nullptr;
+    ASSERT_NE(helm, nullptr);
+    EXPECT_EQ(helm->GetOrderState(), 0);
+    Run(0x10041);
+    EXPECT_EQ(helm->GetOrderState(), 1);
+    Run(0x10042);
+    EXPECT_EQ(helm->GetOrderState(), 2);
 }
 
 TEST_F(ShipOrders, CloakTogglesWaitThreeQuartersOfASecond)
@@ -240,13 +254,83 @@ TEST_F(ShipOrders, PointDefenceLeavesTheThirdAndGreatBeamsInItWhenSwitchedOff)
         EXPECT_EQ(beam->GetFiringMode(), 12) << beam->GetKind();
     EXPECT_EQ(other->GetFiringMode(), 3) << "no beam";
     EXPECT_EQ(fWorld.fVoiceCues, std::vector<int32_t>{25});
-    EXPECT_TRUE(tState_Namespace_Tactical::IsPointDefenceOn(fSet));
+    EXPECT_TRUE(tState_Namespace_Tactical::IsPointDefenceOn(*fShip));
     Run(0x1012F);
     const std::vector<int32_t> modes = {13, 13, 12, 12, 13};
     for (size_t i = 0; i < beams.size(); ++i)
         EXPECT_EQ(beams[i]->GetFiringMode(), modes[i]) << beams[i]->GetKind();
-    EXPECT_FALSE(tState_Namespace_Tactical::IsPointDefenceOn(fSet));
+    EXPECT_FALSE(tState_Namespace_Tactical::IsPointDefenceOn(*fShip));
     EXPECT_EQ(fWorld.fVoiceCues, std::vector<int32_t>{25}) << "no cue when switched off";
+}
+
+// Beams that stay in point defence when it is switched off do not keep it on: the
+// ship's flag says what was chosen last.
+TEST_F(ShipOrders, PointDefenceOfOnlyTheBeamsThatStayInItStillSwitchesOff)
+{
+    std::vector<tBaseWeapon*> beams;
+    for (int32_t type : {35, 36}) {
+        beams.push_back(fSet.AddWeapon(new tStandInWeapon(&fSet, tBaseWeapon::tSpecRecord{type, 0, 0}),
+                                       tShipSystems::kFirstWeaponIndex + type - 35));
+        beams.back()->SetKind(type);
+    }
+    const std::vector<bool> flags = {true, false, true};
+    for (size_t i = 0; i < flags.size(); ++i) {
+        SCOPED_TRACE(i);
+        Run(0x1012F);
+        EXPECT_EQ(fShip->GetPointDefenceFlag(), flags[i]);
+        EXPECT_EQ(tState_Namespace_Tactical::IsPointDefenceOn(*fShip), flags[i]);
+        for (tBaseWeapon* beam : beams)
+            EXPECT_EQ(beam->GetFiringMode(), 12) << beam->GetKind();
+    }
+    EXPECT_EQ(fWorld.fVoiceCues, (std::vector<int32_t>{25, 25})) << "a cue each time it goes on";
+}
+
+TEST_F(ShipOrders, DefenceTractorsGoToTheMostOrToNone)
+{
+    const tSystemDescriptor descriptor = WholeSystem(kKindTractors, 3 * 128);
+    tTractorSystem tractor(&fSet, nullptr, &descriptor, 1);
+    tractor.SeekerBeamsWanted().mSetMax(3.0f);
+    fSet.fTractor = &tractor;
+    struct tCase {
+        float fBefore;
+        float fAfter;
+        bool fCue;
+    };
+    for (const tCase& c : {tCase{0.0f, 3.0f, true}, tCase{3.0f, 0.0f, false}, tCase{1.0f, 3.0f, true},
+                           tCase{2.0f, 3.0f, true}}) {
+        SCOPED_TRACE(c.fBefore);
+        fWorld.fVoiceCues.clear();
+        tractor.SeekerBeamsWanted().mSetValue(c.fBefore);
+        Run(0x10132);
+        EXPECT_EQ(tractor.SeekerBeamsWanted().Get(), c.fAfter);
+        EXPECT_EQ(fWorld.fVoiceCues, c.fCue ? std::vector<int32_t>{26} : std::vector<int32_t>{});
+    }
+    fSet.fTractor = nullptr;
+}
+
+TEST_F(ShipOrders, PanelCommandsShowTheSystemsAreaSixPanelOnlyWhileThePanelsAreIn)
+{
+    auto* panels = dynamic_cast<nBattleKit::tKitInterface*>(State().mInterface());
+    ASSERT_NE(panels, nullptr);
+    const tSystemDescriptor descriptor = WholeSystem(kKindTractors, 2 * 128);
+    tTractorSystem tractor(&fSet, nullptr, &descriptor, 1);
+    Run(0x10146);
+    EXPECT_TRUE(panels->fArea6Panels.empty()) << "no tractor";
+    fSet.fTractor = &tractor;
+    Run(0x10146);
+    Run(0x10145);
+    EXPECT_EQ(panels->fArea6Panels, (std::vector<int32_t>{tractor.GetKind(), fShields.GetKind()}));
+    panels->fArea6Panels.clear();
+    panels->fSliding = true;
+    Run(0x10146);
+    panels->fSliding = false;
+    panels->fSlideState = 0;
+    Run(0x10146);
+    EXPECT_TRUE(panels->fArea6Panels.empty()) << "sliding, then slid out";
+    Run(0x10010);
+    EXPECT_EQ(panels->fArea6Panels, std::vector<int32_t>{nBattleKit::tKitInterface::kMultiPanel})
+        << "red alert shows the selected weapons' panel";
+    fSet.fTractor = nullptr;
 }
 
 TEST_F(ShipOrders, ElectronicWarfareCommandsAskForTheirPoints)
