@@ -407,6 +407,29 @@ TEST_F(ShipOrders, TheTransporterBombKeyAimsOnlyWithABombAboard)
     fSet.SetWeaponsOfficer(nullptr);
 }
 
+TEST_F(ShipOrders, LayMineAsksTheWeaponsOfficerForATransporterBombOnceAMineIsReady)
+{
+    fSetServices.fHasShip = true;
+    tWeaponsOfficerSystem officer(&fSet, nullptr, nullptr, 0);
+    fSet.SetWeaponsOfficer(&officer);
+    officer.SetTransporterBombs(2);
+    Run(0x1004E);
+    officer.PayHolding(0.0f, 0.0f);
+    EXPECT_TRUE(fSetServices.fNet.Sent(tNetMsgId::kLayMine).empty()) << "no mine ready";
+    officer.PayHolding(0.0f, 1000.0f);
+    ASSERT_TRUE(officer.IsMineReady());
+    Run(0x1004E);
+    officer.PayHolding(0.0f, 0.0f);
+    const auto mines = fSetServices.fNet.Sent(tNetMsgId::kLayMine);
+    ASSERT_EQ(mines.size(), 1u);
+    tNetMsg_kLayMine body;
+    ASSERT_GT(tNetMsg::mStreamIn(&body, tNetMsg_kLayMine::mGetFieldTable(), mines[0].fBody.data(), mines[0].fBody.size()),
+              0);
+    EXPECT_EQ(body.fMineType, 0) << "a transporter bomb without Shift";
+    EXPECT_EQ(officer.GetTransporterBombs(), 1);
+    fSet.SetWeaponsOfficer(nullptr);
+}
+
 TEST_F(ShipOrders, FleeNeedsTheSession)
 {
     Run(0x10012);
