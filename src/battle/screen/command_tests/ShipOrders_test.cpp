@@ -21,6 +21,7 @@
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/TractorSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "weapons/StandInWeapon.h"
 
 namespace nShipOrdersTest {
@@ -428,6 +429,56 @@ TEST_F(ShipOrders, LayMineAsksTheWeaponsOfficerForATransporterBombOnceAMineIsRea
     EXPECT_EQ(body.fMineType, 0) << "a transporter bomb without Shift";
     EXPECT_EQ(officer.GetTransporterBombs(), 1);
     fSet.SetWeaponsOfficer(nullptr);
+}
+
+// A click in the transport aim at the surface reach from the ship lays the transporter
+// bomb there; a little farther, nothing.
+TEST_F(ShipOrders, TransportToPointReachesFiftyFromTheShipsSurface)
+{
+    constexpr int32_t kTarget = 4000;
+    fSetServices.fHasShip = true;
+    fSetServices.fShipID = kShip;
+    fSetServices.fTargetID = kTarget;
+    fSetServices.fOthers[kTarget] = {{30, 0, 0}, 0, -1};
+    fSetServices.fShips[kTarget] = {};
+    fSetServices.fSurfaceDistances[kShip] = 10.0f;
+    const std::vector<tSystemDescriptor> sensing = {WholeSystem(kKindSensors, 3 * 128),
+                                                    WholeSystem(kKindScanners, 3 * 128),
+                                                    WholeSystem(kKindSpecialSensors, 128)};
+    tSensorGroupSystem sensors(&fSet, nullptr, sensing.data(), static_cast<int32_t>(sensing.size()));
+    ASSERT_GE(sensors.GetSensorRating(), 6) << "every lock holds";
+    const tSystemDescriptor transporting = WholeSystem(kKindTransporters, 6 * 128);
+    tTransporterSystem transporters(&fSet, nullptr, &transporting, 1);
+    int32_t bombs = 3;
+    transporters.SetBombSupply([&bombs] { return bombs-- > 0; });
+    tWeaponsOfficerSystem officer(&fSet, nullptr, nullptr, 0);
+    officer.SetTransporterBombs(3);
+    fSet.fSensorGroup = &sensors;
+    fSet.fTransporters = &transporters;
+    fSet.SetWeaponsOfficer(&officer);
+    fSetServices.fEngineTime += 200000.0;
+    transporters.Update(1.0f);
+    ASSERT_TRUE(transporters.CanTransport());
+
+    struct tCase {
+        float fRadius;
+        size_t fMines;
+    };
+    for (const tCase& c : {tCase{9.9f, 0}, tCase{10.0f, 1}}) {
+        SCOPED_TRACE(c.fRadius);
+        fShip->SetRadius(c.fRadius);
+        Run(0x10029, 0, 60, 0);
+        const auto mines = fSetServices.fNet.Sent(tNetMsgId::kLayMine);
+        ASSERT_EQ(mines.size(), c.fMines) << "the point lies " << 60.0f - c.fRadius << " from the surface";
+    }
+    tNetMsg_kLayMine body;
+    const auto mines = fSetServices.fNet.Sent(tNetMsgId::kLayMine);
+    ASSERT_GT(tNetMsg::mStreamIn(&body, tNetMsg_kLayMine::mGetFieldTable(), mines[0].fBody.data(), mines[0].fBody.size()),
+              0);
+    EXPECT_EQ(body.fPosition, tVector3(60.0f, 0.0f, 0.0f));
+    fSet.SetWeaponsOfficer(nullptr);
+    fSet.fTransporters = nullptr;
+    fSet.fSensorGroup = nullptr;
 }
 
 TEST_F(ShipOrders, FleeNeedsTheSession)
