@@ -14,7 +14,9 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
+#include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/power/EngineGroupSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
@@ -372,6 +374,27 @@ TEST_F(ShipOrders, TheHelmOfficerSendsItsModeChanges)
     }
     EXPECT_EQ(modes, (std::vector<int32_t>{10, 6})) << "emergency deceleration, erratic manoeuvres";
     fSet.SetHelmOfficer(nullptr);
+}
+
+TEST_F(ShipOrders, EngineDoublingAsksTheEngineeringOfficerForTheOverload)
+{
+    fSetServices.fHasShip = true;
+    Run(0x10061);
+    tEngineeringOfficerSystem engineer(&fSet, nullptr, nullptr, 0);
+    tEngineGroupSystem engines(&fSet, nullptr, nullptr, 0);
+    fSet.fEngineeringOfficer = &engineer;
+    fSet.fEngines = &engines;
+    Run(0x10061);
+    const auto sent = fSetServices.fNet.Sent(tNetMsgId::kEnableShipModeChange);
+    ASSERT_EQ(sent.size(), 1u) << "none without the engineering officer";
+    tNetMsg_kEnableShipModeChange body;
+    ASSERT_TRUE(tNetMsg::mStreamIn(&body, tNetMsg_kEnableShipModeChange::mGetFieldTable(), sent[0].fBody.data(),
+                                   sent[0].fBody.size()) > 0);
+    EXPECT_EQ(body.fValue, 8);
+    EXPECT_EQ(body.fMode, 1) << "the overload is off, so it is asked on";
+    EXPECT_EQ(sent[0].fTarget, fSetServices.fShipID);
+    fSet.fEngines = nullptr;
+    fSet.fEngineeringOfficer = nullptr;
 }
 
 // The weapon commands and the firing mode, on-line state and shots after.
