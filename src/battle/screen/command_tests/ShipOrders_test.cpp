@@ -14,6 +14,7 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/power/EngineGroupSystem.h"
@@ -502,6 +503,34 @@ TEST_F(ShipOrders, TransportToPointReachesFiftyFromTheShipsSurface)
     fSet.SetWeaponsOfficer(nullptr);
     fSet.fTransporters = nullptr;
     fSet.fSensorGroup = nullptr;
+}
+
+// A wild weasel leaves only with one aboard and the bay ready, with the launch sound.
+TEST_F(ShipOrders, AWildWeaselLaunchesOnlyWithOneAboardAndTheBayReady)
+{
+    fSetServices.fHasShip = true;
+    fSetServices.fShipID = kShip;
+    const tSystemDescriptor whole = WholeSystem(kKindShuttleBay, 4 * 128);
+    tShuttleBaySystem bay(&fSet, nullptr, &whole, 1);
+    fSet.fShuttleBay = &bay;
+    struct tCase {
+        int32_t fWeasels;
+        float fReadiness;
+        size_t fLaunched;
+    };
+    for (const tCase& c : {tCase{0, 1.0f, 0}, tCase{1, 0.5f, 0}, tCase{1, 1.0f, 1}}) {
+        SCOPED_TRACE(std::to_string(c.fWeasels) + " " + std::to_string(c.fReadiness));
+        fSound->fCalls.clear();
+        fSetServices.fNet.fQueued.clear();
+        bay.SetWildWeaselCount(c.fWeasels);
+        bay.GetBayReadiness(0)->mSetValue(c.fReadiness);
+        Run(0x10057);
+        EXPECT_EQ(fSetServices.fNet.Sent(tNetMsgId::kCreateSeeker).size(), c.fLaunched);
+        EXPECT_EQ(Samples(), c.fLaunched != 0 ? std::vector<std::string>{"sample 131"} : std::vector<std::string>{})
+            << "the launch sound with the launch only";
+    }
+    EXPECT_EQ(bay.GetWildWeaselCount(), 0);
+    fSet.fShuttleBay = nullptr;
 }
 
 TEST_F(ShipOrders, FleeNeedsTheSession)
