@@ -56,6 +56,13 @@ public:
     // The chat line: team chat pre-fills "/team "; the line's text.
     virtual void SetTeamChat(bool /*team*/) {}
     virtual void SetChatText(const tString& /*text*/) {}
+    // The area-6 panels: the panel of a ship system by its system type and the panel of
+    // the ship's selected weapons. A system panel is shown only while the panels are
+    // neither sliding nor slid out (slide state 1).
+    virtual bool IsSliding() const { return false; }
+    virtual int32_t GetSlideState() const { return 1; }
+    virtual void ShowArea6Panel(int32_t /*systemType*/) {}
+    virtual void ShowArea6MultiPanel() {}
 };
 
 // The battle camera as far as the screen needs it.
@@ -157,10 +164,10 @@ public:
     virtual tTargetingWorld& mTargetingWorld();
     // The entities whose player's ship the ship orders drive (the process's).
     virtual tEntityMgr& mEntities();
-    // The six editor parameters of an entity that carries them (classification bit
-    // 1024); false for none or another entity. No entity class carries them yet.
-    virtual bool mGetEntityParams(int32_t /*id*/, std::array<int32_t, 6>& /*params*/) { return false; }
-    virtual void mSetEntityParams(int32_t /*id*/, const std::array<int32_t, 6>& /*params*/) {}
+    // The six influence parameters of an entity of mEntities that carries them
+    // (kEntityInfluence); false, and nothing written, for none or another entity.
+    virtual bool mGetEntityParams(int32_t id, std::array<int32_t, 6>& params);
+    virtual void mSetEntityParams(int32_t id, const std::array<int32_t, 6>& params);
 
     // Mission scripts.
     virtual std::string mGetMissionTitle() { return {}; }

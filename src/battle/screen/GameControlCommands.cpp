@@ -13,6 +13,7 @@
 #include "battle/screen/CameraRadio.h"
 #include "battle/screen/DrivenShip.h"
 #include "battle/screen/StateTactical.h"
+#include "battle/screen/TargetModelScale.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/set/RedAlertPreset.h"
@@ -409,6 +410,12 @@ bool tState_Tactical::HandleGameControlCommand(const tGameEvent& event)
     case 0x1015C:
         SaveRedAlertPreset();
         return true;
+    case 0x1014A:
+    case 0x1014B: {
+        const float times = static_cast<float>(static_cast<int32_t>(event.fData[0]));
+        ScaleTargetModel((code == 0x1014A ? -kTargetModelScaleStep : kTargetModelScaleStep) * times);
+        return true;
+    }
     case 0x10003:
         fNextState = "RunCampaign";
         ControlServices().mRestoreSavedFleet();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "entity/ship/EntityShip.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
 
@@ -23,9 +24,13 @@ void ForEachBeam(tShipSystems& systems, tVisit visit)
 
 }  // namespace
 
-void SetPointDefence(tShipSystems& systems, bool on)
+void SetPointDefence(tEntityShip& ship, bool on)
 {
-    ForEachBeam(systems, [on](tBaseWeapon& weapon) {
+    ship.SetPointDefenceFlag(on);
+    tShipSystems* systems = ship.GetSystems();
+    if (systems == nullptr)
+        return;
+    ForEachBeam(*systems, [on](tBaseWeapon& weapon) {
         if (on)
             weapon.SetFiringMode(kPointDefenceMode);
         else if (LeavesPointDefence(weapon))
@@ -33,13 +38,6 @@ void SetPointDefence(tShipSystems& systems, bool on)
     });
 }
 
-bool IsPointDefenceOn(tShipSystems& systems)
-{
-    bool on = false;
-    ForEachBeam(systems, [&on](tBaseWeapon& weapon) {
-        on = on || (LeavesPointDefence(weapon) && weapon.GetFiringMode() == kPointDefenceMode);
-    });
-    return on;
-}
+bool IsPointDefenceOn(const tEntityShip& ship) { return ship.GetPointDefenceFlag(); }
 
 }  // namespace tState_Namespace_Tactical

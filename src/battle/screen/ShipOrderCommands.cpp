@@ -3,6 +3,7 @@
 // ship this machine drives is ordered (none while a film plays or the player observes);
 // orders every machine must run leave as the ship's messages, the systems' commands run
 // here and reach the other machines through the systems' own messages.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -13,16 +14,19 @@
 #include "battle/screen/PointDefence.h"
 #include "battle/screen/StateTactical.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/systems/TractorSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
 #include "sound/SndMgr.h"
 #include "weapons/BaseWeapon.h"
@@ -36,6 +40,10 @@ constexpr double kCloakRepeatSeconds = 0.75;
 constexpr int32_t kFireSound = 354;
 constexpr int32_t kLaunchSound = 131;
 constexpr int32_t kPointDefenceVoice = 25;
+constexpr int32_t kDefenceTractorVoice = 26;
+constexpr float kTractorEpsilon = 0.0001f;
+constexpr int32_t kOrbitOrderState = 1;
+constexpr int32_t kHoldOrderState = 2;
 constexpr float kFireNoticeSeconds = 0.25f;
 constexpr uint16_t kHeadingMask = 0x1FFF;
 constexpr float kTransportReach = 50.0f;
@@ -96,6 +104,46 @@ void SetWarfarePoints(tSensorGroupSystem& sensors, int32_t ecm, int32_t eccm)
         sensors.SetDesiredECM(ecm);
     if (eccm >= 0 && sensors.GetDesiredECCM() != eccm)
         sensors.SetDesiredECCM(eccm);
+}
+
+void SetOrderState(tEntityShip& ship, int32_t state)
+{
+    tEntityControl* control = ship.GetControl();
+    if (tEntityControlShip* helm = control != nullptr ? control->AsShipHelm() : nullptr)
+        helm->SetOrderState(state);
+}
+
+// The defensive tractors: none to the most the tractor has, fewer than the working beams
+// to the most, else none.
+void ToggleDefenceTractors(tEntityShip& ship, tTractorSystem& tractor)
+{
+    tMinMaxFloat& wanted = tractor.SeekerBeamsWanted();
+    const float count = wanted.Get();
+    const float most = static_cast<float>(std::max(tractor.GetBeamCount(), 0));
+    const float available = static_cast<float>(std::max(tractor.GetWorkingBeams(), 0));
+    if (count <= kTractorEpsilon || count + kTractorEpsilon < available) {
+        wanted.mSetValue(most);
+        ship.PlayVoiceCue(kDefenceTractorVoice);
+    } else {
+        wanted.mSetValue(0.0f);
+    }
+}
+
+// The system whose area-6 panel a panel command shows.
+tIndividualShipSystem* PanelSystem(tShipSystems& systems, uint32_t code)
+{
+    switch (code) {
+    case 0x10144:
+        return systems.GetSensorGroup();
+    case 0x10145:
+        return systems.GetShieldGroup();
+    case 0x10146:
+        return systems.GetTractor();
+    case 0x10147:
+        return systems.GetTransporters();
+    default:
+        return systems.GetShuttleBay();
+    }
 }
 
 void ShowFireNotice(const char* key)
@@ -219,6 +267,8 @@ void tState_Tactical::mAlertCommand(uint32_t code)
         mSetAlertShown(2);
         if (act)
             systems->SetRedAlert();
+        if (systems != nullptr && fInterface)
+            fInterface->ShowArea6MultiPanel();
         break;
     default:
         if (act && shown == 1)
@@ -313,12 +363,14 @@ bool tState_Tactical::HandleOrderCommand(const tGameEvent& event)
     switch (code) {
     case 0x10041: {
         tNetMsg_kOrbit message;
+        SetOrderState(*ship, kOrbitOrderState);
         message.fEntityID = ship->GetTargetID();
         ship->OrderOrbit(message);
         return true;
     }
     case 0x10042: {
         tNetMsg_kHoldPosition message;
+        SetOrderState(*ship, kHoldOrderState);
         message.fEntityID = ship->GetTargetID();
         ship->OrderHoldPosition(message);
         return true;
@@ -379,12 +431,29 @@ bool tState_Tactical::HandleOrderCommand(const tGameEvent& event)
                              code == 0x10122 ? -1 : code == 0x10123 ? kMaxWarfarePoints : kEvenWarfarePoints);
         break;
     case 0x1012F: {
-        const bool on = !IsPointDefenceOn(*systems);
-        SetPointDefence(*systems, on);
+        const bool on = !IsPointDefenceOn(*ship);
+        SetPointDefence(*ship, on);
         if (on)
             ship->PlayVoiceCue(kPointDefenceVoice);
         break;
     }
+    case 0x10144:
+    case 0x10145:
+    case 0x10146:
+    case 0x10147:
+    case 0x10148:
+        if (const tIndividualShipSystem* system = PanelSystem(*systems, code);
+            system != nullptr && fInterface && !fInterface->IsSliding() && fInterface->GetSlideState() == 1)
+            fInterface->ShowArea6Panel(system->GetKind());
+        break;
+    case 0x10132:
+        if (tTractorSystem* tractor = systems->GetTractor())
+            ToggleDefenceTractors(*ship, *tractor);
+        break;
+    case 0x10061:
+        if (tEngineeringOfficerSystem* engineer = systems->GetEngineeringOfficer())
+            engineer->ToggleWarpOverload();
+        break;
     case 0x10020:
     case 0x10021:
     case 0x10022:

@@ -14,6 +14,7 @@
 // Besides the base operations, a few are answered by the physical entity and the ship
 // once they exist (velocities, heading, health, hull type); the base gives the answers
 // of an entity that is neither.
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -148,6 +149,11 @@ public:
     // Moves to position, keeping the old one as the last (a sweep runs across it).
     void MoveTo(const tVector3& position);
 
+    // The six influence parameters of an entity with kEntityInfluence; what one machine's
+    // editor writes into them stays on that machine (neither hashed nor streamed).
+    const std::array<int32_t, 6>& GetInfluence() const { return fInfluence; }
+    void SetInfluence(const std::array<int32_t, 6>& values) { fInfluence = values; }
+
     bool BelongsToHumanFleet() const { return fBelongsToHumanFleet; }
     void SetBelongsToHumanFleet(bool belongs) { fBelongsToHumanFleet = belongs; }
     bool IsAIControlled() const { return fAIControlled; }
@@ -195,6 +201,7 @@ public:
     float fLastMapRadius = 0.0f;
     bool fAIControlled = false;
     bool fBelongsToHumanFleet = false;
+    std::array<int32_t, 6> fInfluence{};
     int32_t fTeam = -1;
     int32_t fCaptainID = -1;
     tETrait* fAIData = nullptr;

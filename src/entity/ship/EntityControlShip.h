@@ -119,6 +119,10 @@ public:
     // A flag the ship's panels set; the helm's steps do not read it.
     bool GetFlag() const { return fFlag; }
     void SetFlag(bool on) { fFlag = on; }
+    // The helm order the player last gave on this machine (1 orbit, 2 hold), which the
+    // helm panel shows; the helm's steps do not read it.
+    int32_t GetOrderState() const { return fOrderState; }
+    void SetOrderState(int32_t state) { fOrderState = state; }
     double GetNextCorrection() const { return fNextCorrection; }
 
 private:
@@ -168,6 +172,7 @@ private:
     tEntityControlShip* fOwner = nullptr;
     bool fHardTurn = false;
     bool fFlag = false;
+    int32_t fOrderState = 0;
     int16_t fBankTarget = 0;
     double fNextDustDamage = 0.0;
 

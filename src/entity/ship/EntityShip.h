@@ -222,6 +222,10 @@ public:
     void SetIntelligenceLevel(int32_t level) { fIntelligenceLevel = level; }
     bool IsFleetEligible() const { return fFleetEligible; }
     void SetFleetEligible(bool eligible) { fFleetEligible = eligible; }
+    // Point defence as the battle keys and the defence panel last switched it; the
+    // stream and the hash leave it out.
+    bool GetPointDefenceFlag() const { return fPointDefence != 0; }
+    void SetPointDefenceFlag(bool on) { fPointDefence = on ? 1 : 0; }
     bool Explodes() const { return fExplodes; }
     void SetExplodes(bool explodes) { fExplodes = explodes; }
     int32_t GetPanelCounter() const { return fPanelCounter; }
@@ -477,6 +481,7 @@ private:
     bool fHullReport3 = false;
     bool fHullReport4 = false;
     bool fExplodes = true;
+    uint8_t fPointDefence = 0;
 
     // The implementation's own: the helm's script sphere, the drawing-only stacking
     // height, the script's speed-change rate and the group content as loaded (saved only

@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       tHashCase{"Target", [](tEntityShip& s) { s.SetTargetID(kTargetID); }, true},
                       tHashCase{"IntelligenceLevel", [](tEntityShip& s) { s.SetIntelligenceLevel(9); }, false},
                       tHashCase{"StackHeight", [](tEntityShip& s) { s.SetStackHeight(5.0f); }, false},
+                      tHashCase{"PointDefenceFlag", [](tEntityShip& s) { s.SetPointDefenceFlag(true); }, false},
+                      tHashCase{"Influence", [](tEntityShip& s) { s.SetInfluence({1, 2, 3, 4, 5, 6}); }, false},
                       tHashCase{"SetHealth",
                                 [](tEntityShip& s) {
                                     const int32_t before = s.GetHealth();

@@ -15,6 +15,8 @@ enum : uint32_t {
     kEntityBlastOrBeam = 0x80,
     kEntityWaypoint = 0x100,
     kEntitySpecialShip = 0x200,
+    // Carries the six influence parameters (set by no class of the game).
+    kEntityInfluence = 0x400,
     kEntityAIAdmiral = 0x800,
     kEntityAICaptain = 0x1000,
     kEntityDriftingSeeker = 0x2000,

@@ -65,8 +65,12 @@ public:
     void ClearAlertState() override { fCalls.push_back("clear"); }
     void FireWeapons(bool a, bool b) override { fCalls.push_back("fire " + std::to_string(a) + std::to_string(b)); }
     tShieldGroup* GetShieldGroup() override { return fShields; }
+    tTractorSystem* GetTractor() override { return fTractor; }
+    tEngineGroupSystem* GetEngineGroup() override { return fEngines; }
     std::vector<std::string> fCalls;
     tShieldGroup* fShields = nullptr;
+    tTractorSystem* fTractor = nullptr;
+    tEngineGroupSystem* fEngines = nullptr;
 };
 
 class tCommandKit : public nBattleKit::tBattleKit {

@@ -10,6 +10,7 @@
 #include "battle/screen/EntityParamEditor.h"
 #include "app/GameStateMgr.h"
 #include "battle/screen/testing/BattleKit.h"
+#include "entity/testing/EntityFakes.h"
 
 namespace nEntityParamEditorTest {
 
@@ -87,6 +88,43 @@ TEST_F(EntityParams, NothingIsWrittenWithoutACarrierOrInANetworkGame)
     fServices.fNetworkGame = true;
     State().Dispatch(apply);
     EXPECT_EQ(fServices.fEntityParams[5], (std::array<int32_t, 6>{1, 2, 3, 4, 5, 6}));
+}
+
+// The editor on the entities themselves: only one with the influence bit shows and
+// takes its parameters, and only in a local game.
+TEST_F(EntityParams, EditsTheInfluenceOfAnEntityThatCarriesIt)
+{
+    nEntityTest::tWorld world;
+    auto* carrier = new nEntityTest::tProbeEntity(5);
+    carrier->AddClassification(kEntityInfluence);
+    carrier->SetInfluence({1, 2, 3, 4, 5, 6});
+    auto* other = new nEntityTest::tProbeEntity(6);
+    other->SetInfluence({9, 9, 9, 9, 9, 9});
+    ASSERT_TRUE(world.fManager.AddEntity(carrier));
+    ASSERT_TRUE(world.fManager.AddEntity(other));
+    fServices.fEntityMgr = &world.fManager;
+    fServices.fEntityParamsOfEntities = true;
+    tGameEvent apply;
+    apply.fType = 0x1010A;
+
+    Holder().SetEntity(5);
+    EXPECT_EQ(Shown(2), "3");
+    Edit({"10", "-20", "30x", "", "50", "60"});
+    State().Dispatch(apply);
+    EXPECT_EQ(carrier->GetInfluence(), (std::array<int32_t, 6>{10, -20, 30, 0, 50, 60}));
+
+    Holder().SetEntity(6);
+    EXPECT_EQ(Shown(0), "10") << "an entity without the bit shows nothing of its own";
+    State().Dispatch(apply);
+    EXPECT_EQ(other->GetInfluence(), (std::array<int32_t, 6>{9, 9, 9, 9, 9, 9}));
+
+    Holder().SetEntity(5);
+    Edit({"7", "7", "7", "7", "7", "7"});
+    fServices.fNetworkGame = true;
+    State().Dispatch(apply);
+    EXPECT_EQ(carrier->GetInfluence(), (std::array<int32_t, 6>{10, -20, 30, 0, 50, 60})) << "a network game";
+    Holder().SetEntity(-1);
+    fServices.fEntityMgr = nullptr;
 }
 
 TEST_F(EntityParams, TheHolderLeavesWithTheScreen)

@@ -12,6 +12,7 @@
 #include "battle/screen/BattleNetMessages.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "battle/screen/command_tests/CommandTestWorld.h"
+#include "fx/present/Visual3D.h"
 #include "platform/FileAccess.h"
 #include "ui/ShipFilterLists.h"
 #include "platform/testing/FolderTestSupport.h"
@@ -283,6 +284,41 @@ TEST_F(GameControl, ATauntPlaysOnTheShipAndGoesToTheTargetsOwner)
     EXPECT_EQ(taunt.fFields[1], 4000);
     EXPECT_EQ(taunt.fQueueOf, fWorld.fManager.OwnerOfId(4000));
     EXPECT_EQ(fWorld.fVoiceCues, std::vector<int32_t>{48});
+}
+
+// A model whose radius follows its scale.
+class tScaledModel : public t3DVisual {
+public:
+    bool mRelease() override { return true; }
+    void mDraw(tView3D*, float, int32_t) override {}
+    float mGetRadius() override { return 20.0f * fScale; }
+    void mSetScale(float scale) override { fScale = scale; }
+    float mGetScale() override { return fScale; }
+    float fScale = 1.0f;
+};
+
+TEST_F(GameControl, TheTargetModelScaleStepsByTheParameterAboveZeroInALocalGame)
+{
+    tEntityShip* target = fWorld.AddShip(4000, {50, 0, 0});
+    auto* model = new tScaledModel;
+    target->SetModel(model);
+    Run(0x1014B, 2);
+    EXPECT_FLOAT_EQ(model->fScale, 1.0f) << "no target";
+    fShip->SetTargetID(4000);
+    struct tCase {
+        uint32_t fCode, fTimes;
+        float fScale;
+    };
+    for (const tCase& c : {tCase{0x1014B, 2, 1.1f}, tCase{0x1014A, 1, 1.05f}, tCase{0x1014A, 30, 1.05f},
+                           tCase{0x1014A, 22, 1.05f}, tCase{0x1014A, 20, 0.05f}}) {
+        SCOPED_TRACE(c.fTimes);
+        Run(c.fCode, c.fTimes);
+        EXPECT_NEAR(model->fScale, c.fScale, 1e-5f);
+        EXPECT_FLOAT_EQ(target->GetRadius(), 20.0f * model->fScale);
+    }
+    fServices.fNetworkGame = true;
+    Run(0x1014B, 4);
+    EXPECT_NEAR(model->fScale, 0.05f, 1e-5f) << "a network game";
 }
 
 TEST_F(GameControl, TheFleetBarToggleKeepsTheFleetPanelAndReturnsToTheLastPanel)

@@ -10,15 +10,21 @@
 #include "battle/screen/BattleNetMessages.h"
 #include "battle/screen/PointDefence.h"
 #include "battle/screen/command_tests/CommandTestWorld.h"
+#include "entity/ship/EntityControlShip.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/power/EngineGroupSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
+#include "shipsys/systems/TractorSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "weapons/StandInWeapon.h"
 
 namespace nShipOrdersTest {
@@ -117,6 +123,18 @@ TEST_F(ShipOrders, DockAndHoldSendTheTarget)
     EXPECT_EQ(SentIds(), (std::vector<int32_t>{25, 21}));
     EXPECT_EQ(fShip->LastOrbit().fEntityID, 4000);
     EXPECT_EQ(fShip->LastHoldPosition().fEntityID, 4000);
+}
+
+TEST_F(ShipOrders, DockAndHoldSetTheHelmsOrderState)
+{
+    tEntityControl* control = fShip->GetControl();
+    tEntityControlShip* helm = control != nullptr ? control->AsShipHelm() : nullptr;
+    ASSERT_NE(helm, nullptr);
+    EXPECT_EQ(helm->GetOrderState(), 0);
+    Run(0x10041);
+    EXPECT_EQ(helm->GetOrderState(), 1);
+    Run(0x10042);
+    EXPECT_EQ(helm->GetOrderState(), 2);
 }
 
 TEST_F(ShipOrders, CloakTogglesWaitThreeQuartersOfASecond)
@@ -240,13 +258,83 @@ TEST_F(ShipOrders, PointDefenceLeavesTheThirdAndGreatBeamsInItWhenSwitchedOff)
         EXPECT_EQ(beam->GetFiringMode(), 12) << beam->GetKind();
     EXPECT_EQ(other->GetFiringMode(), 3) << "no beam";
     EXPECT_EQ(fWorld.fVoiceCues, std::vector<int32_t>{25});
-    EXPECT_TRUE(tState_Namespace_Tactical::IsPointDefenceOn(fSet));
+    EXPECT_TRUE(tState_Namespace_Tactical::IsPointDefenceOn(*fShip));
     Run(0x1012F);
     const std::vector<int32_t> modes = {13, 13, 12, 12, 13};
     for (size_t i = 0; i < beams.size(); ++i)
         EXPECT_EQ(beams[i]->GetFiringMode(), modes[i]) << beams[i]->GetKind();
-    EXPECT_FALSE(tState_Namespace_Tactical::IsPointDefenceOn(fSet));
+    EXPECT_FALSE(tState_Namespace_Tactical::IsPointDefenceOn(*fShip));
     EXPECT_EQ(fWorld.fVoiceCues, std::vector<int32_t>{25}) << "no cue when switched off";
+}
+
+// Beams that stay in point defence when it is switched off do not keep it on: the
+// ship's flag says what was chosen last.
+TEST_F(ShipOrders, PointDefenceOfOnlyTheBeamsThatStayInItStillSwitchesOff)
+{
+    std::vector<tBaseWeapon*> beams;
+    for (int32_t type : {35, 36}) {
+        beams.push_back(fSet.AddWeapon(new tStandInWeapon(&fSet, tBaseWeapon::tSpecRecord{type, 0, 0}),
+                                       tShipSystems::kFirstWeaponIndex + type - 35));
+        beams.back()->SetKind(type);
+    }
+    const std::vector<bool> flags = {true, false, true};
+    for (size_t i = 0; i < flags.size(); ++i) {
+        SCOPED_TRACE(i);
+        Run(0x1012F);
+        EXPECT_EQ(fShip->GetPointDefenceFlag(), flags[i]);
+        EXPECT_EQ(tState_Namespace_Tactical::IsPointDefenceOn(*fShip), flags[i]);
+        for (tBaseWeapon* beam : beams)
+            EXPECT_EQ(beam->GetFiringMode(), 12) << beam->GetKind();
+    }
+    EXPECT_EQ(fWorld.fVoiceCues, (std::vector<int32_t>{25, 25})) << "a cue each time it goes on";
+}
+
+TEST_F(ShipOrders, DefenceTractorsGoToTheMostOrToNone)
+{
+    const tSystemDescriptor descriptor = WholeSystem(kKindTractors, 3 * 128);
+    tTractorSystem tractor(&fSet, nullptr, &descriptor, 1);
+    tractor.SeekerBeamsWanted().mSetMax(3.0f);
+    fSet.fTractor = &tractor;
+    struct tCase {
+        float fBefore;
+        float fAfter;
+        bool fCue;
+    };
+    for (const tCase& c : {tCase{0.0f, 3.0f, true}, tCase{3.0f, 0.0f, false}, tCase{1.0f, 3.0f, true},
+                           tCase{2.0f, 3.0f, true}}) {
+        SCOPED_TRACE(c.fBefore);
+        fWorld.fVoiceCues.clear();
+        tractor.SeekerBeamsWanted().mSetValue(c.fBefore);
+        Run(0x10132);
+        EXPECT_EQ(tractor.SeekerBeamsWanted().Get(), c.fAfter);
+        EXPECT_EQ(fWorld.fVoiceCues, c.fCue ? std::vector<int32_t>{26} : std::vector<int32_t>{});
+    }
+    fSet.fTractor = nullptr;
+}
+
+TEST_F(ShipOrders, PanelCommandsShowTheSystemsAreaSixPanelOnlyWhileThePanelsAreIn)
+{
+    auto* panels = dynamic_cast<nBattleKit::tKitInterface*>(State().mInterface());
+    ASSERT_NE(panels, nullptr);
+    const tSystemDescriptor descriptor = WholeSystem(kKindTractors, 2 * 128);
+    tTractorSystem tractor(&fSet, nullptr, &descriptor, 1);
+    Run(0x10146);
+    EXPECT_TRUE(panels->fArea6Panels.empty()) << "no tractor";
+    fSet.fTractor = &tractor;
+    Run(0x10146);
+    Run(0x10145);
+    EXPECT_EQ(panels->fArea6Panels, (std::vector<int32_t>{tractor.GetKind(), fShields.GetKind()}));
+    panels->fArea6Panels.clear();
+    panels->fSliding = true;
+    Run(0x10146);
+    panels->fSliding = false;
+    panels->fSlideState = 0;
+    Run(0x10146);
+    EXPECT_TRUE(panels->fArea6Panels.empty()) << "sliding, then slid out";
+    Run(0x10010);
+    EXPECT_EQ(panels->fArea6Panels, std::vector<int32_t>{nBattleKit::tKitInterface::kMultiPanel})
+        << "red alert shows the selected weapons' panel";
+    fSet.fTractor = nullptr;
 }
 
 TEST_F(ShipOrders, ElectronicWarfareCommandsAskForTheirPoints)
@@ -289,6 +377,27 @@ TEST_F(ShipOrders, TheHelmOfficerSendsItsModeChanges)
     fSet.SetHelmOfficer(nullptr);
 }
 
+TEST_F(ShipOrders, EngineDoublingAsksTheEngineeringOfficerForTheOverload)
+{
+    fSetServices.fHasShip = true;
+    Run(0x10061);
+    tEngineeringOfficerSystem engineer(&fSet, nullptr, nullptr, 0);
+    tEngineGroupSystem engines(&fSet, nullptr, nullptr, 0);
+    fSet.fEngineeringOfficer = &engineer;
+    fSet.fEngines = &engines;
+    Run(0x10061);
+    const auto sent = fSetServices.fNet.Sent(tNetMsgId::kEnableShipModeChange);
+    ASSERT_EQ(sent.size(), 1u) << "none without the engineering officer";
+    tNetMsg_kEnableShipModeChange body;
+    ASSERT_TRUE(tNetMsg::mStreamIn(&body, tNetMsg_kEnableShipModeChange::mGetFieldTable(), sent[0].fBody.data(),
+                                   sent[0].fBody.size()) > 0);
+    EXPECT_EQ(body.fValue, 8);
+    EXPECT_EQ(body.fMode, 1) << "the overload is off, so it is asked on";
+    EXPECT_EQ(sent[0].fTarget, fSetServices.fShipID);
+    fSet.fEngines = nullptr;
+    fSet.fEngineeringOfficer = nullptr;
+}
+
 // The weapon commands and the firing mode, on-line state and shots after.
 TEST_F(ShipOrders, AllWeaponCommandsReachEveryWeapon)
 {
@@ -321,6 +430,107 @@ TEST_F(ShipOrders, TheTransporterBombKeyAimsOnlyWithABombAboard)
     EXPECT_EQ(State().GetMouseMode(), 1);
     EXPECT_EQ(fServices.fCursors.back(), "TransOK");
     fSet.SetWeaponsOfficer(nullptr);
+}
+
+TEST_F(ShipOrders, LayMineAsksTheWeaponsOfficerForATransporterBombOnceAMineIsReady)
+{
+    fSetServices.fHasShip = true;
+    tWeaponsOfficerSystem officer(&fSet, nullptr, nullptr, 0);
+    fSet.SetWeaponsOfficer(&officer);
+    officer.SetTransporterBombs(2);
+    Run(0x1004E);
+    officer.PayHolding(0.0f, 0.0f);
+    EXPECT_TRUE(fSetServices.fNet.Sent(tNetMsgId::kLayMine).empty()) << "no mine ready";
+    officer.PayHolding(0.0f, 1000.0f);
+    ASSERT_TRUE(officer.IsMineReady());
+    Run(0x1004E);
+    officer.PayHolding(0.0f, 0.0f);
+    const auto mines = fSetServices.fNet.Sent(tNetMsgId::kLayMine);
+    ASSERT_EQ(mines.size(), 1u);
+    tNetMsg_kLayMine body;
+    ASSERT_GT(tNetMsg::mStreamIn(&body, tNetMsg_kLayMine::mGetFieldTable(), mines[0].fBody.data(), mines[0].fBody.size()),
+              0);
+    EXPECT_EQ(body.fMineType, 0) << "a transporter bomb without Shift";
+    EXPECT_EQ(officer.GetTransporterBombs(), 1);
+    fSet.SetWeaponsOfficer(nullptr);
+}
+
+// A click in the transport aim at the surface reach from the ship lays the transporter
+// bomb there; a little farther, nothing.
+TEST_F(ShipOrders, TransportToPointReachesFiftyFromTheShipsSurface)
+{
+    constexpr int32_t kTarget = 4000;
+    fSetServices.fHasShip = true;
+    fSetServices.fShipID = kShip;
+    fSetServices.fTargetID = kTarget;
+    fSetServices.fOthers[kTarget] = {{30, 0, 0}, 0, -1};
+    fSetServices.fShips[kTarget] = {};
+    fSetServices.fSurfaceDistances[kShip] = 10.0f;
+    const std::vector<tSystemDescriptor> sensing = {WholeSystem(kKindSensors, 3 * 128),
+                                                    WholeSystem(kKindScanners, 3 * 128),
+                                                    WholeSystem(kKindSpecialSensors, 128)};
+    tSensorGroupSystem sensors(&fSet, nullptr, sensing.data(), static_cast<int32_t>(sensing.size()));
+    ASSERT_GE(sensors.GetSensorRating(), 6) << "every lock holds";
+    const tSystemDescriptor transporting = WholeSystem(kKindTransporters, 6 * 128);
+    tTransporterSystem transporters(&fSet, nullptr, &transporting, 1);
+    int32_t bombs = 3;
+    transporters.SetBombSupply([&bombs] { return bombs-- > 0; });
+    tWeaponsOfficerSystem officer(&fSet, nullptr, nullptr, 0);
+    officer.SetTransporterBombs(3);
+    fSet.fSensorGroup = &sensors;
+    fSet.fTransporters = &transporters;
+    fSet.SetWeaponsOfficer(&officer);
+    fSetServices.fEngineTime += 200000.0;
+    transporters.Update(1.0f);
+    ASSERT_TRUE(transporters.CanTransport());
+
+    struct tCase {
+        float fRadius;
+        size_t fMines;
+    };
+    for (const tCase& c : {tCase{9.9f, 0}, tCase{10.0f, 1}}) {
+        SCOPED_TRACE(c.fRadius);
+        fShip->SetRadius(c.fRadius);
+        Run(0x10029, 0, 60, 0);
+        const auto mines = fSetServices.fNet.Sent(tNetMsgId::kLayMine);
+        ASSERT_EQ(mines.size(), c.fMines) << "the point lies " << 60.0f - c.fRadius << " from the surface";
+    }
+    tNetMsg_kLayMine body;
+    const auto mines = fSetServices.fNet.Sent(tNetMsgId::kLayMine);
+    ASSERT_GT(tNetMsg::mStreamIn(&body, tNetMsg_kLayMine::mGetFieldTable(), mines[0].fBody.data(), mines[0].fBody.size()),
+              0);
+    EXPECT_EQ(body.fPosition, tVector3(60.0f, 0.0f, 0.0f));
+    fSet.SetWeaponsOfficer(nullptr);
+    fSet.fTransporters = nullptr;
+    fSet.fSensorGroup = nullptr;
+}
+
+// A wild weasel leaves only with one aboard and the bay ready, with the launch sound.
+TEST_F(ShipOrders, AWildWeaselLaunchesOnlyWithOneAboardAndTheBayReady)
+{
+    fSetServices.fHasShip = true;
+    fSetServices.fShipID = kShip;
+    const tSystemDescriptor whole = WholeSystem(kKindShuttleBay, 4 * 128);
+    tShuttleBaySystem bay(&fSet, nullptr, &whole, 1);
+    fSet.fShuttleBay = &bay;
+    struct tCase {
+        int32_t fWeasels;
+        float fReadiness;
+        size_t fLaunched;
+    };
+    for (const tCase& c : {tCase{0, 1.0f, 0}, tCase{1, 0.5f, 0}, tCase{1, 1.0f, 1}}) {
+        SCOPED_TRACE(std::to_string(c.fWeasels) + " " + std::to_string(c.fReadiness));
+        fSound->fCalls.clear();
+        fSetServices.fNet.fQueued.clear();
+        bay.SetWildWeaselCount(c.fWeasels);
+        bay.GetBayReadiness(0)->mSetValue(c.fReadiness);
+        Run(0x10057);
+        EXPECT_EQ(fSetServices.fNet.Sent(tNetMsgId::kCreateSeeker).size(), c.fLaunched);
+        EXPECT_EQ(Samples(), c.fLaunched != 0 ? std::vector<std::string>{"sample 131"} : std::vector<std::string>{})
+            << "the launch sound with the launch only";
+    }
+    EXPECT_EQ(bay.GetWildWeaselCount(), 0);
+    fSet.fShuttleBay = nullptr;
 }
 
 TEST_F(ShipOrders, FleeNeedsTheSession)

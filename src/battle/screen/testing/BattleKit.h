@@ -104,8 +104,17 @@ public:
         const char* chars = text.mGetChars();
         fChatCalls.push_back(std::string("text '") + (chars != nullptr ? chars : "") + "'");
     }
+    bool IsSliding() const override { return fSliding; }
+    int32_t GetSlideState() const override { return fSlideState; }
+    void ShowArea6Panel(int32_t systemType) override { fArea6Panels.push_back(systemType); }
+    void ShowArea6MultiPanel() override { fArea6Panels.push_back(kMultiPanel); }
+    static constexpr int32_t kMultiPanel = -1;
     std::vector<uint32_t>* fEvents;
     int32_t* fTicks;
+    bool fSliding = false;
+    int32_t fSlideState = 1;
+    // The area-6 panels shown: system types, kMultiPanel for the weapons'.
+    std::vector<int32_t> fArea6Panels;
     bool fFleetKept = false;
     uint32_t fLastPanel = 0x1010B;
     std::vector<std::string> fChatCalls;
@@ -172,13 +181,21 @@ public:
     void mSetHudDisplayLevel(int32_t level) override { fHudLevels.push_back(level); }
     bool mGetEntityParams(int32_t id, std::array<int32_t, 6>& params) override
     {
+        if (fEntityParamsOfEntities)
+            return tBattleScreenServices::mGetEntityParams(id, params);
         const auto found = fEntityParams.find(id);
         if (found == fEntityParams.end())
             return false;
         params = found->second;
         return true;
     }
-    void mSetEntityParams(int32_t id, const std::array<int32_t, 6>& params) override { fEntityParams[id] = params; }
+    void mSetEntityParams(int32_t id, const std::array<int32_t, 6>& params) override
+    {
+        if (fEntityParamsOfEntities)
+            tBattleScreenServices::mSetEntityParams(id, params);
+        else
+            fEntityParams[id] = params;
+    }
     tEntityMgr& mEntities() override { return fEntityMgr != nullptr ? *fEntityMgr : tBattleScreenServices::mEntities(); }
     void mPostShipEvent(int32_t event, int32_t team, int32_t id, int32_t value) override
     {
@@ -301,6 +318,8 @@ public:
     bool fObserverMode = false;
     // The entities the ship orders drive (null: the process's).
     tEntityMgr* fEntityMgr = nullptr;
+    // The editor's parameters are those of the entities of mEntities, not fEntityParams.
+    bool fEntityParamsOfEntities = false;
     // (event, team, ship ID, value).
     std::vector<std::array<int32_t, 4>> fShipEvents;
     bool fHasShip = false;
