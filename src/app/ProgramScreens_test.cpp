@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "app/testing/ProgramRunTestSupport.h"
+#include "app/testing/ProgramScreenPoints.h"
+#include "app/testing/ProgramViewTest.h"
 #include "platform/LittleEndian.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/Window.h"
@@ -34,29 +36,15 @@ namespace {
 
 using nTesting::tScreenshot;
 
-// The 640 x 480 scenes are centred in the 800 x 600 window.
-constexpr int32_t kLeft = 80;
-constexpr int32_t kTop = 60;
-
-// Colours of the sample art as the 16-bit frame buffer gives them back: each channel
-// within 8 of the art's own.
-bool Near(uint32_t pixel, uint32_t rgb)
-{
-    for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > 8)
-            return false;
-    return true;
-}
+using nProgramTest::ButtonAt;
+using nProgramTest::Near;
+using nProgramTest::X;
+using nProgramTest::Y;
 
 constexpr uint32_t kBackdropTop = 0x102040;
 constexpr uint32_t kBackdropBottom = 0x183060;
-constexpr uint32_t kButtonFace = 0x7B797B;
 constexpr uint32_t kPanelFrame = 0xA0B0D0;
 constexpr uint32_t kPanelField = 0x283040;
-
-// A point of the scene, in the window.
-int32_t X(int32_t sceneX) { return kLeft + sceneX; }
-int32_t Y(int32_t sceneY) { return kTop + sceneY; }
 
 // Pixels of the rectangle (scene coordinates) that are white or nearly so: text.
 int TextPixels(const tScreenshot& shot, int32_t x, int32_t y, int32_t w, int32_t h)
@@ -74,13 +62,6 @@ bool BackdropAndBorder(const tScreenshot& shot)
 {
     return Near(shot.At(X(600), Y(40)), kBackdropTop) && Near(shot.At(X(20), Y(300)), kBackdropBottom) &&
            shot.At(40, 30) == 0 && shot.At(760, 580) == 0;
-}
-
-// A text button of the front-end at its cast place: the face just inside its left edge
-// (the caption begins further in).
-bool ButtonAt(const tScreenshot& shot, int32_t sceneX, int32_t sceneY)
-{
-    return Near(shot.At(X(sceneX) + 2, Y(sceneY) + 18), kButtonFace);
 }
 
 // The confirmation panel at its place in the middle of the scene.
@@ -120,11 +101,6 @@ bool RadioShows(const tScreenshot& shot, int chosen)
     return true;
 }
 
-struct tViewCase {
-    const char* fName;
-    const char* fWireframe;  // "1" chooses the software view
-};
-
 // One screen of a run: what brings it (sent once the screen before has been seen), how
 // it is recognised, and a text the program's output holds by then (null: any output).
 struct tScreen {
@@ -134,29 +110,8 @@ struct tScreen {
     const char* fOutputHolds = nullptr;
 };
 
-class ProgramScreens : public testing::TestWithParam<tViewCase> {
+class ProgramScreens : public nProgramTest::tProgramViewTest {
 protected:
-    void SetUp() override
-    {
-        if (!nPlatform::WindowSystemAvailable())
-            GTEST_SKIP() << "no display";
-        if (!fInput.mAvailable())
-            GTEST_SKIP() << "no XTEST on the display";
-        fLock.emplace();
-        fSettings = nProgramTest::SampleSettings();
-        ChangeSetting("wireframe=0", std::string("wireframe=") + GetParam().fWireframe);
-        // The cursor drawn into the frame (with async the window system shows it,
-        // outside what a screenshot reads).
-        ChangeSetting("async=1", "async=0");
-    }
-
-    // A line of the sample settings, there once, changed for the run (removed when the
-    // replacement is empty).
-    void ChangeSetting(const std::string& from, const std::string& to)
-    {
-        ASSERT_TRUE(nProgramTest::ReplaceSettingLine(fSettings, from, to)) << from;
-    }
-
     // Runs the program of the tree with the settings through the screens, each kept as a
     // PNG; the last one is an exit confirmation, whose "Quit" is then clicked. Every
     // screen was shown, and the program ended by itself with status 0.
@@ -212,9 +167,6 @@ protected:
         EXPECT_EQ(fRun.fExitCode, 0) << fRun.fOutput;
     }
 
-    nTesting::tFakeInput fInput;
-    std::optional<nTesting::tDisplayLock> fLock;
-    std::string fSettings;
     nProgramTest::tRunResult fRun;
 };
 
@@ -463,9 +415,7 @@ TEST_P(ProgramScreens, TheVesselLibraryShowsAnEmpiresRacePageAndItsFrigates)
     RunThroughScreensToQuit(tree, screens);
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, ProgramScreens,
-                         testing::Values(tViewCase{"GLView", "0"}, tViewCase{"SoftwareView", "1"}),
-                         [](const testing::TestParamInfo<tViewCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Views, ProgramScreens, nProgramTest::ProgramViews(), nProgramTest::ViewName);
 
 }  // namespace
 

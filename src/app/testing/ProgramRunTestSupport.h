@@ -26,6 +26,9 @@ constexpr const char* kRefusingScreenProgram = "Quorvane2RefusingScreen";
 // The game program whose first state fights a two-ship session battle on the null
 // connection, printing each frame's world hash (src/network/session/testing).
 constexpr const char* kSessionBattleProgram = "Quorvane2SessionBattle";
+// The game program with a probe that prints the current state, the pause depth and each
+// event the battle screen dispatches (src/states/testing/BattleProbe.cpp).
+constexpr const char* kBattleProbeProgram = "Quorvane2BattleProbe";
 
 class tProgramTree {
 public:

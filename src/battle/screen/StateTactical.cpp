@@ -8,6 +8,7 @@
 #include "app/GameStateMgr.h"
 #include "battle/screen/BattleBindings.h"
 #include "battle/screen/BattleCommandTables.h"
+#include "battle/screen/BattleKeyBindings.h"
 #include "battle/screen/PlayerShipQueries.h"
 #include "battle/screen/TacticalRaceTables.h"
 #include "battle/screen/TacticalTargeting.h"
@@ -246,6 +247,7 @@ void tState_Tactical::Update()
     }
     if (!fActive && !mStartUpDone())
         return;
+    PollHeldKeyBindings();
     mUpdateHover();
     mNetworkNotices();
     mAlertLink();

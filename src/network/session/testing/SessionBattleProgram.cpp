@@ -14,24 +14,18 @@
 // With QV_SESSION_MISSION=<title> the battle is instead the catalogue's mission of that
 // title, set up through the set-up script as the skirmish screen does it (the local
 // player on team 0 with one ship, then StartLocalGame with the entry's mission type);
-// the frames are printed until the mission ends, or until QV_SESSION_FRAMES frames when
-// that is set (0: until the mission ends). A title the catalogue does not hold lists
-// the catalogue's missions, and the program ends with status 1, as it does whenever
-// the battle cannot be set up. The battle
-// screen's end handling is stood in for by the state "tactical" (which the mission map
-// pushes): the mission's end event (518 or 519) sets a deadline of its delay in game
-// seconds, once it passes the state queues the end of battle (17) to its own queue, and
-// on the battle's end event (0x105) it builds and shows the debriefing, printing each
-// text control as "name: text", and quits. As the battle screen sets the game clock's
-// speed, the stand-in sets its multiplier each frame to QV_SESSION_MULTIPLIER (default
-// 1), so that a test sees the mission's game seconds pass in fewer frames. With
-// QV_SESSION_FILM=play the mission's film is played back instead (it holds every frame
-// of the mission): QV_SESSION_FILM_FILE, a bare file name in the tree's root, or else
-// "Auto1.rec"; a film whose playback damage ends names the cause and ends the program
-// with status 1. After the last frame (and the debriefing) the program
-// prints what the battle held (tBattleTally). Linked
-// into the test program Quorvane2SessionBattle only.
-#include <algorithm>
+// the mission map pushes the battle screen "tactical", which fights it to its
+// debriefing (src/states/testing/SessionBattleEnd.cpp), or until QV_SESSION_FRAMES
+// frames when that is set (0: until the mission ends). A title the catalogue does not
+// hold lists the catalogue's missions, and the program ends with status 1, as it does
+// whenever the battle cannot be set up. With QV_SESSION_FILM=play the mission's film is
+// played back instead (it holds every frame of the mission): QV_SESSION_FILM_FILE, a
+// bare file name in the tree's root, or else "Auto1.rec"; a film whose playback damage
+// ends names the cause and ends the program with status 1. After the last frame (and the
+// debriefing) the program prints what the battle held (tBattleTally). Linked into the
+// test program Quorvane2SessionBattle only.
+#include "network/session/testing/SessionBattleProgram.h"
+
 #include <array>
 #include <cinttypes>
 #include <cstdio>
@@ -39,7 +33,6 @@
 #include <string>
 
 #include "Vantor/UI/App/Application.h"
-#include "app/GameEvent.h"
 #include "app/GameState.h"
 #include "app/GameStateMgr.h"
 #include "app/PauseClock.h"
@@ -48,18 +41,11 @@
 #include "entity/binding/ShipSetHooks.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/WorldHash.h"
-#include "entity/specs/ShipSpecManager.h"
 #include "entity/tractor/TractorGroupMgr.h"
-#include "missions/Debriefing.h"
-#include "missions/MissionCatalogue.h"
-#include "missions/MissionScriptMgr.h"
-#include "missions/ProgramScripts.h"
-#include "missions/SetupScript.h"
 #include "network/FilmRecorder.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
-#include "network/msg/NetMsgId.h"
 #include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
@@ -76,23 +62,12 @@ int64_t SteppedMicros()
     return gMicros;
 }
 
-int64_t Setting(const char* name, int64_t fallback, int64_t low, int64_t high)
-{
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0')
-        return fallback;
-    char* end = nullptr;
-    const long long value = std::strtoll(text, &end, 10);
-    return *end == '\0' && value >= low && value <= high ? value : fallback;
-}
+// The frame's number.
+int32_t gFrame = 0;
 
 nSessionBattle::tBattleTally gTally;
 // A mission's frame limit: QV_SESSION_FRAMES when set, else none (0).
 int32_t gFrameLimit = 0;
-
-// The frame's line: its number and the world's hash with motion; the application clock
-// then steps one frame.
-int32_t gFrame = 0;
 
 // Whether a film is being played back; its playback ended by damage ends the program.
 bool gPlaying = false;
@@ -127,80 +102,62 @@ std::string FilmFileName()
     return name;
 }
 
-void PrintFrame()
+// The film of FilmFileName played back; false (the cause printed) when it does not play.
+bool StartPlayback(tNetControl& net)
+{
+    const std::string film = FilmFileName();
+    if (film.empty())
+        return false;
+    if (!net.mStartPlayback(film.c_str())) {
+        std::fprintf(stderr, "session battle: %s does not play: %s\n", film.c_str(),
+                     nFilmFile::ErrorText(FilmRecorder().LastError()));
+        return false;
+    }
+    gPlaying = true;
+    return true;
+}
+
+}  // namespace
+
+int64_t nSessionBattleProgram::Setting(const char* name, int64_t fallback, int64_t low, int64_t high)
+{
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0')
+        return fallback;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    return *end == '\0' && value >= low && value <= high ? value : fallback;
+}
+
+void nSessionBattleProgram::PrintFrame()
 {
     CheckFilm();
     gTally.Count(EntityMgr());
     std::printf("frame %d %016" PRIX64 "\n", static_cast<int>(gFrame), WorldStateHash(EntityMgr(), kWorldHashMotion));
     std::fflush(stdout);
+    StepClock();
+}
+
+bool nSessionBattleProgram::FrameLimitReached()
+{
+    return gFrameLimit > 0 && gFrame >= gFrameLimit;
+}
+
+void nSessionBattleProgram::PrintTally()
+{
+    gTally.Print();
+}
+
+void nSessionBattleProgram::StepClock()
+{
     gMicros += nSessionBattle::kFrameMillis * 1000;
     ++gFrame;
 }
 
-// The debriefing's text controls print themselves.
-class tPrintedControls final : public tDebriefingControls {
-public:
-    bool SetControlText(const std::string& name, const std::string& text) override
-    {
-        std::printf("%s: %s\n", name.c_str(), text.c_str());
-        std::fflush(stdout);
-        return true;
-    }
-};
+namespace {
 
-// The battle screen's end handling, standing in for it.
-class tMissionEndState : public tGameState {
-public:
-    const char* GetName() const override { return "tactical"; }
-
-    void Update() override
-    {
-        PrintFrame();
-        if (gFrameLimit > 0 && gFrame >= gFrameLimit) {
-            std::printf("the frame limit is reached: the battle runs on\n");
-            gTally.Print();
-            tGameStateMgr::Quit();
-            return;
-        }
-        // As the battle screen sets the game clock's speed each frame.
-        static const float sMultiplier = static_cast<float>(Setting("QV_SESSION_MULTIPLIER", 1, 1, 1000));
-        GameClock().SetMultiplier(sMultiplier);
-        tGameEvent event;
-        while (tGameStateMgr::GetNextEvent(event)) {
-            if (event.fType == static_cast<uint32_t>(tMissionScriptMgr::kEndKind) ||
-                event.fType == static_cast<uint32_t>(tMissionScriptMgr::kEndKindCampaign)) {
-                fDeadline = GameClock().GetGameTime() + static_cast<double>(std::max(event.fKey, 0));
-            } else if (event.fType == tGameSession::kBattleEndedEvent) {
-                Debrief();
-                gTally.Print();
-                tGameStateMgr::Quit();
-            } else {
-                OnEvent(event);
-            }
-        }
-        if (fDeadline >= 0.0 && GameClock().GetGameTime() >= fDeadline) {
-            fDeadline = -1.0;
-            tNetControl& net = NetControl();
-            net.mQueueMsgToQueue(nullptr, nullptr, tNetMsgId::kEndGame, net.mLocalPlayer(), static_cast<uint32_t>(-1),
-                                 0.0);
-        }
-    }
-
-private:
-    static void Debrief()
-    {
-        tMissionScriptMgr& scripts = ProgramScriptManager();
-        tScriptDebriefingSource source(scripts, *scripts.Parts().fTexts, scripts.TeamHost().SelectedDescription(),
-                                       GameClock().SecondsSinceStart());
-        BuildDebriefing(source, PlayerRecord());
-        tPrintedControls controls;
-        ShowDebriefing(source, controls);
-    }
-
-    double fDeadline = -1.0;
-};
-
-tMissionEndState gMissionEndState;
+using nSessionBattleProgram::PrintFrame;
+using nSessionBattleProgram::Setting;
 
 class tSessionBattleState : public tGameState {
 public:
@@ -262,29 +219,9 @@ private:
         session.SetUp()->SetUpBattle();
         EntityProcessServices().SharedSequence().mSetSeed(fSeed);
         EntityProcessServices().EntitySequence().mSetSeed(fSeed);
-        tMissionCatalogue& catalogue = ProgramScriptManager().Catalogue();
-        catalogue.RefreshCatalogue();
-        int32_t type = -1;
-        for (const auto& entry : catalogue.Entries())
-            if (entry->fTitle == fMission) {
-                type = entry->fMissionType;
-                break;
-            }
-        tShipSpecs spec;
-        if (type < 0 || !ShipSpecManager().FindSpec(kClasses[0], spec)) {
-            std::fprintf(stderr, "session battle: no mission %s among the catalogue's %d\n", fMission.c_str(),
-                         catalogue.Count());
-            for (const auto& entry : catalogue.Entries())
-                std::fprintf(stderr, "  %s: %s, type %d\n", entry->fFileName.c_str(), entry->fTitle.c_str(),
-                             entry->fMissionType);
-            return false;
-        }
-        tSetupScript& setup = SetupScript();
-        setup.ClearTeams();
-        setup.SetLocalPlayer(tString("Player1"), 0, 0);
-        setup.SetLocalShip(kClasses[0], 0, "Vigilant", spec.fHullType, 0);
-        if (setup.StartLocalGame(fMission.c_str(), false, type) != 0) {
-            std::fprintf(stderr, "session battle: mission %s does not start\n", fMission.c_str());
+        std::string error;
+        if (!nSessionBattle::StartCatalogueMission(fMission, kClasses[0], error)) {
+            std::fprintf(stderr, "session battle: %s\n", error.c_str());
             return false;
         }
         return true;
@@ -332,21 +269,6 @@ private:
                          nFilmFile::ErrorText(FilmRecorder().LastError()));
             return false;
         }
-        return true;
-    }
-
-    // The film of FilmFileName played back; false (the cause printed) when it does not play.
-    static bool StartPlayback(tNetControl& net)
-    {
-        const std::string film = FilmFileName();
-        if (film.empty())
-            return false;
-        if (!net.mStartPlayback(film.c_str())) {
-            std::fprintf(stderr, "session battle: %s does not play: %s\n", film.c_str(),
-                         nFilmFile::ErrorText(FilmRecorder().LastError()));
-            return false;
-        }
-        gPlaying = true;
         return true;
     }
 

@@ -5,6 +5,10 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/teams/TeamMgr.h"
+#include "missions/MissionCatalogue.h"
+#include "missions/MissionScriptMgr.h"
+#include "missions/ProgramScripts.h"
+#include "missions/SetupScript.h"
 #include "network/NetControl.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
@@ -78,6 +82,34 @@ void QueueReady(tNetControl& net)
 void QueueStart(tNetControl& net)
 {
     net.mQueueMsg(nullptr, nullptr, tNetMsgId::kStartSignal, static_cast<uint32_t>(-1), kStartDelay);
+}
+
+bool StartCatalogueMission(const std::string& title, const char* shipClass, std::string& error)
+{
+    tMissionCatalogue& catalogue = ProgramScriptManager().Catalogue();
+    catalogue.RefreshCatalogue();
+    int32_t type = -1;
+    for (const auto& entry : catalogue.Entries())
+        if (entry->fTitle == title) {
+            type = entry->fMissionType;
+            break;
+        }
+    tShipSpecs spec;
+    if (type < 0 || !ShipSpecManager().FindSpec(shipClass, spec)) {
+        error = "no mission " + title + " among the catalogue's " + std::to_string(catalogue.Count());
+        for (const auto& entry : catalogue.Entries())
+            error += "\n  " + entry->fFileName + ": " + entry->fTitle + ", type " + std::to_string(entry->fMissionType);
+        return false;
+    }
+    tSetupScript& setup = SetupScript();
+    setup.ClearTeams();
+    setup.SetLocalPlayer(tString("Player1"), 0, 0);
+    setup.SetLocalShip(shipClass, 0, "Vigilant", spec.fHullType, 0);
+    if (setup.StartLocalGame(title.c_str(), false, type) != 0) {
+        error = "mission " + title + " does not start";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace nSessionBattle

@@ -43,5 +43,10 @@ int32_t QueueShip(tNetControl& net, tEntityMgr& world, const std::string& classN
                   std::string& error);
 void QueueReady(tNetControl& net);
 void QueueStart(tNetControl& net);
+// The program's catalogue mission of the title set up through the set-up script as the
+// skirmish screen sets it up: the local player "Player1" on team 0 with one ship of the
+// class, "Vigilant", then StartLocalGame with the entry's mission type. False, with why
+// in error, when it does not start (an unknown title lists the catalogue's missions).
+bool StartCatalogueMission(const std::string& title, const char* shipClass, std::string& error);
 
 }  // namespace nSessionBattle

@@ -1,0 +1,57 @@
+#pragma once
+// Test support: a fixture of the program tests that drive the game program on the sample
+// tree under the virtual display, once for each view: it skips without a display or
+// without XTEST, holds the display for the test, and starts from the sample settings
+// with the view of the case chosen and the cursor drawn into the frame (with async the
+// window system shows it, outside what a screenshot reads).
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/testing/ProgramRunTestSupport.h"
+#include "platform/Window.h"
+#include "platform/testing/FakeInput.h"
+#include "platform/testing/ForeignWindowTestSupport.h"
+
+namespace nProgramTest {
+
+struct tViewCase {
+    const char* fName;
+    const char* fWireframe;  // "1" chooses the software view
+};
+
+class tProgramViewTest : public testing::TestWithParam<tViewCase> {
+protected:
+    void SetUp() override
+    {
+        if (!nPlatform::WindowSystemAvailable())
+            GTEST_SKIP() << "no display";
+        if (!fInput.mAvailable())
+            GTEST_SKIP() << "no XTEST on the display";
+        fLock.emplace();
+        fSettings = SampleSettings();
+        ChangeSetting("wireframe=0", std::string("wireframe=") + GetParam().fWireframe);
+        ChangeSetting("async=1", "async=0");
+    }
+
+    // A line of the sample settings, there once, changed for the run (removed when the
+    // replacement is empty).
+    void ChangeSetting(const std::string& from, const std::string& to)
+    {
+        ASSERT_TRUE(ReplaceSettingLine(fSettings, from, to)) << from;
+    }
+
+    nTesting::tFakeInput fInput;
+    std::optional<nTesting::tDisplayLock> fLock;
+    std::string fSettings;
+};
+
+// The two views: the GL view and the software one; a test's name ends in its view's.
+inline auto ProgramViews()
+{
+    return testing::Values(tViewCase{"GLView", "0"}, tViewCase{"SoftwareView", "1"});
+}
+inline std::string ViewName(const testing::TestParamInfo<tViewCase>& info) { return info.param.fName; }
+
+}  // namespace nProgramTest

@@ -1,0 +1,35 @@
+#pragma once
+// The battle screen's services over the program's session: the application clock, the
+// network control's session, players and notices, the session controller's running
+// flag, the player record's race and the battle world's player ship and entities.
+// Linking the library binds them for the whole run (the front end's part of the battle
+// screen), so only the game program and its test copies that fight battles link it.
+// Main thread only.
+#include "battle/screen/BattleScreenServices.h"
+
+class tProgramBattleServices final : public tState_Namespace_Tactical::tBattleScreenServices {
+public:
+    double mRealTimeMicros() override;
+
+    bool mIsGameRunning() override;
+    int32_t mGetLocalPlayerId() override;
+    bool mIsNetworkGame() override;
+    int32_t mGetPlayerRace() override;
+    int32_t mGetFilmState() override;
+    bool mTakeHostChangedFlag() override;
+    int32_t mPollSessionEvent(int32_t& player) override;
+    int32_t mPollHostEvent() override;
+    int32_t mPollConnectionEvent() override;
+    bool mGetPlayerName(int32_t player, tString& name) override;
+    int32_t mGetHostPlayerId() override;
+    bool mGetLobbyFlag() override;
+    void mCloseSession() override;
+    // The change of host (id 54) is the one message the screen queues itself; others are
+    // dropped.
+    void mQueueMessage(const tState_Namespace_Tactical::tBattleNetMessage& message) override;
+
+    bool mHasPlayerShip() override;
+    int32_t mGetPlayerShipId() override;
+    int32_t mGetTargetVisibility() override;
+    bool mGetHoverEntity(int32_t id, tVector3& position) override;
+};
