@@ -2,7 +2,8 @@
 // The base of every duty officer of a captain: the ship it works for, whether it is
 // enabled, the weight of its chance decisions (an officer acting by chance acts only
 // when a fresh fraction of the machine-local generator does not exceed it) and the
-// fleet group the ship acts in.
+// fleet group the ship acts in, and how often it has worked the ship's panels (a
+// machine-local count, for the battle programs' lines).
 #include <cstdint>
 
 class tEntityShip;
@@ -43,12 +44,17 @@ public:
     uint8_t Enabled() const { return fEnabled; }
     float Weight() const { return fWeight; }
     tFleetGroup* FleetGroup() const { return fFleetGroup; }
+    int32_t PanelOperations() const { return fPanelOperations; }
 
 protected:
+    // Each call of a panel operation of the ship's systems.
+    void NotePanelOperation() { ++fPanelOperations; }
+
     int32_t fShipID;
     uint8_t fEnabled = 1;
     float fWeight = 1.0f;
     tFleetGroup* fFleetGroup = nullptr;
+    int32_t fPanelOperations = 0;
 };
 
 }  // namespace nAI

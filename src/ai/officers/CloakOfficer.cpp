@@ -58,11 +58,13 @@ bool tAICloakOfficer::CanAct()
 void tAICloakOfficer::Engage(tCloakSystem& cloak)
 {
     cloak.SetOnLine();
+    NotePanelOperation();
 }
 
 void tAICloakOfficer::Disengage(tCloakSystem& cloak)
 {
     cloak.SetOffLine();
+    NotePanelOperation();
 }
 
 void tAICloakOfficer::SetCloak(bool on)

@@ -119,8 +119,10 @@ void tAIEWOfficer::OnEnergyDistributed()
             break;
         level = step.fLevel;
     }
-    if (tSensorGroupSystem* group = SensorsOf(ShipOf(fShipID)))
+    if (tSensorGroupSystem* group = SensorsOf(ShipOf(fShipID))) {
         SetStatus(*group, level);
+        NotePanelOperation();
+    }
 }
 
 void tAIECCMOfficer::PlanSteps(tEntityShip& ship, tEntityShip& target)

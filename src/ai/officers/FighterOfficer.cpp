@@ -43,6 +43,7 @@ void tAIFighterOfficer::Act(const tAIPlan& plan, int32_t targetId)
         for (int32_t kind = 0; kind < tShuttleBaySystem::kCraftKinds; ++kind) {
             bay->SetCraftOrder(tShuttleBaySystem::kOrderRecall);
             bay->OrderSquadron(kind, tShuttleBaySystem::kOrderRecall);
+            NotePanelOperation();
         }
         return;
     }
@@ -59,6 +60,7 @@ void tAIFighterOfficer::Act(const tAIPlan& plan, int32_t targetId)
         bay->OrderSquadron(kind, tShuttleBaySystem::kOrderOverrun);
         if (launch)
             bay->LaunchSquadron(kind);
+        NotePanelOperation();
     }
     fLaunched = 1;
 }

@@ -29,7 +29,11 @@ public:
     bool WantsTurn() const { return fTurnWanted != 0; }
     float TurnValue() const { return fTurnValue; }
     // The captain executed a turn at this game time.
-    void NoteTurn(double gameTime) { fLastTurn = gameTime; }
+    void NoteTurn(double gameTime)
+    {
+        fLastTurn = gameTime;
+        NotePanelOperation();
+    }
     // The firing solution to weigh with (null: the ship's own); not owned.
     void SetSolution(const tFiringSolution* solution) { fSolution = solution; }
 

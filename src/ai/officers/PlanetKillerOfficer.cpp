@@ -47,6 +47,7 @@ void tAIPlanetKillerOfficer::Act(const tAIPlan& plan, int32_t targetId)
             ship->NotifyScript(kStopEvent, 0, 0, 0, 0);
         }
         other->DealDamage(fShipID, 0, kDamage, 0, 0);
+        NotePanelOperation();
     }
 }
 

@@ -39,8 +39,10 @@ void tAIRepairOfficer::Act(const tAIPlan& plan, int32_t targetId)
     tEngineeringOfficerSystem* engineering = set->GetEngineeringOfficer();
     if (engineering == nullptr || engineering->GetEmergencyRepairs() <= 0 || engineering->GetQueued(0) != nullptr)
         return;
-    if (tRepairableShipSystem* choice = ChooseRepair(*set))
+    if (tRepairableShipSystem* choice = ChooseRepair(*set)) {
         engineering->QueueEmergencyRepair(choice);
+        NotePanelOperation();
+    }
 }
 
 }  // namespace nAI

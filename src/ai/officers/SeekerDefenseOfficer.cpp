@@ -41,8 +41,10 @@ tAISeekingWeaponDefenseOfficer::tAISeekingWeaponDefenseOfficer(tAIManager& manag
         return;
     for (int32_t mount = 0; mount < kMounts; ++mount) {
         tBaseWeapon* weapon = set->GetWeapon(tShipSystems::kFirstWeaponIndex + mount);
-        if (weapon != nullptr && TakesDefenceMode(weapon->GetWeaponType()))
+        if (weapon != nullptr && TakesDefenceMode(weapon->GetWeaponType())) {
             weapon->SetFiringMode(kDefenceMode);
+            NotePanelOperation();
+        }
     }
 }
 
@@ -115,6 +117,7 @@ void tAISeekingWeaponDefenseOfficer::Act(const tAIPlan& plan, int32_t targetId)
         LaunchWeasel(*ship);
     tractor->SeekerBeamsWanted().mSetMax(static_cast<float>(fCap));
     tractor->SetSeekerBeams(static_cast<float>(std::min(fCaught, fCap)));
+    NotePanelOperation();
 }
 
 void tAISeekingWeaponDefenseOfficer::CountTargetDrones(const tEntityShip& ship, int32_t targetId)
@@ -138,6 +141,7 @@ void tAISeekingWeaponDefenseOfficer::LaunchWeasel(tEntityShip& ship)
         return;
     bay->SetLaunchKind(tShuttleBaySystem::kLaunchWildWeasel);
     bay->LaunchSelected();
+    NotePanelOperation();
 }
 
 }  // namespace nAI

@@ -115,6 +115,7 @@ void tAIShieldReinforcementOfficer::OnEnergyDistributed()
         }
     }
     ship->GetSystems()->SetGeneralReinforcement(energy);
+    NotePanelOperation();
 }
 
 tAIDefensiveOfficer::tAIDefensiveOfficer(tAIManager& manager, int32_t shipID)
@@ -128,6 +129,7 @@ void tAIDefensiveOfficer::Act(const tAIPlan& plan, int32_t threatId)
     if (fShieldsRaised == 0) {
         if (tShieldGroup* group = ShieldsOf(ShipOf(fShipID))) {
             group->SetAIMode();
+            NotePanelOperation();
             fShieldsRaised = 1;
         }
     }

@@ -181,6 +181,7 @@ void tAITractorOfficer::OnEnergyDistributed()
         tractor->SetHoldMode(fHolding);
         tractor->SetPowerLevel(std::clamp(static_cast<int32_t>(energy), 0, tTractorSystem::kLevelCount - 1));
         tractor->Engage();
+        NotePanelOperation();
         fEngaged = 1;
         fChaseStart = 0.0f;
     } else if (energy <= 0.0f) {

@@ -155,6 +155,7 @@ void tAIHitAndRunOfficer::OnEnergyDistributed()
     transporters->SetHitAndRunTarget(choice.fWeapon, choice.fIndex);
     transporters->SetNumberOfMen(fGranted);
     transporters->Transport();
+    NotePanelOperation();
 }
 
 float tAITBombOfficer::DangerRadius()
@@ -242,8 +243,10 @@ void tAITBombOfficer::OnEnergyDistributed()
     if (!(fPriority > 0.0f) || set == nullptr || ShipOf(fTargetID) == nullptr)
         return;
     tTransporterSystem* transporters = set->GetTransporters();
-    if (transporters != nullptr && set->GetWeaponsOfficer() != nullptr)
+    if (transporters != nullptr && set->GetWeaponsOfficer() != nullptr) {
         transporters->LayBomb(fDropPoint);
+        NotePanelOperation();
+    }
 }
 
 }  // namespace nAI

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ struct tRunOptions {
 tRun RunInProcess(const tRunOptions& given = {})
 {
     tRun run;
-    tAIBattleMinds minds(given.fFight);
+    tAIBattleMinds minds(given.fFight, given.fShipsPerSide > 1);
     nBattle::tBattleOptions options;
     options.fData = QV_SAMPLE_DATA_DIR;
     options.fFrames = given.fFrames;
@@ -72,14 +73,19 @@ std::vector<std::string> MindLines(const std::vector<std::string>& lines)
     return found;
 }
 
-// The number of the admirals' orders line among the minds' lines; -1 without one.
+// The number of the first line that starts with the words (and a space); -1 without one.
+int32_t CountOf(const std::vector<std::string>& lines, const std::string& words)
+{
+    for (const std::string& line : lines)
+        if (line.rfind(words + " ", 0) == 0)
+            return std::atoi(line.c_str() + words.size() + 1);
+    return -1;
+}
+
 constexpr const char* kAdmiralsOrders = "minds admirals' orders ";
 int32_t AdmiralsOrders(const std::vector<std::string>& lines)
 {
-    for (const std::string& line : lines)
-        if (line.rfind(kAdmiralsOrders, 0) == 0)
-            return std::atoi(line.c_str() + std::strlen(kAdmiralsOrders));
-    return -1;
+    return CountOf(lines, "minds admirals' orders");
 }
 
 // The minds' lines but the admirals' orders, whose number the admirals' draws decide.
@@ -99,7 +105,9 @@ std::vector<std::string> Expected(const nBattle::tBattleCounts& counts)
             "minds orders 1",
             "minds fleet members 0",
             "minds ship " + std::to_string(std::min(a, b)) + " target " + std::to_string(std::max(a, b)),
-            "minds ship " + std::to_string(std::max(a, b)) + " target " + std::to_string(std::min(a, b))};
+            "minds ship " + std::to_string(std::max(a, b)) + " target " + std::to_string(std::min(a, b)),
+            "minds ship captains 1",
+            "minds other captains 0"};
 }
 
 // The captains fly without firing, so both ships stand to the end.
@@ -196,14 +204,15 @@ void ExpectSameAsInProcess(const std::vector<std::string>& printed, const tRun& 
 TEST(AIBattle, AFleetBattleOfThreeASideOverTwoProcessesPrintsTheSameAsInProcess)
 {
     constexpr int32_t kFleetFrames = 900;
-    const std::vector<std::string> arguments{"--ai",     "--fleet",  "3", "--classes", "CA-V,CA-V",
-                                             "--peers", "2", "--frames", std::to_string(kFleetFrames)};
+    const std::vector<std::string> arguments{
+        "--ai", "--fleet", "3", "--classes", "CA-V,CA-V", "--peers", "2", "--frames", std::to_string(kFleetFrames)};
     const std::vector<std::string> first = RunProgram(arguments);
     const tRun inProcess = RunInProcess({true, kFleetFrames, {"CA-V", "CA-V"}, 3});
     ASSERT_TRUE(inProcess.fEnd.fStarted) << inProcess.fEnd.fError;
     EXPECT_EQ(inProcess.fEnd.fApartAt, -1);
     EXPECT_EQ(inProcess.fEnd.fCounts.fShips, (std::vector<int32_t>{1024, 1025, 1026, 3584, 3585, 3586}));
-    // A captain for each of the side's ships standing at the end, on its driver alone.
+    // A captain for each of the side's ships, on its driver alone, and one for each of
+    // the side's craft that its bays launched.
     const std::vector<bool>& alive = inProcess.fEnd.fCounts.fAlive;
     ASSERT_EQ(alive.size(), 6u);
     for (std::size_t side = 0; side < 2; ++side) {
@@ -211,7 +220,9 @@ TEST(AIBattle, AFleetBattleOfThreeASideOverTwoProcessesPrintsTheSameAsInProcess)
         ASSERT_GE(minds.size(), 3u);
         const auto standing = std::count(alive.begin() + 3 * static_cast<std::ptrdiff_t>(side),
                                          alive.begin() + 3 * static_cast<std::ptrdiff_t>(side + 1), true);
-        EXPECT_EQ(minds[0], "minds captains " + std::to_string(standing));
+        EXPECT_GE(CountOf(minds, "minds captains"), standing) << side;
+        EXPECT_EQ(CountOf(minds, "minds ship captains"), 3) << side;
+        EXPECT_EQ(CountOf(minds, "minds other captains"), 0) << side;
         EXPECT_EQ(minds[1], "minds admirals 2");
         EXPECT_EQ(minds[2], "minds orders 3");
         // The admirals answered their captains.
@@ -226,6 +237,54 @@ TEST(AIBattle, AFleetBattleOfThreeASideOverTwoProcessesPrintsTheSameAsInProcess)
         EXPECT_EQ(inProcess.fEnd.fCounts.fShotsByFamily.count({ship, "no weapon"}), 0u) << ship;
     }
     ExpectSameAsInProcess(first, inProcess, kFleetFrames);
+    EXPECT_EQ(RunProgram(arguments), first);
+}
+
+// The fleet battle of the sample's cruisers and warships, three a side: the teams at
+// war, every ship handed to the AI of its driver, where alone it gets a captain; each
+// side's ships form its team's fleet, the admirals give orders, both sides fire, and the
+// shield, ECM or ECCM, fighter and seeker-defence officers work their ships' panels. The hashes stay
+// equal every frame, over two processes as in this one, and a second run repeats.
+TEST(AIBattle, TheFleetHeadlineBattleFormsBothFleetsAndItsDutyOfficersWorkTheirPanels)
+{
+    constexpr int32_t kHeadlineFrames = 1500;
+    const std::vector<std::string> arguments{
+        "--ai", "--fleet", "3", "--peers", "2", "--frames", std::to_string(kHeadlineFrames)};
+    const tRun inProcess = RunInProcess({true, kHeadlineFrames, {"CA-V", "CL-D"}, 3});
+    ASSERT_TRUE(inProcess.fEnd.fStarted) << inProcess.fEnd.fError;
+    EXPECT_EQ(inProcess.fEnd.fApartAt, -1);
+    EXPECT_EQ(inProcess.fEnd.fFrames, kHeadlineFrames);
+    EXPECT_EQ(inProcess.fEnd.fCounts.fShips, (std::vector<int32_t>{1024, 1025, 1026, 3584, 3585, 3586}));
+    std::map<std::string, int32_t> operations;
+    for (std::size_t side = 0; side < 2; ++side) {
+        const std::vector<std::string> minds = MindLines(side == 0 ? inProcess.fLines : inProcess.fLinesB);
+        EXPECT_EQ(CountOf(minds, "minds ship captains"), 3) << side;
+        EXPECT_EQ(CountOf(minds, "minds other captains"), 0) << side;
+        EXPECT_EQ(CountOf(minds, "minds admirals"), 2) << side;
+        EXPECT_GT(AdmiralsOrders(minds), 0) << side;
+        EXPECT_EQ(CountOf(minds, "minds fleet members"), 3) << side;
+        for (const char* officer : {"ECM", "ECCM", "fighter", "seeker defence", "shield reinforcement"})
+            operations[officer] += CountOf(minds, std::string("minds officer ") + officer + " operations");
+    }
+    EXPECT_GT(operations["ECM"] + operations["ECCM"], 0);
+    for (const char* officer : {"fighter", "seeker defence", "shield reinforcement"})
+        EXPECT_GT(operations[officer], 0) << officer;
+    // Each cruiser fires, and the warships' side; each shot of a ship is counted by the
+    // weapon or bay it came from.
+    std::array<int32_t, 2> sideShots{};
+    for (std::size_t i = 0; i < inProcess.fEnd.fCounts.fShips.size(); ++i) {
+        const int32_t ship = inProcess.fEnd.fCounts.fShips[i];
+        int32_t shots = 0;
+        for (const auto& [key, count] : inProcess.fEnd.fCounts.fShotsByFamily)
+            shots += key.first == ship ? count : 0;
+        if (i < 3)
+            EXPECT_GT(shots, 0) << ship;
+        sideShots[i < 3 ? 0 : 1] += shots;
+        EXPECT_EQ(inProcess.fEnd.fCounts.fShotsByFamily.count({ship, "no weapon"}), 0u) << ship;
+    }
+    EXPECT_GT(sideShots[1], 0);
+    const std::vector<std::string> first = RunProgram(arguments);
+    ExpectSameAsInProcess(first, inProcess, kHeadlineFrames);
     EXPECT_EQ(RunProgram(arguments), first);
 }
 

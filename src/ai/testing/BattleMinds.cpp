@@ -14,7 +14,20 @@
 
 namespace nAITest {
 
-tAIBattleMinds::tAIBattleMinds(bool fight) : fCrew(fight ? static_cast<const nAI::tAICrewMaker*>(&fCombatCrew) : &fHelmCrew) {}
+namespace {
+
+// The duty officers' names in the lines, by slot.
+constexpr std::array<const char*, nAI::kOfficerSlots> kOfficerNames{
+    "ECM", "ECCM",  "tractor", "repair",        "seeker defence",       "hit-and-run", "T-bomb",
+    "HET", "cloak", "fighter", "planet killer", "shield reinforcement", "shuttle"};
+
+}  // namespace
+
+tAIBattleMinds::tAIBattleMinds(bool fight, bool duties)
+    : fCrew(fight ? static_cast<const nAI::tAICrewMaker*>(&fCombatCrew) : &fHelmCrew),
+      fDuties(duties)
+{
+}
 
 tAIBattleMinds::~tAIBattleMinds()
 {
@@ -48,6 +61,8 @@ void tAIBattleMinds::Attach(int32_t side, nEntityTest::tPeer& peer)
         peer.fTeams.SetRelation(a, b, nAI::tAIRelations::kAtWar);
     mine.fAI = std::make_unique<nAI::tAIManager>(peer.fManager, peer.fTeams, nullptr, fCrew);
     mine.fAI->Init();
+    if (fDuties)
+        mine.fAI->SetOfficerMaker(&fDutyOfficers);
     nAI::tAIManager* ai = mine.fAI.get();
     peer.fSlots.fCaptainCommandKind = [ai](const tEntity& entity) { return ai->CaptainCommandKind(entity); };
     peer.fSlots.fCaptainDestination = [ai](const tEntity& entity, tVector3& out) {
@@ -79,6 +94,25 @@ void tAIBattleMinds::AfterFrame(int32_t side, nEntityTest::tPeer& peer, int32_t 
         return;
     mine.fAI->Update();
     nAI::CalculationMgr().DispatchResults();
+    const nAI::tFleetGroup* fleet = FleetOf(mine);
+    const auto count = [](const std::vector<int32_t>& ships, auto counted) {
+        return static_cast<int32_t>(std::count_if(ships.begin(), ships.end(), counted));
+    };
+    const auto captained = [&mine](int32_t ship) { return mine.fAI->FindCaptain(ship) != nullptr; };
+    mine.fFleetMembers =
+        std::max(mine.fFleetMembers,
+                 count(mine.fShips, [fleet](int32_t ship) { return fleet != nullptr && fleet->Contains(ship); }));
+    mine.fShipCaptains = std::max(mine.fShipCaptains, count(mine.fShips, captained));
+    mine.fOtherCaptains = std::max(mine.fOtherCaptains, count(mine.fOthers, captained));
+    for (const int32_t ship : mine.fShips) {
+        const nAI::tAICaptain* captain = mine.fAI->FindCaptain(ship);
+        if (captain == nullptr)
+            continue;
+        std::array<int32_t, nAI::kOfficerSlots>& operations = mine.fOperations[ship];
+        for (std::size_t slot = 0; slot < nAI::kOfficerSlots; ++slot)
+            if (const nAI::tAIOfficer* officer = captain->Officer(slot))
+                operations[slot] = officer->PanelOperations();
+    }
     if (!mine.fOrdered && !mine.fShips.empty() && !mine.fOthers.empty() &&
         peer.fRealMicros >= nAI::tAICaptain::kStartMicros) {
         mine.fOrdered = true;
@@ -88,6 +122,14 @@ void tAIBattleMinds::AfterFrame(int32_t side, nEntityTest::tPeer& peer, int32_t 
                 ++mine.fOrders;
         }
     }
+}
+
+const nAI::tFleetGroup* tAIBattleMinds::FleetOf(const tSide& side) const
+{
+    const tEntity* first =
+        side.fShips.empty() || side.fPeer == nullptr ? nullptr : side.fPeer->fManager.GetEntity(side.fShips.front());
+    return first != nullptr ? dynamic_cast<const nAI::tFleetGroup*>(side.fPeer->fTeams.Fleet(first->GetTeam()))
+                            : nullptr;
 }
 
 std::vector<std::string> tAIBattleMinds::Lines(int32_t side) const
@@ -110,18 +152,24 @@ std::vector<std::string> tAIBattleMinds::Lines(int32_t side) const
             admiralOrders += admiral->OrdersGiven();
     add("minds admirals' orders %d", static_cast<int>(admiralOrders));
     const tEntityMgr& entities = mine.fPeer->fManager;
-    // The fleet of the side's team, where the team has one.
-    const tEntity* first = mine.fShips.empty() ? nullptr : entities.GetEntity(mine.fShips.front());
-    const auto* fleet =
-        first != nullptr ? dynamic_cast<const nAI::tFleetGroup*>(mine.fPeer->fTeams.Fleet(first->GetTeam())) : nullptr;
-    add("minds fleet members %d", static_cast<int>(fleet != nullptr ? fleet->GetShipCount() : 0));
+    add("minds fleet members %d", static_cast<int>(mine.fFleetMembers));
     std::vector<int32_t> ships = mine.fShips;
     ships.insert(ships.end(), mine.fOthers.begin(), mine.fOthers.end());
     std::sort(ships.begin(), ships.end());
     for (const int32_t ship : ships) {
         const tEntity* entity = entities.GetEntity(ship);
-        add("minds ship %d target %d", static_cast<int>(ship), static_cast<int>(entity != nullptr ? entity->GetTargetID() : -1));
+        add("minds ship %d target %d", static_cast<int>(ship),
+            static_cast<int>(entity != nullptr ? entity->GetTargetID() : -1));
     }
+    std::array<int32_t, nAI::kOfficerSlots> operations{};
+    for (const auto& [ship, counts] : mine.fOperations)
+        for (std::size_t slot = 0; slot < nAI::kOfficerSlots; ++slot)
+            operations[slot] += counts[slot];
+    add("minds ship captains %d", static_cast<int>(mine.fShipCaptains));
+    add("minds other captains %d", static_cast<int>(mine.fOtherCaptains));
+    if (fDuties)
+        for (std::size_t slot = 0; slot < nAI::kOfficerSlots; ++slot)
+            add("minds officer %s operations %d", kOfficerNames[slot], static_cast<int>(operations[slot]));
     return lines;
 }
 

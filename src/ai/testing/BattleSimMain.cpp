@@ -1,6 +1,7 @@
 // battlesim: the headless two-ship battle, for tests. Resets the process-wide state of
 // every library the battle runs on first, as the battle tests do before each test. With
-// --ai the drivers hand their ships to the AI (BattleMinds.h) instead of the script.
+// --ai the drivers hand their ships to the AI (BattleMinds.h) instead of the script,
+// with --fleet above 1 with the captains' duty officers.
 // Prints "frame N HHHHHHHH" for every frame (peer A's frame hash), then the counts of
 // what happened and each ship's three state records in hex, as peer A captured them at
 // the end. Status 0 when the battle ran, 1 when the peers' hashes parted (the first
@@ -31,7 +32,8 @@ constexpr const char* kUsage =
     "  --classes a,b the ship classes peer A and peer B fly (default CA-V,CL-D)\n"
     "  --peers 2     peer B runs in a child process; the peers trade frames and hashes every frame\n"
     "  --ai          the AI drives both ships: captains attack the other ship from the fifth second\n"
-    "  --fleet n     ships a side, 1 to 6, each side's in a line (default 1)\n"
+    "  --fleet n     ships a side, 1 to 6, each side's in a line (default 1); with --ai above 1,\n"
+    "                each side's ships form its fleet and their captains have duty officers\n"
     "  --help        this text\n";
 
 // "a,b": two class names, neither empty.
@@ -139,7 +141,8 @@ int main(int argc, char** argv)
     }
     nAI::ResetProcessState();
     nEntityTest::ResetBattleProcessState();
-    nAITest::tAIBattleMinds minds;
+    // A fleet battle's captains get their duty officers.
+    nAITest::tAIBattleMinds minds(true, arguments.fOptions.fShipsPerSide > 1);
     if (arguments.fAI)
         arguments.fOptions.fMinds = &minds;
     nBattle::tBattle battle(arguments.fOptions);

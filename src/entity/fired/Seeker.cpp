@@ -288,12 +288,17 @@ void tEntity_Seeker::Steer(bool alwaysChaseDecoys)
     const int32_t weasel = target->GetWildWeasel();
     const bool ignoresDecoys = fWeaponType == 11 || fWeaponType == 12 || (fWeaponType >= 16 && fWeaponType <= 22);
     const tEntity* chased = nullptr;
+    // A decoy counts while it lives: the machine driving it ends it at once, the others a
+    // step later, and each lets go of its id when it leaves that machine's world.
+    const tEntity* last = manager.GetEntity(fLastWeasel);
+    if (last == nullptr || !last->fIsAlive)
+        fLastWeasel = -1;
     if (weasel == -1 || (ignoresDecoys && !alwaysChaseDecoys)) {
         fLastWeasel = -1;
-    } else if (tEntity* last = manager.GetEntity(fLastWeasel)) {
+    } else if (fLastWeasel != -1) {
         chased = last;
     } else if (const tEntity_Seeker* decoy = dynamic_cast<const tEntity_Seeker*>(manager.GetEntity(weasel));
-               decoy != nullptr && decoy->IsActive()) {
+               decoy != nullptr && decoy->fIsAlive && decoy->IsActive()) {
         fLastWeasel = weasel;
         chased = decoy;
     }

@@ -354,6 +354,27 @@ TEST_F(SeekerFlight, AnInactiveDecoyIsNotChased)
     EXPECT_EQ(seeker->GetLastWeasel(), -1);
 }
 
+// A decoy that has ended but not yet left this machine's world (its driver ended it
+// already, and there its shooter let go of it) is neither taken up nor chased on, and
+// the seeker forgets it, as it does where the decoy is gone.
+TEST_F(SeekerFlight, AnEndedDecoyIsNeitherTakenUpNorChasedOn)
+{
+    for (const bool chasedBefore : {false, true}) {
+        tEntity_Seeker* decoy = fWorld.Launch(37, 0.0f, 0, 0, -1, chasedBefore ? 1401 : 1400);
+        decoy->SetPosition({0, 50, 0});
+        fTarget->SetWildWeasel(decoy->fID);
+        tEntity_Seeker* seeker = fWorld.Launch(0, 8.0f, 0, 0, tSeekerWorld::kTarget, chasedBefore ? 1303 : 1302);
+        if (chasedBefore) {
+            AimOf(*seeker, {0, -50, 0});
+            ASSERT_EQ(seeker->GetLastWeasel(), decoy->fID);
+        }
+        decoy->fIsAlive = false;
+        const tVector3 aim = AimOf(*seeker, {0, -50, 0});
+        EXPECT_GT(aim.fX, 0.0f) << chasedBefore;
+        EXPECT_EQ(seeker->GetLastWeasel(), -1) << chasedBefore;
+    }
+}
+
 TEST_F(SeekerFlight, InATractorClumpMovesByItsDisplacement)
 {
     struct tClumps : nEntityTest::tFakeTractorClumps {

@@ -216,7 +216,11 @@ struct tBattle::tDriver {
     std::set<std::string> fFired;
 };
 
-tBattle::tBattle(const tBattleOptions& options) : tShipPeers(options.fSeed, kFrameSeconds), fOptions(options)
+// Each peer of a fleet battle with minds is the player's machine of its side, so that
+// its side's ships form the team's fleet there.
+tBattle::tBattle(const tBattleOptions& options)
+    : tShipPeers(options.fSeed, kFrameSeconds, kEnemies, options.fMinds != nullptr && options.fShipsPerSide > 1),
+      fOptions(options)
 {
     for (int32_t side = 0; side < 2; ++side) {
         tPeer& peer = PeerOf(side);

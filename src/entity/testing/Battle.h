@@ -67,7 +67,9 @@ struct tBattleOptions {
     std::array<std::string, 2> fClasses{"CA-V", "CL-D"};
     // The ships of each side, 1 to kMostShipsPerSide, all of the side's class: each side
     // makes its own from its id block, 40 apart in a line across the gap; the first is the
-    // driver's own (the player's), the one the script drives.
+    // driver's own (the player's), the one the script drives. With minds and more than
+    // one ship a side, each peer holds the player record of its own side, whose ships
+    // then form their team's fleet there.
     static constexpr int32_t kMostShipsPerSide = 6;
     int32_t fShipsPerSide = 1;
     // Peer A as a machine that draws: its world makes effects with these creators (null:

@@ -45,8 +45,16 @@ public:
     static constexpr int32_t kEnemies = 5;
     static constexpr int32_t kAtWar = 6;
 
-    tShipPeers(uint32_t seed, float step, int32_t relation = kEnemies) : fStep(step)
+    // With players, each peer holds a player record of its own team (A on peer A, B on
+    // peer B) before the teams are made, so that its team is the local one there.
+    tShipPeers(uint32_t seed, float step, int32_t relation = kEnemies, bool players = false) : fStep(step)
     {
+        if (players) {
+            fPlayerA.fTeam = kTeamA;
+            fPlayerB.fTeam = kTeamB;
+            fA.fManager.Services().fPlayer = &fPlayerA;
+            fB.fManager.Services().fPlayer = &fPlayerB;
+        }
         SetUp(fA, fB, fFolder.Path(), seed, step, relation);
     }
 
@@ -111,6 +119,8 @@ public:
                                                  : CreateShipSystems(&ship, kind, services);
     }};
     nPlatform::tTestFolder fFolder;
+    // The player records (outlive the peers).
+    tFakePlayerRecord fPlayerA, fPlayerB;
     nNetMsgTest::tPeerWire fWire;
     tPeer fA{1, fWire};
     tPeer fB{2, fWire};
