@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -34,9 +35,6 @@ struct tRun {
     std::vector<uint32_t> fHashes;
     std::vector<std::string> fLines, fLinesB;
 };
-
-// The creation messages of shots.
-constexpr std::array<int32_t, 5> kShotIds{6, 7, 8, 10, 11};
 
 struct tRunOptions {
     bool fFight = true;
@@ -138,39 +136,6 @@ TEST(AIBattle, EachDriversCaptainTargetsTheOtherShipOnBothPeersWithEqualHashes)
     EXPECT_EQ(second.fLines, first.fLines);
 }
 
-// Two cruisers with the sample's weapon families fight it out: each fires its
-// disruptors, fusion cannons, Lumenar banks, plasma launchers, Quellon tubes, Vortane
-// and a drone or anti-drone rack, every shot from the
-// shooter's own driver, and the peers stay equal every frame.
-TEST(AIBattle, TheCaptainsOffensiveOfficersFireTheirFamiliesFromTheDrivingPeer)
-{
-    const tRunOptions fight{true, 1500, {"CA-V", "CA-V"}};
-    const tRun first = RunInProcess(fight);
-    ASSERT_TRUE(first.fEnd.fStarted) << first.fEnd.fError;
-    EXPECT_EQ(first.fEnd.fApartAt, -1);
-    ASSERT_EQ(first.fEnd.fCounts.fShips.size(), 2u);
-    for (const int32_t ship : first.fEnd.fCounts.fShips) {
-        std::set<std::string> fired;
-        for (const auto& [key, count] : first.fEnd.fCounts.fShotsByFamily)
-            if (key.first == ship && count > 0)
-                fired.insert(key.second);
-        for (const char* family : {"disruptor", "fusion", "lumenar", "plasma", "quellon", "vortane"})
-            EXPECT_EQ(fired.count(family), 1u) << ship << " " << family;
-        // Racks fire only off green alert, where the offensive officer's first act puts it.
-        EXPECT_GE(fired.count("drone rack") + fired.count("anti-drone rack"), 1u) << ship;
-        // Every shot is counted by the weapon that fired it, or by the bay for its craft.
-        EXPECT_EQ(fired.count("no weapon"), 0u) << ship;
-    }
-    for (const nBattle::tBattleCounts* counts : {&first.fEnd.fCounts, &first.fEnd.fCountsB})
-        for (const auto& [key, count] : counts->fDropped)
-            EXPECT_EQ(std::count(kShotIds.begin(), kShotIds.end(), key.first), 0) << key.first << " " << key.second;
-    EXPECT_EQ(first.fEnd.fCounts.fPresetsApplied, 1);
-
-    const tRun second = RunInProcess(fight);
-    EXPECT_EQ(second.fHashes, first.fHashes);
-    EXPECT_EQ(second.fLines, first.fLines);
-}
-
 std::vector<std::string> RunProgram(const std::vector<std::string>& arguments)
 {
     nPlatform::tSpawnedProgram program(QV_BATTLESIM, arguments);
@@ -195,6 +160,52 @@ void ExpectSameAsInProcess(const std::vector<std::string>& printed, const tRun& 
         EXPECT_EQ(printed[static_cast<std::size_t>(frame)], expected);
     }
     EXPECT_EQ(std::vector<std::string>(printed.begin() + frames, printed.end()), inProcess.fLines);
+}
+
+// The families each ship carries but does not fire in the headline's fight, by the ship's
+// side.
+const std::array<std::set<std::string>, 2> kUnfiredFamilies{std::set<std::string>{"QRB"},
+                                                           std::set<std::string>{"QRB", "QXL"}};
+
+// Two cruisers with the sample's ten weapon families fight it out for 1500 frames: each
+// fires every family it carries but those of kUnfiredFamilies, every shot from the
+// shooter's own driver; no frame is dropped on either peer, the peers stay equal every
+// frame, a second run repeats the lines, and battlesim over two processes prints the same.
+TEST(AIBattle, TheCaptainsOffensiveOfficersFireTheirFamiliesFromTheDrivingPeer)
+{
+    constexpr int32_t kFightFrames = 1500;
+    const tRunOptions fight{true, kFightFrames, {"CA-V", "CA-V"}};
+    const tRun first = RunInProcess(fight);
+    ASSERT_TRUE(first.fEnd.fStarted) << first.fEnd.fError;
+    EXPECT_EQ(first.fEnd.fApartAt, -1);
+    ASSERT_EQ(first.fEnd.fCounts.fShips.size(), 2u);
+    for (std::size_t side = 0; side < 2; ++side) {
+        const int32_t ship = first.fEnd.fCounts.fShips[side];
+        std::set<std::string> carried, fired;
+        for (const auto& [key, count] : first.fEnd.fCounts.fCarried)
+            if (key.first == ship && count > 0)
+                carried.insert(key.second);
+        for (const auto& [key, count] : first.fEnd.fCounts.fShotsByFamily)
+            if (key.first == ship && count > 0)
+                fired.insert(key.second);
+        EXPECT_EQ(carried.size(), 10u) << ship;
+        std::set<std::string> unfired;
+        std::ranges::set_difference(carried, fired, std::inserter(unfired, unfired.begin()));
+        EXPECT_EQ(unfired, kUnfiredFamilies[side]) << ship;
+        // Every shot is counted by the weapon that fired it, or by the bay for its craft.
+        EXPECT_EQ(fired.count("no weapon"), 0u) << ship;
+    }
+    for (const nBattle::tBattleCounts* counts : {&first.fEnd.fCounts, &first.fEnd.fCountsB})
+        for (const auto& [key, count] : counts->fDropped)
+            ADD_FAILURE() << "dropped id " << key.first << " from " << key.second << ": " << count;
+    EXPECT_EQ(first.fEnd.fCounts.fPresetsApplied, 1);
+
+    const tRun second = RunInProcess(fight);
+    EXPECT_EQ(second.fHashes, first.fHashes);
+    EXPECT_EQ(second.fLines, first.fLines);
+    const std::vector<std::string> printed = RunProgram(
+        {"--ai", "--classes", "CA-V,CA-V", "--peers", "2", "--frames", std::to_string(kFightFrames)});
+    ExpectSameAsInProcess(printed, first, kFightFrames);
 }
 
 // Three cruisers a side, each side's made from its own id block: every ship goes to the

@@ -683,12 +683,10 @@ void tEntity_Seeker::Destroy()
     if (!fIsAlive)
         return;
     fIsAlive = false;
-    tEntityMgr& manager = Manager();
-    if (fTargetID < 0 || !manager.IsControlledLocally(fTargetID))
-        return;
-    const tNetMsg_kKillEntity kill;
-    if (tNetMsgQueue* net = manager.Services().fNet)
-        net->QueueMsg(kill, tNetMsgId::kKillEntity, fID, 0.0);
+    // Every machine ends the seeker in the same step (its contact, fuel and damage are alike
+    // everywhere); the machine that drives it tells the others, so that the kill passes the
+    // sender check wherever it runs, also after the seeker has left the world.
+    QueueKill();
 }
 
 void tEntity_Seeker::StreamSeekerFields(tFieldStream& stream, uint32_t mode)

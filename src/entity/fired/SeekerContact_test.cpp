@@ -167,8 +167,20 @@ TEST_F(SeekerContactFixture, OnlyTheTargetsControllerDeliversAndLogsButEveryMach
     seeker->PostUpdate();
     EXPECT_FALSE(seeker->fIsAlive);
     EXPECT_TRUE(fWorld.Damage().empty());
-    EXPECT_TRUE(fWorld.Frames(20).empty());
+    // The seeker is this machine's: its kill goes out from here.
+    const std::vector<tNetFrame> kills = fWorld.Frames(20);
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_EQ(kills[0].fHeader.fTarget, tSeekerWorld::kSeeker);
     EXPECT_EQ(Log(), "");
+}
+
+TEST_F(SeekerContactFixture, TheTargetsControllerHitsAnotherMachinesSeekerButLeavesItsKillToThatMachine)
+{
+    tEntity_Seeker* seeker = fWorld.Launch(11, 12.0f, 0, 0, tSeekerWorld::kTarget, 4001);
+    Touch(*seeker);
+    EXPECT_FALSE(seeker->fIsAlive);
+    ASSERT_EQ(fWorld.Damage().size(), 1u);
+    EXPECT_TRUE(fWorld.Frames(20).empty());
 }
 
 TEST_F(SeekerContactFixture, ADropShuttleDropsSixDronesOnItsControllerWhenItBurnsOut)

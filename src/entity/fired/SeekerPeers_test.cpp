@@ -143,11 +143,12 @@ TEST(SeekerPeers, BothPeersRunTheSameHitsAndKillsAndKeepEqualHashes)
     EXPECT_GT(fromA, 0);
     EXPECT_GT(fromB, 0);
     EXPECT_EQ(Ran(battle.fA, 20), Ran(battle.fB, 20));
-    // A seeker's kill reaches peers that ended it already and removed it: the check
-    // finds no target to decide by and drops it alike everywhere.
-    EXPECT_EQ(battle.fA.fDropped, battle.fB.fDropped);
-    for (const auto& [id, sender] : battle.fA.fDropped)
-        EXPECT_EQ(id, 20);
+    // A seeker's kill comes from S's machine, which drives the seekers: it passes the
+    // check on every peer, also after the peers have ended the seeker and removed it.
+    EXPECT_TRUE(battle.fA.fDropped.empty());
+    EXPECT_TRUE(battle.fB.fDropped.empty());
+    for (const auto& [id, sender] : Ran(battle.fA, 20))
+        EXPECT_EQ(sender, 1);
     for (int32_t id : {1200, 1201, 1202, 1203, kMine}) {
         EXPECT_EQ(battle.fA.fManager.GetEntity(id), nullptr) << id;
         EXPECT_EQ(battle.fB.fManager.GetEntity(id), nullptr) << id;

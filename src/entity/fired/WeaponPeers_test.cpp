@@ -83,6 +83,8 @@ public:
             result.fHashes.push_back(now[0]);
         }
         EXPECT_EQ(fA.fRan, fB.fRan);
+        EXPECT_TRUE(fA.fDropped.empty());
+        EXPECT_TRUE(fB.fDropped.empty());
         result.fRan = fB.fRan;
         for (const auto& [id, sender] : fB.fRan) {
             result.fHits += id == 14 ? 1 : 0;
@@ -240,8 +242,9 @@ TEST(WeaponPeers, EveryKindFiredAtAnotherPeersShipKeepsThePeersInStep)
                                                {22, 1},
                                                {57, 2}}));
     EXPECT_GT(first.fHits, 20);
-    // The sphere A ended, the mine and U, which the mine's blast killed.
-    EXPECT_EQ(first.fKills, 3);
+    // The sphere A ended, the mine and U, which the mine's blast killed, and the 36 seekers
+    // and drones that ended, each told by A, which drives them.
+    EXPECT_EQ(first.fKills, 39);
     tResult second;
     {
         tBattle battle(0);

@@ -371,15 +371,13 @@ TEST(ShipCommandsPeers, CommandsFireBoardingWarpOutAndADeathComeOutAlikeOnBothPe
     ASSERT_EQ(first.fA.size(), first.fB.size());
     for (size_t frame = 0; frame < first.fA.size(); ++frame)
         EXPECT_EQ(first.fA[frame], first.fB[frame]) << "frame " << frame;
-    // Every command ran on both peers. The only frames dropped, alike on both, are kills of
-    // C1's seekers that B decided as C2's machine after every peer had ended and removed
-    // the seeker at its contact with C2: no entity is left to name the kill's decider, and
-    // the kill would have ended nothing.
-    ASSERT_EQ(first.fDropped.size(), first.fDroppedTargets.size());
-    for (size_t i = 0; i < first.fDropped.size(); ++i) {
-        EXPECT_EQ(first.fDropped[i], (std::pair<int32_t, int32_t>{tNetMsgId::kKillEntity, 2}));
-        EXPECT_EQ(first.fSeekers.count(first.fDroppedTargets[i]), 1u) << first.fDroppedTargets[i];
-    }
+    // Every command ran on both peers and none was dropped: the kills of C1's seekers come
+    // from C1's machine, which drives them, also after every peer has ended and removed the
+    // seeker at its contact with C2.
+    EXPECT_TRUE(first.fDropped.empty());
+    EXPECT_TRUE(first.fDroppedTargets.empty());
+    EXPECT_FALSE(first.fSeekers.empty());
+    EXPECT_GT(Count(first.fRan, tNetMsgId::kKillEntity, 1), 0);
     EXPECT_EQ(first.fDroppedOfHeld, 0);
     for (int32_t id : {1, 2, 3, 6, 7, 8, 10, 11, 15, 21, 22, 23, 24, 25, 28, 33, 34, 35})
         EXPECT_GT(Count(first.fRan, id, 1), 0) << "id " << id;

@@ -324,9 +324,10 @@ TEST(TransportTractorPeers, TowingBreakingFreeTransportsAndMinesKeepBothPeersAli
     EXPECT_TRUE(battle.fGiven);
     EXPECT_EQ(battle.fA.fRan, battle.fB.fRan);
     EXPECT_EQ(battle.fA.fDropped, battle.fB.fDropped);
-    // Besides the forged engage: the drone burns out on both peers, and the kill that its
-    // target's machine queues for it is not the drone owner's to send.
-    EXPECT_EQ(battle.fA.fDropped, (std::vector<std::pair<int32_t, int32_t>>{{kKill, 1}, {kTractorChange, 2}}));
+    // Only the forged engage: the drone burns out on both peers, and its kill comes from its
+    // owner's machine.
+    EXPECT_EQ(battle.fA.fDropped, (std::vector<std::pair<int32_t, int32_t>>{{kTractorChange, 2}}));
+    EXPECT_EQ(CountFrames(battle.fA.fRan, kKill, 2), 1);
     EXPECT_EQ(CountFrames(battle.fA.fRan, kTransportMen, 1), 3);
     EXPECT_EQ(CountFrames(battle.fA.fRan, kLayMine, 1), 3);
     const tPicture end = battle.Picture(battle.fA);
