@@ -251,6 +251,40 @@ int32_t NumberAfter(const std::string& text, const std::string& word)
     return at == std::string::npos ? -1 : std::stoi(text.substr(at + word.size()));
 }
 
+// The fleet battle's 24 ships, every one under its captain and its team's admiral: the
+// two alliances meet and fight, the same way on every run, within the first 3,000
+// frames (the game clock sped up as the battle screen may).
+TEST(ProgramSessionBattle, TheFleetBattleIsFoughtByTheComputerAlikeTwice)
+{
+    const nTesting::tDisplayLock lock;
+    const std::vector<std::string> environment = {"QV_SESSION_MISSION=fleet battle", "QV_SESSION_SEED=7",
+                                                  "QV_SESSION_FRAMES=3000", "QV_SESSION_MULTIPLIER=10"};
+    std::vector<std::vector<std::string>> runs;
+    std::vector<std::string> ends;
+    for (int run = 0; run < 2; ++run) {
+        const nProgramTest::tProgramTree tree(nProgramTest::kSessionBattleProgram);
+        const nProgramTest::tRunResult result = nProgramTest::RunProgramToItsEnd(tree, environment);
+        EXPECT_TRUE(result.fExited) << result.fOutput;
+        EXPECT_EQ(result.fExitCode, 0) << result.fOutput;
+        runs.push_back(FrameLines(result.fOutput));
+        ends.push_back(AfterTheFrames(result.fOutput));
+        EXPECT_EQ(runs.back().size(), 3000u);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(ends[0], ends[1]);
+    const std::string& end = "\n" + ends[0];
+    // Every fleet stood, and ships of them died.
+    const std::string ships = TallyLine(end, "ships: ");
+    EXPECT_EQ(NumberAfter(ships, ""), 24) << end;
+    EXPECT_LT(NumberAfter(ships, "most, "), 24) << end;
+    // Each ship lost was destroyed: its end marker took its place.
+    EXPECT_GT(NumberAfter(ships, "lost, "), 0) << end;
+    EXPECT_EQ(NumberAfter(ships, "lost, "), 24 - NumberAfter(ships, "most, ")) << end;
+    // The captains' offensive officers fired: their seekers flew.
+    const std::string weapons = TallyLine(end, "weapons seen: ");
+    EXPECT_GT(NumberAfter(weapons, "seekers "), 0) << end;
+}
+
 // The hash of each frame line.
 std::vector<std::string> Hashes(const std::vector<std::string>& lines)
 {

@@ -54,7 +54,7 @@ bool Overlap(float s1, float e1, float r1, float s2, float e2, float r2)
 }  // namespace
 
 tEntityMgr::tEntityMgr()
-    : fEntities(std::make_unique<std::array<tEntity*, kSlots>>()),
+    : fEntities(std::make_unique<std::array<tEntity*, kTableSlots>>()),
       fGrid(std::make_unique<tSpatialGrid>(*this)),
       fWeaponsState(std::make_unique<tMachineWeaponsState>())
 {
@@ -67,7 +67,7 @@ tEntityMgr::~tEntityMgr()
     for (tEntity* entity = fFirstEntity; entity != nullptr;) {
         tEntity* next = entity->fNextEntity;
         fGrid->Remove(entity, 2, true);
-        (*fEntities)[static_cast<std::size_t>(entity->fID)] = nullptr;
+        (*fEntities)[SlotOf(entity->fID)] = nullptr;
         entity->fTakesThreats = false;
         if (entity->CanBeRemoved())
             delete entity;
@@ -77,8 +77,8 @@ tEntityMgr::~tEntityMgr()
 
 tEntity* tEntityMgr::GetEntity(int32_t id) const
 {
-    if (id >= 0 && id < kSlots)
-        return (*fEntities)[static_cast<std::size_t>(id)];
+    if (IsTableID(id))
+        return (*fEntities)[SlotOf(id)];
     return nEntityIds::IsMachineLocalID(id) ? fLocalEntities[static_cast<std::size_t>(id - kLocalFirst)] : nullptr;
 }
 
@@ -138,12 +138,12 @@ bool tEntityMgr::AddEntity(tEntity* entity)
 {
     if (entity == nullptr)
         return false;
-    if (entity->fID < 0 || entity->fID >= kSlots)
+    if (!IsTableID(entity->fID))
         return RefuseAdd("AddEntity", entity->fID, "is outside the entity table");
-    if ((*fEntities)[static_cast<std::size_t>(entity->fID)] != nullptr)
+    if ((*fEntities)[SlotOf(entity->fID)] != nullptr)
         return RefuseAdd("AddEntity", entity->fID, "is taken");
     LinkAtHead(entity, fFirstEntity, fLastEntity);
-    (*fEntities)[static_cast<std::size_t>(entity->fID)] = entity;
+    (*fEntities)[SlotOf(entity->fID)] = entity;
     entity->fManager = this;
     // The slot was free, so the entity is in no cell: every removal from the table
     // takes it out of the grid too.
@@ -249,7 +249,7 @@ void tEntityMgr::RemoveEntity(int32_t id)
     if (entity->IsShip() && fServices.fMissionCtrl != nullptr)
         fServices.fMissionCtrl->ShipLeaves(*entity);
     fGrid->Remove(entity, 2, true);
-    (*fEntities)[static_cast<std::size_t>(id)] = nullptr;
+    (*fEntities)[SlotOf(id)] = nullptr;
     --fRegistered;
     if (entity->CanBeRemoved())
         delete entity;
@@ -289,7 +289,7 @@ void tEntityMgr::RemoveAllEntities()
                 fServices.fMissionCtrl->ShipLeaves(*entity);
         }
         fGrid->Remove(entity, 2, true);
-        (*fEntities)[static_cast<std::size_t>(entity->fID)] = nullptr;
+        (*fEntities)[SlotOf(entity->fID)] = nullptr;
         entity->fNextEntity = nullptr;
         entity->fPrevEntity = nullptr;
         entity->fTakesThreats = false;
@@ -302,6 +302,7 @@ void tEntityMgr::RemoveAllEntities()
     fThreatHolders = tThreatHolders();
     fThreatTakers.clear();
     fRegistered = 0;
+    fNextDrawnID = kDrawnFirst;
 }
 
 bool tEntityMgr::SetPlayer(int32_t n)
@@ -336,6 +337,11 @@ int32_t tEntityMgr::NextFreeID()
 int32_t tEntityMgr::NextFreeHostID()
 {
     return NextFree(fNextHostID, 0, kHostIds, *this);
+}
+
+int32_t tEntityMgr::NextFreeDrawnID()
+{
+    return NextFree(fNextDrawnID, kDrawnFirst, kDrawnIds, *this);
 }
 
 bool tEntityMgr::IsControlledLocally(int32_t id) const

@@ -21,6 +21,10 @@
 // the battle's entities, but they are in no grid, no threat list, no stream and no hash,
 // and no peer's message reaches them (SenderMayRun).
 //
+// What a machine makes and draws by itself alone (blasts, beams, wrecks, pieces, markers)
+// has ids of the drawn range (nEntityIds::IsDrawnID, NextFreeDrawnID): it is in the list
+// and the grid like the battle's entities, but no peer names it and no hash counts it.
+//
 // Main thread only. The process has one (EntityMgr()); tests make their own, one per
 // simulated peer.
 #include <array>
@@ -82,8 +86,10 @@ public:
 
     static constexpr int32_t kLocalFirst = nEntityIds::kMachineLocalFirst;
     static constexpr int32_t kLocalIds = nEntityIds::kLocalIds;
+    static constexpr int32_t kDrawnFirst = nEntityIds::kDrawnFirst;
+    static constexpr int32_t kDrawnIds = nEntityIds::kDrawnIds;
 
-    // Lookups: null outside 0 to 16383 and the machine-local range.
+    // Lookups: null outside 0 to 16383, the machine-local and the drawn range.
     tEntity* GetEntity(int32_t id) const;
     tEntity* GetShip(int32_t id) const { return AsShip(GetEntity(id)); }
     tEntity* GetPhysicalEntity(int32_t id) const { return AsPhysicalEntity(GetEntity(id)); }
@@ -99,7 +105,7 @@ public:
 
     // Registers the entity under its id and lists it in the grid; the manager owns it
     // from then on. False (the entity stays the caller's) for a null entity, an id
-    // outside 0 to 16383 or an occupied slot.
+    // outside 0 to 16383 and the drawn range, or an occupied slot.
     bool AddEntity(tEntity* entity);
     // Registers a machine-local entity under its id (of the machine-local range) at the
     // head of the local list; the manager owns it from then on. False (the entity stays
@@ -165,6 +171,9 @@ public:
     // the block is full.
     int32_t NextFreeID();
     int32_t NextFreeHostID();
+    // A free id of the drawn range (nEntityIds::IsDrawnID), for what this machine makes
+    // and draws by itself alone (tEntity::OnlyDraws); -1 when all are used.
+    int32_t NextFreeDrawnID();
     bool IsControlledLocally(int32_t id) const;
     // While set (a film plays back), no id is controlled locally.
     void SetNoneControlledLocally(bool none) { fNoneLocal = none; }
@@ -290,11 +299,19 @@ private:
     int32_t fHostPlayer = -1;
     int32_t fStepCount = 0;
     uint16_t fLastCollisionDir = 0;
-    std::unique_ptr<std::array<tEntity*, kSlots>> fEntities;
+    // The battle's ids 0 to kSlots - 1, then the drawn range (SlotOf).
+    static constexpr int32_t kTableSlots = kSlots + kDrawnIds;
+    static bool IsTableID(int32_t id) { return (id >= 0 && id < kSlots) || nEntityIds::IsDrawnID(id); }
+    static std::size_t SlotOf(int32_t id)
+    {
+        return static_cast<std::size_t>(id < kSlots ? id : kSlots + (id - kDrawnFirst));
+    }
+    std::unique_ptr<std::array<tEntity*, kTableSlots>> fEntities;
     std::array<tEntity*, kLocalIds> fLocalEntities{};
     tEntity* fFirstLocal = nullptr;
     tEntity* fLastLocal = nullptr;
     int32_t fNextLocalID = kLocalFirst;
+    int32_t fNextDrawnID = kDrawnFirst;
     std::array<tEntity*, kHazardSlots> fHazards{};
     // What OfferedHazards answers, made again at each registration.
     std::array<tPhysicalEntity*, kHazardSlots> fOffered{};

@@ -12,6 +12,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/core/EntityRandom.h"
 #include "entity/testing/EntityFakes.h"
+#include "network/msg/NetEntityIds.h"
 #include "platform/CrtRand.h"
 
 namespace {
@@ -131,6 +132,42 @@ TEST(EntityIds, FullBlockAnswersMinusOneAndAFreedIdIsFoundAgain)
     for (int32_t i = 0; i < 1024; ++i)
         Add(manager, manager.NextFreeHostID());
     EXPECT_EQ(manager.NextFreeHostID(), -1);
+}
+
+// What a machine makes to draw by itself takes ids of the drawn range: they are listed,
+// found and freed like the battle's, and the player's block keeps every id for what the
+// machine makes for the battle (a recorded launch played back needs its own id free).
+TEST(EntityIds, DrawnIdsComeFromTheirOwnRangeAndLeaveThePlayersBlockAlone)
+{
+    tWorld world;
+    tEntityMgr& manager = world.fManager;
+    ASSERT_TRUE(manager.SetPlayer(1));
+    std::vector<int32_t> drawn;
+    for (int32_t i = 0; i < tEntityMgr::kDrawnIds; ++i) {
+        const int32_t id = manager.NextFreeDrawnID();
+        ASSERT_EQ(id, tEntityMgr::kDrawnFirst + i);
+        ASSERT_TRUE(nEntityIds::IsDrawnID(id) && nEntityIds::IsMadeHereID(id));
+        ASSERT_FALSE(nEntityIds::IsEntityId(id) || nEntityIds::IsMachineLocalID(id));
+        Add(manager, id);
+    }
+    EXPECT_EQ(manager.NextFreeDrawnID(), -1);
+    EXPECT_EQ(manager.NextFreeID(), 1024);
+    EXPECT_FALSE(manager.IsControlledLocally(tEntityMgr::kDrawnFirst));
+    EXPECT_EQ(manager.OwnerOfId(tEntityMgr::kDrawnFirst), -1);
+    const int32_t freed = tEntityMgr::kDrawnFirst + 7;
+    ASSERT_NE(manager.GetEntity(freed), nullptr);
+    EXPECT_EQ(manager.GetEntity(freed)->fID, freed);
+    manager.RemoveEntity(freed);
+    EXPECT_EQ(manager.GetEntity(freed), nullptr);
+    EXPECT_EQ(manager.NextFreeDrawnID(), freed);
+    EXPECT_EQ(manager.Grid().NodeCount() > 0, true);
+    manager.RemoveAllEntities();
+    EXPECT_EQ(manager.FirstEntity(), nullptr);
+    EXPECT_EQ(manager.NextFreeDrawnID(), tEntityMgr::kDrawnFirst);
+    // The ids past the drawn range are no entity's.
+    tProbeEntity past(tEntityMgr::kDrawnFirst + tEntityMgr::kDrawnIds);
+    EXPECT_FALSE(manager.AddEntity(&past));
+    EXPECT_EQ(manager.GetEntity(tEntityMgr::kDrawnFirst + tEntityMgr::kDrawnIds), nullptr);
 }
 
 TEST(EntityIds, AddEntityRefusesIdsOutsideTheTableAndTakenSlots)

@@ -187,34 +187,44 @@ TEST(LocalEntities, NoGridNoBattleListNoHashAndNoHeldId)
     EXPECT_EQ(manager.Grid().NodeCount(), 1u);
 }
 
+// The machine-local entities and those of the drawn range alike: this machine made them
+// for itself, so no peer's frame reaches them.
 TEST(LocalEntities, FramesReachThemOnlyFromTheLocalPlayer)
 {
-    std::vector<std::string> log;
+    const int32_t kDrawn = tEntityMgr::kDrawnFirst + 9;
+    for (const int32_t target : {kFirst + 9, kDrawn}) {
+        std::vector<std::string> log;
+        tWorld world;
+        tEntityMgr& manager = world.fManager;
+        ASSERT_TRUE(manager.SetPlayer(2));
+        auto* entity = new tLogEntity(target, log);
+        ASSERT_TRUE(target == kDrawn ? manager.AddEntity(entity) : manager.AddLocalEntity(entity));
+        const std::vector<uint8_t> body(16, 0);
+        // Any rule: voice (any sender), deep scan, the war, a target order, the host's kill.
+        for (const uint8_t id : {101, 38, 50, 41, 28, 20, 9}) {
+            tNetFrame frame;
+            frame.fHeader.fMessageId = static_cast<int8_t>(id);
+            frame.fHeader.fTarget = target;
+            frame.fBody = body;
+            for (const int32_t sender : {1, 3, 6})
+                EXPECT_FALSE(SenderMayRun(manager, sender, frame)) << int{id} << " from " << sender << " to " << target;
+            if (id == 101 || id == 38 || id == 50 || id == 41) {
+                EXPECT_TRUE(SenderMayRun(manager, 2, frame)) << int{id} << " to " << target;
+                EXPECT_TRUE(manager.DeliverMessage(frame));
+            }
+        }
+        const std::string to = " " + std::to_string(target);
+        EXPECT_EQ(log, (std::vector<std::string>{"message 101" + to, "message 38" + to, "message 50" + to,
+                                                 "message 41" + to}));
+    }
+    // Past the ranges the rules stand as they were: an id of no one, any sender's voice.
     tWorld world;
     tEntityMgr& manager = world.fManager;
     ASSERT_TRUE(manager.SetPlayer(2));
-    ASSERT_TRUE(manager.AddLocalEntity(new tLogEntity(kFirst + 9, log)));
-    const std::vector<uint8_t> body(16, 0);
-    // Any rule: voice (any sender), deep scan, the war, a target order, the host's kill.
-    for (const uint8_t id : {101, 38, 50, 41, 28, 20, 9}) {
-        tNetFrame frame;
-        frame.fHeader.fMessageId = static_cast<int8_t>(id);
-        frame.fHeader.fTarget = kFirst + 9;
-        frame.fBody = body;
-        for (const int32_t sender : {1, 3, 6})
-            EXPECT_FALSE(SenderMayRun(manager, sender, frame)) << int{id} << " from " << sender;
-        if (id == 101 || id == 38 || id == 50 || id == 41) {
-            EXPECT_TRUE(SenderMayRun(manager, 2, frame)) << int{id};
-            EXPECT_TRUE(manager.DeliverMessage(frame));
-        }
-    }
-    EXPECT_EQ(log, (std::vector<std::string>{"message 101 16393", "message 38 16393", "message 50 16393",
-                                             "message 41 16393"}));
-    // Past the range the rules stand as they were: an id of no one, any sender's voice.
     tNetFrame past;
     past.fHeader.fMessageId = 101;
-    past.fHeader.fTarget = kLast + 1;
-    past.fBody = body;
+    past.fHeader.fTarget = tEntityMgr::kDrawnFirst + tEntityMgr::kDrawnIds;
+    past.fBody = std::vector<uint8_t>(16, 0);
     EXPECT_TRUE(SenderMayRun(manager, 1, past));
     EXPECT_FALSE(manager.DeliverMessage(past));
 }

@@ -511,7 +511,7 @@ void tPhysicalEntity::RunTractorChange(int32_t targetID, uint8_t engage, uint8_t
         tEntity* beam = tEntity_Tractor::Allocate(manager, fID, targetID);
         if (beam == nullptr)
             return;
-        beam->fID = manager.NextFreeID();
+        beam->fID = manager.NextFreeDrawnID();
         beam->SetPosition(fCurrPos);
         if (!manager.AddEntity(beam)) {
             delete beam;

@@ -13,8 +13,8 @@
 
 int32_t HashedEntityID(const tEntityMgr& manager, int32_t id)
 {
-    // A machine-local entity exists on one machine only: no held id names it.
-    if (nEntityIds::IsMachineLocalID(id))
+    // A machine-local or drawn entity has this machine's own id: no held id names it.
+    if (nEntityIds::IsMadeHereID(id))
         return -1;
     const tEntity* entity = manager.GetEntity(id);
     return entity != nullptr && entity->fIsAlive ? id : -1;

@@ -174,7 +174,7 @@ void tEntity_Mine::Destroy()
     fIsAlive = false;
     tEntityMgr& manager = Manager();
     if (tEntity_MineBlast* blast = tEntity_MineBlast::Allocate(manager)) {
-        blast->fID = manager.NextFreeID();
+        blast->fID = manager.NextFreeDrawnID();
         blast->SetPosition(fCurrPos);
         if (!manager.AddEntity(blast))
             delete blast;

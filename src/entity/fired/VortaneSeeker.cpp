@@ -19,7 +19,7 @@ void tEntity_VortaneSeeker::Destroy()
     StopEffect(fEffect);
     tEntityMgr& manager = Manager();
     if (tEntity_VortaneBlast* blast = tEntity_VortaneBlast::Allocate(manager, fTargetID, fDamageAccrued)) {
-        blast->fID = manager.NextFreeID();
+        blast->fID = manager.NextFreeDrawnID();
         blast->SetPosition(fCurrPos);
         blast->SetTargetID(fTargetID);
         if (!manager.AddEntity(blast))

@@ -229,7 +229,8 @@ TEST(WeaponPeers, EveryKindFiredAtAnotherPeersShipKeepsThePeersInStep)
     for (const auto& [id, sender] : first.fRan)
         ++ran[id];
     // Every fire message ran on both peers, with the drone drop's six drones (and the
-    // drivers' position corrections); a dying ship tells its script (57).
+    // drivers' position corrections); a dying ship's wreck, which each peer makes for
+    // itself, takes the ship's script bits there and sends nothing (no 57).
     ran.erase(4);
     EXPECT_EQ(ran, (std::map<int32_t, int32_t>{{6, 7},
                                                {7, 3},
@@ -239,8 +240,7 @@ TEST(WeaponPeers, EveryKindFiredAtAnotherPeersShipKeepsThePeersInStep)
                                                {14, first.fHits},
                                                {16, 1},
                                                {20, first.fKills},
-                                               {22, 1},
-                                               {57, 2}}));
+                                               {22, 1}}));
     EXPECT_GT(first.fHits, 20);
     // The sphere A ended, the mine and U, which the mine's blast killed, and the 36 seekers
     // and drones that ended, each told by A, which drives them.

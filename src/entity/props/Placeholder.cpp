@@ -36,8 +36,10 @@ tEntity_Placeholder* tEntity_Placeholder::Create(tPhysicalEntity& ship, tShipPie
     placeholder->RemoveProperty(kPropertyDrawn);
     placeholder->fClassification = kEntityPhysical;
     placeholder->SetPosition(ship.GetPosition());
-    placeholder->fID = manager.NextFreeID();
-    placeholder->SendScriptNotifyMask(ship.GetScriptNotify());
+    placeholder->fID = manager.NextFreeDrawnID();
+    // Every machine makes its own wreck under an id of its own: the ship's script bits are
+    // set here, as no peer's message can name this wreck.
+    placeholder->ApplyScriptNotify(1, ship.GetScriptNotify());
     placeholder->SetRotation(ship.GetRotX(), ship.GetRotY(), ship.GetRotZ());
     placeholder->fTransform = ship.GetTransform(false);
     placeholder->fTransformFrame = manager.StepCount();
@@ -58,14 +60,14 @@ tEntity_Placeholder* tEntity_Placeholder::Create(tPhysicalEntity& ship, tShipPie
         tEntity* piece = makers->MakeShipPiece(manager, *pieces, i, ship.GetTransform(false), mode);
         if (piece == nullptr)
             continue;
-        piece->fID = manager.NextFreeID();
+        piece->fID = manager.NextFreeDrawnID();
         if (!manager.AddEntity(piece))
             delete piece;
     }
     if (pieces != nullptr && pieces->Release())
         delete pieces;
     if (tEntity* shockwave = tEntity_Shockwave::Allocate(manager)) {
-        shockwave->fID = manager.NextFreeID();
+        shockwave->fID = manager.NextFreeDrawnID();
         shockwave->SetPosition(ship.GetPosition());
         if (!manager.AddEntity(shockwave))
             delete shockwave;

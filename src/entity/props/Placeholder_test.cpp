@@ -7,6 +7,7 @@
 #include "entity/fired/Shockwave.h"
 #include "entity/props/Placeholder.h"
 #include "entity/testing/EntityFakes.h"
+#include "network/msg/NetEntityIds.h"
 
 namespace nPlaceholderTest {
 
@@ -58,10 +59,16 @@ TEST(Placeholder, StandsForTheDeadShipUndrawnWithItsPiecesAndAShockwave)
     ASSERT_NE(shockwave, nullptr);
     EXPECT_EQ(shockwave->GetClassType(), tEntity_Shockwave::kClassType);
     EXPECT_EQ(shockwave->GetPosition(), tVector3(50, 60, 0));
-    ASSERT_FALSE(world.fNet.fQueued.empty());
-    EXPECT_EQ(world.fNet.fQueued[0], (std::pair<int32_t, int32_t>{57, placeholder->fID}));
-    world.fNet.Flush();
+    // Made here alone, under ids of the drawn range: the ship's script bits are the wreck's
+    // at once, with no message that would name the wreck to the peers, and the player's
+    // block keeps its ids for what the machine makes for the battle.
     EXPECT_EQ(placeholder->GetScriptNotify(), 0x44u);
+    EXPECT_TRUE(world.fNet.fQueued.empty());
+    EXPECT_TRUE(nEntityIds::IsDrawnID(placeholder->fID)) << placeholder->fID;
+    EXPECT_TRUE(nEntityIds::IsDrawnID(shockwave->fID)) << shockwave->fID;
+    for (const tEntity* entity = world.fManager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+        EXPECT_TRUE(nEntityIds::IsDrawnID(entity->fID)) << entity->fID;
+    EXPECT_EQ(world.fManager.NextFreeID(), 1024);
 }
 
 TEST(Placeholder, PieceModesByHull)

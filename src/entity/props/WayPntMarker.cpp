@@ -1,6 +1,7 @@
 #include "entity/props/WayPntMarker.h"
 
 #include "entity/core/EntityMgr.h"
+#include "network/msg/NetEntityIds.h"
 
 tEntityWayPntMarker::tEntityWayPntMarker(tEntityMgr& manager)
 {
@@ -14,6 +15,8 @@ tEntityWayPntMarker::tEntityWayPntMarker(tEntityMgr& manager)
 
 void tEntityWayPntMarker::Draw(tView3D* view)
 {
-    if (Manager().IsControlledLocally(fID))
+    // A helm's marker has an id of the drawn range and is left undrawn where its ship is
+    // not driven (tEntityControlShip::AddMarker); any other by its id.
+    if (HasPropertyFlag(kPropertyDrawn) && (nEntityIds::IsDrawnID(fID) || Manager().IsControlledLocally(fID)))
         tPhysicalEntity::Draw(view);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // tEntityWayPntMarker: the model of a navigation waypoint, seen only by the player whose
-// machine controls its id. Each machine takes its markers' ids from its own block, so a
-// marker is presentation: the world-state hash leaves it out.
+// machine drives its ship. Each machine makes its markers itself, with ids of its drawn
+// range, so a marker is presentation: the world-state hash leaves it out.
 #include <cstdint>
 
 #include "entity/core/PhysicalEntity.h"

@@ -263,7 +263,7 @@ void tEntityControlShip::OrderMoveTo(float x, float y, float z)
     node->fKind = kMoveTo;
     node->fArriveRadius = kMoveRadius;
     node->fPoint = {x, y, z};
-    node->fMarkerID = fShip->Manager().NextFreeID();
+    node->fMarkerID = fShip->Manager().NextFreeDrawnID();
     if (!fOrders.empty() && fOrders.front()->fKind == kMoveTo) {
         // A chain: its unstarted turns give way, their waiting time passing on when they
         // lie on the same side of the quarter turn as the new leg. Without a turn in the

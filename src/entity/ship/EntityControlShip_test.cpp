@@ -12,6 +12,7 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
+#include "network/msg/NetEntityIds.h"
 #include "network/msg/NetMsgEntity.h"
 
 namespace {
@@ -118,6 +119,20 @@ TEST_F(HelmOrders, ASecondMoveOrderIsAppendedWithItsOwnMarker)
         EXPECT_EQ(marker->GetPosition().fY, order->fPoint.fY);
         EXPECT_TRUE(marker->HasPropertyFlag(kPropertyDrawn));
     }
+}
+
+// Every machine makes a move order's marker for itself, in the order's message: its id
+// comes from the drawn range, never from the player's block, whose ids the machine's
+// shared creations (launches, probes, mines) take.
+TEST_F(HelmOrders, AMarkerTakesADrawnIdAndNoIdOfThePlayersBlock)
+{
+    tEntityShip* ship = Ship();
+    const int32_t before = fWorld.fManager.NextFreeID();
+    Helm(ship).OrderMoveTo(500, 0, 0);
+    const int32_t marker = Helm(ship).Orders()[0]->fMarkerID;
+    EXPECT_TRUE(nEntityIds::IsDrawnID(marker)) << marker;
+    ASSERT_NE(fWorld.fManager.GetEntity(marker), nullptr);
+    EXPECT_EQ(fWorld.fManager.NextFreeID(), before + 1);
 }
 
 TEST_F(HelmOrders, AnInterceptReplacesTheWaypointsAndDestroysTheirMarkers)

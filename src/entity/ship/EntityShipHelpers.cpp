@@ -20,7 +20,7 @@ void tEntityShip::AddTransporterBeam(tEntity_Transporter* beam, int32_t sound)
     if (beam == nullptr)
         return;
     tEntityMgr& manager = Manager();
-    beam->fID = manager.NextFreeID();
+    beam->fID = manager.NextFreeDrawnID();
     beam->SetPosition(GetPosition());
     if (sound >= 0)
         PlayShipCue(sound);

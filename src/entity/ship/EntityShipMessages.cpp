@@ -431,7 +431,7 @@ void tEntityShip::RunSeekerAtPoint(std::span<const uint8_t> data)
         if (blast == nullptr)
             return;
         PlayShipCue(38);
-        blast->fID = manager.NextFreeID();
+        blast->fID = manager.NextFreeDrawnID();
         blast->SetPosition(message.fPoint);
         blast->SetBlastTarget(message.fTargetID);
         blast->SetBlastShooter(fID);

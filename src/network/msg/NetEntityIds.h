@@ -12,6 +12,13 @@
 // machine makes for itself alone (the ships' captains, the teams' admirals): ids there
 // are never sent, never hashed, never owned by a player and never taken from a peer; the
 // entity manager keeps them apart from the battle's (tEntityMgr::AddLocalEntity).
+//
+// The drawn range (kDrawnIds ids from kDrawnFirst, after the machine-local range) is for
+// what every machine makes and draws on its own, by its own count: blasts, beams, wrecks,
+// a broken ship's pieces, waypoint markers. Their ids are never sent or hashed either, so
+// they take no id of a player's block, which a shared creation of this machine's (a
+// launch, a probe, a mine) needs: a film played back runs the recorded creations with the
+// ids they had, while the machine makes its drawn entities by itself.
 #include <cstdint>
 
 namespace nEntityIds {
@@ -25,6 +32,9 @@ inline constexpr int32_t kIdBound = 0x4000;
 inline constexpr int32_t kLastId = kIdBound - 1;
 inline constexpr int32_t kMachineLocalFirst = kIdBound;
 inline constexpr int32_t kLocalIds = 1024;
+inline constexpr int32_t kDrawnFirst = kMachineLocalFirst + kLocalIds;
+// As many as a player's block.
+inline constexpr int32_t kDrawnIds = kPlayerBlockSize;
 
 static_assert(kHostIds + kMaxPlayers * kPlayerBlockSize == kIdBound, "the blocks fill the table");
 
@@ -42,6 +52,17 @@ constexpr bool IsEntityId(int32_t id)
 constexpr bool IsMachineLocalID(int32_t id)
 {
     return id >= kMachineLocalFirst && id < kMachineLocalFirst + kLocalIds;
+}
+
+constexpr bool IsDrawnID(int32_t id)
+{
+    return id >= kDrawnFirst && id < kDrawnFirst + kDrawnIds;
+}
+
+// An id this machine alone gives out (machine-local or drawn): no peer's message names it.
+constexpr bool IsMadeHereID(int32_t id)
+{
+    return IsMachineLocalID(id) || IsDrawnID(id);
 }
 
 // The player (1 to 6) whose machine creates and drives the id: host (the session's host

@@ -89,8 +89,8 @@ bool SenderMayRun(const tSenderFacts& facts, int32_t sender, const tNetFrame& fr
         return false;
     const tSenderRuleEntry& entry = kSenderRule[id];
     const int32_t target = frame.fHeader.fTarget;
-    // A machine-local entity is this machine's alone: no peer's frame reaches it.
-    if (nEntityIds::IsMachineLocalID(target) && sender != facts.LocalPlayer())
+    // A machine-local or drawn entity is this machine's alone: no peer's frame reaches it.
+    if (nEntityIds::IsMadeHereID(target) && sender != facts.LocalPlayer())
         return false;
     int32_t word = 0;
     switch (entry.fRule) {

@@ -164,5 +164,6 @@ public:
 
 // Whether the frame, sent from player sender's machine, may run here under its id's rule.
 // Ids read from the body count only when the body holds them. A frame aimed at a
-// machine-local id (nEntityIds::IsMachineLocalID) runs only when the local player sent it.
+// machine-local or drawn id (nEntityIds::IsMadeHereID) runs only when the local player
+// sent it.
 bool SenderMayRun(const tSenderFacts& facts, int32_t sender, const tNetFrame& frame);

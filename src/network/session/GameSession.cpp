@@ -9,6 +9,7 @@
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/Base/String/Cp1252.h"
 #include "ai/manager/AIManager.h"
+#include "ai/officers/CombatCrew.h"
 #include "engine/sound/RandomSequence.h"
 #include "entity/binding/EntityNeighbours.h"
 #include "entity/binding/MusicVoiceBinding.h"
@@ -106,8 +107,13 @@ bool tGameSession::Initialize()
     if (!fAI) {
         // The set-up's facts of the game and mission; without a set-up the parts' world,
         // or the world without a mission.
+        // Every captain gets a real helm and offensive officer, and the manager starts
+        // enabled, its movement and officer switches on, as the game's battle needs.
+        static const nAI::tAICombatCrew sCrew;
         fAI = std::make_unique<nAI::tAIManager>(entities, *fTeams,
-                                                fParts.fSetUp != nullptr ? fParts.fSetUp->AIWorld() : fParts.fAIWorld);
+                                                fParts.fSetUp != nullptr ? fParts.fSetUp->AIWorld() : fParts.fAIWorld,
+                                                &sCrew);
+        fAI->Init();
     }
     fServices = std::make_unique<tSessionServices>(*this, *fParts.fClock, *fParts.fNet, fParts.fPlayer);
     tEntityServices& services = entities.Services();

@@ -34,14 +34,14 @@ struct tWireFrame {
 // body bytes of every frame the peer ran, in the order it ran them, then over the words
 // added after them (the world-state hash, where the peer holds entities), little-endian.
 // A frame of one player's queue runs on that peer alone and stays out of the hash, and so
-// does a frame aimed at a machine-local entity, which no other peer runs.
+// does a frame aimed at an entity made here alone, which no other peer runs.
 class tFrameHash {
 public:
     void AddFrame(const tWireFrame& frame)
     {
         if (frame.fTo >= 0)
             return;
-        if (tNetFrame read; frame.Read(read) && nEntityIds::IsMachineLocalID(read.fHeader.fTarget))
+        if (tNetFrame read; frame.Read(read) && nEntityIds::IsMadeHereID(read.fHeader.fTarget))
             return;
         fValue = tCRC32().Update(fValue, frame.fBytes.data(), static_cast<int32_t>(frame.fBytes.size()));
     }
