@@ -70,6 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                       tHashCase{"Target", [](tEntityShip& s) { s.SetTargetID(kTargetID); }, true},
                       tHashCase{"IntelligenceLevel", [](tEntityShip& s) { s.SetIntelligenceLevel(9); }, false},
                       tHashCase{"StackHeight", [](tEntityShip& s) { s.SetStackHeight(5.0f); }, false},
+                      tHashCase{"GoalIndicator",
+                                [](tEntityShip& s) {
+                                    s.fGoalIndicatorShown = 1;
+                                    s.fGoalPoint = {10.0f, -20.0f, 0.0f};
+                                },
+                                false},
                       tHashCase{"SetHealth",
                                 [](tEntityShip& s) {
                                     const int32_t before = s.GetHealth();
