@@ -25,7 +25,7 @@ constexpr float kSmallBoxesHeight = 640.0f;
 
 tPublishedFrame gPublished;
 
-tBattleRenderServices& Services()
+tBattleRenderServices& RenderPassServices()
 {
     return BattleRenderServices();
 }
@@ -64,11 +64,16 @@ void ResetPublishedFrame()
     gPublished = tPublishedFrame{};
 }
 
+void SetPublishedFrameForTesting(const tPublishedFrame& frame)
+{
+    gPublished = frame;
+}
+
 void tTacticalRenderPass::PrepareView(tView3D* view)
 {
     if (view == nullptr)
         return;
-    tCameraMgr& camera = Services().mCamera();
+    tCameraMgr& camera = RenderPassServices().mCamera();
     view->mSetClearColor(0, 0, 0);
     view->mClear(true, true);
     camera.Update();
@@ -77,7 +82,7 @@ void tTacticalRenderPass::PrepareView(tView3D* view)
 
 bool tTacticalRenderPass::SetViewRect(const tGLRect& rect)
 {
-    tBattleRenderServices& services = Services();
+    tBattleRenderServices& services = RenderPassServices();
     tView3D* view = services.mView();
     if (view == nullptr)
         return false;
@@ -121,7 +126,7 @@ void tTacticalRenderPass::Render3D(tView3D* view, const tRenderInputs& inputs)
 {
     if (view == nullptr)
         return;
-    tBattleRenderServices& services = Services();
+    tBattleRenderServices& services = RenderPassServices();
     tCameraMgr& camera = services.mCamera();
     tEntityMgr& entities = services.mEntities();
     fLists.ClearAll();
@@ -162,7 +167,7 @@ void tTacticalRenderPass::Render3D(tView3D* view, const tRenderInputs& inputs)
 
 void tTacticalRenderPass::DrawHudMarkers(tView3D* view)
 {
-    tBattleRenderServices& services = Services();
+    tBattleRenderServices& services = RenderPassServices();
     tHud3D& hud = services.mHud();
     const int32_t shade = view->mSetShadeMode(kShadeMarkers);
     const int32_t cull = view->mSetCullMode(0);
@@ -205,7 +210,7 @@ void tTacticalRenderPass::DrawTargetMarkers(tView3D* view, const tRenderInputs& 
 {
     if (inputs.fHudMode <= 0)
         return;
-    tBattleRenderServices& services = Services();
+    tBattleRenderServices& services = RenderPassServices();
     tEntityMgr& entities = services.mEntities();
     tHud3D& hud = services.mHud();
     view->mSetOrtho(static_cast<float>(fViewport.fLeft), static_cast<float>(fViewport.fTop),
@@ -248,7 +253,7 @@ void tTacticalRenderPass::DrawPauseSign(tView3D* view)
     const int32_t cull = view->mSetCullMode(0);
     view->mSetBlending(true);
     view->mSetDepthBuffer(false);
-    view->mBindTexture(Services().mPauseSignTexture());
+    view->mBindTexture(RenderPassServices().mPauseSignTexture());
     view->mColor(1.0f, 1.0f, 1.0f);
     float q[4];
     const tVector3 ahead(0.0f, 0.0f, 100.0f);
