@@ -25,8 +25,8 @@ tRedicleServices gProgramRedicleServices;
 tRedicleServices* gRedicleServices = &gProgramRedicleServices;
 
 // The registry by race index; an empire without a pair of its own takes the Vehlani one.
-const tRedicleEntry* const kRedicleRegistry[kRaces] = {&gVehlaniRedicles, nullptr, nullptr, nullptr,
-                                                       nullptr,           nullptr, nullptr, nullptr};
+const tRedicleEntry* const kRedicleRegistry[kRaces] = {&gVehlaniRedicles, nullptr, nullptr,       nullptr,
+                                                       nullptr,           nullptr, &gQEHRedicles, nullptr};
 
 const tMatrix4 kRedicleIdentity(1);
 
@@ -128,6 +128,13 @@ bool RedicleFrame(tTargetRedicle& redicle, tEntity* target, tView3D* view, float
     frame.fR = r;
     frame.fS = r < kLargestElement ? r : kLargestElement;
     return true;
+}
+
+void StoreRedicleFrame(const tRedicleFrame& frame, tRedicleUnitState& unit, tVector3& center)
+{
+    center = frame.fCenter;
+    unit.fR = frame.fR;
+    unit.fS = frame.fS;
 }
 
 double RedicleSinceLock(float lockTime)

@@ -81,6 +81,14 @@ constexpr tRedicleRect RedicleRect(float xA, float yA, float xB, float yB, float
     return {xA / divisor, yA / divisor, xB / divisor, yB / divisor};
 }
 
+// The state an empire's unit keeps for its two reticles: R and S of the last frame of
+// either, the lock time of the plain one (process-clock seconds, 0 at start).
+struct tRedicleUnitState {
+    float fR = 0.0f;
+    float fS = 64.0f;
+    float fLockTime = 0.0f;
+};
+
 // What the frame found: the target's centre in window pixels (z 0), its radius R and
 // the element size S.
 struct tRedicleFrame {
@@ -95,6 +103,9 @@ struct tRedicleFrame {
 // target's id differs from the last one; the outlined reticles pass null. Then the view's
 // camera and model matrices become the identity and the frame is filled.
 bool RedicleFrame(tTargetRedicle& redicle, tEntity* target, tView3D* view, float* lockTime, tRedicleFrame& frame);
+
+// The frame's R and S into the unit's state and its centre into the reticle's.
+void StoreRedicleFrame(const tRedicleFrame& frame, tRedicleUnitState& unit, tVector3& center);
 
 // Seconds since the lock, in double precision.
 double RedicleSinceLock(float lockTime);
@@ -141,5 +152,6 @@ const std::array<std::array<float, 2>, 32>& RedicleCircle();
 
 // The empires' pairs (each in its own source unit).
 extern const tRedicleEntry gVehlaniRedicles;
+extern const tRedicleEntry gQEHRedicles;
 
 }  // namespace tState_Namespace_Tactical

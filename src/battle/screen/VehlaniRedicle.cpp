@@ -25,18 +25,11 @@ constexpr const char* kVehlaniSheetNames[3] = {"assets/textures/TargetingRedicle
                                                "assets/textures/TargetingRedicles-noise1.bmp",
                                                "assets/textures/TargetingRedicles-noise2.bmp"};
 
-tVehlaniUnitState gVehlaniUnit;
+tRedicleUnitState gVehlaniUnit;
 tRedicleSheets gVehlaniPlainSheets{{kVehlaniSheetNames[0], kVehlaniSheetNames[1], kVehlaniSheetNames[2]}};
 tRedicleSheets gVehlaniOutlinedSheets{{kVehlaniSheetNames[0], kVehlaniSheetNames[1], kVehlaniSheetNames[2]}};
 tVehlaniRedicle gVehlaniPlain;
 tVehlaniOutlinedRedicle gVehlaniOutlined;
-
-void VehlaniUnitFrame(const tRedicleFrame& frame, tVector3& center)
-{
-    center = frame.fCenter;
-    gVehlaniUnit.fR = frame.fR;
-    gVehlaniUnit.fS = frame.fS;
-}
 
 // The four corner brackets, 0.4 S wide and 0.25 S high, top-left, top-right,
 // bottom-right, bottom-left, each with the image mirrored to its corner.
@@ -66,7 +59,7 @@ float VehlaniFactor()
 
 const tRedicleEntry gVehlaniRedicles = {&gVehlaniPlain, &gVehlaniOutlined};
 
-tVehlaniUnitState& VehlaniUnitState()
+tRedicleUnitState& VehlaniUnitState()
 {
     return gVehlaniUnit;
 }
@@ -103,7 +96,7 @@ void tVehlaniRedicle::Draw(tEntity* target, tView3D* view, int32_t level)
     tRedicleFrame frame;
     if (!RedicleFrame(*this, target, view, &gVehlaniUnit.fLockTime, frame))
         return;
-    VehlaniUnitFrame(frame, fCenter);
+    StoreRedicleFrame(frame, gVehlaniUnit, fCenter);
     const float d = RedicleZoomOffset(gVehlaniUnit.fLockTime);
     const float r = gVehlaniUnit.fR, s = gVehlaniUnit.fS;
     const uint32_t sheet = gVehlaniPlainSheets.Sheet(level);
@@ -219,7 +212,7 @@ void tVehlaniOutlinedRedicle::Draw(tEntity* target, tView3D* view, int32_t level
     tRedicleFrame frame;
     if (!RedicleFrame(*this, target, view, nullptr, frame))
         return;
-    VehlaniUnitFrame(frame, fCenter);
+    StoreRedicleFrame(frame, gVehlaniUnit, fCenter);
     const float r = gVehlaniUnit.fR, s = gVehlaniUnit.fS;
     tRedicleDrawScope scope(*view);
 

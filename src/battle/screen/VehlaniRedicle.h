@@ -42,13 +42,7 @@ public:
     tVector3 fCenter{0, 0, 0};
 };
 
-// The unit's shared state: R and S of the last frame, the lock time of the plain one.
-struct tVehlaniUnitState {
-    float fR = 0.0f;
-    float fS = 64.0f;
-    float fLockTime = 0.0f;
-};
-tVehlaniUnitState& VehlaniUnitState();
+tRedicleUnitState& VehlaniUnitState();
 // The unit's objects and sheets (tests).
 tVehlaniRedicle& VehlaniRedicle();
 tVehlaniOutlinedRedicle& VehlaniOutlinedRedicle();

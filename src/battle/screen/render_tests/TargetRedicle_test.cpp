@@ -7,121 +7,16 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
-#include "CORE/vxr3d/view3d/testing/CallRecordingView3D.h"
-#include "battle/screen/HudInterference.h"
-#include "battle/screen/TacticalRenderPass.h"
-#include "battle/screen/VehlaniRedicle.h"
-#include "entity/testing/EntityFakes.h"
-#include "fx/VQXTexMgr.h"
+#include "battle/screen/render_tests/RedicleTestKit.h"
 
 namespace nTargetRedicleTest {
 
 using namespace tState_Namespace_Tactical;
-
-constexpr uint32_t kClean = 11, kNoise1 = 12, kNoise2 = 13;
-
-// Textures by name; the loads as "name uploadNow flag parameter".
-class tRedicleTextures : public tVQXTexMgr {
-public:
-    int32_t mRelease(uint32_t) override { return 0; }
-    uint32_t mLoad(const char* name, uint8_t uploadNow, uint8_t texFlag, uint32_t texParam) override
-    {
-        fLoads.push_back(std::string(name) + " " + std::to_string(uploadNow) + " " + std::to_string(texFlag) + " " +
-                         std::to_string(texParam));
-        const auto found = fHandles.find(name);
-        return found != fHandles.end() ? found->second : 0;
-    }
-    void mUpload(uint32_t) override {}
-    bool mIsPending(uint32_t) override { return false; }
-
-    std::map<std::string, uint32_t> fHandles;
-    std::vector<std::string> fLoads;
-};
-
-class tRedicleClocks : public tRedicleServices {
-public:
-    double mProcessSeconds() override { return fSeconds; }
-    float mEffectTime() override { return fEffect; }
-    double fSeconds = 100.0;
-    float fEffect = 2.0f;
-};
-
-// A 100-pixel focal length about the centre (400, 300) of an 800 x 600 window, w the
-// distance in front of the eye (which looks down -z): a point 100 ahead maps its x and y
-// offsets to pixels one to one, y growing downward.
-const float kScreenElements[16] = {100, 0, -400, 0, 0, -100, -300, 0, 0, 0, 0, 1, 0, 0, -1, 0};
-
-std::vector<float> Elements(const tMatrix4& m)
-{
-    std::vector<float> elements;
-    for (int32_t row = 0; row < 4; ++row)
-        for (int32_t column = 0; column < 4; ++column)
-            elements.push_back(m.mGetElement(row, column));
-    return elements;
-}
-
-class Redicles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetHudInterference();
-        SetRedicleServices(&fClocks);
-        fKeptTextures = gVQXTexMgr;
-        gVQXTexMgr = &fTextures;
-        fTextures.fHandles = {{"assets/textures/TargetingRedicles.bmp", kClean},
-                              {"assets/textures/TargetingRedicles-noise1.bmp", kNoise1},
-                              {"assets/textures/TargetingRedicles-noise2.bmp", kNoise2}};
-        for (bool outlined : {false, true}) {
-            tRedicleSheets& sheets = VehlaniSheets(outlined);
-            sheets.fLoaded = false;
-            sheets.fHandles.fill(tRedicleSheets::kNotLoaded);
-        }
-        VehlaniRedicle().fLastTargetID = -1;
-        VehlaniUnitState() = tVehlaniUnitState{};
-        Publish(false, -1.0f);
-        fView.mOpen(800, 600);
-        fBody.SetPosition({0.0f, 0.0f, -100.0f});
-        fBody.SetRadius(40.0f);
-        fView.mForgetCalls();
-    }
-    void TearDown() override
-    {
-        gVQXTexMgr = fKeptTextures;
-        SetRedicleServices(nullptr);
-        ResetPublishedFrame();
-        ResetHudInterference();
-    }
-    static void Publish(bool flip, float previousDrawTime)
-    {
-        tPublishedFrame frame;
-        frame.fCamera.mSetIdentity();
-        frame.fCamera.mTranslateLocal(0.0f, 0.0f, 0.0f);
-        frame.fScreen = tMatrix4(kScreenElements);
-        frame.fNoiseFlip = flip;
-        frame.fPreviousDrawTime = previousDrawTime;
-        SetPublishedFrameForTesting(frame);
-    }
-    std::vector<std::string> Named(const char* name) const
-    {
-        std::vector<std::string> texts;
-        for (const tViewCall& call : fView.mCallsNamed(name))
-            texts.push_back(call.mText());
-        return texts;
-    }
-    std::vector<tViewCall> Vertices() const { return fView.mCallsNamed("vertex"); }
-
-    tRedicleClocks fClocks;
-    tRedicleTextures fTextures;
-    tVQXTexMgr* fKeptTextures = nullptr;
-    tCallRecordingView3D fView;
-    nEntityTest::tProbeBody fBody{7};
-};
+using namespace nRedicleTest;
 
 // ---- the frame ----
 
