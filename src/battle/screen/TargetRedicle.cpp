@@ -25,8 +25,8 @@ tRedicleServices gProgramRedicleServices;
 tRedicleServices* gRedicleServices = &gProgramRedicleServices;
 
 // The registry by race index; an empire without a pair of its own takes the Vehlani one.
-const tRedicleEntry* const kRedicleRegistry[kRaces] = {&gVehlaniRedicles, nullptr, nullptr,       nullptr,
-                                                       nullptr,           nullptr, &gQEHRedicles, nullptr};
+const tRedicleEntry* const kRedicleRegistry[kRaces] = {
+    &gVehlaniRedicles, nullptr, nullptr, &gPardaxiRedicles, nullptr, nullptr, &gQEHRedicles, &gTovashiRedicles};
 
 const tMatrix4 kRedicleIdentity(1);
 

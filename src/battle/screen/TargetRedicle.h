@@ -153,5 +153,7 @@ const std::array<std::array<float, 2>, 32>& RedicleCircle();
 // The empires' pairs (each in its own source unit).
 extern const tRedicleEntry gVehlaniRedicles;
 extern const tRedicleEntry gQEHRedicles;
+extern const tRedicleEntry gPardaxiRedicles;
+extern const tRedicleEntry gTovashiRedicles;
 
 }  // namespace tState_Namespace_Tactical

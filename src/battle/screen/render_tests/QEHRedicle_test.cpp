@@ -17,15 +17,7 @@ using namespace nRedicleTest;
 
 class QEHRedicles : public Redicles {
 protected:
-    // A plain draw at that time since the lock (the lock taken at 100 s).
-    void DrawPlainAt(double sinceLock, int32_t level)
-    {
-        fClocks.fSeconds = 100.0;
-        QEHRedicle().Draw(&fBody, &fView, level);
-        fClocks.fSeconds = 100.0 + sinceLock;
-        fView.mForgetCalls();
-        QEHRedicle().Draw(&fBody, &fView, level);
-    }
+    void DrawPlainAt(double sinceLock, int32_t level) { DrawAt(QEHRedicle(), sinceLock, level); }
 };
 
 TEST_F(QEHRedicles, TheRaceOfTheQEHTakesItsPair)

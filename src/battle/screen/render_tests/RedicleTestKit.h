@@ -12,9 +12,11 @@
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/testing/CallRecordingView3D.h"
 #include "battle/screen/HudInterference.h"
+#include "battle/screen/PardaxiRedicle.h"
 #include "battle/screen/QEHRedicle.h"
 #include "battle/screen/TacticalRenderPass.h"
 #include "battle/screen/TargetRedicle.h"
+#include "battle/screen/TovashiRedicle.h"
 #include "battle/screen/VehlaniRedicle.h"
 #include "entity/testing/EntityFakes.h"
 #include "fx/VQXTexMgr.h"
@@ -23,7 +25,8 @@ namespace nRedicleTest {
 
 using namespace tState_Namespace_Tactical;
 
-inline constexpr uint32_t kClean = 11, kNoise1 = 12, kNoise2 = 13, kQEHSheet = 21;
+inline constexpr uint32_t kClean = 11, kNoise1 = 12, kNoise2 = 13, kQEHSheet = 21, kPardaxiClean = 31,
+                           kPardaxiNoise1 = 32, kPardaxiNoise2 = 33, kTovashiSheet = 41;
 
 // Textures by name; the loads as "name uploadNow flag parameter".
 class tRedicleTextures : public tVQXTexMgr {
@@ -76,17 +79,26 @@ protected:
         fTextures.fHandles = {{"assets/textures/TargetingRedicles.bmp", kClean},
                               {"assets/textures/TargetingRedicles-noise1.bmp", kNoise1},
                               {"assets/textures/TargetingRedicles-noise2.bmp", kNoise2},
-                              {"assets/textures/QEHRedicle.bmp", kQEHSheet}};
+                              {"assets/textures/QEHRedicle.bmp", kQEHSheet},
+                              {"assets/textures/P-crosshair-bar.bmp", kPardaxiClean},
+                              {"assets/textures/P-crosshair-bar-noise1.bmp", kPardaxiNoise1},
+                              {"assets/textures/P-crosshair-bar-noise2.bmp", kPardaxiNoise2},
+                              {"assets/textures/TovashiReticles.bmp", kTovashiSheet}};
         for (bool outlined : {false, true}) {
-            for (tRedicleSheets* sheets : {&VehlaniSheets(outlined), &QEHSheets(outlined)}) {
+            for (tRedicleSheets* sheets : {&VehlaniSheets(outlined), &QEHSheets(outlined), &PardaxiSheets(),
+                                            &TovashiSheets(outlined)}) {
                 sheets->fLoaded = false;
                 sheets->fHandles.fill(tRedicleSheets::kNotLoaded);
             }
         }
         VehlaniRedicle().fLastTargetID = -1;
         QEHRedicle().fLastTargetID = -1;
+        PardaxiRedicle().fLastTargetID = -1;
+        TovashiRedicle().fLastTargetID = -1;
         VehlaniUnitState() = tRedicleUnitState{};
         QEHUnitState() = tRedicleUnitState{};
+        PardaxiUnitState() = tRedicleUnitState{};
+        TovashiUnitState() = tRedicleUnitState{};
         Publish(false, -1.0f);
         fView.mOpen(800, 600);
         fBody.SetPosition({0.0f, 0.0f, -100.0f});
@@ -118,6 +130,16 @@ protected:
         return texts;
     }
     std::vector<tViewCall> Vertices() const { return fView.mCallsNamed("vertex"); }
+    // A draw of the reticle at that time since the lock (taken at 100 s by a first
+    // draw); the view keeps the calls of the second one.
+    void DrawAt(tTargetRedicle& redicle, double sinceLock, int32_t level)
+    {
+        fClocks.fSeconds = 100.0;
+        redicle.Draw(&fBody, &fView, level);
+        fClocks.fSeconds = 100.0 + sinceLock;
+        fView.mForgetCalls();
+        redicle.Draw(&fBody, &fView, level);
+    }
 
     tRedicleClocks fClocks;
     tRedicleTextures fTextures;
