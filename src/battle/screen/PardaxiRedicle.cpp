@@ -46,7 +46,7 @@ void PardaxiBars(tView3D& view, tMatrix4 m, const tRedicleRect& rect)
                          tVector3(s, 0.15f * s - r, 0.0f), tVector3(-s, 0.15f * s - r, 0.0f)});
             view.mEnd();
         }
-        m.mRotateZRad(kPardaxiArmTurn);
+        m.mRotateZRad(kRedicleArmTurn);
     }
 }
 

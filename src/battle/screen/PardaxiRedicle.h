@@ -22,9 +22,6 @@ public:
     void Draw(tEntity* target, tView3D* view, int32_t level) override;
 };
 
-// The arms' turn, pi x 0.66 radians.
-inline constexpr float kPardaxiArmTurn = static_cast<float>(3.14159265358979323846 * 0.66);
-
 // The unit's state, objects and sheets (tests).
 tRedicleUnitState& PardaxiUnitState();
 tPardaxiRedicle& PardaxiRedicle();

@@ -147,6 +147,15 @@ struct tRedicleSlider {
     void Update(float now, float previousDrawTime);
 };
 
+// A slider kept within low..high of its bar (the position stays 0..1 of that range).
+struct tRedicleRangeSlider : tRedicleSlider {
+    float fLow = 0.0f;
+    float fHigh = 1.0f;
+};
+
+// The turn between the arms of the three-armed reticles, pi x 0.66 radians.
+inline constexpr float kRedicleArmTurn = static_cast<float>(3.14159265358979323846 * 0.66);
+
 // 32 points of the unit circle, point i at the angle 2 pi i / 32.
 const std::array<std::array<float, 2>, 32>& RedicleCircle();
 
@@ -155,5 +164,6 @@ extern const tRedicleEntry gVehlaniRedicles;
 extern const tRedicleEntry gQEHRedicles;
 extern const tRedicleEntry gPardaxiRedicles;
 extern const tRedicleEntry gTovashiRedicles;
+extern const tRedicleEntry gDrakethRedicles;
 
 }  // namespace tState_Namespace_Tactical

@@ -52,8 +52,8 @@ TEST_P(PardaxiSteps, GrowTurnAndStepThroughTheFrames)
     EXPECT_FLOAT_EQ(objects[0].fValues[3], 400.0f);
     EXPECT_FLOAT_EQ(objects[0].fValues[7], 300.0f);
     // Each bar turned by pi x 0.66 from the last.
-    EXPECT_NEAR(objects[1].fValues[0], std::cos(turn + kPardaxiArmTurn), 1e-5f);
-    EXPECT_NEAR(objects[2].fValues[0], std::cos(turn + 2.0f * kPardaxiArmTurn), 1e-5f);
+    EXPECT_NEAR(objects[1].fValues[0], std::cos(turn + kRedicleArmTurn), 1e-5f);
+    EXPECT_NEAR(objects[2].fValues[0], std::cos(turn + 2.0f * kRedicleArmTurn), 1e-5f);
     const std::vector<tViewCall> vertices = fView.mCallsNamed("vertex");
     ASSERT_EQ(vertices.size(), 12u);
     EXPECT_NEAR(vertices[0].fValues[0], -s, 1e-4f);
@@ -112,7 +112,7 @@ TEST_F(PardaxiRedicles, TheOutlinedBarsStandStillOnTheOneImage)
     ASSERT_EQ(objects.size(), 5u);
     EXPECT_FLOAT_EQ(objects[2].fValues[0], 1.0f);
     EXPECT_FLOAT_EQ(objects[2].fValues[3], 400.0f);
-    EXPECT_NEAR(objects[3].fValues[0], std::cos(kPardaxiArmTurn), 1e-6f);
+    EXPECT_NEAR(objects[3].fValues[0], std::cos(kRedicleArmTurn), 1e-6f);
     const std::vector<std::string> uv = [&] {
         std::vector<std::string> texts;
         for (const tViewCall& call : fView.mCallsNamed("texcoord"))

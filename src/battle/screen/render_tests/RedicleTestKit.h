@@ -11,6 +11,7 @@
 
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/testing/CallRecordingView3D.h"
+#include "battle/screen/DrakethRedicle.h"
 #include "battle/screen/HudInterference.h"
 #include "battle/screen/PardaxiRedicle.h"
 #include "battle/screen/QEHRedicle.h"
@@ -86,7 +87,7 @@ protected:
                               {"assets/textures/TovashiReticles.bmp", kTovashiSheet}};
         for (bool outlined : {false, true}) {
             for (tRedicleSheets* sheets : {&VehlaniSheets(outlined), &QEHSheets(outlined), &PardaxiSheets(),
-                                            &TovashiSheets(outlined)}) {
+                                            &TovashiSheets(outlined), &DrakethSheets(outlined)}) {
                 sheets->fLoaded = false;
                 sheets->fHandles.fill(tRedicleSheets::kNotLoaded);
             }
@@ -95,10 +96,12 @@ protected:
         QEHRedicle().fLastTargetID = -1;
         PardaxiRedicle().fLastTargetID = -1;
         TovashiRedicle().fLastTargetID = -1;
+        DrakethRedicle().fLastTargetID = -1;
         VehlaniUnitState() = tRedicleUnitState{};
         QEHUnitState() = tRedicleUnitState{};
         PardaxiUnitState() = tRedicleUnitState{};
         TovashiUnitState() = tRedicleUnitState{};
+        DrakethUnitState() = tRedicleUnitState{};
         Publish(false, -1.0f);
         fView.mOpen(800, 600);
         fBody.SetPosition({0.0f, 0.0f, -100.0f});
