@@ -165,5 +165,6 @@ extern const tRedicleEntry gQEHRedicles;
 extern const tRedicleEntry gPardaxiRedicles;
 extern const tRedicleEntry gTovashiRedicles;
 extern const tRedicleEntry gDrakethRedicles;
+extern const tRedicleEntry gSevraniRedicles;
 
 }  // namespace tState_Namespace_Tactical

@@ -15,6 +15,7 @@
 #include "battle/screen/HudInterference.h"
 #include "battle/screen/PardaxiRedicle.h"
 #include "battle/screen/QEHRedicle.h"
+#include "battle/screen/SevraniRedicle.h"
 #include "battle/screen/TacticalRenderPass.h"
 #include "battle/screen/TargetRedicle.h"
 #include "battle/screen/TovashiRedicle.h"
@@ -27,7 +28,8 @@ namespace nRedicleTest {
 using namespace tState_Namespace_Tactical;
 
 inline constexpr uint32_t kClean = 11, kNoise1 = 12, kNoise2 = 13, kQEHSheet = 21, kPardaxiClean = 31,
-                           kPardaxiNoise1 = 32, kPardaxiNoise2 = 33, kTovashiSheet = 41;
+                           kPardaxiNoise1 = 32, kPardaxiNoise2 = 33, kTovashiSheet = 41, kNoices1 = 51,
+                           kNoices2 = 52;
 
 // Textures by name; the loads as "name uploadNow flag parameter".
 class tRedicleTextures : public tVQXTexMgr {
@@ -84,10 +86,12 @@ protected:
                               {"assets/textures/P-crosshair-bar.bmp", kPardaxiClean},
                               {"assets/textures/P-crosshair-bar-noise1.bmp", kPardaxiNoise1},
                               {"assets/textures/P-crosshair-bar-noise2.bmp", kPardaxiNoise2},
-                              {"assets/textures/TovashiReticles.bmp", kTovashiSheet}};
+                              {"assets/textures/TovashiReticles.bmp", kTovashiSheet},
+                              {"assets/textures/TargetingRedicles-noices1.bmp", kNoices1},
+                              {"assets/textures/TargetingRedicles-noices2.bmp", kNoices2}};
         for (bool outlined : {false, true}) {
             for (tRedicleSheets* sheets : {&VehlaniSheets(outlined), &QEHSheets(outlined), &PardaxiSheets(),
-                                            &TovashiSheets(outlined), &DrakethSheets(outlined)}) {
+                                            &TovashiSheets(outlined), &DrakethSheets(outlined), &SevraniSheets(outlined)}) {
                 sheets->fLoaded = false;
                 sheets->fHandles.fill(tRedicleSheets::kNotLoaded);
             }
@@ -97,11 +101,13 @@ protected:
         PardaxiRedicle().fLastTargetID = -1;
         TovashiRedicle().fLastTargetID = -1;
         DrakethRedicle().fLastTargetID = -1;
+        SevraniRedicle().fLastTargetID = -1;
         VehlaniUnitState() = tRedicleUnitState{};
         QEHUnitState() = tRedicleUnitState{};
         PardaxiUnitState() = tRedicleUnitState{};
         TovashiUnitState() = tRedicleUnitState{};
         DrakethUnitState() = tRedicleUnitState{};
+        SevraniUnitState() = tRedicleUnitState{};
         Publish(false, -1.0f);
         fView.mOpen(800, 600);
         fBody.SetPosition({0.0f, 0.0f, -100.0f});
