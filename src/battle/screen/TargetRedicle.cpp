@@ -26,7 +26,7 @@ tRedicleServices* gRedicleServices = &gProgramRedicleServices;
 
 // The registry by race index; an empire without a pair of its own takes the Vehlani one.
 const tRedicleEntry* const kRedicleRegistry[kRaces] = {
-    &gVehlaniRedicles, &gDrakethRedicles, &gSevraniRedicles, &gPardaxiRedicles, nullptr, nullptr, &gQEHRedicles, &gTovashiRedicles};
+    &gVehlaniRedicles, &gDrakethRedicles, &gSevraniRedicles, &gPardaxiRedicles, nullptr, &gRuvashRedicles, &gQEHRedicles, &gTovashiRedicles};
 
 const tMatrix4 kRedicleIdentity(1);
 

@@ -166,5 +166,6 @@ extern const tRedicleEntry gPardaxiRedicles;
 extern const tRedicleEntry gTovashiRedicles;
 extern const tRedicleEntry gDrakethRedicles;
 extern const tRedicleEntry gSevraniRedicles;
+extern const tRedicleEntry gRuvashRedicles;
 
 }  // namespace tState_Namespace_Tactical

@@ -15,6 +15,7 @@
 #include "battle/screen/HudInterference.h"
 #include "battle/screen/PardaxiRedicle.h"
 #include "battle/screen/QEHRedicle.h"
+#include "battle/screen/RuvashRedicle.h"
 #include "battle/screen/SevraniRedicle.h"
 #include "battle/screen/TacticalRenderPass.h"
 #include "battle/screen/TargetRedicle.h"
@@ -91,7 +92,8 @@ protected:
                               {"assets/textures/TargetingRedicles-noices2.bmp", kNoices2}};
         for (bool outlined : {false, true}) {
             for (tRedicleSheets* sheets : {&VehlaniSheets(outlined), &QEHSheets(outlined), &PardaxiSheets(),
-                                            &TovashiSheets(outlined), &DrakethSheets(outlined), &SevraniSheets(outlined)}) {
+                                            &TovashiSheets(outlined), &DrakethSheets(outlined), &SevraniSheets(outlined),
+                                            &RuvashSheets()}) {
                 sheets->fLoaded = false;
                 sheets->fHandles.fill(tRedicleSheets::kNotLoaded);
             }
@@ -102,12 +104,15 @@ protected:
         TovashiRedicle().fLastTargetID = -1;
         DrakethRedicle().fLastTargetID = -1;
         SevraniRedicle().fLastTargetID = -1;
+        RuvashRedicle().fLastTargetID = -1;
         VehlaniUnitState() = tRedicleUnitState{};
         QEHUnitState() = tRedicleUnitState{};
         PardaxiUnitState() = tRedicleUnitState{};
         TovashiUnitState() = tRedicleUnitState{};
         DrakethUnitState() = tRedicleUnitState{};
         SevraniUnitState() = tRedicleUnitState{};
+        RuvashUnitState() = tRedicleUnitState{};
+        RuvashLockProgress() = 1.0f;
         Publish(false, -1.0f);
         fView.mOpen(800, 600);
         fBody.SetPosition({0.0f, 0.0f, -100.0f});
