@@ -24,9 +24,9 @@ constexpr float kZoomPixels = 320.0f;
 tRedicleServices gProgramRedicleServices;
 tRedicleServices* gRedicleServices = &gProgramRedicleServices;
 
-// The registry by race index; an empire without a pair of its own takes the Vehlani one.
+// The registry by race index.
 const tRedicleEntry* const kRedicleRegistry[kRaces] = {
-    &gVehlaniRedicles, &gDrakethRedicles, &gSevraniRedicles, &gPardaxiRedicles, nullptr, &gRuvashRedicles, &gQEHRedicles, &gTovashiRedicles};
+    &gVehlaniRedicles, &gDrakethRedicles, &gSevraniRedicles, &gPardaxiRedicles, &gVessoriRedicles, &gRuvashRedicles, &gQEHRedicles, &gTovashiRedicles};
 
 const tMatrix4 kRedicleIdentity(1);
 

@@ -167,5 +167,6 @@ extern const tRedicleEntry gTovashiRedicles;
 extern const tRedicleEntry gDrakethRedicles;
 extern const tRedicleEntry gSevraniRedicles;
 extern const tRedicleEntry gRuvashRedicles;
+extern const tRedicleEntry gVessoriRedicles;
 
 }  // namespace tState_Namespace_Tactical

@@ -21,6 +21,7 @@
 #include "battle/screen/TargetRedicle.h"
 #include "battle/screen/TovashiRedicle.h"
 #include "battle/screen/VehlaniRedicle.h"
+#include "battle/screen/VessoriRedicle.h"
 #include "entity/testing/EntityFakes.h"
 #include "fx/VQXTexMgr.h"
 
@@ -30,7 +31,7 @@ using namespace tState_Namespace_Tactical;
 
 inline constexpr uint32_t kClean = 11, kNoise1 = 12, kNoise2 = 13, kQEHSheet = 21, kPardaxiClean = 31,
                            kPardaxiNoise1 = 32, kPardaxiNoise2 = 33, kTovashiSheet = 41, kNoices1 = 51,
-                           kNoices2 = 52;
+                           kNoices2 = 52, kVessoriCircle = 61;
 
 // Textures by name; the loads as "name uploadNow flag parameter".
 class tRedicleTextures : public tVQXTexMgr {
@@ -89,11 +90,12 @@ protected:
                               {"assets/textures/P-crosshair-bar-noise2.bmp", kPardaxiNoise2},
                               {"assets/textures/TovashiReticles.bmp", kTovashiSheet},
                               {"assets/textures/TargetingRedicles-noices1.bmp", kNoices1},
-                              {"assets/textures/TargetingRedicles-noices2.bmp", kNoices2}};
+                              {"assets/textures/TargetingRedicles-noices2.bmp", kNoices2},
+                              {"assets/textures/VessoriRedicleCircle.bmp", kVessoriCircle}};
         for (bool outlined : {false, true}) {
             for (tRedicleSheets* sheets : {&VehlaniSheets(outlined), &QEHSheets(outlined), &PardaxiSheets(),
                                             &TovashiSheets(outlined), &DrakethSheets(outlined), &SevraniSheets(outlined),
-                                            &RuvashSheets()}) {
+                                            &RuvashSheets(), &VessoriSheets(outlined)}) {
                 sheets->fLoaded = false;
                 sheets->fHandles.fill(tRedicleSheets::kNotLoaded);
             }
@@ -105,6 +107,7 @@ protected:
         DrakethRedicle().fLastTargetID = -1;
         SevraniRedicle().fLastTargetID = -1;
         RuvashRedicle().fLastTargetID = -1;
+        VessoriRedicle().fLastTargetID = -1;
         VehlaniUnitState() = tRedicleUnitState{};
         QEHUnitState() = tRedicleUnitState{};
         PardaxiUnitState() = tRedicleUnitState{};
@@ -113,6 +116,7 @@ protected:
         SevraniUnitState() = tRedicleUnitState{};
         RuvashUnitState() = tRedicleUnitState{};
         RuvashLockProgress() = 1.0f;
+        VessoriUnitState() = tRedicleUnitState{};
         Publish(false, -1.0f);
         fView.mOpen(800, 600);
         fBody.SetPosition({0.0f, 0.0f, -100.0f});
