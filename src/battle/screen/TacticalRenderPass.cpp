@@ -25,7 +25,7 @@ constexpr float kSmallBoxesHeight = 640.0f;
 
 tPublishedFrame gPublished;
 
-tBattleRenderServices& RenderServices()
+tBattleRenderServices& RenderPassServices()
 {
     return BattleRenderServices();
 }
@@ -64,11 +64,16 @@ void ResetPublishedFrame()
     gPublished = tPublishedFrame{};
 }
 
+void SetPublishedFrameForTesting(const tPublishedFrame& frame)
+{
+    gPublished = frame;
+}
+
 void tTacticalRenderPass::PrepareView(tView3D* view)
 {
     if (view == nullptr)
         return;
-    tCameraMgr& camera = RenderServices().mCamera();
+    tCameraMgr& camera = RenderPassServices().mCamera();
     view->mSetClearColor(0, 0, 0);
     view->mClear(true, true);
     camera.Update();
@@ -77,7 +82,7 @@ void tTacticalRenderPass::PrepareView(tView3D* view)
 
 bool tTacticalRenderPass::SetViewRect(const tGLRect& rect)
 {
-    tBattleRenderServices& services = RenderServices();
+    tBattleRenderServices& services = RenderPassServices();
     tView3D* view = services.mView();
     if (view == nullptr)
         return false;
@@ -121,7 +126,7 @@ void tTacticalRenderPass::Render3D(tView3D* view, const tRenderInputs& inputs)
 {
     if (view == nullptr)
         return;
-    tBattleRenderServices& services = RenderServices();
+    tBattleRenderServices& services = RenderPassServices();
     tCameraMgr& camera = services.mCamera();
     tEntityMgr& entities = services.mEntities();
     fLists.ClearAll();
@@ -147,8 +152,7 @@ void tTacticalRenderPass::Render3D(tView3D* view, const tRenderInputs& inputs)
             services.mDrawDustLayer(view, look);
         fLists.BuildVisibleSet(entities, lookValid ? &look : nullptr, fFrame, inputs.fObserver);
         fLists.DrawEntities(view, entities);
-        const tViewLight frameLight =
-            DirectionalLight(tVector3(0.0f, 0.0f, -1.0f), IsHardwareRenderer(view) ? 1.5f : 4.0f);
+        const tViewLight frameLight = DirectionalLight(tVector3(0.0f, 0.0f, -1.0f), IsHardwareRenderer(view) ? 1.5f : 4.0f);
         view->mSetLight(0, &frameLight);
         view->mSetLightOn(0, true);
         if (view->mGetMaxLights() > 1)
@@ -163,7 +167,7 @@ void tTacticalRenderPass::Render3D(tView3D* view, const tRenderInputs& inputs)
 
 void tTacticalRenderPass::DrawHudMarkers(tView3D* view)
 {
-    tBattleRenderServices& services = RenderServices();
+    tBattleRenderServices& services = RenderPassServices();
     tHud3D& hud = services.mHud();
     const int32_t shade = view->mSetShadeMode(kShadeMarkers);
     const int32_t cull = view->mSetCullMode(0);
@@ -206,7 +210,7 @@ void tTacticalRenderPass::DrawTargetMarkers(tView3D* view, const tRenderInputs& 
 {
     if (inputs.fHudMode <= 0)
         return;
-    tBattleRenderServices& services = RenderServices();
+    tBattleRenderServices& services = RenderPassServices();
     tEntityMgr& entities = services.mEntities();
     tHud3D& hud = services.mHud();
     view->mSetOrtho(static_cast<float>(fViewport.fLeft), static_cast<float>(fViewport.fTop),
@@ -249,7 +253,7 @@ void tTacticalRenderPass::DrawPauseSign(tView3D* view)
     const int32_t cull = view->mSetCullMode(0);
     view->mSetBlending(true);
     view->mSetDepthBuffer(false);
-    view->mBindTexture(RenderServices().mPauseSignTexture());
+    view->mBindTexture(RenderPassServices().mPauseSignTexture());
     view->mColor(1.0f, 1.0f, 1.0f);
     float q[4];
     const tVector3 ahead(0.0f, 0.0f, 100.0f);

@@ -33,6 +33,8 @@ struct tPublishedFrame {
 const tPublishedFrame& PublishedFrame();
 // The start values again (tests).
 void ResetPublishedFrame();
+// Tests: what the pass would have published.
+void SetPublishedFrameForTesting(const tPublishedFrame& frame);
 
 // What the pass takes of the battle screen each frame.
 struct tRenderInputs {

@@ -217,6 +217,10 @@ public:
     int32_t fGridNodeCount = 0;
     // Whether the manager lists the entity among those that may take a threat.
     bool fTakesThreats = false;
+    // The goal indicator that the mission scripts set and the head-up display draws: a
+    // presentation, so neither the stream nor the world-state hash carries it.
+    uint8_t fGoalIndicatorShown = 0;
+    tVector3 fGoalPoint{0, 0, 0};
 
 private:
     void FollowInGridNodes() const;

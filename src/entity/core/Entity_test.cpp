@@ -81,6 +81,8 @@ TEST(Entity, NewEntityHoldsTheInitialValues)
     EXPECT_EQ(entity.GetScriptNotify(), 0u);
     EXPECT_EQ(entity.FirstTrait(), nullptr);
     EXPECT_FALSE(entity.IsAIControlled());
+    EXPECT_EQ(entity.fGoalIndicatorShown, 0);
+    EXPECT_EQ(entity.fGoalPoint, tVector3(0, 0, 0));
 }
 
 TEST(Entity, ClassificationAndPropertyMasksTestAnyBit)
@@ -419,6 +421,9 @@ TEST(EntityStream, EntityBlockEqualsItsGoldenTextAndReadsBack)
     entity.fTeam = 2;
     entity.SetPositionXYZ(1.0f, -2.0f, 3.5f);
     entity.ApplyScriptNotify(1, 0x80000000u);
+    // The goal indicator is presentation: the block leaves it out.
+    entity.fGoalIndicatorShown = 1;
+    entity.fGoalPoint = {4.0f, 5.0f, 6.0f};
     tFieldStream stream(4096);
     entity.Stream(stream, tFieldStream::kWrite | tFieldStream::kText);
     const std::string text(reinterpret_cast<const char*>(stream.GetBase()), stream.GetWriteLength());
@@ -433,6 +438,8 @@ TEST(EntityStream, EntityBlockEqualsItsGoldenTextAndReadsBack)
     EXPECT_EQ(back.GetPosition(), tVector3(1.0f, -2.0f, 3.5f));
     EXPECT_EQ(back.GetScriptNotify(), 0x80000000u);
     EXPECT_EQ(back.GetTeam(), 2);
+    EXPECT_EQ(back.fGoalIndicatorShown, 0);
+    EXPECT_EQ(back.fGoalPoint, tVector3(0, 0, 0));
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "CORE/vxr3d/view3d/View3D.h"
-#include "entity/ship/EntityShip.h"
+#include "entity/core/CameraRange.h"
 #include "entity/core/PhysicalEntity.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipHitDisplay.h"
 #include "entity/specs/ShipEnums.h"
 #include "fx/VQXTexMgr.h"
@@ -13,8 +14,6 @@
 #include "shipsys/set/ShipSystems.h"
 
 namespace {
-
-constexpr float kNearDistance = 250.0f;
 
 // A squadron's craft in the model's space, from its leader back.
 constexpr int32_t kSquadronSize = 6;
@@ -117,12 +116,7 @@ void tEntityDrawing::BuildShipDrawMatrix(tEntityShip& ship, tView3D* view)
     if (view != nullptr) {
         tVector3 eye{0, 0, 0};
         view->mGetEyePosition(&eye);
-        const tVector3 d = position - eye;
-        const float length = std::sqrt(d.fX * d.fX + d.fY * d.fY + d.fZ * d.fZ);
-        if (length >= kNearDistance) {
-            const float scale = kNearDistance / length;
-            position = {eye.fX + d.fX * scale, eye.fY + d.fY * scale, eye.fZ + d.fZ * scale};
-        }
+        position = ClampToCameraRange(eye, position);
     }
     tMatrix4 matrix;
     matrix.mSetIdentity();

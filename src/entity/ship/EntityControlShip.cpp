@@ -223,14 +223,37 @@ void tEntityControlShip::ReplaceOrders(tOrder* order)
     PushOrder(order);
 }
 
-float tEntityControlShip::OrderDelay(int32_t relative) const
+int32_t tEntityControlShip::TurnClassOf(int32_t relative)
 {
-    const int32_t magnitude = TurnSize(relative);
+    const int32_t magnitude = TurnSize(relative & kAngleMask);
     size_t bucket = 0;
     while (bucket + 1 < kThresholds.size() && magnitude > kThresholds[bucket])
         ++bucket;
+    return static_cast<int32_t>(bucket);
+}
+
+int32_t tEntityControlShip::GetTurnClass(const tOrder* order) const
+{
+    if (order == nullptr)
+        return 0;
+    const uint16_t yaw = fShip->GetRotY();
+    switch (order->fKind) {
+    case kTurn:
+        return TurnClassOf(kAngleTurn - order->fHeading + yaw);
+    case kMoveTo:
+    case kPoint:
+        return TurnClassOf(RelativeFrom(yaw, fShip->GetPosition(), order->fPoint));
+    default:
+        break;
+    }
+    const tEntity* target = fShip->Manager().GetEntity(order->fTargetID);
+    return target != nullptr ? TurnClassOf(RelativeFrom(yaw, fShip->GetPosition(), target->GetPosition())) : 0;
+}
+
+float tEntityControlShip::OrderDelay(int32_t relative) const
+{
     const int32_t sizeClass = std::clamp(fShip->GetSizeClass(), 0, kSizeClasses - 1);
-    return kOrderDelays[static_cast<size_t>(sizeClass)][bucket];
+    return kOrderDelays[static_cast<size_t>(sizeClass)][static_cast<size_t>(TurnClassOf(relative))];
 }
 
 void tEntityControlShip::SetMode(int32_t mode)

@@ -100,6 +100,14 @@ public:
     void OrderIntercept(int32_t id);
     void SetMode(int32_t mode);
 
+    // The class 0 to 3 of the turn the order still needs from the ship's heading: the
+    // turn the short way against the thresholds (10, 45, 90 degrees). A turn order's
+    // heading, a point order's point, a follow or intercept order's target; 0 for a null
+    // order or a target that is gone.
+    int32_t GetTurnClass(const tOrder* order) const;
+    // The class of the short-way turn of a relative heading (0 to 8191).
+    static int32_t TurnClassOf(int32_t relative);
+
     uint16_t GetSteeringAngle();
     // The heading the helm steers for, absolute, without touching the held heading: the
     // flight model stops a turn on it.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entity/props/WayPntMarker.h"
@@ -81,9 +82,49 @@ INSTANTIATE_TEST_SUITE_P(Indexes, HelmSpeedTable,
                                            tSpeedCase{"PastTheEnd", 33, 0.0f}, tSpeedCase{"Negative", -1, 0.0f}),
                          [](const auto& info) { return std::string(info.param.fName); });
 
+struct tTurnClassCase {
+    const char* fName;
+    int32_t fRelative;
+    int32_t fClass;
+};
+
+class HelmTurnClass : public ::testing::TestWithParam<tTurnClassCase> {};
+
+TEST_P(HelmTurnClass, FoldsTheTurnAndComparesItWithTheThresholds)
+{
+    EXPECT_EQ(tEntityControlShip::TurnClassOf(GetParam().fRelative), GetParam().fClass);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, HelmTurnClass,
+    ::testing::Values(tTurnClassCase{"None", 0, 0}, tTurnClassCase{"AtTen", 227, 0}, tTurnClassCase{"PastTen", 228, 1},
+                      tTurnClassCase{"AtFortyFive", 1024, 1}, tTurnClassCase{"PastFortyFive", 1025, 2},
+                      tTurnClassCase{"AtNinety", 2048, 2}, tTurnClassCase{"PastNinety", 2049, 3},
+                      tTurnClassCase{"HalfTurn", 4096, 3}, tTurnClassCase{"OtherWaySmall", 8191, 0},
+                      tTurnClassCase{"OtherWayWide", 6000, 3}, tTurnClassCase{"MaskedAbove", 8192 + 300, 1}),
+    [](const auto& info) { return std::string(info.param.fName); });
+
 // ---- orders ----
 
 using HelmOrders = HelmFixture;
+
+TEST_F(HelmOrders, TheTurnClassIsThatOfTheTurnTheOrderStillNeeds)
+{
+    tEntityShip* ship = Ship();
+    EXPECT_EQ(Helm(ship).GetTurnClass(nullptr), 0);
+    ship->SetHeading(1000);
+    for (const auto& [heading, turnClass] : {std::pair{1100, 0}, std::pair{2500, 2}, std::pair{8000, 2},
+                                              std::pair{5500, 3}, std::pair{1000 - 500, 1}}) {
+        SCOPED_TRACE(heading);
+        Helm(ship).OrderTurn(heading, 0);
+        ASSERT_FALSE(Helm(ship).Orders().empty());
+        EXPECT_EQ(Helm(ship).GetTurnClass(Helm(ship).Orders().front()), turnClass);
+    }
+    tEntityControlShip::tOrder gone;
+    gone.fKind = tEntityControlShip::kIntercept;
+    gone.fTargetID = 4321;
+    EXPECT_EQ(Helm(ship).GetTurnClass(&gone), 0);
+}
 
 TEST_F(HelmOrders, AShipWithoutOrdersKeepsTheHeadingItReached)
 {

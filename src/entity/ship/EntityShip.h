@@ -124,6 +124,8 @@ public:
     // Forwards to the entity presentation, as Draw does.
     virtual void BuildDrawMatrix(tView3D* view);
     virtual bool IsLowProfile() const;
+    // The head-up display pulls the markers of such a ship toward the top-down camera.
+    bool IsMarkerClamped() const { return IsLowProfile(); }
     virtual void Die(bool quiet);
     virtual int32_t GetIntelligenceLevel() const { return fIntelligenceLevel; }
     virtual int32_t GetIntelligenceOn(tEntity* entity);
@@ -316,6 +318,8 @@ public:
 
     // Queries and helpers.
     void SetTarget(int32_t id);
+    // The level 0 to 10 of the shield group's facing 0 to 5; 0 without a group or
+    // outside 0 to 5.
     int32_t GetShieldValue(int32_t facing) const;
     int32_t GetKnownShieldValue(int32_t facing) const;
     // What a player at intelligence level knows of a shield value.

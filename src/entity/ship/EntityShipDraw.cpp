@@ -11,6 +11,7 @@
 #include "entity/specs/ShipEnums.h"
 #include "fx/present/Visual3D.h"
 #include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/ShieldGroup.h"
 #include "weapons/QRB2.h"
 #include "weapons/QRBFields.h"
 
@@ -79,11 +80,10 @@ int32_t tEntityShip::GetIntelligenceOn(tEntity* entity)
     return level == kHiddenIntelligence ? level : std::min(level, 12);
 }
 
-// The shield generator belongs to the set; none answers 0.
 int32_t tEntityShip::GetShieldValue(int32_t facing) const
 {
-    (void)facing;
-    return 0;
+    tShieldGroup* group = fSystems != nullptr ? fSystems->GetShieldGroup() : nullptr;
+    return group != nullptr ? group->GetShieldLevel(facing) : 0;
 }
 
 int32_t tEntityShip::KnownShieldValue(int32_t level, int32_t value)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
+#include "entity/core/CameraRange.h"
 #include "entity/core/ETrait.h"
 #include "entity/core/EntityControl.h"
 #include "entity/ship/EntityControlShip.h"
@@ -175,9 +176,36 @@ TEST_F(ShipDraw, ALowProfileShipFarAwayIsDrawnAtTwoHundredFifty)
     // A tall model of another hull is not low.
     tEntityShipTestAccess::HullType(fShip) = 3;
     EXPECT_FALSE(fShip.IsLowProfile());
+    EXPECT_FALSE(fShip.IsMarkerClamped());
     Model().fMaxY = 3.0f;
     EXPECT_TRUE(fShip.IsLowProfile());
+    EXPECT_TRUE(fShip.IsMarkerClamped());
 }
+
+struct tCameraRangeCase {
+    const char* fName;
+    tVector3 fPoint;
+    tVector3 fClamped;
+};
+
+class CameraRange : public ::testing::TestWithParam<tCameraRangeCase> {};
+
+TEST_P(CameraRange, PullsFarPointsToTwoHundredFiftyFromTheEye)
+{
+    const tVector3 eye{10.0f, -20.0f, 100.0f};
+    const tVector3 clamped = ClampToCameraRange(eye, eye + GetParam().fPoint);
+    EXPECT_NEAR(clamped.fX, eye.fX + GetParam().fClamped.fX, 1e-3f);
+    EXPECT_NEAR(clamped.fY, eye.fY + GetParam().fClamped.fY, 1e-3f);
+    EXPECT_NEAR(clamped.fZ, eye.fZ + GetParam().fClamped.fZ, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, CameraRange,
+                         ::testing::Values(tCameraRangeCase{"Far", {0, 0, -400}, {0, 0, -250}},
+                                           tCameraRangeCase{"FarSideways", {300, 400, 0}, {150, 200, 0}},
+                                           tCameraRangeCase{"AtTheRange", {0, 250, 0}, {0, 250, 0}},
+                                           tCameraRangeCase{"Near", {30, 0, -40}, {30, 0, -40}},
+                                           tCameraRangeCase{"AtTheEye", {0, 0, 0}, {0, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.fName); });
 
 TEST_F(ShipDraw, TheStackingHeightLiftsOnlyTheDrawing)
 {

@@ -72,6 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                       tHashCase{"StackHeight", [](tEntityShip& s) { s.SetStackHeight(5.0f); }, false},
                       tHashCase{"PointDefenceFlag", [](tEntityShip& s) { s.SetPointDefenceFlag(true); }, false},
                       tHashCase{"Influence", [](tEntityShip& s) { s.SetInfluence({1, 2, 3, 4, 5, 6}); }, false},
+                      tHashCase{"GoalIndicator",
+                                [](tEntityShip& s) {
+                                    s.fGoalIndicatorShown = 1;
+                                    s.fGoalPoint = {10.0f, -20.0f, 0.0f};
+                                },
+                                false},
                       tHashCase{"SetHealth",
                                 [](tEntityShip& s) {
                                     const int32_t before = s.GetHealth();
