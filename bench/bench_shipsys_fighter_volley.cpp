@@ -3,9 +3,12 @@
 // fighters of 10 hit points large enough to outlast them, against the same walk over
 // three integers and the box count (goal: at most three times the plain loop). The plain
 // squadron keeps what a volley must keep besides: the volley window and the damage
-// history, the shared sequence's seed every machine sets from the hit, and, for lost
-// fighters, the boxes' bound and the change and flicker marks that the state broadcast
-// and the repairs read.
+// history; the shared sequence seeded from the hit as every machine seeds it (the
+// sequence's seed and state, the lockstep state it draws and the set-up state that every
+// seeding of it reaches); and, for lost fighters, the excess damage entry found in the
+// set's table of systems, the boxes' bound, health kept within 0 and the maximum, the
+// change mark, the flicker mark with its time that the state broadcast and the repairs
+// read, the lost fighters' mounts told, and the entry emptied with the last fighter.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,18 +39,71 @@ int32_t KindOf(int32_t volley)
     return volley % 2 == 0 ? 8 : 0;
 }
 
-// The same squadron as three numbers.
+// The same squadron as plain numbers.
 struct tPlainSquadron {
+    // A C-runtime-style state and the state every seeding of it also seeds.
+    struct tCrt {
+        uint32_t fValue = 1;
+        tCrt* fAlsoSeeded = nullptr;
+    };
+    // The excess damage entry: health and maximum in 1/128 of a box, its marks.
+    struct tExcess {
+        int32_t fHealth = kFighters * 128;
+        int32_t fMax = kFighters * 128;
+        bool fChanged = false;
+        uint32_t fRepairMode = 0;
+        float fFlickerTime = 0.0f;
+    };
+    static constexpr int32_t kEntries = 74;
+    static constexpr int32_t kExcessIndex = 12;
+    static constexpr int32_t kMounts = 25;
+    static constexpr int32_t kMountsPerFighter = 5;
+
     int32_t fAlive = kFighters;
     int32_t fLead = 0;
-    int32_t fHealth = kFighters * 128;
     double fVolleyWindow = kGameTime;
     int32_t fVolleyNumber = 0;
     std::array<int32_t, 3> fHistory{};
     uint32_t fSeed = 0;
     uint32_t fSequenceState = 0;
-    bool fChanged = false;
-    bool fFlicker = false;
+    tCrt fSetupState;
+    tCrt fLockstepState{1, &fSetupState};
+    tExcess fExcess;
+    std::array<tExcess*, kEntries> fEntries{};
+    std::array<int32_t*, kMounts> fMounts{};
+    int32_t fMountsTold = 0;
+
+    tPlainSquadron() { fEntries[kExcessIndex] = &fExcess; }
+    tPlainSquadron(const tPlainSquadron&) = delete;
+    tPlainSquadron& operator=(const tPlainSquadron&) = delete;
+
+    void Seed(uint32_t seed)
+    {
+        fSeed = seed;
+        fLockstepState.fValue = seed;
+        if (fLockstepState.fAlsoSeeded != nullptr)
+            fLockstepState.fAlsoSeeded->fValue = seed;
+        fSequenceState = seed;
+    }
+
+    void Lose(int32_t lost)
+    {
+        tExcess* excess = fEntries[kExcessIndex];
+        if (excess == nullptr)
+            return;
+        lost = std::min(lost, (excess->fHealth + 127) / 128);
+        excess->fRepairMode |= 16;
+        excess->fFlickerTime = 0.25f;
+        excess->fChanged = true;
+        excess->fHealth = std::clamp(excess->fHealth - 128 * lost, 0, std::max(excess->fMax, 0));
+        fAlive = (excess->fHealth + 127) / 128;
+        if (fAlive == 0)
+            excess->fHealth = excess->fMax = 0;
+        const int32_t firstLost = fAlive < kMounts / kMountsPerFighter ? kMountsPerFighter * fAlive : kMounts;
+        for (int32_t mount = firstLost; mount < kMounts; ++mount)
+            if (fMounts[static_cast<size_t>(mount)] != nullptr)
+                ++fMountsTold;
+    }
 
     void Volley(double now, int32_t amount, uint16_t seed, int32_t kind)
     {
@@ -57,8 +113,7 @@ struct tPlainSquadron {
         }
         amount = std::clamp(amount, 0, 65535);
         fHistory[0] += amount;
-        fSeed = seed;
-        fSequenceState = seed;
+        Seed(seed);
         int32_t lost = 0;
         for (int32_t fighter = fAlive - 1; fighter >= 0 && amount != 0; --fighter) {
             const int32_t left = kHitPoints - fLead;
@@ -71,13 +126,8 @@ struct tPlainSquadron {
             fLead = 0;
             ++lost;
         }
-        if (lost > 0) {
-            lost = std::min(lost, fAlive);
-            fHealth = std::max(fHealth - 128 * lost, 0);
-            fChanged = true;
-            fFlicker = true;
-            fAlive = (fHealth + 127) / 128;
-        }
+        if (lost > 0)
+            Lose(lost);
     }
 };
 
@@ -97,13 +147,13 @@ static void BM_FighterVolleysVsPlainLoop(benchmark::State& state)
     nShipSysTest::tFakeShipServices services;
     services.fGameTime = kGameTime;
     std::unique_ptr<tShipSystemsFighter> set;
-    tPlainSquadron plain;
+    auto plain = std::make_unique<tPlainSquadron>();
     nBench::RatioPrepared(
         state,
         [&] {
             set.reset();
             set = NewSquadron(services);
-            plain = tPlainSquadron{};
+            plain = std::make_unique<tPlainSquadron>();
         },
         [&] {
             for (int32_t volley = 0; volley < kVolleys; ++volley)
@@ -112,12 +162,12 @@ static void BM_FighterVolleysVsPlainLoop(benchmark::State& state)
         },
         [&] {
             for (int32_t volley = 0; volley < kVolleys; ++volley)
-                plain.Volley(services.fGameTime, PointsOf(volley), static_cast<uint16_t>(volley), KindOf(volley));
-            benchmark::DoNotOptimize(plain);
+                plain->Volley(services.fGameTime, PointsOf(volley), static_cast<uint16_t>(volley), KindOf(volley));
+            benchmark::DoNotOptimize(*plain);
         },
         "volley_over_plain");
     state.counters["volleys"] = kVolleys;
     state.counters["fighters_left"] = set->GetSquadronCount();
-    state.counters["plain_fighters_left"] = plain.fAlive;
+    state.counters["plain_fighters_left"] = plain->fAlive;
 }
 BENCHMARK(BM_FighterVolleysVsPlainLoop)->Unit(benchmark::kMillisecond);

@@ -45,6 +45,14 @@ private:
     tIndividualShipSystem::tPowerState fBefore;
 };
 
+// Asks for a member ahead of its turn in a pass (the members lie apart on the heap, and
+// the pass's first read of one waits for memory otherwise); nothing for null.
+void PrefetchMember(const tIndividualShipSystem* system)
+{
+    if (system != nullptr)
+        __builtin_prefetch(system);
+}
+
 // The special role of a ship whose point value is lowered.
 constexpr int32_t kReducedValueRole = 5;
 
@@ -218,6 +226,7 @@ float tIndividualShipSystemList::PayHoldingCosts(float available, float* reserve
         value->mSetValue(0.0f);
     fReserveUsed = 0.0f;
     for (tIndividualShipSystem* system = First(); system != nullptr; system = Next(system)) {
+        PrefetchMember(Next(system));
         // The kind tells shield generators, Lumenar banks and the category apart.
         const int32_t kind = system->GetStoredKind();
         if (nSystemKind::IsShieldGenerator(kind) || system->GetBoxesBegun() == 0)
@@ -269,6 +278,7 @@ float tIndividualShipSystemList::AllocateEnergy(float available, float* reserve,
     if (!chained && system != nullptr && group != 0 && system->GetPowerGroup() != group)
         system = NextOfGroup(system, group, false);
     while (system != nullptr) {
+        PrefetchMember(chained ? system->fNextInPowerGroup : Next(system));
         const tPowerWatch watch(*system);
         const int32_t kind = system->GetStoredKind();
         const bool lumenar = nSystemKind::IsLumenar(kind);
