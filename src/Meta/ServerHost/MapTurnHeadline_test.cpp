@@ -8,6 +8,10 @@
 // moves of one hex at most, their encounters) through to the economic report in the
 // news, and the clock answers only once every server registered for turn breaks has
 // acknowledged. Mallory's forged map work and her flood are refused and change nothing.
+// A servers node killed (SIGKILL) once the save at the start of a turn is seen, and
+// started again over the same folder with the map file gone, takes the map from the
+// database: no base characters made or repaired again, hexes and fleets as saved, and
+// the following turn passes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
@@ -51,7 +56,7 @@ protected:
     // The draft campaign's servers with the notification, messenger and map servers; the
     // clock's turns only when asked (its own first turn and period far beyond the test),
     // acknowledgements awaited longer than the test, Frontier the current map.
-    void WriteServers(uint16_t port) const
+    void WriteServers(uint16_t port, const std::string& maxBattles = "5") const
     {
         const std::string n = "\r\n";
         nServerHostTest::WriteDraftServers(fFolder, port, QV_DATA_SRC_DIR, QV_SAMPLE_DATA_DIR, QV_MM_SCRIPT_DRAFT,
@@ -60,8 +65,9 @@ protected:
                                                       n + "DelayBeforeFirstTurn = 3600000" + n +
                                                       "TimeStopWhenInTactical = 0" + n +
                                                       "TurnBreakRSVPTimeOut = 3600000" + n);
-        fFolder.Write("Profiles/Servers/MetaMap.gf",
-                      nPlatform::ReadFileText(std::string(QV_DATA_SRC_DIR) + "/Profiles/MetaMap.gf"));
+        std::string metaMap = nPlatform::ReadFileText(std::string(QV_DATA_SRC_DIR) + "/Profiles/MetaMap.gf");
+        Replace(metaMap, "MaxBattlesPerTurn = 5", "MaxBattlesPerTurn = " + maxBattles);
+        fFolder.Write("Profiles/Servers/MetaMap.gf", metaMap);
         std::string assets = nPlatform::ReadFileText(fFolder / "Profiles/Servers/Assets.gf");
         Replace(assets, "[Paths]" + n, "[Paths]" + n + "Maps = \"maps\\\"" + n);
         Replace(assets, "[Files]" + n, "[Files]" + n + "CurMap = \"Frontier.mvm\"" + n);
@@ -119,16 +125,59 @@ protected:
                 controls.push_back(MapHex(central, tHexPoint(column, row)).GetPoliticalControl());
         return controls;
     }
+    // Asks the clock for a turn; the ID its answer comes under.
+    uint32_t AskTurn(nServerHostTest::tCentral& central)
+    {
+        const uint32_t answerID = ++fLastTurnID;
+        tAddressMgr::Instance()->Init();
+        nSwitch::tSwitchAccess::Get().Send(*tAddressMgr::Instance()->GetClockRelayAddress(), kCauseTurn,
+                                           tCauseTurnBreak(central.Asker().GetAddress(), answerID));
+        return answerID;
+    }
     // Asks the clock for a turn and waits for its answer, which comes once every server
     // registered for turn breaks has acknowledged the turn's announcement.
     void WholeTurn(nServerHostTest::tCentral& central)
     {
-        const uint32_t answerID = ++fLastTurnID;
-        nSwitch::tSwitchAccess::Get().Send(*tAddressMgr::Instance()->GetClockRelayAddress(), kCauseTurn,
-                                           tCauseTurnBreak(central.Asker().GetAddress(), answerID));
+        const uint32_t answerID = AskTurn(central);
         std::string bytes;
         nSwitchTest::WaitUntil([&] { return central.Received(answerID, bytes); },
                                "every turn-break server's acknowledgement of the asked turn", kTurnGuardSeconds);
+    }
+
+    // The computer fleets of the characters before and after a turn: how many of those
+    // before are still there and how many of them stand on another hex; each checked to
+    // stand at most one hex from where it was.
+    static std::pair<size_t, size_t> Moves(const std::map<uint32_t, tHexPoint>& before,
+                                           const std::map<uint32_t, tHexPoint>& after)
+    {
+        size_t kept = 0;
+        size_t moved = 0;
+        for (const auto& [id, hex] : after) {
+            const auto was = before.find(id);
+            if (was == before.end())
+                continue;
+            ++kept;
+            moved += hex != was->second ? 1 : 0;
+            std::vector<tHexPoint> near;
+            was->second.GetNeighbours(near, kWidth, kHeight);
+            near.push_back(was->second);
+            EXPECT_NE(std::find(near.begin(), near.end(), hex), near.end()) << id;
+        }
+        return {kept, moved};
+    }
+    // The first start: the base characters made once; their count.
+    size_t FirstStart(nServerHostTest::tCentral& central) const
+    {
+        nSwitchTest::WaitUntil([&] { return Count(ServersLog(), kBaseAIs) == 1; },
+                               "the base characters of the new map");
+        const std::string logged = ServersLog();
+        const size_t made = std::stoul(logged.substr(logged.find(kBaseAIs) + std::string(kBaseAIs).size()));
+        EXPECT_GT(made, 0U);
+        nSwitchTest::WaitUntil([&] { return BaseCharacters(Characters(central)) == made; },
+                               "every base character at the database", kTurnGuardSeconds);
+        nSwitchTest::WaitUntil([&] { return !Fleets(Characters(central)).empty(); },
+                               "the start-up census's computer characters at the database", kTurnGuardSeconds);
+        return made;
     }
 
     nPlatform::tTestFolder fFolder;
@@ -147,14 +196,7 @@ TEST_F(tMapTurnHeadlineTest, AWholeCampaignTurnPassesWithEveryServerReal)
 
     // The first start: one base computer character per base of the map file, and the
     // start-up census's computer characters made by the character server.
-    nSwitchTest::WaitUntil([&] { return Count(ServersLog(), kBaseAIs) == 1; }, "the base characters of the new map");
-    const std::string logged = ServersLog();
-    const size_t made = std::stoul(logged.substr(logged.find(kBaseAIs) + std::string(kBaseAIs).size()));
-    ASSERT_GT(made, 0U);
-    nSwitchTest::WaitUntil([&] { return BaseCharacters(Characters(central)) == made; },
-                           "every base character at the database", kTurnGuardSeconds);
-    nSwitchTest::WaitUntil([&] { return !Fleets(Characters(central)).empty(); },
-                           "the start-up census's computer characters at the database", kTurnGuardSeconds);
+    const size_t made = FirstStart(central);
 
     // The turn: the clock answers once every registered server acknowledged; the map
     // acknowledges only after its fleets' moves are stored, so by then some computer
@@ -164,19 +206,7 @@ TEST_F(tMapTurnHeadlineTest, AWholeCampaignTurnPassesWithEveryServerReal)
     WholeTurn(central);
     const std::vector<tServCharacter> after = Characters(central);
     EXPECT_EQ(BaseCharacters(after), made);
-    size_t kept = 0;
-    size_t moved = 0;
-    for (const auto& [id, hex] : Fleets(after)) {
-        const auto was = before.find(id);
-        if (was == before.end())
-            continue;
-        ++kept;
-        moved += hex != was->second ? 1 : 0;
-        std::vector<tHexPoint> near;
-        was->second.GetNeighbours(near, kWidth, kHeight);
-        near.push_back(was->second);
-        EXPECT_NE(std::find(near.begin(), near.end(), hex), near.end()) << id;
-    }
+    const auto [kept, moved] = Moves(before, Fleets(after));
     EXPECT_GT(kept, 0U);
     EXPECT_GT(moved, 0U);
     nSwitchTest::WaitUntil([&] { return HasStory(central, " total economic points."); },
@@ -209,6 +239,60 @@ TEST_F(tMapTurnHeadlineTest, AWholeCampaignTurnPassesWithEveryServerReal)
     EXPECT_EQ(BaseCharacters(Characters(central)), made);
 
     nServerHostTest::CloseNode(*servers, "the servers node");
+}
+
+TEST_F(tMapTurnHeadlineTest, AServersNodeKilledDuringATurnRestartsFromTheSavedDatabase)
+{
+    using nSwitch::tAdmissionDecision;
+    tTestLogFile log;
+    // Links in order: the servers node and the one started after the kill.
+    nServerHostTest::tCentral central({tAdmissionDecision::Server(), tAdmissionDecision::Server()}, false);
+    // The computer fleets fight no battles here: the hexes stay as saved.
+    WriteServers(central.Port(), "0");
+    std::unique_ptr<tSpawnedProgram> servers = nServerHostTest::StartServersNode(kNode, fFolder);
+    const size_t made = FirstStart(central);
+    // The database saves at every turn after its first three.
+    for (int turn = 0; turn < 3; ++turn)
+        WholeTurn(central);
+    const std::vector<uint32_t> controls = Controls(central);
+
+    // The next turn is asked; its start saves the database (the records as they stand
+    // before the turn's work) and the node is killed once the save is seen, its turn
+    // perhaps still running. The new node finds no map file.
+    const std::map<uint32_t, tHexPoint> saved = Fleets(Characters(central));
+    servers->mWriteLine("held");
+    ASSERT_EQ(ReadUntil(*servers, "held").rfind("held ", 0), 0U);
+    AskTurn(central);
+    ASSERT_EQ(ReadUntil(*servers, "auto save"), "auto save");
+    ASSERT_TRUE(servers->mKill());
+    servers->mWait();
+    const size_t killedAt = ServersLog().size();
+    nSwitchTest::WaitUntil([&] { return log.Contents().find("Connection to switch 1 closed") != std::string::npos; },
+                           "the loss of the servers' link");
+    std::filesystem::remove(fFolder / "maps/Frontier.mvm");
+    servers = nServerHostTest::StartServersNode(kNode, fFolder);
+    const auto since = [&] { return ServersLog().substr(std::min(killedAt, ServersLog().size())); };
+
+    // The map from the database: no base characters made again and no repair of them.
+    EXPECT_EQ(Count(since(), kBaseAIs), 0U);
+    EXPECT_EQ(Count(since(), "Fix BaseAIBug: Requesting all characters"), 0U);
+    EXPECT_EQ(Controls(central), controls);
+    EXPECT_EQ(BaseCharacters(Characters(central)), made);
+    // The fleets stand where the save found them (the computer characters the census had
+    // queued may have come between the read and the save).
+    const auto [restored, movedSince] = Moves(saved, Fleets(Characters(central)));
+    EXPECT_GT(restored, 0U);
+    EXPECT_EQ(movedSince, 0U);
+
+    // The following turn passes on the new node.
+    WholeTurn(central);
+    const auto [kept, moved] = Moves(saved, Fleets(Characters(central)));
+    EXPECT_GT(kept, 0U);
+    EXPECT_GT(moved, 0U);
+    EXPECT_EQ(Count(ServersLog(), kTimedOut), 0U);
+    EXPECT_EQ(BaseCharacters(Characters(central)), made);
+
+    nServerHostTest::CloseNode(*servers, "the second servers node");
 }
 
 }  // namespace
