@@ -37,7 +37,8 @@ inline std::string ReadUntil(tSpawnedProgram& program, const std::string& prefix
 // This process as the central switch on an unlimited pool, with the stand-ins.
 class tCentral {
 public:
-    explicit tCentral(std::vector<nSwitch::tAdmissionDecision> admissions)
+    // Without the notification server's stand-in where a servers node runs the real one.
+    explicit tCentral(std::vector<nSwitch::tAdmissionDecision> admissions, bool notifyStandIn = true)
     {
         nDataStore::tOutput::SetDefaultFlags(0);
         nDataStore::tInput::SetDefaultFlags(8);
@@ -53,13 +54,14 @@ public:
                                        nSwitch::tSwitch::kDefaultHeartbeatSeconds);
         tAddressMgr::Instance()->Init();
         fAsker = new nServerTest::tFakeRelay("Database asker");
-        fNotify = new nServerTest::tFakeRelay(" *~Server~* tNotifyRelayS");
+        if (notifyStandIn)
+            fNotify = new nServerTest::tFakeRelay(" *~Server~* tNotifyRelayS");
         fManager = new nServerTest::tFakeRelay(" *~Server~* tServerManager");
     }
     ~tCentral()
     {
         for (nServerTest::tFakeRelay* fake : {fAsker, fNotify, fManager})
-            if (fake->RequestDelete(nullptr))
+            if (fake != nullptr && fake->RequestDelete(nullptr))
                 delete fake;
         tAddressMgr::Instance()->Reset();
         nSwitch::tSwitch::BeginShutdown();

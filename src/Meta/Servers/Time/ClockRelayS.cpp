@@ -162,6 +162,7 @@ void tClockRelayS::BeginCausedTurn()
 {
     fCausedTurnPending = true;
     fAnnouncementSent = false;
+    fAcknowledged = false;
     fPendingRSVPs.clear();
     const tCause& cause = fCauses.front();
     fSwitch->SendBuffer(*cause.fProcedure, cause.fBegunID, nullptr);
@@ -181,7 +182,8 @@ void tClockRelayS::EndCausedTurn()
             for (const std::string& name : awaited.fNames)
                 names += (names.empty() ? "" : ", ") + name;
         }
-        if (!fAnnouncementSent)
+        // An acknowledged turn has no announcement awaiting answers any more.
+        if (!fAnnouncementSent && !fAcknowledged)
             nLog::GeneralStream << nLog::Warning << "A requested turn break timed out before its announcement"
                                 << nLog::EndMessage;
         else if (missing != 0)
@@ -190,6 +192,7 @@ void tClockRelayS::EndCausedTurn()
                                 << nLog::EndMessage;
         fCausedTurnPending = false;
         fAnnouncementSent = false;
+        fAcknowledged = false;
         fPendingRSVPs.clear();
         fCauses.pop_front();
         next = !fCauses.empty();
@@ -259,6 +262,7 @@ void tClockRelayS::CheckRSVPs()
     if (!fAnnouncementSent || !fPendingRSVPs.empty() || fCauses.empty())
         return;
     fAnnouncementSent = false;
+    fAcknowledged = true;
     const tCause& cause = fCauses.front();
     fSwitch->SendBuffer(*cause.fProcedure, cause.fCompleteID, nullptr);
 }

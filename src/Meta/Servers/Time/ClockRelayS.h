@@ -104,6 +104,8 @@ private:
     std::string fStartedText;
     bool fCausedTurnPending = false;
     bool fAnnouncementSent = false;
+    // Every acknowledgement of the caused turn's announcement came in.
+    bool fAcknowledged = false;
     // The running requested turn break's acknowledgements awaited per switch, with the
     // names announced there (an acknowledgement names no sender).
     struct tAwaited {

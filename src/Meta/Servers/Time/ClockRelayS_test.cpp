@@ -149,6 +149,8 @@ TEST_F(tClockTest, ARequestedTurnBreakCompletesAfterEveryRSVP)
     fBench->Pump();
     EXPECT_EQ(Completions(77), 1U);
     EXPECT_EQ(fTurns->Turn(), 1);
+    // Answered by the acknowledgements, not by a time-out.
+    EXPECT_EQ(fLog.Messages().find("timed out"), std::string::npos) << fLog.Messages();
 }
 
 TEST_F(tClockTest, ARequestedTurnBreakWithNoneDueCompletesAtOnce)
@@ -156,6 +158,8 @@ TEST_F(tClockTest, ARequestedTurnBreakWithNoneDueCompletesAtOnce)
     Registrant("rare", 1000);
     Cause(78);
     fBench->WaitFor([&] { return Completions(78) == 1; }, "the completion");
+    fBench->Pump();
+    EXPECT_EQ(fLog.Messages().find("timed out"), std::string::npos) << fLog.Messages();
 }
 
 TEST_F(tClockTest, AMissingRSVPEndsTheWaitAtTheTimeOut)

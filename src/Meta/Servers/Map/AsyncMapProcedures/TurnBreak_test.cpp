@@ -61,7 +61,8 @@ protected:
     // A stored 4 x 4 map of empire 3; (0, 0) neutral with a planet; (3, 3) the single hex
     // of empire 2 with a starbase; every hex 100 base and 60 current victory points.
     // Alice (human, empire 3) at (1, 1).
-    void Start(const std::string& metaMap = "", const std::string& score = "")
+    void Start(const std::string& metaMap = "", const std::string& score = "",
+               nServerTest::tServerTestBench::ePool pool = nServerTest::tServerTestBench::kOneThread)
     {
         WriteProfile(metaMap);
         fFolder.Write("Profiles/Test/Score.gf", "Name = Score" + kEnd + score);
@@ -72,7 +73,7 @@ protected:
             hex.SetCurrentVictoryPoints(60);
         }
         PutCharacter(Character(kAlice, "alice", tHexPoint(1, 1), 3));
-        Launch();
+        Launch(kPublished, pool);
         fAliceMissions = &fBench->FakeClient("alice", "MissionRelayNameC");
     }
     tMetaMapHex StoredHex(int32_t column, int32_t row)
@@ -156,6 +157,32 @@ TEST_F(MapTurnBreakTest, ATurnRunsItsStepsInOrderAndAcknowledgesAtTheEnd)
     EXPECT_GE(std::count(steps.begin() + 4, steps.end(), "news"), 1);
     EXPECT_EQ(std::count(steps.begin() + 4, steps.end(), "acknowledged"), 1);
     EXPECT_EQ(Relay().GetCurrentTurn(), 3u);
+}
+
+TEST_F(MapTurnBreakTest, AWholeTurnPassesOnOneThreadAndOnAnUnlimitedPool)
+{
+    using nServerTest::tServerTestBench;
+    const std::vector<tServerTestBench::ePool> pools{tServerTestBench::kOneThread, tServerTestBench::kUnlimited};
+    for (size_t row = 0; row < pools.size(); ++row) {
+        SCOPED_TRACE(row);
+        if (row != 0)
+            Restart();
+        Start("", "", pools[row]);
+        PutCharacter(FleetCharacter(11, 3, tHexPoint(0, 3), kComputer, {10}));
+        // The start-up's own stores and census come before.
+        const size_t stored = fDatabase->Count(46);
+        const size_t asked = fCharacterServer->Count(7);
+        Announce();
+        fBench->WaitFor([this] { return fClock->Count(5) == 1; }, "the acknowledgement");
+        // The cooled matrix stored (and again by the lone fleet's battle), the census taken
+        // and the fleet's move stored before the acknowledgement; the economic report told
+        // (on its own message, maybe after it).
+        EXPECT_GT(fDatabase->Count(46), stored);
+        EXPECT_EQ(fCharacterServer->Count(7), asked + 1);
+        EXPECT_EQ(fCharacterServer->Count(10), 1u);
+        fBench->WaitFor([this] { return NewsContaining(" total economic points.") >= 1; }, "the economic report");
+        EXPECT_EQ(fClock->Count(5), 1u);
+    }
 }
 
 TEST_F(MapTurnBreakTest, TheStoredMatrixIsCooledAndAFailedStoreLeavesTheControllersOwn)

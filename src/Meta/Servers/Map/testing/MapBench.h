@@ -120,9 +120,10 @@ protected:
     enum eLaunch { kPublished, kStarted, kClockSilent };
     // The fakes and the launch; waits for the publication (kPublished), or not, or
     // leaves the clock's registration unanswered.
-    void Launch(eLaunch launch = kPublished)
+    void Launch(eLaunch launch = kPublished,
+                nServerTest::tServerTestBench::ePool pool = nServerTest::tServerTestBench::kOneThread)
     {
-        NewBench();
+        NewBench(pool);
         fClock = &Fake(tAddressMgr::kClock);
         if (launch != kClockSilent)
             nServerTest::AnswerRegistration(*fClock, tCurrentTime(0, 4, 60000, 2163, 0, 7, 20));
