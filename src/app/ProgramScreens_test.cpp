@@ -463,6 +463,57 @@ TEST_P(ProgramScreens, TheVesselLibraryShowsAnEmpiresRacePageAndItsFrigates)
     RunThroughScreensToQuit(tree, screens);
 }
 
+// The tutorial selector from the set-up menu: the sample tree's two tutorials in the name
+// column with "Vehlani" beside them, the first row selected with its title and the
+// Vehlani logo; a click on the second row of the score column selects that row in all
+// three columns; Escape shows the exit confirmation.
+constexpr uint32_t kListSelection = 0xF80000;
+
+// Pixels of the rectangle (scene coordinates) in the list's selection colour.
+int SelectionPixels(const tScreenshot& shot, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    int count = 0;
+    for (int32_t row = Y(y); row < Y(y + h); ++row)
+        for (int32_t column = X(x); column < X(x + w); ++column)
+            count += Near(shot.At(column, row), kListSelection) ? 1 : 0;
+    return count;
+}
+
+// The tutorial selector with the row (0 or 1) selected in its three columns (rows 17
+// high from y 64, the selected one's text in the selection colour).
+bool TutorialSelector(const tScreenshot& shot, int32_t row)
+{
+    const int32_t top = 64 + 17 * row, other = 64 + 17 * (1 - row);
+    for (const int32_t x : {24, 188, 272}) {
+        const int32_t width = x == 24 ? 160 : x == 188 ? 80 : 44;
+        if (SelectionPixels(shot, x, top, width, 17) < 5 || SelectionPixels(shot, x, other, width, 17) > 0)
+            return false;
+    }
+    // Its buttons lie over the backdrop's lower point, so the backdrop is looked at above.
+    return Near(shot.At(X(600), Y(40)), kBackdropTop) && Near(shot.At(X(400), Y(300)), kBackdropBottom) &&
+           shot.At(40, 30) == 0 && shot.At(760, 580) == 0 && TextPixels(shot, 24, 64, 160, 34) > 20 && TextPixels(shot, 188, 64, 80, 34) > 20 &&
+           TextPixels(shot, 340, 60, 280, 20) > 20 && Near(shot.At(X(572), Y(332)), kVehlaniLogo) &&
+           ButtonAt(shot, 20, 220) && !ButtonAt(shot, 230, 90);
+}
+
+TEST_P(ProgramScreens, TheTutorialSelectorListsTheSampleTutorialsAndSelectsARowInEveryColumn)
+{
+    const nProgramTest::tProgramTree tree;
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<tScreen> screens = {
+        {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); }, BackdropAndBorder},
+        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, MainMenu},
+        {"CS_setup", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); }, SetupMenu},
+        {"tutorials", [&](uint64_t window) { fInput.mClick(window, X(250), Y(100)); },
+         [&](const tScreenshot& shot) { return TutorialSelector(shot, 0); }},
+        {"tutorials-row2", [&](uint64_t window) { fInput.mClick(window, X(290), Y(64 + 17 + 8)); },
+         [&](const tScreenshot& shot) { return TutorialSelector(shot, 1); }},
+        {"CC_A3_ExitGameOverTutorials", [&](uint64_t) { fInput.mPressKey("Escape"); },
+         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 20, 220); }},
+    };
+    RunThroughScreensToQuit(tree, screens);
+}
+
 INSTANTIATE_TEST_SUITE_P(Views, ProgramScreens,
                          testing::Values(tViewCase{"GLView", "0"}, tViewCase{"SoftwareView", "1"}),
                          [](const testing::TestParamInfo<tViewCase>& info) { return std::string(info.param.fName); });
