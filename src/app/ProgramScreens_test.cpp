@@ -436,6 +436,27 @@ bool RacePage(const tScreenshot& shot, uint32_t logo)
            !ButtonAt(shot, 230, 90);
 }
 
+// The sample hull pictures' spine and the frame of their weapon slots.
+constexpr uint32_t kFrigateSpine = 0x943831;
+constexpr uint32_t kSlotFrame = 0x8494A5;
+
+// Pixels inside the frame of the ship page's hull picture ("cVesselProfile") in the colour
+// given, or, without one, in any colour but the backdrop's.
+int ProfilePixels(const tScreenshot& shot, std::optional<uint32_t> colour)
+{
+    int count = 0;
+    for (int32_t row = Y(56); row < Y(56 + 262); ++row)
+        for (int32_t column = X(36); column < X(36 + 280); ++column) {
+            const uint32_t pixel = shot.At(column, row);
+            count += (colour ? Near(pixel, *colour)
+                             : !Near(pixel, kBackdropTop) && !Near(pixel, kBackdropBottom) && pixel != 0xFFFFFF &&
+                                   !Near(pixel, 0xF8D020))
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+
 TEST_P(ProgramScreens, TheVesselLibraryShowsAnEmpiresRacePageAndItsFrigates)
 {
     const nProgramTest::tProgramTree tree;
@@ -450,13 +471,36 @@ TEST_P(ProgramScreens, TheVesselLibraryShowsAnEmpiresRacePageAndItsFrigates)
          [&](const tScreenshot& shot) { return RacePage(shot, kDrakethLogo); }},
         {"vl-frigate", [&](uint64_t window) { fInput.mClick(window, X(250), Y(314)); },
          [&](const tScreenshot& shot) {
-             // The class arrows are disabled: one Draketh frigate is available.
+             // The class arrows are disabled: one Draketh frigate is available. Its
+             // picture lies inside the profile's frame, its name below and its
+             // statistics beside it.
              return !ButtonAt(shot, 36, 326) && !ButtonAt(shot, 226, 326) && ButtonAt(shot, 440, 306) &&
-                    ButtonAt(shot, 440, 338) && TextPixels(shot, 36, 362, 370, 108) > 20 && !ButtonAt(shot, 420, 300);
+                    ButtonAt(shot, 440, 338) && TextPixels(shot, 36, 362, 370, 40) > 20 &&
+                    TextPixels(shot, 336, 40, 284, 260) > 200 && ProfilePixels(shot, kFrigateSpine) > 500 &&
+                    ProfilePixels(shot, std::nullopt) > 2000 && Near(shot.At(X(40), Y(100)), kSlotFrame) &&
+                    ButtonAt(shot, 226, 440);
+         }},
+        // The heavy cruisers' page shows their picture, whose weapon slots lie elsewhere;
+        // the dreadnoughts' has no class available in the first era, so it shows none.
+        {"vl-heavy-cruiser", [&](uint64_t window) { fInput.mClick(window, X(46), Y(450)); },
+         [&](const tScreenshot& shot) {
+             return ProfilePixels(shot, kFrigateSpine) > 500 && !Near(shot.At(X(40), Y(100)), kSlotFrame) &&
+                    Near(shot.At(X(278), Y(101)), kSlotFrame) && TextPixels(shot, 36, 362, 370, 40) > 20;
+         }},
+        {"vl-dreadnought", [&](uint64_t window) { fInput.mClick(window, X(236), Y(450)); },
+         [&](const tScreenshot& shot) {
+             return ProfilePixels(shot, std::nullopt) == 0 && TextPixels(shot, 36, 362, 370, 40) == 0 &&
+                    ButtonAt(shot, 226, 440);
          }},
         {"vl-race-again", [&](uint64_t) { fInput.mPressKey("Escape"); },
          [&](const tScreenshot& shot) { return RacePage(shot, kDrakethLogo); }},
-        {"SelectGameAfterLibrary", [&](uint64_t) { fInput.mPressKey("Escape"); }, MainMenu},
+        // Each page the hull buttons showed was pushed: three more steps back.
+        {"SelectGameAfterLibrary",
+         [&](uint64_t) {
+             for (int step = 0; step < 3; ++step)
+                 fInput.mPressKey("Escape");
+         },
+         MainMenu},
         {"CC_A3_ExitGameAfterLibrary", [&](uint64_t window) { fInput.mClick(window, X(250), Y(340)); },
          [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 90); }},
     };
