@@ -25,9 +25,9 @@
 #include "app/testing/ProgramScreenPoints.h"
 #include "app/testing/ProgramViewTest.h"
 #include "platform/LittleEndian.h"
-#include "platform/testing/FolderTestSupport.h"
 #include "platform/Window.h"
 #include "platform/testing/FakeInput.h"
+#include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
 
 namespace nProgramScreensTest {
@@ -90,8 +90,14 @@ bool SetupMenu(const tScreenshot& shot)
 // other two do not.
 constexpr uint32_t kRadioOn = 0x20C040;
 constexpr uint32_t kRadioOff = 0x606060;
-int32_t RadioSquareX(int square) { return X(430 + 60 * square); }
-int32_t RadioSquareY() { return Y(404); }
+int32_t RadioSquareX(int square)
+{
+    return X(430 + 60 * square);
+}
+int32_t RadioSquareY()
+{
+    return Y(404);
+}
 
 bool RadioShows(const tScreenshot& shot, int chosen)
 {
@@ -156,11 +162,10 @@ protected:
             return false;
         });
         ASSERT_TRUE(fRun.fStarted);
-        const std::string stuck =
-            seen < screens.size() ? nTesting::SaveScreenshot(last, prefix + "waitingFor_" + screens[seen].fName)
-                                  : std::string();
-        ASSERT_EQ(seen, screens.size()) << "not shown: " << screens[seen].fName << " (last screen: " << stuck
-                                        << ")\n"
+        const std::string stuck = seen < screens.size()
+                                      ? nTesting::SaveScreenshot(last, prefix + "waitingFor_" + screens[seen].fName)
+                                      : std::string();
+        ASSERT_EQ(seen, screens.size()) << "not shown: " << screens[seen].fName << " (last screen: " << stuck << ")\n"
                                         << fRun.fOutput;
         EXPECT_FALSE(fRun.fConditionMet) << "the program did not end after Quit";
         EXPECT_TRUE(fRun.fExited) << fRun.fOutput;
@@ -241,8 +246,7 @@ TEST_P(ProgramScreens, AnInterfaceTypeChosenInTheSetupMenuStaysChosenAndIsSaved)
         {"CS_setupTypeChosen",
          [&](uint64_t window) { fInput.mClick(window, RadioSquareX(2) + 10, RadioSquareY() + 10); },
          showing(SetupMenu, 2)},
-        {"SelectGameTypeChosen", [&](uint64_t window) { fInput.mClick(window, X(250), Y(430)); },
-         showing(MainMenu, 2)},
+        {"SelectGameTypeChosen", [&](uint64_t window) { fInput.mClick(window, X(250), Y(430)); }, showing(MainMenu, 2)},
         {"CS_setupEnteredAgain", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); },
          showing(SetupMenu, 2)},
         {"CC_A3_ExitGameOverSetup", [&](uint64_t) { fInput.mPressKey("Escape"); },
@@ -355,8 +359,7 @@ TEST_P(ProgramScreens, F12WritesTheFrameAsTheNextScreenshotBesideTheProgram)
         };
     };
     const auto press = [&](const char* key) { return [this, key](uint64_t) { fInput.mPressKey(key); }; };
-    const tScreen intro{"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); },
-                        BackdropAndBorder};
+    const tScreen intro{"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); }, BackdropAndBorder};
     const tScreen exit{"CC_A3_ExitGameOverMenu", [&](uint64_t window) { fInput.mClick(window, X(250), Y(340)); },
                        [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 90); }};
     RunThroughScreensToQuit(tree, {intro,
@@ -388,6 +391,27 @@ bool RacePage(const tScreenshot& shot, uint32_t logo)
            !ButtonAt(shot, 230, 90);
 }
 
+// The sample hull pictures' spine and the frame of their weapon slots.
+constexpr uint32_t kFrigateSpine = 0x943831;
+constexpr uint32_t kSlotFrame = 0x8494A5;
+
+// Pixels inside the frame of the ship page's hull picture ("cVesselProfile") in the colour
+// given, or, without one, in any colour but the backdrop's.
+int ProfilePixels(const tScreenshot& shot, std::optional<uint32_t> colour)
+{
+    int count = 0;
+    for (int32_t row = Y(56); row < Y(56 + 262); ++row)
+        for (int32_t column = X(36); column < X(36 + 280); ++column) {
+            const uint32_t pixel = shot.At(column, row);
+            count += (colour ? Near(pixel, *colour)
+                             : !Near(pixel, kBackdropTop) && !Near(pixel, kBackdropBottom) && pixel != 0xFFFFFF &&
+                                   !Near(pixel, 0xF8D020))
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+
 TEST_P(ProgramScreens, TheVesselLibraryShowsAnEmpiresRacePageAndItsFrigates)
 {
     const nProgramTest::tProgramTree tree;
@@ -402,15 +426,89 @@ TEST_P(ProgramScreens, TheVesselLibraryShowsAnEmpiresRacePageAndItsFrigates)
          [&](const tScreenshot& shot) { return RacePage(shot, kDrakethLogo); }},
         {"vl-frigate", [&](uint64_t window) { fInput.mClick(window, X(250), Y(314)); },
          [&](const tScreenshot& shot) {
-             // The class arrows are disabled: one Draketh frigate is available.
+             // The class arrows are disabled: one Draketh frigate is available. Its
+             // picture lies inside the profile's frame, its name below and its
+             // statistics beside it.
              return !ButtonAt(shot, 36, 326) && !ButtonAt(shot, 226, 326) && ButtonAt(shot, 440, 306) &&
-                    ButtonAt(shot, 440, 338) && TextPixels(shot, 36, 362, 370, 108) > 20 && !ButtonAt(shot, 420, 300);
+                    ButtonAt(shot, 440, 338) && TextPixels(shot, 36, 362, 370, 40) > 20 &&
+                    TextPixels(shot, 336, 40, 284, 260) > 200 && ProfilePixels(shot, kFrigateSpine) > 500 &&
+                    ProfilePixels(shot, std::nullopt) > 2000 && Near(shot.At(X(40), Y(100)), kSlotFrame) &&
+                    ButtonAt(shot, 226, 440);
+         }},
+        // The heavy cruisers' page shows their picture, whose weapon slots lie elsewhere;
+        // the dreadnoughts' has no class available in the first era, so it shows none.
+        {"vl-heavy-cruiser", [&](uint64_t window) { fInput.mClick(window, X(46), Y(450)); },
+         [&](const tScreenshot& shot) {
+             return ProfilePixels(shot, kFrigateSpine) > 500 && !Near(shot.At(X(40), Y(100)), kSlotFrame) &&
+                    Near(shot.At(X(278), Y(101)), kSlotFrame) && TextPixels(shot, 36, 362, 370, 40) > 20;
+         }},
+        {"vl-dreadnought", [&](uint64_t window) { fInput.mClick(window, X(236), Y(450)); },
+         [&](const tScreenshot& shot) {
+             return ProfilePixels(shot, std::nullopt) == 0 && TextPixels(shot, 36, 362, 370, 40) == 0 &&
+                    ButtonAt(shot, 226, 440);
          }},
         {"vl-race-again", [&](uint64_t) { fInput.mPressKey("Escape"); },
          [&](const tScreenshot& shot) { return RacePage(shot, kDrakethLogo); }},
-        {"SelectGameAfterLibrary", [&](uint64_t) { fInput.mPressKey("Escape"); }, MainMenu},
+        // Each page the hull buttons showed was pushed: three more steps back.
+        {"SelectGameAfterLibrary",
+         [&](uint64_t) {
+             for (int step = 0; step < 3; ++step)
+                 fInput.mPressKey("Escape");
+         },
+         MainMenu},
         {"CC_A3_ExitGameAfterLibrary", [&](uint64_t window) { fInput.mClick(window, X(250), Y(340)); },
          [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 90); }},
+    };
+    RunThroughScreensToQuit(tree, screens);
+}
+
+// The tutorial selector from the set-up menu: the sample tree's two tutorials in the name
+// column with "Vehlani" beside them, the first row selected with its title and the
+// Vehlani logo; a click on the second row of the score column selects that row in all
+// three columns; Escape shows the exit confirmation.
+constexpr uint32_t kListSelection = 0xF80000;
+
+// Pixels of the rectangle (scene coordinates) in the list's selection colour.
+int SelectionPixels(const tScreenshot& shot, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    int count = 0;
+    for (int32_t row = Y(y); row < Y(y + h); ++row)
+        for (int32_t column = X(x); column < X(x + w); ++column)
+            count += Near(shot.At(column, row), kListSelection) ? 1 : 0;
+    return count;
+}
+
+// The tutorial selector with the row (0 or 1) selected in its three columns (rows 17
+// high from y 64, the selected one's text in the selection colour).
+bool TutorialSelector(const tScreenshot& shot, int32_t row)
+{
+    const int32_t top = 64 + 17 * row, other = 64 + 17 * (1 - row);
+    for (const int32_t x : {24, 188, 272}) {
+        const int32_t width = x == 24 ? 160 : x == 188 ? 80 : 44;
+        if (SelectionPixels(shot, x, top, width, 17) < 5 || SelectionPixels(shot, x, other, width, 17) > 0)
+            return false;
+    }
+    // Its buttons lie over the backdrop's lower point, so the backdrop is looked at above.
+    return Near(shot.At(X(600), Y(40)), kBackdropTop) && Near(shot.At(X(400), Y(300)), kBackdropBottom) &&
+           shot.At(40, 30) == 0 && shot.At(760, 580) == 0 && TextPixels(shot, 24, 64, 160, 34) > 20 &&
+           TextPixels(shot, 188, 64, 80, 34) > 20 && TextPixels(shot, 340, 60, 280, 20) > 20 &&
+           Near(shot.At(X(572), Y(332)), kVehlaniLogo) && ButtonAt(shot, 20, 220) && !ButtonAt(shot, 230, 90);
+}
+
+TEST_P(ProgramScreens, TheTutorialSelectorListsTheSampleTutorialsAndSelectsARowInEveryColumn)
+{
+    const nProgramTest::tProgramTree tree;
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<tScreen> screens = {
+        {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); }, BackdropAndBorder},
+        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, MainMenu},
+        {"CS_setup", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); }, SetupMenu},
+        {"tutorials", [&](uint64_t window) { fInput.mClick(window, X(250), Y(100)); },
+         [&](const tScreenshot& shot) { return TutorialSelector(shot, 0); }},
+        {"tutorials-row2", [&](uint64_t window) { fInput.mClick(window, X(290), Y(64 + 17 + 8)); },
+         [&](const tScreenshot& shot) { return TutorialSelector(shot, 1); }},
+        {"CC_A3_ExitGameOverTutorials", [&](uint64_t) { fInput.mPressKey("Escape"); },
+         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 20, 220); }},
     };
     RunThroughScreensToQuit(tree, screens);
 }

@@ -156,6 +156,8 @@ void tState_TutorialSelector::mSelectRow(int32_t row)
     for (int32_t list : kTutorialLists)
         ScreenControls().mSelectListRow(list, row);
     fRaceLogo.mSetValue(RaceLogoOf(ScreenControls().mGetListRowText(kEmpireList, row)));
+    // The scene's logo radio shows a choice only when told it.
+    ScreenUI().mSetTemplateControlValue(kScene, kRaceLogo, fRaceLogo.mGetValue());
     mShowDetails();
 }
 

@@ -94,6 +94,7 @@ TEST_F(TutorialSelectorTest, EnterFillsThreeColumnsInKeyOrderAndSelectsRowZero)
     for (int32_t list : {kName, kEmpire, kScore})
         EXPECT_EQ(fControls.mGetListSelection(list), 0) << list;
     EXPECT_EQ(RaceLogo(), 2);
+    EXPECT_EQ(fUI.mGetTemplateControlValue("TutorialSelector", "RaceLogo"), 2) << "the scene's radio is told";
     EXPECT_EQ(fControls.fPosting, (std::set<int32_t>{kName, kEmpire, kScore}));
     EXPECT_EQ(Named("TutorialDetailsTitle"), "~F:Sans12~Helm Basics");
     EXPECT_EQ(Named("TutorialDetails"), "~F:Sans10~Turn and stop.");
@@ -114,12 +115,14 @@ TEST_F(TutorialSelectorTest, AClickInAnyColumnSelectsTheRowInAllThreeAndShowsIts
     for (int32_t list : {kName, kEmpire, kScore})
         EXPECT_EQ(fControls.mGetListSelection(list), 2) << list;
     EXPECT_EQ(RaceLogo(), 1);
+    EXPECT_EQ(fUI.mGetTemplateControlValue("TutorialSelector", "RaceLogo"), 1);
     EXPECT_EQ(Named("TutorialDetailsTitle"), "~F:Sans12~Fleet Drill");
     EXPECT_EQ(Named("TutorialDetails"), "~F:Sans10~b<c");
     ClickRow(kEmpire, 1);
     EXPECT_EQ(fControls.mGetListSelection(kName), 1);
     EXPECT_EQ(fControls.mGetListSelection(kScore), 1);
     EXPECT_EQ(RaceLogo(), 0) << "a mask without any of the 11 bits has no empire";
+    EXPECT_EQ(fUI.mGetTemplateControlValue("TutorialSelector", "RaceLogo"), 0);
     EXPECT_EQ(Named("TutorialDetails"), "~F:Sans10~") << "no '<' gives an empty description";
 }
 

@@ -259,6 +259,16 @@ bool tState_VesselLibrary::mStepToAvailable(int32_t direction, bool stepFirst)
     return false;
 }
 
+void tState_VesselLibrary::mShowNoClass()
+{
+    fBrowser->mHideScenes();
+    tShipUIValues& values = ShipUIValues();
+    values.fVesselName.Set(tString());
+    values.fVesselStats.Set(tString());
+    for (auto& shield : values.fShields)
+        shield.Set(tString());
+}
+
 void tState_VesselLibrary::mShowShipPage(int32_t hullType)
 {
     if (fCurrentSubScene != fBottomMarker)
@@ -268,7 +278,8 @@ void tState_VesselLibrary::mShowShipPage(int32_t hullType)
     fHullType = hullType;
     mLoadBrowser(hullType);
     mCountAvailable();
-    mStepToAvailable(1, false);
+    if (!mStepToAvailable(1, false))
+        mShowNoClass();
     ScreenControls().mSetControlValue(kHullTypeControl, HullTypePosition(fHullType));
 }
 
@@ -285,6 +296,7 @@ void tState_VesselLibrary::mStepHullType(bool next)
             return;
         }
     }
+    mShowNoClass();
 }
 
 void tState_VesselLibrary::mGoBack()

@@ -75,6 +75,9 @@ private:
     // most once round); false when none is.
     bool mStepToAvailable(int32_t direction, bool stepFirst);
     void mStepHullType(bool next);
+    // A page without an available class shows no picture and no class texts, rather
+    // than the first listed class's picture beside the texts of the class shown before.
+    void mShowNoClass();
     void mOpenRequested(const std::string& className);
     void mGoBack();
     void mSetCurrentScene(const char* scene);

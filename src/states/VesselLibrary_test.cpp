@@ -31,7 +31,8 @@ std::string LibraryShipTable()
 }
 
 constexpr uint32_t kPrevHull = 0x10001, kNextHull = 0x10002, kPrevHullType = 0x10003, kNextHullType = 0x10004,
-                   kContinue = 0x10006, kScrollLeft = 0x10007, kScrollRight = 0x10008, kHeavyCruiser = 0x1000A;
+                   kContinue = 0x10006, kScrollLeft = 0x10007, kScrollRight = 0x10008, kDreadnought = 0x10009,
+                   kHeavyCruiser = 0x1000A;
 
 class VesselLibraryTest : public ScreenTest {
 protected:
@@ -175,6 +176,34 @@ TEST_F(VesselLibraryTest, ContinueShowsTheOnlyAvailableFrigateWithBothClassArrow
     EXPECT_FALSE(fControls.fDisabled[tState_VesselLibrary::kNextControl]) << "two frigates from year 30";
     Run(kNextHull);
     EXPECT_EQ(Library().mGetShownClass(), "D-Frig30");
+}
+
+// Before its year the carrier page has no class: the texts of the frigate shown before
+// are cleared, and the next page with an available class shows its own again.
+TEST_F(VesselLibraryTest, APageWithoutAnAvailableClassShowsNoClassTexts)
+{
+    fGame.fCurrentYear = 5;
+    OpenOnDraketh();
+    Run(kContinue);
+    const auto name = [] { return ShipUIValues().fVesselName.mGetText().mLength(); };
+    ShipUIValues().fVesselStats.Set(tString("the frigate's statistics"));
+    ASSERT_GT(name(), 0) << "the frigate's name text";
+    Run(kDreadnought);
+    EXPECT_EQ(Library().mGetHullType(), 4);
+    EXPECT_EQ(name(), 0);
+    EXPECT_EQ(ShipUIValues().fVesselStats.mGetText().mLength(), 0);
+    EXPECT_EQ(ShipUIValues().fShields[0].mGetText().mLength(), 0);
+    Run(kNextHullType);
+    EXPECT_EQ(Library().mGetShownClass(), "D-Frig0");
+    EXPECT_GT(name(), 0);
+    // Race 5 has no class at all: after the four steps nothing is shown either.
+    ASSERT_TRUE(tGameStateMgr::PopState());
+    tGameStateMgr::ClearStateStack();
+    fPlayer.fRace = 5;
+    Open();
+    Run(kContinue);
+    Run(kNextHullType);
+    EXPECT_EQ(name(), 0);
 }
 
 TEST_F(VesselLibraryTest, HullTypeArrowsSkipHullTypesWithoutAClassAtMostFourTimes)

@@ -82,9 +82,17 @@ tLabelCodes ParseLabelCodes(const char16_t* text, int32_t length)
                 ++position;
             break;
         }
-        // The next code starts with its tilde.
-        if (position < length && text[position] == u'~')
+        // A tilde after a value ends the codes, unless a code letter and its colon follow
+        // it (the next code) or a second tilde does (ending the codes with it).
+        if (position < length && text[position] == u'~') {
             ++position;
+            if (position < length && text[position] == u'~') {
+                ++position;
+                break;
+            }
+            if (position + 1 >= length || text[position + 1] != u':')
+                break;
+        }
     }
     codes.fTextStart = position;
     codes.fTextLength = length - position;

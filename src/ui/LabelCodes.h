@@ -3,7 +3,8 @@
 // least 5 characters whose first character is '~' and third ':' starts with codes; a
 // tilde, a code letter (any case) and a colon introduce a value that runs to the next
 // ':' (consumed) or '~' (not consumed). 'f' names a font, 'x' and 'y' give offsets when
-// the value is entirely a decimal number; "~~" ends the codes, and so does any other
+// the value is entirely a decimal number; "~~" ends the codes, and so does a single '~'
+// after a value that no code letter and colon follow ("~f:Sans12~Title"), and any other
 // letter, after the next '~'. A value of more than 119 characters or with a character
 // above 255 is refused (the code keeps its default). Nothing is read past the text.
 #include <cstdint>

@@ -36,6 +36,11 @@ TEST(LabelCodes, CodesGiveOffsetsAndAFontAndTheTextFollows)
         {u"~x:99999999999~~T", 0, 0, "", u"T"},
         {u"~x:3", 0, 0, "", u"~x:3"},
         {u"~x:37", 37, 0, "", u""},
+        // One tilde after the last value ends the codes too.
+        {u"~F:Sans12~Helm Basics", 0, 0, "Sans12", u"Helm Basics"},
+        {u"~F:Sans10~a<b", 0, 0, "Sans10", u"a<b"},
+        {u"~x:4~y:5~Go", 4, 5, "", u"Go"},
+        {u"~f:Mono~", 0, 0, "Mono", u""},
     };
     for (const tCase& c : cases) {
         const tLabelCodes codes = ParseCodesOf(c.fText);

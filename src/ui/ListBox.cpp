@@ -416,6 +416,9 @@ int32_t tListBox_Select::mSetSelection(int32_t index)
 {
     if (index < 0 || index >= mGetCount())
         return -1;
+    // A selection set by the screen shows at once, as one the pointer makes does.
+    if (fSelection != index)
+        mInvalidate();
     fSelection = index;
     return index;
 }

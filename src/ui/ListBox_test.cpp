@@ -233,6 +233,30 @@ TEST_F(ListBoxTest, TheSelectedRowDrawsInTheSelectedColours)
     EXPECT_EQ(At(1, 3), 0x7FFF);
 }
 
+// A selection the screen sets asks for the list to be drawn again when it changes.
+TEST_F(ListBoxTest, SettingAnotherSelectionRedrawsTheList)
+{
+    struct tCountingParent : tObjBase {
+        void mInvalidateRect(const tRect16&) override { ++fCount; }
+        int fCount = 0;
+    } counter;
+    auto* list = new tListBox_Select;
+    list->mSetBounds(0, 0, kWidth, 35);
+    counter.mAddChild(list);
+    for (const char* row : {"a", "b", "c"}) {
+        const tString text(row);
+        list->mInsertItem(&text, tListBox_Base::kDefaultStyle, 0, -1);
+    }
+    const int before = counter.fCount;
+    EXPECT_EQ(list->mSetSelection(2), 2);
+    EXPECT_EQ(counter.fCount - before, 1);
+    EXPECT_EQ(list->mSetSelection(2), 2);
+    EXPECT_EQ(list->mSetSelection(3), -1);
+    EXPECT_EQ(counter.fCount - before, 1) << "the same row or none: nothing to draw";
+    EXPECT_EQ(list->mGetSelection(), 2);
+    delete counter.mRemoveChild(list, false);
+}
+
 TEST_F(ListBoxTest, AReleaseOverARowSelectsItAndReportsIt)
 {
     auto* list = MakeList(70, 4);

@@ -53,8 +53,10 @@ const tNamedValue kNamedValues[] = {
 
 std::string ShieldValueName(size_t facing) { return "Shield" + std::to_string(facing + 1); }
 
-// Shows the scene from the template in the parent, moved by half the screen's size
-// beyond the design size when the screen is larger.
+// Shows the scene at the template's own placeholder ("t%" and the template's name) in
+// the parent, or without a template at the scene's placeholder of the resolution's
+// template, moved by half the screen's size beyond the design size when the screen is
+// larger.
 tVisObject* ShowPanelScene(const std::string& name, const tString& templateName, tObjBase* parent)
 {
     tUIStage* stage = GetGameUIStage();
@@ -66,9 +68,9 @@ tVisObject* ShowPanelScene(const std::string& name, const tString& templateName,
     stage->mGetScreenSize(width, height);
     const tString scene(name);
     if (width > kDesignWidth && height > kDesignHeight)
-        return UIShowSceneAtOwnerCentered(scene, tString(""), parent, templateScene, nullptr, kDesignWidth,
+        return UIShowSceneAtOwnerCentered(scene, templateName, parent, templateScene, nullptr, kDesignWidth,
                                           kDesignHeight);
-    return UIShowSceneAtOwner(scene, tString(""), parent, templateScene, nullptr);
+    return UIShowSceneAtOwner(scene, templateName, parent, templateScene, nullptr);
 }
 
 void HideNamedScene(std::string& name)

@@ -66,7 +66,8 @@ protected:
 
         // 1 image; 2-5 picture templates; 6-8 the weapons scenes' buttons; 9-13 scenes;
         // 14 a panel of the three statistics controls 15-17; 18 the screen's template; 19 the
-        // library weapons scene's sensors button.
+        // library weapons scene's sensors button; 20-21 the panel's template with its
+        // placeholder, 22-23 the shields' template with its placeholder, 24 the shields scene.
         tCastWriter writer;
         AddImages(writer, 1);
         for (const char* picture : {"FUSION", "LUMENAR_1", "PLASMA_R", "SENSORS"})
@@ -87,6 +88,15 @@ protected:
             writer.mAdd(Button(control, "", ""));
         writer.mAdd(SceneAsset("r800x600", ""));
         writer.mAdd(Button("sensors", "VarButton", "Sensors"));
+        for (const char* name : {"HULL_TEMPLATE", "SHIELDS_TEMPLATE"}) {
+            auto placeholder = std::make_unique<tBoundAsset>(13, 1);
+            placeholder->fName = std::string("t%") + name;
+            placeholder->fWidth = 100;
+            placeholder->fHeight = 100;
+            const uint32_t id = writer.mAdd(std::move(placeholder));
+            writer.mAdd(SceneAsset(name, "", {{id, name[0] == 'H' ? 40u : 340u, 60, 0}}));
+        }
+        writer.mAdd(SceneAsset("SHIELDS_VL", ""));
         OpenWriter(writer);
     }
     void TearDown() override
@@ -268,6 +278,34 @@ TEST_F(ShipUILibraryTest, LibraryModeShowsTheStatisticsOfTheClass)
     EXPECT_EQ(fStats[0]->fValue, 1) << "VOS is no profile: the control keeps its value";
     EXPECT_EQ(fStats[1]->fValue, 2);
     EXPECT_EQ(fStats[2]->fValue, 5) << "move cost 2.0";
+}
+
+// With a template, the hull and weapons scenes show at the template's own placeholder and
+// the shields at theirs, each moved by half the screen's size beyond 640 x 480.
+TEST_F(ShipUITest, ATemplatesScenesShowAtItsPlaceholderShiftedByHalfTheSpareScreen)
+{
+    struct tCase {
+        int32_t fWidth, fHeight, fShiftX, fShiftY;
+    };
+    for (const tCase& c : {tCase{640, 480, 0, 0}, tCase{800, 600, 80, 60}, tCase{1024, 768, 192, 144}}) {
+        fStage.fWidth = c.fWidth;
+        fStage.fHeight = c.fHeight;
+        tShipUI panel;
+        panel.mSetLibraryMode(true);
+        panel.mSetup(0, 3, tString("HULL_TEMPLATE"), nullptr);
+        const auto at = [&](const char* name) {
+            const tObjBase* scene = SceneObject(name);
+            return scene != nullptr ? std::array<int32_t, 2>{scene->mGetPosition().fX, scene->mGetPosition().fY}
+                                    : std::array<int32_t, 2>{-1, -1};
+        };
+        EXPECT_EQ(at("HULL_VCA_VL"), (std::array<int32_t, 2>{40 + c.fShiftX, 60 + c.fShiftY})) << c.fWidth;
+        EXPECT_EQ(at("WEAPONS_VCA_VL"), (std::array<int32_t, 2>{40 + c.fShiftX, 60 + c.fShiftY})) << c.fWidth;
+        EXPECT_EQ(at("SHIELDS_VL"), (std::array<int32_t, 2>{340 + c.fShiftX, 60 + c.fShiftY})) << c.fWidth;
+        panel.mNext();
+        panel.mNext();
+        EXPECT_EQ(at("HULL_VCA_VL"), (std::array<int32_t, 2>{40 + c.fShiftX, 60 + c.fShiftY})) << "paged back";
+        panel.mHideScenes();
+    }
 }
 
 }  // namespace nShipUITestCases
