@@ -1,6 +1,6 @@
 // The battle screen's Update draining 31 battle commands through its code table, against
-// a loop that takes the same events off the ring and calls the same case handlers
-// directly. Goal: at most 1.5 times the baseline.
+// a loop that polls the held keys as every frame must, takes the same events off the
+// ring and calls the same case handlers directly. Goal: at most 1.5 times the baseline.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -9,6 +9,7 @@
 #include "app/GameStateMgr.h"
 #include "app/testing/ShellTestSupport.h"
 #include "battle/screen/BattleCommandTables.h"
+#include "battle/screen/BattleKeyBindings.h"
 #include "battle/screen/StateTactical.h"
 #include "battle/screen/testing/BattleKit.h"
 #include "sound/SndMgr.h"
@@ -86,6 +87,7 @@ void BM_BattleDispatch(benchmark::State& bench)
         },
         [&state] {
             QueueCodes();
+            PollHeldKeyBindings();
             tGameEvent event;
             while (tGameStateMgr::GetNextEvent(event))
                 CallDirectly(state, event);

@@ -461,6 +461,7 @@ bool tGameStateMgr::IsKeyDown(int32_t gameKey)
         if (row.fGame == gameKey) {
             framework = row.fFramework;
             mapped = true;
+            break;
         }
     if (!mapped && gameKey >= 262 && gameKey <= 304)
         framework = gameKey - 5;

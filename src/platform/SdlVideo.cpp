@@ -14,6 +14,9 @@ thread_local std::string tlSdlVideoError;
 // SDL found only a driver that shows nothing. It stays started, as a started video
 // part always does, and every later start fails the same way.
 std::atomic<bool> gNoDisplay{false};
+// Whether SDL's video part runs: asked of SDL once per change here rather than at every
+// look at the keyboard.
+std::atomic<bool> gVideoStarted{false};
 
 std::string NoDisplayText()
 {
@@ -36,8 +39,10 @@ bool StartSdlVideo()
         tlSdlVideoError = NoDisplayText();
         return false;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO))
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        gVideoStarted = true;
         return true;
+    }
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // A second press is a double click only within the 4 x 4 pixels around the first, as
@@ -55,9 +60,11 @@ bool StartSdlVideo()
             tlSdlVideoError = std::string("the window system cannot start (") + SDL_GetError() + ")";
             return false;
         }
+        gVideoStarted = true;
         if (!anyDriver || !IsHeadlessDriver(SDL_GetCurrentVideoDriver()) || attempt == tries)
             break;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        gVideoStarted = SDL_WasInit(SDL_INIT_VIDEO) != 0;
         SDL_Delay(100 * attempt);
     }
     if (anyDriver && IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
@@ -71,6 +78,8 @@ bool StartSdlVideo()
 }
 
 std::string SdlVideoErrorText() { return tlSdlVideoError; }
+
+bool IsSdlVideoStarted() { return gVideoStarted.load(std::memory_order_relaxed); }
 
 }  // namespace nPlatform
 

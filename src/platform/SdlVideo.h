@@ -10,5 +10,8 @@ bool StartSdlVideo();
 // Why StartSdlVideo last failed on this thread, in plain words ("no display (DISPLAY
 // is not set)").
 std::string SdlVideoErrorText();
+// Whether SDL's video part runs (started here, by any thread); cheap enough for every
+// frame's key checks.
+bool IsSdlVideoStarted();
 
 }  // namespace nPlatform

@@ -324,7 +324,7 @@ tKeyName KeyNameOf(int32_t keycode)
 
 bool IsKeyHeld(const tKeyName& key)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
+    if (!IsSdlVideoStarted())
         return false;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);

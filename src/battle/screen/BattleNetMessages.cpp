@@ -7,6 +7,21 @@
 
 namespace tState_Namespace_Tactical {
 
+tBattleNetMessage ChangeHostMessage(int32_t oldHost, int32_t newHost, int32_t scriptValue)
+{
+    return {static_cast<int32_t>(tNetMsgId::kChangeHost), -1, -1.0, {oldHost, newHost, scriptValue}};
+}
+
+tNetMsg_kChangeHost ChangeHostBody(const tBattleNetMessage& message)
+{
+    const std::vector<int32_t>& f = message.fFields;
+    tNetMsg_kChangeHost body;
+    body.fOldHost = f.size() > 0 ? f[0] : 0;
+    body.fNewHost = f.size() > 1 ? f[1] : 0;
+    body.fScriptValue = f.size() > 2 ? f[2] : 0;
+    return body;
+}
+
 bool QueueBattleMessage(tNetMsgQueue& net, const tBattleNetMessage& message, int32_t localPlayer)
 {
     const std::vector<int32_t>& f = message.fFields;
@@ -42,7 +57,7 @@ bool QueueBattleMessage(tNetMsgQueue& net, const tBattleNetMessage& message, int
     case tNetMsgId::kSendVoice:
         return send(tNetMsg_kSendVoice{field(1), field(2), static_cast<uint8_t>(field(0))}, tNetMsgId::kSendVoice, 3);
     case tNetMsgId::kChangeHost:
-        return send(tNetMsg_kChangeHost{field(0), field(1), field(2)}, tNetMsgId::kChangeHost, 3);
+        return send(ChangeHostBody(message), tNetMsgId::kChangeHost, 3);
     default:
         return false;
     }

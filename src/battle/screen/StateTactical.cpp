@@ -9,6 +9,7 @@
 #include "battle/screen/BattleBindings.h"
 #include "battle/screen/BattleCommandTables.h"
 #include "battle/screen/BattleKeyBindings.h"
+#include "battle/screen/BattleNetMessages.h"
 #include "battle/screen/PlayerShipQueries.h"
 #include "battle/screen/TacticalRaceTables.h"
 #include "battle/screen/TacticalTargeting.h"
@@ -319,9 +320,10 @@ void tState_Tactical::mNetworkNotices()
     for (int32_t event = services.mPollHostEvent(); event != 0; event = services.mPollHostEvent()) {
         if (event != 3)
             continue;
-        const int32_t host = services.mGetHostPlayerId();
+        // The player list still marks the old host; this machine is the new one.
+        const int32_t oldHost = services.mGetHostPlayerId();
         services.mQueueMessage(
-            {kChangeHostMessage, -1, -1.0, {host, services.mGetLocalPlayerId(), services.mGetPlayerValue(host)}});
+            ChangeHostMessage(oldHost, services.mGetLocalPlayerId(), services.mGetPlayerValue(oldHost)));
     }
     for (int32_t event = services.mPollConnectionEvent(); event != 0; event = services.mPollConnectionEvent()) {
         if (event != 5)

@@ -1,6 +1,7 @@
 #include "states/battle/ProgramBattleServices.h"
 
 #include "app/PauseClock.h"
+#include "battle/screen/BattleNetMessages.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "network/FilmRecorder.h"
@@ -77,10 +78,7 @@ void tProgramBattleServices::mQueueMessage(const tState_Namespace_Tactical::tBat
 {
     if (message.fId != static_cast<int32_t>(tNetMsgId::kChangeHost) || message.fFields.size() != 3)
         return;
-    tNetMsg_kChangeHost body;
-    body.fOldHost = message.fFields[0];
-    body.fNewHost = message.fFields[1];
-    body.fScriptValue = message.fFields[2];
+    const tNetMsg_kChangeHost body = ChangeHostBody(message);
     NetControl().mQueueMsg(&body, tNetMsg_kChangeHost::mGetFieldTable(), tNetMsgId::kChangeHost,
                            static_cast<uint32_t>(message.fTarget), message.fDelay);
 }
