@@ -3,14 +3,17 @@
 // "tactical" that the mission map pushes. While the screen is current and the battle has
 // not ended, each frame prints its line and sets the game clock's multiplier to
 // QV_SESSION_MULTIPLIER (default 1), as the battle screen sets the clock's speed, so that
-// a test sees the mission's game seconds pass in fewer frames. The screen handles the
-// mission's end itself (its close time queues the end of battle, 17, whose receipt queues
-// the battle's end, 0x105). From the battle's end on no line is printed and the clock
+// a test sees the mission's game seconds pass in fewer frames. The mission's end event
+// (518 or 519) that the screen dispatches sets a deadline of its delay in game seconds
+// (the screen's own close time counts real time, which the multiplier does not speed up);
+// once it passes, the end of battle (17) goes to the local player's queue, whose receipt
+// queues the battle's end (0x105). From the battle's end on no line is printed and the clock
 // steps on while the screen leaves the battle; the state its leave enters builds and
 // shows the debriefing, printing each text control as "name: text", prints the battle's
 // tally and quits. With QV_SESSION_FRAMES set, the program instead prints the tally and
 // quits once that many frames have passed. Linked into the test program
 // Quorvane2SessionBattle only.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -23,7 +26,9 @@
 #include "missions/MissionScriptMgr.h"
 #include "missions/ProgramScripts.h"
 #include "network/GameClock.h"
+#include "network/NetControl.h"
 #include "network/NetworkInstances.h"
+#include "network/msg/NetMsgId.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
 #include "network/session/testing/SessionBattleProgram.h"
@@ -58,15 +63,25 @@ public:
         static const float sMultiplier =
             static_cast<float>(nSessionBattleProgram::Setting("QV_SESSION_MULTIPLIER", 1, 1, 1000));
         GameClock().SetMultiplier(sMultiplier);
+        if (fDeadline >= 0.0 && GameClock().GetGameTime() >= fDeadline) {
+            fDeadline = -1.0;
+            tNetControl& net = NetControl();
+            net.mQueueMsgToQueue(nullptr, nullptr, tNetMsgId::kEndGame, net.mLocalPlayer(), static_cast<uint32_t>(-1),
+                                 0.0);
+        }
     }
 
     void mDispatched(const tGameEvent& event, int32_t) override
     {
-        if (event.fType == tGameSession::kBattleEndedEvent)
+        if (event.fType == static_cast<uint32_t>(tMissionScriptMgr::kEndKind) ||
+            event.fType == static_cast<uint32_t>(tMissionScriptMgr::kEndKindCampaign))
+            fDeadline = GameClock().GetGameTime() + static_cast<double>(std::max(event.fKey, 0));
+        else if (event.fType == tGameSession::kBattleEndedEvent)
             fEnded = true;
     }
 
 private:
+    double fDeadline = -1.0;
     bool fEnded = false;
 };
 
