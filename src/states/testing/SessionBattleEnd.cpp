@@ -23,6 +23,7 @@
 #include "missions/MissionScriptMgr.h"
 #include "missions/ProgramScripts.h"
 #include "network/GameClock.h"
+#include "network/NetworkInstances.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
 #include "network/session/testing/SessionBattleProgram.h"
