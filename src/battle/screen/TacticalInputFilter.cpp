@@ -17,7 +17,10 @@ void tTacticalInputFilter::mFilterKey(tGameEvent& event)
         return;
     if (GetBattleKeyMap() == nullptr)
         LoadKeyBindings();
-    GetBattleKeyMap()->mTranslate(event);
+    // The key map leaves a binding's parameter in the key word; the command handlers
+    // read it from the first data word.
+    if (GetBattleKeyMap()->mTranslate(event))
+        event.fData[0] = static_cast<uint32_t>(event.fKey);
 }
 
 void tTacticalInputFilter::mBackToModeZero()

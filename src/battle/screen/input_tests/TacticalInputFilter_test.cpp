@@ -84,9 +84,12 @@ protected:
         tGameEvent event = Event(tGameEvent::kKeyDown);
         event.fKey = key;
         fFilter.mFilterKey(event);
+        fLastData = event.fData[0];
         return {event.fType, event.fKey};
     }
 
+    // The first data word of the last key's event.
+    uint32_t fLastData = 0;
     nPlatform::tTestFolder fFolder;
     nBattleInputTest::tFakeKeys fKeys;
     tFakeBattle fBattle;
@@ -134,6 +137,8 @@ TEST_F(TacticalInputFilter, KeysBecomeTheKeyMapsCommandsOnceTheBattleRuns)
             GetBattleKeyMap()->ToggleFlag();
         EXPECT_EQ(Key(c.fKey), std::make_pair(c.fType, c.fData))
             << c.fKey << " Ctrl " << c.fControl << " Shift " << c.fShift << " chat " << c.fChat;
+        if (c.fType >= tGameEvent::kFirstCommand)
+            EXPECT_EQ(fLastData, static_cast<uint32_t>(c.fData)) << c.fKey << ": the handlers' parameter";
         ASSERT_NE(GetBattleKeyMap(), nullptr) << "made by the first key";
     }
 }
