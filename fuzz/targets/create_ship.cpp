@@ -9,8 +9,8 @@
 
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
-#include "entity/ship/CreateShipExecutor.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/ship/CreateShipExecutor.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/teams/Team.h"
 #include "entity/teams/TeamMgr.h"
@@ -29,7 +29,10 @@ public:
     int32_t fQueued = 0;
 };
 
-bool Terminated(const char* text, std::size_t size) { return std::memchr(text, '\0', size) != nullptr; }
+bool Terminated(const char* text, std::size_t size)
+{
+    return std::memchr(text, '\0', size) != nullptr;
+}
 
 int32_t CountEntities(const tEntityMgr& manager)
 {
@@ -61,6 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager.Services().fNet = &queue;
     tTeamMgr teams(manager);
     manager.Services().fTeams = &teams;
+    // The ship joins its team; the teams go before the manager ends the ship, so the
+    // manager forgets them first.
+    struct tForgetTeams {
+        tEntityMgr& fManager;
+        ~tForgetTeams() { fManager.Services().fTeams = nullptr; }
+    } forgetTeams{manager};
     nEntityTest::tServiceSlots slots{manager};
     slots.fLoadModel = [](const char* name) -> t3DVisual* {
         nFuzz::Observe(name);
