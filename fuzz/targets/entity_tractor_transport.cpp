@@ -13,10 +13,11 @@
 
 #include "FuzzSupport.h"
 #include "ShipWorld.h"
+#include "entity/binding/ShipSystemsFactory.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
-#include "entity/binding/ShipSystemsFactory.h"
 #include "entity/tractor/TractorGroupMgr.h"
+#include "network/msg/NetEntityIds.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetSenderRule.h"
 
@@ -46,7 +47,9 @@ void CheckGroups(tEntityMgr& manager, const tTractorGroupMgr& groups)
         }
     }
     for (tEntity* entity = manager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
-        if (entity->fID < 0 || entity->fID > 16383 || manager.GetEntity(entity->fID) != entity)
+        // Drawing-only entities (beams, blasts) take ids of their own range here.
+        const int32_t id = entity->fID;
+        if (id < 0 || (id > nEntityIds::kLastId && !nEntityIds::IsDrawnID(id)) || manager.GetEntity(id) != entity)
             __builtin_trap();
         const tPhysicalEntity* physical = tPhysicalEntity::Of(entity);
         if (physical == nullptr || physical->GetTractorClump() < 0)
@@ -63,9 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     nFuzz::tReader reader(data, size);
     const uint8_t flags = reader.U8();
-    tShipSystemsMakerScope scope([](tEntityShip& ship, int32_t, tShipServices& services) {
-        return nFuzz::MakeCruiserSet(ship, services);
-    });
+    tShipSystemsMakerScope scope(
+        [](tEntityShip& ship, int32_t, tShipServices& services) { return nFuzz::MakeCruiserSet(ship, services); });
     SetSystemIDCounter(2);
 
     tEntityMgr manager;

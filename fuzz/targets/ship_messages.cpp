@@ -15,10 +15,11 @@
 
 #include "FuzzSupport.h"
 #include "ShipWorld.h"
+#include "entity/binding/ShipSystemsFactory.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
-#include "entity/binding/ShipSystemsFactory.h"
 #include "entity/testing/ShipTestSupport.h"
+#include "network/msg/NetEntityIds.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetSenderRule.h"
 #include "shipsys/set/BuildShipSystems.h"
@@ -81,9 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         manager.DeliverMessage(frame);
         for (const tEntity* entity : Entities(manager)) {
             const int32_t id = entity->fID;
-            if (id < 0 || id > 16383 || manager.GetEntity(id) != entity)
+            // Drawing-only entities (blasts, beams, pieces) take ids of their own range here.
+            const bool drawn = nEntityIds::IsDrawnID(id);
+            if (id < 0 || (id > nEntityIds::kLastId && !drawn) || manager.GetEntity(id) != entity)
                 __builtin_trap();
-            if (before.count(entity) == 0 && manager.OwnerOfId(id) != owner && !manager.IsControlledLocally(id))
+            if (!drawn && before.count(entity) == 0 && manager.OwnerOfId(id) != owner &&
+                !manager.IsControlledLocally(id))
                 __builtin_trap();
         }
     }
