@@ -285,4 +285,9 @@ uint32_t ThisProcessId()
     return static_cast<uint32_t>(::getpid());
 }
 
+void StopThisProcess()
+{
+    ::raise(SIGSTOP);
+}
+
 }  // namespace nPlatform

@@ -110,5 +110,8 @@ tCommandRun RunCommand(const std::string& commandLine);
 
 // This process's id, for names that must differ between processes.
 uint32_t ThisProcessId();
+// Stops this process until another sends it the signal to continue (SIGCONT), as a
+// test does once it has read what the process showed at that point.
+void StopThisProcess();
 
 }  // namespace nPlatform

@@ -14,10 +14,7 @@
 // of that title up instead of the quick battle, as the session battle program does (the
 // local player on team 0 with one ship, then StartLocalGame with the entry's mission
 // type): the battle with the mission's computer ships.
-#include <unistd.h>
-
 #include <cinttypes>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +26,7 @@
 #include "app/GameStateMgr.h"
 #include "battle/screen/StateTactical.h"
 #include "network/session/testing/SessionBattleSetUp.h"
+#include "platform/testing/ProcessTestSupport.h"
 #include "states/FrontEndServices.h"
 
 namespace nBattleProbe {
@@ -86,7 +84,7 @@ public:
         tFrameCallList::Instance()->Add(this);
         const char* mission = std::getenv("QV_PROBE_MISSION");
         fMission = mission != nullptr ? mission : "";
-        PrintLine("pid " + std::to_string(static_cast<long>(getpid())));
+        PrintLine("pid " + std::to_string(nPlatform::ThisProcessId()));
     }
 
     void mOnFrame() override
@@ -102,7 +100,7 @@ public:
         if (fTacticalFrames == 2 && !fCoverSeen) {
             fCoverSeen = true;
             PrintLine("stopped");
-            std::raise(SIGSTOP);
+            nPlatform::StopThisProcess();
         }
         if (name == "CS_setup" && !fMission.empty() && TakeContinue())
             StartMission(fMission);
