@@ -9,45 +9,22 @@
 
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "battle/screen/Hud3D.h"
+#include "battle/screen/testing/HudKit.h"
 #include "battle/screen/testing/RenderKit.h"
-#include "entity/fired/Mine.h"
 #include "entity/ship/EntityControlShip.h"
-#include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
-#include "shipsys/systems/ShieldGroup.h"
-#include "shipsys/testing/TestShipSystems.h"
 #include "weapons/QRB2.h"
 
 namespace nHud3DTest {
 
 using namespace tState_Namespace_Tactical;
 using namespace nRenderKit;
+using namespace nHudKit;
 
 constexpr int32_t kOwn = nShipTest::tFlightWorld::kLocalID;
 constexpr int32_t kOther = 2001;
 constexpr uint32_t kFx1 = 7;
 constexpr float kPi = 3.14159265358979323846f;
-
-// A shield group showing the levels the test sets, and a set that has it.
-class tLevelShields : public tShieldGroup {
-public:
-    tLevelShields() : tShieldGroup(nullptr, nullptr, nullptr, 0) {}
-    int32_t GetShieldLevel(int32_t place) override { return fLevels[static_cast<size_t>(place)]; }
-    std::array<int32_t, 6> fLevels{};
-};
-class tShieldSet : public tTestShipSystems {
-public:
-    using tTestShipSystems::tTestShipSystems;
-    tShieldGroup* GetShieldGroup() override { return &fShields; }
-    tLevelShields fShields;
-};
-
-class tTestMine : public tEntity_Mine {
-public:
-    using tEntity_Mine::tEntity_Mine;
-    bool IsActivated() const override { return fOn; }
-    bool fOn = false;
-};
 
 class tLowShip : public tEntityShip {
 public:
@@ -94,15 +71,7 @@ protected:
         ASSERT_TRUE(fWorld.fManager.SetPlayersShip(kOwn));
         fView.mForgetCalls();
     }
-    // The ship's set replaced by one whose shields show these levels.
-    tLevelShields& ShieldsOf(tEntityShip& ship)
-    {
-        tShipSystems*& systems = tEntityShipTestAccess::Systems(ship);
-        auto* set = new tShieldSet(systems->GetServices());
-        delete systems;
-        systems = set;
-        return set->fShields;
-    }
+    static tLevelShields& ShieldsOf(tEntityShip& ship) { return LevelShieldsOf(ship); }
     std::vector<std::string> Kinds() const
     {
         std::vector<std::string> kinds;
