@@ -1,0 +1,179 @@
+// The head-up display on the software view (on a memory surface) and on the GL view (in a
+// window of the display, read back from the window system): the shield ring of a ship in
+// the effect texture's colour around it, and each of the sixteen reticles over white
+// sheets locked onto a target at the window's centre, with nothing far from it. The
+// frames are saved as PNGs under the build folder's "screens" folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
+#include "CORE/vxr3d/view3d/testing/PalImage.h"
+#include "battle/screen/Hud3D.h"
+#include "battle/screen/render_tests/RedicleTestKit.h"
+#include "battle/screen/testing/HudKit.h"
+#include "battle/screen/testing/RenderKit.h"
+#include "entity/testing/FlightTestSupport.h"
+#include "fx/testing/ScreenViews.h"
+
+namespace nHudViewsTest {
+
+using namespace tState_Namespace_Tactical;
+
+constexpr int32_t kWidth = 320;
+constexpr int32_t kHeight = 240;
+constexpr uint32_t kFx1 = 9;
+constexpr uint32_t kSheet = 10;
+constexpr uint16_t kBlue565 = 0x001F;
+constexpr uint16_t kWhite565 = 0xFFFF;
+constexpr uint8_t kPaletteBlue = 3;
+constexpr uint8_t kPaletteWhite = 4;
+
+// Every sheet name answers the one white sheet.
+class tWhiteSheets : public tVQXTexMgr {
+public:
+    int32_t mRelease(uint32_t) override { return 0; }
+    uint32_t mLoad(const char*, uint8_t, uint8_t, uint32_t) override { return kSheet; }
+    void mUpload(uint32_t) override {}
+    bool mIsPending(uint32_t) override { return false; }
+};
+
+// A texture of one colour on the view: 5-6-5 on the GL view, palettised on the software one.
+void LoadPlainTexture(tView3DExt& view, uint32_t handle, uint16_t colour565, uint8_t paletteIndex)
+{
+    tGLSurfMgrSurf texture(tGLPixFmt(kPixFmtRGB565), 256, 256);
+    ASSERT_TRUE(texture.mLock());
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            reinterpret_cast<uint16_t*>(texture.mGetBits() + y * texture.mGetPitch())[x] = colour565;
+    texture.mUnlock();
+    nSWViewTest::tPalImage palettised(256, 256, paletteIndex);
+    ASSERT_TRUE(view.mLoadTexture(handle, &texture, false, false) ||
+                view.mLoadTexture(handle, palettised.mGet(), true, true));
+}
+
+bool IsBlack(uint32_t rgb)
+{
+    return (rgb & 0xF0F0F0) == 0;
+}
+
+class HudViews : public nFxTest::ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        OpenScreen(kWidth, kHeight);
+        if (HasFatalFailure())
+            return;
+        LoadPlainTexture(*fView, kFx1, kBlue565, kPaletteBlue);
+        LoadPlainTexture(*fView, kSheet, kWhite565, kPaletteWhite);
+        fServices.fHudTexture = kFx1;
+    }
+    void TearDown() override { CloseScreen(); }
+    std::string Name(const std::string& what) const
+    {
+        return what + (GetParam() == nFxTest::tViewKind::kGL ? "" : "-software");
+    }
+
+    nShipTest::tFlightWorld fWorld;
+    nRenderKit::tPassView fLogs;
+    nRenderKit::tKitRenderServices fServices{fLogs, fWorld.fManager};
+};
+
+TEST_P(HudViews, AShipsShieldRingShowsTheEffectTexturesColourAroundIt)
+{
+    tEntityShip* ship = fWorld.AddShip(nShipTest::tFlightWorld::kLocalID, {0, 0, 0});
+    ship->SetRadius(40.0f);
+    ship->SetIntelligenceLevel(0);
+    nHudKit::LevelShieldsOf(*ship).fLevels = {5, 5, 5, 5, 5, 5};
+    // Looking straight down at the ship from 200 above.
+    fView->mSetPerspective(45.0f, 1.0f, 1000.0f);
+    tMatrix4 camera(1);
+    camera.mTranslateLocal(0.0f, 0.0f, -200.0f);
+    fView->mSetCameraMatrix(&camera);
+    fView->mSetCullMode(0);
+    fView->mSetShadeMode(5);
+    tMyHud3D hud;
+    fScreen->mStartFrame();
+    hud.DrawShields(*ship, fView);
+    fView->mEndFrame();
+    EXPECT_TRUE(fView->mPresent());
+    const nTesting::tScreenshot shot = fScreen->mCapture(Name("shield-rings"));
+    // 200 away: near (s = 20), so the bands 0.9 r to 1.0 r and 1.035 r to 1.115 r of
+    // level 5's width class. The ring's mid radius in pixels: 0.95 r at 200 through the
+    // 45-degree view of 240 rows.
+    const float pixelsPerUnit = (kHeight / 2.0f) / (200.0f * std::tan(22.5f * 3.14159265f / 180.0f));
+    int32_t blue = 0, samples = 0;
+    for (int32_t k = 0; k < 12; ++k) {
+        const float a = static_cast<float>(k) * 3.14159265f / 6.0f + 0.2f;
+        const float radius = 0.95f * 40.0f * pixelsPerUnit;
+        const auto x = static_cast<int32_t>(std::lround(kWidth / 2.0f + radius * std::cos(a)));
+        const auto y = static_cast<int32_t>(std::lround(kHeight / 2.0f + radius * std::sin(a)));
+        const uint32_t rgb = shot.At(x, y);
+        blue += (rgb & 255) > 150 && ((rgb >> 16) & 255) < 80 ? 1 : 0;
+        ++samples;
+    }
+    EXPECT_GE(blue, samples - 2) << blue << " of " << samples;
+    EXPECT_TRUE(IsBlack(shot.At(kWidth / 2, kHeight / 2))) << "the ring's middle stays clear";
+}
+
+TEST_P(HudViews, EachReticleLocksOntoTheTargetAtTheWindowsCentre)
+{
+    nRedicleTest::ResetRedicleUnits();
+    ResetHudInterference();
+    nRedicleTest::tRedicleClocks clocks;
+    SetRedicleServices(&clocks);
+    tWhiteSheets sheets;
+    tVQXTexMgr* kept = gVQXTexMgr;
+    gVQXTexMgr = &sheets;
+    // A 100-pixel focal length about the window's centre; the target 100 ahead, radius 40.
+    constexpr float kCentreX = kWidth / 2.0f, kCentreY = kHeight / 2.0f;
+    const float screen[16] = {100, 0, -kCentreX, 0, 0, -100, -kCentreY, 0, 0, 0, 0, 1, 0, 0, -1, 0};
+    tPublishedFrame published;
+    published.fScreen = tMatrix4(screen);
+    published.fPreviousDrawTime = 1.9f;
+    SetPublishedFrameForTesting(published);
+    nEntityTest::tProbeBody target(7);
+    target.SetPosition({0.0f, 0.0f, -100.0f});
+    target.SetRadius(40.0f);
+    static const char* const kEmpires[8] = {"vehlani", "draketh", "sevrani", "pardaxi",
+                                            "vessori", "ruvash",  "qeh",     "tovashi"};
+    for (int32_t race = 0; race < 8; ++race)
+        for (bool outlined : {false, true}) {
+            const std::string name = std::string("reticle-") + kEmpires[race] + (outlined ? "-outlined" : "-plain");
+            SCOPED_TRACE(name);
+            tTargetRedicle& redicle = RedicleOfRace(race, outlined);
+            // Locked at 100 s, drawn 0.6 s later: every zoom and swing has settled.
+            clocks.fSeconds = 100.0;
+            fScreen->mStartFrame();
+            fView->mSetOrtho(0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(kHeight), -1.0f, 1.0f);
+            fView->mSetCullMode(0);
+            fView->mSetShadeMode(3);
+            redicle.Draw(&target, fView, 0);
+            fView->mEndFrame();
+            fScreen->mStartFrame();
+            clocks.fSeconds = 100.6;
+            fView->mSetOrtho(0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(kHeight), -1.0f, 1.0f);
+            redicle.Draw(&target, fView, 0);
+            fView->mEndFrame();
+            EXPECT_TRUE(fView->mPresent());
+            const nTesting::tScreenshot shot = fScreen->mCapture(Name(name));
+            int32_t near = 0;
+            for (int32_t y = 20; y < kHeight - 20; ++y)
+                for (int32_t x = 60; x < kWidth - 60; ++x)
+                    near += IsBlack(shot.At(x, y)) ? 0 : 1;
+            EXPECT_GT(near, 40);
+            for (int32_t y : {0, 1, kHeight - 2, kHeight - 1})
+                for (int32_t x : {0, 1, kWidth - 2, kWidth - 1})
+                    EXPECT_TRUE(IsBlack(shot.At(x, y))) << x << ", " << y;
+        }
+    gVQXTexMgr = kept;
+    SetRedicleServices(nullptr);
+    ResetPublishedFrame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, HudViews, ::testing::Values(nFxTest::tViewKind::kSoftware, nFxTest::tViewKind::kGL),
+                         [](const auto& info) { return std::string(nFxTest::ViewName(info.param)); });
+
+}  // namespace nHudViewsTest
