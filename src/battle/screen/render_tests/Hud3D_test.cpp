@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CORE/vxr3d/math/AngleTables.h"
+#include "battle/screen/BattleScreenServices.h"
 #include "battle/screen/Hud3D.h"
 #include "battle/screen/testing/HudKit.h"
 #include "battle/screen/testing/RenderKit.h"
@@ -120,6 +121,16 @@ TEST_F(Hud3D, TheDisplayLevelTakesZeroOneAndThreeAndZeroHidesEveryMarker)
         else
             EXPECT_EQ(Kinds(),
                       (std::vector<std::string>{"begin 7", "begin 7", "begin 7", "begin 7", "begin 4", "begin 3"}));
+    }
+}
+
+TEST(Hud3DGlobal, TheScreensDisplayLevelReachesTheOneDisplayAndTheServicesDrawThroughIt)
+{
+    EXPECT_EQ(gHud3D, &MyHud3D());
+    EXPECT_EQ(&BattleRenderServices().mHud(), gHud3D);
+    for (int32_t level : {0, 3, 2, 1}) {
+        BattleScreenServices().mSetHudDisplayLevel(level);
+        EXPECT_EQ(MyHud3D().GetDisplayLevel(), level == 2 ? 3 : level);
     }
 }
 
