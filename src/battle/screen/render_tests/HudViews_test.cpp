@@ -1,6 +1,6 @@
 // The head-up display on the software view (on a memory surface) and on the GL view (in a
-// window of the display, read back from the window system): the shield ring of a ship in
-// the effect texture's colour around it, and each of the sixteen reticles over white
+// window of the display, read back from the window system): each facing of a ship's shield
+// ring in the effect texture's band row of its level, and each of the sixteen reticles over white
 // sheets locked onto a target at the window's centre, with nothing far from it. The
 // frames are saved as PNGs under the build folder's "screens" folder.
 #include <gtest/gtest.h>
@@ -21,14 +21,13 @@
 namespace nHudViewsTest {
 
 using namespace tState_Namespace_Tactical;
+using nFxTest::tRGB;
 
 constexpr int32_t kWidth = 320;
 constexpr int32_t kHeight = 240;
 constexpr uint32_t kFx1 = 9;
 constexpr uint32_t kSheet = 10;
-constexpr uint16_t kBlue565 = 0x001F;
 constexpr uint16_t kWhite565 = 0xFFFF;
-constexpr uint8_t kPaletteBlue = 3;
 constexpr uint8_t kPaletteWhite = 4;
 
 // Every sheet name answers the one white sheet.
@@ -54,6 +53,23 @@ void LoadPlainTexture(tView3DExt& view, uint32_t handle, uint16_t colour565, uin
                 view.mLoadTexture(handle, palettised.mGet(), true, true));
 }
 
+// The effect texture with the shield-band rows' columns in red, green, blue and white.
+void LoadBandRows(tView3DExt& view, uint32_t handle)
+{
+    constexpr uint16_t kColours565[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+    tGLSurfMgrSurf texture(tGLPixFmt(kPixFmtRGB565), 256, 256);
+    ASSERT_TRUE(texture.mLock());
+    nSWViewTest::tPalImage palettised(256, 256, 0);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            reinterpret_cast<uint16_t*>(texture.mGetBits() + y * texture.mGetPitch())[x] = kColours565[x / 64];
+            palettised.mSet(x, y, static_cast<uint8_t>(1 + x / 64));
+        }
+    texture.mUnlock();
+    ASSERT_TRUE(view.mLoadTexture(handle, &texture, false, false) ||
+                view.mLoadTexture(handle, palettised.mGet(), true, true));
+}
+
 bool IsBlack(uint32_t rgb)
 {
     return (rgb & 0xF0F0F0) == 0;
@@ -66,7 +82,7 @@ protected:
         OpenScreen(kWidth, kHeight);
         if (HasFatalFailure())
             return;
-        LoadPlainTexture(*fView, kFx1, kBlue565, kPaletteBlue);
+        LoadBandRows(*fView, kFx1);
         LoadPlainTexture(*fView, kSheet, kWhite565, kPaletteWhite);
         fServices.fHudTexture = kFx1;
     }
@@ -81,12 +97,16 @@ protected:
     nRenderKit::tKitRenderServices fServices{fLogs, fWorld.fManager};
 };
 
-TEST_P(HudViews, AShipsShieldRingShowsTheEffectTexturesColourAroundIt)
+TEST_P(HudViews, EachFacingOfTheShieldRingShowsTheBandRowOfItsLevel)
 {
     tEntityShip* ship = fWorld.AddShip(nShipTest::tFlightWorld::kLocalID, {0, 0, 0});
     ship->SetRadius(40.0f);
+    ship->SetHeading(700);
     ship->SetIntelligenceLevel(0);
-    nHudKit::LevelShieldsOf(*ship).fLevels = {5, 5, 5, 5, 5, 5};
+    // Full intensity in rows 2, 3, 1 and 0 (blue, white, green, red).
+    nHudKit::LevelShieldsOf(*ship).fLevels = {3, 5, 8, 9, 3, 5};
+    const tRGB rowColours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    const int32_t facingRows[6] = {2, 3, 1, 0, 2, 3};
     // Looking straight down at the ship from 200 above.
     fView->mSetPerspective(45.0f, 1.0f, 1000.0f);
     tMatrix4 camera(1);
@@ -95,26 +115,38 @@ TEST_P(HudViews, AShipsShieldRingShowsTheEffectTexturesColourAroundIt)
     fView->mSetCullMode(0);
     fView->mSetShadeMode(5);
     tMyHud3D hud;
+    // The ring's model matrix, as the display sets it.
+    nRenderKit::tPassView recorder;
+    recorder.mOpen(kWidth, kHeight);
+    recorder.mSetCameraMatrix(&camera);
+    recorder.mForgetCalls();
+    hud.DrawShields(*ship, &recorder);
+    ASSERT_EQ(recorder.mCallsNamed("object").size(), 1u);
+    const std::vector<float> elements = recorder.mCallsNamed("object")[0].fValues;
+    float ring[16];
+    for (int32_t i = 0; i < 16; ++i)
+        ring[i] = elements[static_cast<size_t>(i)];
     fScreen->mStartFrame();
     hud.DrawShields(*ship, fView);
     fView->mEndFrame();
     EXPECT_TRUE(fView->mPresent());
     const nTesting::tScreenshot shot = fScreen->mCapture(Name("shield-rings"));
-    // 200 away: near (s = 20), so the bands 0.9 r to 1.0 r and 1.035 r to 1.115 r of
-    // level 5's width class. The ring's mid radius in pixels: 0.95 r at 200 through the
-    // 45-degree view of 240 rows.
-    const float pixelsPerUnit = (kHeight / 2.0f) / (200.0f * std::tan(22.5f * 3.14159265f / 180.0f));
-    int32_t blue = 0, samples = 0;
-    for (int32_t k = 0; k < 12; ++k) {
-        const float a = static_cast<float>(k) * 3.14159265f / 6.0f + 0.2f;
-        const float radius = 0.95f * 40.0f * pixelsPerUnit;
-        const auto x = static_cast<int32_t>(std::lround(kWidth / 2.0f + radius * std::cos(a)));
-        const auto y = static_cast<int32_t>(std::lround(kHeight / 2.0f + radius * std::sin(a)));
-        const uint32_t rgb = shot.At(x, y);
-        blue += (rgb & 255) > 150 && ((rgb >> 16) & 255) < 80 ? 1 : 0;
-        ++samples;
+    // 200 away the ship is near (s = 20): the inner band runs from 0.9 r to 1.0 r between
+    // the facing's corners. Its middle, through the ring's matrix onto the window.
+    const tMatrix4 model(ring);
+    fView->mSetObjectMatrix(&model);
+    const auto corner = [](int32_t k) {
+        const float angle = static_cast<float>(k % 6) * 1365.0f * 2.0f * 3.14159265f / 8192.0f;
+        return tVector3(std::sin(angle), std::cos(angle), 0.0f) * (0.95f * 40.0f);
+    };
+    for (int32_t i = 0; i < 6; ++i) {
+        const tVector3 middle = (corner(i) + corner(i + 1)) * 0.5f;
+        float q[4];
+        fView->mGetObjectToScreen().mTransformPoint4(q, &middle);
+        const auto x = static_cast<int32_t>(std::floor(q[0] / q[3]));
+        const auto y = static_cast<int32_t>(std::floor(q[1] / q[3]));
+        EXPECT_TRUE(nFxTest::Near(shot.At(x, y), rowColours[facingRows[i]], "facing " + std::to_string(i)));
     }
-    EXPECT_GE(blue, samples - 2) << blue << " of " << samples;
     EXPECT_TRUE(IsBlack(shot.At(kWidth / 2, kHeight / 2))) << "the ring's middle stays clear";
 }
 
