@@ -1,13 +1,18 @@
 // The head-up display on the software view (on a memory surface) and on the GL view (in a
 // window of the display, read back from the window system): each facing of a ship's shield
-// ring in the effect texture's band row of its level, and each of the sixteen reticles over white
-// sheets locked onto a target at the window's centre, with nothing far from it. The
-// frames are saved as PNGs under the build folder's "screens" folder.
+// ring in the effect texture's band row of its level, and each of the sixteen reticles
+// locked onto a target at the window's centre over sheets of coloured columns, with
+// nothing far from it; for the empires whose drawing draws no random numbers, the quads
+// the recording view logs show their sheet's colours where they lie. The frames are
+// saved as PNGs under the build folder's "screens" folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
 #include "CORE/vxr3d/view3d/testing/PalImage.h"
@@ -27,8 +32,6 @@ constexpr int32_t kWidth = 320;
 constexpr int32_t kHeight = 240;
 constexpr uint32_t kFx1 = 9;
 constexpr uint32_t kSheet = 10;
-constexpr uint16_t kWhite565 = 0xFFFF;
-constexpr uint8_t kPaletteWhite = 4;
 
 // Every sheet name answers the one white sheet.
 class tWhiteSheets : public tVQXTexMgr {
@@ -38,20 +41,6 @@ public:
     void mUpload(uint32_t) override {}
     bool mIsPending(uint32_t) override { return false; }
 };
-
-// A texture of one colour on the view: 5-6-5 on the GL view, palettised on the software one.
-void LoadPlainTexture(tView3DExt& view, uint32_t handle, uint16_t colour565, uint8_t paletteIndex)
-{
-    tGLSurfMgrSurf texture(tGLPixFmt(kPixFmtRGB565), 256, 256);
-    ASSERT_TRUE(texture.mLock());
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x)
-            reinterpret_cast<uint16_t*>(texture.mGetBits() + y * texture.mGetPitch())[x] = colour565;
-    texture.mUnlock();
-    nSWViewTest::tPalImage palettised(256, 256, paletteIndex);
-    ASSERT_TRUE(view.mLoadTexture(handle, &texture, false, false) ||
-                view.mLoadTexture(handle, palettised.mGet(), true, true));
-}
 
 // The effect texture with the shield-band rows' columns in red, green, blue and white.
 void LoadBandRows(tView3DExt& view, uint32_t handle)
@@ -70,6 +59,96 @@ void LoadBandRows(tView3DExt& view, uint32_t handle)
                 view.mLoadTexture(handle, palettised.mGet(), true, true));
 }
 
+// The reticles' sheet: columns of 24 texels in red, green, blue and white in turn, the
+// same whichever way up the view takes the rows.
+constexpr int32_t kColumn = 24;
+int32_t BlockOf(int32_t x, int32_t)
+{
+    return (x / kColumn) % 4;
+}
+constexpr uint16_t kBlocks565[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+constexpr tRGB kBlockColours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+
+void LoadBlocks(tView3DExt& view, uint32_t handle)
+{
+    tGLSurfMgrSurf texture(tGLPixFmt(kPixFmtRGB565), 256, 256);
+    ASSERT_TRUE(texture.mLock());
+    nSWViewTest::tPalImage palettised(256, 256, 0);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            reinterpret_cast<uint16_t*>(texture.mGetBits() + y * texture.mGetPitch())[x] = kBlocks565[BlockOf(x, y)];
+            palettised.mSet(x, y, static_cast<uint8_t>(1 + BlockOf(x, y)));
+        }
+    texture.mUnlock();
+    ASSERT_TRUE(view.mLoadTexture(handle, &texture, false, false) ||
+                view.mLoadTexture(handle, palettised.mGet(), true, true));
+}
+
+// A quad of the recorded calls (the camera the identity): its window box, the texel under its middle (-1 when
+// untextured) and its first vertex's colour.
+struct tQuad {
+    float fLeft, fTop, fRight, fBottom;
+    float fU, fV;
+    bool fTextured, fOneColour;
+    std::array<float, 3> fColour;
+};
+
+std::vector<tQuad> QuadsOf(const std::vector<tViewCall>& calls)
+{
+    std::vector<tQuad> quads;
+    bool textured = false, inQuad = false;
+    std::array<float, 3> colour{1, 1, 1};
+    std::array<float, 2> uv{0, 0};
+    std::vector<std::array<float, 2>> points, coords;
+    std::vector<std::array<float, 3>> colours;
+    tMatrix4 model(1);
+    for (const tViewCall& call : calls) {
+        if (call.fName == "object") {
+            float elements[16];
+            for (size_t k = 0; k < 16; ++k)
+                elements[k] = call.fValues[k];
+            model = tMatrix4(elements);
+        } else if (call.fName == "bind") {
+            textured = call.fValues[0] != 0.0f;
+        } else if (call.fName == "color") {
+            colour = {call.fValues[0], call.fValues[1], call.fValues[2]};
+        } else if (call.fName == "texcoord") {
+            uv = {call.fValues[0], call.fValues[1]};
+        } else if (call.fName == "begin") {
+            inQuad = call.fValues[0] == 7.0f;
+            points.clear();
+            coords.clear();
+            colours.clear();
+        } else if (call.fName == "vertex" && inQuad) {
+            const tVector3 local(call.fValues[0], call.fValues[1], call.fValues[2]);
+            tVector3 window{0, 0, 0};
+            model.mTransformPointTo(&window, &local);
+            points.push_back({window.fX, window.fY});
+            coords.push_back(uv);
+            colours.push_back(colour);
+            if (points.size() == 4) {
+                tQuad q{points[0][0], points[0][1], points[0][0], points[0][1], 0, 0, textured, true, colours[0]};
+                for (size_t k = 0; k < 4; ++k) {
+                    q.fLeft = std::min(q.fLeft, points[k][0]);
+                    q.fRight = std::max(q.fRight, points[k][0]);
+                    q.fTop = std::min(q.fTop, points[k][1]);
+                    q.fBottom = std::max(q.fBottom, points[k][1]);
+                    q.fU += coords[k][0] / 4.0f;
+                    q.fV += coords[k][1] / 4.0f;
+                    q.fOneColour = q.fOneColour && colours[k] == colours[0];
+                }
+                quads.push_back(q);
+                points.clear();
+                coords.clear();
+                colours.clear();
+            }
+        } else if (call.fName == "end") {
+            inQuad = false;
+        }
+    }
+    return quads;
+}
+
 bool IsBlack(uint32_t rgb)
 {
     return (rgb & 0xF0F0F0) == 0;
@@ -83,13 +162,58 @@ protected:
         if (HasFatalFailure())
             return;
         LoadBandRows(*fView, kFx1);
-        LoadPlainTexture(*fView, kSheet, kWhite565, kPaletteWhite);
+        LoadBlocks(*fView, kSheet);
         fServices.fHudTexture = kFx1;
     }
     void TearDown() override { CloseScreen(); }
     std::string Name(const std::string& what) const
     {
         return what + (GetParam() == nFxTest::tViewKind::kGL ? "" : "-software");
+    }
+
+    // The reticle's calls at the same clocks on the recording view (the empires whose
+    // drawing draws no random numbers): each textured quad of one colour at least 6
+    // pixels wide and high whose middle no later quad's box covers shows there the
+    // sheet's block under its middle texel (away from the blocks' edges) in the quad's
+    // colour.
+    int32_t ExpectQuadColours(const nTesting::tScreenshot& shot, tTargetRedicle& redicle, tEntity& target)
+    {
+        tCallRecordingView3D recorder;
+        recorder.mOpen(kWidth, kHeight);
+        recorder.mForgetCalls();
+        redicle.Draw(&target, &recorder, 0);
+        const std::vector<tQuad> quads = QuadsOf(recorder.fCalls);
+        int32_t checked = 0;
+        for (size_t i = 0; i < quads.size(); ++i) {
+            const tQuad& q = quads[i];
+            const float cx = (q.fLeft + q.fRight) / 2.0f, cy = (q.fTop + q.fBottom) / 2.0f;
+            // The sheets repeat.
+            const float tx = std::fmod(q.fU * 256.0f + 2560.0f, 256.0f),
+                        ty = std::fmod(q.fV * 256.0f + 2560.0f, 256.0f);
+            const float inColumn = std::fmod(tx, static_cast<float>(kColumn));
+            const bool edge = inColumn < 3.0f || inColumn > kColumn - 3.0f;
+            if (!q.fTextured || !q.fOneColour || q.fRight - q.fLeft < 6.0f || q.fBottom - q.fTop < 6.0f || edge ||
+                tx < 0.0f || tx >= 256.0f || ty < 0.0f || ty >= 256.0f)
+                continue;
+            bool covered = false;
+            for (size_t j = i + 1; j < quads.size() && !covered; ++j)
+                covered = cx >= quads[j].fLeft - 1 && cx <= quads[j].fRight + 1 && cy >= quads[j].fTop - 1 &&
+                          cy <= quads[j].fBottom + 1;
+            if (covered)
+                continue;
+            const tRGB block = kBlockColours[BlockOf(static_cast<int32_t>(tx), static_cast<int32_t>(ty))];
+            const auto channel = [](int value, float scale) {
+                return static_cast<int>(std::lround(std::clamp(static_cast<float>(value) * scale, 0.0f, 255.0f)));
+            };
+            const tRGB expected{channel(block.fRed, q.fColour[0]), channel(block.fGreen, q.fColour[1]),
+                                channel(block.fBlue, q.fColour[2])};
+            const auto x = static_cast<int32_t>(std::floor(cx)), y = static_cast<int32_t>(std::floor(cy));
+            if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
+                continue;
+            EXPECT_TRUE(nFxTest::Near(shot.At(x, y), expected, "quad " + std::to_string(i)));
+            ++checked;
+        }
+        return checked;
     }
 
     nShipTest::tFlightWorld fWorld;
@@ -171,6 +295,7 @@ TEST_P(HudViews, EachReticleLocksOntoTheTargetAtTheWindowsCentre)
     target.SetRadius(40.0f);
     static const char* const kEmpires[8] = {"vehlani", "draketh", "sevrani", "pardaxi",
                                             "vessori", "ruvash",  "qeh",     "tovashi"};
+    int32_t checkedQuads = 0;
     for (int32_t race = 0; race < 8; ++race)
         for (bool outlined : {false, true}) {
             const std::string name = std::string("reticle-") + kEmpires[race] + (outlined ? "-outlined" : "-plain");
@@ -191,6 +316,8 @@ TEST_P(HudViews, EachReticleLocksOntoTheTargetAtTheWindowsCentre)
             fView->mEndFrame();
             EXPECT_TRUE(fView->mPresent());
             const nTesting::tScreenshot shot = fScreen->mCapture(Name(name));
+            if (race != 0 && race != 1)
+                checkedQuads += ExpectQuadColours(shot, redicle, target);
             int32_t near = 0;
             for (int32_t y = 20; y < kHeight - 20; ++y)
                 for (int32_t x = 60; x < kWidth - 60; ++x)
@@ -200,6 +327,7 @@ TEST_P(HudViews, EachReticleLocksOntoTheTargetAtTheWindowsCentre)
                 for (int32_t x : {0, 1, kWidth - 2, kWidth - 1})
                     EXPECT_TRUE(IsBlack(shot.At(x, y))) << x << ", " << y;
         }
+    EXPECT_GT(checkedQuads, 20);
     gVQXTexMgr = kept;
     SetRedicleServices(nullptr);
     ResetPublishedFrame();
