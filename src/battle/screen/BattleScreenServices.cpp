@@ -8,6 +8,7 @@
 #include "app/GameStateMgr.h"
 #include "app/VqxMouseMgrEx.h"
 #include "battle/screen/BattleNetMessages.h"
+#include "battle/screen/Hud3D.h"
 #include "battle/screen/TacticalTargeting.h"
 #include "entity/core/EntityMgr.h"
 #include "fx/Visual3DModel.h"
@@ -32,6 +33,8 @@ tBattleCamera& NoCamera()
 }
 
 }  // namespace
+
+void tBattleScreenServices::mSetHudDisplayLevel(int32_t level) { gHud3D->SetDisplayLevel(level); }
 
 double tBattleScreenServices::mRealTimeMicros() { return static_cast<double>(nPlatform::MonotonicMicros()); }
 

@@ -225,7 +225,7 @@ public:
     // A control of a template scene (the preferences' camera radio).
     virtual void mSetTemplateControlValue(const char* scene, const char* control, int32_t value);
     // The head-up display's level of detail (0, 1 or 3).
-    virtual void mSetHudDisplayLevel(int32_t /*level*/) {}
+    virtual void mSetHudDisplayLevel(int32_t level);
     virtual std::unique_ptr<tTacticalInterface> mCreateInterface(tState_Tactical& state);
     // The 3D view's viewport; false without a view.
     virtual bool mGetViewport(tWindowRect& rect);

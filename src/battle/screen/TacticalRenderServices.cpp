@@ -2,6 +2,7 @@
 
 #include "app/App3dBase.h"
 #include "app/GameStateMgr.h"
+#include "battle/screen/BattleScreenServices.h"
 #include "battle/screen/CameraMgrEx.h"
 #include "entity/core/EntityMgr.h"
 #include "fx/FxSystem.h"
@@ -14,6 +15,7 @@ namespace tState_Namespace_Tactical {
 namespace {
 
 constexpr int32_t kPauseSignTexture = 1;
+constexpr int32_t kHudTexture = 1;
 
 tBattleRenderServices* gBound = nullptr;
 
@@ -78,6 +80,18 @@ uint32_t tBattleRenderServices::mPauseSignTexture()
 {
     return tFxSystem::fTextures[kPauseSignTexture];
 }
+uint32_t tBattleRenderServices::mHudTexture()
+{
+    return tFxSystem::fTextures[kHudTexture];
+}
+double tBattleRenderServices::mRealTimeMicros()
+{
+    return BattleScreenServices().mRealTimeMicros();
+}
+int32_t tBattleRenderServices::mPlayerRace()
+{
+    return BattleScreenServices().mGetPlayerRace();
+}
 void tBattleRenderServices::mSetTextBoxes(const tGLRect& lower, const tGLRect& scrolling, const tGLRect& upper)
 {
     SetBox(gHUDTextLower, lower);
@@ -91,8 +105,7 @@ tScreenProjector& tBattleRenderServices::mProjector()
 }
 tHud3D& tBattleRenderServices::mHud()
 {
-    static tHud3D hud;
-    return hud;
+    return *gHud3D;
 }
 
 tBattleRenderServices& BattleRenderServices()

@@ -8,44 +8,15 @@
 
 #include "CORE/vxr3d/glsurface/GLRect.h"
 #include "CORE/vxr3d/math/Vector3.h"
+#include "battle/screen/Hud3D.h"
+#include "battle/screen/ScreenProjector.h"
 
-class tEntity;
 class tEntityMgr;
-class tIndividualShipSystem;
 class tView3D;
 
 namespace tState_Namespace_Tactical {
 
 class tCameraMgr;
-
-// Turns window points into points of the battle plane; the pass sets its projection
-// whenever the viewport changes.
-class tScreenProjector {
-public:
-    virtual ~tScreenProjector() = default;
-    virtual void SetProjection(float fieldOfView, float nearZ, float width, float height)
-    {
-        (void)fieldOfView, (void)nearZ, (void)width, (void)height;
-    }
-};
-
-// The 3D head-up display's markers, drawn by the pass at fixed points of the frame.
-class tHud3D {
-public:
-    virtual ~tHud3D() = default;
-    virtual void DrawShields(tEntity& ship, tView3D* view) { (void)ship, (void)view; }
-    virtual void DrawMine(tEntity& mine, tView3D* view) { (void)mine, (void)view; }
-    virtual void DrawQRBField(tEntity& player, tIndividualShipSystem& system, tView3D* view)
-    {
-        (void)player, (void)system, (void)view;
-    }
-    virtual void DrawTurnArc(tEntity& player, tView3D* view) { (void)player, (void)view; }
-    virtual void DrawGoalIndicators(tEntity& player, tView3D* view) { (void)player, (void)view; }
-    virtual void DrawTargetReticle(tEntity& entity, tView3D* view, bool outlined, int32_t level)
-    {
-        (void)entity, (void)view, (void)outlined, (void)level;
-    }
-};
 
 class tBattleRenderServices {
 public:
@@ -70,6 +41,12 @@ public:
     virtual float mEffectTime();
     // The shared effect texture that holds the pause sign.
     virtual uint32_t mPauseSignTexture();
+    // The shared effect texture "fx1" of the head-up display's markers.
+    virtual uint32_t mHudTexture();
+    // Microseconds of the real-time clock (it runs on during a pause).
+    virtual double mRealTimeMicros();
+    // The local player's race.
+    virtual int32_t mPlayerRace();
     // The lower and upper HUD text boxes and the bottom-right scrolling text box.
     virtual void mSetTextBoxes(const tGLRect& lower, const tGLRect& scrolling, const tGLRect& upper);
     virtual tScreenProjector& mProjector();

@@ -30,8 +30,8 @@ namespace nRedicleTest {
 using namespace tState_Namespace_Tactical;
 
 inline constexpr uint32_t kClean = 11, kNoise1 = 12, kNoise2 = 13, kQEHSheet = 21, kPardaxiClean = 31,
-                           kPardaxiNoise1 = 32, kPardaxiNoise2 = 33, kTovashiSheet = 41, kNoices1 = 51,
-                           kNoices2 = 52, kVessoriCircle = 61;
+                          kPardaxiNoise1 = 32, kPardaxiNoise2 = 33, kTovashiSheet = 41, kNoices1 = 51, kNoices2 = 52,
+                          kVessoriCircle = 61;
 
 // Textures by name; the loads as "name uploadNow flag parameter".
 class tRedicleTextures : public tVQXTexMgr {
@@ -73,6 +73,36 @@ inline std::vector<float> Elements(const tMatrix4& m)
     return elements;
 }
 
+// Every unit's sheets unloaded, last target forgotten and state at its start values.
+inline void ResetRedicleUnits()
+{
+    for (bool outlined : {false, true}) {
+        for (tRedicleSheets* sheets :
+             {&VehlaniSheets(outlined), &QEHSheets(outlined), &PardaxiSheets(), &TovashiSheets(outlined),
+              &DrakethSheets(outlined), &SevraniSheets(outlined), &RuvashSheets(), &VessoriSheets(outlined)}) {
+            sheets->fLoaded = false;
+            sheets->fHandles.fill(tRedicleSheets::kNotLoaded);
+        }
+    }
+    VehlaniRedicle().fLastTargetID = -1;
+    QEHRedicle().fLastTargetID = -1;
+    PardaxiRedicle().fLastTargetID = -1;
+    TovashiRedicle().fLastTargetID = -1;
+    DrakethRedicle().fLastTargetID = -1;
+    SevraniRedicle().fLastTargetID = -1;
+    RuvashRedicle().fLastTargetID = -1;
+    VessoriRedicle().fLastTargetID = -1;
+    VehlaniUnitState() = tRedicleUnitState{};
+    QEHUnitState() = tRedicleUnitState{};
+    PardaxiUnitState() = tRedicleUnitState{};
+    TovashiUnitState() = tRedicleUnitState{};
+    DrakethUnitState() = tRedicleUnitState{};
+    SevraniUnitState() = tRedicleUnitState{};
+    RuvashUnitState() = tRedicleUnitState{};
+    RuvashLockProgress() = 1.0f;
+    VessoriUnitState() = tRedicleUnitState{};
+}
+
 class Redicles : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,31 +122,7 @@ protected:
                               {"assets/textures/TargetingRedicles-noices1.bmp", kNoices1},
                               {"assets/textures/TargetingRedicles-noices2.bmp", kNoices2},
                               {"assets/textures/VessoriRedicleCircle.bmp", kVessoriCircle}};
-        for (bool outlined : {false, true}) {
-            for (tRedicleSheets* sheets : {&VehlaniSheets(outlined), &QEHSheets(outlined), &PardaxiSheets(),
-                                            &TovashiSheets(outlined), &DrakethSheets(outlined), &SevraniSheets(outlined),
-                                            &RuvashSheets(), &VessoriSheets(outlined)}) {
-                sheets->fLoaded = false;
-                sheets->fHandles.fill(tRedicleSheets::kNotLoaded);
-            }
-        }
-        VehlaniRedicle().fLastTargetID = -1;
-        QEHRedicle().fLastTargetID = -1;
-        PardaxiRedicle().fLastTargetID = -1;
-        TovashiRedicle().fLastTargetID = -1;
-        DrakethRedicle().fLastTargetID = -1;
-        SevraniRedicle().fLastTargetID = -1;
-        RuvashRedicle().fLastTargetID = -1;
-        VessoriRedicle().fLastTargetID = -1;
-        VehlaniUnitState() = tRedicleUnitState{};
-        QEHUnitState() = tRedicleUnitState{};
-        PardaxiUnitState() = tRedicleUnitState{};
-        TovashiUnitState() = tRedicleUnitState{};
-        DrakethUnitState() = tRedicleUnitState{};
-        SevraniUnitState() = tRedicleUnitState{};
-        RuvashUnitState() = tRedicleUnitState{};
-        RuvashLockProgress() = 1.0f;
-        VessoriUnitState() = tRedicleUnitState{};
+        ResetRedicleUnits();
         Publish(false, -1.0f);
         fView.mOpen(800, 600);
         fBody.SetPosition({0.0f, 0.0f, -100.0f});

@@ -3,8 +3,8 @@
 // viewport, shade-mode and light-direction calls, a camera manager whose view, eye, look
 // point and camera index the test sets, and render services that log into the same call
 // list what the pass asks of its neighbours (space layers, effects, nebula, text boxes,
-// projector, head-up display markers), so that one list shows the whole frame in order.
-// Header only.
+// projector, head-up display markers), so that one list shows the whole frame in order;
+// their real-time and effect clocks are fixed values. Header only.
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -109,6 +109,10 @@ public:
     {
         fLogView.mLog("reticle", {float(entity.fID), outlined ? 1.0f : 0.0f, float(level)});
     }
+    void SetGoalIndicatorShown(bool, tEntity*) override {}
+    void SetGoalPoint(const tVector3&, tEntity*) override {}
+    void SetGoalEntity(int32_t, tEntity*) override {}
+    void SetDisplayLevel(int32_t) override {}
     tPassView& fLogView;
 };
 
@@ -118,6 +122,7 @@ public:
     void SetProjection(float fieldOfView, float nearZ, float width, float height) override
     {
         fLogView.mLog("projector", {fieldOfView, nearZ, width, height});
+        tScreenProjector::SetProjection(fieldOfView, nearZ, width, height);
     }
     tPassView& fLogView;
 };
@@ -144,6 +149,9 @@ public:
     void mDrawNebula(tView3D*) override { fLogView.mLog("nebula"); }
     float mEffectTime() override { return fEffectTime; }
     uint32_t mPauseSignTexture() override { return fPauseTexture; }
+    uint32_t mHudTexture() override { return fHudTexture; }
+    double mRealTimeMicros() override { return fRealMicros; }
+    int32_t mPlayerRace() override { return fRace; }
     void mSetTextBoxes(const tGLRect& lower, const tGLRect& scrolling, const tGLRect& upper) override
     {
         fBoxes = {lower, scrolling, upper};
@@ -162,6 +170,9 @@ public:
     int32_t fClientHeight = 600;
     float fEffectTime = 0.0f;
     uint32_t fPauseTexture = 0;
+    uint32_t fHudTexture = 0;
+    double fRealMicros = 0.0;
+    int32_t fRace = 0;
     std::vector<tGLRect> fBoxes;
 };
 

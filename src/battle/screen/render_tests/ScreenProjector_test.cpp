@@ -1,20 +1,19 @@
 // The projector of window points onto the battle plane, for a camera above the plane
 // looking down and for one looking along it.
-#include "battle/screen/BattlePlaneProjector.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "CORE/vxr3d/math/Matrix4.h"
+#include "battle/screen/ScreenProjector.h"
 
-namespace nBattlePlaneProjectorTest {
+namespace nScreenProjectorTest {
 
 using namespace tState_Namespace_Tactical;
 
-TEST(BattlePlaneProjector, MapsWindowPointsUnderACameraLookingDown)
+TEST(ScreenProjector, MapsWindowPointsUnderACameraLookingDown)
 {
-    tBattlePlaneProjector projector;
+    tScreenProjector projector;
     projector.SetProjection(30.0f, 1.0f, 800.0f, 600.0f);
     EXPECT_EQ(projector.fCentreX, 400.0f);
     EXPECT_EQ(projector.fCentreY, 300.0f);
@@ -37,9 +36,9 @@ TEST(BattlePlaneProjector, MapsWindowPointsUnderACameraLookingDown)
     EXPECT_NEAR(out.fY, -30.0f - 10.0f * 100.0f * halfWidth / 400.0f, 1e-3f);
 }
 
-TEST(BattlePlaneProjector, ALineOfSightAlongThePlaneAnswersFalse)
+TEST(ScreenProjector, ALineOfSightAlongThePlaneAnswersFalse)
 {
-    tBattlePlaneProjector projector;
+    tScreenProjector projector;
     projector.SetProjection(30.0f, 1.0f, 800.0f, 600.0f);
     // Looking along the world y axis from 50 above the plane: the centre row is the horizon.
     tMatrix4 camera(1);
@@ -53,9 +52,9 @@ TEST(BattlePlaneProjector, ALineOfSightAlongThePlaneAnswersFalse)
     EXPECT_TRUE(projector.ScreenToPlane(400.0f, 400.0f, out) || projector.ScreenToPlane(400.0f, 200.0f, out));
     out = {7, 7, 7};
     // Nothing set up at all: every C is zero.
-    tBattlePlaneProjector none;
+    tScreenProjector none;
     EXPECT_FALSE(none.ScreenToPlane(10.0f, 20.0f, out));
     EXPECT_EQ(out, tVector3(7, 7, 7));
 }
 
-}  // namespace nBattlePlaneProjectorTest
+}  // namespace nScreenProjectorTest

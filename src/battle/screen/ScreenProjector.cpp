@@ -1,4 +1,4 @@
-#include "battle/screen/BattlePlaneProjector.h"
+#include "battle/screen/ScreenProjector.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 
 namespace tState_Namespace_Tactical {
 
-void tBattlePlaneProjector::SetProjection(float fieldOfView, float nearZ, float width, float height)
+void tScreenProjector::SetProjection(float fieldOfView, float nearZ, float width, float height)
 {
     const float t = nearZ * std::tan(fieldOfView * 3.14159265358979323846f / 180.0f / 2.0f);
     const float w = t * (width / height);
@@ -17,7 +17,7 @@ void tBattlePlaneProjector::SetProjection(float fieldOfView, float nearZ, float 
     fOrigin = {0, 0, 0};
 }
 
-void tBattlePlaneProjector::SetPlane(const tVector3& point, const tMatrix4& camera)
+void tScreenProjector::SetPlane(const tVector3& point, const tMatrix4& camera)
 {
     fOrigin = point;
     tVector3 o{0, 0, 0}, ex{0, 0, 0}, ey{0, 0, 0};
@@ -37,7 +37,7 @@ void tBattlePlaneProjector::SetPlane(const tVector3& point, const tMatrix4& came
     fC = ey.mCross(ex);
 }
 
-bool tBattlePlaneProjector::ScreenToPlane(float x, float y, tVector3& out) const
+bool tScreenProjector::ScreenToPlane(float x, float y, tVector3& out) const
 {
     const tVector3 d(x - fCentreX, y - fCentreY, 1.0f);
     const float a = d.mDot(fA), b = d.mDot(fB), c = d.mDot(fC);

@@ -4,15 +4,16 @@
 // matrix; a window point relative to the viewport's top left then maps to the point of
 // the plane through the plane point spanned by the world x and y axes.
 #include "CORE/vxr3d/math/Vector3.h"
-#include "battle/screen/TacticalRenderServices.h"
 
 class tMatrix4;
 
 namespace tState_Namespace_Tactical {
 
-class tBattlePlaneProjector : public tScreenProjector {
+class tScreenProjector {
 public:
-    void SetProjection(float fieldOfView, float nearZ, float width, float height) override;
+    virtual ~tScreenProjector() = default;
+    // The render pass sets it whenever the viewport changes.
+    virtual void SetProjection(float fieldOfView, float nearZ, float width, float height);
     void SetPlane(const tVector3& point, const tMatrix4& camera);
     // False where the line of sight runs parallel to the plane or nothing finite comes
     // out; the answer's z is 0.
