@@ -53,6 +53,7 @@ tShipFlightPath* tFlightPathCache::GetShipFlightPath(int32_t entity, uint32_t va
 
 void tFlightPathCache::InvalidatePaths(int32_t entity)
 {
+    ++fGeneration;
     tFlightPathStore* store = Store(entity, false);
     if (store == nullptr)
         return;

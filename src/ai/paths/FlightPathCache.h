@@ -99,9 +99,31 @@ public:
     double FrameMicros() const;
 
 private:
+    // The target's bearing (unsigned) and range at t from a fixed point, as BearingAt and
+    // RangeAt answer them; the last one asked is kept for the frame reading and game time
+    // (seekers of several mounts ask the same of each moment in turn) until paths are
+    // invalidated.
+    void mSightFromPoint(int32_t target, const tVector3& point, float t, int32_t& bearing, double& range);
+
+    struct tSight {
+        double fReading = -1.0;
+        double fGameSeconds = -1.0;
+        uint32_t fGeneration = 0;
+        float fHorizon = 0.0f;
+        int32_t fTarget = -1;
+        tVector3 fPoint{0.0f, 0.0f, 0.0f};
+        float fTime = 0.0f;
+        int32_t fBearing = 0;
+        double fRange = 0.0;
+    };
+
     tEntityMgr& fEntities;
     tAIDataSlots& fSlots;
     float fHorizon = kDefaultHorizon;
+    // Counts the invalidations of paths, which make a kept sight stale.
+    uint32_t fGeneration = 0;
+    bool fSightKept = false;
+    tSight fSight;
 };
 
 }  // namespace nAI

@@ -118,7 +118,8 @@ tRealitiveFlightPath* tFlightPathCache::RelativePath(const tPathQuery& query)
         }
         const std::size_t index = query.fManoeuvre % tFlightPathStore::kOwnPaths;
         slot = &block.fPaths[index];
-        if (*slot != nullptr && (block.fVariants[index] != query.fVariant || block.fManoeuvres[index] != query.fManoeuvre))
+        if (*slot != nullptr &&
+            (block.fVariants[index] != query.fVariant || block.fManoeuvres[index] != query.fManoeuvre))
             slot->reset();
         if (*slot == nullptr) {
             *slot = std::make_unique<tRealitiveFlightPath>(fHorizon, query.fOtherID, query.fOwnID, query.fVariant,
@@ -353,6 +354,41 @@ float tFlightPathCache::TimeUntilBearing(float t, int32_t angle, int32_t observe
     return kNoSolution;
 }
 
+void tFlightPathCache::mSightFromPoint(int32_t target, const tVector3& point, float t, int32_t& bearing, double& range)
+{
+    const double reading = FrameMicros();
+    const double gameSeconds = fEntities.GameSeconds();
+    tSight& sight = fSight;
+    if (fSightKept && sight.fReading == reading && sight.fGameSeconds == gameSeconds &&
+        sight.fGeneration == fGeneration && sight.fHorizon == fHorizon && sight.fTarget == target &&
+        sight.fPoint == point && sight.fTime == t) {
+        bearing = sight.fBearing;
+        range = sight.fRange;
+        return;
+    }
+    tPathQuery query;
+    query.fOwnID = target;
+    query.fMode = tPathQuery::kFixedPoint;
+    query.fPoint = point;
+    // BearingAt's and RangeAt's answers from one look at the path: the point's path is
+    // the target's own view (SeenFrom leaves it), rebuilt at most once per reading.
+    int32_t signedBearing = 0;
+    float at = 0.0f;
+    if (Usable(t, fHorizon)) {
+        const tRealitiveFlightPath* path = RelativePath(query);
+        if (path == nullptr || path->GetSegmentCount() == 0) {
+            at = kNoSolution;
+        } else {
+            signedBearing = TurnDirection(path->GetReferenceHeading(), path->BearingFromReference(t));
+            at = t == 0.0f ? path->GetCurrentRange() : path->CentreDistanceAt(t) - path->GetRadiusSum();
+        }
+    }
+    bearing = std::abs(signedBearing);
+    range = at;
+    sight = {reading, gameSeconds, fGeneration, fHorizon, target, point, t, bearing, range};
+    fSightKept = true;
+}
+
 bool tFlightPathCache::SeekerCatchTime(float speed, int32_t launcher, int32_t target, float t, float* time)
 {
     tEntity* launcherEntity = fEntities.GetEntity(launcher);
@@ -360,12 +396,9 @@ bool tFlightPathCache::SeekerCatchTime(float speed, int32_t launcher, int32_t ta
     tEntityShip* ship = targetEntity != nullptr ? targetEntity->AsShipObject() : nullptr;
     if (ship == nullptr || launcherEntity == nullptr || !(speed > 0.0f) || !std::isfinite(speed))
         return false;
-    tPathQuery query;
-    query.fOwnID = target;
-    query.fMode = tPathQuery::kFixedPoint;
-    query.fPoint = launcherEntity->GetPosition();
-    const int32_t bearing = std::abs(BearingAt(t, target, query));
-    double d = RangeAt(t, query);
+    int32_t bearing = 0;
+    double d = 0.0;
+    mSightFromPoint(target, launcherEntity->GetPosition(), t, bearing, d);
     double spent = 0.0;
     const auto answer = [&](bool caught) {
         // A catch later than a float can tell (a seeker all but stopped) is none.

@@ -310,4 +310,34 @@ TEST_F(RelativePathTest, ASeekerThatAllButStandsNeverCatches)
     EXPECT_EQ(time, -1.0f);
 }
 
+// Mounts of one reach ask the catch time of each moment in turn: the answer is the same
+// asked again, and follows a launcher that was placed elsewhere, another target and the
+// next frame reading.
+TEST_F(RelativePathTest, ARepeatedCatchTimeAnswersAsAskedAfreshAndFollowsTheWorld)
+{
+    // Standing targets: the catch time is the range over the seeker's speed.
+    tEntityShip* launcher = Ship(kA, {0, 0, 0}, 0, 0.0f);
+    tEntityShip* target = Ship(kB, {100, 0, 0}, 0, 0.0f);
+    target->SetMaxSpeed(0.0f);
+    constexpr int32_t kC = 1032;
+    Ship(kC, {0, 300, 0}, 0, 0.0f)->SetMaxSpeed(0.0f);
+    const auto catchTime = [this](int32_t to) {
+        float time = -1.0f;
+        return fCache.SeekerCatchTime(50.0f, kA, to, 0.0f, &time) ? time : -1.0f;
+    };
+    const float first = catchTime(kB);
+    ASSERT_GT(first, 0.0f);
+    EXPECT_EQ(catchTime(kB), first);
+    const float other = catchTime(kC);
+    EXPECT_FLOAT_EQ(other - first, 200.0f / 50.0f);
+    EXPECT_EQ(catchTime(kB), first);
+    launcher->tEntity::SetPosition({50, 0, 0});
+    EXPECT_FLOAT_EQ(catchTime(kB), first - 50.0f / 50.0f);
+    EXPECT_NE(catchTime(kC), other);
+    // The target's path is made again on the next reading.
+    target->tEntity::SetPosition({250, 0, 0});
+    fWorld.Step(1.0f / 30.0f);
+    EXPECT_FLOAT_EQ(catchTime(kB), first + 100.0f / 50.0f);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ai/angles/ArcTracker.h"
+#include "engine/sound/RandomSequence.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/seams/ShipSession.h"
@@ -69,6 +70,30 @@ tJudgingMark JudgingMark(const tShipSystems& set)
     return mark;
 }
 
+tCRandomSequence& MachineJudging(const tShipSystems& set)
+{
+    return set.GetServices().Session().GetMachineWeaponsState().GetJudgingSequence();
+}
+
+// The most steps of the generator a filling is looked for in: one draw a bracket.
+constexpr int32_t kMostSteps = tRangeBracketTable::kCapacity;
+
+// The steps a linear generator takes from one state to the other; 0 when not within
+// reach or the generator is not linear.
+uint8_t StepsBetween(const tCRandomSequence& sequence, uint32_t from, uint32_t to)
+{
+    if (sequence.fMode != tCRandomSequence::eMode::kLinear)
+        return 0;
+    tCRandomSequence probe = sequence;
+    probe.fState = from;
+    for (int32_t steps = 1; steps <= kMostSteps; ++steps) {
+        probe.mGenerate();
+        if (probe.fState == to)
+            return static_cast<uint8_t>(steps);
+    }
+    return 0;
+}
+
 }  // namespace
 
 tShipFiringSolution::tShipFiringSolution(tEntityShip* ship, tShipSystems* set, tRangeForecast* forecasts)
@@ -101,7 +126,8 @@ tShipFiringSolution::tSteady::tSteady(tShipFiringSolution& solution) : fSolution
 
 tShipFiringSolution::tSteady::~tSteady()
 {
-    --fSolution.fSteady;
+    if (--fSolution.fSteady == 0)
+        fSolution.mSettleAll();
 }
 
 tShipSystems* tShipFiringSolution::mSet() const
@@ -225,9 +251,16 @@ void tShipFiringSolution::Refresh() const
 
 void tShipFiringSolution::mFillRange(tRangeRecord& record, tBaseWeapon& weapon) const
 {
-    const tJudgingMark before = JudgingMark(*mSet());
+    const tShipSystems& set = *mSet();
+    const tJudgingMark before = JudgingMark(set);
     weapon.FillRangeTable(&record.fTable, 0, 0);
-    record.fDraws = JudgingMark(*mSet()) != before ? 1 : 0;
+    const tJudgingMark after = JudgingMark(set);
+    record.fDraws = after != before ? 1 : 0;
+    record.fOwed = 0;
+    // The machine's generator alone moved: its C-runtime state and the process's stayed.
+    const bool machineAlone =
+        after[0] != before[0] && after[1] == before[1] && after[2] == before[2] && after[3] == before[3];
+    record.fSteps = machineAlone ? StepsBetween(MachineJudging(set), before[0], after[0]) : 0;
 }
 
 void tShipFiringSolution::mRefillDrawing() const
@@ -236,13 +269,50 @@ void tShipFiringSolution::mRefillDrawing() const
         Build();
         return;
     }
+    tCRandomSequence& judging = MachineJudging(*mSet());
     for (int32_t mount = 0; mount < kMounts; ++mount) {
         const auto index = static_cast<std::size_t>(mount);
         if (fActive[index] != tRecordKind::kRangeTable || fRangeRecord[index]->fDraws == 0)
             continue;
-        if (tBaseWeapon* weapon = mWeapon(mount); weapon != nullptr)
-            mFillRange(*fRangeRecord[index], *weapon);
+        tRangeRecord& record = *fRangeRecord[index];
+        if (record.fSteps == 0 || judging.fMode != tCRandomSequence::eMode::kLinear) {
+            if (tBaseWeapon* weapon = mWeapon(mount); weapon != nullptr)
+                mFillRange(record, *weapon);
+            continue;
+        }
+        // An owed filling not read since is never seen: the newer one takes its place.
+        record.fOwed = 1;
+        record.fOwedState = judging.fState;
+        record.fOwedCurrent = judging.fCurrent;
+        for (uint8_t step = 0; step < record.fSteps; ++step)
+            judging.mGenerate();
     }
+}
+
+void tShipFiringSolution::mSettle(int32_t mount) const
+{
+    const auto index = static_cast<std::size_t>(mount);
+    if (!InMounts(mount) || fActive[index] != tRecordKind::kRangeTable || fRangeRecord[index]->fOwed == 0)
+        return;
+    tRangeRecord& record = *fRangeRecord[index];
+    record.fOwed = 0;
+    tBaseWeapon* weapon = mWeapon(mount);
+    if (weapon == nullptr)
+        return;
+    tCRandomSequence& judging = MachineJudging(*mSet());
+    const uint32_t state = judging.fState;
+    const uint32_t current = judging.fCurrent;
+    judging.fState = record.fOwedState;
+    judging.fCurrent = record.fOwedCurrent;
+    mFillRange(record, *weapon);
+    judging.fState = state;
+    judging.fCurrent = current;
+}
+
+void tShipFiringSolution::mSettleAll() const
+{
+    for (int32_t mount = 0; mount < kMounts; ++mount)
+        mSettle(mount);
 }
 
 const tShipFiringSolution::tWeaponRecord* tShipFiringSolution::mActive(int32_t mount) const
@@ -269,7 +339,9 @@ tShipFiringSolution::tRecordKind tShipFiringSolution::KindOf(int32_t mount) cons
 
 const tShipFiringSolution::tWeaponRecord* tShipFiringSolution::Record(int32_t mount) const
 {
-    return mActive(mount);
+    const tWeaponRecord* record = mActive(mount);
+    mSettle(mount);
+    return record;
 }
 
 const tShipFiringSolution::tSeekerRecord* tShipFiringSolution::SeekerRecord(int32_t mount) const
@@ -331,6 +403,7 @@ float tShipFiringSolution::Damage(int32_t mount, int32_t aspect, uint8_t bracket
     const uint8_t own = WeaponBracket(mount, aspect, bracket);
     if (own == kNoBracket)
         return 0.0f;
+    mSettle(mount);
     return fRangeRecord[static_cast<std::size_t>(mount)]->fTable.GetExpected(own);
 }
 
@@ -495,6 +568,7 @@ void tShipFiringSolution::mFillDamage(tEvent& event) const
             if (record->fUnits.fTimes[unit] > event.fTime)
                 continue;
             if (!rated) {
+                mSettle(mount);
                 damage = fActive[index] == tRecordKind::kRangeTable
                              ? mRangeDamage(*fRangeRecord[index], event.fAspect, range)
                              : Damage(mount, fAimID, event.fAspect, bracket, event.fTime);

@@ -7,7 +7,9 @@
 // of readings during which no weapon changes lets Of refill only the range tables whose
 // filling draws the machine's judging generator (the thresholds of some weapons' expected
 // damage), in mount order as a full refresh draws them: every answer and draw stays as
-// it would be, without refilling every mount on every call.
+// it would be, without refilling every mount on every call. A table whose filling steps
+// only the machine's generator is filled when it is read, from the generator's state at
+// the refill, while the generator steps on at once as the filling would.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -48,6 +50,14 @@ public:
         tRangeBracketTable fTable;
         // Its last filling drew the judging generator.
         uint8_t fDraws = 0;
+        // The steps of the machine's judging generator its last filling took, when that
+        // generator alone moved (0: the filling is redone at once while steady).
+        uint8_t fSteps = 0;
+        // While steady, a refilling owed from the generator's state then: the generator
+        // has gone on by the steps, and the table is filled when it is next read.
+        uint8_t fOwed = 0;
+        uint32_t fOwedState = 0;
+        uint32_t fOwedCurrent = 0;
     };
     struct tSeekerRecord : tWeaponRecord {
         int32_t fSeekerKind = kDroneSeeker;
@@ -158,8 +168,14 @@ private:
     void mBuildMount(int32_t mount, tBaseWeapon& weapon) const;
     // Fills the mount's range table, noting whether that drew the judging generator.
     void mFillRange(tRangeRecord& record, tBaseWeapon& weapon) const;
-    // Refills the range tables whose last filling drew, in mount order.
+    // Refills the range tables whose last filling drew, in mount order: those whose
+    // filling steps the machine's judging generator alone are owed, the generator stepped
+    // on as their filling would; the others at once.
     void mRefillDrawing() const;
+    // Fills an owed table from the generator's state it was owed at, the generator's
+    // present state kept; every owed table once the last hold ends.
+    void mSettle(int32_t mount) const;
+    void mSettleAll() const;
     // From the present time, aspect and bracket: the time until the bracket next
     // changes, and the bracket it changes to.
     float mNextBracketTime();

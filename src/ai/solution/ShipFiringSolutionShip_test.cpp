@@ -3,7 +3,9 @@
 // plain record.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "ai/manager/AIManager.h"
 #include "ai/solution/ShipFiringSolution.h"
@@ -139,6 +141,59 @@ TEST_F(ShipFiringSolutionShipTest, AHeldRefillDrawsAndAnswersAsAFullRefresh)
         // The cruiser carries weapons that judge their expected damage.
         EXPECT_NE(held.fState, start) << pass;
     }
+}
+
+// Refills while held are filled when read (or once the hold ends), from the generator's
+// state at their refill: whatever is read in between answers, and the generator stands,
+// as after as many full refreshes.
+TEST_F(ShipFiringSolutionShipTest, HeldRefillsReadLateAnswerAndDrawAsRefreshesInTurn)
+{
+    const auto ai = std::make_unique<tAIManager>(fPeer.fManager, fPeer.fTeams);
+    tEntityShip* ship = AddCruiser(101);
+    ASSERT_NE(ship, nullptr);
+    tCRandomSequence& judging =
+        ship->GetSystems()->GetServices().Session().GetMachineWeaponsState().GetJudgingSequence();
+    tShipFiringSolution* solution = tShipFiringSolution::Of(*ship);
+    ASSERT_NE(solution, nullptr);
+    // The drawing mounts: the first is read between the refills.
+    std::vector<int32_t> drawing;
+    for (int32_t mount = 0; mount < tShipFiringSolution::kMounts; ++mount)
+        if (solution->KindOf(mount) == tShipFiringSolution::tRecordKind::kRangeTable &&
+            static_cast<const tShipFiringSolution::tRangeRecord&>(*solution->Record(mount)).fDraws != 0)
+            drawing.push_back(mount);
+    ASSERT_GE(drawing.size(), 2u);
+    const auto tableOf = [&solution](int32_t mount) {
+        const auto& record = static_cast<const tShipFiringSolution::tRangeRecord&>(*solution->Record(mount));
+        std::vector<float> expected;
+        for (int32_t b = 0; b < record.fTable.GetCount(); ++b)
+            expected.push_back(record.fTable.GetExpected(b));
+        return expected;
+    };
+    const uint32_t start = judging.fState;
+    std::vector<float> between;
+    uint32_t stateBetween = 0;
+    tRefillResult held;
+    {
+        const tShipFiringSolution::tSteady steady(*solution);
+        tShipFiringSolution::Of(*ship);
+        tShipFiringSolution::Of(*ship);
+        stateBetween = judging.fState;
+        between = tableOf(drawing[0]);
+        // Reading filled it from the state it was owed at: the generator stays.
+        EXPECT_EQ(judging.fState, stateBetween);
+        tShipFiringSolution::Of(*ship);
+        tShipFiringSolution::Of(*ship);
+    }
+    held = ResultOf(*solution, judging);
+    judging.fState = start;
+    solution->Refresh();
+    solution->Refresh();
+    EXPECT_EQ(judging.fState, stateBetween);
+    EXPECT_EQ(tableOf(drawing[0]), between);
+    solution->Refresh();
+    solution->Refresh();
+    EXPECT_EQ(ResultOf(*solution, judging), held);
+    EXPECT_NE(held.fState, start);
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// The sample ship table's warships carry hits before they die: a class with damage
+// control also has an excess damage track, without which the first volley destroys the
+// ship, so that none of its systems is ever damaged and its repair officer has nothing
+// to repair. In a fleet battle of two empires' heavy cruisers the repair officers hand
+// damaged systems to their engineering officers.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "QvTestPaths.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "ai/testing/BattleMinds.h"
+#include "entity/specs/FighterSpecs.h"
+#include "entity/specs/ShipSpecManager.h"
+#include "entity/testing/Battle.h"
+
+namespace nAISampleDamageTrackTest {
+namespace {
+
+TEST(SampleShipTable, EveryClassWithDamageControlHasAnExcessDamageTrack)
+{
+    SetCRTFileRootForTesting(QV_SAMPLE_DATA_DIR);
+    ShipSpecManager().Reset();
+    FighterSpecMgr().Reset();
+    ShipSpecManager().SetProgramFolder(QV_SAMPLE_DATA_DIR);
+    FighterSpecMgr().SetFolder(QV_SAMPLE_DATA_DIR);
+    ASSERT_TRUE(ShipSpecManager().Load("assets/specs", "shiplist.txt"));
+    int32_t repairing = 0;
+    for (int32_t n = 0; n < ShipSpecManager().GetSpecCount(); ++n) {
+        const tShipSpecs* spec = ShipSpecManager().GetSpecByIndex(n);
+        ASSERT_NE(spec, nullptr) << n;
+        if (spec->fDamageControl < 1)
+            continue;
+        ++repairing;
+        EXPECT_GE(spec->fExtraDamage, 1) << spec->fClassName;
+    }
+    // The sample cruiser and the four empires' six classes each.
+    EXPECT_GE(repairing, 25);
+    ShipSpecManager().Reset();
+    FighterSpecMgr().Reset();
+}
+
+// The number on the side's line "minds officer repair operations N"; -1 without one.
+int32_t RepairOperations(const std::vector<std::string>& lines)
+{
+    const std::string words = "minds officer repair operations ";
+    for (const std::string& line : lines)
+        if (line.rfind(words, 0) == 0)
+            return std::atoi(line.c_str() + words.size());
+    return -1;
+}
+
+TEST(SampleShipTable, TheRepairOfficersOfAnEmpiresFleetRepairTheirDamagedShips)
+{
+    nAITest::tAIBattleMinds minds(true, true);
+    nBattle::tBattleOptions options;
+    options.fData = QV_SAMPLE_DATA_DIR;
+    options.fFrames = 600;
+    options.fClasses = {"DCA", "VCA"};
+    options.fShipsPerSide = 3;
+    options.fMinds = &minds;
+    nBattle::tBattle battle(options);
+    const nAITest::tAIBattleMinds::tReleaseFirst release{minds};
+    ASSERT_TRUE(battle.Ready()) << battle.Error();
+    const nBattle::tBattleEnd end = battle.RunInProcess([](int32_t, uint32_t) {});
+    ASSERT_TRUE(end.fStarted) << end.fError;
+    EXPECT_EQ(end.fApartAt, -1);
+    const std::array<int32_t, 2> operations{RepairOperations(nBattle::tBattle::CountLines(end.fCounts)),
+                                            RepairOperations(nBattle::tBattle::CountLines(end.fCountsB))};
+    EXPECT_GE(operations[0], 0);
+    EXPECT_GE(operations[1], 0);
+    EXPECT_GT(operations[0] + operations[1], 0);
+}
+
+}  // namespace
+}  // namespace nAISampleDamageTrackTest
