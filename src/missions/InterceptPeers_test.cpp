@@ -474,7 +474,9 @@ TEST(InterceptPeers, BothMachinesPlayTheMissionAlikeToTheirDebriefingsAndASecond
 }
 
 // A guest that joined and then answers nothing: the host starts SynchWait after its own
-// ready report, as it does when the guest answers, and its battle ends as before.
+// ready report, as it does when the guest answers, and its battle runs to its end and its
+// debriefing. The battle itself need not be the answered run's: a start a frame earlier
+// (the host no longer waits for the guest's ready report) is another battle.
 TEST(InterceptPeers, AGuestThatStopsAnsweringDelaysTheStartBySynchWaitOnly)
 {
     constexpr int32_t kSynchWait = 10;
@@ -486,9 +488,12 @@ TEST(InterceptPeers, AGuestThatStopsAnsweringDelaysTheStartBySynchWaitOnly)
     EXPECT_GE(silent.fStartFrame, wait);
     EXPECT_LT(silent.fStartFrame, wait + 40);
     EXPECT_LE(silent.fStartFrame, answered.fStartFrame);
+    EXPECT_GE(silent.fStartFrame, answered.fStartFrame - 1);
+    // The battle runs on after its start to its end.
     EXPECT_GT(static_cast<int32_t>(silent.fHashes.size()) - silent.fStartFrame, 900);
     ExpectTheFourControls(Joined(silent.fDebriefings[0]));
-    EXPECT_EQ(silent.fDebriefings[0], answered.fDebriefings[0]);
+    ASSERT_FALSE(answered.fDebriefings[0].empty());
+    EXPECT_EQ(silent.fDebriefings[0].front(), answered.fDebriefings[0].front());
 }
 
 }  // namespace

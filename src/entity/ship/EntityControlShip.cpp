@@ -522,8 +522,12 @@ float tEntityControlShip::GetTurnRate(float speed, float& factor) const
     float m = fShip->GetMovementRatio();
     if (m == 0.0f)
         m = 1.0f;
-    const auto index = static_cast<int32_t>(speed / (10.0f * m));
-    factor = index < 0 || index > 32 ? 0.0f : fHardTurn ? 1.0f : SpeedFactor(index);
+    // The speed passed is the flown one (thrust ÷ move cost), so a ship of a move cost
+    // below 1 reads past the table's end at speed: it turns as at the last entry there
+    // (were it 0, such a ship could not turn while flying fast).
+    const float reading = speed / (10.0f * m);
+    const int32_t index = !(reading > -1.0f) ? -1 : reading >= 32.0f ? 32 : static_cast<int32_t>(reading);
+    factor = index < 0 ? 0.0f : fHardTurn ? 1.0f : SpeedFactor(index);
     const float degrees = base * factor * fShip->Manager().TimeScale();
     float rate = static_cast<float>(DegreesToUnits(degrees));
     if (fHardTurn) {

@@ -102,6 +102,9 @@ public:
     void DestroyQuietly();
     // One voice report per hull band, to the ship and to the attacker's player.
     void HullReport(int32_t sourceID);
+    // What the system set's damage totals have grown by since last told goes to the
+    // team's tallies 2 (shield) and 1 (internal).
+    void TellTeamDamage();
     // The controller's blast against the targetable neighbours.
     void Blast();
 
@@ -484,6 +487,9 @@ private:
     bool fHullReport2 = false;
     bool fHullReport3 = false;
     bool fHullReport4 = false;
+    // The set's damage totals the team was last told of (TellTeamDamage).
+    int32_t fToldShieldDamage = 0;
+    int32_t fToldInternalDamage = 0;
     bool fExplodes = true;
     uint8_t fPointDefence = 0;
 

@@ -1,14 +1,16 @@
 // The ship's damage, hull reports, death, blast, collisions and the leave step of a
 // warp-out.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "engine/sound/RandomSequence.h"
+#include "entity/binding/EntityPresentation.h"
 #include "entity/binding/ShipWorldServices.h"
 #include "entity/core/EntityMgr.h"
-#include "entity/binding/EntityPresentation.h"
 #include "entity/props/Placeholder.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipEnd.h"
@@ -68,6 +70,14 @@ tTeamMgr* TeamsOf(tEntityMgr& manager)
     return dynamic_cast<tTeamMgr*>(manager.Services().fTeams);
 }
 
+// How far a total moved from what was told, held to a tally's 32-bit range.
+int32_t TallyStep(int32_t told, int32_t total)
+{
+    const int64_t step = int64_t{total} - told;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(step, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
 // Where the ship is driven, its end is decided once: the kill message (its flag 1 for a
 // wreck), the HUD's word and the blast, whose damage goes out by messages after the kill.
 // The ship itself ends when the kill message runs, on every machine alike (EndShip); a
@@ -85,6 +95,9 @@ void DecideEnd(tEntityShip& ship, tShipWorldServices& services, bool explodes)
     tNetMsgQueue* net = manager.Services().fNet;
     if (manager.IsControlledLocally(ship.fID) && !services.IsKillSent()) {
         services.NoteKillSent();
+        // The damage totals reach every machine before the ship leaves them.
+        if (tShipSystems* set = ship.GetSystems())
+            set->SendLastHealthUpdate();
         tNetMsg_kKillEntity kill;
         kill.fFlag = explodes ? 1 : 0;
         if (net != nullptr)
@@ -119,10 +132,11 @@ void tEntityShip::ApplyDamage(uint16_t facing, uint16_t amount, uint32_t key, ui
             Die(false);
         return;
     }
-    if (tTeamMgr* teams = TeamsOf(manager)) {
-        teams->AddTally(fTeam, fSystems->GetLastShieldDamage(), 2);
-        teams->AddTally(fTeam, fSystems->GetLastInternalDamage(), 1);
-    }
+    // The split is counted where the ship is driven; elsewhere the team hears of it from
+    // the driver's health broadcast.
+    if (manager.IsControlledLocally(fID))
+        fSystems->CountDamage(fSystems->GetLastShieldDamage(), fSystems->GetLastInternalDamage());
+    TellTeamDamage();
     if (shieldTook && fHitDisplay)
         fHitDisplay->AddHit(facing);
     if (!fSystems->IsShipDestroyed()) {
@@ -138,6 +152,29 @@ void tEntityShip::ApplyDamage(uint16_t facing, uint16_t amount, uint32_t key, ui
     const tTeamMgr* teams = TeamsOf(manager);
     if ((gameType == 0 || gameType == 1) && teams != nullptr && teams->IsTeammate(sourceID, manager.GetPlayerShipID()))
         services.fSession->ClassDestroyed(fClassName);
+}
+
+void tEntityShip::TellTeamDamage()
+{
+    if (fSystems == nullptr)
+        return;
+    const tShipSystems::tDamageTotals& totals = fSystems->GetDamageTotals();
+    if (tTeamMgr* teams = TeamsOf(Manager())) {
+        teams->AddTally(fTeam, TallyStep(fToldShieldDamage, totals.fShield), 2);
+        teams->AddTally(fTeam, TallyStep(fToldInternalDamage, totals.fInternal), 1);
+    }
+    fToldShieldDamage = totals.fShield;
+    fToldInternalDamage = totals.fInternal;
+}
+
+void SendDrivenShipsLastHealth(tEntityMgr& manager)
+{
+    for (tEntity* entity = manager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
+        tEntityShip* ship = entity->IsShip() ? static_cast<tEntityShip*>(entity) : nullptr;
+        if (ship != nullptr && ship->fIsAlive && ship->GetSystems() != nullptr &&
+            manager.IsControlledLocally(ship->fID))
+            ship->GetSystems()->SendLastHealthUpdate();
+    }
 }
 
 void tEntityShip::HullReport(int32_t sourceID)

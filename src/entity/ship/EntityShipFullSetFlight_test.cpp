@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/binding/ShipWorldServices.h"
+#include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
 #include "entity/specs/ShipSpecManager.h"
@@ -34,9 +36,11 @@ struct ShipFullSetFlight : ::testing::Test {
     }
 
     // The sample cruiser registered under id; a move cost above 0 replaces its row's.
-    tEntityShip* Cruiser(int32_t id, float moveCost = 0.0f)
+    tEntityShip* Cruiser(int32_t id, float moveCost = 0.0f) { return Ship("CA-V", id, moveCost); }
+    tEntityShip* Ship(const char* className, int32_t id, float moveCost = 0.0f)
     {
-        if (!fTable.Load("assets/specs", "shiplist.txt") || !fTable.FindSpec("CA-V", fSpec))
+        if ((fTable.GetSpecCount() == 0 && !fTable.Load("assets/specs", "shiplist.txt")) ||
+            !fTable.FindSpec(className, fSpec))
             return nullptr;
         if (moveCost > 0.0f)
             fSpec.fMoveCost = moveCost;
@@ -111,6 +115,54 @@ TEST_F(ShipFullSetFlight, ASpeedBeyondTheEnginesAsksOnlyForTheirPower)
     Fly(2.0f);
     EXPECT_GT(set->PowerUsedForSpeedValue()->Get(), 0.0f);
     EXPECT_LE(set->PowerUsedForSpeedValue()->Get(), set->DesiredPowerForSpeedValue()->Get());
+}
+
+// Every class of the sample table that has engines and a turn mode that flies answers a
+// speed order by moving: a class without an acceleration would stand still, its helm's
+// acceleration 0.
+TEST_F(ShipFullSetFlight, EverySampleClassWithEnginesFliesAtAnOrderedSpeed)
+{
+    ASSERT_TRUE(fTable.Load("assets/specs", "shiplist.txt"));
+    int32_t flown = 0;
+    for (int32_t n = 0; n < fTable.GetSpecCount(); ++n) {
+        const std::string name = fTable.GetSpecByIndex(n)->fClassName;
+        tEntityShip* ship = Ship(name.c_str(), tFlightWorld::kLocalID + n);
+        ASSERT_NE(ship, nullptr) << name;
+        if (ship->GetSystems() == nullptr || ship->IsFighterOrShuttle() || ship->GetMaxSpeed() <= 0.0f ||
+            ship->GetSystems()->GetTotalEnginePower() <= 0.0f)
+            continue;
+        ship->SetSpeed(4.0f);
+        const tVector3 start = ship->GetPosition();
+        Fly(2.0f);
+        EXPECT_GT(ship->GetCurrentThrust(), 0.0f) << name;
+        EXPECT_GT((ship->GetPosition() - start).mLength(), 0.0f) << name;
+        fWorld.fManager.RemoveAllEntities();
+        ++flown;
+    }
+    // The classes of both sample races' battles among them.
+    EXPECT_GE(flown, 10);
+}
+
+// A ship whose move cost is below 1 flies faster than its thrust (speed = thrust ÷ move
+// cost): at its top speed the speed index lies past the turn table's end, where it turns
+// as at the table's last entry, not at all.
+TEST_F(ShipFullSetFlight, AShipOfALowMoveCostStillTurnsAtItsTopSpeed)
+{
+    tEntityShip* ship = Ship("DD-D", tFlightWorld::kLocalID);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_LT(ship->GetMovementRatio(), 1.0f);
+    ship->SetSpeed(31.0f);
+    Fly(20.0f);
+    const tEntityControlShip* helm = ship->GetHelm();
+    ASSERT_NE(helm, nullptr);
+    const float speed = ship->GetSpeed();
+    ASSERT_GT(speed / (10.0f * ship->GetMovementRatio()), 33.0f) << speed;
+    float factor = 0.0f;
+    EXPECT_GT(helm->GetTurnRate(speed, factor), 0.0f);
+    EXPECT_EQ(factor, 1.0f);
+    // Still none below the table's start.
+    EXPECT_EQ(helm->GetTurnRate(-20.0f, factor), 0.0f);
+    EXPECT_EQ(factor, 0.0f);
 }
 
 TEST_F(ShipFullSetFlight, ACopyDrivenElsewhereSendsNothing)

@@ -233,8 +233,10 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
     }
     case tNetMsgId::kUpdateInternals: {
         tNetMsg_kUpdateInternals message;
-        if (fSystems != nullptr && Read(message, data))
+        if (fSystems != nullptr && Read(message, data)) {
             fSystems->ApplyInternalsUpdate(message);
+            TellTeamDamage();
+        }
         return;
     }
     case tNetMsgId::kDeepScan: {

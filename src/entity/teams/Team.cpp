@@ -1,6 +1,7 @@
 #include "entity/teams/Team.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "entity/core/EntityMgr.h"
 #include "entity/teams/TeamMgr.h"
@@ -109,10 +110,14 @@ int32_t tTeam::GetTally(int32_t which) const
     return fTallies[1] + fTallies[2];
 }
 
+// Held to the 32-bit range: a tally grows by what peers' broadcasts report.
 void tTeam::AddTally(int32_t which, int32_t value)
 {
-    if (which >= 0 && which < 3)
-        fTallies[static_cast<std::size_t>(which)] += value;
+    if (which < 0 || which >= 3)
+        return;
+    int32_t& tally = fTallies[static_cast<std::size_t>(which)];
+    tally = static_cast<int32_t>(std::clamp<int64_t>(int64_t{tally} + value, std::numeric_limits<int32_t>::min(),
+                                                     std::numeric_limits<int32_t>::max()));
 }
 
 int32_t tTeam::TakeAdmiralID()

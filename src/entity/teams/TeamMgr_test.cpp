@@ -2,6 +2,7 @@
 // campaign identifiers and the teammate question.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,12 @@ TEST(Teams, TalliesSumOverTeamsOfARelation)
     world.fTeamMgr.AddTally(2, 99, 3);
     EXPECT_EQ(world.fTeamMgr.SumTallies(0, 6, 0), 10);
     EXPECT_EQ(world.fTeamMgr.SumTallies(0, 6, 3), 9);
+    // A tally stops at the ends of its range.
+    world.fTeamMgr.AddTally(1, std::numeric_limits<int32_t>::max(), 0);
+    EXPECT_EQ(world.fTeamMgr.FindTeam(1)->GetTally(0), std::numeric_limits<int32_t>::max());
+    world.fTeamMgr.AddTally(1, std::numeric_limits<int32_t>::min(), 1);
+    world.fTeamMgr.AddTally(1, -1, 1);
+    EXPECT_EQ(world.fTeamMgr.FindTeam(1)->GetTally(1), std::numeric_limits<int32_t>::min());
 }
 
 // An AI bound after the teams were made hears of each of them, then of what they do; the

@@ -12,6 +12,7 @@
 #include "app/INIMgr.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/ship/ShipEnd.h"
 #include "fx/hud/ScrollText.h"
 #include "fx/present/Visual3D.h"
 #include "missions/GameInfo.h"
@@ -538,8 +539,11 @@ void BindScriptsToSession(tMissionScriptMgr& scripts, tGameSession& session, tEn
             net->Queue().QueueMsgToPlayer(entities.LocalPlayer(), message, tNetMsgId::kSetPlayerShipID, -1, -1.0);
         }
     };
-    // The end of the mission: its kind with the delay in seconds as the key word.
-    parts.fGameEvent = [&session](int32_t kind, int32_t seconds) {
+    // The end of the mission: its kind with the delay in seconds as the key word. Every
+    // machine runs it; each sends its own ships' last damage totals, which reach the
+    // others within the delay, before the battle's end builds the debriefings.
+    parts.fGameEvent = [&session, &entities](int32_t kind, int32_t seconds) {
+        SendDrivenShipsLastHealth(entities);
         tGameEvent event;
         event.fType = static_cast<uint32_t>(kind);
         event.fKey = seconds;

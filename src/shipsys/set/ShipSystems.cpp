@@ -1,5 +1,8 @@
 #include "shipsys/set/ShipSystems.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
@@ -8,6 +11,24 @@
 #include "values/MinMaxFloat.h"
 
 tShipSystems::~tShipSystems() = default;
+
+namespace nShipSystemsTotals {
+
+// A total held to the 32-bit range its broadcast field has.
+int32_t Added(int32_t total, int32_t value)
+{
+    const int64_t sum = int64_t{total} + value;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace nShipSystemsTotals
+
+void tShipSystems::CountDamage(int32_t shield, int32_t internal)
+{
+    fDamageTotals.fShield = nShipSystemsTotals::Added(fDamageTotals.fShield, shield);
+    fDamageTotals.fInternal = nShipSystemsTotals::Added(fDamageTotals.fInternal, internal);
+}
 
 uint8_t tShipSystems::GetAlertState()
 {

@@ -297,6 +297,22 @@ public:
     virtual void AddDamageToHistory(int32_t damage) = 0;
     virtual int32_t GetLastShieldDamage() = 0;
     virtual int32_t GetLastInternalDamage() = 0;
+    // The damage the ship has told its team of, shield and internal. It is counted where
+    // the ship is driven: its shields regenerate there alone, so only there does a volley
+    // split between shields and hull as it did for the ship. The other machines take the
+    // driver's totals from its health broadcasts. Not part of the world-state hash: a
+    // copy's totals trail the driver's until the next broadcast.
+    struct tDamageTotals {
+        int32_t fShield = 0;
+        int32_t fInternal = 0;
+        bool operator==(const tDamageTotals&) const = default;
+    };
+    const tDamageTotals& GetDamageTotals() const { return fDamageTotals; }
+    // Where the ship is driven: the last volley's split joins the totals.
+    void CountDamage(int32_t shield, int32_t internal);
+    // Where the ship is driven, its health broadcast at once, with the totals: at its end
+    // and at the battle's end, so that every machine closes the tallies alike.
+    virtual void SendLastHealthUpdate() {}
     // The caller copies the position at once.
     virtual const tVector3* GetHitLocation(int16_t direction) = 0;
 
@@ -375,6 +391,9 @@ public:
     virtual float GetAvailableEnergy() { return GetTotalEnginePower(); }
     // For a small craft, the ship it was launched from (its launch group); -1 for none.
     virtual int32_t GetHomeShipID() { return GetLaunchGroup(); }
+
+protected:
+    tDamageTotals fDamageTotals;
 
 private:
     tShipServices& fServices;

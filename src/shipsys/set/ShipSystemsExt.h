@@ -79,6 +79,7 @@ public:
     void HandleDeepScan(const tNetMsg_kDeepScan& message) override;
     void SendInternalsUpdate() override;
     void SendHealthUpdate() override;
+    void SendLastHealthUpdate() override;
     void ApplyInternalsUpdate(const tNetMsg_kUpdateInternals& message) override;
     void RefreshDerivedValues() override;
     bool IsShipDestroyed() override;

@@ -63,6 +63,9 @@ uint32_t tShipSystemsExt::Stream(tFieldStream& stream, uint32_t flags, uint32_t 
     } else if ((flags & kHealthMask) != 0) {
         StreamFieldMinMaxFloat(fHealth, stream, mode, "fHealth");
         StreamFieldMinMaxFloat(fEnginePowerRatio, stream, mode, "fEnginePowerRatio");
+        // The driver's damage totals travel with its health (see GetDamageTotals).
+        StreamFieldI32(fDamageTotals.fShield, stream, mode, "fShieldDamageTotal");
+        StreamFieldI32(fDamageTotals.fInternal, stream, mode, "fInternalDamageTotal");
     } else if ((flags & kChangesMask) != 0) {
         StreamFieldMinMaxFloat(fCurrentSpeed, stream, mode, "fCurrentSpeed");
         StreamFieldMinMaxFloat(fDesiredSpeed, stream, mode, "fDesiredSpeed");
@@ -118,6 +121,12 @@ void tShipSystemsExt::SendHealthUpdate()
         return;
     fNextHealthBroadcast = now + kHealthPeriodMicroseconds * LagFactor(services);
     QueueSystemRecords(kHealthMask, nullptr, true, 0.0);
+}
+
+void tShipSystemsExt::SendLastHealthUpdate()
+{
+    if (GetServices().IsShipDrivenHere())
+        QueueSystemRecords(kHealthMask, nullptr, true, 0.0);
 }
 
 void tShipSystemsExt::SendInternalsUpdate()
