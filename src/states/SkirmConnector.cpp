@@ -62,9 +62,12 @@ bool tSkirmConnector::Valid(int32_t side, int32_t slot)
 
 void tSkirmConnector::mBuildDefaults(const tShipSpecManager& table, int32_t playerShips, int32_t year)
 {
+    // Only side 0 and side 1's first slot are in use at first.
     for (auto& side : fSlots)
         for (tSlot& slot : side)
-            slot = tSlot{};
+            slot = tSlot{.fRace = kNoRace};
+    for (tSlot& slot : fSlots[0])
+        slot.fRace = 0;
     const std::string first = DefaultClassFor(table, 0, year);
     for (int32_t slot = 0; slot < std::min(playerShips, kSlots); ++slot) {
         tSlot& s = At(0, slot);

@@ -50,7 +50,8 @@ public:
 
     // The default line-up: side 0 has min(playerShips, 3) ready slots of the race-0
     // default class, side 1 slot 0 is ready with race 1's; every other slot is empty
-    // (hull -1, race 0); every slot's saved state is cleared.
+    // (hull -1), of race 0 on side 0 and race -1 (not in use) elsewhere; every slot's
+    // saved state is cleared.
     void mBuildDefaults(const tShipSpecManager& table, int32_t playerShips, int32_t year);
 
     void SetClassName(int32_t side, int32_t slot, const std::string& name);

@@ -58,8 +58,10 @@ TEST_F(SkirmConnectorTest, TheDefaultLineUpAndARaceChange)
     EXPECT_EQ(fLineUp.GetClassName(1, 0), "DCA");
     EXPECT_TRUE(fLineUp.IsReady(1, 0));
     EXPECT_EQ(fLineUp.GetRace(1, 0), 1);
+    EXPECT_EQ(fLineUp.GetRace(0, 2), 0);
     for (int32_t side = 2; side < kSides; ++side) {
         EXPECT_EQ(fLineUp.GetClassName(side, 0), "") << side;
+        EXPECT_EQ(fLineUp.GetRace(side, 0), kNoRace) << side;
         EXPECT_EQ(fLineUp.GetTeam(side), side);
     }
 
