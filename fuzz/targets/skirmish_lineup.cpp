@@ -31,56 +31,6 @@ public:
     int32_t fValue = 0;
 };
 
-class tFuzzControls : public tScreenControls {
-public:
-    void mClearList(int32_t id) override
-    {
-        fLists[id].clear();
-        fSelection[id] = -1;
-    }
-    void mPostListSelections(int32_t) override {}
-    void mAddListRow(int32_t id, const std::string& text) override { fLists[id].push_back(text); }
-    int32_t mGetListCount(int32_t id) override { return static_cast<int32_t>(fLists[id].size()); }
-    void mSelectListRow(int32_t id, int32_t row) override
-    {
-        if (row >= 0 && row < mGetListCount(id))
-            fSelection[id] = row;
-    }
-    int32_t mGetListSelection(int32_t id) override { return fSelection.count(id) ? fSelection[id] : -1; }
-    std::string mGetListRowText(int32_t id, int32_t row) override
-    {
-        return row >= 0 && row < mGetListCount(id) ? fLists[id][static_cast<size_t>(row)] : std::string();
-    }
-    void mSetControlDisabled(int32_t, bool) override {}
-    void mSetControlValue(int32_t, int32_t) override {}
-    void mSetNamedText(const char*, const std::string&) override {}
-    void mBindValue(tNotifier*, const char*) override {}
-    void mUnbindValue(const char*) override {}
-
-    std::map<int32_t, std::vector<std::string>> fLists;
-    std::map<int32_t, int32_t> fSelection;
-};
-
-class tFuzzGame : public tFrontEndGame {
-public:
-    std::string mGetVersionString() override { return "v"; }
-    bool mIsAutoRun() override { return false; }
-    bool mIsMultiPlayer() override { return false; }
-    void mLoadMissionScriptShipList() override {}
-    void mLoadMissionList() override {}
-    std::vector<tFrontEndMission> mMissionsFor(int32_t, int32_t) override { return fMissions; }
-    std::optional<tFrontEndMission> mSelectMission(int32_t, int32_t, int32_t) override { return std::nullopt; }
-    void mSetGameType(int32_t) override {}
-    int32_t mGetCurrentYear() override { return fYear; }
-    int32_t mStartGame(const std::string& name, bool, int32_t) override
-    {
-        nFuzz::Observe(name.size());
-        return 0;
-    }
-    std::vector<tFrontEndMission> fMissions;
-    int32_t fYear = 0;
-};
-
 // The commands a step may post: the screen's own, the list selection, back and start.
 std::vector<uint32_t> StepCommands()
 {
@@ -112,16 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::vector<uint32_t> codes = StepCommands();
     nFuzz::tReader in(data, size);
     tFuzzUI ui;
-    tFuzzControls controls;
+    nSkirmishTest::tListControls controls;
     nScreenTest::tQuietPlayer player;
-    tFuzzGame game;
+    nSkirmishTest::tCatalogueGame game;
     nSkirmishTest::tFakeSkirmish services;
     nSkirmishTest::LoadSkirmishShipTable(ShipSpecManager());
-    SetScreenUI(&ui);
-    SetScreenControls(&controls);
-    SetFrontEndPlayer(&player);
-    SetFrontEndGame(&game);
-    SetSkirmishServices(&services);
+    const nSkirmishTest::tSkirmishServicesScope scope(ui, controls, player, game, services);
     const uint8_t missions = in.U8() % 5;
     for (uint8_t m = 0; m < missions; ++m) {
         tFrontEndMission mission;
@@ -160,11 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     screen.Exit();
     for (tGameEvent event; tGameStateMgr::GetNextEvent(event);) {}
     screen.mResetForTesting();
-    SetSkirmishServices(nullptr);
-    SetScreenUI(nullptr);
-    SetScreenControls(nullptr);
-    SetFrontEndPlayer(nullptr);
-    SetFrontEndGame(nullptr);
     ShipSpecManager().Reset();
     return 0;
 }

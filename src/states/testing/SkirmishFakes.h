@@ -4,11 +4,16 @@
 // Vessori heavy cruiser of another name (YHC) and a Ruvash frigate (no heavy cruiser),
 // read by the process's table; a type-4 mission of six teams; and fake services.
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "entity/specs/ShipSpecManager.h"
 #include "missions/records/MissionDescription.h"
+#include "states/FrontEndServices.h"
+#include "states/ScreenControls.h"
+#include "states/ScreenUI.h"
 #include "states/SkirmishServices.h"
 
 namespace nSkirmishTest {
@@ -186,6 +191,83 @@ private:
         ((line += " " + std::to_string(values)), ...);
         fLog.push_back(line);
     }
+};
+
+// Lists kept by id; every other control call does nothing.
+class tListControls : public tScreenControls {
+public:
+    void mClearList(int32_t id) override
+    {
+        fLists[id].clear();
+        fSelection[id] = -1;
+    }
+    void mPostListSelections(int32_t) override {}
+    void mAddListRow(int32_t id, const std::string& text) override { fLists[id].push_back(text); }
+    int32_t mGetListCount(int32_t id) override { return static_cast<int32_t>(fLists[id].size()); }
+    void mSelectListRow(int32_t id, int32_t row) override
+    {
+        if (row >= 0 && row < mGetListCount(id))
+            fSelection[id] = row;
+    }
+    int32_t mGetListSelection(int32_t id) override { return fSelection.count(id) ? fSelection[id] : -1; }
+    std::string mGetListRowText(int32_t id, int32_t row) override
+    {
+        return row >= 0 && row < mGetListCount(id) ? fLists[id][static_cast<size_t>(row)] : std::string();
+    }
+    void mSetControlDisabled(int32_t, bool) override {}
+    void mSetControlValue(int32_t, int32_t) override {}
+    void mSetNamedText(const char*, const std::string&) override {}
+    void mBindValue(tNotifier*, const char*) override {}
+    void mUnbindValue(const char*) override {}
+
+    std::map<int32_t, std::vector<std::string>> fLists;
+    std::map<int32_t, int32_t> fSelection;
+};
+
+// The catalogue's missions whatever the race and type; the year given.
+class tCatalogueGame : public tFrontEndGame {
+public:
+    std::string mGetVersionString() override { return "v"; }
+    bool mIsAutoRun() override { return false; }
+    bool mIsMultiPlayer() override { return false; }
+    void mLoadMissionScriptShipList() override {}
+    void mLoadMissionList() override {}
+    std::vector<tFrontEndMission> mMissionsFor(int32_t, int32_t) override { return fMissions; }
+    std::optional<tFrontEndMission> mSelectMission(int32_t, int32_t, int32_t) override { return std::nullopt; }
+    void mSetGameType(int32_t) override {}
+    int32_t mGetCurrentYear() override { return fYear; }
+    int32_t mStartGame(const std::string& name, bool, int32_t) override
+    {
+        fStarted.push_back(name);
+        return 0;
+    }
+    std::vector<tFrontEndMission> fMissions;
+    std::vector<std::string> fStarted;
+    int32_t fYear = 0;
+};
+
+// Installs the screens' services for a scope; its end puts the program's back.
+class tSkirmishServicesScope {
+public:
+    tSkirmishServicesScope(tScreenUI& ui, tScreenControls& controls, tFrontEndPlayer& player, tFrontEndGame& game,
+                           tSkirmishServices& services)
+    {
+        SetScreenUI(&ui);
+        SetScreenControls(&controls);
+        SetFrontEndPlayer(&player);
+        SetFrontEndGame(&game);
+        SetSkirmishServices(&services);
+    }
+    ~tSkirmishServicesScope()
+    {
+        SetSkirmishServices(nullptr);
+        SetScreenUI(nullptr);
+        SetScreenControls(nullptr);
+        SetFrontEndPlayer(nullptr);
+        SetFrontEndGame(nullptr);
+    }
+    tSkirmishServicesScope(const tSkirmishServicesScope&) = delete;
+    tSkirmishServicesScope& operator=(const tSkirmishServicesScope&) = delete;
 };
 
 }  // namespace nSkirmishTest
