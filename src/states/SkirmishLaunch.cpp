@@ -130,6 +130,7 @@ void tState_Skirmish::Launch()
     FrontEndGame().mSetGameType(kSkirmishGameType);
     FrontEndPlayer().mSetApplySavedShipStates(false);
     tSkirmishServices& services = SkirmishServices();
+    services.mBindSavedShipStates();
     const int32_t base = services.mGetPlayerIdBase();
     const int32_t ships = services.mGetShipCount();
     for (int32_t i = 0; i < ships; ++i)

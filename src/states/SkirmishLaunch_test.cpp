@@ -104,6 +104,7 @@ TEST_F(SkirmishLaunchTest, LaunchFillsTheSetUpSendsReadyAndNumbersThePlayersShip
     EXPECT_EQ(fServices.fSetup,
               (std::vector<std::string>{"player Pilot 0 0", "ship VCA 0", "fleet 1 Computer 1 1", "computer 1 DCA 0"}));
     EXPECT_EQ(fServices.fReadySent, 1);
+    EXPECT_EQ(fServices.fSavedStateBindings, 1);
     EXPECT_EQ(fGame.fGameTypes, (std::vector<int32_t>{1}));
     EXPECT_FALSE(fPlayer.fApplySaved);
     EXPECT_EQ(fPlayer.fShipIds, (std::vector<std::pair<int32_t, int32_t>>{{1024, 0}, {1025, 1}}));

@@ -11,10 +11,24 @@
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
 #include "network/msg/NetMsgSession.h"
+#include "network/session/GameSession.h"
+#include "network/session/SessionProgram.h"
+#include "network/session/SessionSeams.h"
+#include "states/Skirmish.h"
 #include "ui/UIFont.h"
 #include "ui/UISceneHelpers.h"
 
 namespace {
+
+// The session's battle parts as they are by default, with the ships of a skirmish given
+// their line-up slots' saved states.
+class tSkirmishShips : public tSessionBattle {
+public:
+    void mSkirmishShip(tGameSession&, tEntityShip& ship) override
+    {
+        tState_Namespace_Skirmish::tState_Skirmish::Instance().ApplySavedShipState(ship);
+    }
+};
 
 // The fleet is the program's player record; the computer fleets are the set-up object's
 // teams, each team taking the ships of its side; the era is the game information's
@@ -105,6 +119,11 @@ public:
         NetControl().SetPlayerTeam(player, team);
     }
     int32_t mGetPlayerIdBase() override { return EntityMgr().GetPlayerIDBase(); }
+    void mBindSavedShipStates() override
+    {
+        static tSkirmishShips ships;
+        GameSession().SetBattle(&ships);
+    }
     bool mGetObjectRect(const char* name, tRect16& rect) override { return UIGetSceneObjectRect(tString(name), rect); }
     void mSelectUIFont(int32_t index) override { SelectUIFont(index); }
     void mSelectCursorSet(const char* name) override { GetVqxMouseMgr().mSelectCursorSet(name); }

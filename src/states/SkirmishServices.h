@@ -47,6 +47,9 @@ public:
     virtual void mRefreshPlayers() = 0;
     virtual void mSetPlayerTagAndTeam(int32_t player, int32_t tag, int32_t team) = 0;
     virtual int32_t mGetPlayerIdBase() = 0;
+    // From now on the game session hands every ship it makes in a skirmish to
+    // tState_Skirmish::ApplySavedShipState.
+    virtual void mBindSavedShipStates() = 0;
     // The stage: the area of a shown scene object by name (false when missing), the UI
     // font and the mouse manager's cursor sets.
     virtual bool mGetObjectRect(const char* name, tRect16& rect) = 0;

@@ -158,6 +158,7 @@ public:
         Note("tagteam", player, tag, team);
     }
     int32_t mGetPlayerIdBase() override { return 1024; }
+    void mBindSavedShipStates() override { ++fSavedStateBindings; }
     bool mGetObjectRect(const char*, tRect16& rect) override
     {
         rect = MakeRect16(100, 100, 200, 200);
@@ -182,6 +183,7 @@ public:
     int32_t fReadySent = 0;
     int32_t fPlayerRefreshes = 0;
     int32_t fNameRegistrations = 0;
+    int32_t fSavedStateBindings = 0;
 
 private:
     template <class... T>
