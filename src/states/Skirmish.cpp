@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "app/GameStateMgr.h"
 #include "entity/specs/ShipEnums.h"
@@ -124,8 +125,6 @@ bool tState_Skirmish::Enter()
     ScreenUI().mBindTextToControl(kContactingText);
     ScreenUI().mShowSceneAt(kMapIconsScene, false, nullptr, kSceneWidth, kSceneHeight);
     ScreenUI().mHideScene(kMapIconsScene);
-    fMapLeft = (tGameStateMgr::GetWindowClientWidth() - kSceneWidth) / 2;
-    fMapTop = (tGameStateMgr::GetWindowClientHeight() - kSceneHeight) / 2;
     services.mSetEraLevel(2);
     fStartPosition = 0;
     // The player's record starts over with one heavy cruiser of his race.
@@ -253,13 +252,9 @@ void tState_Skirmish::mShowMission(const std::string& title)
     fShownMission = title;
     fSelectedMission = title;
     const tMissionDescription* mission = mCurrentMission();
+    // The stage gives the area where the shown scene lies in the window already.
     tRect16 area{};
-    if (SkirmishServices().mGetObjectRect(kMapArea, area)) {
-        area.fLeft = static_cast<int16_t>(area.fLeft + fMapLeft);
-        area.fRight = static_cast<int16_t>(area.fRight + fMapLeft);
-        area.fTop = static_cast<int16_t>(area.fTop + fMapTop);
-        area.fBottom = static_cast<int16_t>(area.fBottom + fMapTop);
-    }
+    SkirmishServices().mGetObjectRect(kMapArea, area);
     fMap.Clear();
     if (mission != nullptr && !mission->fMaps.empty()) {
         fMapCopy = mission->fMaps.front();
@@ -268,24 +263,34 @@ void tState_Skirmish::mShowMission(const std::string& title)
         fMap.SetMap(&fMapCopy, area, centre);
         fMap.Show(1);
     }
+    // The briefing of the player's team for his race, else the mission's description.
     std::string briefing;
-    for (const tFrontEndMission& entry : FrontEndGame().mMissionsFor(FrontEndPlayer().mGetRace(), kSkirmishMissionType))
-        if (entry.fName == title)
-            briefing = entry.fDescription;
+    const tTeamSpec* own = mission != nullptr && mission->GetTeamCount() > 0 ? mission->GetTeam(0) : nullptr;
+    const int32_t race = FrontEndPlayer().mGetRace();
+    if (own != nullptr && race >= 0 && race < static_cast<int32_t>(std::size(own->fBriefings)))
+        briefing = own->fBriefings[static_cast<size_t>(race)];
+    if (briefing.empty())
+        for (const tFrontEndMission& entry : FrontEndGame().mMissionsFor(race, kSkirmishMissionType))
+            if (entry.fName == title)
+                briefing = entry.fDescription;
     ScreenControls().mSetNamedText(kBriefingText, briefing);
     mApplyClosedTeams(mission);
     mUpdateStartable();
 }
 
-// A team the mission does not have, or one no player may take, is closed.
+// A team slot no team of the mission takes is closed.
 void tState_Skirmish::mApplyClosedTeams(const tMissionDescription* mission)
 {
     fClosedTeams = 0;
     if (mission == nullptr)
         return;
     for (int32_t team = 0; team <= kComputerSides; ++team) {
-        const tTeamSpec* spec = team < mission->GetTeamCount() ? mission->GetTeam(team) : nullptr;
-        if (spec == nullptr || spec->fPlayerCount < 1)
+        bool described = false;
+        for (int32_t n = 0; n < mission->GetTeamCount() && !described; ++n) {
+            const tTeamSpec* spec = mission->GetTeam(n);
+            described = spec != nullptr && spec->fTeamWord == team;
+        }
+        if (!described)
             fClosedTeams |= 1 << (3 + team);
     }
 }
@@ -415,16 +420,27 @@ void tState_Skirmish::mAcceptShip()
 
 void tState_Skirmish::mGoBack()
 {
-    if (!mWalkBack()) {
+    // The scene left is unloaded, so that nothing of it stays over the one shown again.
+    if (fCurrentSubScene != nullptr && fCurrentSubScene != fBottomMarker)
+        ScreenUI().mUnloadScene(fCurrentSubScene);
+    if (fSubScenes.empty() || fSubScenes.back() == fBottomMarker) {
+        fSubScenes.clear();
+        fCurrentSubScene = fBottomMarker;
         mDeleteComputerFleets();
         SkirmishServices().mSelectCursorSet("Orvel");
         ReturnToPreviousScreen();
         return;
     }
-    if (std::strcmp(fCurrentSubScene, kCustomScene) == 0 || std::strcmp(fCurrentSubScene, kAdvancedScene) == 0)
-        mOpenCustom(std::strcmp(fCurrentSubScene, kAdvancedScene) == 0);
-    else
-        ScreenUI().mShowSceneAt(fCurrentSubScene, true, kSkirmishControls, kSceneWidth, kSceneHeight);
+    const char* previous = fSubScenes.back();
+    fSubScenes.pop_back();
+    if (std::strcmp(previous, kCustomScene) == 0 || std::strcmp(previous, kAdvancedScene) == 0) {
+        mOpenCustom(std::strcmp(previous, kAdvancedScene) == 0);
+        return;
+    }
+    fCurrentSubScene = previous;
+    ScreenUI().mShowSceneAt(previous, true, kSkirmishControls, kSceneWidth, kSceneHeight);
+    if (std::strcmp(previous, kScene) == 0)
+        mFillMissionList(fShownMission);
 }
 
 void tState_Skirmish::mStepHullType(bool next)

@@ -205,8 +205,6 @@ private:
     std::vector<std::vector<bool>> fSavedStates;
     std::set<std::pair<size_t, size_t>> fApplied;
     tMapDisplay fMap;
-    int32_t fMapLeft = 0;
-    int32_t fMapTop = 0;
     int32_t fChoiceSlot = 0;
     uint8_t fPlayerShip = 0;
     uint8_t fComputerShip = 0;

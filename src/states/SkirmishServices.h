@@ -50,8 +50,8 @@ public:
     // From now on the game session hands every ship it makes in a skirmish to
     // tState_Skirmish::ApplySavedShipState.
     virtual void mBindSavedShipStates() = 0;
-    // The stage: the area of a shown scene object by name (false when missing), the UI
-    // font and the mouse manager's cursor sets.
+    // The stage: the window area of a shown scene object by name (false when missing),
+    // the UI font and the mouse manager's cursor sets.
     virtual bool mGetObjectRect(const char* name, tRect16& rect) = 0;
     virtual void mSelectUIFont(int32_t index) = 0;
     virtual void mSelectCursorSet(const char* name) = 0;

@@ -49,7 +49,7 @@ inline int32_t LoadSkirmishShipTable(tShipSpecManager& table)
     return table.GetSpecCount();
 }
 
-// A type-4 mission of that title with teams 0 to 5 (those listed closed take no player)
+// A type-4 mission of that title with teams of slots 0 to 5 but those listed closed,
 // and a 10 x 10 map with one sun.
 inline tMissionDescription SkirmishMission(const std::string& title, std::vector<int32_t> closed = {})
 {
@@ -59,9 +59,12 @@ inline tMissionDescription SkirmishMission(const std::string& title, std::vector
     mission.fMissionType = 4;
     mission.fRaceMask = 0xFF;
     for (int32_t team = 0; team < 6; ++team) {
+        if (std::find(closed.begin(), closed.end(), team) != closed.end())
+            continue;
         tTeamSpec spec;
         spec.fName = "Team " + std::to_string(team);
-        spec.fPlayerCount = std::find(closed.begin(), closed.end(), team) == closed.end() ? 1 : 0;
+        spec.fTeamWord = team;
+        spec.fPlayerCount = team == 0 ? 1 : 0;
         mission.AddTeam(spec);
     }
     tMissionMapDescription map;
