@@ -116,7 +116,7 @@ void tState_Skirmish::StartMission()
             continue;
         }
         if ((team.fSlotKind == 1 || team.fSlotKind == 3) && team.fIsComputer) {
-            services.mAddComputerFleet(id, team.fName, team.fSlotIndex);
+            services.mAddComputerFleet(id, team.fName, team.fSlotIndex, team.fRace);
             for (size_t s = 0; s < team.fShips.size(); ++s)
                 services.mAddComputerShip(team.fSlotIndex, team.fShips[s].GetShipClassName(), static_cast<int32_t>(s));
         }

@@ -101,8 +101,8 @@ TEST_F(SkirmishLaunchTest, LaunchFillsTheSetUpSendsReadyAndNumbersThePlayersShip
     fServices.fFleet = {"VCA", "VCA"};
     Screen().mSetComputerSettingsForTesting(1, 0, 6, 6, 1);
     Screen().Launch();
-    EXPECT_EQ(fServices.fSetup,
-              (std::vector<std::string>{"player Pilot 0 0", "ship VCA 0", "fleet 1 Computer 1 1", "computer 1 DCA 0"}));
+    EXPECT_EQ(fServices.fSetup, (std::vector<std::string>{"player Pilot 0 0", "ship VCA 0",
+                                                          "fleet 1 Computer 1 1 race 1", "computer 1 DCA 0"}));
     EXPECT_EQ(fServices.fReadySent, 1);
     EXPECT_EQ(fServices.fSavedStateBindings, 1);
     EXPECT_EQ(fGame.fGameTypes, (std::vector<int32_t>{1}));

@@ -85,9 +85,9 @@ public:
     {
         SetupScript().SetLocalShip(className.c_str(), index, nullptr, -1, 0);
     }
-    void mAddComputerFleet(int32_t, const std::string&, int32_t team) override
+    void mAddComputerFleet(int32_t, const std::string&, int32_t team, int32_t race) override
     {
-        SetupScript().AddComputerTeam(team, 0, 0);
+        SetupScript().AddComputerTeam(team, 0, race);
     }
     void mAddComputerShip(int32_t team, const std::string& className, int32_t index) override
     {

@@ -35,7 +35,7 @@ public:
     virtual void mClearComputerFleets() = 0;
     virtual void mSetLocalPlayer(const std::string& name, int32_t team, int32_t id) = 0;
     virtual void mAddPlayerShip(const std::string& className, int32_t index) = 0;
-    virtual void mAddComputerFleet(int32_t teamId, const std::string& name, int32_t team) = 0;
+    virtual void mAddComputerFleet(int32_t teamId, const std::string& name, int32_t team, int32_t race) = 0;
     virtual void mAddComputerShip(int32_t teamId, const std::string& className, int32_t index) = 0;
     virtual void mSetEraLevel(int32_t level) = 0;
     virtual int32_t mGetEraLevel() = 0;

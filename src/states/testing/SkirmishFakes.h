@@ -136,9 +136,10 @@ public:
     {
         fSetup.push_back("ship " + className + " " + std::to_string(index));
     }
-    void mAddComputerFleet(int32_t teamId, const std::string& name, int32_t team) override
+    void mAddComputerFleet(int32_t teamId, const std::string& name, int32_t team, int32_t race) override
     {
-        fSetup.push_back("fleet " + std::to_string(teamId) + " " + name + " " + std::to_string(team));
+        fSetup.push_back("fleet " + std::to_string(teamId) + " " + name + " " + std::to_string(team) + " race " +
+                         std::to_string(race));
     }
     void mAddComputerShip(int32_t teamId, const std::string& className, int32_t index) override
     {
