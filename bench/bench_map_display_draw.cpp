@@ -5,18 +5,14 @@
 // baseline).
 #include <benchmark/benchmark.h>
 
-#include "BenchFileSystem.h"
-#include "Ratio.h"
-
 #include <cstdint>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "BenchFileSystem.h"
+#include "MapIconCast.h"
+#include "Ratio.h"
 #include "Vantor/UI/Cast/CastMgr.h"
-#include "Vantor/UI/Cast/CastWriter.h"
-#include "Vantor/UI/Sprite/SpriteWriter.h"
 #include "Vantor/UI/Stage/Stage.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "states/MapDisplay.h"
@@ -27,34 +23,10 @@ namespace {
 constexpr int32_t kIcons = 200;
 constexpr int32_t kCells = 40;
 
-std::vector<uint8_t> IconSprite(uint16_t colour)
-{
-    tUISpriteImage image;
-    image.fWidth = 9;
-    image.fHeight = 9;
-    image.fHotX = 4;
-    image.fHotY = 4;
-    image.fEncoding = 1;
-    for (int32_t y = 0; y < 9; ++y)
-        for (int32_t x = 0; x < 9; ++x)
-            image.fPixels.push_back((x + y) % 3 == 0 ? 0x8000 : colour);
-    return WriteUISprite(image);
-}
-
 struct tBench : tBenchFileSystem {
     tBench() : tBenchFileSystem(true)
     {
-        tCastWriter writer;
-        std::set<std::string> written;
-        for (int32_t i = 0; i < tMapDisplay::kIconCount; ++i) {
-            const std::string name = tMapDisplay::IconName(i);
-            if (name.empty() || !written.insert(name).second)
-                continue;
-            auto sprite = std::make_unique<tBmpAsset>(1, 1);
-            sprite->fName = name.c_str();
-            writer.mAddItem(std::move(sprite), IconSprite(static_cast<uint16_t>(0x0421 * (i + 1))));
-        }
-        mWrite("mapicons.x5", writer.mCastBytes());
+        mWrite("mapicons.x5", nBench::MapIconCast());
         uint32_t seed = 2024;
         fMap.fWidth = kCells;
         fMap.fHeight = kCells;

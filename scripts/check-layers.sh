@@ -41,7 +41,7 @@ ui               Vantor/UI engine/sound sound network/msg entity/specs
 sound            common engine/sound
 app              ui sound fx fx/hud
 Hullforge/app    app fx
-states           app network network/session missions battle/screen
+states           app network network/session missions battle/screen ai
 battle/screen    app entity
 network          network/msg network/transport entity app missions/log Meta/MetaDatabase
 network/session  network ai missions entity/widgets

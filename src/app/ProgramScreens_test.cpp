@@ -513,6 +513,49 @@ TEST_P(ProgramScreens, TheTutorialSelectorListsTheSampleTutorialsAndSelectsARowI
     RunThroughScreensToQuit(tree, screens);
 }
 
+// The skirmish set-up: the sample tree's two skirmish missions listed in the screen's
+// mission list (rows 17 high from (20, 60), the first selected), its start and customize
+// buttons; the basic custom scene with the same two rows in its list (from (10, 10)) and
+// its start button; Escape there cancels the custom edits back to the screen's own scene, Escape
+// again back to the set-up menu.
+bool SkirmishScreen(const tScreenshot& shot)
+{
+    return SelectionPixels(shot, 20, 60, 200, 17) > 20 && TextPixels(shot, 20, 77, 200, 17) > 20 &&
+           ButtonAt(shot, 20, 260) && ButtonAt(shot, 220, 260) && !ButtonAt(shot, 230, 90);
+}
+
+bool SkirmishCustomScene(const tScreenshot& shot)
+{
+    return SelectionPixels(shot, 10, 10, 180, 17) > 20 && TextPixels(shot, 10, 27, 180, 17) > 20 &&
+           ButtonAt(shot, 10, 440) && !ButtonAt(shot, 220, 260);
+}
+
+TEST_P(ProgramScreens, TheSkirmishSetUpListsTheSampleMissionsAndItsCustomSceneCancelsBack)
+{
+    const nProgramTest::tProgramTree tree;
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<tScreen> screens = {
+        {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(636), Y(470)); }, BackdropAndBorder},
+        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, MainMenu},
+        {"CS_setup", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); }, SetupMenu},
+        // The set-up menu's "Skirmish" lies where the main menu's was, and the button made
+        // under the pointer may take the first click for the release it missed: a second
+        // click follows (on the skirmish screen it lands on the map, which takes none).
+        {"skirmish",
+         [&](uint64_t window) {
+             fInput.mClick(window, X(250), Y(130));
+             fInput.mClick(window, X(250), Y(130));
+         },
+         SkirmishScreen},
+        {"skirmish-missions", [&](uint64_t window) { fInput.mClick(window, X(240), Y(270)); }, SkirmishCustomScene},
+        {"skirmish-again", [&](uint64_t) { fInput.mPressKey("Escape"); }, SkirmishScreen},
+        {"CS_setupAfterSkirmish", [&](uint64_t) { fInput.mPressKey("Escape"); }, SetupMenu},
+        {"CC_A3_ExitGameOverSetup", [&](uint64_t) { fInput.mPressKey("Escape"); },
+         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 420); }},
+    };
+    RunThroughScreensToQuit(tree, screens);
+}
+
 INSTANTIATE_TEST_SUITE_P(Views, ProgramScreens, nProgramTest::ProgramViews(), nProgramTest::ViewName);
 
 }  // namespace

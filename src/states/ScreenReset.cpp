@@ -4,6 +4,8 @@
 #include "states/Credits.h"
 #include "states/HotKeys.h"
 #include "states/SetupMenus.h"
+#include "states/Skirmish.h"
+#include "states/SkirmishServices.h"
 #include "states/Startup.h"
 #include "states/TutorialSelector.h"
 #include "states/VesselLibrary.h"
@@ -18,4 +20,6 @@ void ResetFrontEndScreensForTesting()
     tState_Namespace_Academy::tState_Academy::Instance().mResetForTesting();
     tState_Namespace_VesselLibrary::tState_VesselLibrary::Instance().mResetForTesting();
     tState_HotKeys::Instance().mResetForTesting();
+    tState_Namespace_Skirmish::tState_Skirmish::Instance().mResetForTesting();
+    SetSkirmishServices(nullptr);
 }

@@ -1,16 +1,16 @@
 #include "Vantor/UI/Values/ConnectManager.h"
 
 #include <map>
-#include <memory>
 
 #include "Vantor/UI/Values/Connector.h"
 
 namespace {
 
-// Created by the first registration.
-std::unique_ptr<std::map<tString, tConnector*>>& Registry()
+// Created by the first registration and never destroyed: a connector that outlives the
+// program's end (a member of a static screen) still leaves it when it goes.
+std::map<tString, tConnector*>*& Registry()
 {
-    static std::unique_ptr<std::map<tString, tConnector*>> registry;
+    static std::map<tString, tConnector*>* registry = nullptr;
     return registry;
 }
 
@@ -20,7 +20,7 @@ void RegisterConnector(tConnector* connector, const tString& name)
 {
     auto& registry = Registry();
     if (!registry)
-        registry = std::make_unique<std::map<tString, tConnector*>>();
+        registry = new std::map<tString, tConnector*>();
     (*registry)[name] = connector;
 }
 

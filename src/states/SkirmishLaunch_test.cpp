@@ -1,0 +1,133 @@
+// The skirmish screen's hand-over: team records from the line-up, the mission set-up
+// object's teams and ships, the ready message and the player's ship ids.
+#include <gtest/gtest.h>
+
+#include "engine/sound/RandomSequence.h"
+#include "states/testing/SkirmishTestSupport.h"
+
+namespace nSkirmishLaunchTest {
+
+using namespace tState_Namespace_Skirmish;
+
+class SkirmishLaunchTest : public nSkirmishTest::SkirmishScreenTest {
+protected:
+    void SetUp() override
+    {
+        SkirmishScreenTest::SetUp();
+        // A Draketh battleship (class type 12) beside the heavy cruiser (9).
+        std::string table = nSkirmishTest::SkirmishShipTable();
+        table += nShipTableTest::Line({"Draketh", "DN", "DBB", "BATTLESHIP", "250", "0", "C", "1.5", "2"});
+        ShipSpecManager().Reset();
+        ShipSpecManager().ParseTableText(table, "shiplist.txt", false);
+        ResetRandomSequences();
+    }
+    void TearDown() override
+    {
+        ResetRandomSequences();
+        SkirmishScreenTest::TearDown();
+    }
+    const tPlayingTeamInfo* TeamOfSide(int32_t side) const
+    {
+        for (const tPlayingTeamInfo& team : Screen().mGetTeams())
+            if (team.fCharacter.Get() == static_cast<uint32_t>(side))
+                return &team;
+        return nullptr;
+    }
+    static std::vector<std::string> Classes(const tPlayingTeamInfo& team)
+    {
+        std::vector<std::string> names;
+        for (const tShip& ship : team.fShips)
+            names.push_back(ship.GetShipClassName());
+        return names;
+    }
+};
+
+TEST_F(SkirmishLaunchTest, OneRecordPerSideInUseWithTheSlotsOrThePickedShips)
+{
+    Open();
+    // Side 2 is cleared (race -2) but in use; sides 3 to 5 have slot-0 race -1.
+    LineUp().ClearSlot(2, 0);
+    for (int32_t side = 3; side < kSides; ++side)
+        LineUp().SetRace(side, 0, kNoRace);
+    // Hull settings 6..6 ask for class type 9, the heavy cruisers.
+    Screen().mSetComputerSettingsForTesting(1, 2, 6, 6, 1);
+    Screen().BuildTeams();
+    ASSERT_EQ(Screen().mGetTeams().size(), 3u) << "sides 0, 1 and 2";
+    const tPlayingTeamInfo* player = TeamOfSide(0);
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->fIsComputer);
+    EXPECT_EQ(player->fSlotKind, 1);
+    EXPECT_EQ(player->fName, "Pilot");
+    EXPECT_EQ(Classes(*player), (std::vector<std::string>{"VCA"}));
+    const tPlayingTeamInfo* first = TeamOfSide(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->fIsComputer);
+    EXPECT_EQ(first->fSlotIndex, 1);
+    EXPECT_EQ(Classes(*first), (std::vector<std::string>{"DCA", "DCA", "DCA"})) << "team size 2: three ships";
+    ASSERT_NE(TeamOfSide(2), nullptr);
+    EXPECT_TRUE(TeamOfSide(2)->fShips.empty()) << "race -2 has no class to pick";
+    EXPECT_EQ(TeamOfSide(3), nullptr);
+}
+
+TEST_F(SkirmishLaunchTest, AMinimumHullOfTenAsksForClassTypeTwelve)
+{
+    Open();
+    Screen().mSetComputerSettingsForTesting(1, 2, 10, 10, 0);
+    for (int run = 0; run < 5; ++run) {
+        Screen().BuildTeams();
+        ASSERT_NE(TeamOfSide(1), nullptr);
+        EXPECT_EQ(Classes(*TeamOfSide(1)), (std::vector<std::string>{"DBB", "DBB", "DBB"}));
+    }
+}
+
+TEST_F(SkirmishLaunchTest, TheAdvancedLineUpTakesTheReadySlotsOnly)
+{
+    Open();
+    Screen().mSetAdvancedForTesting(true);
+    LineUp().SetReady(1, 0, false);
+    LineUp().SetSideRace(ShipSpecManager(), 2, 2, 0);
+    LineUp().SetClassName(2, 2, "SCA");
+    LineUp().SetReady(2, 2, true);
+    Screen().BuildTeams();
+    ASSERT_NE(TeamOfSide(1), nullptr);
+    EXPECT_TRUE(TeamOfSide(1)->fShips.empty()) << "no ready slot: a record without ships";
+    ASSERT_NE(TeamOfSide(2), nullptr);
+    EXPECT_EQ(Classes(*TeamOfSide(2)), (std::vector<std::string>{"SCA", "SCA"}));
+}
+
+TEST_F(SkirmishLaunchTest, LaunchFillsTheSetUpSendsReadyAndNumbersThePlayersShips)
+{
+    Open();
+    fServices.fFleet = {"VCA", "VCA"};
+    Screen().mSetComputerSettingsForTesting(1, 0, 6, 6, 1);
+    Screen().Launch();
+    EXPECT_EQ(fServices.fSetup, (std::vector<std::string>{"player Pilot 0 0", "ship VCA 0",
+                                                          "fleet 1 Computer 1 1 race 1", "computer 1 DCA 0"}));
+    EXPECT_EQ(fServices.fReadySent, 1);
+    EXPECT_EQ(fServices.fSavedStateBindings, 1);
+    EXPECT_EQ(fGame.fGameTypes, (std::vector<int32_t>{1}));
+    EXPECT_FALSE(fPlayer.fApplySaved);
+    EXPECT_EQ(fPlayer.fShipIds, (std::vector<std::pair<int32_t, int32_t>>{{1024, 0}, {1025, 1}}));
+}
+
+TEST_F(SkirmishLaunchTest, StartGameRemovesTheShipsOfSlotsNotReadyAndHandsOverNextFrame)
+{
+    Open();
+    fServices.fFleet = {"VCA", "VCA", "VCA"};
+    fServices.fStates.resize(3);
+    LineUp().SetClassName(0, 1, "VCA");
+    LineUp().SetReady(0, 1, false);
+    LineUp().SetClassName(0, 2, "VCA");
+    LineUp().SetReady(0, 2, true);
+    Run(kCmdStartGame);
+    EXPECT_EQ(fServices.fSuspends, 1);
+    EXPECT_EQ(fServices.fFleet.size(), 2u) << "slot 1's ship removed";
+    EXPECT_NE(Screen().mGetStartPhase(), 0);
+    EXPECT_TRUE(fGame.fStarted.empty());
+    Frame();
+    EXPECT_EQ(fGame.fStarted, (std::vector<std::string>{"Intercept 1 4"}));
+    EXPECT_EQ(fServices.fLog.back(), "tagteam 1 0 0");
+    EXPECT_EQ(Screen().mGetStartPhase(), 0);
+}
+
+}  // namespace nSkirmishLaunchTest

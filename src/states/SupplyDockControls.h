@@ -1,0 +1,25 @@
+#pragma once
+// The supply dock screen's control-id table ("SupplyDock", scene "MPSpacedock", laid out
+// for 800 x 600): the total cost, two controls for each of the three ship rows, and for
+// each kind of stores its current count, maximum, item cost and total cost (four fighter
+// slots with a type control each, the missiles with type, speed and reloads), then the
+// end pair. The ids are neither contiguous nor ascending; each name is bound to its own.
+// The screen's three commands (0x11000 "SpacedockRadio", 0x11001 "Reset", 0x11002
+// "Done") are not in the table.
+#include <array>
+#include <cstdint>
+
+#include "ui/VQXAppConnector.h"
+
+namespace tState_Namespace_SupplyDock {
+
+inline constexpr const char* kSupplyDockState = "SupplyDock";
+inline constexpr const char* kSupplyDockScene = "MPSpacedock";
+inline constexpr int32_t kSupplyDockWidth = 800;
+inline constexpr int32_t kSupplyDockHeight = 600;
+inline constexpr int32_t kSupplyDockTotalCost = 0x11003;
+inline constexpr size_t kSupplyDockPairs = 47;
+
+extern const std::array<tControlTableEntry, kSupplyDockPairs> kSupplyDockControls;
+
+}  // namespace tState_Namespace_SupplyDock
