@@ -8,6 +8,7 @@
 // from the X server, checked at known points and kept as a PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -261,7 +262,238 @@ TEST_P(ProgramBattle, KeysAndClicksBecomeTheBattleCommandsOnTheMissionRoad)
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "mission", steps);
 }
 
+// The quit menu's art at its cast place (the scene's top left corner): its Quit and
+// Cancel buttons, its body and its title bar.
+constexpr uint32_t kQuitMenuBody = 0x101821;
+constexpr uint32_t kQuitMenuTitle = 0x42A5E7;
+
+bool QuitMenu(const tScreenshot& shot)
+{
+    return ButtonAt(shot, 20, 90) && ButtonAt(shot, 160, 90) && Near(shot.At(X(70), Y(60)), kQuitMenuBody) &&
+           Near(shot.At(X(120), Y(4)), kQuitMenuTitle);
+}
+
+// The last value of the probe's lines that begin with the prefix, as numbers (empty
+// when there is none).
+std::vector<long> LastNumbers(const std::string& output, const std::string& prefix)
+{
+    const size_t at = output.rfind("\n" + prefix);
+    if (at == std::string::npos)
+        return {};
+    std::vector<long> numbers;
+    const std::string line = output.substr(at + 1 + prefix.size(), output.find('\n', at + 1) - at - 1 - prefix.size());
+    const std::regex number("-?[0-9]+");
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), number); it != std::sregex_iterator(); ++it)
+        numbers.push_back(std::stol(it->str()));
+    return numbers;
+}
+
+// The entity rectangles and grid points of the probe's last full report (empty when
+// there is none yet).
+struct tReport {
+    struct tRect {
+        long fId, fLeft, fTop, fRight, fBottom;
+    };
+    std::vector<tRect> fRects;
+    std::vector<std::pair<long, long>> fGrid;
+};
+
+tReport LastReport(const std::string& output)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0, end = 0; at < output.size(); at = end + 1) {
+        end = output.find('\n', at);
+        if (end == std::string::npos)
+            break;
+        lines.push_back(output.substr(at, end - at));
+    }
+    tReport report;
+    size_t last = lines.size();
+    while (last > 0 && lines[last - 1].rfind("grid ", 0) != 0)
+        --last;
+    if (last < 2 || lines[last - 2].rfind("grid ", 0) != 0)
+        return report;
+    for (size_t i = last - 2; i < last; ++i) {
+        const std::vector<long> numbers = LastNumbers("\n" + lines[i] + "\n", "grid ");
+        if (numbers.size() == 2)
+            report.fGrid.push_back({numbers[0], numbers[1]});
+    }
+    for (size_t i = last - 2; i > 0 && lines[i - 1].rfind("rect ", 0) == 0; --i) {
+        const std::vector<long> n = LastNumbers("\n" + lines[i - 1] + "\n", "rect ");
+        if (n.size() == 5)
+            report.fRects.push_back({n[0], n[1], n[2], n[3], n[4]});
+    }
+    return report;
+}
+
+// Vehlani's grid colour (0, 0.1, 0.2) as the frame shows it.
+constexpr uint32_t kVehlaniGrid = 0x001933;
+
+bool IsBlack(uint32_t pixel) { return Near(pixel, 0x000000); }
+
+bool IsStarWhite(uint32_t pixel)
+{
+    return ((pixel >> 16) & 0xFF) >= 0xE0 && ((pixel >> 8) & 0xFF) >= 0xE0 && (pixel & 0xFF) >= 0xE0;
+}
+
+// Some pixel of the rectangle (less a border of 2) is a lit hull: neither black, nor
+// star-white, nor the grid's colour.
+bool HullIn(const tScreenshot& shot, const tReport::tRect& rect)
+{
+    for (long y = std::max(rect.fTop + 2, 0L); y < std::min(rect.fBottom - 2, long{shot.fHeight}); ++y)
+        for (long x = std::max(rect.fLeft + 2, 0L); x < std::min(rect.fRight - 2, long{shot.fWidth}); ++x) {
+            const uint32_t pixel = shot.At(static_cast<int32_t>(x), static_cast<int32_t>(y));
+            if (!IsBlack(pixel) && !IsStarWhite(pixel) && !Near(pixel, kVehlaniGrid))
+                return true;
+        }
+    return false;
+}
+
+// The grid's colour within a pixel of the point.
+bool GridAt(const tScreenshot& shot, long x, long y)
+{
+    for (long dy = -1; dy <= 1; ++dy)
+        for (long dx = -1; dx <= 1; ++dx)
+            if (Near(shot.At(static_cast<int32_t>(x + dx), static_cast<int32_t>(y + dy)), kVehlaniGrid))
+                return true;
+    return false;
+}
+
+// Lit pixels with nothing lit around them, outside the rectangles.
+int32_t IsolatedStars(const tScreenshot& shot, const tReport& report)
+{
+    int32_t count = 0;
+    for (int32_t y = 1; y + 1 < shot.fHeight; ++y)
+        for (int32_t x = 1; x + 1 < shot.fWidth; ++x) {
+            const uint32_t pixel = shot.At(x, y);
+            if (((pixel >> 8) & 0xFF) < 0x20 || Near(pixel, kVehlaniGrid))
+                continue;
+            bool alone = true;
+            for (int32_t dy = -1; dy <= 1 && alone; ++dy)
+                for (int32_t dx = -1; dx <= 1 && alone; ++dx)
+                    alone = (dx == 0 && dy == 0) || IsBlack(shot.At(x + dx, y + dy));
+            bool inside = false;
+            for (const tReport::tRect& rect : report.fRects)
+                inside = inside || (x >= rect.fLeft && x < rect.fRight && y >= rect.fTop && y < rect.fBottom);
+            count += alone && !inside ? 1 : 0;
+        }
+    return count;
+}
+
+// The player's ship (1027) and, when asked, at least one of the computer's in the
+// report, each with its hull drawn in its rectangle; the grid at its points; a field of
+// stars.
+bool ShowsTheBattle(const std::string& output, const tScreenshot& shot, bool enemyToo)
+{
+    const tReport report = LastReport(output);
+    bool player = false, enemy = false;
+    for (const tReport::tRect& rect : report.fRects) {
+        if (rect.fId < 1024 || rect.fId > 1027 || !HullIn(shot, rect))
+            continue;
+        (rect.fId == 1027 ? player : enemy) = true;
+    }
+    if (!player || (enemyToo && !enemy) || report.fGrid.size() != 2)
+        return false;
+    for (const auto& point : report.fGrid)
+        if (!GridAt(shot, point.first, point.second))
+            return false;
+    return IsolatedStars(shot, report) >= 100;
+}
+
+// In the probe on the mission road, the player fights by keys and clicks: F1, F2 and F3
+// choose cameras 1, 0 and 2, each from its own eye, F5 lets the lock go; the speed key
+// raises the ship's speed, a click beside the ship sets its helm steering for the point,
+// the fire key fires, the red alert key sets red alert, the nearest-enemy key targets a
+// computer ship; Escape shows the quit menu's art, paused, and Escape again takes it
+// away, resumed.
+TEST_P(ProgramBattle, ThePlayerFightsByKeysAndClicks)
+{
+    const auto key = [&](const char* name) { return [this, name](uint64_t) { fInput.mPressKey(name); }; };
+    const auto camera = [&](const char* name, int index) {
+        return tStep{nullptr, key(name), [index](const std::string& output, const tScreenshot&) {
+                         const std::vector<long> line = LastNumbers(output, "camera ");
+                         return line.size() == 5 && line[0] == index;
+                     }};
+    };
+    std::vector<tStep> steps = ToTheSetupMenu();
+    steps.push_back(ContinueToTheCover());
+    steps.push_back(ViewAfter("battle-started", "battle running\n"));
+    steps.push_back(camera("F1", 1));
+    steps.push_back(camera("F2", 0));
+    steps.push_back(camera("F3", 2));
+    steps.push_back(Gives(key("F5"), "camera 2 lock 0 "));
+    const auto ship = [](const std::string& output) { return LastNumbers(output, "ship speed "); };
+    long steersBefore = -1;
+    steps.push_back({nullptr, key("s"), [&](const std::string& output, const tScreenshot&) {
+                         const std::vector<long> now = ship(output);
+                         steersBefore = now.size() == 3 ? now[2] : -1;
+                         return now.size() == 3 && now[0] > 0;
+                     }});
+    // A click left of the ship: its helm steers for the point (a heading it does not have).
+    steps.push_back({nullptr, [&](uint64_t window) { fInput.mClick(window, 150, 300); },
+                     [&](const std::string& output, const tScreenshot&) {
+                         const std::vector<long> now = ship(output);
+                         return now.size() == 3 && now[2] != steersBefore && now[2] != now[1];
+                     }});
+    steps.push_back(Gives(key("z"), Command("0x10013")));
+    steps.push_back(Gives(key("r"), "alert 2\n"));
+    steps.push_back(Gives(key("period"), "target 102[4-6]\n"));
+    steps.push_back({"quit-menu", key("Escape"), [](const std::string& output, const tScreenshot& shot) {
+                         return Holds(output, "pause 1\n") && QuitMenu(shot);
+                     }});
+    steps.push_back({"quit-menu-gone", key("Escape"), [](const std::string& output, const tScreenshot& shot) {
+                         return Holds(output, "pause 0\n") && !ButtonAt(shot, 20, 90) && !ButtonAt(shot, 160, 90) &&
+                                !Near(shot.At(X(70), Y(60)), kQuitMenuBody);
+                     }});
+    RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "fight", steps);
+}
+
+// In the probe on the mission road the battle is drawn in 3D: stars, the grid around the
+// look point, the player's ship and the computer's lit in their rectangles; from the
+// top-down camera (F1), climbed to its highest point towards the targeted computer ship,
+// the player's ship and the grid; the pause sign at the viewport's centre while paused.
+// (The software view only: the GL view shows the backdrop's stars alone in the program.)
+class ProgramBattleView : public ProgramBattle {};
+
+TEST_P(ProgramBattleView, TheBattleViewShowsStarsGridLitShipsAndThePauseSign)
+{
+    const auto key = [&](const char* name) { return [this, name](uint64_t) { fInput.mPressKey(name); }; };
+    std::vector<tStep> steps = ToTheSetupMenu();
+    steps.push_back(ContinueToTheCover());
+    steps.push_back(ViewAfter("battle-started", "battle running\n"));
+    steps.push_back({"battle-view", nullptr, [](const std::string& output, const tScreenshot& shot) {
+                         return ShowsTheBattle(output, shot, true);
+                     }});
+    // With a computer ship targeted the top-down camera climbs to frame it, as far as its
+    // highest point (the computer's ships are beyond what it shows from there).
+    steps.push_back(Gives(key("period"), "target 102[4-6]\n"));
+    steps.push_back({"battle-top-down", key("F1"), [](const std::string& output, const tScreenshot& shot) {
+                         std::smatch highest;
+                         const std::regex top("camera 1 lock 1 eye -?[0-9]+ -?[0-9]+ 8050\n");
+                         return std::regex_search(output, highest, top) &&
+                                ShowsTheBattle(output.substr(static_cast<size_t>(highest.position(0))), shot, false);
+                     }});
+    // The sign's quad, 128 x 48 about the viewport's centre, in the sign's colour (the
+    // software view draws it untextured, white).
+    const auto sign = [](const tScreenshot& shot) {
+        for (const auto& point : {std::pair{400, 300}, std::pair{340, 280}, std::pair{460, 320}, std::pair{340, 320}})
+            if (!Near(shot.At(point.first, point.second), 0xFFFFFF))
+                return false;
+        return true;
+    };
+    steps.push_back({"battle-paused", key("Pause"), [sign](const std::string& output, const tScreenshot& shot) {
+                         return Holds(output, "pause 1\n") && sign(shot);
+                     }});
+    steps.push_back({"battle-resumed", key("Pause"), [](const std::string& output, const tScreenshot& shot) {
+                         return Holds(output, "pause 0\n") && !Near(shot.At(340, 280), 0xFFFFFF) &&
+                                !Near(shot.At(460, 320), 0xFFFFFF);
+                     }});
+    RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "view", steps);
+}
+
 INSTANTIATE_TEST_SUITE_P(Views, ProgramBattle, nProgramTest::ProgramViews(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(Views, ProgramBattleView, testing::Values(nProgramTest::tViewCase{"SoftwareView", "1"}),
+                         nProgramTest::ViewName);
 
 }  // namespace
 

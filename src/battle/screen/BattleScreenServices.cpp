@@ -9,6 +9,7 @@
 #include "app/VqxMouseMgrEx.h"
 #include "battle/screen/BattleNetMessages.h"
 #include "battle/screen/Hud3D.h"
+#include "battle/screen/ManagedBattleCamera.h"
 #include "battle/screen/TacticalTargeting.h"
 #include "entity/core/EntityMgr.h"
 #include "fx/Visual3DModel.h"
@@ -25,12 +26,6 @@ namespace {
 
 tBattleScreenServices gNoSession;
 tBattleScreenServices* gServices = nullptr;
-
-tBattleCamera& NoCamera()
-{
-    static tBattleCamera camera;
-    return camera;
-}
 
 }  // namespace
 
@@ -153,7 +148,12 @@ void tBattleScreenServices::mSetViewport(const tWindowRect& rect)
         view->mSetViewport(rect.fRight - rect.fLeft, rect.fBottom - rect.fTop, rect.fLeft, rect.fTop);
 }
 
-tBattleCamera& tBattleScreenServices::mCamera() { return NoCamera(); }
+tBattleCamera& tBattleScreenServices::mCamera()
+{
+    if (!fCamera)
+        fCamera = std::make_unique<tManagedBattleCamera>(*this);
+    return *fCamera;
+}
 
 tTargetingWorld& tBattleScreenServices::mTargetingWorld()
 {

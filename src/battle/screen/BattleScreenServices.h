@@ -218,9 +218,11 @@ public:
     virtual void mSetControlValue(int32_t id, int32_t value);
     virtual void mResetUIStage() {}
 
-    // The battle's camera, interface and 3D view.
+    // The battle's camera, interface and 3D view. The camera is the camera manager's
+    // (ManagedBattleCamera.h) unless a test binds its own.
     virtual tBattleCamera& mCamera();
-    // The camera manager the camera commands drive; null without one.
+    // The camera manager the camera commands drive and the render pass draws through;
+    // null without one.
     virtual tCameraMgr* mCameraMgr() { return nullptr; }
     // A control of a template scene (the preferences' camera radio).
     virtual void mSetTemplateControlValue(const char* scene, const char* control, int32_t value);
@@ -230,6 +232,9 @@ public:
     // The 3D view's viewport; false without a view.
     virtual bool mGetViewport(tWindowRect& rect);
     virtual void mSetViewport(const tWindowRect& rect);
+
+private:
+    std::unique_ptr<tBattleCamera> fCamera;
 };
 
 // The services in use (the "no session" default until one is bound).

@@ -35,7 +35,7 @@ struct tScreenValues {
     std::array<uint8_t, 4> fHudColourB = {255, 255, 255, 255};
     std::array<float, 3> fGridColour = {0.2f, 0.2f, 0.2f};
     int32_t fHudMode = 1;
-    bool fGridShown = false;
+    bool fGridShown = true;
     bool fPurrletMission = false;
 };
 

@@ -2,22 +2,32 @@
 
 #include "app/PauseClock.h"
 #include "battle/screen/BattleNetMessages.h"
+#include "battle/screen/TacticalRenderServices.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "network/FilmRecorder.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
-#include "network/msg/NetMsgId.h"
-#include "network/msg/NetMsgSession.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
 #include "network/transport/NetBase.h"
+#include "shipsys/set/ShipSystems.h"
 
 namespace {
 
 // Entity property 2: the entity may be hovered.
 constexpr uint32_t kHoverable = 2;
+
+// The film recorder's state while a film plays.
+constexpr int32_t kFilmPlaying = 2;
+
+tShipSystems* PlayerSystems()
+{
+    tEntity* player = EntityMgr().GetPlayerShip();
+    tEntityShip* ship = player != nullptr ? player->AsShipObject() : nullptr;
+    return ship != nullptr ? ship->GetSystems() : nullptr;
+}
 
 // Bound while the program runs.
 class tBinding {
@@ -76,11 +86,14 @@ void tProgramBattleServices::mCloseSession() { NetControl().mCloseSession(); }
 
 void tProgramBattleServices::mQueueMessage(const tState_Namespace_Tactical::tBattleNetMessage& message)
 {
-    if (message.fId != static_cast<int32_t>(tNetMsgId::kChangeHost) || message.fFields.size() != 3)
-        return;
-    const tNetMsg_kChangeHost body = ChangeHostBody(message);
-    NetControl().mQueueMsg(&body, tNetMsg_kChangeHost::mGetFieldTable(), tNetMsgId::kChangeHost,
-                           static_cast<uint32_t>(message.fTarget), message.fDelay);
+    tState_Namespace_Tactical::QueueBattleMessage(NetControl(), message, mGetLocalPlayerId());
+}
+
+int32_t tProgramBattleServices::mGetSessionState() { return static_cast<int32_t>(NetControl().GetSessionState()); }
+
+tState_Namespace_Tactical::tCameraMgr* tProgramBattleServices::mCameraMgr()
+{
+    return &tState_Namespace_Tactical::BattleRenderServices().mCamera();
 }
 
 bool tProgramBattleServices::mHasPlayerShip() { return EntityMgr().GetPlayerShip() != nullptr; }
@@ -89,6 +102,25 @@ int32_t tProgramBattleServices::mGetPlayerShipId()
 {
     const tEntityMgr& world = EntityMgr();
     return world.GetPlayerShip() != nullptr ? world.GetPlayerShipID() : -1;
+}
+
+int32_t tProgramBattleServices::mGetAlertLevel()
+{
+    tShipSystems* systems = PlayerSystems();
+    return systems != nullptr ? systems->GetAlertState() : 0;
+}
+
+void tProgramBattleServices::mSetAlert(int32_t level)
+{
+    tShipSystems* systems = PlayerSystems();
+    if (systems == nullptr || mGetFilmState() == kFilmPlaying)
+        return;
+    if (level == 0)
+        systems->ClearAlertState();
+    else if (level == 1)
+        systems->SetYellowAlert();
+    else if (level == 2)
+        systems->SetRedAlert();
 }
 
 int32_t tProgramBattleServices::mGetTargetVisibility()

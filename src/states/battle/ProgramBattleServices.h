@@ -1,7 +1,8 @@
 #pragma once
 // The battle screen's services over the program's session: the application clock, the
-// network control's session, players and notices, the session controller's running
-// flag, the player record's race and the battle world's player ship and entities.
+// network control's session, players, notices and message queue, the session
+// controller's running flag, the player record's race, the battle world's player ship
+// and entities and the battle's camera manager (the one the render pass draws through).
 // Linking the library binds them for the whole run (the front end's part of the battle
 // screen), so only the game program and its test copies that fight battles link it.
 // Main thread only.
@@ -24,12 +25,17 @@ public:
     int32_t mGetHostPlayerId() override;
     bool mGetLobbyFlag() override;
     void mCloseSession() override;
-    // The change of host (id 54) is the one message the screen queues itself; others are
-    // dropped.
     void mQueueMessage(const tState_Namespace_Tactical::tBattleNetMessage& message) override;
+    int32_t mGetSessionState() override;
 
     bool mHasPlayerShip() override;
     int32_t mGetPlayerShipId() override;
+    // The alert level of the player's ship's systems; set only where the ship is driven
+    // (not while a film plays).
+    int32_t mGetAlertLevel() override;
+    void mSetAlert(int32_t level) override;
     int32_t mGetTargetVisibility() override;
     bool mGetHoverEntity(int32_t id, tVector3& position) override;
+
+    tState_Namespace_Tactical::tCameraMgr* mCameraMgr() override;
 };

@@ -10,11 +10,21 @@
 // prints "stopped" and stops itself (SIGSTOP), so that a test reads the frame drawn after
 // the first Update before it sends SIGCONT.
 //
+// While the battle runs it prints, at each change: "camera I lock L eye X Y Z" (the
+// camera manager's camera, lock and eye, whole units), "ship speed S heading H steers G"
+// (the player's ship's flown speed, whole, its heading and the heading its helm steers
+// for, in 64ths of a turn), "target T" (its
+// target's id), "alert A" (its systems' alert level); and each second the screen
+// rectangles of the drawn entities ("rect ID LEFT TOP RIGHT BOTTOM") and the window
+// points of two points on lines of the grid beside the look point ("grid X Y", one line
+// each, -1 -1 for a point behind the eye).
+//
 // With QV_PROBE_MISSION=<title> the set-up menu's "Continue" sets the catalogue's mission
 // of that title up instead of the quick battle, as the session battle program does (the
 // local player on team 0 with one ship, then StartLocalGame with the entry's mission
 // type): the battle with the mission's computer ships.
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,9 +34,17 @@
 #include "app/GameEvent.h"
 #include "app/GameState.h"
 #include "app/GameStateMgr.h"
+#include "battle/screen/CameraMgr.h"
 #include "battle/screen/StateTactical.h"
+#include "battle/screen/TacticalRenderPass.h"
+#include "battle/screen/TacticalRenderServices.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityControlShip.h"
+#include "entity/ship/EntityShip.h"
 #include "network/session/testing/SessionBattleSetUp.h"
+#include "platform/Clock.h"
 #include "platform/testing/ProcessTestSupport.h"
+#include "shipsys/set/ShipSystems.h"
 #include "states/FrontEndServices.h"
 
 namespace nBattleProbe {
@@ -117,6 +135,8 @@ public:
         if (running && !fRunning)
             PrintLine("battle running");
         fRunning = running;
+        if (running)
+            mPrintBattle(screen);
     }
 
     void mDispatched(const tGameEvent& event, int32_t) override
@@ -128,6 +148,73 @@ public:
     }
 
 private:
+    // A line when its text differs from the one printed last under the same key.
+    void mPrintChanged(size_t key, const std::string& line)
+    {
+        if (fLast.size() <= key)
+            fLast.resize(key + 1);
+        if (fLast[key] != line)
+            PrintLine(fLast[key] = line);
+    }
+
+    void mPrintBattle(tState_Tactical& screen)
+    {
+        using namespace tState_Namespace_Tactical;
+        tCameraMgr& cameras = BattleRenderServices().mCamera();
+        const tVector3& eye = cameras.GetEyePosition();
+        mPrintChanged(0, "camera " + std::to_string(cameras.GetCameraIndex()) + " lock " +
+                             std::to_string(cameras.IsLocked() ? 1 : 0) + " eye " + Whole(eye.fX) + " " +
+                             Whole(eye.fY) + " " + Whole(eye.fZ));
+        tEntity* player = EntityMgr().GetPlayerShip();
+        tEntityShip* ship = player != nullptr ? player->AsShipObject() : nullptr;
+        if (ship != nullptr) {
+            const tEntityControlShip* helm = ship->GetHelm();
+            mPrintChanged(1, "ship speed " + Whole(ship->GetSpeed()) + " heading " +
+                                 std::to_string(ship->GetHeading() / 128) + " steers " +
+                                 std::to_string(helm != nullptr ? helm->GetTargetHeading() / 128 : -1));
+            mPrintChanged(2, "target " + std::to_string(ship->GetTargetID()));
+            if (tShipSystems* systems = ship->GetSystems())
+                mPrintChanged(3, "alert " + std::to_string(systems->GetAlertState()));
+        }
+        const double now = static_cast<double>(nPlatform::MonotonicMicros()) / 1e6;
+        if (now < fNextRects)
+            return;
+        fNextRects = now + 1.0;
+        for (const tScreenRectEntry& entry : screen.mEntityRects())
+            PrintLine("rect " + std::to_string(entry.fEntityId) + " " + std::to_string(entry.fLeft) + " " +
+                      std::to_string(entry.fTop) + " " + std::to_string(entry.fRight) + " " +
+                      std::to_string(entry.fBottom));
+        tVector3 look;
+        if (!cameras.GetLookPoint(look))
+            return;
+        // Two points half a cell apart on the grid's lines across x next to the look point.
+        const tGridLayout& grid = screen.mRender().fGrid.Layout();
+        if (grid.fCells == 0)
+            return;
+        const float across = std::floor(look.fX / grid.fCellWidth) * grid.fCellWidth;
+        const float along = std::floor(look.fY / grid.fCellHeight) * grid.fCellHeight + grid.fCellHeight * 0.5f;
+        for (const float dx : {0.0f, grid.fCellWidth}) {
+            float x = -1.0f, y = -1.0f;
+            WindowPoint(tVector3(across + dx, along, 0.0f), x, y);
+            PrintLine("grid " + Whole(x) + " " + Whole(y));
+        }
+    }
+
+    static std::string Whole(float value) { return std::to_string(static_cast<long>(std::lround(value))); }
+
+    // The window point of a world point under the published screen-view matrix.
+    static void WindowPoint(const tVector3& world, float& x, float& y)
+    {
+        float clip[4];
+        tState_Namespace_Tactical::PublishedFrame().fScreenView.mTransformPoint4(clip, &world);
+        if (!(clip[3] > 1e-6f))
+            return;
+        x = clip[0] / clip[3];
+        y = clip[1] / clip[3];
+    }
+
+    std::vector<std::string> fLast;
+    double fNextRects = 0.0;
     std::string fMission;
     std::string fState;
     bool fCoverSeen = false;
