@@ -18,6 +18,7 @@
 #include "shipsys/power/BatterySystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/ShipSystems.h"
+#include "shipsys/set/UIShipSystemAdapter.h"
 #include "shipsys/systems/ProbeSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/TractorSystem.h"
@@ -131,6 +132,17 @@ tActualPlayer::~tActualPlayer()
     ReleaseShip();
 }
 
+tUIShipSystem* tActualPlayer::SystemAdapter(tIndividualShipSystem* system)
+{
+    tShipSystems* set = BoundSystems();
+    if (system == nullptr || set == nullptr || system->GetOwner() != set)
+        return nullptr;
+    std::unique_ptr<tUIShipSystemAdapter>& adapter = fAdapters[system];
+    if (!adapter)
+        adapter = std::make_unique<tUIShipSystemAdapter>(*system);
+    return adapter.get();
+}
+
 tShipSystems* tActualPlayer::BoundSystems() const
 {
     tEntityShip* ship = fShipId >= 0 ? nBattlePanels::PanelShipById(fShipId) : nullptr;
@@ -141,6 +153,7 @@ void tActualPlayer::ReleaseShip()
 {
     for (tShadowDragBar& writeBack : fWriteBacks)
         writeBack.SetTarget(nullptr);
+    fAdapters.clear();
     fShipId = -1;
     fBoundSet = nullptr;
 }
@@ -377,6 +390,7 @@ void tActualPlayer::AttachTarget(tEntityShip* target)
 
 void tActualPlayer::AttachToShip(tEntityShip& ship)
 {
+    fAdapters.clear();
     fShipId = ship.fID;
     fBoundSet = ship.GetSystems();
     fShownMount = -1;

@@ -13,6 +13,8 @@
 // One global instance (GetActualPlayer). Main thread only.
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "Vantor/UI/Values/Connector.h"
@@ -22,7 +24,10 @@
 
 class tBaseWeapon;
 class tEntityShip;
+class tIndividualShipSystem;
 class tShipSystems;
+class tUIShipSystem;
+class tUIShipSystemAdapter;
 
 class tPlayerShadow : public tConnector {
 public:
@@ -80,6 +85,10 @@ public:
     void ReleaseShip();
 
     int32_t GetBoundShipId() const { return fShipId; }
+    // What the system buttons watch of a system of the bound ship, refreshed each frame
+    // while the ship is bound; null for none or a system of another set. Dropped (their
+    // buttons told) when the ship is let go.
+    tUIShipSystem* SystemAdapter(tIndividualShipSystem* system);
     // The mount of the shown weapon; -1 for none.
     int32_t GetShownMount() const { return fShownMount; }
 
@@ -180,6 +189,8 @@ private:
     std::array<tValue<int32_t>, kTexts> fTextValues;
     std::array<tShadowIntStr, kTexts> fTextShadows;
     std::array<tValue<int32_t>, 3> fPlasmaDCounts;
+
+    std::map<const tIndividualShipSystem*, std::unique_ptr<tUIShipSystemAdapter>> fAdapters;
 
     // The selection: the shown weapon's mount (-1 none), its four status values, the
     // recorded racks' mounts.

@@ -12,6 +12,7 @@
 #include "shipsys/officers/ScienceOfficerSystem.h"
 #include "shipsys/power/EngineGroupSystem.h"
 #include "shipsys/set/ShipSystems.h"
+#include "shipsys/set/UIShipSystemAdapter.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/TractorSystem.h"
@@ -348,6 +349,8 @@ void tActualPlayer::Refresh()
         AttachTarget(targetId >= 0 ? nBattlePanels::PanelShipById(targetId) : nullptr);
     }
     RefreshComputed(*set);
+    for (auto& [system, adapter] : fAdapters)
+        adapter->mRefresh();
     if (fShownMount >= 0)
         RefreshShownWeapon(*set, *ship);
     else if (fShownStatus[0] != nullptr)

@@ -4,12 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/panels/Area6PanelSeam.h"
 #include "battle/panels/PlayerShadow.h"
+#include "battle/panels/testing/PanelKit.h"
 #include "battle/screen/BattleNetMessages.h"
-#include "battle/screen/testing/BattleKit.h"
-#include "entity/testing/EntityShipTestAccess.h"
-#include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
 #include "shipsys/power/EngineGroupSystem.h"
@@ -18,8 +15,6 @@
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
-#include "shipsys/testing/ShipSystemsTestSupport.h"
-#include "shipsys/testing/TestShipSystems.h"
 #include "weapons/LumenarBank.h"
 
 namespace nPlayerShadowTest {
@@ -63,12 +58,6 @@ const std::vector<std::string>& AllNames()
     return names;
 }
 
-class tRecordingSeam : public tArea6PanelSeam {
-public:
-    void ShowArea6Panel(tBaseWeapon* weapon) override { fShown.push_back(weapon); }
-    std::vector<tBaseWeapon*> fShown;
-};
-
 // A science officer whose charge the test sets.
 class tChargedScience : public tScienceOfficerSystem {
 public:
@@ -76,41 +65,23 @@ public:
     void Charge(float charge) { fCharge = charge; }
 };
 
-// The kit's set with the systems the test gives it.
-class tPanelSet : public tTestShipSystems {
-public:
-    using tTestShipSystems::tTestShipSystems;
-    tEngineGroupSystem* GetEngineGroup() override { return fEngines; }
-    tScienceOfficerSystem* GetScienceOfficer() override { return fScience; }
-    tEngineGroupSystem* fEngines = nullptr;
-    tScienceOfficerSystem* fScience = nullptr;
-};
+using nPanelKit::tPanelSet;
 
-class PlayerShadowTest : public nBattleKit::tBattleKit {
+class PlayerShadowTest : public nPanelKit::tPanelKit {
 protected:
-    static constexpr int32_t kShip = nShipTest::tFlightWorld::kLocalID;
     static constexpr int32_t kOther = kShip + 1;
 
     void SetUp() override
     {
-        tBattleKit::SetUp();
-        fShip = fWorld.AddShip(kShip, {0, 0, 0});
-        fOwnSet = tEntityShipTestAccess::Systems(*fShip);
-        tEntityShipTestAccess::Systems(*fShip) = &fSet;
-        ASSERT_TRUE(fWorld.fManager.SetPlayersShip(kShip));
-        fServices.fEntityMgr = &fWorld.fManager;
-        fServices.fGameRunning = true;
-        SetArea6PanelSeam(&fSeam);
+        tPanelKit::SetUp();
         fSet.DesiredSpeedValue()->mSetValue(4.0f);
     }
     void TearDown() override
     {
         fPlayer.reset();
-        SetArea6PanelSeam(nullptr);
         if (fOther != nullptr)
             tEntityShipTestAccess::Systems(*fOther) = fOtherOwnSet;
-        tEntityShipTestAccess::Systems(*fShip) = fOwnSet;
-        tBattleKit::TearDown();
+        tPanelKit::TearDown();
     }
     tActualPlayer& Player()
     {
@@ -143,14 +114,8 @@ protected:
         return bank;
     }
 
-    nShipTest::tFlightWorld fWorld;
-    nShipSysTest::tFakeShipServices fSetServices;
-    tPanelSet fSet{fSetServices};
-    tEntityShip* fShip = nullptr;
-    tShipSystems* fOwnSet = nullptr;
     tEntityShip* fOther = nullptr;
     tShipSystems* fOtherOwnSet = nullptr;
-    tRecordingSeam fSeam;
     std::unique_ptr<tActualPlayer> fPlayer;
 };
 
