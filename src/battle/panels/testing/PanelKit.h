@@ -27,8 +27,10 @@ public:
     using tTestShipSystems::tTestShipSystems;
     tEngineGroupSystem* GetEngineGroup() override { return fEngines; }
     tScienceOfficerSystem* GetScienceOfficer() override { return fScience; }
+    tBatterySystem* GetBattery() override { return fBattery; }
     tEngineGroupSystem* fEngines = nullptr;
     tScienceOfficerSystem* fScience = nullptr;
+    tBatterySystem* fBattery = nullptr;
 };
 
 class tPanelKit : public nBattleKit::tBattleKit {
