@@ -28,9 +28,11 @@ public:
     tEngineGroupSystem* GetEngineGroup() override { return fEngines; }
     tScienceOfficerSystem* GetScienceOfficer() override { return fScience; }
     tBatterySystem* GetBattery() override { return fBattery; }
+    tProbeSystem* GetProbes() override { return fProbes; }
     tEngineGroupSystem* fEngines = nullptr;
     tScienceOfficerSystem* fScience = nullptr;
     tBatterySystem* fBattery = nullptr;
+    tProbeSystem* fProbes = nullptr;
 };
 
 class tPanelKit : public nBattleKit::tBattleKit {
