@@ -29,10 +29,12 @@ public:
     tScienceOfficerSystem* GetScienceOfficer() override { return fScience; }
     tBatterySystem* GetBattery() override { return fBattery; }
     tProbeSystem* GetProbes() override { return fProbes; }
+    tTractorSystem* GetTractor() override { return fTractor; }
     tEngineGroupSystem* fEngines = nullptr;
     tScienceOfficerSystem* fScience = nullptr;
     tBatterySystem* fBattery = nullptr;
     tProbeSystem* fProbes = nullptr;
+    tTractorSystem* fTractor = nullptr;
 };
 
 class tPanelKit : public nBattleKit::tBattleKit {
