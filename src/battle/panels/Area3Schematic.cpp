@@ -6,6 +6,7 @@
 #include "entity/ship/EntityShip.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/set/ShipSystems.h"
+#include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/SensorSystems.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
@@ -25,11 +26,11 @@ constexpr int32_t kPardaxiShift = 7;
 constexpr int32_t kWeaponButtons = 25;
 
 // Binds one button of the group to a system: its picture, the system, its mode.
-void BindButton(tVarButtonGroup& group, const char* control, tIndividualShipSystem* system, const char* picture,
-                int32_t mode, bool blank)
+void BindButton(tVarButtonGroup& group, const char* control, tIndividualShipSystem* system, int32_t mode, bool blank)
 {
     auto* button = dynamic_cast<tSystemButton*>(group.FindButton(tString(control)));
-    if (button == nullptr || system == nullptr || picture == nullptr)
+    const char* picture = system != nullptr ? SystemPicture(*system) : nullptr;
+    if (button == nullptr || picture == nullptr)
         return;
     const tString name(picture);
     button->mSetPicture(&name);
@@ -43,6 +44,24 @@ void BindButton(tVarButtonGroup& group, const char* control, tIndividualShipSyst
 }  // namespace nArea3Schematic
 
 using namespace nArea3Schematic;
+
+const char* SystemPicture(const tIndividualShipSystem& system)
+{
+    if (const auto* weapon = dynamic_cast<const tBaseWeapon*>(&system))
+        return tShipUI::WeaponPicture(weapon->GetWeaponType());
+    switch (system.GetKind()) {
+    case kKindSensors:
+        return "SENSORS";
+    case kKindTransporters:
+        return "TRANSPORTER";
+    case kKindTractors:
+        return "TRACTOR";
+    case kKindShuttleBay:
+        return "SHUTTLE_BAY";
+    default:
+        return SystemKindName(system.GetKind());
+    }
+}
 
 void NameArea3Schematic(const tEntityShip* ship, std::string& hullScene, std::string& systemsScene)
 {
@@ -85,12 +104,11 @@ tVarButtonGroup* BuildArea3Schematic(tEntityShip* ship, int32_t mode, std::strin
         tBaseWeapon* weapon = set->GetWeapon(tShipSystems::kFirstWeaponIndex + i);
         const std::string control = "Weapon" + std::to_string(i + 1);
         if (weapon != nullptr)
-            BindButton(*group, control.c_str(), weapon, tShipUI::WeaponPicture(weapon->GetWeaponType()), mode,
-                       mode == 1);
+            BindButton(*group, control.c_str(), weapon, mode, mode == 1);
     }
-    BindButton(*group, "Sensors", set->GetSensors(), "SENSORS", mode, false);
-    BindButton(*group, "Transporter", set->GetTransporters(), "TRANSPORTER", mode, false);
-    BindButton(*group, "Tractor", set->GetTractor(), "TRACTOR", mode, false);
-    BindButton(*group, "Shuttle", set->GetShuttleBay(), "SHUTTLE_BAY", mode, false);
+    BindButton(*group, "Sensors", set->GetSensors(), mode, false);
+    BindButton(*group, "Transporter", set->GetTransporters(), mode, false);
+    BindButton(*group, "Tractor", set->GetTractor(), mode, false);
+    BindButton(*group, "Shuttle", set->GetShuttleBay(), mode, false);
     return group;
 }

@@ -9,8 +9,14 @@
 #include <string>
 
 class tEntityShip;
+class tIndividualShipSystem;
 class tObjBase;
 class tVarButtonGroup;
+
+// The picture of a system's button: a weapon's by its weapon type, the sensors',
+// transporters', tractors' and shuttle bay's own, any other system's kind name; null for
+// none.
+const char* SystemPicture(const tIndividualShipSystem& system);
 
 // The names the schematic's scenes take for a ship: the ship's own schematic name or
 // its race letter and hull name after "VERTICALS_" and "SYSTEMS_". Without a ship

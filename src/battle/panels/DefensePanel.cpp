@@ -16,7 +16,7 @@
 namespace nDefensePanel {
 namespace {
 
-constexpr const char* kScene = "A3_DEFENSE";
+constexpr const char* kDefenceScene = "A3_DEFENSE";
 constexpr const char* kWeasels = "A3_DefWildWeasels";
 
 tState_Namespace_Tactical::tBattleScreenServices& Services()
@@ -36,13 +36,13 @@ using namespace nDefensePanel;
 
 tDefensePanel::tDefensePanel()
 {
-    fSceneName = kScene;
+    fSceneName = kDefenceScene;
     fPanelNumber = 6;
     Show();
     if (BoundShip() == nullptr)
         return;
     const uint32_t base = static_cast<uint32_t>(UIGetSceneIndex(tString("A3_TEMPLATE")));
-    UIShowSceneAtOwner(tString(kWeasels), tString(""), FindTemplateControl(tString(kScene), tString("")), base,
+    UIShowSceneAtOwner(tString(kWeasels), tString(""), FindTemplateControl(tString(kDefenceScene), tString("")), base,
                        nullptr);
     Refresh();
 }
@@ -109,8 +109,8 @@ void tDefensePanel::Refresh()
         const float wanted = tractor->SeekerBeamsWanted().GetFloatValue();
         value = (std::isfinite(wanted) ? static_cast<int32_t>(std::clamp(wanted, 0.0f, 6.0f)) : 0) + 1;
     }
-    SetTemplateRadioEnabledCount(tString(kScene), tString("A3_DefTract"), positions);
-    Services().mSetTemplateControlValue(kScene, "A3_DefTract", value);
+    SetTemplateRadioEnabledCount(tString(kDefenceScene), tString("A3_DefTract"), positions);
+    Services().mSetTemplateControlValue(kDefenceScene, "A3_DefTract", value);
     tShuttleBaySystem* bay = set->GetShuttleBay();
     const int32_t weasels = bay != nullptr ? bay->GetWildWeaselCount() : 0;
     if (weasels != fWeaselsShown)

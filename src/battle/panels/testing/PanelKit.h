@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/panels/Area6PanelSeam.h"
+#include "battle/panels/PlayerShadow.h"
 #include "battle/screen/testing/BattleKit.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
@@ -30,11 +31,13 @@ public:
     tBatterySystem* GetBattery() override { return fBattery; }
     tProbeSystem* GetProbes() override { return fProbes; }
     tTractorSystem* GetTractor() override { return fTractor; }
+    tDamageControlSystem* GetDamageControl() override { return fDamageControl; }
     tEngineGroupSystem* fEngines = nullptr;
     tScienceOfficerSystem* fScience = nullptr;
     tBatterySystem* fBattery = nullptr;
     tProbeSystem* fProbes = nullptr;
     tTractorSystem* fTractor = nullptr;
+    tDamageControlSystem* fDamageControl = nullptr;
 };
 
 class tPanelKit : public nBattleKit::tBattleKit {
@@ -54,6 +57,7 @@ protected:
     }
     void TearDown() override
     {
+        DestroyActualPlayer();
         SetArea6PanelSeam(nullptr);
         tEntityShipTestAccess::Systems(*fShip) = fOwnSet;
         tBattleKit::TearDown();
