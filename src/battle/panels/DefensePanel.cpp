@@ -19,11 +19,6 @@ namespace {
 constexpr const char* kDefenceScene = "A3_DEFENSE";
 constexpr const char* kWeasels = "A3_DefWildWeasels";
 
-tState_Namespace_Tactical::tBattleScreenServices& Services()
-{
-    return tState_Namespace_Tactical::BattleScreenServices();
-}
-
 tTallyGroup* WeaselTally()
 {
     return dynamic_cast<tTallyGroup*>(FindTemplateControl(tString(kWeasels), tString("")));
@@ -68,7 +63,7 @@ void tDefensePanel::HandleEvent(const tGameEvent& event)
     if (tShuttleBaySystem* bay = set->GetShuttleBay(); bay != nullptr && bay->GetWildWeaselCount() != fWeaselsShown)
         ShowWeasels(bay->GetWildWeaselCount());
     if (event.fType == static_cast<uint32_t>(kPointDefenceToggle)) {
-        const int32_t value = Services().mGetControlValue(kPointDefenceToggle);
+        const int32_t value = nBattlePanels::PanelServices().mGetControlValue(kPointDefenceToggle);
         if (value < 0)
             return;
         tState_Namespace_Tactical::SetPointDefence(*ship, value != 0);
@@ -110,12 +105,13 @@ void tDefensePanel::Refresh()
         value = (std::isfinite(wanted) ? static_cast<int32_t>(std::clamp(wanted, 0.0f, 6.0f)) : 0) + 1;
     }
     SetTemplateRadioEnabledCount(tString(kDefenceScene), tString("A3_DefTract"), positions);
-    Services().mSetTemplateControlValue(kDefenceScene, "A3_DefTract", value);
+    nBattlePanels::PanelServices().mSetTemplateControlValue(kDefenceScene, "A3_DefTract", value);
     tShuttleBaySystem* bay = set->GetShuttleBay();
     const int32_t weasels = bay != nullptr ? bay->GetWildWeaselCount() : 0;
     if (weasels != fWeaselsShown)
         if (tTallyGroup* tally = WeaselTally())
             tally->ClearSelection();
     ShowWeasels(weasels);
-    Services().mSetControlValue(kPointDefenceToggle, tState_Namespace_Tactical::IsPointDefenceOn(*ship) ? 1 : 0);
+    nBattlePanels::PanelServices().mSetControlValue(kPointDefenceToggle,
+                                                    tState_Namespace_Tactical::IsPointDefenceOn(*ship) ? 1 : 0);
 }

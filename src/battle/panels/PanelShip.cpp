@@ -8,6 +8,11 @@
 
 namespace nBattlePanels {
 
+tState_Namespace_Tactical::tBattleScreenServices& PanelServices()
+{
+    return tState_Namespace_Tactical::BattleScreenServices();
+}
+
 tEntityShip* PanelDrivenShip()
 {
     tEntityShip* ship = tState_Namespace_Tactical::DrivenPlayerShip();

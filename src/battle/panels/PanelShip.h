@@ -7,7 +7,14 @@
 
 class tEntityShip;
 
+namespace tState_Namespace_Tactical {
+class tBattleScreenServices;
+}
+
 namespace nBattlePanels {
+
+// The battle screen's services the panels read and set controls through.
+tState_Namespace_Tactical::tBattleScreenServices& PanelServices();
 
 tEntityShip* PanelDrivenShip();
 // The player's ship whoever drives it; null without one.

@@ -9,19 +9,6 @@
 #include "shipsys/systems/ProbeSystem.h"
 #include "ui/UIControlHelpers.h"
 
-namespace nSciencePanel {
-namespace {
-
-tState_Namespace_Tactical::tBattleScreenServices& Services()
-{
-    return tState_Namespace_Tactical::BattleScreenServices();
-}
-
-}  // namespace
-}  // namespace nSciencePanel
-
-using nSciencePanel::Services;
-
 tSciencePanel::tSciencePanel()
 {
     fSceneName = "A3_SCIENCE";
@@ -37,10 +24,11 @@ void tSciencePanel::Refresh()
     if (set == nullptr)
         return;
     tProbeSystem* probes = set->GetProbes();
-    Services().mSetControlValue(kProbeOption, probes != nullptr ? probes->GetProbeMode() : 1);
+    nBattlePanels::PanelServices().mSetControlValue(kProbeOption, probes != nullptr ? probes->GetProbeMode() : 1);
     if (tScienceOfficerSystem* science = set->GetScienceOfficer()) {
-        Services().mSetControlValue(kSelfDestruct, science->GetSelfDestructCountdown() >= 0.0f ? 1 : 0);
-        Services().mSetControlValue(kDeepScan, science->IsDeepScanOn() ? 1 : 0);
+        nBattlePanels::PanelServices().mSetControlValue(kSelfDestruct,
+                                                        science->GetSelfDestructCountdown() >= 0.0f ? 1 : 0);
+        nBattlePanels::PanelServices().mSetControlValue(kDeepScan, science->IsDeepScanOn() ? 1 : 0);
         UISetNamedString("A3_ScienceName", science->GetOfficerName());
     }
 }
@@ -57,10 +45,10 @@ void tSciencePanel::HandleEvent(const tGameEvent& event)
     tHelmOfficerSystem* helm = set != nullptr ? set->GetHelmOfficer() : nullptr;
     if (probes == nullptr || helm == nullptr || helm->IsErraticManeuvers())
         return;
-    const int32_t mode = Services().mGetControlValue(kProbeOption);
+    const int32_t mode = nBattlePanels::PanelServices().mGetControlValue(kProbeOption);
     if (mode >= 0)
         probes->SetProbeMode(mode);
-    Services().mSetControlValue(kProbeOption, probes->GetProbeMode());
+    nBattlePanels::PanelServices().mSetControlValue(kProbeOption, probes->GetProbeMode());
 }
 
 void tSciencePanel::Update()
