@@ -185,10 +185,9 @@ private:
     tShadowIntStr fMinesText;
 
     // Unpublished integers shown as texts: missile ready, reload, rack number, marines,
-    // AMD ready, per rack, reloads; and the plasma-D rack's three counts.
+    // and the AMD or plasma-D rack's ready, per-rack and reload counts.
     std::array<tValue<int32_t>, kTexts> fTextValues;
     std::array<tShadowIntStr, kTexts> fTextShadows;
-    std::array<tValue<int32_t>, 3> fPlasmaDCounts;
 
     std::map<const tIndividualShipSystem*, std::unique_ptr<tUIShipSystemAdapter>> fAdapters;
 

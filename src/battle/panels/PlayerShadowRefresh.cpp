@@ -249,11 +249,8 @@ void tActualPlayer::RefreshShownWeapon(tShipSystems& set, tEntityShip& ship)
         SetShown(fAMDStatus1, weapon->GetMaxCharge(), weapon->GetCharge());
         return;
     } else if (fShownMount == fPlasmaDMount) {
-        if (const auto* defence = dynamic_cast<const tDefenceRack*>(weapon)) {
-            fPlasmaDCounts[0].SetAndNotify(defence->GetNumberLoaded());
-            fPlasmaDCounts[1].SetAndNotify(defence->GetCapacity());
-            fPlasmaDCounts[2].SetAndNotify(defence->GetReloads());
-        }
+        // A plasma-D rack's counts go into the named texts, as an AMD rack's do.
+        SetRackTexts(*weapon, false);
         SetShown(fPlasmaDStatus1, weapon->GetMaxCharge(), weapon->GetCharge());
         return;
     }

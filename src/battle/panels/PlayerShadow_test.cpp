@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Vantor/UI/Cast/CastTestSupport.h"
 #include "battle/panels/PlayerShadow.h"
 #include "battle/panels/testing/PanelKit.h"
 #include "battle/screen/BattleNetMessages.h"
@@ -15,7 +16,11 @@
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
+#include "ui/UIControlHelpers.h"
+#include "values/StringValue.h"
 #include "weapons/LumenarBank.h"
+#include "weapons/PlasmaDRackTube.h"
+#include "weapons/StandInWeapon.h"
 
 namespace nPlayerShadowTest {
 namespace {
@@ -306,24 +311,64 @@ TEST_F(PlayerShadowTest, TheWeaponHealthCodes)
         const char* fLabel;
         bool fOnLine;
         bool fDrivenHere;
+        bool fRepair;
         int32_t fHealth;
         int32_t fCode;
     };
     const tCase cases[] = {
-        {"off line", false, true, 128, 2},
-        {"below one box", true, true, 63, 1},
-        {"whole, not ready", true, true, 128, 3},
-        {"elsewhere, whole", true, false, 128, 3},
+        {"off line", false, true, false, 128, 2},
+        {"under repair here", true, true, true, 128, 2},
+        {"under repair elsewhere", true, false, true, 128, 3},
+        {"below one box", true, true, false, 63, 1},
+        {"whole, not ready", true, true, false, 128, 3},
+        {"elsewhere, whole", true, false, false, 128, 3},
     };
     for (const tCase& c : cases) {
+        beam->SetMaxHealth(128);
+        beam->SetHealth(c.fHealth);
+        if (c.fRepair)
+            beam->SetRepairOrder(tRepairableShipSystem::kRepairFully, 0);
+        else
+            beam->CancelRepair();
         if (c.fOnLine)
             beam->SetOnLine();
         else
             beam->SetOffLine();
-        beam->SetMaxHealth(128);
-        beam->SetHealth(c.fHealth);
+        ASSERT_EQ(beam->HasRepairOrder(), c.fRepair) << c.fLabel;
         EXPECT_EQ(nPlayerShadow::GetWeaponHealthCode(*beam, c.fDrivenHere), c.fCode) << c.fLabel;
     }
+}
+
+TEST_F(PlayerShadowTest, APlasmaDRacksRefreshWritesTheRackTexts)
+{
+    auto* rack = fSet.AddWeapon(new tPlasmaDRackTube(&fSet, tBaseWeapon::tSpecRecord{38, 0, 0}), 50);
+    rack->SetLastElementIndex(0);
+    tValueI<tString> ready;
+    UISetNamedObject(&ready, "AMDReady");
+    Bind();
+    Player().SelectPlasmaD(rack);
+    EXPECT_EQ(Player().GetShownMount(), 50);
+    EXPECT_EQ(nCastTest::Narrow(ready.mGetText()), std::to_string(rack->GetNumberLoaded()));
+    rack->SetLastElementIndex(2);
+    ASSERT_NE(nCastTest::Narrow(ready.mGetText()), std::to_string(rack->GetNumberLoaded()));
+    Player().Refresh();
+    EXPECT_EQ(nCastTest::Narrow(ready.mGetText()), std::to_string(rack->GetNumberLoaded()))
+        << "the refresh wrote the ready count";
+    UITakeOwnNamedObject(&ready, "AMDReady");
+}
+
+TEST_F(PlayerShadowTest, NumPlasmaFollowsTheLauncherAfterItsSelection)
+{
+    auto* launcher = fSet.AddWeapon(new tStandInWeapon(&fSet, tBaseWeapon::tSpecRecord{12, 0, 0}), 51);
+    tValue<int32_t>* shots = launcher->GetSpecialShotsValue();
+    ASSERT_NE(shots, nullptr);
+    shots->SetAndNotify(2);
+    Bind();
+    EXPECT_EQ(Int("NumPlasma"), 0);
+    Player().SelectPlasma(launcher);
+    EXPECT_EQ(Int("NumPlasma"), 2);
+    shots->SetAndNotify(1);
+    EXPECT_EQ(Int("NumPlasma"), 1);
 }
 
 TEST_F(PlayerShadowTest, ShadowsOfAShipThatGoesAreDetached)
