@@ -12,6 +12,9 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/set/SystemKind.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "values/UIShipSystem.h"
 
 namespace nArea3PanelTest {
@@ -180,6 +183,14 @@ TEST_F(Area3PanelTest, SystemAdaptersBelongToTheBoundShipAndGoWithIt)
     helm->SetMaxHealth(256);
     player.Refresh();
     EXPECT_EQ(adapter->mGetReadings().fMaxHealth, 256);
+    EXPECT_EQ(player.ShuttleBayAdapter(), nullptr) << "no bay";
+    const tSystemDescriptor transporters = WholeSystem(kKindTransporters, 2 * 128);
+    fSet.fTransporters = fSet.Add(new tTransporterSystem(&fSet, nullptr, &transporters, 1));
+    tUITransporter* transporter = player.TransporterAdapter();
+    ASSERT_NE(transporter, nullptr);
+    fSet.fTransporters->SetTransporterMission(2);
+    player.Refresh();
+    EXPECT_EQ(transporter->mGetMode(), 2);
     ASSERT_TRUE(fWorld.fManager.SetPlayersShip(-1));
     player.Refresh();
     EXPECT_EQ(watcher.fCodes.back(), tNotifier::kDetached) << "the adapter went with the ship";

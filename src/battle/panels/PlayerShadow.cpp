@@ -18,6 +18,7 @@
 #include "shipsys/power/BatterySystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/ShipSystems.h"
+#include "shipsys/set/UIBayAdapters.h"
 #include "shipsys/set/UIShipSystemAdapter.h"
 #include "shipsys/systems/ProbeSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
@@ -143,6 +144,45 @@ tUIShipSystem* tActualPlayer::SystemAdapter(tIndividualShipSystem* system)
     return adapter.get();
 }
 
+tUIShuttleBay* tActualPlayer::ShuttleBayAdapter()
+{
+    tShipSystems* set = BoundSystems();
+    tShuttleBaySystem* bay = set != nullptr ? set->GetShuttleBay() : nullptr;
+    if (bay == nullptr)
+        return nullptr;
+    if (!fBayAdapter)
+        fBayAdapter = std::make_unique<tUIShuttleBayAdapter>(*bay);
+    return fBayAdapter.get();
+}
+
+tUITransporter* tActualPlayer::TransporterAdapter()
+{
+    tShipSystems* set = BoundSystems();
+    tTransporterSystem* transporters = set != nullptr ? set->GetTransporters() : nullptr;
+    if (transporters == nullptr)
+        return nullptr;
+    if (!fTransporterAdapter)
+        fTransporterAdapter = std::make_unique<tUITransporterAdapter>(*transporters);
+    return fTransporterAdapter.get();
+}
+
+void tActualPlayer::DropAdapters()
+{
+    fAdapters.clear();
+    fBayAdapter.reset();
+    fTransporterAdapter.reset();
+}
+
+void tActualPlayer::RefreshAdapters()
+{
+    for (auto& [system, adapter] : fAdapters)
+        adapter->mRefresh();
+    if (fBayAdapter)
+        fBayAdapter->mRefresh();
+    if (fTransporterAdapter)
+        fTransporterAdapter->mRefresh();
+}
+
 tShipSystems* tActualPlayer::BoundSystems() const
 {
     tEntityShip* ship = fShipId >= 0 ? nBattlePanels::PanelShipById(fShipId) : nullptr;
@@ -153,7 +193,7 @@ void tActualPlayer::ReleaseShip()
 {
     for (tShadowDragBar& writeBack : fWriteBacks)
         writeBack.SetTarget(nullptr);
-    fAdapters.clear();
+    DropAdapters();
     fShipId = -1;
     fBoundSet = nullptr;
 }
@@ -390,7 +430,7 @@ void tActualPlayer::AttachTarget(tEntityShip* target)
 
 void tActualPlayer::AttachToShip(tEntityShip& ship)
 {
-    fAdapters.clear();
+    DropAdapters();
     fShipId = ship.fID;
     fBoundSet = ship.GetSystems();
     fShownMount = -1;

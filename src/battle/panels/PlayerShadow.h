@@ -28,6 +28,10 @@ class tIndividualShipSystem;
 class tShipSystems;
 class tUIShipSystem;
 class tUIShipSystemAdapter;
+class tUIShuttleBay;
+class tUIShuttleBayAdapter;
+class tUITransporter;
+class tUITransporterAdapter;
 
 class tPlayerShadow : public tConnector {
 public:
@@ -89,6 +93,9 @@ public:
     // while the ship is bound; null for none or a system of another set. Dropped (their
     // buttons told) when the ship is let go.
     tUIShipSystem* SystemAdapter(tIndividualShipSystem* system);
+    // The same for the bound ship's shuttle bay and transporters; null without them.
+    tUIShuttleBay* ShuttleBayAdapter();
+    tUITransporter* TransporterAdapter();
     // The mount of the shown weapon; -1 for none.
     int32_t GetShownMount() const { return fShownMount; }
 
@@ -190,6 +197,11 @@ private:
     std::array<tShadowIntStr, kTexts> fTextShadows;
 
     std::map<const tIndividualShipSystem*, std::unique_ptr<tUIShipSystemAdapter>> fAdapters;
+    std::unique_ptr<tUIShuttleBayAdapter> fBayAdapter;
+    std::unique_ptr<tUITransporterAdapter> fTransporterAdapter;
+    // Drops every adapter (their buttons are told).
+    void DropAdapters();
+    void RefreshAdapters();
 
     // The selection: the shown weapon's mount (-1 none), its four status values, the
     // recorded racks' mounts.

@@ -12,7 +12,6 @@
 #include "shipsys/officers/ScienceOfficerSystem.h"
 #include "shipsys/power/EngineGroupSystem.h"
 #include "shipsys/set/ShipSystems.h"
-#include "shipsys/set/UIShipSystemAdapter.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/TractorSystem.h"
@@ -346,8 +345,7 @@ void tActualPlayer::Refresh()
         AttachTarget(targetId >= 0 ? nBattlePanels::PanelShipById(targetId) : nullptr);
     }
     RefreshComputed(*set);
-    for (auto& [system, adapter] : fAdapters)
-        adapter->mRefresh();
+    RefreshAdapters();
     if (fShownMount >= 0)
         RefreshShownWeapon(*set, *ship);
     else if (fShownStatus[0] != nullptr)
