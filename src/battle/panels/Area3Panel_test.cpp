@@ -158,6 +158,11 @@ TEST_F(Area3PanelTest, TheSchematicIsNamedByTheShip)
     NameArea3Schematic(fShip, hull, systems);
     EXPECT_EQ(hull, "VERTICALS_Mine");
     EXPECT_EQ(systems, "SYSTEMS_Mine");
+    fShip->SetSchematicName(std::string(100, 'x'));
+    NameArea3Schematic(fShip, hull, systems);
+    EXPECT_EQ(hull.size(), 63u);
+    fShip->SetSchematicName("Mine");
+    NameArea3Schematic(fShip, hull, systems);
     // A hull past the schematics leaves the names.
     tEntityShipTestAccess::HullType(*fShip) = 22;
     NameArea3Schematic(fShip, hull, systems);

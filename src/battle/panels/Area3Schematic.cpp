@@ -24,6 +24,9 @@ constexpr int32_t kLastSchematicHull = 21;
 constexpr int32_t kPardaxi = 3;
 constexpr int32_t kPardaxiShift = 7;
 constexpr int32_t kWeaponButtons = 25;
+// The longest scene name a schematic takes (the names' buffers hold 64 characters with
+// their end).
+constexpr size_t kNameLimit = 63;
 
 // Binds one button of the group to a system: its picture, the system, its mode.
 void BindButton(tVarButtonGroup& group, const char* control, tIndividualShipSystem* system, int32_t mode, bool blank)
@@ -73,8 +76,9 @@ void NameArea3Schematic(const tEntityShip* ship, std::string& hullScene, std::st
     const int32_t hull = ship->GetHullType();
     if (hull < 0 || hull > kLastSchematicHull)
         return;
-    hullScene = BuildShipSceneName("VERTICALS_", ship->GetRace(), hull, ship->GetSchematicName());
-    systemsScene = BuildShipSceneName("SYSTEMS_", ship->GetRace(), hull, ship->GetSchematicName());
+    hullScene = BuildShipSceneName("VERTICALS_", ship->GetRace(), hull, ship->GetSchematicName()).substr(0, kNameLimit);
+    systemsScene =
+        BuildShipSceneName("SYSTEMS_", ship->GetRace(), hull, ship->GetSchematicName()).substr(0, kNameLimit);
 }
 
 tVarButtonGroup* BuildArea3Schematic(tEntityShip* ship, int32_t mode, std::string& hullScene, std::string& systemsScene,

@@ -21,6 +21,7 @@ const char* SystemPicture(const tIndividualShipSystem& system);
 // The names the schematic's scenes take for a ship: the ship's own schematic name or
 // its race letter and hull name after "VERTICALS_" and "SYSTEMS_". Without a ship
 // "NoTgtHull" and "NoTgtSys"; a ship whose hull type lies outside 0 to 21 leaves both.
+// Names are cut at 63 characters.
 void NameArea3Schematic(const tEntityShip* ship, std::string& hullScene, std::string& systemsScene);
 // Names, shows and binds the schematic; its systems group, or null without a ship or
 // a systems scene of that kind (nothing shown without a ship).
