@@ -5,6 +5,7 @@
 
 #include "app/GameStateMgr.h"
 #include "battle/panels/Area3Panel.h"
+#include "battle/panels/Area3Panels.h"
 #include "battle/panels/Area3Schematic.h"
 #include "battle/panels/PanelTemplateTable.h"
 #include "battle/panels/PlayerShadow.h"
@@ -200,6 +201,28 @@ TEST_F(Area3PanelTest, SystemAdaptersBelongToTheBoundShipAndGoWithIt)
     player.Refresh();
     EXPECT_EQ(watcher.fCodes.back(), tNotifier::kDetached) << "the adapter went with the ship";
     EXPECT_EQ(watcher.mGetNotifier(), nullptr);
+}
+
+}  // namespace nArea3PanelTest
+
+namespace nArea3PanelTest {
+
+TEST_F(Area3PanelTest, EachDutyCommandMakesItsPanel)
+{
+    struct tCase {
+        uint32_t fCommand;
+        int32_t fNumber;
+        const char* fScene;
+    };
+    const tCase cases[] = {{0x1010B, 1, "A3_HELM"},    {0x1010C, 4, "A3_ENGINEER"}, {0x1010D, 3, "A3_SCIENCE"},
+                           {0x1010F, 2, "A3_WEAPONS"}, {0x10111, 6, "A3_DEFENSE"},  {0x10115, 9, "A3_ENERGY"}};
+    for (const tCase& c : cases) {
+        std::unique_ptr<tArea3Panel> panel = MakeArea3Panel(c.fCommand);
+        ASSERT_NE(panel, nullptr) << std::hex << c.fCommand;
+        EXPECT_EQ(panel->GetPanelNumber(), c.fNumber);
+        EXPECT_EQ(panel->GetSceneName(), c.fScene);
+    }
+    EXPECT_EQ(MakeArea3Panel(0x1010E), nullptr) << "security is not one of these";
 }
 
 }  // namespace nArea3PanelTest
