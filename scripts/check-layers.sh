@@ -43,6 +43,7 @@ app              ui sound fx fx/hud
 Hullforge/app    app fx
 states           app network network/session missions battle/screen ai
 battle/screen    app entity
+battle/panels    battle/screen
 network          network/msg network/transport entity app missions/log Meta/MetaDatabase
 network/session  network ai missions entity/widgets
 missions/log     common

@@ -3,6 +3,7 @@
 #include "Vantor/UI/Core/VisObject.h"
 #include "Vantor/UI/Group/RadioGroup.h"
 #include "Vantor/UI/Group/VisStateObject.h"
+#include "ui/RaceNaming.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/UIRadio.h"
 #include "ui/UIStage.h"
@@ -114,6 +115,33 @@ bool UIUnloadScene(const tString& name)
 {
     UIHideScene(name);
     return true;
+}
+
+bool UIRevealScene(const tString& name)
+{
+    tUIStage* stage = GetGameUIStage();
+    tObjBase* scene = stage != nullptr ? stage->mFindControl(name, "") : nullptr;
+    if (scene == nullptr)
+        return false;
+    scene->mMarkShown();
+    return true;
+}
+
+bool UIConcealScene(const tString& name)
+{
+    tUIStage* stage = GetGameUIStage();
+    tObjBase* scene = stage != nullptr ? stage->mFindControl(name, "") : nullptr;
+    if (scene == nullptr)
+        return false;
+    scene->mHide();
+    return true;
+}
+
+tString MakeRaceControlName(const tString& name)
+{
+    tString marked(RaceMarkPrefix());
+    marked += name;
+    return marked;
 }
 
 bool UIDeactivateScene(const tString& name)

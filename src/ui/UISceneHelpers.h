@@ -35,6 +35,13 @@ bool UIGetSceneObjectRect(const tString& name, tRect16& rect);
 bool UIHideScene(const tString& name);
 // The same; always true.
 bool UIUnloadScene(const tString& name);
+// Shows the loaded scene of that name and all its objects again, or hides them (their
+// focus released) while the scene stays loaded; false when no scene has the name.
+bool UIRevealScene(const tString& name);
+bool UIConcealScene(const tString& name);
+// The name as the local race's controls carry it: its letter, '#', then the name (the
+// name alone for a race without a prefix).
+tString MakeRaceControlName(const tString& name);
 bool UIDeactivateScene(const tString& name);
 bool UIActivateScene(const tString& name);
 void UIRaiseScene(const tString& name);

@@ -1,7 +1,7 @@
 #pragma once
 // The records the battle panels' gauges read, as observable values: a capture's state
 // (the capturing race, 18 for none; a second counter; the progress 0 to 1) and a
-// transporter's level. The battle panels fill them.
+// transporter's state and level with the level's range. The battle panels fill them.
 #include <cstdint>
 
 #include "values/Value.h"
@@ -18,6 +18,7 @@ struct tTransporterStat {
     int32_t fState = 0;
     float fLevel = 0.0f;
     float fMaximum = 0.0f;
+    float fMinimum = 0.0f;
 };
 
 class tValueTransporterStat : public tValue<tTransporterStat> {};

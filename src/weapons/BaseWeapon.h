@@ -222,6 +222,9 @@ public:
     // Weapon types 6 to 10 (the Lumenar banks).
     static bool IsLumenarWeaponType(int32_t weaponType) { return weaponType >= 6 && weaponType <= 10; }
 
+    // The readiness of the special shot as the panels watch it.
+    tMinMaxFloat& SpecialReadinessValue() { return fSpecialReadiness; }
+
 protected:
     // The common firing sequence: one pass, or up to five with all; each pass runs the
     // fire check, the ready test, the arc and range tests and Shoot, then re-applies

@@ -205,6 +205,9 @@ public:
     void SetWarpOutStarted(int32_t value) { fWarpOutStarted = value; }
     int32_t GetRace() const { return fRace; }
     void SetRace(int32_t race) { fRace = race; }
+    // The name of the ship's own schematic scenes; empty while its control record names none.
+    const std::string& GetSchematicName() const { return fSchematicName; }
+    void SetSchematicName(const std::string& name) { fSchematicName = name; }
     int32_t GetClassTypeOfShip() const { return fClassType; }
     int32_t GetSizeClass() const { return fSizeClass; }
     void SetSizeClass(int32_t value) { fSizeClass = value; }
@@ -396,6 +399,7 @@ private:
     std::unique_ptr<tShipHitDisplay> fHitDisplay;
     tShipSpecs fSpecs;
     int32_t fRace = -2;
+    std::string fSchematicName;
     int32_t fHullType = -1;
     int32_t fClassType = -1;
     int32_t fIntelligenceLevel = 0;

@@ -38,6 +38,8 @@ public:
     bool IsEmergencyRepairRunning() const { return fEmergencyRepair; }
     // 0 without one, else the part of its time gone.
     float GetEmergencyRepairProgress() const;
+    // The part of the emergency repair gone, as the engineering display flashes it.
+    float GetFlashFraction() const { return GetEmergencyRepairProgress(); }
     // None runs and an engine of the ship is below its maximum.
     bool CanStartEmergencyRepair() const;
     float GetEmergencyTimeLeft() const { return fEmergencyTimeLeft; }

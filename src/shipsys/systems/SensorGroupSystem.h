@@ -83,6 +83,11 @@ public:
     const tMinMaxInt& DesiredECCMStatus() const { return fDesiredECCMStatus; }
     const tMinMaxFloat& ECMStatus() const { return fECMStatus; }
     const tMinMaxFloat& ECCMStatus() const { return fECCMStatus; }
+    // The same four, for the panels that watch them.
+    tMinMaxInt& DesiredECMStatus() { return fDesiredECMStatus; }
+    tMinMaxInt& DesiredECCMStatus() { return fDesiredECCMStatus; }
+    tMinMaxFloat& ECMStatus() { return fECMStatus; }
+    tMinMaxFloat& ECCMStatus() { return fECCMStatus; }
     const tMinMaxFloat& TargetLock() const { return fTargetLock; }
     const tMinMaxFloat& SensorEffectiveness() const { return fSensorEffectiveness; }
     float GetTotalSensorHealthMultiplier() const { return fTotalSensorHealthMultiplier; }

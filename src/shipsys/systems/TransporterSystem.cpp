@@ -224,6 +224,11 @@ const tMinMaxFloat* tTransporterSystem::GetTransporterTimer(int32_t i) const
     return i >= 0 && i < kTransporterCount ? &fTransporterTimer[i] : nullptr;
 }
 
+tMinMaxFloat* tTransporterSystem::GetTransporterTimer(int32_t i)
+{
+    return i >= 0 && i < kTransporterCount ? &fTransporterTimer[i] : nullptr;
+}
+
 void tTransporterSystem::SetHitAndRunTarget(bool isWeapon, int32_t index)
 {
     fHitAndRunTargetIsWeapon = isWeapon;

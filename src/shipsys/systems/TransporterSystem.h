@@ -74,6 +74,8 @@ public:
     // 0 and null outside 0 .. 24.
     int32_t GetTransporterStatus(int32_t i) const;
     const tMinMaxFloat* GetTransporterTimer(int32_t i) const;
+    // The same, for the panels that watch it.
+    tMinMaxFloat* GetTransporterTimer(int32_t i);
 
     void SetTransportTarget(int32_t id) { fTransportTargetID = id; }
     int32_t GetTransportTarget() const { return fTransportTargetID; }

@@ -1,0 +1,28 @@
+#include "battle/panels/Area3Panels.h"
+
+#include "battle/panels/DefensePanel.h"
+#include "battle/panels/EnergyPanel.h"
+#include "battle/panels/EngineeringPanel.h"
+#include "battle/panels/HelmPanel.h"
+#include "battle/panels/SciencePanel.h"
+#include "battle/panels/WeaponsPanel.h"
+
+std::unique_ptr<tArea3Panel> MakeArea3Panel(uint32_t command)
+{
+    switch (command) {
+    case 0x1010B:
+        return std::make_unique<tHelmPanel>();
+    case 0x1010C:
+        return std::make_unique<tEngineeringPanel>();
+    case 0x1010D:
+        return std::make_unique<tSciencePanel>();
+    case 0x1010F:
+        return std::make_unique<tWeaponsPanel>();
+    case 0x10111:
+        return std::make_unique<tDefensePanel>();
+    case 0x10115:
+        return std::make_unique<tEnergyPanel>();
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The area-3 panels the battle interface makes by the duty command that opens each: helm
+// (0x1010B), engineering (0x1010C), science (0x1010D), weapons (0x1010F), defence
+// (0x10111) and energy (0x10115). Main thread only.
+#include <cstdint>
+#include <memory>
+
+class tArea3Panel;
+
+// The panel of the command; null for a command that opens none of these.
+std::unique_ptr<tArea3Panel> MakeArea3Panel(uint32_t command);

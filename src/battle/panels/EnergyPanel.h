@@ -1,0 +1,34 @@
+#pragma once
+// The energy panel of control area 3 (panel 9, scene "A3_ENERGY"): the power wanted by
+// the five energy groups and the battery's stored power as texts, the groups' priority
+// sliders (a slider at 0 is priority 5, at 5 priority 0) and the battery's use toggle.
+// The controls' events change nothing at once: each refresh reads the sliders and the
+// toggle into the ship driven here. Its throttle stamps with the turn fraction times
+// 201234 µs.
+#include <cstdint>
+#include <string>
+
+#include "battle/panels/Area3Panel.h"
+
+class tEnergyPanel : public tArea3Panel {
+public:
+    static constexpr double kTurnFactor = 201234.0;
+    static constexpr int32_t kBatteryToggle = 0x10068;
+    static constexpr int32_t kBatteryText = 0x10067;
+
+    tEnergyPanel();
+    // Swallows the sliders' and the toggle's events (and engine doubling); the rest goes to
+    // the base.
+    void HandleEvent(const tGameEvent& event) override;
+    void Update() override;
+
+    // A group's demand as shown ("%1.1f"), and the battery's ("%d" of the truncated
+    // power); "???" for a value that is no finite number or, for the battery, beyond 32 bits.
+    static std::string DemandText(float demand);
+    static std::string BatteryText(float power);
+    // The priority of a slider's value; -1 (none) outside 0 to 5.
+    static int32_t PriorityOfSlider(int32_t value);
+
+private:
+    tPanelThrottle fThrottle{kTurnFactor};
+};

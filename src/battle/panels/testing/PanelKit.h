@@ -1,0 +1,74 @@
+#pragma once
+// Test kit of the battle panels: the battle kit with the player's ship of a flight world,
+// over a test system set the test fills, and a recording area-6 seam.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle/panels/Area6PanelSeam.h"
+#include "battle/panels/PlayerShadow.h"
+#include "battle/screen/testing/BattleKit.h"
+#include "entity/testing/EntityShipTestAccess.h"
+#include "entity/testing/FlightTestSupport.h"
+#include "shipsys/officers/ScienceOfficerSystem.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
+#include "shipsys/testing/TestShipSystems.h"
+
+namespace nPanelKit {
+
+class tRecordingSeam : public tArea6PanelSeam {
+public:
+    void ShowArea6Panel(tBaseWeapon* weapon) override { fShown.push_back(weapon); }
+    std::vector<tBaseWeapon*> fShown;
+};
+
+// The kit's set with the systems the test gives it.
+class tPanelSet : public tTestShipSystems {
+public:
+    using tTestShipSystems::tTestShipSystems;
+    tEngineGroupSystem* GetEngineGroup() override { return fEngines; }
+    tScienceOfficerSystem* GetScienceOfficer() override { return fScience; }
+    tBatterySystem* GetBattery() override { return fBattery; }
+    tProbeSystem* GetProbes() override { return fProbes; }
+    tTractorSystem* GetTractor() override { return fTractor; }
+    tDamageControlSystem* GetDamageControl() override { return fDamageControl; }
+    tEngineGroupSystem* fEngines = nullptr;
+    tScienceOfficerSystem* fScience = nullptr;
+    tBatterySystem* fBattery = nullptr;
+    tProbeSystem* fProbes = nullptr;
+    tTractorSystem* fTractor = nullptr;
+    tDamageControlSystem* fDamageControl = nullptr;
+};
+
+class tPanelKit : public nBattleKit::tBattleKit {
+protected:
+    static constexpr int32_t kShip = nShipTest::tFlightWorld::kLocalID;
+
+    void SetUp() override
+    {
+        tBattleKit::SetUp();
+        fShip = fWorld.AddShip(kShip, {0, 0, 0});
+        fOwnSet = tEntityShipTestAccess::Systems(*fShip);
+        tEntityShipTestAccess::Systems(*fShip) = &fSet;
+        ASSERT_TRUE(fWorld.fManager.SetPlayersShip(kShip));
+        fServices.fEntityMgr = &fWorld.fManager;
+        fServices.fGameRunning = true;
+        SetArea6PanelSeam(&fSeam);
+    }
+    void TearDown() override
+    {
+        DestroyActualPlayer();
+        SetArea6PanelSeam(nullptr);
+        tEntityShipTestAccess::Systems(*fShip) = fOwnSet;
+        tBattleKit::TearDown();
+    }
+
+    nShipTest::tFlightWorld fWorld;
+    nShipSysTest::tFakeShipServices fSetServices;
+    tPanelSet fSet{fSetServices};
+    tEntityShip* fShip = nullptr;
+    tShipSystems* fOwnSet = nullptr;
+    tRecordingSeam fSeam;
+};
+
+}  // namespace nPanelKit
