@@ -670,3 +670,5 @@ void tGameStateMgr::ResetForTesting()
 {
     Data() = tManagerData();
 }
+
+void tGameStateMgr::SetWindowForTesting(nPlatform::tWindow* window) { Data().fWindow = window; }

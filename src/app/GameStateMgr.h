@@ -107,6 +107,8 @@ public:
 
     // Test support: everything but the state list back to its start.
     static void ResetForTesting();
+    // Test support: the window whose pointer UpdateMousePosition reads (null: none).
+    static void SetWindowForTesting(nPlatform::tWindow* window);
 
 private:
     friend class tGameState;

@@ -8,7 +8,9 @@
 // program with a screen that refuses to enter, the main menu used after that refusal.
 // F12 on the main menu writes the frame as the next SCR file of the program's folder.
 // The pointer resting on a main-menu button shows the button's quick tip. The vessel
-// library's race page scrolls between empires and leads on to an empire's frigates.
+// library's race page scrolls between empires and leads on to an empire's frigates. A key
+// bound on the options screen is written to the bindings file and shown on the next run;
+// the tutorial selector starts a tutorial into the battle screen, whose window closes.
 // Each screen is read back from the X server, checked at points inside the rectangles
 // its cast defines and on the backdrop around them, and kept as a PNG.
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/testing/ProgramRunTestSupport.h"
@@ -123,19 +126,37 @@ protected:
     // screen was shown, and the program ended by itself with status 0.
     void RunThroughScreensToQuit(const nProgramTest::tProgramTree& tree, const std::vector<tScreen>& screens)
     {
+        RunThroughScreens(tree, screens, false);
+    }
+
+    // As above, but once the last screen is shown its window is closed as a window
+    // manager closes it; the program ended with status 0.
+    void RunThroughScreensThenCloseTheWindow(const nProgramTest::tProgramTree& tree,
+                                             const std::vector<tScreen>& screens)
+    {
+        RunThroughScreens(tree, screens, true);
+    }
+
+    void RunThroughScreens(const nProgramTest::tProgramTree& tree, const std::vector<tScreen>& screens,
+                           bool closeTheWindow)
+    {
         tree.WriteSettings(fSettings);
         const std::string prefix = std::string("Quorvane2_") + GetParam().fName + "_";
         size_t seen = 0;
         bool shownBefore = false;
         tScreenshot last;
         auto quitSent = std::chrono::steady_clock::time_point::max();
-        fRun = nProgramTest::RunProgram(tree, "LSAN_OPTIONS=detect_leaks=0", [&](const std::string& output) {
+        const auto closeWindow = [](int) {
+            return nTesting::CloseForeignWindow(nTesting::FindWindowByTitle("Quorvane Command"));
+        };
+        const auto condition = [&](const std::string& output) {
             const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
             if (window == 0)
                 return false;
             if (seen == screens.size())
-                // "Quit" was clicked: the program is to end by itself.
-                return std::chrono::steady_clock::now() - quitSent > std::chrono::seconds(20);
+                // The window is to be closed now; or "Quit" was clicked, and the program
+                // is to end by itself.
+                return closeTheWindow || std::chrono::steady_clock::now() - quitSent > std::chrono::seconds(20);
             if (seen == 0 && last.fWidth == 0)
                 screens[0].fBring(window);
             const tScreen& screen = screens[seen];
@@ -155,19 +176,21 @@ protected:
             nTesting::SaveScreenshot(last, prefix + screen.fName);
             if (++seen < screens.size()) {
                 screens[seen].fBring(window);
-            } else {
+            } else if (!closeTheWindow) {
                 fInput.mClick(window, X(190), Y(270));
                 quitSent = std::chrono::steady_clock::now();
             }
             return false;
-        });
+        };
+        fRun = closeTheWindow ? nProgramTest::RunProgram(tree, {"LSAN_OPTIONS=detect_leaks=0"}, condition, closeWindow)
+                              : nProgramTest::RunProgram(tree, "LSAN_OPTIONS=detect_leaks=0", condition);
         ASSERT_TRUE(fRun.fStarted);
         const std::string stuck = seen < screens.size()
                                       ? nTesting::SaveScreenshot(last, prefix + "waitingFor_" + screens[seen].fName)
                                       : std::string();
         ASSERT_EQ(seen, screens.size()) << "not shown: " << screens[seen].fName << " (last screen: " << stuck << ")\n"
                                         << fRun.fOutput;
-        EXPECT_FALSE(fRun.fConditionMet) << "the program did not end after Quit";
+        EXPECT_EQ(fRun.fConditionMet, closeTheWindow) << "the program did not end after Quit";
         EXPECT_TRUE(fRun.fExited) << fRun.fOutput;
         EXPECT_EQ(fRun.fExitCode, 0) << fRun.fOutput;
     }
@@ -495,21 +518,30 @@ bool TutorialSelector(const tScreenshot& shot, int32_t row)
            Near(shot.At(X(572), Y(332)), kVehlaniLogo) && ButtonAt(shot, 20, 220) && !ButtonAt(shot, 230, 90);
 }
 
+// From the intro through the main menu and the set-up menu to the tutorial selector.
+std::vector<tScreen> ToTheTutorialSelector(nTesting::tFakeInput& input)
+{
+    return {
+        {"Intro640", [&input](uint64_t window) { input.mMoveTo(window, X(60), Y(150)); }, BackdropAndBorder},
+        {"SelectGame", [&input](uint64_t) { input.mPressKey("a"); }, MainMenu},
+        {"CS_setup", [&input](uint64_t window) { input.mClick(window, X(250), Y(130)); }, SetupMenu},
+        {"tutorials", [&input](uint64_t window) { input.mClick(window, X(250), Y(100)); },
+         [](const tScreenshot& shot) { return TutorialSelector(shot, 0); }},
+    };
+}
+
 TEST_P(ProgramScreens, TheTutorialSelectorListsTheSampleTutorialsAndSelectsARowInEveryColumn)
 {
     const nProgramTest::tProgramTree tree;
     ASSERT_FALSE(HasFatalFailure());
-    const std::vector<tScreen> screens = {
-        {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); }, BackdropAndBorder},
-        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, MainMenu},
-        {"CS_setup", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); }, SetupMenu},
-        {"tutorials", [&](uint64_t window) { fInput.mClick(window, X(250), Y(100)); },
-         [&](const tScreenshot& shot) { return TutorialSelector(shot, 0); }},
-        {"tutorials-row2", [&](uint64_t window) { fInput.mClick(window, X(290), Y(64 + 17 + 8)); },
-         [&](const tScreenshot& shot) { return TutorialSelector(shot, 1); }},
-        {"CC_A3_ExitGameOverTutorials", [&](uint64_t) { fInput.mPressKey("Escape"); },
-         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 20, 220); }},
-    };
+    std::vector<tScreen> screens = ToTheTutorialSelector(fInput);
+    screens.insert(screens.end(),
+                   {
+                       {"tutorials-row2", [&](uint64_t window) { fInput.mClick(window, X(290), Y(64 + 17 + 8)); },
+                        [&](const tScreenshot& shot) { return TutorialSelector(shot, 1); }},
+                       {"CC_A3_ExitGameOverTutorials", [&](uint64_t) { fInput.mPressKey("Escape"); },
+                        [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 20, 220); }},
+                   });
     RunThroughScreensToQuit(tree, screens);
 }
 
@@ -554,6 +586,111 @@ TEST_P(ProgramScreens, TheSkirmishSetUpListsTheSampleMissionsAndItsCustomSceneCa
          [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 420); }},
     };
     RunThroughScreensToQuit(tree, screens);
+}
+
+// "StartTutorial" on the tutorial selector starts the first tutorial into the battle
+// screen "tactical": the front end's backdrop gives way to the battle's cover or its
+// starry view over the whole window. Closing the window then ends the program with
+// status 0.
+constexpr uint32_t kBattleCover = 0x081020;
+
+bool BattleScreen(const tScreenshot& shot)
+{
+    for (const auto& point : {std::pair{8, 8}, std::pair{56, 56}})
+        if (!Near(shot.At(point.first, point.second), kBattleCover) && shot.At(point.first, point.second) != 0)
+            return false;
+    // The battle's view fills the whole window: its stars show in the band above the
+    // scene's place too.
+    int stars = 0;
+    for (int32_t row = 0; row < Y(0); ++row)
+        for (int32_t column = 0; column < shot.fWidth; ++column)
+            stars += shot.At(column, row) != 0 ? 1 : 0;
+    return !Near(shot.At(X(600), Y(40)), kBackdropTop) && !Near(shot.At(X(400), Y(300)), kBackdropBottom) &&
+           !ButtonAt(shot, 20, 220) && !ButtonAt(shot, 230, 390) && (stars > 3 || Near(shot.At(8, 8), kBattleCover));
+}
+
+TEST_P(ProgramScreens, StartTutorialLeavesTheTutorialSelectorForTheBattleScreen)
+{
+    const nProgramTest::tProgramTree tree;
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<tScreen> screens = ToTheTutorialSelector(fInput);
+    screens.push_back(
+        {"tutorial-battle", [&](uint64_t window) { fInput.mClick(window, X(40), Y(230)); }, BattleScreen});
+    RunThroughScreensThenCloseTheWindow(tree, screens);
+}
+
+// The options screen from the main menu: the helm tab with the names of the keys bound
+// to its rows. A click on the "Helm Hold" row makes it wait for a key; '5', which the
+// battle keeps for itself, leaves the row as it was; 'j' binds the row, whose text
+// changes. "Done" writes the bindings file of the tree, which then binds the helm hold
+// to J; the next run shows the row as the first run left it.
+
+// The row's key text (its rectangle's pixels, white or not).
+std::vector<bool> HelmHoldText(const tScreenshot& shot)
+{
+    std::vector<bool> text;
+    for (int32_t row = Y(178); row < Y(178 + 16); ++row)
+        for (int32_t column = X(210); column < X(210 + 100); ++column)
+            text.push_back(Near(shot.At(column, row), 0xFFFFFF));
+    return text;
+}
+
+// The helm tab: its rows' buttons from (20, 70), 34 apart (the fourth's lit once it is
+// clicked), the key names beside them, and "Done" below.
+bool OptionsHelm(const tScreenshot& shot)
+{
+    for (int32_t row = 0; row < 5; ++row)
+        if ((row != 3 && !ButtonAt(shot, 20, 70 + 34 * row)) || TextPixels(shot, 210, 76 + 34 * row, 100, 16) < 5)
+            return false;
+    return ButtonAt(shot, 230, 440) && ButtonAt(shot, 420, 440) && !ButtonAt(shot, 230, 90);
+}
+
+TEST_P(ProgramScreens, AKeyBoundInTheOptionsScreenIsSavedAndShownOnTheNextRun)
+{
+    const nProgramTest::tProgramTree tree;
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<bool> before, after;
+    const tScreen intro{"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); }, BackdropAndBorder};
+    const tScreen menu{"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, MainMenu};
+    const tScreen exit{"CC_A3_ExitGameAfterOptions", [&](uint64_t window) { fInput.mClick(window, X(250), Y(340)); },
+                       [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 90); }};
+    const auto options = [&](uint64_t window) { fInput.mClick(window, X(250), Y(250)); };
+    RunThroughScreensToQuit(
+        tree, {intro,
+               menu,
+               {"options-helm", options,
+                [&](const tScreenshot& shot) {
+                    before = HelmHoldText(shot);
+                    return OptionsHelm(shot);
+                }},
+               {"options-helm-pending",
+                [&](uint64_t window) {
+                    fInput.mClick(window, X(40), Y(182));
+                    fInput.mPressKey("5");
+                },
+                [&](const tScreenshot& shot) { return OptionsHelm(shot) && HelmHoldText(shot) == before; }},
+               {"options-helm-bound", [&](uint64_t) { fInput.mPressKey("j"); },
+                [&](const tScreenshot& shot) {
+                    after = HelmHoldText(shot);
+                    return OptionsHelm(shot) && after != before;
+                }},
+               {"SelectGameAfterOptions", [&](uint64_t window) { fInput.mClick(window, X(250), Y(450)); }, MainMenu},
+               exit});
+    if (HasFatalFailure())
+        return;
+    const std::vector<uint8_t> file = nPlatform::ReadFileAsBytes(tree.Path() + "/assets/specs/bindings.ini");
+    std::string bindings(file.begin(), file.end());
+    std::erase(bindings, '\r');
+    EXPECT_NE(bindings.find("\nHelmHold=J\n"), std::string::npos) << bindings << fRun.fOutput;
+    EXPECT_EQ(bindings.find("HelmHold=NUMMULT"), std::string::npos) << bindings;
+
+    RunThroughScreensToQuit(
+        tree, {intro,
+               menu,
+               {"options-helm-again", options,
+                [&](const tScreenshot& shot) { return OptionsHelm(shot) && HelmHoldText(shot) == after; }},
+               {"SelectGameAfterOptionsAgain", [&](uint64_t) { fInput.mPressKey("Escape"); }, MainMenu},
+               exit});
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ProgramScreens, nProgramTest::ProgramViews(), nProgramTest::ViewName);
