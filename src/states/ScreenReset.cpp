@@ -2,6 +2,8 @@
 
 #include "states/Academy.h"
 #include "states/Credits.h"
+#include "states/EndSkirmish.h"
+#include "states/FilmRoom.h"
 #include "states/HotKeys.h"
 #include "states/SetupMenus.h"
 #include "states/Startup.h"
@@ -18,4 +20,6 @@ void ResetFrontEndScreensForTesting()
     tState_Namespace_Academy::tState_Academy::Instance().mResetForTesting();
     tState_Namespace_VesselLibrary::tState_VesselLibrary::Instance().mResetForTesting();
     tState_HotKeys::Instance().mResetForTesting();
+    tState_Namespace_EndSkirmish::tState_EndSkirmish::Instance().mResetForTesting();
+    tState_Namespace_FilmRoom::tState_FilmRoom::Instance().mResetForTesting();
 }
