@@ -4,6 +4,7 @@
 // version 9 was there, the file name must be the selected row's, and the details at
 // most five lines of bounded texts.
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ std::string FileName(nFuzz::tReader& in)
     }
 }
 
-void Check(nScreenTest::tQuietFilmRoom& services, const std::set<std::string>& films)
+void Check(nScreenTest::tQuietFilmRoom& services, const std::multiset<std::string>& films)
 {
     tState_FilmRoom& room = tState_FilmRoom::Instance();
     const std::vector<std::string>& rows = services.mRows();
@@ -80,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     nFuzz::tReader in(data, size);
     const std::string folder = FreshFolder();
-    std::set<std::string> films;
+    // The listable films by file name ("x.rec" and "x.REC" are two films of one row text).
+    std::map<std::string, std::string> listable;
     const uint8_t count = in.U8() % 7;
     for (uint8_t i = 0; i < count && !in.Empty(); ++i) {
         const std::string name = FileName(in);
@@ -90,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             bytes[0] = 9, bytes[1] = bytes[2] = bytes[3] = 0;
         const std::string path = folder + "/" + name;
         nPlatform::RemoveName(path);
+        listable.erase(name);
         const int fd = nPlatform::OpenFile(path, nPlatform::tOpen::kReadWrite);
         if (fd < 0)
             continue;
@@ -98,8 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         nPlatform::CloseFile(fd);
         if (tState_Namespace_FilmRoom::IsFilmFileName(name) && bytes.size() >= nFilmFile::kHeaderSize &&
             bytes[0] == 9 && bytes[1] == 0 && bytes[2] == 0 && bytes[3] == 0)
-            films.insert(tState_Namespace_FilmRoom::FilmStem(name));
+            listable[name] = tState_Namespace_FilmRoom::FilmStem(name);
     }
+    std::multiset<std::string> films;
+    for (const auto& [name, stem] : listable)
+        films.insert(stem);
     nScreenTest::tQuietFilmRoom services(folder);
     tState_FilmRoom& room = tState_FilmRoom::Instance();
     room.Enter();

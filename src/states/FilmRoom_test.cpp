@@ -227,6 +227,28 @@ TEST_F(FilmRoomTest, SavingUnderAnotherListedFilmAsksAndConfirmingKeepsOneRow)
     EXPECT_EQ(Room().mGetFileName(), "other");
 }
 
+TEST_F(FilmRoomTest, AListedFilmIsReplacedUnderItsOwnSpellingAndANameOfOtherCaseIsANewFilm)
+{
+    Film("drill.rec", "Patrol Drill", 500);
+    Film("gamma.REC", "Gamma", 10);
+    Open();
+    Type("gamma");
+    Command(tState_FilmRoom::kSaveFile);
+    Frame();
+    ASSERT_EQ(Room().mGetDialogMode(), 1);
+    Command(tState_FilmRoom::kConfirmOverwrite);
+    Frame();
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"drill.rec", "gamma.REC"}));
+    EXPECT_EQ(nPlatform::ReadFileText(fFolder / "gamma.REC"), nPlatform::ReadFileText(fFolder / "drill.rec"));
+    Click(0);
+    Type("Drill");
+    Command(tState_FilmRoom::kSaveFile);
+    Frame();
+    EXPECT_EQ(Room().mGetDialogMode(), 0) << "no film of that spelling";
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"Drill.rec", "drill.rec", "gamma.REC"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"drill", "Drill", "gamma"})) << "equal names keep their order";
+}
+
 TEST_F(FilmRoomTest, EscapeCancelsTheOverwriteQuestionAndLeavesTheTarget)
 {
     Film("drill.rec", "Patrol Drill", 500);
