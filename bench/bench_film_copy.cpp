@@ -1,6 +1,6 @@
 // The film room's save-as of a 20 MB film over an earlier copy (through the temporary
 // file, flushed and renamed over the target), against a plain loop reading the same
-// file and writing it to another in blocks of 1,024 bytes.
+// file and writing it to a fresh file in blocks of 1,024 bytes.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -39,6 +39,8 @@ void BM_FilmCopy(benchmark::State& state)
         },
         [&] { benchmark::DoNotOptimize(room.SaveFilm(false)); },
         [&] {
+            // A fresh target, as a copy that empties it first has.
+            nPlatform::RemoveName(plain);
             const int in = nPlatform::OpenFile(source, nPlatform::tOpen::kRead);
             const int out = nPlatform::OpenFile(plain, nPlatform::tOpen::kReadWrite);
             std::array<uint8_t, kBlock> block{};
