@@ -8,7 +8,8 @@
 // program with a screen that refuses to enter, the main menu used after that refusal.
 // F12 on the main menu writes the frame as the next SCR file of the program's folder.
 // The pointer resting on a main-menu button shows the button's quick tip. The vessel
-// library's race page scrolls between empires and leads on to an empire's frigates.
+// library's race page scrolls between empires and leads on to an empire's frigates. The
+// film room lists the films of the tree's root with the first one's details.
 // Each screen is read back from the X server, checked at points inside the rectangles
 // its cast defines and on the backdrop around them, and kept as a PNG.
 #include <gtest/gtest.h>
@@ -509,6 +510,47 @@ TEST_P(ProgramScreens, TheTutorialSelectorListsTheSampleTutorialsAndSelectsARowI
          [&](const tScreenshot& shot) { return TutorialSelector(shot, 1); }},
         {"CC_A3_ExitGameOverTutorials", [&](uint64_t) { fInput.mPressKey("Escape"); },
          [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 20, 220); }},
+    };
+    RunThroughScreensToQuit(tree, screens);
+}
+
+// A film of the sample tree's root: the 124-byte header (version 9, the title, the map)
+// and a body.
+std::string FilmFileBytes(const std::string& title)
+{
+    std::string bytes(124, '\0');
+    nPlatform::PutLittleEndian(reinterpret_cast<uint8_t*>(bytes.data()), uint32_t{9});
+    bytes.replace(4, title.size(), title);
+    bytes.replace(84, 9, "Drill Map");
+    return bytes + std::string(400, 'f');
+}
+
+// The main menu's "Film Room" lists the two films of the tree's root with the first
+// selected and its five lines of details beside them; Escape goes back to the main menu.
+TEST_P(ProgramScreens, TheFilmRoomListsTheFilmsOfTheTreeAndShowsTheFirstOnesDetails)
+{
+    const nProgramTest::tProgramTree tree;
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* name : {"Auto1.rec", "Drill.rec"}) {
+        std::ofstream film(tree.Path() + "/" + name, std::ios::binary);
+        film << FilmFileBytes(std::string("Patrol ") + name);
+    }
+    const std::vector<tScreen> screens = {
+        {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); }, BackdropAndBorder},
+        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, MainMenu},
+        {"filmroom", [&](uint64_t window) { fInput.mClick(window, X(250), Y(220)); },
+         [&](const tScreenshot& shot) {
+             // Five detail lines, 17 high from y 60.
+             for (int32_t line = 0; line < 5; ++line)
+                 if (TextPixels(shot, 320, 60 + 17 * line, 300, 17) < 10)
+                     return false;
+             return SelectionPixels(shot, 20, 60, 280, 17) >= 5 && SelectionPixels(shot, 20, 77, 280, 17) == 0 &&
+                    TextPixels(shot, 20, 77, 280, 17) > 10 && TextPixels(shot, 320, 145, 300, 17) == 0 &&
+                    ButtonAt(shot, 320, 230) && !ButtonAt(shot, 230, 90);
+         }},
+        {"SelectGameAfterFilms", [&](uint64_t) { fInput.mPressKey("Escape"); }, MainMenu},
+        {"CC_A3_ExitGameOverMenu", [&](uint64_t window) { fInput.mClick(window, X(250), Y(340)); },
+         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 90); }},
     };
     RunThroughScreensToQuit(tree, screens);
 }
