@@ -526,7 +526,9 @@ std::string FilmFileBytes(const std::string& title)
 }
 
 // The main menu's "Film Room" lists the two films of the tree's root with the first
-// selected and its five lines of details beside them; Escape goes back to the main menu.
+// selected and its five lines of details beside them; its radio switches automatic
+// filming on (saved at the end); a name typed into the name field and Return save a copy
+// of the selected film, which is listed and selected; Escape goes back to the main menu.
 TEST_P(ProgramScreens, TheFilmRoomListsTheFilmsOfTheTreeAndShowsTheFirstOnesDetails)
 {
     const nProgramTest::tProgramTree tree;
@@ -548,11 +550,41 @@ TEST_P(ProgramScreens, TheFilmRoomListsTheFilmsOfTheTreeAndShowsTheFirstOnesDeta
                     TextPixels(shot, 20, 77, 280, 17) > 10 && TextPixels(shot, 320, 145, 300, 17) == 0 &&
                     ButtonAt(shot, 320, 230) && !ButtonAt(shot, 230, 90);
          }},
+        // The automatic filming switched on by its radio's right square.
+        {"filmroom-autofilm",
+         [&](uint64_t window) {
+             fInput.mClick(window, X(475), Y(339));
+             fInput.mMoveTo(window, X(60), Y(150));
+         },
+         [&](const tScreenshot& shot) {
+             return Near(shot.At(X(475), Y(339)), kRadioOn) && Near(shot.At(X(325), Y(339)), kRadioOff);
+         }},
+        // The name typed over the selected one (seen on two looks, so that the field has
+        // taken the characters), then Return saves the copy, which is listed and
+        // selected between the two films.
+        {"filmroom-typed",
+         [&](uint64_t window) {
+             fInput.mClick(window, X(610), Y(208));
+             for (int32_t n = 0; n < 8; ++n)
+                 fInput.mPressKey("BackSpace");
+             for (const char* key : {"c", "o", "p", "y"})
+                 fInput.mPressKey(key);
+         },
+         [&](const tScreenshot& shot) { return SelectionPixels(shot, 20, 60, 280, 17) >= 5; }},
+        {"filmroom-saved", [&](uint64_t) { fInput.mPressKey("Return"); },
+         [&](const tScreenshot& shot) {
+             return SelectionPixels(shot, 20, 77, 280, 17) >= 5 && SelectionPixels(shot, 20, 60, 280, 17) == 0 &&
+                    TextPixels(shot, 20, 94, 280, 17) > 10;
+         }},
         {"SelectGameAfterFilms", [&](uint64_t) { fInput.mPressKey("Escape"); }, MainMenu},
         {"CC_A3_ExitGameOverMenu", [&](uint64_t window) { fInput.mClick(window, X(250), Y(340)); },
          [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 90); }},
     };
     RunThroughScreensToQuit(tree, screens);
+    if (HasFatalFailure())
+        return;
+    EXPECT_NE(tree.ReadSettings().find("AutoFilm=1"), std::string::npos) << tree.ReadSettings();
+    EXPECT_EQ(nPlatform::ReadFileText(tree.Path() + "/copy.rec"), nPlatform::ReadFileText(tree.Path() + "/Auto1.rec"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ProgramScreens, nProgramTest::ProgramViews(), nProgramTest::ViewName);

@@ -80,7 +80,9 @@ bool tState_EndSkirmish::Enter()
 {
     tFrontEndAftermath& aftermath = FrontEndAftermath();
     BindControls();
-    aftermath.mPrepareDebriefing();
+    if (!fDebriefingBuilt)
+        aftermath.mPrepareDebriefing();
+    fDebriefingBuilt = true;
     fSceneName = kScene;
     ScreenUI().mShowSceneAt(fSceneName, true, kDebriefingControls, kSceneWidth, kSceneHeight);
     tBoundTexts texts;
@@ -109,6 +111,7 @@ void tState_EndSkirmish::Update()
             aftermath.mSetGameSpeedIndex(kReplaySpeedIndex);
             aftermath.mRestoreFleet();
             aftermath.mRestartMission();
+            fDebriefingBuilt = false;
             tGameStateMgr::SwitchOrReturnTo(tGameStateMgr::FindStateByName("tactical"));
             return;
         case kCmdExitGame:
@@ -125,7 +128,10 @@ void tState_EndSkirmish::Update()
 bool tState_EndSkirmish::mLeave()
 {
     const char* next = FrontEndAftermath().mGetPlayMode() == kTutorialPlayMode ? "TutorialSelector" : "skirmish";
-    return tGameStateMgr::SwitchOrReturnTo(tGameStateMgr::FindStateByName(next));
+    if (!tGameStateMgr::SwitchOrReturnTo(tGameStateMgr::FindStateByName(next)))
+        return false;
+    fDebriefingBuilt = false;
+    return true;
 }
 
 bool tState_EndSkirmish::Exit()

@@ -41,12 +41,21 @@ public:
     virtual void UnbindControls();
 
     const char* mGetSceneName() const { return fSceneName; }
+    // Test support: no debriefing built, no confirmation.
+    void mResetForTesting()
+    {
+        tFrontEndScreen::mResetForTesting();
+        fDebriefingBuilt = false;
+    }
 
 private:
     // To the skirmish set-up or the tutorial selector; false when the switch was refused.
     bool mLeave();
 
     const char* fSceneName = nullptr;
+    // The battle's debriefing was built on the mission log: entering again after the
+    // replay shows it without adding its lines a second time.
+    bool fDebriefingBuilt = false;
 };
 
 }  // namespace tState_Namespace_EndSkirmish

@@ -85,6 +85,14 @@ TEST_F(EndSkirmishTest, TheReplayNeedsAutomaticFilmingAndTheFilmAndReturnsHere)
     ASSERT_TRUE(tGameStateMgr::SwitchOrReturnTo(tGameStateMgr::FindStateByName("EndSkirmish")));
     EXPECT_STREQ(Current(), "EndSkirmish");
     EXPECT_EQ(tGameStateMgr::GetStackDepth(), fDepthBeforeBattle + 1) << "the skirmish screen under it";
+    EXPECT_EQ(fAftermath.mCount("prepare debriefing"), 1u) << "the debriefing's lines are added once";
+    EXPECT_EQ(fAftermath.mCount("show debriefing"), 2u);
+    EXPECT_EQ(fControls.fNamedTexts["DebriefingMissionTitle"], "Patrol Drill");
+    // The next battle's debriefing is built again.
+    Command(261);
+    Frame();
+    AfterBattle();
+    EXPECT_EQ(fAftermath.mCount("prepare debriefing"), 2u);
 }
 
 TEST_F(EndSkirmishTest, PlayAgainRestartsTheMissionAtSpeedSixWithTheFleetRestored)

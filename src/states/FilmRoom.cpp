@@ -21,6 +21,8 @@ namespace tState_Namespace_FilmRoom {
 namespace {
 
 constexpr uint32_t kCopyBlock = 1024;
+// The save command made of the Enter key.
+constexpr uint32_t kFromEnterKey = 1;
 constexpr int32_t kAutoFilmOn = 2;
 constexpr int32_t kAutoFilmOff = 1;
 
@@ -179,7 +181,7 @@ bool tState_FilmRoom::Enter()
     mBindCommands();
     fFileInfo = std::make_unique<tValueI<tString>>();
     ScreenControls().mBindValue(fFileInfo.get(), kFileInfoValue);
-    fFileName.Set(tString());
+    fFileName.mSetQuietly(tString());
     ScreenControls().mBindValue(&fFileName, kFileNameValue);
     fDialogMode = kNoDialog;
     FrontEndGame().mSetGameType(0);
@@ -191,7 +193,7 @@ bool tState_FilmRoom::Enter()
     mFillList();
     SelectFilm(0);
     ScreenUI().mSetTemplateControlValue(kScene, kAutoFilmRadio, aftermath.mGetAutoFilm() ? kAutoFilmOn : kAutoFilmOff);
-    ScreenControls().mFocusControl(kHiddenFocus);
+    mFocusHidden();
     fConfirmingExit = false;
     FrontEndGame().mLoadMissionList();
     return true;
@@ -271,7 +273,7 @@ void tState_FilmRoom::SelectFilm(int32_t index)
         ScreenControls().mPostListSelections(kFilmList);
         enable = true;
     }
-    fFileName.Set(tString(name.c_str()));
+    fFileName.mSetQuietly(tString(name.c_str()));
     if (fFileInfo)
         fFileInfo->Set(tString(details.c_str()));
     for (int32_t button : {kPlayButton, kSaveButton, kDeleteButton})
@@ -375,6 +377,12 @@ void tState_FilmRoom::mPlaySelected()
     aftermath.mStartFilmPlayback(mPathOf(SelectedFileName()));
 }
 
+void tState_FilmRoom::mFocusHidden()
+{
+    ScreenControls().mFocusControl(kHiddenFocus);
+    fFileName.fTyped = false;
+}
+
 void tState_FilmRoom::mCloseDialog(const char* scene)
 {
     fDialogMode = kNoDialog;
@@ -425,7 +433,9 @@ void tState_FilmRoom::Update()
             mPlaySelected();
             break;
         case kSaveFile:
-            ScreenControls().mFocusControl(kHiddenFocus);
+            if (event.fData[0] == kFromEnterKey && !fFileName.fTyped && ScreenControls().mHasFocus(kHiddenFocus))
+                break;
+            mFocusHidden();
             if (!SaveFilm(true)) {
                 ScreenUI().mShowSceneAt(kOverwriteScene, false, nullptr, kSceneWidth, kSceneHeight);
                 fDialogMode = kOverwriteDialog;
@@ -476,8 +486,12 @@ void tState_FilmRoom::FilterKeyDown(tGameEvent& event)
             event.fType = kConfirmDelete;
         else if (fDialogMode == kOverwriteDialog)
             event.fType = kConfirmOverwrite;
-        else if (!ScreenControls().mHasFocus(kHiddenFocus))
+        else {
+            // Whether the hidden focus holds the keys is decided when the event is
+            // handled: the name field takes the characters typed before it later.
             event.fType = kSaveFile;
+            event.fData[0] = kFromEnterKey;
+        }
     } else if (event.fKey == kKeyEscape) {
         if (fDialogMode == kDeleteDialog)
             event.fType = kCancelDelete;

@@ -119,7 +119,27 @@ private:
     void mPlaySelected();
     void mCloseDialog(const char* scene);
 
-    tValueI<tString> fFileName;
+    // The name field's text; it knows whether the player typed into it since the keys
+    // last went to the hidden focus (the framework's focus flag of the hidden control
+    // stays set while the name field is typed into).
+    class tNameText : public tValueI<tString> {
+    public:
+        void Set(const tString& text) override
+        {
+            tValueI<tString>::Set(text);
+            fTyped = true;
+        }
+        void mSetQuietly(const tString& text)
+        {
+            Set(text);
+            fTyped = false;
+        }
+        bool fTyped = false;
+    };
+
+    void mFocusHidden();
+
+    tNameText fFileName;
     const char* fSceneName = nullptr;
     int32_t fSelected = 0;
     int32_t fDialogMode = kNoDialog;

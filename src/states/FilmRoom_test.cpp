@@ -366,18 +366,26 @@ TEST_F(FilmRoomTest, TheAutoFilmRadioSwitchesAutomaticFilming)
     EXPECT_TRUE(fAftermath.fAutoFilm);
 }
 
-TEST_F(FilmRoomTest, EnterOnTheHiddenFocusDoesNotSaveAndEscapeGoesBackReleasingEverything)
+TEST_F(FilmRoomTest, EnterSavesOnlyATypedNameOrOffTheHiddenFocusAndEscapeGoesBackReleasingEverything)
 {
     Film("a.rec");
     Open();
+    Key(kKeyEnter);
+    Frame();
+    EXPECT_EQ(Rows().size(), 1u) << "the hidden focus holds the keys";
+    EXPECT_EQ(fUI.mCount("show OverwriteFile 0 640x480"), 0u);
     Type("copy");
     Key(kKeyEnter);
     Frame();
-    EXPECT_FALSE(nPlatform::NameExists(fFolder / "copy.rec")) << "the hidden focus holds the keys";
+    EXPECT_TRUE(nPlatform::NameExists(fFolder / "copy.rec")) << "a typed name is saved";
+    EXPECT_EQ(fControls.fFocus, tState_FilmRoom::kHiddenFocus);
+    Type("other");
     fControls.fFocus = tState_FilmRoom::kFileNameEdit;
+    Click(0);
     Key(kKeyEnter);
     Frame();
-    EXPECT_TRUE(nPlatform::NameExists(fFolder / "copy.rec"));
+    EXPECT_TRUE(nPlatform::NameExists(fFolder / "a.rec") && !nPlatform::NameExists(fFolder / "other.rec"))
+        << "the selected film's name replaced the typed one";
     Key(kKeyEscape);
     Frame();
     EXPECT_STREQ(Current(), "skirmish");
