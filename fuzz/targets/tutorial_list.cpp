@@ -21,37 +21,6 @@ namespace {
 
 using tState_Namespace_TutorialSelector::tState_TutorialSelector;
 
-class tListControls : public tScreenControls {
-public:
-    void mClearList(int32_t id) override
-    {
-        fLists[id].clear();
-        fSelection[id] = -1;
-    }
-    void mPostListSelections(int32_t) override {}
-    void mAddListRow(int32_t id, const std::string& text) override { fLists[id].push_back(text); }
-    int32_t mGetListCount(int32_t id) override { return static_cast<int32_t>(fLists[id].size()); }
-    void mSelectListRow(int32_t id, int32_t row) override
-    {
-        if (row >= 0 && row < mGetListCount(id))
-            fSelection[id] = row;
-    }
-    int32_t mGetListSelection(int32_t id) override { return fSelection.count(id) ? fSelection[id] : -1; }
-    std::string mGetListRowText(int32_t id, int32_t row) override
-    {
-        return row >= 0 && row < mGetListCount(id) ? fLists[id][static_cast<size_t>(row)] : std::string();
-    }
-    void mSetControlDisabled(int32_t, bool) override {}
-    void mSetControlValue(int32_t, int32_t) override {}
-    void mSetNamedText(const char* name, const std::string& text) override { fTexts[name] = text; }
-    void mBindValue(tNotifier*, const char*) override {}
-    void mUnbindValue(const char*) override {}
-
-    std::map<int32_t, std::vector<std::string>> fLists;
-    std::map<int32_t, int32_t> fSelection;
-    std::map<std::string, std::string> fTexts;
-};
-
 class tListGame : public tFrontEndGame {
 public:
     std::string mGetVersionString() override { return "v"; }
@@ -89,7 +58,7 @@ std::vector<tFrontEndMission> ReadMissions(nFuzz::tReader& in)
     return missions;
 }
 
-void Check(tListControls& controls)
+void Check(nScreenTest::tQuietControls& controls)
 {
     const int32_t name = tState_TutorialSelector::kNameList;
     const int32_t empire = tState_TutorialSelector::kEmpireList;
@@ -117,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     nFuzz::tReader in(data, size);
     nScreenTest::tQuietUI ui;
-    tListControls controls;
+    nScreenTest::tQuietControls controls;
     nScreenTest::tQuietPlayer player;
     tListGame game;
     SetScreenUI(&ui);

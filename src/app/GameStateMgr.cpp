@@ -291,6 +291,13 @@ void tGameStateMgr::DropStackedState()
         Data().fStack.pop_back();
 }
 
+bool tGameStateMgr::SwitchOrReturnTo(tGameState* next)
+{
+    if (next != nullptr && next == GetStackedState())
+        return PopState();
+    return SwitchState(next);
+}
+
 void tGameStateMgr::SetCurrentStateName(const std::string& name)
 {
     Data().fStateName = name;

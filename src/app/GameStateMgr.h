@@ -51,6 +51,9 @@ public:
     static bool PopState();
     static void ClearStateStack();
     static void DropStackedState();
+    // Switches to the state, leaving the stack as it is; the state on top of the stack
+    // is returned to by popping it instead, so that no state is stacked twice.
+    static bool SwitchOrReturnTo(tGameState* next);
     static bool EnterState(tGameState* state);
     static bool ExitState(tGameState* state);
     static void SetCurrentStateName(const std::string& name);

@@ -132,6 +132,20 @@ TEST_F(GameStateMgrTest, PushAndPopReturnToTheStateBefore)
     EXPECT_FALSE(tGameStateMgr::PopState());
 }
 
+TEST_F(GameStateMgrTest, SwitchingToTheStackedStatePopsItAndAnyOtherKeepsTheStack)
+{
+    tRecordingState menu("menu", &fLog), setup("setup", &fLog), battle("battle", &fLog);
+    ASSERT_TRUE(tGameStateMgr::SwitchState(&menu));
+    ASSERT_TRUE(tGameStateMgr::PushState(&setup));
+    ASSERT_TRUE(tGameStateMgr::SwitchOrReturnTo(&battle));
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), &battle);
+    EXPECT_EQ(tGameStateMgr::GetStackDepth(), 1u);
+    ASSERT_TRUE(tGameStateMgr::SwitchOrReturnTo(&menu));
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), &menu);
+    EXPECT_EQ(tGameStateMgr::GetStackDepth(), 0u) << "the menu is not stacked twice";
+    EXPECT_FALSE(tGameStateMgr::SwitchOrReturnTo(nullptr));
+}
+
 // The traces of the manager, read by the refusal tests.
 std::string gTrace;
 

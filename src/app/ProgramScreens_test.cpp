@@ -11,6 +11,7 @@
 // library's race page scrolls between empires and leads on to an empire's frigates. A key
 // bound on the options screen is written to the bindings file and shown on the next run;
 // the tutorial selector starts a tutorial into the battle screen, whose window closes.
+// The film room lists the films of the tree's root with the first one's details.
 // Each screen is read back from the X server, checked at points inside the rectangles
 // its cast defines and on the backdrop around them, and kept as a PNG.
 #include <gtest/gtest.h>
@@ -691,6 +692,79 @@ TEST_P(ProgramScreens, AKeyBoundInTheOptionsScreenIsSavedAndShownOnTheNextRun)
                 [&](const tScreenshot& shot) { return OptionsHelm(shot) && HelmHoldText(shot) == after; }},
                {"SelectGameAfterOptionsAgain", [&](uint64_t) { fInput.mPressKey("Escape"); }, MainMenu},
                exit});
+}
+
+// A film of the sample tree's root: the 124-byte header (version 9, the title, the map)
+// and a body.
+std::string FilmFileBytes(const std::string& title)
+{
+    std::string bytes(124, '\0');
+    nPlatform::PutLittleEndian(reinterpret_cast<uint8_t*>(bytes.data()), uint32_t{9});
+    bytes.replace(4, title.size(), title);
+    bytes.replace(84, 9, "Drill Map");
+    return bytes + std::string(400, 'f');
+}
+
+// The main menu's "Film Room" lists the two films of the tree's root with the first
+// selected and its five lines of details beside them; its radio switches automatic
+// filming on (saved at the end); a name typed into the name field and Return save a copy
+// of the selected film, which is listed and selected; Escape goes back to the main menu.
+TEST_P(ProgramScreens, TheFilmRoomListsTheFilmsOfTheTreeAndShowsTheFirstOnesDetails)
+{
+    const nProgramTest::tProgramTree tree;
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* name : {"Auto1.rec", "Drill.rec"}) {
+        std::ofstream film(tree.Path() + "/" + name, std::ios::binary);
+        film << FilmFileBytes(std::string("Patrol ") + name);
+    }
+    const std::vector<tScreen> screens = {
+        {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); }, BackdropAndBorder},
+        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, MainMenu},
+        {"filmroom", [&](uint64_t window) { fInput.mClick(window, X(250), Y(220)); },
+         [&](const tScreenshot& shot) {
+             // Five detail lines, 17 high from y 60.
+             for (int32_t line = 0; line < 5; ++line)
+                 if (TextPixels(shot, 320, 60 + 17 * line, 300, 17) < 10)
+                     return false;
+             return SelectionPixels(shot, 20, 60, 280, 17) >= 5 && SelectionPixels(shot, 20, 77, 280, 17) == 0 &&
+                    TextPixels(shot, 20, 77, 280, 17) > 10 && TextPixels(shot, 320, 145, 300, 17) == 0 &&
+                    ButtonAt(shot, 320, 230) && !ButtonAt(shot, 230, 90);
+         }},
+        // The automatic filming switched on by its radio's right square.
+        {"filmroom-autofilm",
+         [&](uint64_t window) {
+             fInput.mClick(window, X(475), Y(339));
+             fInput.mMoveTo(window, X(60), Y(150));
+         },
+         [&](const tScreenshot& shot) {
+             return Near(shot.At(X(475), Y(339)), kRadioOn) && Near(shot.At(X(325), Y(339)), kRadioOff);
+         }},
+        // The name typed over the selected one (seen on two looks, so that the field has
+        // taken the characters), then Return saves the copy, which is listed and
+        // selected between the two films.
+        {"filmroom-typed",
+         [&](uint64_t window) {
+             fInput.mClick(window, X(610), Y(208));
+             for (int32_t n = 0; n < 8; ++n)
+                 fInput.mPressKey("BackSpace");
+             for (const char* key : {"c", "o", "p", "y"})
+                 fInput.mPressKey(key);
+         },
+         [&](const tScreenshot& shot) { return SelectionPixels(shot, 20, 60, 280, 17) >= 5; }},
+        {"filmroom-saved", [&](uint64_t) { fInput.mPressKey("Return"); },
+         [&](const tScreenshot& shot) {
+             return SelectionPixels(shot, 20, 77, 280, 17) >= 5 && SelectionPixels(shot, 20, 60, 280, 17) == 0 &&
+                    TextPixels(shot, 20, 94, 280, 17) > 10;
+         }},
+        {"SelectGameAfterFilms", [&](uint64_t) { fInput.mPressKey("Escape"); }, MainMenu},
+        {"CC_A3_ExitGameOverMenu", [&](uint64_t window) { fInput.mClick(window, X(250), Y(340)); },
+         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 90); }},
+    };
+    RunThroughScreensToQuit(tree, screens);
+    if (HasFatalFailure())
+        return;
+    EXPECT_NE(tree.ReadSettings().find("AutoFilm=1"), std::string::npos) << tree.ReadSettings();
+    EXPECT_EQ(nPlatform::ReadFileText(tree.Path() + "/copy.rec"), nPlatform::ReadFileText(tree.Path() + "/Auto1.rec"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ProgramScreens, nProgramTest::ProgramViews(), nProgramTest::ViewName);

@@ -26,7 +26,8 @@ TEST_P(RegistryTest, TheStateIsFoundByItsNameInAnyCase)
 INSTANTIATE_TEST_SUITE_P(States, RegistryTest,
                          testing::Values(tRegistered{"startup", "startup"}, tRegistered{"SelectGame", "SelectGame"},
                                          tRegistered{"cs_setup", "CS_setup"}, tRegistered{"CREDITS", "Credits"},
-                                         tRegistered{"Load", "load"}),
+                                         tRegistered{"Load", "load"}, tRegistered{"endskirmish", "EndSkirmish"},
+                                         tRegistered{"FILMROOM", "FilmRoom"}),
                          [](const testing::TestParamInfo<tRegistered>& info) {
                              std::string name = info.param.fLookup;
                              for (char& c : name)

@@ -58,6 +58,8 @@ public:
     }
     void mBindValue(tNotifier* value, const char* name) override { UISetNamedObject(value, name); }
     void mUnbindValue(const char* name) override { UITakeNamedObject(name, false); }
+    void mFocusControl(int32_t id) override { FocusControl(id); }
+    bool mHasFocus(int32_t id) override { return HasControlFocus(id); }
 };
 
 tScreenControls& StageControls()

@@ -31,6 +31,9 @@ public:
     // The value stays the caller's; unbinding never deletes it.
     virtual void mBindValue(tNotifier* value, const char* name) = 0;
     virtual void mUnbindValue(const char* name) = 0;
+    // The keyboard focus by control id (a stand-in without focus takes none).
+    virtual void mFocusControl(int32_t /*id*/) {}
+    virtual bool mHasFocus(int32_t /*id*/) { return false; }
 };
 
 tScreenControls& ScreenControls();

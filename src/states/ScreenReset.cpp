@@ -2,6 +2,8 @@
 
 #include "states/Academy.h"
 #include "states/Credits.h"
+#include "states/EndSkirmish.h"
+#include "states/FilmRoom.h"
 #include "states/HotKeys.h"
 #include "states/SetupMenus.h"
 #include "states/Skirmish.h"
@@ -22,4 +24,6 @@ void ResetFrontEndScreensForTesting()
     tState_HotKeys::Instance().mResetForTesting();
     tState_Namespace_Skirmish::tState_Skirmish::Instance().mResetForTesting();
     SetSkirmishServices(nullptr);
+    tState_Namespace_EndSkirmish::tState_EndSkirmish::Instance().mResetForTesting();
+    tState_Namespace_FilmRoom::tState_FilmRoom::Instance().mResetForTesting();
 }

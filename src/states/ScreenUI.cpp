@@ -3,6 +3,9 @@
 #include <map>
 #include <memory>
 
+#include "Vantor/Base/StrMgr/FormatStr.h"
+#include "Vantor/Base/StrMgr/StrManagerPart.h"
+#include "Vantor/Base/String/Cp1252.h"
 #include "Vantor/UI/Stage/UIStrings.h"
 #include "Vantor/UI/Text/GLDC.h"
 #include "ui/UIBindings.h"
@@ -49,6 +52,25 @@ public:
         const tString text = UIString(key);
         const char* chars = text.mGetChars();
         return chars ? chars : "";
+    }
+    std::string mLookupUIString(const char* key, int32_t variant, const char* parameter,
+                                const std::string& value) override
+    {
+        if (key == nullptr || variant < 0 || !tStrManagerPart::IsAvailable())
+            return {};
+        // A strict table throws for a variant it lacks; a template may throw too.
+        try {
+            if (!tStrManagerPart::Instance()->mIsVariant(key, variant))
+                return {};
+            tFormatStr format;
+            if (parameter != nullptr)
+                format.mAddCharTag(parameter, StringFromCp1252(value));
+            tString text;
+            format.mFormat(text, tStrManagerPart::Instance()->mGetVariant(key, variant));
+            return StringToCp1252(text);
+        } catch (...) {
+            return {};
+        }
     }
     void mDrawCentredText(tGLSurface* surface, const std::string& text, int32_t size, int32_t flags) override
     {

@@ -30,6 +30,11 @@ public:
     virtual void mBindTextToControl(const char* control) = 0;
     virtual void mUnbindTextFromControl(const char* control) = 0;
     virtual std::string mLookupUIString(const char* key) = 0;
+    // Variant variant of the string table's entry key with the named parameter's text put
+    // in (none: no parameter); empty for a variant the entry lacks or one that does not
+    // expand.
+    virtual std::string mLookupUIString(const char* key, int32_t variant, const char* parameter,
+                                        const std::string& value) = 0;
     // Draws text centred on the surface, in white on red, transparent, with the font
     // size and text flags given.
     virtual void mDrawCentredText(tGLSurface* surface, const std::string& text, int32_t size, int32_t flags) = 0;

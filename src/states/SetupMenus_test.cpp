@@ -127,11 +127,15 @@ TEST_F(MenuTest, ARefusedSwitchLetsTheNextQueuedCommandAct)
 TEST_F(MenuTest, SwitchesToScreensThatDoNotExistLeaveTheMenuCurrent)
 {
     EnterMainMenu();
-    for (uint32_t code : {0x10001u, 0x10003u, 0x10004u, 0x10007u})
+    for (uint32_t code : {0x10001u, 0x10003u, 0x10004u})
         Command(code);
     Frame();
     EXPECT_STREQ(Current(), "SelectGame");
-    // The options screen and the vessel library exist.
+    // The options screen, the vessel library and the film room exist.
+    Command(0x10007u);
+    Frame();
+    EXPECT_STREQ(Current(), "FilmRoom");
+    ASSERT_TRUE(tGameStateMgr::PopState());
     Command(0x10005u);
     Frame();
     EXPECT_STREQ(Current(), "HotKeys");

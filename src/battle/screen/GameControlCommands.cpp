@@ -27,6 +27,8 @@ namespace {
 
 constexpr int32_t kQuitMenuWidth = 640;
 constexpr int32_t kQuitMenuHeight = 480;
+constexpr int32_t kSkirmishGame = 1;
+constexpr int32_t kTutorialGame = 3;
 constexpr int32_t kOnlineCampaign = 5;
 constexpr int32_t kAbortScriptEvent = 0x80000;
 constexpr double kAbortCloseMicros = 3000000.0;
@@ -146,11 +148,15 @@ void SaveRedAlertPreset()
 
 }  // namespace
 
-const char* FollowUpState(bool network, int32_t gameType, bool film)
+const char* FollowUpState(bool network, int32_t gameType, bool film, const char* stacked)
 {
+    // A film returns to the screen that started it.
+    const char* const filmScreen = stacked != nullptr && *stacked != '\0' ? stacked : "FilmRoom";
+    if (!network && (gameType == kSkirmishGame || gameType == kTutorialGame))
+        return film ? filmScreen : "EndSkirmish";
     if (gameType >= 1 && gameType <= kOnlineCampaign)
         return "ContinueCampaign";
-    return !network && film ? "FilmRoom" : "SelectGame";
+    return !network && film ? filmScreen : "SelectGame";
 }
 
 bool tState_Tactical::HandleQuitMenuToggle(const tGameEvent&)
@@ -245,8 +251,8 @@ void tState_Tactical::CloseBattleSession()
 bool tState_Tactical::mLeaveBattle()
 {
     tBattleScreenServices& services = ControlServices();
-    const char* name =
-        FollowUpState(services.mIsNetworkGame(), services.mGetGameType(), services.mGetFilmState() == kFilmPlaying);
+    const char* name = FollowUpState(services.mIsNetworkGame(), services.mGetGameType(),
+                                     services.mGetFilmState() == kFilmPlaying, tGameStateMgr::GetStackedStateName());
     fNextState = name;
     fAlternativeNextState = name;
     BeginLeave();

@@ -482,8 +482,9 @@ void tState_Tactical::mStepLeave()
     fLeave = tLeave::kSwitching;
     const std::string& name = fFilmPlayback && !fAlternativeNextState.empty() ? fAlternativeNextState : fNextState;
     tGameState* next = tGameStateMgr::FindStateByName(name.c_str());
-    // A refused switch keeps the battle screen current, and the battle goes on.
-    if (next == nullptr || !tGameStateMgr::SwitchState(next))
+    // A refused switch keeps the battle screen current, and the battle goes on. The
+    // screen that pushed the battle is returned to, so that it is not stacked twice.
+    if (next == nullptr || !tGameStateMgr::SwitchOrReturnTo(next))
         fLeave = tLeave::kNone;
 }
 

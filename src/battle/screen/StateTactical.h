@@ -30,9 +30,11 @@ public:
     virtual void mDispatched(const tGameEvent& event, int32_t pauseDepth) = 0;
 };
 
-// The screen that follows the battle: a campaign's (game types 1 to 5) continues it;
-// otherwise the film room after a film in a local game, else the main menu.
-const char* FollowUpState(bool network, int32_t gameType, bool film);
+// The screen that follows the battle: a local skirmish or tutorial (game types 1 and 3)
+// ends in its debriefing "EndSkirmish"; a campaign's (game types 1 to 5) continues it; a
+// film in a local game returns to the stacked screen that started it (the film room
+// when none is named); otherwise the main menu.
+const char* FollowUpState(bool network, int32_t gameType, bool film, const char* stacked);
 
 class tState_Tactical : public tGameState {
 public:

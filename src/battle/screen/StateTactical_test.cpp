@@ -263,6 +263,48 @@ TEST_F(StateTactical, LeavingEndsTheUpdateAndTheEventsBehindWait)
     EXPECT_EQ(tGameStateMgr::QueuedEventCount(), 1) << "nothing drained while leaving";
 }
 
+// (game type, film, the screen that pushed the battle) and the screen the leave ends on.
+TEST_F(StateTactical, TheLeaveReturnsToTheScreenThatPushedAFilmAndEndsASkirmishInItsDebriefing)
+{
+    struct tCase {
+        int32_t fGameType;
+        int32_t fFilmState;
+        const char* fPusher;
+        const char* fNext;
+        size_t fDepthAfter;
+    };
+    nBattleKit::tKitNextState filmRoom("FilmRoom");
+    nBattleKit::tKitNextState skirmish("skirmish");
+    nBattleKit::tKitNextState debriefing("EndSkirmish");
+    const tCase cases[] = {
+        {0, 2, "FilmRoom", "FilmRoom", 0},
+        {1, 2, "EndSkirmish", "EndSkirmish", 0},
+        {1, 0, "skirmish", "EndSkirmish", 1},
+        {3, 0, "skirmish", "EndSkirmish", 1},
+    };
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(std::string(c.fPusher) + " " + std::to_string(c.fGameType));
+        tGameStateMgr::ClearStateStack();
+        ASSERT_TRUE(tGameStateMgr::SwitchState(tGameStateMgr::FindStateByName(c.fPusher)));
+        fServices.fGameRunning = true;
+        fServices.fGameType = c.fGameType;
+        fServices.fFilmState = c.fFilmState;
+        ASSERT_TRUE(tGameStateMgr::PushState(&State()));
+        Frame();
+        Queue(0x105);
+        Frame();
+        for (int32_t step = 0; step < 4 && tGameStateMgr::GetCurrentState() == &State(); ++step) {
+            AdvanceMillis(5001.0);
+            Frame();
+        }
+        ASSERT_NE(tGameStateMgr::GetCurrentState(), nullptr);
+        EXPECT_STREQ(tGameStateMgr::GetCurrentState()->GetName(), c.fNext);
+        EXPECT_EQ(tGameStateMgr::GetStackDepth(), c.fDepthAfter) << "no screen is stacked twice";
+    }
+    tGameStateMgr::ClearStateStack();
+    ASSERT_TRUE(tGameStateMgr::SwitchState(fFirst.get()));
+}
+
 TEST_F(StateTactical, TheRedAlertKeyAndTheRadioEndInOneHandler)
 {
     StartRunningBattle();

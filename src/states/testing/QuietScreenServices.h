@@ -2,9 +2,12 @@
 // Stand-ins of the screens' UI and player record that do nothing but keep the player's
 // race, for the programs that drive a screen without a stage (fuzz targets, benchmarks).
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "states/FrontEndServices.h"
+#include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
 
 namespace nScreenTest {
@@ -25,6 +28,7 @@ public:
     void mBindTextToControl(const char*) override {}
     void mUnbindTextFromControl(const char*) override {}
     std::string mLookupUIString(const char* key) override { return key; }
+    std::string mLookupUIString(const char*, int32_t, const char*, const std::string& value) override { return value; }
     void mDrawCentredText(tGLSurface*, const std::string&, int32_t, int32_t) override {}
 };
 
@@ -40,6 +44,39 @@ public:
     void mSetRace(int32_t race) override { fRace = race; }
     int32_t mGetAcademyScore(int32_t, int32_t) override { return 0; }
     int32_t fRace;
+};
+
+// Lists and named texts kept in maps; values bound by name are kept, nothing else is.
+class tQuietControls : public tScreenControls {
+public:
+    void mClearList(int32_t id) override
+    {
+        fLists[id].clear();
+        fSelection[id] = -1;
+    }
+    void mPostListSelections(int32_t) override {}
+    void mAddListRow(int32_t id, const std::string& text) override { fLists[id].push_back(text); }
+    int32_t mGetListCount(int32_t id) override { return static_cast<int32_t>(fLists[id].size()); }
+    void mSelectListRow(int32_t id, int32_t row) override
+    {
+        if (row >= 0 && row < mGetListCount(id))
+            fSelection[id] = row;
+    }
+    int32_t mGetListSelection(int32_t id) override { return fSelection.count(id) ? fSelection[id] : -1; }
+    std::string mGetListRowText(int32_t id, int32_t row) override
+    {
+        return row >= 0 && row < mGetListCount(id) ? fLists[id][static_cast<size_t>(row)] : std::string();
+    }
+    void mSetControlDisabled(int32_t, bool) override {}
+    void mSetControlValue(int32_t, int32_t) override {}
+    void mSetNamedText(const char* name, const std::string& text) override { fTexts[name] = text; }
+    void mBindValue(tNotifier* value, const char* name) override { fValues[name] = value; }
+    void mUnbindValue(const char* name) override { fValues.erase(name); }
+
+    std::map<int32_t, std::vector<std::string>> fLists;
+    std::map<int32_t, int32_t> fSelection;
+    std::map<std::string, std::string> fTexts;
+    std::map<std::string, tNotifier*> fValues;
 };
 
 }  // namespace nScreenTest

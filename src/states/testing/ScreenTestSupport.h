@@ -20,6 +20,7 @@
 #include "states/ScreenReset.h"
 #include "states/ScreenUI.h"
 #include "states/Startup.h"
+#include "states/testing/AftermathTestSupport.h"
 
 namespace nScreenTest {
 
@@ -70,6 +71,12 @@ public:
     void mBindTextToControl(const char* control) override { fTextBindings.insert(control); }
     void mUnbindTextFromControl(const char* control) override { fTextBindings.erase(control); }
     std::string mLookupUIString(const char* key) override { return std::string("text of ") + key; }
+    std::string mLookupUIString(const char* key, int32_t variant, const char* parameter,
+                                const std::string& value) override
+    {
+        return std::string(key) + " " + std::to_string(variant) + (parameter ? " " + std::string(parameter) : "") +
+               "=" + value;
+    }
     void mDrawCentredText(tGLSurface*, const std::string& text, int32_t size, int32_t flags) override
     {
         Note("draw " + text + " " + std::to_string(size) + " " + std::to_string(flags));
@@ -223,6 +230,8 @@ public:
     void mSetNamedText(const char* name, const std::string& text) override { fNamedTexts[name] = text; }
     void mBindValue(tNotifier* value, const char* name) override { fBoundValues[name] = value; }
     void mUnbindValue(const char* name) override { fBoundValues.erase(name); }
+    void mFocusControl(int32_t id) override { fFocus = id; }
+    bool mHasFocus(int32_t id) override { return fFocus == id; }
 
     std::map<int32_t, std::vector<std::string>> fLists;
     std::set<int32_t> fPosting;
@@ -231,6 +240,7 @@ public:
     std::map<int32_t, int32_t> fControlValues;
     std::map<std::string, std::string> fNamedTexts;
     std::map<std::string, tNotifier*> fBoundValues;
+    int32_t fFocus = 0;
 };
 
 // Music that plays until told otherwise.
@@ -261,6 +271,7 @@ protected:
         SetFrontEndPlayer(&fPlayer);
         SetFrontEndSession(&fSession);
         SetFrontEndGame(&fGame);
+        SetFrontEndAftermath(&fAftermath);
         ResetFrontEndScreensForTesting();
     }
     void TearDown() override
@@ -270,6 +281,7 @@ protected:
         SetFrontEndPlayer(nullptr);
         SetFrontEndSession(nullptr);
         SetFrontEndGame(nullptr);
+        SetFrontEndAftermath(nullptr);
         tState_Namespace_Startup::tState_Startup::SetRealSoundManager(nullptr);
         ResetFrontEndScreensForTesting();
         ResetSndMgr();
@@ -314,6 +326,7 @@ protected:
     tFakePlayer fPlayer;
     tFakeSession fSession;
     tFakeGame fGame;
+    tFakeAftermath fAftermath;
 };
 
 }  // namespace nScreenTest

@@ -124,6 +124,7 @@ private:
 
 tDebriefingState gAfterLocalGame("SelectGame");
 tDebriefingState gAfterFilm("FilmRoom");
+tDebriefingState gAfterSkirmish("EndSkirmish");
 tDebriefingState gAfterCampaignBattle("ContinueCampaign");
 tDebriefingState gAfterCampaignEnd("EndCampaign");
 

@@ -129,25 +129,30 @@ TEST_F(GameControl, LeavingWithTheLobbyFlagQuitsOnce)
     EXPECT_EQ(fServices.fSessionCloses, 1);
 }
 
-// (network, game type, film) and the screen that follows.
+// (network, game type, film, stacked screen) and the screen that follows.
 struct tFollowUpCase {
     bool fNetwork;
     int32_t fGameType;
     bool fFilm;
+    const char* fStacked;
     const char* fState;
 };
 
 TEST_F(GameControl, LeavingChoosesTheFollowingScreen)
 {
     const std::vector<tFollowUpCase> cases = {
-        {true, 0, false, "SelectGame"},        {true, 1, false, "ContinueCampaign"},
-        {true, 5, true, "ContinueCampaign"},   {false, 0, true, "FilmRoom"},
-        {false, 0, false, "SelectGame"},       {false, 1, false, "ContinueCampaign"},
-        {false, 3, true, "ContinueCampaign"},  {false, 5, false, "ContinueCampaign"},
+        {true, 0, false, nullptr, "SelectGame"},        {true, 1, false, nullptr, "ContinueCampaign"},
+        {true, 3, false, nullptr, "ContinueCampaign"},  {true, 5, true, "FilmRoom", "ContinueCampaign"},
+        {false, 0, true, nullptr, "FilmRoom"},          {false, 0, true, "", "FilmRoom"},
+        {false, 0, true, "FilmRoom", "FilmRoom"},       {false, 0, false, "FilmRoom", "SelectGame"},
+        {false, 1, false, "skirmish", "EndSkirmish"},   {false, 3, false, nullptr, "EndSkirmish"},
+        {false, 1, true, "EndSkirmish", "EndSkirmish"}, {false, 3, true, nullptr, "FilmRoom"},
+        {false, 2, false, nullptr, "ContinueCampaign"}, {false, 4, true, "EndSkirmish", "ContinueCampaign"},
+        {false, 5, false, nullptr, "ContinueCampaign"},
     };
     for (const tFollowUpCase& c : cases)
-        EXPECT_STREQ(FollowUpState(c.fNetwork, c.fGameType, c.fFilm), c.fState)
-            << c.fNetwork << " " << c.fGameType << " " << c.fFilm;
+        EXPECT_STREQ(FollowUpState(c.fNetwork, c.fGameType, c.fFilm, c.fStacked), c.fState)
+            << c.fNetwork << " " << c.fGameType << " " << c.fFilm << " " << (c.fStacked ? c.fStacked : "-");
     fServices.fGameType = 2;
     Run(0x105);
     EXPECT_EQ(State().GetNextState(), "ContinueCampaign");

@@ -1,0 +1,61 @@
+// The film room's save-as of a 20 MB film over an earlier copy (through the temporary
+// file, flushed and renamed over the target), against a plain loop reading the same
+// file and writing it to a fresh file in blocks of 1,024 bytes.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "Ratio.h"
+#include "network/FilmFile.h"
+#include "platform/FileAccess.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "states/FilmRoom.h"
+#include "states/testing/FilmRoomTestSupport.h"
+
+namespace {
+
+constexpr size_t kFilmBytes = 20u * 1024u * 1024u;
+constexpr uint32_t kBlock = 1024;
+
+void BM_FilmCopy(benchmark::State& state)
+{
+    nPlatform::tTestFolder folder;
+    const auto header = nFilmFile::WriteHeader(nFilmFile::tFilmHeader{});
+    std::string bytes(header.begin(), header.end());
+    bytes.resize(kFilmBytes, 'f');
+    folder.Write("battle.rec", bytes);
+    nScreenTest::tQuietFilmRoom services(folder.Path());
+    auto& room = tState_Namespace_FilmRoom::tState_FilmRoom::Instance();
+    room.Enter();
+    const std::string source = folder / "battle.rec";
+    const std::string plain = folder / "plain.out";
+    nBench::RatioPrepared(
+        state,
+        [&] {
+            room.SelectFilm(0);
+            services.mType("copy");
+        },
+        [&] { benchmark::DoNotOptimize(room.SaveFilm(false)); },
+        [&] {
+            // A fresh target, as a copy that empties it first has.
+            nPlatform::RemoveName(plain);
+            const int in = nPlatform::OpenFile(source, nPlatform::tOpen::kRead);
+            const int out = nPlatform::OpenFile(plain, nPlatform::tOpen::kReadWrite);
+            std::array<uint8_t, kBlock> block{};
+            int64_t offset = 0;
+            for (int64_t read; (read = nPlatform::ReadAt(in, block.data(), kBlock, offset)) > 0; offset += read)
+                nPlatform::WriteAt(out, block.data(), static_cast<uint32_t>(read), offset);
+            nPlatform::CloseFile(out);
+            nPlatform::CloseFile(in);
+            benchmark::DoNotOptimize(offset);
+        },
+        "save_over_plain");
+    if (nPlatform::ReadFileText(folder / "copy.rec") != bytes)
+        state.SkipWithError("the copy differs");
+    room.Exit();
+}
+BENCHMARK(BM_FilmCopy)->Unit(benchmark::kMillisecond);
+
+}  // namespace
