@@ -252,5 +252,50 @@ TEST(ScriptSessionBindingTest, TheCommandHostActsOnTheSessionsWorld)
     EXPECT_FALSE(manager.Parts().fOfficerMessage);
 }
 
+constexpr int32_t kBroadcastFrames = 80;
+
+// The mission's end, which every machine runs: each sends the last damage totals of the
+// ships it drives at once, so that the other machines close the battle on them before
+// the debriefing (the periodic health broadcast would come seconds later).
+TEST(ScriptSessionBindingTest, TheMissionsEndSendsTheDrivenShipsLastDamageTotals)
+{
+    nEntityTest::ResetBattleProcessState();
+    tSessionPeers peers(QV_SAMPLE_DATA_DIR, 7);
+    ASSERT_TRUE(peers.SetUp()) << peers.Error();
+    nSessionTest::tSessionMachine& a = peers.A();
+    nSessionTest::tSessionMachine& b = peers.B();
+    tScriptContext context;
+    tScriptMgrParts parts;
+    parts.fContext = &context;
+    tMissionScriptMgr manager(parts);
+    tScriptBattleHost host(manager, *a.fSession, a.World(), &a.fRecord);
+    BindScriptsToSession(manager, *a.fSession, a.World(), &host, [] {});
+    const int32_t own = peers.Ships()[0];
+    for (int32_t frame = 0; frame < 400 && !(a.fSession->IsSimulationRunning() && b.fSession->IsSimulationRunning() &&
+                                             Systems(b.World(), own) != nullptr);
+         ++frame)
+        peers.RunFrame();
+    tShipSystems* driven = Systems(a.World(), own);
+    tShipSystems* copy = Systems(b.World(), own);
+    ASSERT_NE(driven, nullptr);
+    ASSERT_NE(copy, nullptr);
+    // The battle's first health broadcasts pass; the next are seconds away.
+    for (int32_t frame = 0; frame < kBroadcastFrames; ++frame)
+        peers.RunFrame();
+    // A volley's split, counted where the ship is driven; the copy has not heard of it.
+    driven->CountDamage(30, 12);
+    const tShipSystems::tDamageTotals struck = driven->GetDamageTotals();
+    for (int32_t frame = 0; frame < 10; ++frame)
+        peers.RunFrame();
+    ASSERT_NE(copy->GetDamageTotals(), struck);
+
+    manager.Parts().fGameEvent(519, 8);
+    for (int32_t frame = 0; frame < 10; ++frame)
+        peers.RunFrame();
+    EXPECT_EQ(copy->GetDamageTotals(), struck);
+    UnbindScriptsFromSession(manager);
+    for (tGameEvent drained; tGameStateMgr::GetNextEvent(drained);) {}
+}
+
 }  // namespace
 }  // namespace nScriptSessionBindingTest

@@ -21,8 +21,10 @@
 #include <vector>
 
 #include "QvTestPaths.h"
+#include "ai/ProcessState.h"
 #include "ai/testing/BattleMinds.h"
 #include "entity/testing/Battle.h"
+#include "entity/testing/BattleProcessState.h"
 #include "platform/testing/ProcessTestSupport.h"
 
 namespace nAITest {
@@ -255,7 +257,8 @@ TEST(AIBattle, AFleetBattleOfThreeASideOverTwoProcessesPrintsTheSameAsInProcess)
 // war, every ship handed to the AI of its driver, where alone it gets a captain; each
 // side's ships form its team's fleet, the admirals give orders, both sides fire, and the
 // shield, ECM or ECCM, fighter and seeker-defence officers work their ships' panels. The hashes stay
-// equal every frame, over two processes as in this one, and a second run repeats.
+// equal every frame, over two processes as in this one, and a second run repeats, in a
+// process of its own and in this one.
 TEST(AIBattle, TheFleetHeadlineBattleFormsBothFleetsAndItsDutyOfficersWorkTheirPanels)
 {
     constexpr int32_t kHeadlineFrames = 1500;
@@ -297,6 +300,15 @@ TEST(AIBattle, TheFleetHeadlineBattleFormsBothFleetsAndItsDutyOfficersWorkTheirP
     const std::vector<std::string> first = RunProgram(arguments);
     ExpectSameAsInProcess(first, inProcess, kHeadlineFrames);
     EXPECT_EQ(RunProgram(arguments), first);
+
+    // A second fleet battle in this process, after the libraries' resets as battlesim
+    // makes them, is the battle run alone: nothing of the first stays behind.
+    nAI::ResetProcessState();
+    nEntityTest::ResetBattleProcessState();
+    const tRun second = RunInProcess({true, kHeadlineFrames, {"CA-V", "CL-D"}, 3});
+    EXPECT_EQ(second.fHashes, inProcess.fHashes);
+    EXPECT_EQ(second.fLinesB, inProcess.fLinesB);
+    ExpectSameAsInProcess(first, second, kHeadlineFrames);
 }
 
 TEST(AIBattle, BattlesimWithTheAIOverTwoProcessesPrintsTheSameAsInProcess)

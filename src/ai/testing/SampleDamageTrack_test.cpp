@@ -20,14 +20,20 @@
 namespace nAISampleDamageTrackTest {
 namespace {
 
-TEST(SampleShipTable, EveryClassWithDamageControlHasAnExcessDamageTrack)
+// The process's ship and fighter tables, those of the sample tree.
+bool LoadSampleTables()
 {
     SetCRTFileRootForTesting(QV_SAMPLE_DATA_DIR);
     ShipSpecManager().Reset();
     FighterSpecMgr().Reset();
     ShipSpecManager().SetProgramFolder(QV_SAMPLE_DATA_DIR);
     FighterSpecMgr().SetFolder(QV_SAMPLE_DATA_DIR);
-    ASSERT_TRUE(ShipSpecManager().Load("assets/specs", "shiplist.txt"));
+    return ShipSpecManager().Load("assets/specs", "shiplist.txt");
+}
+
+TEST(SampleShipTable, EveryClassWithDamageControlHasAnExcessDamageTrack)
+{
+    ASSERT_TRUE(LoadSampleTables());
     int32_t repairing = 0;
     for (int32_t n = 0; n < ShipSpecManager().GetSpecCount(); ++n) {
         const tShipSpecs* spec = ShipSpecManager().GetSpecByIndex(n);
@@ -37,8 +43,34 @@ TEST(SampleShipTable, EveryClassWithDamageControlHasAnExcessDamageTrack)
         ++repairing;
         EXPECT_GE(spec->fExtraDamage, 1) << spec->fClassName;
     }
-    // The sample cruiser and the four empires' six classes each.
-    EXPECT_GE(repairing, 25);
+    // The sample cruiser, destroyer and patrol fighter and the four empires' six classes each.
+    EXPECT_GE(repairing, 27);
+    ShipSpecManager().Reset();
+    FighterSpecMgr().Reset();
+}
+
+// The first ten sample classes take hits by their kind, as the empires' classes do
+// (frigate 4, destroyer 6, light cruiser 8, heavy cruiser 10, carrier 12): none of them
+// is destroyed by its first volley. The base station and the colony world outlast a
+// carrier, a shuttle takes one hit as each craft of a squadron does, and the Draketh
+// destroyer and patrol fighter have damage control as the empires' own do.
+TEST(SampleShipTable, TheFirstTenClassesTakeHitsByTheirKind)
+{
+    ASSERT_TRUE(LoadSampleTables());
+    const struct {
+        const char* fClass;
+        int32_t fExtraDamage;
+        int32_t fDamageControl;
+    } cases[] = {
+        {"CA-V", 10, 4}, {"SB-V", 16, 0}, {"FRT-V", 4, 0}, {"PF-V", 4, 0}, {"V-SH", 1, 0},
+        {"CL-D", 8, 0},  {"DD-D", 6, 2},  {"PF-D", 4, 2},  {"PL3", 20, 0}, {"CY", 12, 0},
+    };
+    for (const auto& c : cases) {
+        tShipSpecs spec;
+        ASSERT_TRUE(ShipSpecManager().FindSpec(c.fClass, spec)) << c.fClass;
+        EXPECT_EQ(spec.fExtraDamage, c.fExtraDamage) << c.fClass;
+        EXPECT_EQ(spec.fDamageControl, c.fDamageControl) << c.fClass;
+    }
     ShipSpecManager().Reset();
     FighterSpecMgr().Reset();
 }
