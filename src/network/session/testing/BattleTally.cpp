@@ -9,6 +9,7 @@
 #include "entity/props/Placeholder.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/EntityBits.h"
+#include "shipsys/set/ShipSystems.h"
 
 namespace nSessionBattle {
 
@@ -18,8 +19,13 @@ void tBattleTally::Count(const tEntityMgr& world)
     for (const tEntity* entity = world.FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
         const bool fresh = fSeen.insert(entity->fID).second;
         if (entity->IsShip()) {
-            const bool small = static_cast<const tEntityShip*>(entity)->IsFighterOrShuttle();
+            const auto* ship = static_cast<const tEntityShip*>(entity);
+            const bool small = ship->IsFighterOrShuttle();
             ships += small ? 0 : 1;
+            if (const tShipSystems* systems = ship->GetSystems(); systems != nullptr && !small) {
+                const tShipSystems::tDamageTotals& totals = systems->GetDamageTotals();
+                fDamage[entity->fID] = {totals.fShield, totals.fInternal};
+            }
             fCraftSeen += small && fresh ? 1 : 0;
         } else if (entity->IsWeapon() && fresh) {
             ++fWeaponsSeen;
@@ -49,6 +55,13 @@ void tBattleTally::Print() const
     std::printf("weapons seen: %d (seekers %d, direct fire %d, beams %d, mines %d)\n", fWeaponsSeen, fSeekers,
                 fDirectFire, fBeams, fMines);
     std::printf("tractor holds: %d\n", static_cast<int>(fHolds.size()));
+    int64_t shield = 0, internal = 0;
+    for (const auto& [id, damage] : fDamage) {
+        shield += damage.first;
+        internal += damage.second;
+    }
+    std::printf("damage taken: shield %lld, internal %lld\n", static_cast<long long>(shield),
+                static_cast<long long>(internal));
     std::fflush(stdout);
 }
 

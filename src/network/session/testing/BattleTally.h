@@ -2,8 +2,10 @@
 // What a session battle held, tallied after each frame for the runner's closing lines:
 // the most ships that stood at once (small craft aside), those standing and lost, the
 // ships destroyed (each one's end marker seen), the wrecks placed, the small craft seen,
-// the weapons seen by family and the tractor holds (each holder and held pair once).
+// the weapons seen by family, the tractor holds (each holder and held pair once) and the
+// damage the ships took, shield and internal (each ship's totals as last seen).
 #include <cstdint>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -32,6 +34,8 @@ private:
     std::set<int32_t> fSeen;
     std::set<int32_t> fDestroyed;
     std::set<std::pair<int32_t, int32_t>> fHolds;
+    // Each ship's shield and internal damage totals.
+    std::map<int32_t, std::pair<int32_t, int32_t>> fDamage;
 };
 
 }  // namespace nSessionBattle
