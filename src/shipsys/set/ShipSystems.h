@@ -234,6 +234,8 @@ public:
     // The energy of this distribution for the shields' general reinforcement; the fighter
     // set has none and ignores it.
     virtual void SetGeneralReinforcement(float energy) { (void)energy; }
+    // Brings a lost ship back by the amount; the base set has nothing to restore.
+    virtual void ReviveShip(float amount) { (void)amount; }
     // Forward-declared: nothing below the entity layer dereferences it.
     virtual tEntityShip* GetShip() = 0;
 
