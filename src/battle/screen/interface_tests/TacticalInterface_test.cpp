@@ -482,4 +482,94 @@ TEST_F(TacticalInterfaceTest, TheChatLineSendsItsTextOnce)
     EXPECT_EQ(fStage.fChats, (std::vector<std::string>{"hello"}));
 }
 
+TEST_F(TacticalInterfaceTest, EventsGoToArea6ThenTheSchematicsThenThePanel)
+{
+    std::vector<std::string> offered;
+    tBattlePanelRegistry& panels = BattlePanels();
+    bool area6Takes = false, schematicsTake = false;
+    panels.fArea6.fArea6HandleEvent = [&](const tGameEvent&) {
+        offered.push_back("area 6");
+        return area6Takes;
+    };
+    panels.fSchematics.fEvent = [&](const tGameEvent&) {
+        offered.push_back("schematics");
+        return schematicsTake;
+    };
+    int32_t multiPanels = 0;
+    panels.fArea6.fShowArea6MultiPanel = [&] { ++multiPanels; };
+    fServices.fHasShip = true;
+    tTacticalInterface& ui = Make();
+    ui.Tick();
+    ui.Tick();
+    fPanelLog.clear();
+    Event(0x10500);
+    area6Takes = true;
+    Event(0x10500);
+    area6Takes = false;
+    schematicsTake = true;
+    Event(0x10500);
+    EXPECT_EQ(offered, (std::vector<std::string>{"area 6", "schematics", "area 6", "area 6", "schematics"}));
+    EXPECT_EQ(fPanelLog, (std::vector<std::string>{"1010B event 66816"}));
+    // Without a ship area 6 is not asked.
+    offered.clear();
+    fServices.fHasShip = false;
+    Event(0x10500);
+    EXPECT_EQ(offered, (std::vector<std::string>{"schematics"}));
+    // A new player ship rebuilds area 6 once.
+    fServices.fHasShip = true;
+    fServices.fShipId = 101;
+    ui.Tick();
+    ui.Tick();
+    EXPECT_EQ(multiPanels, 1);
+}
+
+TEST_F(TacticalInterfaceTest, TemplateRowsAndPreloadsAreShownOnceAndHiddenAtTheEnd)
+{
+    BattlePanels().fTemplates.fRows = {
+        {"A3_HELM", "A3_TEMPLATE", {"A3_HELM_1", "", ""}}, {"A3_NONE", "", {}}, {"A3_AFTER", "A3_TEMPLATE", {}}};
+    std::vector<std::string> owners;
+    BattlePanels().fTakeOwners = [&](const tString& scene) { owners.push_back(Text(scene)); };
+    fServices.fView = {200, 0, 800, 600};
+    tTacticalInterface& ui = Make();
+    ui.LoadLayout();
+    ui.LoadLayout();
+    EXPECT_EQ(std::count(fStage.fLog.begin(), fStage.fLog.end(), "show A3_HELM A3_TEMPLATE in tactical800x600"), 1);
+    EXPECT_TRUE(Logged("show A3_HELM_1 A3_TEMPLATE in A3_HELM"));
+    EXPECT_FALSE(Logged("show A3_AFTER A3_TEMPLATE in tactical800x600")) << "the table ends at a row without template";
+    EXPECT_TRUE(Logged("show A3_SECURITY A3_TEMPLATE in tactical800x600"));
+    EXPECT_EQ(owners.size(), 12u);
+    fStage.fLog.clear();
+    fServices.fViewportsSet.clear();
+    fInterface.reset();
+    EXPECT_EQ(fStage.fLog, (std::vector<std::string>{"hide tactical800x600", "hide A3_HELM"}));
+    EXPECT_EQ(fServices.fViewportsSet, (std::vector<tWindowRect>{{200, 0, 800, 600}}));
+}
+
+TEST_F(TacticalInterfaceTest, TheOfficerButtonOfTheWidthIsSelectedWhenItExists)
+{
+    fServices.fScreenWidth = 1024;
+    fStage.fRadios.insert("officerbutton1024");
+    fServices.fHasShip = true;
+    Make();
+    fInterface->Tick();
+    fInterface->Tick();
+    Event(0x1010F);
+    EXPECT_TRUE(Logged("radio officerbutton1024 1"));
+    EXPECT_TRUE(Logged("radio officerbutton1024 5"));
+    EXPECT_FALSE(Logged("radio officerbutton800 5"));
+}
+
+TEST_F(TacticalInterfaceTest, AMissingFactoryShowsNoPanel)
+{
+    ResetBattlePanelsForTesting();
+    fServices.fHasShip = true;
+    tTacticalInterface& ui = Make();
+    ui.Tick();
+    ui.Tick();
+    Event(0x10114);
+    Event(0x10500);
+    EXPECT_EQ(ui.GetCurrentPanel(), nullptr);
+    EXPECT_EQ(ui.GetLastPanelCommand(), 0x10114u);
+}
+
 }  // namespace nTacticalInterfaceTest
