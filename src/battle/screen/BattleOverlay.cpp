@@ -4,9 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "Vantor/Base/StrMgr/StringTag.h"
+#include "Vantor/UI/Text/FontFiles.h"
 #include "Vantor/UI/Text/GLDC.h"
 #include "app/INIMgr.h"
+#include "battle/screen/BattleScreenServices.h"
 #include "battle/screen/OffscreenIconSheet.h"
+#include "entity/core/EntityMgr.h"
 #include "fx/Nebula.h"
 #include "fx/hud/HUDText.h"
 #include "fx/hud/ScrollText.h"
@@ -117,6 +121,22 @@ tGLRect tOverlayServices::mMeasureText(const std::string& text)
     return r;
 }
 
+std::string tOverlayServices::mHudText(int32_t variant)
+{
+    const char* chars = tStringTag("HUDText").mGetVariant(variant).mGetChars();
+    return chars != nullptr ? chars : "";
+}
+
+bool tOverlayServices::mIsGerman()
+{
+    return GetASCIICharacterSet() != 0;
+}
+
+int32_t tOverlayServices::mImpulseOfTurn(int32_t n)
+{
+    return BattleScreenServices().mEntities().ImpulseOfTurn(n);
+}
+
 tOverlayServices& OverlayServices()
 {
     return gBound != nullptr ? *gBound : gDefault;
@@ -139,6 +159,11 @@ void tBattleOverlay::Draw(tGLSurface& surface, const tOverlayFrame& frame)
         fSheetLoaded = true;
         OffscreenIconSheet().Load(surface);
     }
+    tBattleMarkers* markers = frame.fMarkers;
+    if (markers != nullptr && frame.fOffscreen != nullptr && frame.fMarkerRects != nullptr)
+        markers->DrawMarkers(surface, frame.fMarkerFrame, *frame.fOffscreen, *frame.fMarkerRects);
+    if (markers != nullptr && frame.fEntityRects != nullptr)
+        markers->DrawTargetReadout(surface, frame.fMarkerFrame, *frame.fEntityRects);
     tINIMgr* settings = services.mSettings();
     if (const int32_t traffic = OverlaySetting(tOverlaySetting::kNetTraffic, settings); traffic > 0)
         DrawNetTrafficGraph(surface, frame.fViewport, traffic);
@@ -146,6 +171,8 @@ void tBattleOverlay::Draw(tGLSurface& surface, const tOverlayFrame& frame)
         DrawNetTimes(surface, frame.fViewport, times);
     if (OverlaySetting(tOverlaySetting::kMarinesDisplay, settings) != 0)
         DrawMarines(surface, frame.fViewport);
+    if (markers != nullptr)
+        markers->DrawHoverReadout(surface, frame.fMarkerFrame);
 }
 
 void tBattleOverlay::OnReactivated()

@@ -11,6 +11,7 @@
 #include "CORE/vxr3d/glsurface/GLRect.h"
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/Vector3.h"
+#include "battle/screen/BattleMarkers.h"
 #include "battle/screen/OverlayPixels.h"
 
 class tGLSurface;
@@ -44,6 +45,19 @@ public:
     virtual uint32_t mGetTransportTimeB() { return 0; }
     // The boarding parties of the player's target ship (0 without one).
     virtual int32_t mGetTargetMarines() { return 0; }
+    // The players: the session's connection type (8: the campaign server's), the local
+    // player's team, the relation of two teams, and the player owning an entity id
+    // (false when none).
+    virtual int32_t mGetConnectionType() { return 0; }
+    virtual int32_t mGetLocalTeam() { return 0; }
+    virtual int32_t mGetRelation(int32_t /*team*/, int32_t /*other*/) { return 0; }
+    virtual bool mFindOwner(int32_t /*entityId*/, std::string& /*name*/, int32_t& /*team*/) { return false; }
+    // Variant 0 (between range and speed) or 8 (after a player's name) of "HUDText".
+    virtual std::string mHudText(int32_t variant);
+    // The German texts are chosen.
+    virtual bool mIsGerman();
+    // 0 to n - 1 over a turn of the game (the entity manager's ImpulseOfTurn).
+    virtual int32_t mImpulseOfTurn(int32_t n);
     // Text drawn at its top left corner in the colour.
     virtual void mDrawText(tGLSurface& surface, const std::string& text, int32_t x, int32_t y, const tGLColor& colour);
     // The text's box at (0, 0) in the sheet's font.
@@ -65,6 +79,12 @@ struct tOverlayFrame {
     tVector3 fEye{0.0f, 0.0f, 0.0f};
     tVector3 fLook{0.0f, 0.0f, 0.0f};
     tMatrix4 fScreen{1};
+    // The markers and readouts with the render pass's lists (none: not drawn).
+    tBattleMarkers* fMarkers = nullptr;
+    tMarkerFrame fMarkerFrame;
+    const tOffscreenList* fOffscreen = nullptr;
+    const tScreenRectList* fEntityRects = nullptr;
+    tScreenRectList* fMarkerRects = nullptr;
 };
 
 class tBattleOverlay {

@@ -10,7 +10,7 @@ namespace nMarkerNames {
 
 constexpr int32_t kAsteroidType = 3;
 
-std::string Narrow(const tString& text)
+std::string MarkerText(const tString& text)
 {
     const char* chars = text.mGetChars();
     return chars != nullptr ? chars : "";
@@ -45,11 +45,11 @@ std::string GetMarkerName(tEntity& entity, const tStringVariant& strings)
     if (ship == nullptr) {
         std::string name = OwnName(entity);
         if (name.empty())
-            name = Narrow(strings("AsteroidName", entity.GetClassType() == kAsteroidType ? 0 : 1));
+            name = MarkerText(strings("AsteroidName", entity.GetClassType() == kAsteroidType ? 0 : 1));
         return Cut(name);
     }
     const std::string own = OwnName(entity);
-    const auto hullName = [&] { return Narrow(strings("HullName", ship->GetHullType())); };
+    const auto hullName = [&] { return MarkerText(strings("HullName", ship->GetHullType())); };
     if (entity.HasClassBits8Or512())
         return Cut(own.empty() ? hullName() : own);
     const char* className = ship->GetClassName();

@@ -49,7 +49,7 @@ int32_t Whole32(double value, int32_t fallback)
     return static_cast<int32_t>(value);
 }
 
-std::string Narrow(const tString& text)
+std::string InterfaceText(const tString& text)
 {
     const char* chars = text.mGetChars();
     return chars != nullptr ? chars : "";
@@ -172,7 +172,7 @@ bool tTacticalInterface::LoadLayout()
     fPlayerShipId = services.mGetPlayerShipId();
     ApplyScreenWidthSuffix(services.mGetScreenWidth());
     if (!fLayoutShown) {
-        const std::string name = "tactical" + Narrow(is.mResolutionName());
+        const std::string name = "tactical" + InterfaceText(is.mResolutionName());
         fLayoutName = name.c_str();
         fLayoutShown = is.mShowScene(fLayoutName, tString(), tString());
         if (!fLayoutShown) {
@@ -413,7 +413,8 @@ void tTacticalInterface::mSelfDestructStep()
         return;
     fSelfDestructShown = value;
     tBattleScreenServices& services = BattleScreenServices();
-    const std::string text = Narrow(services.mLookupUIString("ProgDestruct", 0)) + ":" + std::to_string(value + 1);
+    const std::string text =
+        InterfaceText(services.mLookupUIString("ProgDestruct", 0)) + ":" + std::to_string(value + 1);
     services.mShowText(tString(text.c_str()), nullptr);
 }
 
@@ -522,7 +523,7 @@ void tTacticalInterface::HideHETDisplay()
 void tTacticalInterface::mShowMissionTexts()
 {
     tInterfaceServices& is = InterfaceServices();
-    const std::string text = Narrow(is.mGetMissionText(0)) + "\n" + Narrow(is.mGetMissionText(1));
+    const std::string text = InterfaceText(is.mGetMissionText(0)) + "\n" + InterfaceText(is.mGetMissionText(1));
     BattleScreenServices().mShowText(tString(text.c_str()), nullptr);
 }
 

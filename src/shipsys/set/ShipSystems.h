@@ -236,6 +236,13 @@ public:
     virtual void SetGeneralReinforcement(float energy) { (void)energy; }
     // Brings a lost ship back by the amount; the base set has nothing to restore.
     virtual void ReviveShip(float amount) { (void)amount; }
+    // How far the sensors are degraded at the level (0: not at all); the base set's are
+    // never degraded.
+    virtual int32_t GetSensorDegradation(int32_t level)
+    {
+        (void)level;
+        return 0;
+    }
     // Forward-declared: nothing below the entity layer dereferences it.
     virtual tEntityShip* GetShip() = 0;
 

@@ -8,50 +8,14 @@
 #include "app/INIMgr.h"
 #include "battle/screen/BattleOverlay.h"
 #include "battle/screen/OffscreenIconSheet.h"
+#include "battle/screen/interface_tests/FakeOverlayServices.h"
 #include "platform/testing/FolderTestSupport.h"
 
 namespace nBattleOverlayTest {
 
 using namespace tState_Namespace_Tactical;
+using nOverlayTest::tFakeOverlayServices;
 using nSurfaceTest::tGuardedSurface;
-
-// Fixed network figures and a clock; texts are recorded with a box of 6 pixels a letter.
-class tFakeOverlayServices : public tOverlayServices {
-public:
-    tINIMgr* mSettings() override { return fSettings; }
-    bool mIsNebulaActive() override
-    {
-        fLog.push_back("nebula?");
-        return fNebula;
-    }
-    void mDrawHudTexts(tGLSurface&) override { fLog.push_back("hud texts"); }
-    void mDrawScrollTexts(tGLSurface&) override { fLog.push_back("scroll texts"); }
-    double mNowMicros() override { return fNow; }
-    int32_t mGetSessionCount() override { return fSessions; }
-    uint32_t mGetReceivedBytes() override { return fReceived; }
-    uint32_t mGetSentBytes() override { return fSent; }
-    uint32_t mGetAverageLag() override { return fLag; }
-    int32_t mGetTargetMarines() override { return fMarines; }
-    void mDrawText(tGLSurface&, const std::string& text, int32_t x, int32_t y, const tGLColor& colour) override
-    {
-        char line[160];
-        std::snprintf(line, sizeof line, "text '%s' %d,%d %02X%02X%02X", text.c_str(), x, y, colour.fRed, colour.fGreen,
-                      colour.fBlue);
-        fLog.push_back(line);
-    }
-    tGLRect mMeasureText(const std::string& text) override
-    {
-        return tGLRect{0, 0, 6 * static_cast<int32_t>(text.size()), 10};
-    }
-
-    tINIMgr* fSettings = nullptr;
-    bool fNebula = false;
-    double fNow = 5.0e6;
-    int32_t fSessions = 1;
-    uint32_t fReceived = 0, fSent = 0, fLag = 0;
-    int32_t fMarines = 0;
-    std::vector<std::string> fLog;
-};
 
 class BattleOverlayTest : public testing::Test {
 protected:
@@ -83,14 +47,7 @@ protected:
                 n += fSurface.mPixel(x, y) == value;
         return n;
     }
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const std::string& line : fServices.fLog)
-            if (line.rfind("text ", 0) == 0)
-                texts.push_back(line);
-        return texts;
-    }
+    std::vector<std::string> Texts() const { return fServices.Texts(); }
 
     nPlatform::tTestFolder fFolder;
     tINIMgr fIni;
