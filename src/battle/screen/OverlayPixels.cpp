@@ -252,17 +252,23 @@ void tNebulaHaze::Draw(tGLSurface& surface, int32_t horizonY)
         }
         fTableFormat = code;
     }
+    // The rows and columns are the surface's own: written without further clipping.
     const tGLRect& r = p.fBounds;
+    const int64_t width = r.mWidth();
     // At most as many rows as the surface is wide.
-    for (int64_t y = r.fTop; y < r.fBottom && y - r.fTop < r.mWidth(); ++y) {
-        const int64_t k = std::min<int64_t>(255, std::llabs(int64_t{horizonY} - y));
-        const uint32_t c = fTable[255 - k];
+    const int64_t rows = std::min<int64_t>(r.mHeight(), width);
+    for (int64_t y = 0; y < rows; ++y) {
+        const int64_t k = std::min<int64_t>(255, std::llabs(int64_t{horizonY} - (r.fTop + y)));
+        const auto c = static_cast<uint16_t>(fTable[255 - k]);
+        uint8_t* row = p.fBits + y * p.fPitch;
         if (fPhase) {
-            for (int64_t x = r.fLeft; x < r.fRight; x += 3)
-                Dot(p, x, y, c);
+            for (int64_t x = 0; x < width; x += 3)
+                std::memcpy(row + 2 * x, &c, 2);
         } else {
-            for (int64_t x = r.fLeft; x < int64_t{r.fRight} - 2; x += 3)
-                Run(p, x + 1, x + 3, y, c);
+            for (int64_t x = 0; x < width - 2; x += 3) {
+                std::memcpy(row + 2 * (x + 1), &c, 2);
+                std::memcpy(row + 2 * (x + 2), &c, 2);
+            }
         }
         fPhase = !fPhase;
     }
