@@ -572,4 +572,31 @@ TEST_F(TacticalInterfaceTest, AMissingFactoryShowsNoPanel)
     EXPECT_EQ(ui.GetLastPanelCommand(), 0x10114u);
 }
 
+TEST_F(TacticalInterfaceTest, TheBattleScreenDrivesItsInterface)
+{
+    std::vector<std::string> orders;
+    BattlePanels().fOrderToPoint = [&](tBattlePanel&, const tVector3& point) {
+        orders.push_back(std::to_string(static_cast<int32_t>(point.fX)) + "," +
+                         std::to_string(static_cast<int32_t>(point.fY)));
+    };
+    fServices.fRealInterface = true;
+    fServices.fGameRunning = true;
+    fServices.fHasShip = true;
+    fServices.fView = {0, 0, 800, 600};
+    EnterBattle();
+    auto* ui = State().mInterface();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(Logged("show tactical800x600")) << "the layout loads on entering";
+    Frame();
+    Frame();
+    Queue(0x10114);
+    Frame();
+    Queue(0x1002B, 0, 400, 300);
+    Queue(0x10031);
+    Frame();
+    EXPECT_EQ(orders, (std::vector<std::string>{"400,300"}));
+    EXPECT_EQ(ui->GetSlideState(), 0);
+    EXPECT_EQ(ui->GetLastPanelCommand(), 0x10114u);
+}
+
 }  // namespace nTacticalInterfaceTest
