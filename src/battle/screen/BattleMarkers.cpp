@@ -20,6 +20,8 @@ namespace tState_Namespace_Tactical {
 namespace nBattleMarkers {
 
 constexpr uint32_t kHoverable = 2;
+constexpr uint32_t kAsteroidOrSun = 16;
+constexpr uint32_t kHypermass = 32768;
 constexpr int32_t kRaceRows = 15;
 
 std::string Format(const char* format, double value)
@@ -236,6 +238,16 @@ const tOffscreenEntry* tBattleMarkers::mDrawMarker(tGLSurface& surface, const tM
     }
     DrawHealthBar(surface, tGLRect{box.fLeft + 3, box.fTop + 7, box.fLeft + 40, box.fTop + 11}, frame.fHudColourA,
                   MarkerHealthFraction(entity));
+    std::string classText = "X?";
+    if (const tEntityShip* ship = entity.AsShipObject()) {
+        classText = ship->GetClassName() != nullptr ? ship->GetClassName() : "";
+    } else {
+        if (entity.IsWeapon())
+            classText = services.mShipTypeText(0);
+        if (entity.IsClassification(kAsteroidOrSun | kHypermass))
+            classText = services.mShipTypeText(1);
+    }
+    services.mDrawClassText(surface, classText, tGLRect{box.fLeft, box.fTop + 11, box.fLeft + 37, box.fTop + 29});
     const int32_t textWidth = Width(services.mMeasureText(first));
     services.mDrawText(surface, first, left ? block.fRight - textWidth : block.fLeft, block.fTop + lineHeight,
                        frame.fHudColourA);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Vantor/Base/StrMgr/StringTag.h"
+#include "Vantor/UI/Text/BitmapFont.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "Vantor/UI/Text/GLDC.h"
 #include "app/INIMgr.h"
@@ -135,6 +136,32 @@ bool tOverlayServices::mIsGerman()
 int32_t tOverlayServices::mImpulseOfTurn(int32_t n)
 {
     return BattleScreenServices().mEntities().ImpulseOfTurn(n);
+}
+
+void tOverlayServices::mDrawClassText(tGLSurface& surface, const std::string& text, const tGLRect& rect)
+{
+    tBitmapFont* font = tBitmapFont::Load("Sans8");
+    if (font == nullptr) {
+        font = tBitmapFont::GetFirstFont();
+        if (font == nullptr)
+            return;
+        font->mAddRef();
+    }
+    std::u16string wide;
+    for (const unsigned char c : text)
+        wide.push_back(c);
+    const tGLPixFmt* format = surface.mGetPixFmt();
+    const auto black = static_cast<uint16_t>(format != nullptr ? PackColor(*format, tGLColor{0, 0, 0, 255}) : 0);
+    tBitmapFont::DrawText(&surface, font, static_cast<int32_t>(std::min<int64_t>(rect.mWidth(), INT32_MAX)), rect.fLeft,
+                          rect.fTop, black, 1, 4, wide.c_str(), -1, &rect, nullptr, true);
+    if (font->mRelease())
+        delete font;
+}
+
+std::string tOverlayServices::mShipTypeText(int32_t variant)
+{
+    const char* chars = BattleScreenServices().mLookupUIString("ShipType", variant).mGetChars();
+    return chars != nullptr ? chars : "";
 }
 
 tOverlayServices& OverlayServices()

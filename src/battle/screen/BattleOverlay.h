@@ -58,6 +58,11 @@ public:
     virtual bool mIsGerman();
     // 0 to n - 1 over a turn of the game (the entity manager's ImpulseOfTurn).
     virtual int32_t mImpulseOfTurn(int32_t n);
+    // A marker's class text in black in the rectangle, in the "Sans8" bitmap font (or the
+    // first font loaded).
+    virtual void mDrawClassText(tGLSurface& surface, const std::string& text, const tGLRect& rect);
+    // Variant of the UI string "ShipType" (0 a weapon, 1 an asteroid, sun or hypermass).
+    virtual std::string mShipTypeText(int32_t variant);
     // Text drawn at its top left corner in the colour.
     virtual void mDrawText(tGLSurface& surface, const std::string& text, int32_t x, int32_t y, const tGLColor& colour);
     // The text's box at (0, 0) in the sheet's font.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,8 @@ TEST_F(BattleMarkersTest, TheBoxTheLabelAndTheMarkerRectangle)
     // "Destroyer" (54 wide, 20 high) from 133.
     EXPECT_EQ(marker, (tScreenRectEntry{79, 88, 133 + 54, 113, 100, 100, kEnemy}));
     EXPECT_EQ(fServices.Texts(), (std::vector<std::string>{"text '98.0' 133,98 00FF00"}));
+    EXPECT_NE(std::find(fServices.fLog.begin(), fServices.fLog.end(), "class 'Destroyer' 79,99,116,117"),
+              fServices.fLog.end());
     // The health bar's frame in half the colour at (82, 95)-(119, 99).
     EXPECT_EQ(fSurface.mPixel(82, 95), 0x03E0);
     EXPECT_EQ(fSurface.mPixel(118, 98), 0x03E0);

@@ -49,6 +49,12 @@ public:
     std::string mHudText(int32_t variant) override { return variant == 0 ? "@" : ":"; }
     bool mIsGerman() override { return fGerman; }
     int32_t mImpulseOfTurn(int32_t n) override { return n / 2; }
+    void mDrawClassText(tGLSurface&, const std::string& text, const tGLRect& r) override
+    {
+        fLog.push_back("class '" + text + "' " + std::to_string(r.fLeft) + "," + std::to_string(r.fTop) + "," +
+                       std::to_string(r.fRight) + "," + std::to_string(r.fBottom));
+    }
+    std::string mShipTypeText(int32_t variant) override { return "ShipType" + std::to_string(variant); }
     void mDrawText(tGLSurface&, const std::string& text, int32_t x, int32_t y, const tGLColor& colour) override
     {
         char line[160];
