@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "CORE/vxr3d/glsurface/GLSurface.h"
 #include "battle/screen/BattleOverlay.h"
@@ -14,6 +15,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/ship/EntityShip.h"
+#include "fx/present/Visual3D.h"
 #include "shipsys/set/ShipSystems.h"
 
 namespace tState_Namespace_Tactical {
@@ -315,6 +317,24 @@ void tBattleMarkers::DrawTargetReadout(tGLSurface& surface, const tMarkerFrame& 
         if (word != nullptr) {
             const int32_t wordWidth = Width(services.mMeasureText(word));
             mPlace(surface, frame, word, bar.fRight - wordWidth, bar.fTop - Height(measured) - 2, frame.fHudColourA);
+        }
+        tINIMgr* settings = services.mSettings();
+        tShipSystems* systems = entity->AsShipObject()->GetSystems();
+        if (systems != nullptr && OverlaySetting(tOverlaySetting::kVollyInfo, settings) != 0) {
+            const std::vector<int32_t> volleys = systems->GetVolleyInfo();
+            for (size_t i = 0; i < volleys.size(); ++i) {
+                const std::string text = std::to_string(i + 1) + ":" + std::to_string(volleys[i]);
+                const int32_t up = static_cast<int32_t>(std::min<size_t>(i + 1, 1000)) * Height(measured);
+                mPlace(surface, frame, text, cx - Width(measured) / 2, entry.fTop - 5 - up, frame.fHudColourA);
+            }
+        }
+        const tPhysicalEntity* body = entity->AsPhysicalEntityObject();
+        if (body != nullptr && body->GetModel() != nullptr &&
+            OverlaySetting(tOverlaySetting::kDisplayScale, settings) != 0) {
+            const std::string text = Format("%.1f", static_cast<double>(body->GetModel()->mGetScale()));
+            const tGLRect scale = services.mMeasureText(text);
+            mPlace(surface, frame, text, cx - Width(scale) / 2, entry.fBottom + Height(scale) + 1,
+                   tGLColor{255, 255, 255, 255});
         }
     }
 }

@@ -10,6 +10,7 @@
 // shared random sequence and the message queue.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/SystemKind.h"
@@ -243,6 +244,9 @@ public:
         (void)level;
         return 0;
     }
+    // The figures of the ship's volleys, for the overlay's debugging display; the base set
+    // has none.
+    virtual std::vector<int32_t> GetVolleyInfo() { return {}; }
     // Forward-declared: nothing below the entity layer dereferences it.
     virtual tEntityShip* GetShip() = 0;
 

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "CORE/vxr3d/glsurface/testing/GuardedSurface.h"
+#include "app/INIMgr.h"
 #include "battle/screen/BattleMarkers.h"
 #include "battle/screen/OffscreenIconSheet.h"
 #include "battle/screen/interface_tests/FakeOverlayServices.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace nBattleMarkersTest {
 
@@ -27,6 +29,7 @@ class BattleMarkersTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        ResetOverlaySettingsForTesting();
         SetOverlayServices(&fServices);
         ASSERT_TRUE(fSurface->mLock());
         OffscreenIconSheet().Load(*fSurface.mGet());
@@ -46,6 +49,7 @@ protected:
         fSurface->mUnlock();
         OffscreenIconSheet().Release();
         SetOverlayServices(nullptr);
+        ResetOverlaySettingsForTesting();
     }
     tEntityShip* Ship(int32_t id, float x, const char* className)
     {
@@ -200,6 +204,24 @@ TEST_F(BattleMarkersTest, TheHoverReadout)
     fPlayer->SetTargetID(kOther);
     fMarkers.DrawHoverReadout(*fSurface.mGet(), fFrame);
     EXPECT_TRUE(fServices.Texts().empty());
+}
+
+TEST_F(BattleMarkersTest, TheModelScaleUnderTheTargetWhenSwitchedOn)
+{
+    nPlatform::tTestFolder folder;
+    folder.Write("VQX.INI", "[Models]\nDisplayScale=3\n");
+    tINIMgr settings;
+    ASSERT_NE(settings.mOpen((folder / "VQX.INI").c_str()), nullptr);
+    fServices.fSettings = &settings;
+    ASSERT_TRUE(fWorld.fManager.SetPlayersShip(kPlayer));
+    fPlayer->SetTargetID(kEnemy);
+    fEnemy->LoadModel("enemy.mod");
+    ASSERT_NE(fEnemy->GetModel(), nullptr);
+    fEntityRects.Append(tScreenRectEntry{100, 100, 140, 140, 120, 120, kEnemy});
+    fMarkers.DrawTargetReadout(*fSurface.mGet(), fFrame, fEntityRects);
+    const std::vector<std::string> texts = fServices.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "text '1.0' 111,151 FFFFFF");
 }
 
 }  // namespace nBattleMarkersTest
