@@ -123,6 +123,14 @@ tTacticalInterface::~tTacticalInterface()
         slide.reset();
     if (fLayoutShown)
         is.mHideScene(fLayoutName);
+    // The HUD scenes of the set-up go with the battle.
+    if (fHudShown) {
+        for (tElement element :
+             {kShipSpeed, kShipSystems, kAlert, kShipHealth, kLumenarCapacitor, kTargetHealth, kTimers})
+            is.mHideScene(mElement(element));
+        for (const char* scene : {"TacticalChat", "HETGauge", "HETBackground"})
+            is.mHideScene(scene);
+    }
     if (fTemplateRowsShown)
         for (size_t i = 0; i < panels.fTemplates.fRows.size() && i < kMaxTemplateRows; ++i) {
             const tPanelTemplateRow& row = panels.fTemplates.fRows[i];

@@ -294,6 +294,11 @@ TEST_F(TacticalInterfaceTest, SetUpWaitsForTheShipAndHidesTheHETDisplay)
     EXPECT_EQ(fStage.fRects["HETBackground"].fTop, -70);
     EXPECT_TRUE(Logged("show HETGauge HETGauge in HETBackground"));
     EXPECT_TRUE(Logged("hide TacticalChat"));
+    // Leaving the battle hides what the set-up showed.
+    fStage.fLog.clear();
+    fInterface.reset();
+    for (const char* scene : {"ShipSpeed800", "Timers800", "HETBackground", "HETGauge", "TacticalChat"})
+        EXPECT_TRUE(Logged(std::string("hide ") + scene)) << scene;
 }
 
 TEST_F(TacticalInterfaceTest, TheGameTimeAndTheEventTimer)
