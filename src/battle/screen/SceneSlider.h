@@ -13,7 +13,7 @@ class tSceneSlider {
 public:
     virtual ~tSceneSlider() = default;
     // Starts the slide of the scene by (dx, dy) pixels over the seconds; false, and
-    // nothing started, when the stage has no such scene.
+    // nothing started, when the stage does not hold the scene.
     virtual bool SlideBy(const tString& scene, float seconds, int32_t dx, int32_t dy);
     // One step; false when nothing moved (no slide, or it is over).
     virtual bool Step();
