@@ -18,8 +18,9 @@ namespace nFuzz {
 
 class tBattleScreenRun {
 public:
-    // The entities the services answer (null: the process's).
-    explicit tBattleScreenRun(tEntityMgr* entities = nullptr)
+    // The entities the services answer (null: the process's); the battle screen's own
+    // interface or the kit's recording one.
+    explicit tBattleScreenRun(tEntityMgr* entities = nullptr, bool realInterface = false)
     {
         nShellTest::ResetShell();
         ResetMusicDirector();
@@ -29,6 +30,7 @@ public:
         fServices.fEntityMgr = entities;
         fServices.fGameRunning = true;
         fServices.fHasShip = true;
+        fServices.fRealInterface = realInterface;
         SetSndMgr(&fSound);
         tState_Namespace_Tactical::SetBattleScreenServices(&fServices);
         if (!tGameStateMgr::SwitchState(&State()))

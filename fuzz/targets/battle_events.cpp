@@ -1,7 +1,9 @@
 // Arbitrary 32-byte events (eight little-endian words: type, key, three data words,
 // modifiers, x, y) through the battle screen's key and mouse filters and queued on the
 // event ring, drained a frame at a time by a running battle over the test kit's services.
-// Every code selects a case of the table; a battle that is left is entered again.
+// Every code selects a case of the table; a battle that is left is entered again. The
+// screen's own interface takes what the screen passes on, with the event's words as they
+// come (seconds, payloads, panel codes).
 #include <cstdint>
 #include <memory>
 
@@ -30,7 +32,7 @@ tGameEvent EventOf(const uint8_t* bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    nFuzz::tBattleScreenRun run;
+    nFuzz::tBattleScreenRun run(nullptr, true);
     nBattleKit::tKitServices& services = run.fServices;
     tState_Tactical& state = run.State();
     for (size_t at = 0; at + 32 <= size; at += 32) {

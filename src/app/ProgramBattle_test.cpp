@@ -39,20 +39,26 @@ using nProgramTest::Y;
 // The battle's cover: the sample cast's deep blue field at the window's top left corner.
 constexpr uint32_t kCover = 0x081020;
 constexpr int32_t kCoverPoints[2][2] = {{8, 8}, {56, 56}};
-// The battle view: its clear colour.
+// The battle view: its clear colour, at points of the 3D view right of the layout's
+// panels and below its message bar.
 constexpr uint32_t kViewClear = 0x000000;
+constexpr int32_t kViewPoints[2][2] = {{232, 208}, {600, 450}};
 
 bool MainMenu(const tScreenshot& shot) { return ButtonAt(shot, 230, 90) && !ButtonAt(shot, 230, 420); }
 
 bool SetupMenu(const tScreenshot& shot) { return ButtonAt(shot, 230, 390) && ButtonAt(shot, 230, 420); }
 
-bool ShowsAtCoverPoints(const tScreenshot& shot, uint32_t rgb)
+bool ShowsAt(const tScreenshot& shot, const int32_t (&points)[2][2], uint32_t rgb)
 {
-    for (const auto& point : kCoverPoints)
+    for (const auto& point : points)
         if (!Near(shot.At(point[0], point[1]), rgb))
             return false;
     return true;
 }
+
+bool ShowsAtCoverPoints(const tScreenshot& shot, uint32_t rgb) { return ShowsAt(shot, kCoverPoints, rgb); }
+
+bool ShowsTheView(const tScreenshot& shot) { return ShowsAt(shot, kViewPoints, kViewClear); }
 
 // One step of a run: what it sends (once the step before was done) and when it is done,
 // by the output since it was sent (or since the step before, for one that sends nothing)
@@ -120,7 +126,7 @@ protected:
     static tStep ViewAfter(const char* name, const char* line)
     {
         return {name, nullptr, [line](const std::string& output, const tScreenshot& shot) {
-                    return Holds(output, line) && ShowsAtCoverPoints(shot, kViewClear) && !SetupMenu(shot);
+                    return Holds(output, line) && ShowsTheView(shot) && !SetupMenu(shot);
                 }};
     }
 
@@ -200,8 +206,7 @@ TEST_P(ProgramBattle, TheQuickBattleLeavesTheSetupMenuForTheBattleView)
     std::vector<tStep> steps = ToTheSetupMenu();
     steps.push_back({"battle-view", [&](uint64_t window) { fInput.mClick(window, X(250), Y(190)); },
                      [](const std::string&, const tScreenshot& shot) {
-                         return !SetupMenu(shot) && ShowsAtCoverPoints(shot, kViewClear) &&
-                                Near(shot.At(X(232), Y(208)), kViewClear);
+                         return !SetupMenu(shot) && ShowsTheView(shot) && Near(shot.At(X(232), Y(208)), kViewClear);
                      }});
     RunSteps(nProgramTest::kGameProgram, {}, "quick", steps);
 }

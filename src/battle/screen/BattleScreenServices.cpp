@@ -167,9 +167,9 @@ tTargetingWorld& tBattleScreenServices::mTargetingWorld()
     return *world;
 }
 
-std::unique_ptr<tTacticalInterface> tBattleScreenServices::mCreateInterface(tState_Tactical&)
+std::unique_ptr<tTacticalInterface> tBattleScreenServices::mCreateInterface(tState_Tactical& state)
 {
-    return std::make_unique<tTacticalInterface>();
+    return std::make_unique<tTacticalInterface>(&state);
 }
 
 tBattleScreenServices& BattleScreenServices() { return gServices != nullptr ? *gServices : gNoSession; }

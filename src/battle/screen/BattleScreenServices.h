@@ -14,6 +14,8 @@
 #include "CORE/vxr3d/math/Vector3.h"
 #include "Vantor/Base/String/String.h"
 #include "app/GameEvent.h"
+#include "battle/screen/TacticalInterface.h"
+#include "battle/screen/WindowRect.h"
 
 class t3DVisual;
 class tEntityMgr;
@@ -39,32 +41,6 @@ struct tBattleNetMessage {
     bool operator==(const tBattleNetMessage&) const = default;
 };
 
-// The battle interface of the screen (layout, panels, status elements): the commands the
-// screen does not handle itself go to it.
-class tTacticalInterface {
-public:
-    virtual ~tTacticalInterface() = default;
-    virtual void LoadLayout() {}
-    virtual void HandleEvent(const tGameEvent&) {}
-    virtual void Tick() {}
-    virtual void SlideOut() {}
-    virtual void LockPanelsOut() {}
-    // The fleet bar stays while the flag is set; the last panel command shown.
-    virtual bool IsFleetPanelKept() const { return false; }
-    virtual void SetFleetPanelKept(bool /*kept*/) {}
-    virtual uint32_t GetLastPanelCommand() const { return 0; }
-    // The chat line: team chat pre-fills "/team "; the line's text.
-    virtual void SetTeamChat(bool /*team*/) {}
-    virtual void SetChatText(const tString& /*text*/) {}
-    // The area-6 panels: the panel of a ship system by its system type and the panel of
-    // the ship's selected weapons. A system panel is shown only while the panels are
-    // neither sliding nor slid out (slide state 1).
-    virtual bool IsSliding() const { return false; }
-    virtual int32_t GetSlideState() const { return 1; }
-    virtual void ShowArea6Panel(int32_t /*systemType*/) {}
-    virtual void ShowArea6MultiPanel() {}
-};
-
 // The battle camera as far as the screen needs it.
 class tBattleCamera {
 public:
@@ -81,15 +57,6 @@ public:
     // The entity the cameras follow; -1 follows the player's ship.
     virtual void SetFollowID(int32_t /*id*/) {}
     virtual int32_t GetFollowID() const { return -1; }
-};
-
-// A window rectangle left, top, right, bottom (right and bottom outside).
-struct tWindowRect {
-    int32_t fLeft = 0;
-    int32_t fTop = 0;
-    int32_t fRight = 0;
-    int32_t fBottom = 0;
-    bool operator==(const tWindowRect&) const = default;
 };
 
 class tBattleScreenServices {

@@ -72,6 +72,10 @@ public:
     void PreRender(tView3D* view) override;
     void Render3D(tView3D* view) override;
     void OnViewAttached(tView3D* view) override;
+    // The 2D overlay on the frame surface (StateTacticalOverlay.cpp); a changed view has
+    // the marker sheet loaded again.
+    void DrawOverlay(tGLSurface* surface) override;
+    void OnViewChanged(tGLSurface* surface) override;
     // The viewport layout (false: refused, nothing changed).
     bool SetViewRect(const tWindowRect& rect);
     tTacticalRenderPass& mRender() { return fRender; }

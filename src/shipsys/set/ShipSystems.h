@@ -10,6 +10,7 @@
 // shared random sequence and the message queue.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/SystemKind.h"
@@ -234,6 +235,18 @@ public:
     // The energy of this distribution for the shields' general reinforcement; the fighter
     // set has none and ignores it.
     virtual void SetGeneralReinforcement(float energy) { (void)energy; }
+    // Brings a lost ship back by the amount; the base set has nothing to restore.
+    virtual void ReviveShip(float amount) { (void)amount; }
+    // How far the sensors are degraded at the level (0: not at all); the base set's are
+    // never degraded.
+    virtual int32_t GetSensorDegradation(int32_t level)
+    {
+        (void)level;
+        return 0;
+    }
+    // The figures of the ship's volleys, for the overlay's debugging display; the base set
+    // has none.
+    virtual std::vector<int32_t> GetVolleyInfo() { return {}; }
     // Forward-declared: nothing below the entity layer dereferences it.
     virtual tEntityShip* GetShip() = 0;
 

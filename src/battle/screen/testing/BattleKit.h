@@ -258,9 +258,11 @@ public:
     int32_t mGetControlValue(int32_t id) override { return fControls.count(id) ? fControls[id] : -1; }
     void mResetUIStage() override { ++fStageResets; }
     tBattleCamera& mCamera() override { return fCamera; }
-    std::unique_ptr<tTacticalInterface> mCreateInterface(tState_Tactical&) override
+    std::unique_ptr<tTacticalInterface> mCreateInterface(tState_Tactical& state) override
     {
         ++fInterfacesMade;
+        if (fRealInterface)
+            return std::make_unique<tTacticalInterface>(&state);
         return std::make_unique<tKitInterface>(&fInterfaceEvents, &fInterfaceTicks);
     }
     bool mGetViewport(tWindowRect& rect) override
@@ -350,6 +352,8 @@ public:
     int32_t fStageResets = 0;
     tKitCamera fCamera;
     int32_t fInterfacesMade = 0;
+    // The battle screen's own interface instead of the recording one.
+    bool fRealInterface = false;
     std::vector<uint32_t> fInterfaceEvents;
     int32_t fInterfaceTicks = 0;
     bool fHasView = true;
