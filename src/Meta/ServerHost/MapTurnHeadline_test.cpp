@@ -8,10 +8,11 @@
 // moves of one hex at most, their encounters) through to the economic report in the
 // news, and the clock answers only once every server registered for turn breaks has
 // acknowledged. Mallory's forged map work and her flood are refused and change nothing.
-// A servers node killed (SIGKILL) once the save at the start of a turn is seen, and
-// started again over the same folder with the map file gone, takes the map from the
-// database: no base characters made or repaired again, hexes and fleets as saved, and
-// the following turn passes.
+// With the clock in a node of its own, a servers node killed (SIGKILL) once the save at
+// the start of a turn is seen, and started again over the same folder with the map file
+// gone, takes the map from the database: no base characters made or repaired again,
+// hexes and fleets as saved; the interrupted turn ends by the clock's time-out for
+// acknowledgements and the following turn passes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,26 +46,40 @@ constexpr int32_t kWidth = 10;
 constexpr int32_t kHeight = 8;
 constexpr uint32_t kCauseTurn = 4;
 constexpr uint32_t kDatabaseGetCharacters = 18;
-constexpr uint32_t kIDs = 4000;
 constexpr const char* kBaseAIs = "tCreateBaseAIs::OnCreateBaseAIs making ";
 constexpr const char* kTimedOut = "A requested turn break timed out";
 // A whole campaign turn on a loaded machine.
 constexpr int kTurnGuardSeconds = 120;
+// How long the clock of its own node waits for the acknowledgements of a turn it was
+// asked for: well beyond a whole turn here, short beside the test's guard.
+constexpr int kRSVPTimeOutMs = 15000;
 
 class tMapTurnHeadlineTest : public testing::Test {
 protected:
     // The draft campaign's servers with the notification, messenger and map servers; the
     // clock's turns only when asked (its own first turn and period far beyond the test),
-    // acknowledgements awaited longer than the test, Frontier the current map.
-    void WriteServers(uint16_t port, const std::string& maxBattles = "5") const
+    // Frontier the current map. The clock waits for acknowledgements longer than the
+    // test, or, in a node of its own (the folder "clock" beside), the short time-out.
+    void WriteServers(uint16_t port, const std::string& maxBattles, bool clockApart) const
     {
         const std::string n = "\r\n";
         nServerHostTest::WriteDraftServers(fFolder, port, QV_DATA_SRC_DIR, QV_SAMPLE_DATA_DIR, QV_MM_SCRIPT_DRAFT,
                                            {"MessengerServer", "NotifyServer", "MapServer"});
-        fFolder.Write("Profiles/Servers/Time.gf", "Name = Time" + n + "[Clock]" + n + "MilliSecondsPerTurn = 3600000" +
-                                                      n + "DelayBeforeFirstTurn = 3600000" + n +
-                                                      "TimeStopWhenInTactical = 0" + n +
-                                                      "TurnBreakRSVPTimeOut = 3600000" + n);
+        const std::string clock = "Name = Time" + n + "[Clock]" + n + "MilliSecondsPerTurn = 3600000" + n +
+                                  "DelayBeforeFirstTurn = 3600000" + n + "TimeStopWhenInTactical = 0" + n +
+                                  "TurnBreakRSVPTimeOut = ";
+        fFolder.Write("Profiles/Servers/Time.gf", clock + "3600000" + n);
+        if (clockApart) {
+            std::string setup = nPlatform::ReadFileText(fFolder / "Profiles/Servers/ServerSetup.gf");
+            const std::string launch = "[Launch]" + n;
+            ASSERT_NE(setup.find(launch), std::string::npos);
+            fFolder.Write("clock/ServerSettings.gf", "ProfilesPath = Profiles" + n);
+            fFolder.Write("clock/Profiles/Servers/ServerSetup.gf",
+                          setup.substr(0, setup.find(launch) + launch.size()) + "ClockServer = 1" + n);
+            fFolder.Write("clock/Profiles/Servers/Time.gf", clock + std::to_string(kRSVPTimeOutMs) + n);
+            Replace(setup, "ClockServer = 1" + n, "");
+            fFolder.Write("Profiles/Servers/ServerSetup.gf", setup);
+        }
         std::string metaMap = nPlatform::ReadFileText(std::string(QV_DATA_SRC_DIR) + "/Profiles/MetaMap.gf");
         Replace(metaMap, "MaxBattlesPerTurn = 5", "MaxBattlesPerTurn = " + maxBattles);
         fFolder.Write("Profiles/Servers/MetaMap.gf", metaMap);
@@ -82,22 +97,18 @@ protected:
         text.replace(at, from.size(), to);
     }
     std::string ServersLog() const { return nPlatform::ReadFileText(fFolder / "servers.log"); }
+    std::string ClockLog() const { return nPlatform::ReadFileText(fFolder / "clock/servers.log"); }
 
-    // Every character the database holds: those of the ids 1 to kIDs (the database's
-    // records share one id sequence; some ids name no character).
+    // Every character the database holds (an empty list of ids asks for all).
     static std::vector<tServCharacter> Characters(nServerHostTest::tCentral& central)
     {
-        std::vector<nDatabase::tID> ids;
-        for (uint32_t id = 1; id <= kIDs; ++id)
-            ids.emplace_back(id);
         tGetCharactersRequest list;
         const auto answer = central.Ask<tGetCharactersRequest::tGetCharactersResponse>(
             central.Database(), kDatabaseGetCharacters, [&](uint32_t answerID) -> nSwitch::tRequestWithResponse& {
-                list = tGetCharactersRequest(central.Asker().GetAddress(), answerID, ids, false);
+                list = tGetCharactersRequest(central.Asker().GetAddress(), answerID, false);
                 return list;
             });
-        EXPECT_NE(answer.GetResult(), nServerHostTest::tCentral::kUnreadable);
-        EXPECT_LT(answer.GetCharacters().empty() ? 0U : answer.GetCharacters().back().GetID().Get(), kIDs / 2);
+        EXPECT_EQ(answer.GetResult(), 0U);
         return answer.GetCharacters();
     }
     // The computer characters that are not a base's, by id, with their hexes.
@@ -134,14 +145,17 @@ protected:
                                            tCauseTurnBreak(central.Asker().GetAddress(), answerID));
         return answerID;
     }
+    // Waits for the clock's answer to the turn asked under the ID.
+    static void WaitForTurn(nServerHostTest::tCentral& central, uint32_t answerID, const char* what)
+    {
+        std::string bytes;
+        nSwitchTest::WaitUntil([&] { return central.Received(answerID, bytes); }, what, kTurnGuardSeconds);
+    }
     // Asks the clock for a turn and waits for its answer, which comes once every server
     // registered for turn breaks has acknowledged the turn's announcement.
     void WholeTurn(nServerHostTest::tCentral& central)
     {
-        const uint32_t answerID = AskTurn(central);
-        std::string bytes;
-        nSwitchTest::WaitUntil([&] { return central.Received(answerID, bytes); },
-                               "every turn-break server's acknowledgement of the asked turn", kTurnGuardSeconds);
+        WaitForTurn(central, AskTurn(central), "every turn-break server's acknowledgement of the asked turn");
     }
 
     // The computer fleets of the characters before and after a turn: how many of those
@@ -191,7 +205,7 @@ TEST_F(tMapTurnHeadlineTest, AWholeCampaignTurnPassesWithEveryServerReal)
     // Links in order: the servers node, mallory.
     nServerHostTest::tCentral central({tAdmissionDecision::Server(), tAdmissionDecision::Client("mallory")}, false);
     const std::string port = std::to_string(central.Port());
-    WriteServers(central.Port());
+    WriteServers(central.Port(), "5", false);
     std::unique_ptr<tSpawnedProgram> servers = nServerHostTest::StartServersNode(kNode, fFolder);
 
     // The first start: one base computer character per base of the map file, and the
@@ -245,15 +259,22 @@ TEST_F(tMapTurnHeadlineTest, AServersNodeKilledDuringATurnRestartsFromTheSavedDa
 {
     using nSwitch::tAdmissionDecision;
     tTestLogFile log;
-    // Links in order: the servers node and the one started after the kill.
-    nServerHostTest::tCentral central({tAdmissionDecision::Server(), tAdmissionDecision::Server()}, false);
+    // Links in order, as they come: the clock's node, the servers node and the one
+    // started after the kill.
+    nServerHostTest::tCentral central(
+        {tAdmissionDecision::Server(), tAdmissionDecision::Server(), tAdmissionDecision::Server()}, false);
     // The computer fleets fight no battles here: the hexes stay as saved.
-    WriteServers(central.Port(), "0");
+    WriteServers(central.Port(), "0", true);
+    // The clock starts its turns once the database answers, and the servers register
+    // for turn breaks once the clock is there: both start together.
+    tSpawnedProgram clock(kNode, {"servers", fFolder / "clock/ServerSettings.gf", "Servers"});
     std::unique_ptr<tSpawnedProgram> servers = nServerHostTest::StartServersNode(kNode, fFolder);
+    ASSERT_EQ(ReadUntil(clock, "ready"), "ready");
     const size_t made = FirstStart(central);
     // The database saves at every turn after its first three.
     for (int turn = 0; turn < 3; ++turn)
         WholeTurn(central);
+    EXPECT_EQ(Count(ClockLog(), kTimedOut), 0U);
     const std::vector<uint32_t> controls = Controls(central);
 
     // The next turn is asked; its start saves the database (the records as they stand
@@ -262,13 +283,20 @@ TEST_F(tMapTurnHeadlineTest, AServersNodeKilledDuringATurnRestartsFromTheSavedDa
     const std::map<uint32_t, tHexPoint> saved = Fleets(Characters(central));
     servers->mWriteLine("held");
     ASSERT_EQ(ReadUntil(*servers, "held").rfind("held ", 0), 0U);
-    AskTurn(central);
+    const uint32_t interrupted = AskTurn(central);
     ASSERT_EQ(ReadUntil(*servers, "auto save"), "auto save");
     ASSERT_TRUE(servers->mKill());
     servers->mWait();
     const size_t killedAt = ServersLog().size();
-    nSwitchTest::WaitUntil([&] { return log.Contents().find("Connection to switch 1 closed") != std::string::npos; },
-                           "the loss of the servers' link");
+    nSwitchTest::WaitUntil(
+        [&] {
+            const std::string logged = log.Contents();
+            for (const char* link : {"1", "2"})
+                if (logged.find(std::string("Connection to switch ") + link + " closed") != std::string::npos)
+                    return true;
+            return false;
+        },
+        "the loss of the servers' link");
     std::filesystem::remove(fFolder / "maps/Frontier.mvm");
     servers = nServerHostTest::StartServersNode(kNode, fFolder);
     const auto since = [&] { return ServersLog().substr(std::min(killedAt, ServersLog().size())); };
@@ -284,15 +312,21 @@ TEST_F(tMapTurnHeadlineTest, AServersNodeKilledDuringATurnRestartsFromTheSavedDa
     EXPECT_GT(restored, 0U);
     EXPECT_EQ(movedSince, 0U);
 
-    // The following turn passes on the new node.
-    WholeTurn(central);
+    // The clock, still there, answers the interrupted turn once its time for the
+    // acknowledgements of the killed node's servers has run out; the following turn,
+    // asked meanwhile, waits for it and then passes on the new node.
+    const uint32_t following = AskTurn(central);
+    WaitForTurn(central, interrupted, "the interrupted turn's end by the time-out");
+    EXPECT_EQ(Count(ClockLog(), kTimedOut), 1U);
+    WaitForTurn(central, following, "every turn-break server's acknowledgement of the following turn");
+    EXPECT_EQ(Count(ClockLog(), kTimedOut), 1U);
     const auto [kept, moved] = Moves(saved, Fleets(Characters(central)));
     EXPECT_GT(kept, 0U);
     EXPECT_GT(moved, 0U);
-    EXPECT_EQ(Count(ServersLog(), kTimedOut), 0U);
     EXPECT_EQ(BaseCharacters(Characters(central)), made);
 
     nServerHostTest::CloseNode(*servers, "the second servers node");
+    nServerHostTest::CloseNode(clock, "the clock's node");
 }
 
 }  // namespace

@@ -336,6 +336,10 @@ int RunServers(const tRefPtr<tTcpSocketThread>& thread)
     {
         tServerManager manager;
         manager.Start();
+        // A node beside the central switch launches its servers once linked to it, so
+        // that the addresses its servers answer under are those of the link.
+        if (!thread.IsValid())
+            PumpUntil([&] { return manager.IsSwitchConnected() || input.Ended(); });
         manager.LaunchServers();
         PumpUntil([&] { return manager.AreServersRegistered() || input.Ended(); });
         Say("ready");

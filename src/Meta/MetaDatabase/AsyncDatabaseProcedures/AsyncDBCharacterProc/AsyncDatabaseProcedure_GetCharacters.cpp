@@ -11,10 +11,7 @@ void tGetCharacters::Serve(nArgs::tGetCharactersRequest& request)
     nArgs::tGetCharactersRequest::tGetCharactersResponse response;
     tCharacterList& characters = response.GetCharacters();
     const tIDList& ids = request.GetCharacterIDs();
-    if (ids.empty())
-        fpAsyncDatabase->GetLoggedOnCharacters(ids, characters, true);
-    else
-        fpAsyncDatabase->GetCharacters(ids, characters, true);
+    fpAsyncDatabase->GetCharacters(ids, characters, true);
     if (request.GetHumansOnly())
         characters.erase(std::remove_if(characters.begin(), characters.end(),
                                         [](const tServCharacter& character) { return !character.IsHuman(); }),
