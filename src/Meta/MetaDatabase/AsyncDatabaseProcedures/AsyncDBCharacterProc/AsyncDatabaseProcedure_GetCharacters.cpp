@@ -11,7 +11,10 @@ void tGetCharacters::Serve(nArgs::tGetCharactersRequest& request)
     nArgs::tGetCharactersRequest::tGetCharactersResponse response;
     tCharacterList& characters = response.GetCharacters();
     const tIDList& ids = request.GetCharacterIDs();
-    fpAsyncDatabase->GetCharacters(ids, characters, true);
+    if (ids.empty())
+        fpAsyncDatabase->GetLoggedOnCharacters(ids, characters, true);
+    else
+        fpAsyncDatabase->GetCharacters(ids, characters, true);
     if (request.GetHumansOnly())
         characters.erase(std::remove_if(characters.begin(), characters.end(),
                                         [](const tServCharacter& character) { return !character.IsHuman(); }),

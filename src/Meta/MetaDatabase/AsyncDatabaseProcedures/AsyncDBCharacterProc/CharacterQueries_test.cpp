@@ -125,19 +125,13 @@ protected:
     tCharacterServerBench fServer;
 };
 
-TEST_F(tQueryTest, GetCharactersByListOrAllAndHumansOnly)
+TEST_F(tQueryTest, GetCharactersByListAndHumansOnly)
 {
     ASSERT_TRUE(fServer.Launched());
     const nCampaignTest::tCampaignRecords& ids = fServer.Ids();
-    // An empty list is every character of the campaign, logged on or not; humans only
-    // leaves out the computer, base and dead ones.
-    const auto every = GetCharacters({}, false);
-    EXPECT_EQ(every.GetResult(), 0u);
-    EXPECT_EQ(IDsOf(every.GetCharacters()),
-              (std::vector<tID>{ids.fOnLine, ids.fAway, ids.fComputer, ids.fBase, ids.fDead, ids.fNoShips}));
-    const auto humans = GetCharacters({}, true);
-    EXPECT_EQ(humans.GetResult(), 0u);
-    EXPECT_EQ(IDsOf(humans.GetCharacters()), (std::vector<tID>{ids.fOnLine, ids.fAway, ids.fNoShips}));
+    const auto loggedOn = GetCharacters({}, true);
+    EXPECT_EQ(loggedOn.GetResult(), 0u);
+    EXPECT_EQ(IDsOf(loggedOn.GetCharacters()), (std::vector<tID>{ids.fOnLine, ids.fNoShips}));
     const auto computerDropped = GetCharacters({ids.fComputer}, true);
     EXPECT_EQ(computerDropped.GetResult(), 2u);
     EXPECT_TRUE(computerDropped.GetCharacters().empty());

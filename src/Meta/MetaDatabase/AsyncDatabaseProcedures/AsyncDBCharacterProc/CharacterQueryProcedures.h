@@ -29,8 +29,8 @@ namespace nArgs = nStoredProcedureArguments;
         void Serve(nArgs::tRequest& request) override;               \
     }
 
-// The listed characters (an empty list: every character of the campaign); 2 when a
-// listed one is missing or, humans only, not human.
+// The listed characters (an empty list: the logged-on humans); 2 when a listed one is
+// missing or, humans only, not human.
 QV_CHARACTER_QUERY(tGetCharacters, 18, tGetCharactersRequest);
 // The listed logged-on humans; result 1 (not set).
 QV_CHARACTER_QUERY(tGetLoggedOnCharacters, 20, tGetCharactersRequest);
