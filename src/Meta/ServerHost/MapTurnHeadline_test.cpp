@@ -46,6 +46,7 @@ constexpr int32_t kWidth = 10;
 constexpr int32_t kHeight = 8;
 constexpr uint32_t kCauseTurn = 4;
 constexpr uint32_t kDatabaseGetCharacters = 18;
+constexpr uint32_t kIDs = 4000;
 constexpr const char* kBaseAIs = "tCreateBaseAIs::OnCreateBaseAIs making ";
 constexpr const char* kTimedOut = "A requested turn break timed out";
 // A whole campaign turn on a loaded machine.
@@ -99,16 +100,21 @@ protected:
     std::string ServersLog() const { return nPlatform::ReadFileText(fFolder / "servers.log"); }
     std::string ClockLog() const { return nPlatform::ReadFileText(fFolder / "clock/servers.log"); }
 
-    // Every character the database holds (an empty list of ids asks for all).
+    // Every character the database holds: those of the ids 1 to kIDs (the database's
+    // records share one id sequence; some ids name no character).
     static std::vector<tServCharacter> Characters(nServerHostTest::tCentral& central)
     {
+        std::vector<nDatabase::tID> ids;
+        for (uint32_t id = 1; id <= kIDs; ++id)
+            ids.emplace_back(id);
         tGetCharactersRequest list;
         const auto answer = central.Ask<tGetCharactersRequest::tGetCharactersResponse>(
             central.Database(), kDatabaseGetCharacters, [&](uint32_t answerID) -> nSwitch::tRequestWithResponse& {
-                list = tGetCharactersRequest(central.Asker().GetAddress(), answerID, false);
+                list = tGetCharactersRequest(central.Asker().GetAddress(), answerID, ids, false);
                 return list;
             });
-        EXPECT_EQ(answer.GetResult(), 0U);
+        EXPECT_NE(answer.GetResult(), nServerHostTest::tCentral::kUnreadable);
+        EXPECT_LT(answer.GetCharacters().empty() ? 0U : answer.GetCharacters().back().GetID().Get(), kIDs / 2);
         return answer.GetCharacters();
     }
     // The computer characters that are not a base's, by id, with their hexes.
