@@ -48,12 +48,6 @@ public:
     virtual void Reset(int32_t /*camera*/) {}
     // The point the camera looks at; false when there is none.
     virtual bool GetLookPoint(tVector3& /*point*/) { return false; }
-    // The line through the window point: a point on it and its direction; false when
-    // the camera has none.
-    virtual bool GetPickRay(int32_t /*x*/, int32_t /*y*/, tVector3& /*origin*/, tVector3& /*direction*/)
-    {
-        return false;
-    }
     // The entity the cameras follow; -1 follows the player's ship.
     virtual void SetFollowID(int32_t /*id*/) {}
     virtual int32_t GetFollowID() const { return -1; }
@@ -138,6 +132,9 @@ public:
 
     // Mission scripts.
     virtual std::string mGetMissionTitle() { return {}; }
+    // The scripts' goal-indicator message reaches the head-up display from here on (the
+    // battle screen's entry binds it; without a session there is nothing to bind).
+    virtual void mBindGoalIndicators() {}
     virtual void mMissionFrameStep() {}
     // A ship event of the mission scripts (team, ship ID, value).
     virtual void mPostShipEvent(int32_t /*event*/, int32_t /*team*/, int32_t /*id*/, int32_t /*value*/) {}

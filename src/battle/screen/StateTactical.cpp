@@ -12,6 +12,7 @@
 #include "battle/screen/BattleNetMessages.h"
 #include "battle/screen/PlayerShipQueries.h"
 #include "battle/screen/TacticalRaceTables.h"
+#include "battle/screen/TacticalRenderServices.h"
 #include "battle/screen/TacticalTargeting.h"
 #include "common/Thread/ThreadPool.h"
 #include "entity/core/EntityMgr.h"
@@ -156,6 +157,7 @@ bool tState_Tactical::Enter()
     fLeave = tLeave::kNone;
     fSubStates.ForceSubState("Standard");
     services.mSelectUIFont(race);
+    services.mBindGoalIndicators();
     RegisterBattleBindings();
     mFilterReset();
     fInterface = services.mCreateInterface(*this);
@@ -566,16 +568,14 @@ bool tState_Tactical::ScreenToBattlePlane(int32_t x, int32_t y, tVector3& point)
 {
     if (x < fViewport.fLeft || x >= fViewport.fRight || y < fViewport.fTop || y >= fViewport.fBottom)
         return false;
-    tBattleCamera& camera = Services().mCamera();
-    tVector3 look, origin, direction;
-    if (!camera.GetLookPoint(look) || !camera.GetPickRay(x, y, origin, direction))
+    tVector3 look;
+    if (!Services().mCamera().GetLookPoint(look))
         return false;
-    const float denominator = direction.fZ;
-    if (!std::isfinite(denominator) || denominator == 0.0f || !look.mIsFinite() || !origin.mIsFinite())
-        return false;
-    const float t = (look.fZ - origin.fZ) / denominator;
-    const tVector3 hit = origin + direction * t;
-    if (!std::isfinite(t) || !hit.mIsFinite())
+    // The picking plane through the look point under the camera of the last frame drawn.
+    tScreenProjector& projector = BattleRenderServices().mProjector();
+    projector.SetPlane(look, fRender.fFrame.fView);
+    tVector3 hit;
+    if (!projector.ScreenToPlane(static_cast<float>(x - fViewport.fLeft), static_cast<float>(y - fViewport.fTop), hit))
         return false;
     point = tVector3(hit.fX, hit.fY, 0.0f);
     return true;
@@ -682,6 +682,7 @@ void tState_Tactical::mResetForTesting()
     fRender.fLists.ClearAll();
     fRender.fFullArea = {};
     fRender.fViewport = {};
+    fRender.fFrame.fView.mSetIdentity();
     ResetPublishedFrame();
     fCloseTime = 0.0;
     fNextState = "SelectGame";

@@ -401,15 +401,31 @@ TEST_F(StateTactical, ScreenToBattlePlaneRefusesWhatMeetsNoPoint)
     EXPECT_FALSE(State().ScreenToBattlePlane(800, 20, point)) << "right edge is outside";
     EXPECT_FALSE(State().ScreenToBattlePlane(-1, 20, point));
     EXPECT_FALSE(State().ScreenToBattlePlane(10, 600, point));
-    const tVector3 refused[] = {{1.0f, 0.0f, 0.0f},
-                                {0.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()},
-                                {0.0f, 0.0f, std::numeric_limits<float>::infinity()},
-                                {0.0f, 0.0f, 1e-45f}};
-    for (const tVector3& direction : refused) {
-        fServices.fCamera.fDirection = direction;
-        EXPECT_FALSE(State().ScreenToBattlePlane(10, 20, point)) << direction.fZ;
+    // A look point above the plane: the picking plane runs through it, the answer on z = 0.
+    fServices.fCamera.fLook = tVector3(0.0f, 0.0f, 50.0f);
+    ASSERT_TRUE(State().ScreenToBattlePlane(400, 300, point));
+    EXPECT_EQ(point, tVector3(400.0f, 300.0f, 0.0f)) << "the point under the eye";
+    ASSERT_TRUE(State().ScreenToBattlePlane(410, 300, point));
+    EXPECT_EQ(point, tVector3(910.0f, 300.0f, 0.0f)) << "51 above the eye 10 px span 510";
+    fServices.fCamera.fLook = tVector3(0.0f, 0.0f, 0.0f);
+
+    // Cameras whose line of sight never meets the plane: looking along it through the
+    // viewport's centre row, a camera of NaN and one of infinities.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float along[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, -50, 0, 0, 0, 1};
+    const float notANumber[16] = {nan, 0, 0, 0, 0, nan, 0, 0, 0, 0, nan, 0, 0, 0, 0, 1};
+    const float infinite[16] = {inf, 0, 0, 0, 0, inf, 0, 0, 0, 0, inf, -100, 0, 0, 0, 1};
+    for (const auto* camera : {&along, &notANumber, &infinite}) {
+        State().mRender().fFrame.fView = tMatrix4(*camera);
+        point = tVector3(7.0f, 7.0f, 7.0f);
+        EXPECT_FALSE(State().ScreenToBattlePlane(400, 300, point)) << (*camera)[0];
+        EXPECT_EQ(point, tVector3(7.0f, 7.0f, 7.0f)) << "a refusal leaves the point";
     }
-    fServices.fCamera.fDirection = tVector3(0.0f, 0.0f, -1.0f);
+    AimCameraAtViewport();
+    fServices.fCamera.fLook = tVector3(nan, 0.0f, 0.0f);
+    EXPECT_FALSE(State().ScreenToBattlePlane(10, 20, point)) << "a look point of NaN";
+    fServices.fCamera.fLook = tVector3(0.0f, 0.0f, 0.0f);
     fServices.fCamera.fHasLook = false;
     EXPECT_FALSE(State().ScreenToBattlePlane(10, 20, point));
 }

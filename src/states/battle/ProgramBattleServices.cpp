@@ -2,9 +2,15 @@
 
 #include "app/PauseClock.h"
 #include "battle/screen/BattleNetMessages.h"
+#include "battle/screen/GoalIndicatorMessage.h"
+#include "battle/screen/Hud3D.h"
 #include "battle/screen/TacticalRenderServices.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
+#include "missions/GameInfo.h"
+#include "missions/MissionMap.h"
+#include "missions/MissionScriptMgr.h"
+#include "missions/ProgramScripts.h"
 #include "network/FilmRecorder.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
@@ -141,4 +147,17 @@ bool tProgramBattleServices::mGetHoverEntity(int32_t id, tVector3& position)
         return false;
     position = entity->GetPosition();
     return true;
+}
+
+void tProgramBattleServices::mBindGoalIndicators()
+{
+    ProgramScriptManager().Parts().fGoalIndicator = [](const tNetMsg_kSetGoalIndicator& message) {
+        tState_Namespace_Tactical::HandleSetGoalIndicator(message, *tState_Namespace_Tactical::gHud3D, EntityMgr(),
+                                                          [](int16_t column, int16_t row) -> std::optional<tVector3> {
+                                                              tMissionMap* map = GameInfo().GetMissionMap();
+                                                              if (map == nullptr)
+                                                                  return std::nullopt;
+                                                              return map->MapPointToFrame(column, row);
+                                                          });
+    };
 }

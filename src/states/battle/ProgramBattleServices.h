@@ -36,6 +36,9 @@ public:
     void mSetAlert(int32_t level) override;
     int32_t mGetTargetVisibility() override;
     bool mGetHoverEntity(int32_t id, tVector3& position) override;
+    // The program's mission-script manager hands message 77 to the head-up display, the
+    // goal point of a map cell taken from the battle's mission map.
+    void mBindGoalIndicators() override;
 
     tState_Namespace_Tactical::tCameraMgr* mCameraMgr() override;
 };

@@ -1,10 +1,11 @@
-// The battle screen's camera over the camera manager: what it passes on, and the line of
-// sight through a window point, which lands on the battle plane where the view puts that
-// point back on the window.
+// The battle screen's camera over the camera manager: what it passes on, and the picking
+// plane through its look point, whose point for a window point the view puts back on
+// that window point.
 #include <gtest/gtest.h>
 
 #include "battle/screen/CameraMath.h"
 #include "battle/screen/ManagedBattleCamera.h"
+#include "battle/screen/ScreenProjector.h"
 #include "battle/screen/camera_tests/CameraTestWorld.h"
 
 namespace nManagedBattleCameraTest {
@@ -13,6 +14,7 @@ using nCameraTest::tCameraWorld;
 using tState_Namespace_Tactical::tBattleScreenServices;
 using tState_Namespace_Tactical::tCameraMgr;
 using tState_Namespace_Tactical::tManagedBattleCamera;
+using tState_Namespace_Tactical::tScreenProjector;
 using tState_Namespace_Tactical::tWindowRect;
 
 class tServices final : public tBattleScreenServices {
@@ -58,60 +60,55 @@ TEST(ManagedBattleCamera, PassesResetsAndTheFollowIDToTheManager)
     EXPECT_EQ(camera.GetFollowID(), 7);
 }
 
-TEST(ManagedBattleCamera, TheLineOfSightMeetsThePlaneWhereTheViewShowsThePoint)
+TEST(ManagedBattleCamera, ThePickingPlaneOfItsLookPointHoldsWhatTheViewShowsAtThePoint)
 {
     tCameraWorld w;
     w.AddPlayerShip({30, 40, 0}, 20);
     tServices services;
     services.fCameras = &w.fCameras;
     tManagedBattleCamera camera(services);
+    const tWindowRect& viewport = services.fViewport;
+    tScreenProjector projector;
+    projector.SetProjection(30.0f, 1.0f, 800.0f, 600.0f);
     for (const int32_t index : {0, 1, 2, 3}) {
         camera.Reset(index);
         w.fCameras.SetViewportSize(800, 600);
         w.Frames(3);
         tVector3 look;
         ASSERT_TRUE(camera.GetLookPoint(look)) << index;
+        projector.SetPlane(look, w.fCameras.GetViewMatrix());
         for (const auto& point : {std::pair{500, 350}, std::pair{120, 70}, std::pair{880, 600}, std::pair{300, 500}}) {
-            tVector3 origin, direction;
-            ASSERT_TRUE(camera.GetPickRay(point.first, point.second, origin, direction)) << index;
-            EXPECT_NEAR(direction.mLength(), 1.0f, 1e-5f);
-            ASSERT_NE(direction.fZ, 0.0f);
-            const float t = (look.fZ - origin.fZ) / direction.fZ;
-            const tVector3 hit = origin + direction * t;
+            tVector3 hit;
+            ASSERT_TRUE(projector.ScreenToPlane(static_cast<float>(point.first - viewport.fLeft),
+                                                static_cast<float>(point.second - viewport.fTop), hit))
+                << index;
+            EXPECT_EQ(hit.fZ, 0.0f);
+            hit.fZ = look.fZ;
             float x = 0.0f, y = 0.0f;
-            WindowPoint(w.fCameras, services.fViewport, hit, x, y);
+            WindowPoint(w.fCameras, viewport, hit, x, y);
             EXPECT_NEAR(x, static_cast<float>(point.first), 0.05f) << "camera " << index;
             EXPECT_NEAR(y, static_cast<float>(point.second), 0.05f) << "camera " << index;
         }
+        // The centre of the viewport lies on the view's axis, through the look point.
+        tVector3 centre;
+        ASSERT_TRUE(projector.ScreenToPlane(400.0f, 300.0f, centre));
+        EXPECT_NEAR(centre.fX, look.fX, 0.05f);
+        EXPECT_NEAR(centre.fY, look.fY, 0.05f);
     }
-    // The centre of the viewport lies on the view's axis, through the look point.
-    tVector3 origin, direction, look;
-    ASSERT_TRUE(camera.GetPickRay(500, 350, origin, direction));
-    ASSERT_TRUE(camera.GetLookPoint(look));
-    const tVector3 hit = origin + direction * ((look.fZ - origin.fZ) / direction.fZ);
-    EXPECT_NEAR(hit.fX, look.fX, 0.05f);
-    EXPECT_NEAR(hit.fY, look.fY, 0.05f);
 }
 
-TEST(ManagedBattleCamera, NoLineOfSightWithoutAManagerOrAViewport)
+TEST(ManagedBattleCamera, NoLookPointWithoutAManager)
 {
     tCameraWorld w;
     w.AddPlayerShip({0, 0, 0}, 20);
     tServices services;
     tManagedBattleCamera camera(services);
-    tVector3 origin, direction, look;
-    EXPECT_FALSE(camera.GetPickRay(400, 300, origin, direction));
+    tVector3 look;
     EXPECT_FALSE(camera.GetLookPoint(look));
     services.fCameras = &w.fCameras;
     camera.Reset(1);
     w.Frame();
-    services.fHasView = false;
-    EXPECT_FALSE(camera.GetPickRay(400, 300, origin, direction));
-    services.fHasView = true;
-    services.fViewport = {100, 100, 100, 400};
-    EXPECT_FALSE(camera.GetPickRay(100, 200, origin, direction)) << "an empty viewport";
-    services.fViewport = {0, 0, 800, 600};
-    EXPECT_TRUE(camera.GetPickRay(400, 300, origin, direction));
+    EXPECT_TRUE(camera.GetLookPoint(look));
 }
 
 TEST(ManagedBattleCamera, TheServicesCameraIsTheirManagers)

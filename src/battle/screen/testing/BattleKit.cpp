@@ -5,6 +5,7 @@
 #include "app/GameStateMgr.h"
 #include "app/testing/ShellTestSupport.h"
 #include "battle/screen/BattleBindings.h"
+#include "battle/screen/TacticalRenderServices.h"
 #include "sound/MusicDirector.h"
 #include "sound/SndMgr.h"
 #include "sound/VoiceManager.h"
@@ -107,6 +108,18 @@ bool tKitServices::mGetSceneObjectRect(const std::string& name, tWindowRect& rec
     return true;
 }
 
+void tBattleKit::AimCameraAtViewport()
+{
+    tScreenProjector& projector = BattleRenderServices().mProjector();
+    projector.fCentreX = 400.0f;
+    projector.fCentreY = 300.0f;
+    projector.fXScale = -1.0f;
+    projector.fYScale = 1.0f;
+    // Turned half about x: window right is the world's +x, window down its +y.
+    const float camera[16] = {1, 0, 0, -400, 0, -1, 0, 300, 0, 0, -1, -1, 0, 0, 0, 1};
+    tState_Tactical::Instance().mRender().fFrame.fView = tMatrix4(camera);
+}
+
 void tBattleKit::SetUp()
 {
     nShellTest::ResetShell();
@@ -115,6 +128,7 @@ void tBattleKit::SetUp()
     ResetVoiceManager();
     UnregisterBattleBindings();
     State().mResetForTesting();
+    AimCameraAtViewport();
     fSound = std::make_unique<tKitSndMgr>(&fServices.fNowMicros);
     SetSndMgr(fSound.get());
     SetBattleScreenServices(&fServices);

@@ -3,8 +3,10 @@
 // music director, the battle bindings and the battle screen state back to their start
 // and binds recording services: settable clocks, a sleeper that fails the test, the
 // session's answers and polls, the player's ship, scenes, texts, cursors, models, the
-// camera (looking straight down the z axis at the plane z = 0), the battle interface
-// and the messages queued, as (id, target, delay, fields).
+// camera (its look point on the plane z = 0; the state's camera and the screen projector
+// set up so that each window point of the 800 x 600 viewport picks the plane point of the
+// same x and y), the battle interface and the messages queued, as (id, target, delay,
+// fields).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -78,16 +80,9 @@ public:
         point = fLook;
         return fHasLook;
     }
-    bool GetPickRay(int32_t x, int32_t y, tVector3& origin, tVector3& direction) override
-    {
-        origin = tVector3(static_cast<float>(x), static_cast<float>(y), 100.0f);
-        direction = fDirection;
-        return true;
-    }
     std::vector<int32_t> fResets;
     tVector3 fLook{0.0f, 0.0f, 0.0f};
     bool fHasLook = true;
-    tVector3 fDirection{0.0f, 0.0f, -1.0f};
 };
 
 class tKitInterface : public tTacticalInterface {
@@ -388,6 +383,10 @@ protected:
     static void Queue(uint32_t code, uint32_t parameter = 0, int32_t x = -1, int32_t y = -1);
     void AdvanceMillis(double milliseconds) { fServices.fNowMicros += milliseconds * 1000.0; }
     tState_Tactical& State() { return tState_Tactical::Instance(); }
+    // The screen projector at unit scales (one window pixel one unit at depth 1) and the
+    // state's camera matrix of the last frame drawn: the eye 1 below the plane under the
+    // viewport's centre (400, 300), looking up the z axis. The picks come out exact.
+    static void AimCameraAtViewport();
 
     tKitServices fServices;
     std::unique_ptr<tKitSndMgr> fSound;
