@@ -208,12 +208,14 @@ private:
         map.fName = "InterceptMap";
         map.fWidth = 256;
         map.fHeight = 256;
-        // Kind, column, row, flag, value, third word, name.
-        map.fObjects.emplace_back(17, 60, 128, false, kPlayerTeam, 0, "");
-        map.fObjects.emplace_back(17, 196, 128, false, kComputerTeam, 0, "");
-        map.fObjects.emplace_back(7, 128, 40, false, 0, 0, "");
-        map.fObjects.emplace_back(9, 128, 170, false, 0, 0, "");
-        map.fObjects.emplace_back(10, 100, 200, false, 0, 0, "");
+        // Kind, column, row, shown on the front end's map, value, its icon there, name: the
+        // team starts as the player's and an enemy ship, the sun, asteroids and dust as
+        // themselves; the keep-out area and the ship have no icon.
+        map.fObjects.emplace_back(17, 60, 128, true, kPlayerTeam, 15, "");
+        map.fObjects.emplace_back(17, 196, 128, true, kComputerTeam, 14, "");
+        map.fObjects.emplace_back(7, 128, 40, true, 0, 7, "");
+        map.fObjects.emplace_back(9, 128, 170, true, 0, 9, "");
+        map.fObjects.emplace_back(10, 100, 200, true, 0, 10, "");
         map.fObjects.emplace_back(8, 128, 128, false, 0, 0, "");
         map.fObjects.emplace_back(20, 150, 90, false, 0, 0, "CA-V");
         made.fMaps.push_back(map);
