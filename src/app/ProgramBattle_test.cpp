@@ -5,8 +5,8 @@
 // view. In the test copy Quorvane2BattleProbe, which prints the current state, the pause
 // depth and each event the battle screen dispatches, keys and clicks become the battle's
 // commands. The skirmish screen's "Start Battle" leads there too. Closing the window ends
-// the program with status 0. Each screen is read back
-// from the X server, checked at known points and kept as a PNG.
+// the program with status 0. Each screen is read back from the X server, checked at known
+// points and kept as a PNG.
 #include <gtest/gtest.h>
 
 #include <csignal>
