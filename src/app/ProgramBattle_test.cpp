@@ -4,8 +4,9 @@
 // screen "tactical". The battle screen shows its cover until the battle runs, then the
 // view. In the test copy Quorvane2BattleProbe, which prints the current state, the pause
 // depth and each event the battle screen dispatches, keys and clicks become the battle's
-// commands. Closing the window ends the program with status 0. Each screen is read back
-// from the X server, checked at known points and kept as a PNG.
+// commands. The skirmish screen's "Start Battle" leads there too. Closing the window ends
+// the program with status 0. Each screen is read back from the X server, checked at known
+// points and kept as a PNG.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -494,6 +495,35 @@ TEST_P(ProgramBattleView, TheBattleViewShowsStarsGridLitShipsAndThePauseSign)
                                 !Near(shot.At(460, 320), 0xFFFFFF);
                      }});
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "view", steps);
+}
+
+// In the probe: the set-up menu's "Skirmish", one click, to the skirmish screen; its
+// "Customize" to the custom scene, whose "Start Battle" hands the sample mission over to
+// the battle screen: "tactical" under its cover, then its view. The window closed there
+// ends the program with status 0.
+TEST_P(ProgramBattle, TheSkirmishScreensStartBattleEntersTheBattleScreen)
+{
+    std::vector<tStep> steps = ToTheSetupMenu();
+    steps.push_back({"skirmish", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); },
+                     [](const std::string& output, const tScreenshot& shot) {
+                         return Holds(output, "state skirmish\n") && ButtonAt(shot, 20, 260) &&
+                                ButtonAt(shot, 220, 260);
+                     }});
+    steps.push_back({"skirmish-missions", [&](uint64_t window) { fInput.mClick(window, X(240), Y(270)); },
+                     [](const std::string&, const tScreenshot& shot) {
+                         return ButtonAt(shot, 10, 440) && !ButtonAt(shot, 220, 260);
+                     }});
+    steps.push_back({"skirmish-cover", [&](uint64_t window) { fInput.mClick(window, X(40), Y(448)); },
+                     [&](const std::string& output, const tScreenshot& shot) {
+                         if (!Holds(output, "state tactical\nstopped\n") || !ShowsAtCoverPoints(shot, kCover))
+                             return false;
+                         fStoppedSeen = true;
+                         return true;
+                     }});
+    steps.push_back({"tactical", nullptr, [](const std::string&, const tScreenshot& shot) {
+                         return ShowsAtCoverPoints(shot, kViewClear) && !ButtonAt(shot, 10, 440);
+                     }});
+    RunSteps(nProgramTest::kBattleProbeProgram, {}, "skirmish", steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ProgramBattle, nProgramTest::ProgramViews(), nProgramTest::ViewName);

@@ -571,15 +571,9 @@ TEST_P(ProgramScreens, TheSkirmishSetUpListsTheSampleMissionsAndItsCustomSceneCa
         {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(636), Y(470)); }, BackdropAndBorder},
         {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, MainMenu},
         {"CS_setup", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); }, SetupMenu},
-        // The set-up menu's "Skirmish" lies where the main menu's was, and the button made
-        // under the pointer may take the first click for the release it missed: a second
-        // click follows (on the skirmish screen it lands on the map, which takes none).
-        {"skirmish",
-         [&](uint64_t window) {
-             fInput.mClick(window, X(250), Y(130));
-             fInput.mClick(window, X(250), Y(130));
-         },
-         SkirmishScreen},
+        // The set-up menu's "Skirmish" lies where the main menu's was: one quick click on it,
+        // the second press at that point, is enough.
+        {"skirmish", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); }, SkirmishScreen},
         {"skirmish-missions", [&](uint64_t window) { fInput.mClick(window, X(240), Y(270)); }, SkirmishCustomScene},
         {"skirmish-again", [&](uint64_t) { fInput.mPressKey("Escape"); }, SkirmishScreen},
         {"CS_setupAfterSkirmish", [&](uint64_t) { fInput.mPressKey("Escape"); }, SetupMenu},

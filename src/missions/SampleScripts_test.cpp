@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "CORE/vxr3d/common/TexBmp.h"
+#include "missions/MissionMap.h"
 #include "missions/records/ScriptApi.h"
 #include "missions/testing/SampleScriptTestSupport.h"
 #include "platform/FileAccess.h"
@@ -175,6 +177,42 @@ TEST(SampleScriptModules, EachMapOfTheScriptsHasItsImageOutliningTheMapsCells)
         }
     }
     EXPECT_EQ(images, 6) << "the maps of the fleet battles are one";
+}
+
+// The objects of the sample maps show on the front end's mission map: visible, with an
+// icon type of the map's table (bodies and clouds their kind's, the player's team start
+// the player's ship, another team's an enemy ship, a location a destination); only
+// keep-out areas and placed ships have none.
+TEST(SampleScriptModules, EveryObjectOfTheirMapsButKeepOutsAndShipsIsShownWithAnIcon)
+{
+    constexpr int32_t kIconCount = 21;
+    int32_t shown = 0;
+    for (const tListed& listed : kListed) {
+        tSampleScriptRun run(listed.fFile);
+        for (const tMissionMapDescription& map : run.Description().fMaps)
+            for (const tMapObject& object : map.fObjects) {
+                const int32_t kind = object.fCell.fKind;
+                const bool iconless = kind == kMapKeepOut || kind == kMapShip;
+                shown += iconless ? 0 : 1;
+                EXPECT_EQ(object.fFlag, !iconless) << listed.fFile << " kind " << kind;
+                EXPECT_EQ(object.fCell.fThirdWord > 0 && object.fCell.fThirdWord < kIconCount, !iconless)
+                    << listed.fFile << " kind " << kind;
+            }
+    }
+    EXPECT_GT(shown, 20);
+    for (const auto& [file, expected] : std::vector<std::pair<const char*, std::vector<int32_t>>>{
+             // Team starts 0 and 1, the sun, the hypermass, the asteroids and the nebula.
+             {"PatrolDrill.scr", {15, 14, 7, 2, 9, 1}},
+             // Team starts, sun, asteroids, dust, the keep-out area and the ship.
+             {"Intercept.scr", {15, 14, 7, 9, 10, 0, 0}}}) {
+        tSampleScriptRun run(file);
+        const tMissionDescription description = run.Description();
+        ASSERT_FALSE(description.fMaps.empty()) << file;
+        std::vector<int32_t> icons;
+        for (const tMapObject& object : description.fMaps[0].fObjects)
+            icons.push_back(object.fCell.fThirdWord);
+        EXPECT_EQ(icons, expected) << file;
+    }
 }
 
 // The ships of the player's team that the game describes are asked for at the team's

@@ -2,8 +2,17 @@
 // object's teams and ships, the ready message and the player's ship ids.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/sound/RandomSequence.h"
+#include "entity/persist/ShipSystemMask.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/ship/ShipFromSpec.h"
+#include "entity/testing/EntityFakes.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/testing/ShipRows.h"
 #include "states/testing/SkirmishTestSupport.h"
+#include "weapons/FactoryWeaponMaker.h"
 
 namespace nSkirmishLaunchTest {
 
@@ -128,6 +137,73 @@ TEST_F(SkirmishLaunchTest, StartGameRemovesTheShipsOfSlotsNotReadyAndHandsOverNe
     EXPECT_EQ(fGame.fStarted, (std::vector<std::string>{"Intercept 1 4"}));
     EXPECT_EQ(fServices.fLog.back(), "tagteam 1 0 0");
     EXPECT_EQ(Screen().mGetStartPhase(), 0);
+}
+
+// A ship made in the battle from a slot the supply dock saw takes that slot's damage,
+// stores and officers, with a first damage entry of 0 written as 1: the same ship as one
+// the slot's state is applied to with that 1 already in it. A second ship of the class
+// keeps its own state, as does one of another team.
+TEST_F(SkirmishLaunchTest, ARealShipOfASavedSlotTakesItsStateOnce)
+{
+    AnchorFactoryWeaponMaker();
+    nEntityTest::tWorld world;
+    int32_t nextId = 5;
+    const auto build = [&] {
+        std::unique_ptr<tEntityShip> ship(
+            CreateShipFromSpec(world.fManager, nShipRows::StockedCruiser("VCA"), nextId++, false, "Given", 0));
+        EXPECT_NE(ship, nullptr);
+        EXPECT_NE(ship != nullptr ? ship->GetSystems() : nullptr, nullptr);
+        return ship;
+    };
+    const auto capture = [](tEntityShip& ship) {
+        tShipSystemMask mask;
+        mask.CaptureShip(&ship);
+        return mask;
+    };
+    std::unique_ptr<tEntityShip> fresh = build();
+    ASSERT_NE(fresh, nullptr);
+    // The docked state: the bridge and the forward hull beaten down, the left warp entry 0.
+    tShipSystemMask docked = capture(*fresh);
+    tDamageState& damage = docked.GetDamageState();
+    ASSERT_GT(damage.fSystemMaximum[tDamageState::kBridge], 0);
+    damage.fSystemBoxes[tDamageState::kBridge] = 0;
+    damage.fSystemBoxes[tDamageState::kForwardHull] =
+        static_cast<int8_t>(damage.fSystemMaximum[tDamageState::kForwardHull] / 2);
+    damage.fSystemMaximum[tDamageState::kLeftWarp] = 0;
+    damage.fSystemBoxes[tDamageState::kLeftWarp] = 0;
+    ASSERT_TRUE(docked.IsValid());
+
+    Open();
+    LineUp().SetClassName(0, 0, "VCA");
+    LineUp().SetReady(0, 0, true);
+    LineUp().SetShipState(0, 0, docked);
+    Screen().BuildTeams();
+    const int32_t team = LineUp().GetTeam(0);
+
+    std::unique_ptr<tEntityShip> made = build();
+    std::unique_ptr<tEntityShip> second = build();
+    std::unique_ptr<tEntityShip> other = build();
+    ASSERT_TRUE(made && second && other);
+    made->SetTeam(team, 0);
+    second->SetTeam(team, 0);
+    other->SetTeam(team + 1, 0);
+    Screen().ApplySavedShipState(*other);
+    Screen().ApplySavedShipState(*made);
+    Screen().ApplySavedShipState(*second);
+
+    // The same state applied by hand, with the 1 in place of the 0.
+    std::unique_ptr<tEntityShip> expected = build();
+    ASSERT_NE(expected, nullptr);
+    tShipSystemMask byHand = docked;
+    byHand.GetDamageState().fSystemMaximum[tDamageState::kLeftWarp] = 1;
+    byHand.ApplyToShip(expected.get());
+
+    const tDamageState applied = capture(*made).GetDamageState();
+    EXPECT_EQ(applied, capture(*expected).GetDamageState());
+    EXPECT_EQ(applied.fSystemBoxes[tDamageState::kBridge], 0);
+    EXPECT_NE(applied, capture(*fresh).GetDamageState());
+    EXPECT_EQ(capture(*second).GetDamageState(), capture(*fresh).GetDamageState()) << "the slot was taken once";
+    EXPECT_EQ(capture(*other).GetDamageState(), capture(*fresh).GetDamageState()) << "another team's ship";
 }
 
 }  // namespace nSkirmishLaunchTest

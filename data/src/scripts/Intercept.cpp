@@ -208,15 +208,16 @@ private:
         map.fName = "InterceptMap";
         map.fWidth = 256;
         map.fHeight = 256;
-        // Kind, column, row, shown on the mission map, value, its icon there, name: the
-        // team starts as the player's and the enemy's ships, the derelict as a wreck.
+        // Kind, column, row, shown on the front end's map, value, its icon there, name: the
+        // team starts as the player's and an enemy ship, the sun, asteroids and dust as
+        // themselves; the keep-out area and the ship have no icon.
         map.fObjects.emplace_back(17, 60, 128, true, kPlayerTeam, 15, "");
         map.fObjects.emplace_back(17, 196, 128, true, kComputerTeam, 14, "");
         map.fObjects.emplace_back(7, 128, 40, true, 0, 7, "");
         map.fObjects.emplace_back(9, 128, 170, true, 0, 9, "");
         map.fObjects.emplace_back(10, 100, 200, true, 0, 10, "");
-        map.fObjects.emplace_back(8, 128, 128, true, 0, 8, "");
-        map.fObjects.emplace_back(20, 150, 90, true, 0, 11, "CA-V");
+        map.fObjects.emplace_back(8, 128, 128, false, 0, 0, "");
+        map.fObjects.emplace_back(20, 150, 90, false, 0, 0, "CA-V");
         made.fMaps.push_back(map);
         return made;
     }

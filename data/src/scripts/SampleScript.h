@@ -103,10 +103,24 @@ inline tMissionMapDescription MakeMap(const char* name, int32_t width, int32_t h
     return map;
 }
 
-// An object of the map at a cell.
+// The icon the front end's mission map shows for an object of the kind (the value is the
+// team of a team start): a body or cloud its kind's own (kind 2 is the hypermass the
+// battle makes), a team start the player's or an enemy ship, a location a destination;
+// 0 for none, as for a keep-out area.
+inline constexpr int32_t MapIconOf(int32_t kind, int32_t value)
+{
+    if (kind == kTeamStart)
+        return value == kPlayerTeam ? 15 : 14;
+    if (kind == kLocation)
+        return 18;
+    return kind >= kNebula && kind <= 11 && kind != kKeepOut ? kind : 0;
+}
+
+// An object of the map at a cell, shown on the front end's map with its kind's icon.
 inline void Place(tMissionMapDescription& map, int32_t kind, int32_t column, int32_t row, int32_t value = 0)
 {
-    map.fObjects.emplace_back(kind, column, row, false, value, 0, "");
+    const int32_t icon = MapIconOf(kind, value);
+    map.fObjects.emplace_back(kind, column, row, icon != 0, value, icon, "");
 }
 
 // A ship asked of the host: at a team start (formation code about it), or near a cell.

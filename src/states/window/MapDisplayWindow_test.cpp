@@ -155,6 +155,9 @@ protected:
     {
         std::vector<bool> shown;
         for (const tMapObject& object : fMap.fObjects) {
+            // Objects not shown on the map (keep-out areas, ships) have no icon.
+            if (!object.fFlag)
+                continue;
             const std::optional<uint32_t> colour = SpriteColour(object.fCell.fThirdWord);
             shown.push_back(colour && ColourAround(shot, fDisplay.CellCentre(object.fX, object.fY), *colour));
         }

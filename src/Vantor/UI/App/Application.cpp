@@ -89,6 +89,9 @@ void DeliverCharacter(tApplication* app, unsigned char code)
         app->mOnKey(code);
 }
 
+// The loop's window class takes no double clicks: the second press of one is a press like
+// the first, so a quick click on a button that has just appeared under the pointer (the
+// next menu's, where the last menu's was) presses it.
 int32_t MouseCode(const nPlatform::tWindowEvent& event)
 {
     using nPlatform::tMouseAction;
@@ -96,7 +99,7 @@ int32_t MouseCode(const nPlatform::tWindowEvent& event)
     if (event.fAction == tMouseAction::kMove)
         return kMouseMove;
     int32_t base = event.fButton == tMouseButton::kLeft ? 2 : event.fButton == tMouseButton::kMiddle ? 5 : 8;
-    return base + (event.fAction == tMouseAction::kDown ? 0 : event.fAction == tMouseAction::kUp ? 1 : 2);
+    return base + (event.fAction == tMouseAction::kUp ? 1 : 0);
 }
 
 // The window procedure.

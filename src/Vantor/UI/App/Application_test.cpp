@@ -423,10 +423,11 @@ TEST_F(ApplicationTest, MouseCodesCarryTheHeldButtonsAndModifiers)
                    },
                    [] { nTesting::SetHeldModifiers(0); }};
     EXPECT_EQ(RunApplication("", 1), 0);
-    EXPECT_EQ(fApp.fLog, (std::vector<std::string>{"mouse 2 1 10,20", "mouse 3 0 10,20", "mouse 4 1 10,20",
+    // The second press of a double click is a press: the window takes no double clicks.
+    EXPECT_EQ(fApp.fLog, (std::vector<std::string>{"mouse 2 1 10,20", "mouse 3 0 10,20", "mouse 2 1 10,20",
                                                    "mouse 3 0 10,20", "mouse 5 2 1,2", "mouse 6 0 1,2",
-                                                   "mouse 7 2 1,2", "mouse 8 4 1,2", "mouse 9 0 1,2",
-                                                   "mouse 10 4 1,2", "mouse 1 5 -5,-7", "mouse 1 26 8,9"}));
+                                                   "mouse 5 2 1,2", "mouse 8 4 1,2", "mouse 9 0 1,2",
+                                                   "mouse 8 4 1,2", "mouse 1 5 -5,-7", "mouse 1 26 8,9"}));
 }
 
 TEST_F(ApplicationTest, CursorPositionWithoutAWindowIsZeroAndFalse)
