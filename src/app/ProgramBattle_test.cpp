@@ -15,8 +15,8 @@
 #include <functional>
 #include <optional>
 #include <regex>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/testing/ProgramRunTestSupport.h"
@@ -45,9 +45,15 @@ constexpr int32_t kCoverPoints[2][2] = {{8, 8}, {56, 56}};
 constexpr uint32_t kViewClear = 0x000000;
 constexpr int32_t kViewPoints[2][2] = {{232, 208}, {600, 450}};
 
-bool MainMenu(const tScreenshot& shot) { return ButtonAt(shot, 230, 90) && !ButtonAt(shot, 230, 420); }
+bool MainMenu(const tScreenshot& shot)
+{
+    return ButtonAt(shot, 230, 90) && !ButtonAt(shot, 230, 420);
+}
 
-bool SetupMenu(const tScreenshot& shot) { return ButtonAt(shot, 230, 390) && ButtonAt(shot, 230, 420); }
+bool SetupMenu(const tScreenshot& shot)
+{
+    return ButtonAt(shot, 230, 390) && ButtonAt(shot, 230, 420);
+}
 
 bool ShowsAt(const tScreenshot& shot, const int32_t (&points)[2][2], uint32_t rgb)
 {
@@ -57,9 +63,15 @@ bool ShowsAt(const tScreenshot& shot, const int32_t (&points)[2][2], uint32_t rg
     return true;
 }
 
-bool ShowsAtCoverPoints(const tScreenshot& shot, uint32_t rgb) { return ShowsAt(shot, kCoverPoints, rgb); }
+bool ShowsAtCoverPoints(const tScreenshot& shot, uint32_t rgb)
+{
+    return ShowsAt(shot, kCoverPoints, rgb);
+}
 
-bool ShowsTheView(const tScreenshot& shot) { return ShowsAt(shot, kViewPoints, kViewClear); }
+bool ShowsTheView(const tScreenshot& shot)
+{
+    return ShowsAt(shot, kViewPoints, kViewClear);
+}
 
 // One step of a run: what it sends (once the step before was done) and when it is done,
 // by the output since it was sent (or since the step before, for one that sends nothing)
@@ -70,7 +82,10 @@ struct tStep {
     std::function<bool(const std::string& output, const tScreenshot& shot)> fDone;
 };
 
-bool Holds(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
+bool Holds(const std::string& output, const std::string& text)
+{
+    return output.find(text) != std::string::npos;
+}
 
 size_t Count(const std::string& output, const std::string& text)
 {
@@ -335,7 +350,10 @@ tReport LastReport(const std::string& output)
 // Vehlani's grid colour (0, 0.1, 0.2) as the frame shows it.
 constexpr uint32_t kVehlaniGrid = 0x001933;
 
-bool IsBlack(uint32_t pixel) { return Near(pixel, 0x000000); }
+bool IsBlack(uint32_t pixel)
+{
+    return Near(pixel, 0x000000);
+}
 
 bool IsStarWhite(uint32_t pixel)
 {
@@ -448,8 +466,10 @@ TEST_P(ProgramBattle, ThePlayerFightsByKeysAndClicks)
                          return Holds(output, "pause 1\n") && QuitMenu(shot);
                      }});
     steps.push_back({"quit-menu-gone", key("Escape"), [](const std::string& output, const tScreenshot& shot) {
+                         // The menu's body where it lay over the 3D view (the battle's
+                         // panels beside the view share its colour).
                          return Holds(output, "pause 0\n") && !ButtonAt(shot, 20, 90) && !ButtonAt(shot, 160, 90) &&
-                                !Near(shot.At(X(70), Y(60)), kQuitMenuBody);
+                                !Near(shot.At(X(220), Y(60)), kQuitMenuBody);
                      }});
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "fight", steps);
 }
