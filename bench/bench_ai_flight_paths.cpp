@@ -39,7 +39,7 @@ struct tPlainShip {
     int32_t fOrderedTurn;  // the helm's ordered heading against the heading
     float fMaxSpeedYaw;    // the helm's rate, from the class's yaw rate by the speed
     float fRatio;
-    float fTimeScale;
+    float fTurnRate;  // the game clock's turning-rate setting
     float fTargetX, fTargetY;
 };
 
@@ -94,8 +94,8 @@ void BuildPlain(const tPlainShip& ship, int32_t manoeuvre, tPlainPath& path)
     // The helm's rate at the ship's speed, as the helm works it out.
     const auto index = static_cast<int32_t>(ship.fSpeed / (10.0f * (ship.fRatio == 0.0f ? 1.0f : ship.fRatio)));
     const float factor = index < 0 || index > 32 ? 0.0f : tEntityControlShip::SpeedFactor(index);
-    const auto maxTurn = static_cast<float>(
-        tEntityControlShip::DegreesToUnits(ship.fMaxSpeedYaw * factor * ship.fTimeScale));
+    const auto maxTurn =
+        static_cast<float>(tEntityControlShip::DegreesToUnits(ship.fMaxSpeedYaw * factor * ship.fTurnRate));
     const int32_t most = std::abs(static_cast<int32_t>(Clamp16(maxTurn)));
     if (manoeuvre == 4) {
         rate = Clamp16(ship.fYawRate);
@@ -181,7 +181,7 @@ tPlainShip PlainOf(tEntityShip& ship, const tEntityMgr& manager)
             ship.GetControllerHeading(true),
             ship.GetMaxSpeedYaw(),
             ship.GetMovementRatio(),
-            manager.TimeScale(),
+            manager.TurnRate(),
             target.fX,
             target.fY};
 }

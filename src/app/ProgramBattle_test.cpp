@@ -426,10 +426,10 @@ bool ShowsTheBattle(const std::string& output, const tScreenshot& shot, bool ene
 
 // In the probe on the mission road, the player fights by keys and clicks: F1, F2 and F3
 // choose cameras 1, 0 and 2, each from its own eye, F5 lets the lock go; the speed key
-// raises the ship's speed, a click beside the ship sets its helm steering for the point,
-// the fire key fires, the red alert key sets red alert, the nearest-enemy key targets a
-// computer ship; Escape shows the quit menu's art, paused, and Escape again takes it
-// away, resumed.
+// raises the ship's speed, a click beside the ship sets its helm steering for the point
+// and the ship turns towards it, the fire key fires, the red alert key sets red alert,
+// the nearest-enemy key targets a computer ship; Escape shows the quit menu's art,
+// paused, and Escape again takes it away, resumed.
 TEST_P(ProgramBattle, ThePlayerFightsByKeysAndClicks)
 {
     const auto key = [&](const char* name) { return [this, name](uint64_t) { fInput.mPressKey(name); }; };
@@ -454,10 +454,26 @@ TEST_P(ProgramBattle, ThePlayerFightsByKeysAndClicks)
                          return now.size() == 3 && now[0] > 0;
                      }});
     // A click left of the ship: its helm steers for the point (a heading it does not have).
+    long headingAtClick = -1;
+    long steers = -1;
     steps.push_back({nullptr, [&](uint64_t window) { fInput.mClick(window, 150, 300); },
                      [&](const std::string& output, const tScreenshot&) {
                          const std::vector<long> now = ship(output);
-                         return now.size() == 3 && now[2] != steersBefore && now[2] != now[1];
+                         if (now.size() != 3 || now[2] == steersBefore || now[2] == now[1])
+                             return false;
+                         headingAtClick = now[1];
+                         steers = now[2];
+                         return true;
+                     }});
+    // Then the ship turns towards that heading (64ths of a turn).
+    const auto apart = [](long from, long to) {
+        const long turn = ((to - from) % 64 + 64) % 64;
+        return std::min(turn, 64 - turn);
+    };
+    steps.push_back({nullptr, nullptr, [&](const std::string& output, const tScreenshot&) {
+                         const std::vector<long> now = ship(output);
+                         return now.size() == 3 && now[1] != headingAtClick &&
+                                apart(now[1], steers) < apart(headingAtClick, steers);
                      }});
     steps.push_back(Gives(key("z"), Command("0x10013")));
     steps.push_back(Gives(key("r"), "alert 2\n"));

@@ -164,7 +164,7 @@ tTurnRateBar::tTurnRateBar()
 {
     Publish(fTurnRate, "TurnRate");
     Publish(fDesire, "DesireTurnRate");
-    FillRange(fDesire, 0.1f, 5.0f, WidgetTimeScale());
+    FillRange(fDesire, 0.1f, 5.0f, WidgetTurnRate());
     fTurnRate.Set(fDesire.GetFloatValue());
 }
 
@@ -218,7 +218,7 @@ void tChargeRateBar::mUserSetValue(float value)
     mSetValue(value);
     if (fValue == old || mGetNotifier() == nullptr)
         return;
-    QueueRates(WidgetTimeScale(), fValue);
+    QueueRates(WidgetTurnRate(), fValue);
     fChargeRate.Set(fValue);
 }
 

@@ -89,7 +89,7 @@ TEST_F(SettingBarsTest, TheShipSpeedOrderGoesOnlyForTheLocalPlayersShipInASessio
 
 TEST_F(SettingBarsTest, EachRateBarSendsTheOtherRateUnchangedWithoutASession)
 {
-    fServices.fTimeScale = 1.5f;
+    fServices.fTurnRate = 1.5f;
     fServices.fChargeRate = 2.5f;
     OpenSlider("Quorvane.DesireTurnRate");
     {

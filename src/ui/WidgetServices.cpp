@@ -44,7 +44,7 @@ void ResetWidgetServices()
 int32_t WidgetSessionState() { return Ask(State().fServices.fSessionState, 0); }
 int32_t WidgetPlayerShipId() { return Ask(State().fServices.fPlayerShipId, -1); }
 int32_t WidgetGameSpeedStep() { return Ask(State().fServices.fGameSpeedStep, 1); }
-float WidgetTimeScale() { return Ask(State().fServices.fTimeScale, 1.0f); }
+float WidgetTurnRate() { return Ask(State().fServices.fTurnRate, 1.0f); }
 int32_t WidgetUIDebug() { return Ask(State().fServices.fUIDebug, 0); }
 float WidgetChargeRate() { return Ask(State().fServices.fChargeRate, 1.0f); }
 

@@ -3,7 +3,7 @@
 // bind: src/entity binds the player's ship, the message queue, the simulation rates and
 // the cloak; the session binds its state and the game-speed step; src/app the ambient
 // light. An unbound slot answers as a game without a session does (state 0, no player
-// ship, speed step 1, time scale and charge rate 1.0) and does nothing when called. The
+// ship, speed step 1, turning and charge rates 1.0) and does nothing when called. The
 // scroll-text speed is kept here until the head-up texts bind it.
 // Main thread only.
 #include <array>
@@ -22,9 +22,10 @@ struct tWidgetServices {
         fQueueMsg;
     // Posts a mission-script event with its ten values.
     std::function<void(uint32_t event, const std::array<int32_t, 10>& values)> fPostScriptEvent;
-    // The game clock's game-speed step (1 to 11), time scale and charge rate.
+    // The game clock's game-speed step (1 to 11) and its turning-rate and charge-rate
+    // settings.
     std::function<int32_t()> fGameSpeedStep;
-    std::function<float()> fTimeScale;
+    std::function<float()> fTurnRate;
     std::function<float()> fChargeRate;
     // Engages (true) or disengages the cloak of the local player's ship where this
     // machine drives it; false when there is no such ship or it has no cloak.
@@ -53,7 +54,7 @@ void ResetWidgetServices();
 int32_t WidgetSessionState();
 int32_t WidgetPlayerShipId();
 int32_t WidgetGameSpeedStep();
-float WidgetTimeScale();
+float WidgetTurnRate();
 float WidgetChargeRate();
 float WidgetAmbientLight();
 void WidgetSetAmbientLight(float level);

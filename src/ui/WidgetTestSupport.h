@@ -48,7 +48,7 @@ public:
         s.fSessionState = [this] { return fSessionState; };
         s.fPlayerShipId = [this] { return fPlayerShip; };
         s.fGameSpeedStep = [this] { return fSpeedStep; };
-        s.fTimeScale = [this] { return fTimeScale; };
+        s.fTurnRate = [this] { return fTurnRate; };
         s.fChargeRate = [this] { return fChargeRate; };
         s.fQueueMsg = [this](const void* body, const tNetField*, uint8_t id, int32_t target, double delay) {
             tQueuedMsg msg{id, target, delay};
@@ -76,7 +76,7 @@ public:
     int32_t fSessionState = 0;
     int32_t fPlayerShip = -1;
     int32_t fSpeedStep = 1;
-    float fTimeScale = 1.0f;
+    float fTurnRate = 1.0f;
     float fChargeRate = 1.0f;
     bool fHasCloak = false;
     std::vector<tQueuedMsg> fQueued;

@@ -6,8 +6,8 @@
 // Every operation is pure: a binding that forgets one does not compile. The game's
 // clocks are the session's (its game clock, turn timer and network control), which bind
 // them; until then the process's binding (EntityProcessServices.h) answers a clock that
-// stands: the real time runs, the game time and step are 0, the scale and the charge
-// rate 1.
+// stands: the real time runs, the game time and step are 0, the scale, the turning and
+// the charge rate 1.
 #include <optional>
 
 class tEntityClocks {
@@ -23,9 +23,13 @@ public:
     // alike: seconds of the game clock, which stops while the game is paused.
     virtual double GameSeconds() const = 0;
     // alike: the game clock's step of this frame (seconds) and its time scale (1.0
-    // normal).
+    // normal): the game seconds of one real second.
     virtual float FrameStep() const = 0;
     virtual float TimeScale() const = 0;
+    // alike: the turning-rate setting that multiplies every ship's turn rate (1.0
+    // normal). The flight step is in game time already, so turning is not scaled by the
+    // time scale again.
+    virtual float TurnRate() const = 0;
     // alike: the fraction [0, 1) of the turn timer's current turn: a draw every machine
     // makes alike.
     virtual double TurnFraction() const = 0;

@@ -24,6 +24,7 @@ public:
     double GameSeconds() const override { return 0.0; }
     float FrameStep() const override { return 0.0f; }
     float TimeScale() const override { return 1.0f; }
+    float TurnRate() const override { return 1.0f; }
     double TurnFraction() const override { return 0.0; }
     float ChargeRate() const override { return 1.0f; }
     bool FullStepCharging() const override { return false; }

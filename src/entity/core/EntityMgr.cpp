@@ -734,6 +734,11 @@ float tEntityMgr::TimeScale() const
     return fServices.fClocks->TimeScale();
 }
 
+float tEntityMgr::TurnRate() const
+{
+    return fServices.fClocks->TurnRate();
+}
+
 double tEntityMgr::TurnFraction() const
 {
     return fServices.fClocks->TurnFraction();

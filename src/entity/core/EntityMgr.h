@@ -243,6 +243,7 @@ public:
     int32_t LocalRandomBelow(int32_t n) const;
     float FrameStep() const;
     float TimeScale() const;
+    float TurnRate() const;
     double TurnFraction() const;
     // The current impulse of a turn of n impulses: trunc(n x the turn fraction), alike on
     // every peer where a draw would part them.

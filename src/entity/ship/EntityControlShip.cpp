@@ -528,7 +528,7 @@ float tEntityControlShip::GetTurnRate(float speed, float& factor) const
     const float reading = speed / (10.0f * m);
     const int32_t index = !(reading > -1.0f) ? -1 : reading >= 32.0f ? 32 : static_cast<int32_t>(reading);
     factor = index < 0 ? 0.0f : fHardTurn ? 1.0f : SpeedFactor(index);
-    const float degrees = base * factor * fShip->Manager().TimeScale();
+    const float degrees = base * factor * fShip->Manager().TurnRate();
     float rate = static_cast<float>(DegreesToUnits(degrees));
     if (fHardTurn) {
         rate *= 3.5f;

@@ -86,7 +86,8 @@ public:
     void FollowWaypoint(tOrder& order);
     void FollowEntity(tOrder& order);
     void InterceptEntity(tOrder& order);
-    // The turn rate for a speed (units per second) and the speed-table factor used.
+    // The turn rate for a speed (units per game second: the class's rate at the speed
+    // times the game clock's turning-rate setting) and the speed-table factor used.
     float GetTurnRate(float speed, float& factor) const;
     void TurnToHeading(tOrder& order);
     // r: the relative heading (0 to 8191); direction 0 the short way, below 0 one way,

@@ -465,6 +465,47 @@ TEST_F(HelmFixture, AHardTurnRaisesTheRateAndTheBank)
     EXPECT_EQ(Helm(ship).GetBankTarget(), static_cast<int16_t>(455.0f * 0.5f * 1.5f));
 }
 
+struct tTurnRateCase {
+    const char* fName;
+    float fTurnRate;  // the game clock's turning-rate setting
+    float fRate;      // units per game second
+};
+
+class HelmTurnRate : public HelmFixture, public ::testing::WithParamInterface<tTurnRateCase> {};
+
+// The flight step runs in game time, so the game clock's time scale (1/35 at the default
+// game speed) does not slow turning: the turning-rate setting alone scales the class's
+// rate, as it does the flown heading.
+TEST_P(HelmTurnRate, FollowsTheTurningRateSettingNotTheTimeScale)
+{
+    const tTurnRateCase& c = GetParam();
+    fWorld.fTimeScale = 1.0f / 35.0f;
+    fWorld.fTurnRate = c.fTurnRate;
+    tEntityShip* ship = Ship();
+    ship->SetMaxSpeed(155.0f);
+    ship->SetDesiredThrust(155.0f);
+    ship->SetCurrentThrust(155.0f);
+    ship->SetMaxSpeedYaw(45.0f);
+    float factor = 0.0f;
+    EXPECT_FLOAT_EQ(Helm(ship).GetTurnRate(155.0f, factor), c.fRate);
+    EXPECT_FLOAT_EQ(factor, 1.0f);
+    // A half turn ordered: once the helm steers (its first step), a game second of steps
+    // turns the ship by the rate.
+    Helm(ship).OrderTurn(4000, 0);
+    fWorld.Step(0.1f);
+    const int32_t from = ship->GetRotY();
+    for (int32_t i = 0; i < 10; ++i)
+        fWorld.Step(0.1f);
+    EXPECT_FLOAT_EQ(ship->GetYawRate(), c.fRate);
+    EXPECT_NEAR(static_cast<float>(ship->GetRotY() - from), c.fRate, 2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, HelmTurnRate,
+                         ::testing::Values(tTurnRateCase{"Normal", 1.0f, 1024.0f},
+                                           tTurnRateCase{"Double", 2.0f, 2048.0f},
+                                           tTurnRateCase{"Slowest", 0.1f, 102.0f}),
+                         [](const auto& info) { return std::string(info.param.fName); });
+
 // ---- roll and pitch ----
 
 struct tRollCase {

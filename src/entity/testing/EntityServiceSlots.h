@@ -54,6 +54,7 @@ public:
     std::function<double()> fGameSeconds;
     std::function<float()> fFrameStep;
     std::function<float()> fTimeScale;
+    std::function<float()> fTurnRate;
     std::function<double()> fTurnFraction;
     std::function<float()> fChargeRate;
     std::function<bool()> fFullStepCharging;
@@ -100,6 +101,7 @@ public:
     double GameSeconds() const override { return fGameSeconds ? fGameSeconds() : Process().GameSeconds(); }
     float FrameStep() const override { return fFrameStep ? fFrameStep() : Process().FrameStep(); }
     float TimeScale() const override { return fTimeScale ? fTimeScale() : Process().TimeScale(); }
+    float TurnRate() const override { return fTurnRate ? fTurnRate() : Process().TurnRate(); }
     double TurnFraction() const override { return fTurnFraction ? fTurnFraction() : Process().TurnFraction(); }
     float ChargeRate() const override { return fChargeRate ? fChargeRate() : Process().ChargeRate(); }
     bool FullStepCharging() const override

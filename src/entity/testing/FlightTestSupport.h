@@ -150,6 +150,7 @@ struct tFlightWorld : nEntityTest::tWorld {
         tEntityServices& services = fManager.Services();
         fSlots.fFrameStep = [this] { return fFrameStep; };
         fSlots.fTimeScale = [this] { return fTimeScale; };
+        fSlots.fTurnRate = [this] { return fTurnRate; };
         fSlots.fTurnFraction = [this] { return fTurnFraction; };
         fSlots.fMissionRegion = [this](const tVector3&, int32_t& kind, int32_t& density) {
             kind = fRegionKind;
@@ -192,6 +193,7 @@ struct tFlightWorld : nEntityTest::tWorld {
 
     float fFrameStep = 0.0f;
     float fTimeScale = 1.0f;
+    float fTurnRate = 1.0f;
     double fTurnFraction = 0.0;
     int32_t fRegionKind = 0;
     int32_t fRegionDensity = 0;

@@ -30,7 +30,7 @@ void BindWidgetServices(tEntityMgr& world)
         if (tNetMsgQueue* net = bound->Services().fNet)
             net->QueueMsg(body, table, id, target, delay);
     };
-    services.fTimeScale = [bound] { return bound->Services().fClocks->TimeScale(); };
+    services.fTurnRate = [bound] { return bound->Services().fClocks->TurnRate(); };
     services.fChargeRate = [bound] { return bound->Services().fClocks->ChargeRate(); };
     services.fSetPlayerCloak = [bound](bool engage) {
         const int32_t id = bound->GetPlayerShipID();
@@ -53,7 +53,7 @@ void UnbindWidgetServices()
     tWidgetServices& services = WidgetServices();
     services.fPlayerShipId = nullptr;
     services.fQueueMsg = nullptr;
-    services.fTimeScale = nullptr;
+    services.fTurnRate = nullptr;
     services.fChargeRate = nullptr;
     services.fSetPlayerCloak = nullptr;
     if (MapWorld() == BoundMapWorld().get())

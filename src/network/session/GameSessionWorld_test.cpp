@@ -62,6 +62,9 @@ TEST(GameSessionWorld, InitializeBuildsAndBindsTheWorldAndShutdownTakesItDown)
     EXPECT_EQ(services.fClocks->GameSeconds(), s.fGameClock.GetGameTime());
     EXPECT_EQ(services.fClocks->FrameStep(), s.fGameClock.GetScaledDelta());
     EXPECT_EQ(services.fClocks->TimeScale(), s.fGameClock.ReadRate());
+    // Ships turn by the turning-rate setting (message 31's), which the time scale is not.
+    s.fGameClock.SetTurnRate(2.5f);
+    EXPECT_EQ(services.fClocks->TurnRate(), 2.5f);
     EXPECT_EQ(services.fClocks->NetworkMillis(), std::optional<double>(s.fNet.GetNetTime()));
     s.fSession->SetGameMode(2);
     EXPECT_EQ(services.fSession->SessionKind(), 2);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "QvTestPaths.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/BattleProcessState.h"
 #include "network/FilmRecorder.h"
 #include "network/msg/NetMsgId.h"
@@ -19,11 +23,19 @@ namespace {
 
 constexpr int32_t kFrames = 600;
 constexpr int32_t kForgeFrame = 40;
+constexpr int32_t kDivergeFrame = 300;
+// How far a machine's copy of a ship may be from its driver's.
+constexpr float kCopyDistance = 1.0f;
+constexpr int32_t kCopyHeading = 2;
 
 struct tRun {
     std::vector<uint64_t> fHashes;
+    // A's world with motion, frame by frame.
+    std::vector<uint64_t> fMotion;
     int32_t fApartAt = -1;
     int32_t fFramesApart = 0;
+    // The largest gap between the machines' copies of a ship over the run.
+    tSessionPeers::tCopyGap fGap;
     std::array<uint32_t, 2> fRefused{};
     std::array<bool, 2> fRunning{};
     std::array<int32_t, 2> fShipsSeen{};
@@ -31,13 +43,18 @@ struct tRun {
     int32_t fPlayerShipA = 0;
 };
 
-tRun RunBattle()
+// What a test does to the machines before a frame (nothing by default).
+using tBeforeFrame = std::function<void(tSessionPeers& peers, int32_t frame)>;
+
+tRun RunBattle(const tBeforeFrame& before = nullptr)
 {
     nEntityTest::ResetBattleProcessState();
     tRun run;
     tSessionPeers peers(QV_SAMPLE_DATA_DIR, 7);
     EXPECT_TRUE(peers.SetUp()) << peers.Error();
     for (int32_t frame = 0; frame < kFrames; ++frame) {
+        if (before)
+            before(peers, frame);
         if (frame == kForgeFrame) {
             // B claims the host's speed change and the player's ship for the host's machine.
             tNetMsg_kSetGameSpeed speed;
@@ -49,10 +66,14 @@ tRun RunBattle()
         }
         const std::array<uint64_t, 2> hashes = peers.RunFrame();
         run.fHashes.push_back(hashes[0]);
+        run.fMotion.push_back(peers.MotionHashes()[0]);
         if (hashes[0] != hashes[1] && run.fApartAt < 0)
             run.fApartAt = frame;
         if (hashes[0] != hashes[1])
             ++run.fFramesApart;
+        const tSessionPeers::tCopyGap gap = peers.CopyGap();
+        run.fGap.fDistance = std::max(run.fGap.fDistance, gap.fDistance);
+        run.fGap.fHeading = std::max(run.fGap.fHeading, gap.fHeading);
     }
     for (std::size_t side = 0; side < 2; ++side) {
         nSessionTest::tSessionMachine& machine = side == 0 ? peers.A() : peers.B();
@@ -80,13 +101,79 @@ TEST(SessionPeers, TwoMachinesAgreeFrameByFrameAndASecondRunRepeatsTheFirst)
     EXPECT_EQ(first.fRefused[1], 1u);
     EXPECT_EQ(first.fSpeedIndexA, 7);
     EXPECT_EQ(first.fPlayerShipA, -1);
-    // The battle moves: the world's hash changes from frame to frame once it runs.
-    const std::set<uint64_t> distinct(first.fHashes.begin(), first.fHashes.end());
+    // Each machine's copy of a ship follows its driver: corrections may leave it a
+    // heading unit or a fraction of a unit off, never more.
+    EXPECT_LE(first.fGap.fDistance, kCopyDistance);
+    EXPECT_LE(first.fGap.fHeading, kCopyHeading);
+    // The battle moves: the world's motion changes from frame to frame once it runs.
+    const std::set<uint64_t> distinct(first.fMotion.begin(), first.fMotion.end());
     EXPECT_GT(distinct.size(), static_cast<std::size_t>(kFrames / 2)) << distinct.size();
     const tRun second = RunBattle();
     EXPECT_EQ(second.fApartAt, -1);
     EXPECT_EQ(second.fHashes, first.fHashes);
+    EXPECT_EQ(second.fMotion, first.fMotion);
 }
+
+// A change that one machine alone makes to what every machine keeps parts the peers from
+// that frame on: the hash without motion still sees a state the other machine does not
+// share, and the copies' gap a ship moved on one machine only.
+struct tDivergenceCase {
+    const char* fName;
+    void (*fChange)(tSessionPeers& peers);
+    bool fStateParts;
+};
+
+class SessionPeersDivergence : public ::testing::TestWithParam<tDivergenceCase> {};
+
+TEST_P(SessionPeersDivergence, IsCaughtInTheFrameItHappens)
+{
+    const tDivergenceCase& c = GetParam();
+    const tRun run = RunBattle([&c](tSessionPeers& peers, int32_t frame) {
+        if (frame == kDivergeFrame)
+            c.fChange(peers);
+    });
+    if (c.fStateParts) {
+        EXPECT_EQ(run.fApartAt, kDivergeFrame);
+    } else {
+        EXPECT_EQ(run.fApartAt, -1);
+        EXPECT_GT(run.fGap.fDistance, kCopyDistance);
+    }
+}
+
+tEntityShip* CopyOfAsShip(tSessionPeers& peers)
+{
+    tEntityShip* copy = tEntityShip::Of(peers.B().World().GetEntity(peers.Ships()[0]));
+    EXPECT_NE(copy, nullptr);
+    return copy;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SessionPeersDivergence,
+                         ::testing::Values(
+                             // B's copy of A's ship takes a target without message 28.
+                             tDivergenceCase{"TargetSetOnOneMachine",
+                                             [](tSessionPeers& peers) {
+                                                 if (tEntityShip* copy = CopyOfAsShip(peers))
+                                                     copy->SetTargetID(peers.Ships()[1]);
+                                             },
+                                             true},
+                             // B's copy of A's ship joins B's ship's team.
+                             tDivergenceCase{"TeamChangedOnOneMachine",
+                                             [](tSessionPeers& peers) {
+                                                 tEntity* other = peers.B().World().GetEntity(peers.Ships()[1]);
+                                                 if (tEntityShip* copy = CopyOfAsShip(peers);
+                                                     copy != nullptr && other != nullptr)
+                                                     copy->SetTeam(other->GetTeam(), 0);
+                                             },
+                                             true},
+                             // B's copy of A's ship jumps 500 units.
+                             tDivergenceCase{"ShipMovedOnOneMachine",
+                                             [](tSessionPeers& peers) {
+                                                 if (tEntityShip* copy = CopyOfAsShip(peers))
+                                                     copy->SetPosition(copy->GetPosition() +
+                                                                       tVector3(500.0f, 0.0f, 0.0f));
+                                             },
+                                             false}),
+                         [](const auto& info) { return std::string(info.param.fName); });
 
 // The hashes from the first that is not the empty world's.
 std::vector<uint64_t> FromTheFirstChange(const std::vector<uint64_t>& hashes, uint64_t empty)
@@ -109,8 +196,10 @@ TEST(SessionPeers, AFilmOfTheGuestsBattlePlaysBackInAFreshPairWithItsFrameHashes
         ASSERT_TRUE(peers.SetUp()) << peers.Error();
         peers.B().fNet.mSetFilm(&recorder);
         ASSERT_TRUE(recorder.StartRecording(film.c_str(), "m", "DefaultMap", 0));
-        for (int32_t frame = 0; frame < kFrames; ++frame)
-            recorded.push_back(peers.RunFrame()[1]);
+        for (int32_t frame = 0; frame < kFrames; ++frame) {
+            peers.RunFrame();
+            recorded.push_back(peers.MotionHashes()[1]);
+        }
         peers.B().fNet.mStopRecording();
     }
     std::vector<uint64_t> played;
@@ -121,8 +210,10 @@ TEST(SessionPeers, AFilmOfTheGuestsBattlePlaysBackInAFreshPairWithItsFrameHashes
         tSessionPeers fresh(QV_SAMPLE_DATA_DIR, 99);
         fresh.B().fNet.mSetFilm(&recorder);
         ASSERT_TRUE(fresh.B().fNet.mStartPlayback(film.c_str()));
-        for (int32_t frame = 0; frame < kFrames; ++frame)
-            played.push_back(fresh.RunFrame()[1]);
+        for (int32_t frame = 0; frame < kFrames; ++frame) {
+            fresh.RunFrame();
+            played.push_back(fresh.MotionHashes()[1]);
+        }
         EXPECT_EQ(recorder.LastError(), nFilmFile::eFilmError::kNone);
         EXPECT_EQ(fresh.B().fSession->Refused(), 0u);
         EXPECT_TRUE(fresh.B().fSession->IsSimulationRunning());

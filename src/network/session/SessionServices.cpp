@@ -20,6 +20,7 @@ double tSessionServices::AppSeconds() const { return Process().AppSeconds(); }
 double tSessionServices::GameSeconds() const { return fClock.GetGameTime(); }
 float tSessionServices::FrameStep() const { return fClock.GetScaledDelta(); }
 float tSessionServices::TimeScale() const { return fClock.ReadRate(); }
+float tSessionServices::TurnRate() const { return fClock.GetTurnRate(); }
 double tSessionServices::TurnFraction() const { return Process().TurnFraction(); }
 float tSessionServices::ChargeRate() const { return fClock.GetChargeRate(); }
 bool tSessionServices::FullStepCharging() const { return Process().FullStepCharging(); }

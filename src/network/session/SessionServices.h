@@ -1,9 +1,9 @@
 #pragma once
 // The session's answers to the entity core's clocks and session questions: the game
-// clock's time, step, scale and charge rate, the network control's lag and time, the
-// film played back, the local player record's network game and the session's mode
-// word, and the mission map's region at a point once the set-up has a map. What the
-// session does not know yet is the process's binding's answer.
+// clock's time, step, scale, turning and charge rates, the network control's lag and
+// time, the film played back, the local player record's network game and the session's
+// mode word, and the mission map's region at a point once the set-up has a map. What
+// the session does not know yet is the process's binding's answer.
 // Main thread only.
 #include <cstdint>
 #include <optional>
@@ -30,6 +30,7 @@ public:
     double GameSeconds() const override;
     float FrameStep() const override;
     float TimeScale() const override;
+    float TurnRate() const override;
     double TurnFraction() const override;
     float ChargeRate() const override;
     bool FullStepCharging() const override;

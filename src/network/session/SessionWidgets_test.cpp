@@ -4,6 +4,7 @@
 #include "missions/ProgramScripts.h"
 #include "missions/testing/RecordingScriptNet.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/testing/EntityServiceSlots.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
@@ -58,7 +59,14 @@ TEST(SessionWidgets, TheProgramsWorldAnswersTheWidgetsWhileBound)
     GameClock().SetSpeedIndex(3);
     EXPECT_EQ(WidgetGameSpeedStep(), 3);
     EXPECT_EQ(WidgetPlayerShipId(), EntityMgr().GetPlayerShipID());
-    EXPECT_EQ(WidgetTimeScale(), EntityMgr().Services().fClocks->TimeScale());
+    {
+        // The turn-rate bar reads the world's turning-rate setting, as the ships' turns
+        // do, not its time scale.
+        nEntityTest::tServiceSlots clocks(EntityMgr());
+        clocks.fTimeScale = [] { return 1.0f / 35.0f; };
+        clocks.fTurnRate = [] { return 2.5f; };
+        EXPECT_EQ(WidgetTurnRate(), 2.5f);
+    }
     // An answered flashing control's event goes to every machine through the script
     // manager's queue, without delay.
     WidgetPostScriptEvent(kAnsweredFlashEvent);

@@ -1,7 +1,11 @@
 #include "network/session/testing/SessionPeers.h"
 
+#include <algorithm>
+
+#include "CORE/vxr3d/math/AngleTables.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/core/WorldHash.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "weapons/FactoryWeaponMaker.h"
 
@@ -105,9 +109,31 @@ std::array<uint64_t, 2> tSessionPeers::RunFrame()
         machine.fSession->Update();
     }
     for (std::size_t side = 0; side < 2; ++side) {
-        hashes[side] = WorldStateHash(fMachines[side]->World(), kWorldHashMotion);
+        hashes[side] = WorldStateHash(fMachines[side]->World(), kWorldHashState);
     }
     return hashes;
+}
+
+std::array<uint64_t, 2> tSessionPeers::MotionHashes() const
+{
+    return {WorldStateHash(A().World(), kWorldHashMotion), WorldStateHash(B().World(), kWorldHashMotion)};
+}
+
+tSessionPeers::tCopyGap tSessionPeers::CopyGap() const
+{
+    tCopyGap gap;
+    for (tEntity* entity = A().World().FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
+        const tEntityShip* ship = tEntityShip::Of(entity);
+        const tEntityShip* copy = ship != nullptr ? tEntityShip::Of(B().World().GetEntity(entity->fID)) : nullptr;
+        if (copy == nullptr || !ship->fIsAlive || !copy->fIsAlive) {
+            continue;
+        }
+        gap.fDistance = std::max(gap.fDistance, (ship->GetPosition() - copy->GetPosition()).mLength());
+        const int32_t turn =
+            (static_cast<int32_t>(ship->GetRotY()) - static_cast<int32_t>(copy->GetRotY())) & kAngleMask;
+        gap.fHeading = std::max(gap.fHeading, std::min(turn, kAngleTurn - turn));
+    }
+    return gap;
 }
 
 }  // namespace nSessionTest

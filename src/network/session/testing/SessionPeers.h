@@ -36,6 +36,7 @@ struct tSessionMachine {
     tSessionMachine& operator=(const tSessionMachine&) = delete;
 
     tEntityMgr& World() { return fPeer.fManager; }
+    const tEntityMgr& World() const { return fPeer.fManager; }
 
     nNetMsgTest::tPeerWire fUnusedWire;
     nEntityTest::tPeer fPeer;
@@ -60,11 +61,26 @@ public:
     // Queues the set-up: the map, each machine's ship, the ready reports and the start.
     // False (with Error()) when a class is missing or does not fit its message.
     bool SetUp();
-    // One frame of both machines (A first); the two worlds' hashes with motion.
+    // One frame of both machines (A first); the two worlds' hashes as session peers
+    // compare them, without motion (WorldHash.h): a machine's copies of the ships driven
+    // elsewhere follow position corrections, which the driving machine never runs.
     std::array<uint64_t, 2> RunFrame();
+    // Each world's hash with motion after the last frame: a run repeats it frame by
+    // frame, while the two machines' may differ in their copies' correction state.
+    std::array<uint64_t, 2> MotionHashes() const;
+    // How far apart the two machines' copies of a ship are after the last frame: the
+    // largest distance and the largest heading difference (angle units) over the ships
+    // both hold.
+    struct tCopyGap {
+        float fDistance = 0.0f;
+        int32_t fHeading = 0;
+    };
+    tCopyGap CopyGap() const;
 
     tSessionMachine& A() { return *fMachines[0]; }
+    const tSessionMachine& A() const { return *fMachines[0]; }
     tSessionMachine& B() { return *fMachines[1]; }
+    const tSessionMachine& B() const { return *fMachines[1]; }
     const std::string& Error() const { return fError; }
     // The ids of A's and B's ships.
     const std::array<int32_t, 2>& Ships() const { return fShips; }
