@@ -124,7 +124,9 @@ tGLRect tOverlayServices::mMeasureText(const std::string& text)
 
 std::string tOverlayServices::mHudText(int32_t variant)
 {
-    const char* chars = tStringTag("HUDText").mGetVariant(variant).mGetChars();
+    // The variant is a copy: its characters live as long as it does.
+    const tString text = tStringTag("HUDText").mGetVariant(variant);
+    const char* chars = text.mGetChars();
     return chars != nullptr ? chars : "";
 }
 

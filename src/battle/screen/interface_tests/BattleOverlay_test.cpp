@@ -5,6 +5,10 @@
 
 #include "CORE/vxr3d/glsurface/GLPixFmt.h"
 #include "CORE/vxr3d/glsurface/testing/GuardedSurface.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "Vantor/Base/Part/Part.h"
+#include "Vantor/Base/StrMgr/StrManagerPart.h"
+#include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "app/INIMgr.h"
 #include "battle/screen/BattleOverlay.h"
 #include "battle/screen/OffscreenIconSheet.h"
@@ -170,6 +174,29 @@ TEST_F(BattleOverlayTest, TheMarinesTextIsKeptInTheViewport)
     fOverlay.DrawMarines(*fSurface.mGet(), fFrame.fViewport);
     EXPECT_EQ(Texts(),
               (std::vector<std::string>{"text 'Marines = 0' 220,470 FFFF00", "text 'Marines = 4464' 220,470 FFFF00"}));
+}
+
+}  // namespace nBattleOverlayTest
+
+namespace nBattleOverlayTest {
+
+TEST(OverlayServices, HudTextsAreTheVariantsOfTheStringTable)
+{
+    nPlatform::tTestFolder temp;
+    SetCRTFileRootForTesting(temp.Path());
+    nTestFiles::WriteUtf16(temp / "strings.txt", u"|HUDText|@\n||Kestrel wing\n");
+    tPart::tRegistrySandbox sandbox;
+    {
+        tgStrManager part;
+        tPart::mSelectAll();
+        tPart::mStartAll();
+        ASSERT_TRUE(tStrManagerPart::Instance()->mLoadFile("strings.txt", false));
+        tOverlayServices services;
+        EXPECT_EQ(services.mHudText(0), "@");
+        EXPECT_EQ(services.mHudText(1), "Kestrel wing");
+        tPart::mStopAll();
+    }
+    SetCRTFileRootForTesting("");
 }
 
 }  // namespace nBattleOverlayTest

@@ -1,0 +1,95 @@
+#include "battle/panels/BattlePanelRegistration.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "battle/panels/Area3Panel.h"
+#include "battle/panels/Area3Panels.h"
+#include "battle/panels/PanelShip.h"
+#include "battle/panels/PanelTemplateTable.h"
+#include "battle/panels/PlayerShadow.h"
+#include "battle/panels/WeaponsPanel.h"
+#include "ui/UISceneHelpers.h"
+
+namespace nBattlePanelRegistration {
+namespace {
+
+using tState_Namespace_Tactical::tBattlePanelRegistry;
+
+constexpr uint32_t kArea3Commands[] = {0x1010B, 0x1010C, 0x1010D, 0x1010F, 0x10111, 0x10115};
+
+tString TextOf(const char* text)
+{
+    return text != nullptr ? tString(text) : tString();
+}
+
+std::vector<tState_Namespace_Tactical::tPanelTemplateRow> TemplateRows()
+{
+    std::vector<tState_Namespace_Tactical::tPanelTemplateRow> rows;
+    rows.reserve(kPanelTemplateTable.size());
+    for (const ::tPanelTemplateRow& entry : kPanelTemplateTable) {
+        tState_Namespace_Tactical::tPanelTemplateRow& row = rows.emplace_back();
+        row.fScene = TextOf(entry.fScene);
+        row.fTemplate = TextOf(entry.fTemplate);
+        for (size_t i = 0; i < row.fControls.size(); ++i)
+            row.fControls[i] = TextOf(entry.fControls[i]);
+    }
+    return rows;
+}
+
+// The program's registry is filled when the game starts.
+[[maybe_unused]] const bool gRegistered = (RegisterBattlePanels(), true);
+
+}  // namespace
+}  // namespace nBattlePanelRegistration
+
+tArea3BattlePanel::tArea3BattlePanel(std::unique_ptr<tArea3Panel> panel) : fPanel(std::move(panel)) {}
+
+tArea3BattlePanel::~tArea3BattlePanel() = default;
+
+void tArea3BattlePanel::Update()
+{
+    fPanel->Update();
+}
+
+bool tArea3BattlePanel::HandleEvent(const tGameEvent& event)
+{
+    fPanel->HandleEvent(event);
+    return false;
+}
+
+void tArea3BattlePanel::Show()
+{
+    fPanel->Show();
+}
+
+void tArea3BattlePanel::Hide()
+{
+    if (!fPanel->GetSceneName().empty())
+        UIConcealScene(tString(fPanel->GetSceneName()));
+}
+
+void RegisterBattlePanels()
+{
+    using namespace nBattlePanelRegistration;
+    tBattlePanelRegistry& registry = tState_Namespace_Tactical::BattlePanels();
+    for (const uint32_t command : kArea3Commands)
+        registry.fPanels[command - tBattlePanelRegistry::kFirstPanel].fMake =
+            [command](tState_Namespace_Tactical::tState_Tactical&)
+            -> std::unique_ptr<tState_Namespace_Tactical::tBattlePanel> {
+            std::unique_ptr<tArea3Panel> panel = MakeArea3Panel(command);
+            if (!panel)
+                return nullptr;
+            return std::make_unique<tArea3BattlePanel>(std::move(panel));
+        };
+    registry.fPlayerShadow.fAttach = [](int32_t shipId) {
+        GetActualPlayer()->BindShip(shipId >= 0 ? nBattlePanels::PanelShipById(shipId) : nullptr);
+    };
+    registry.fPlayerShadow.fRelease = [] { GetActualPlayer()->ReleaseShip(); };
+    registry.fPlayerShadow.fRefresh = [] { GetActualPlayer()->Refresh(); };
+    registry.fTemplates.fRows = TemplateRows();
+    registry.fTemplates.fBuildWeaponLayouts = [](const tString&, const tString&) {
+        tWeaponsPanel::BuildWeaponLayouts();
+    };
+}
