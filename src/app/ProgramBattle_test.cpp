@@ -557,7 +557,7 @@ TEST_P(ProgramBattle, TheSkirmishScreensStartBattleEntersTheBattleScreen)
                          return true;
                      }});
     steps.push_back({"tactical", nullptr, [](const std::string&, const tScreenshot& shot) {
-                         return ShowsAtCoverPoints(shot, kViewClear) && !ButtonAt(shot, 10, 440);
+                         return ShowsTheView(shot) && !ButtonAt(shot, 10, 440);
                      }});
     RunSteps(nProgramTest::kBattleProbeProgram, {}, "skirmish", steps);
 }

@@ -585,13 +585,14 @@ TEST_P(ProgramScreens, TheSkirmishSetUpListsTheSampleMissionsAndItsCustomSceneCa
 
 // "StartTutorial" on the tutorial selector starts the first tutorial into the battle
 // screen "tactical": the front end's backdrop gives way to the battle's cover or its
-// starry view over the whole window. Closing the window then ends the program with
+// starry 3D view beside the battle's panels. Closing the window then ends the program with
 // status 0.
 constexpr uint32_t kBattleCover = 0x081020;
 
 bool BattleScreen(const tScreenshot& shot)
 {
-    for (const auto& point : {std::pair{8, 8}, std::pair{56, 56}})
+    // Points inside the 3D view (the battle's panels take the window's left and top).
+    for (const auto& point : {std::pair{232, 208}, std::pair{600, 450}})
         if (!Near(shot.At(point.first, point.second), kBattleCover) && shot.At(point.first, point.second) != 0)
             return false;
     // The battle's view fills the whole window: its stars show in the band above the
