@@ -1,6 +1,7 @@
 #include "battle/screen/ScreenProjector.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "CORE/vxr3d/math/Matrix4.h"
 
