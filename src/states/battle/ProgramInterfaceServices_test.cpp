@@ -8,9 +8,13 @@
 
 #include "app/PauseClock.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/teams/TeamMgr.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
+#include "network/VQXPlayer.h"
+#include "network/session/GameSession.h"
+#include "network/session/SessionProgram.h"
 #include "network/transport/NetBase.h"
 #include "states/battle/ProgramInterfaceServices.h"
 #include "states/battle/ProgramOverlayServices.h"
@@ -97,6 +101,8 @@ TEST_F(ProgramInterfaceServices, TheLocalGameIsTheDirectConnectionAndItsShipsAre
     NetControl().SetPlayerTeam(local, 3);
     EXPECT_EQ(InterfaceServices().mGetConnectionType(), 8);
     EXPECT_EQ(OverlayServices().mGetConnectionType(), 8);
+    PlayerRecord().SetPlayerTeam(4);
+    EXPECT_EQ(OverlayServices().mGetLocalTeam(), 4);
 
     std::string name;
     int32_t team = -1;
@@ -110,7 +116,20 @@ TEST_F(ProgramInterfaceServices, TheLocalGameIsTheDirectConnectionAndItsShipsAre
     name.clear();
     EXPECT_FALSE(OverlayServices().mFindOwner(-5, name, team));
     EXPECT_TRUE(name.empty());
-    // Before the session made its teams, no relation.
+}
+
+TEST_F(ProgramInterfaceServices, TeamRelationsAreTheSessionsOnceItMadeItsTeams)
+{
+    EXPECT_EQ(OverlayServices().mGetRelation(0, 1), 0);
+    ASSERT_TRUE(GameSession().Initialize());
+    tTeamMgr* teams = GameSession().Teams();
+    ASSERT_NE(teams, nullptr);
+    teams->GetTeam(0);
+    teams->GetTeam(1);
+    teams->SetRelation(0, 1, 2);
+    EXPECT_EQ(OverlayServices().mGetRelation(0, 1), 2);
+    EXPECT_EQ(OverlayServices().mGetRelation(1, 0), teams->GetRelation(1, 0));
+    GameSession().Shutdown();
     EXPECT_EQ(OverlayServices().mGetRelation(0, 1), 0);
 }
 
