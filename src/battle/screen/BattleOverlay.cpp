@@ -124,7 +124,9 @@ tGLRect tOverlayServices::mMeasureText(const std::string& text)
 
 std::string tOverlayServices::mHudText(int32_t variant)
 {
-    const char* chars = tStringTag("HUDText").mGetVariant(variant).mGetChars();
+    // The characters live in the text's own cache: the text is kept while they are read.
+    const tString text = tStringTag("HUDText").mGetVariant(variant);
+    const char* chars = text.mGetChars();
     return chars != nullptr ? chars : "";
 }
 
@@ -160,7 +162,8 @@ void tOverlayServices::mDrawClassText(tGLSurface& surface, const std::string& te
 
 std::string tOverlayServices::mShipTypeText(int32_t variant)
 {
-    const char* chars = BattleScreenServices().mLookupUIString("ShipType", variant).mGetChars();
+    const tString text = BattleScreenServices().mLookupUIString("ShipType", variant);
+    const char* chars = text.mGetChars();
     return chars != nullptr ? chars : "";
 }
 

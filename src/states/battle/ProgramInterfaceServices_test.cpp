@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "Vantor/Base/Part/Part.h"
+#include "Vantor/Base/StrMgr/StrManagerPart.h"
+#include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "app/PauseClock.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/teams/TeamMgr.h"
@@ -16,6 +20,7 @@
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
 #include "network/transport/NetBase.h"
+#include "platform/testing/FolderTestSupport.h"
 #include "states/battle/ProgramInterfaceServices.h"
 #include "states/battle/ProgramOverlayServices.h"
 
@@ -131,6 +136,27 @@ TEST_F(ProgramInterfaceServices, TeamRelationsAreTheSessionsOnceItMadeItsTeams)
     EXPECT_EQ(OverlayServices().mGetRelation(1, 0), teams->GetRelation(1, 0));
     GameSession().Shutdown();
     EXPECT_EQ(OverlayServices().mGetRelation(0, 1), 0);
+}
+
+// The readouts' texts are copied out of their looked-up strings before those go.
+TEST_F(ProgramInterfaceServices, TheOverlaysLookedUpTextsAreTheStringTables)
+{
+    nPlatform::tTestFolder folder;
+    tPart::tRegistrySandbox sandbox;
+    tgStrManager strings;
+    SetCRTFileRootForTesting(folder.Path());
+    std::string lines = "|HUDText|speed\n";
+    for (int32_t variant = 1; variant <= 8; ++variant)
+        lines += "||text " + std::to_string(variant) + "\n";
+    lines += "|ShipType|weapon\n||asteroid\n";
+    nTestFiles::WriteUtf16(folder / "strings.txt", std::u16string(lines.begin(), lines.end()));
+    tPart::mSelectAll();
+    tPart::mStartAll();
+    ASSERT_TRUE(tStrManagerPart::Instance()->mLoadFile("strings.txt", false));
+    EXPECT_EQ(OverlayServices().mHudText(0), "speed");
+    EXPECT_EQ(OverlayServices().mHudText(8), "text 8");
+    EXPECT_EQ(OverlayServices().mShipTypeText(1), "asteroid");
+    tPart::mStopAll();
 }
 
 }  // namespace
