@@ -162,7 +162,8 @@ void tOverlayServices::mDrawClassText(tGLSurface& surface, const std::string& te
 
 std::string tOverlayServices::mShipTypeText(int32_t variant)
 {
-    const char* chars = BattleScreenServices().mLookupUIString("ShipType", variant).mGetChars();
+    const tString text = BattleScreenServices().mLookupUIString("ShipType", variant);
+    const char* chars = text.mGetChars();
     return chars != nullptr ? chars : "";
 }
 
