@@ -762,7 +762,9 @@ TEST_P(ProgramScreens, TheFilmRoomListsTheFilmsOfTheTreeAndShowsTheFirstOnesDeta
     EXPECT_EQ(nPlatform::ReadFileText(tree.Path() + "/copy.rec"), nPlatform::ReadFileText(tree.Path() + "/Auto1.rec"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, ProgramScreens, nProgramTest::ProgramViews(), nProgramTest::ViewName);
+// Once per view: the suite is long, and each view's half runs as a test of its own.
+INSTANTIATE_TEST_SUITE_P(GLView, ProgramScreens, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramScreens, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
 
 }  // namespace
 

@@ -52,6 +52,18 @@ inline auto ProgramViews()
 {
     return testing::Values(tViewCase{"GLView", "0"}, tViewCase{"SoftwareView", "1"});
 }
-inline std::string ViewName(const testing::TestParamInfo<tViewCase>& info) { return info.param.fName; }
+// Each view alone: a long suite instantiated once per view runs as two CTest tests.
+inline auto GLViewOnly()
+{
+    return testing::Values(tViewCase{"GLView", "0"});
+}
+inline auto SoftwareViewOnly()
+{
+    return testing::Values(tViewCase{"SoftwareView", "1"});
+}
+inline std::string ViewName(const testing::TestParamInfo<tViewCase>& info)
+{
+    return info.param.fName;
+}
 
 }  // namespace nProgramTest
