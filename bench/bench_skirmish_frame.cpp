@@ -5,10 +5,7 @@
 // frames allocate nothing (checked outside the timing, "allocations" per frame).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -25,32 +22,9 @@
 #include "states/Skirmish.h"
 #include "states/testing/QuietScreenServices.h"
 #include "states/testing/SkirmishFakes.h"
+// The program's one replacement of operator new, counting every allocation.
+#include "platform/testing/CountingNewTestSupport.h"
 
-namespace {
-
-std::atomic<size_t> gAllocations{0};
-
-}  // namespace
-
-// The sanitizers keep their own allocator (the count is then 0).
-#ifndef __SANITIZE_ADDRESS__
-void* operator new(std::size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-#endif
 
 namespace {
 
@@ -118,10 +92,10 @@ void BM_SkirmishFrame(benchmark::State& state)
             // Warm up, then count the allocations of 100 frames.
             for (int n = 0; n < 10; ++n)
                 ours();
-            const size_t before = gAllocations.load();
+            const long before = nTesting::ProcessAllocationCount();
             for (int n = 0; n < 100; ++n)
                 ours();
-            const double allocations = static_cast<double>(gAllocations.load() - before) / 100.0;
+            const double allocations = static_cast<double>(nTesting::ProcessAllocationCount() - before) / 100.0;
             nBench::Ratio(state, ours, baseline, "frame_over_map_alone");
             state.counters["allocations"] = allocations;
         }
