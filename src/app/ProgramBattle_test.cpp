@@ -565,8 +565,7 @@ TEST_P(ProgramBattle, TheSkirmishScreensStartBattleEntersTheBattleScreen)
 // Once per view: the suite is long, and each view's half runs as a test of its own.
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattle, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattle, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
-INSTANTIATE_TEST_SUITE_P(Views, ProgramBattleView, testing::Values(nProgramTest::tViewCase{"SoftwareView", "1"}),
-                         nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(Views, ProgramBattleView, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "network/session/SessionProgram.h"
 #include "network/transport/NetBase.h"
 #include "shipsys/set/ShipSystems.h"
+#include "states/battle/ServicesBinding.h"
 
 namespace {
 
@@ -36,18 +37,9 @@ tShipSystems* PlayerSystems()
 }
 
 // Bound while the program runs.
-class tBinding {
-public:
-    tBinding() { tState_Namespace_Tactical::SetBattleScreenServices(&fServices); }
-    ~tBinding() { tState_Namespace_Tactical::SetBattleScreenServices(nullptr); }
-    tBinding(const tBinding&) = delete;
-    tBinding& operator=(const tBinding&) = delete;
-
-private:
-    tProgramBattleServices fServices;
-};
-
-tBinding gBinding;
+tServicesBinding<tState_Namespace_Tactical::tBattleScreenServices, tProgramBattleServices,
+                 tState_Namespace_Tactical::SetBattleScreenServices>
+    gBinding;
 
 }  // namespace
 
