@@ -94,7 +94,8 @@ void tShipSystemsFighter::FireWeapons(bool, bool allWeapons)
         // A shot gives the wild weasel away, whether or not one is out.
         services.SpendShipWildWeasel();
         if (services.IsPlayerShip())
-            services.Presentation().ShowScrollingMessage(kShipSystemsFighterSquadronWeaselWarning, kWeaselFiredVariant, kWeaselRepeatGuard);
+            services.Presentation().ShowScrollingMessage(kShipSystemsFighterSquadronWeaselWarning, kWeaselFiredVariant,
+                                                         kWeaselRepeatGuard);
         if (tHelmOfficerSystem* helm = GetHelmOfficer())
             helm->EndRecovery();
     }
@@ -157,16 +158,18 @@ bool tShipSystemsFighter::TakeVolley(int16_t, int32_t amount, uint16_t seed, int
 
 void tShipSystemsFighter::LoseFighters(int32_t count)
 {
-    tExcessDamageSystem* excess = ExcessDamage();
+    // The entry read here, not through ExcessDamage(): every lost fighter passes this way.
+    tExcessDamageSystem* excess = ::EntryAs<tExcessDamageSystem>(fTable[kExcessDamageIndex]);
     if (excess == nullptr || count < 1)
         return;
     // Past the boxes left the result is the same: none.
     count = std::min(count, excess->GetBoxesBegun());
     excess->DamageHalfBoxes(2 * count);
     fFightersAlive = excess->GetBoxesBegun();
-    const int32_t firstLost = fFightersAlive < kWeaponTableSize / kMountsPerFighter
-                                  ? kFirstWeaponIndex + kMountsPerFighter * fFightersAlive
-                                  : kLastWeaponIndex + 1;
+    // While enough fighters fly to man every mount, no mount is lost.
+    if (fFightersAlive >= kWeaponTableSize / kMountsPerFighter)
+        return;
+    const int32_t firstLost = kFirstWeaponIndex + kMountsPerFighter * fFightersAlive;
     if (tWeaponMaker* maker = GetWeaponMaker()) {
         for (int32_t index = firstLost; index <= kLastWeaponIndex; ++index) {
             if (tBaseWeapon* weapon = fWeapons[index - kFirstWeaponIndex])
