@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -167,7 +167,7 @@ void ExpectSameAsInProcess(const std::vector<std::string>& printed, const tRun& 
 // The families each ship carries but does not fire in the headline's fight, by the ship's
 // side.
 const std::array<std::set<std::string>, 2> kUnfiredFamilies{std::set<std::string>{"QRB"},
-                                                           std::set<std::string>{"QRB", "QXL"}};
+                                                            std::set<std::string>{"QRB", "QXL"}};
 
 // Two cruisers with the sample's ten weapon families fight it out for 1500 frames: each
 // fires every family it carries but those of kUnfiredFamilies, every shot from the
@@ -205,8 +205,8 @@ TEST(AIBattle, TheCaptainsOffensiveOfficersFireTheirFamiliesFromTheDrivingPeer)
     const tRun second = RunInProcess(fight);
     EXPECT_EQ(second.fHashes, first.fHashes);
     EXPECT_EQ(second.fLines, first.fLines);
-    const std::vector<std::string> printed = RunProgram(
-        {"--ai", "--classes", "CA-V,CA-V", "--peers", "2", "--frames", std::to_string(kFightFrames)});
+    const std::vector<std::string> printed =
+        RunProgram({"--ai", "--classes", "CA-V,CA-V", "--peers", "2", "--frames", std::to_string(kFightFrames)});
     ExpectSameAsInProcess(printed, first, kFightFrames);
 }
 
@@ -253,18 +253,18 @@ TEST(AIBattle, AFleetBattleOfThreeASideOverTwoProcessesPrintsTheSameAsInProcess)
     EXPECT_EQ(RunProgram(arguments), first);
 }
 
-// The fleet battle of the sample's cruisers and warships, three a side: the teams at
-// war, every ship handed to the AI of its driver, where alone it gets a captain; each
-// side's ships form its team's fleet, the admirals give orders, both sides fire, and the
-// shield, ECM or ECCM, fighter and seeker-defence officers work their ships' panels. The hashes stay
-// equal every frame, over two processes as in this one, and a second run repeats, in a
-// process of its own and in this one.
+// The fleet battle of the sample's cruisers, battlesim's fleet default, three a side: the
+// teams at war, every ship handed to the AI of its driver, where alone it gets a captain;
+// each side's ships form its team's fleet, the admirals give orders, both sides fire, and
+// the shield, ECM or ECCM, fighter, seeker-defence and repair officers work their ships'
+// panels. The hashes stay equal every frame, over two processes as in this one, and a
+// second run repeats, in a process of its own and in this one.
 TEST(AIBattle, TheFleetHeadlineBattleFormsBothFleetsAndItsDutyOfficersWorkTheirPanels)
 {
     constexpr int32_t kHeadlineFrames = 1500;
     const std::vector<std::string> arguments{
         "--ai", "--fleet", "3", "--peers", "2", "--frames", std::to_string(kHeadlineFrames)};
-    const tRun inProcess = RunInProcess({true, kHeadlineFrames, {"CA-V", "CL-D"}, 3});
+    const tRun inProcess = RunInProcess({true, kHeadlineFrames, {"CA-V", "CA-V"}, 3});
     ASSERT_TRUE(inProcess.fEnd.fStarted) << inProcess.fEnd.fError;
     EXPECT_EQ(inProcess.fEnd.fApartAt, -1);
     EXPECT_EQ(inProcess.fEnd.fFrames, kHeadlineFrames);
@@ -277,13 +277,13 @@ TEST(AIBattle, TheFleetHeadlineBattleFormsBothFleetsAndItsDutyOfficersWorkTheirP
         EXPECT_EQ(CountOf(minds, "minds admirals"), 2) << side;
         EXPECT_GT(AdmiralsOrders(minds), 0) << side;
         EXPECT_EQ(CountOf(minds, "minds fleet members"), 3) << side;
-        for (const char* officer : {"ECM", "ECCM", "fighter", "seeker defence", "shield reinforcement"})
+        for (const char* officer : {"ECM", "ECCM", "fighter", "seeker defence", "shield reinforcement", "repair"})
             operations[officer] += CountOf(minds, std::string("minds officer ") + officer + " operations");
     }
     EXPECT_GT(operations["ECM"] + operations["ECCM"], 0);
-    for (const char* officer : {"fighter", "seeker defence", "shield reinforcement"})
+    for (const char* officer : {"fighter", "seeker defence", "shield reinforcement", "repair"})
         EXPECT_GT(operations[officer], 0) << officer;
-    // Each cruiser fires, and the warships' side; each shot of a ship is counted by the
+    // Each cruiser of the first side fires, and the other side; each shot of a ship is counted by the
     // weapon or bay it came from.
     std::array<int32_t, 2> sideShots{};
     for (std::size_t i = 0; i < inProcess.fEnd.fCounts.fShips.size(); ++i) {
@@ -305,7 +305,7 @@ TEST(AIBattle, TheFleetHeadlineBattleFormsBothFleetsAndItsDutyOfficersWorkTheirP
     // makes them, is the battle run alone: nothing of the first stays behind.
     nAI::ResetProcessState();
     nEntityTest::ResetBattleProcessState();
-    const tRun second = RunInProcess({true, kHeadlineFrames, {"CA-V", "CL-D"}, 3});
+    const tRun second = RunInProcess({true, kHeadlineFrames, {"CA-V", "CA-V"}, 3});
     EXPECT_EQ(second.fHashes, inProcess.fHashes);
     EXPECT_EQ(second.fLinesB, inProcess.fLinesB);
     ExpectSameAsInProcess(first, second, kHeadlineFrames);

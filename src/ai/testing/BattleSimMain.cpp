@@ -29,7 +29,8 @@ constexpr const char* kUsage =
     "  --data tree   the data tree whose assets/specs tables are read (default: the build's sample_data)\n"
     "  --frames n    frames to run, 30 a second (default 2000)\n"
     "  --seed s      the seed of the shared random sequence (default 7)\n"
-    "  --classes a,b the ship classes peer A and peer B fly (default CA-V,CL-D)\n"
+    "  --classes a,b the ship classes peer A and peer B fly (default CA-V,CL-D; with --fleet\n"
+    "                above 1 CA-V,CA-V)\n"
     "  --peers 2     peer B runs in a child process; the peers trade frames and hashes every frame\n"
     "  --ai          the AI drives both ships: captains attack the other ship from the fifth second\n"
     "  --fleet n     ships a side, 1 to 6, each side's in a line (default 1); with --ai above 1,\n"
@@ -67,9 +68,15 @@ struct tArguments {
     bool fAI = false;
 };
 
+// The classes both sides of a fleet battle fly unless --classes names them: the sample
+// warship has no damage control, and its fleet falls to three cruisers that take no
+// damage to repair.
+constexpr std::array<const char*, 2> kFleetClasses{"CA-V", "CA-V"};
+
 bool Parse(int argc, char** argv, tArguments& arguments)
 {
     arguments.fOptions.fData = QV_SAMPLE_DATA_DIR;
+    bool classesGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         if (name == "--help") {
@@ -89,9 +96,10 @@ bool Parse(int argc, char** argv, tArguments& arguments)
             arguments.fOptions.fFrames = static_cast<int32_t>(number);
         else if (name == "--seed" && ParseNumber(value, 0, UINT32_MAX, number))
             arguments.fOptions.fSeed = static_cast<uint32_t>(number);
-        else if (name == "--classes" && ParseClasses(value, classes))
+        else if (name == "--classes" && ParseClasses(value, classes)) {
             arguments.fOptions.fClasses = classes;
-        else if (name == "--fleet" && ParseNumber(value, 1, nBattle::tBattleOptions::kMostShipsPerSide, number))
+            classesGiven = true;
+        } else if (name == "--fleet" && ParseNumber(value, 1, nBattle::tBattleOptions::kMostShipsPerSide, number))
             arguments.fOptions.fShipsPerSide = static_cast<int32_t>(number);
         else if (name == "--peers" && ParseNumber(value, 1, 2, number))
             arguments.fPeers = static_cast<int32_t>(number);
@@ -102,6 +110,8 @@ bool Parse(int argc, char** argv, tArguments& arguments)
         }
         ++i;
     }
+    if (!classesGiven && arguments.fOptions.fShipsPerSide > 1)
+        arguments.fOptions.fClasses = {kFleetClasses[0], kFleetClasses[1]};
     return true;
 }
 
