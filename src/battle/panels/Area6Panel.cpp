@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/GameStateMgr.h"
+#include "battle/panels/MultiplePanels.h"
 #include "battle/panels/PanelShip.h"
 #include "battle/panels/WeaponPanels.h"
 #include "battle/screen/BattleScreenServices.h"
@@ -202,6 +203,59 @@ void ShowArea6Panel(tIndividualShipSystem* system)
         Module().fShieldsLast = false;
     }
     Module().fCurrent->Show();
+}
+
+void ShowArea6MultiPanel()
+{
+    using namespace nArea6Panel;
+    DeleteArea6Panel();
+    tEntityShip* ship = nBattlePanels::PanelPlayerShip();
+    tShipSystems* set = ship != nullptr ? ship->GetSystems() : nullptr;
+    if (set == nullptr)
+        return;
+    int32_t family = -1;
+    for (int32_t mount = tShipSystems::kFirstWeaponIndex; mount <= tShipSystems::kLastWeaponIndex; ++mount) {
+        const tBaseWeapon* weapon = set->GetWeapon(mount);
+        if (weapon == nullptr || !weapon->IsSelected())
+            continue;
+        const int32_t own = MultiFamilyOf(weapon->GetKind());
+        family = family < 0 || family == own ? own : MultiFamilyOf(-1);
+    }
+    std::unique_ptr<tMultiplePanel> panel;
+    switch (family) {
+    case 0:
+        panel = std::make_unique<tMultiQuellonPanel>();
+        break;
+    case 2:
+        panel = std::make_unique<tMultiDisruptorPanel>();
+        break;
+    case 7:
+        panel = std::make_unique<tMultiFusionPanel>();
+        break;
+    case 9:
+        panel = std::make_unique<tMultiVortanePanel>();
+        break;
+    case 11:
+        panel = std::make_unique<tMultiPlasmaPanel>();
+        break;
+    case 17:
+        panel = std::make_unique<tMultiQRBPanel>();
+        break;
+    case 18:
+        panel = std::make_unique<tMultiQXLPanel>();
+        break;
+    case 33:
+        panel = std::make_unique<tMultiLumenarPanel>();
+        break;
+    default:
+        panel = std::make_unique<tMultiplePanel>();
+        break;
+    }
+    tMultiplePanel& shown = *panel;
+    Replace(std::move(panel));
+    shown.RefreshChoice();
+    shown.Show();
+    Module().fShieldsLast = false;
 }
 
 void ShowArea6PanelOfKind(int32_t kind)

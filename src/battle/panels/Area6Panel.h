@@ -88,6 +88,8 @@ public:
 protected:
     // Keeps the system of the player's ship (null keeps none).
     void KeepSystem(tIndividualShipSystem* system);
+    // Keeps the ship alone (the panels of several weapons).
+    void KeepShip(int32_t shipId) { fShipId = shipId; }
     // The kept system on the player's ship, whoever drives it; null when it is gone.
     tIndividualShipSystem* ShownSystem() const;
     tBaseWeapon* ShownWeapon() const;
@@ -116,6 +118,9 @@ private:
 // Replaces the current panel by the one that fits the system of the player's ship (null:
 // the empty panel) and shows it.
 void ShowArea6Panel(tIndividualShipSystem* system);
+// Replaces the current panel by the one that fits the weapons selected on the player's
+// ship (none without a ship).
+void ShowArea6MultiPanel();
 // The panel of the system of that kind of the player's ship (none: the empty panel).
 void ShowArea6PanelOfKind(int32_t kind);
 // Deletes the current panel, if any.

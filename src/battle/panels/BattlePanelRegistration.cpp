@@ -45,6 +45,7 @@ std::vector<tState_Namespace_Tactical::tPanelTemplateRow> TemplateRows()
 class tModuleSeam : public tArea6PanelSeam {
 public:
     void ShowArea6Panel(tBaseWeapon* weapon) override { ::ShowArea6Panel(weapon); }
+    void ShowArea6MultiPanel() override { ::ShowArea6MultiPanel(); }
 };
 
 tModuleSeam& ModuleSeam()
@@ -104,6 +105,7 @@ void RegisterBattlePanels()
     registry.fPlayerShadow.fRelease = [] { GetActualPlayer()->ReleaseShip(); };
     registry.fPlayerShadow.fRefresh = [] { GetActualPlayer()->Refresh(); };
     registry.fArea6.fShowArea6Panel = [](int32_t kind) { ShowArea6PanelOfKind(kind); };
+    registry.fArea6.fShowArea6MultiPanel = [] { ShowArea6MultiPanel(); };
     registry.fArea6.fArea6Tick = [] { Area6Tick(); };
     registry.fArea6.fArea6HandleEvent = [](const tGameEvent& event) { return Area6HandleEvent(event); };
     registry.fArea6.fDeleteArea6Panel = [] { DeleteArea6Panel(); };
