@@ -6,6 +6,7 @@
 #include "app/GameStateMgr.h"
 #include "battle/panels/MultiplePanels.h"
 #include "battle/panels/PanelShip.h"
+#include "battle/panels/SystemPanels.h"
 #include "battle/panels/WeaponPanels.h"
 #include "battle/screen/BattleScreenServices.h"
 #include "entity/core/EntityMgr.h"
@@ -75,6 +76,10 @@ std::unique_ptr<tArea6Panel> MakePanel(tIndividualShipSystem& system)
     }
     if ((kind >= 21 && kind <= 30) || kind == 50)
         return std::make_unique<tMissilePanel>(system);
+    if (kind == 48 || kind == 76 || kind == 77)
+        return std::make_unique<tSensorPanel>(system);
+    if (kind == 73 || kind == 75)
+        return std::make_unique<tTractorPanel>(system);
     return std::make_unique<tEmptyPanelA6>();
 }
 
