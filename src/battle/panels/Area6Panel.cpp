@@ -6,6 +6,7 @@
 #include "app/GameStateMgr.h"
 #include "battle/panels/MultiplePanels.h"
 #include "battle/panels/PanelShip.h"
+#include "battle/panels/ShieldsPanel.h"
 #include "battle/panels/SystemPanels.h"
 #include "battle/panels/WeaponPanels.h"
 #include "battle/screen/BattleScreenServices.h"
@@ -16,6 +17,7 @@
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/systems/ShieldSystem.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
 #include "weapons/BaseWeapon.h"
@@ -39,8 +41,10 @@ tModule& Module()
 // The ship system of a kind that a panel of area 6 shows, outside the weapon mounts.
 tIndividualShipSystem* SystemOfKind(tShipSystems& set, int32_t kind)
 {
-    tIndividualShipSystem* candidates[] = {set.GetShieldGroup(), set.GetSensorGroup(),  set.GetCloak(),
-                                           set.GetTractor(),     set.GetTransporters(), set.GetShuttleBay()};
+    tIndividualShipSystem* candidates[] = {set.GetShieldGroup(),    set.GetForeShield(),   set.GetRightForeShield(),
+                                           set.GetRightAftShield(), set.GetAftShield(),    set.GetLeftAftShield(),
+                                           set.GetLeftForeShield(), set.GetSensorGroup(),  set.GetCloak(),
+                                           set.GetTractor(),        set.GetTransporters(), set.GetShuttleBay()};
     for (tIndividualShipSystem* system : candidates)
         if (system != nullptr && system->GetKind() == kind)
             return system;
@@ -76,6 +80,8 @@ std::unique_ptr<tArea6Panel> MakePanel(tIndividualShipSystem& system)
     }
     if ((kind >= 21 && kind <= 30) || kind == 50)
         return std::make_unique<tMissilePanel>(system);
+    if (kind >= 41 && kind <= 47)
+        return std::make_unique<tShieldsPanel>(system);
     if (kind == 48 || kind == 76 || kind == 77)
         return std::make_unique<tSensorPanel>(system);
     if (kind == 73 || kind == 75)
@@ -204,8 +210,12 @@ void ShowArea6Panel(tIndividualShipSystem* system)
     if (system == nullptr) {
         Replace(std::make_unique<tEmptyPanelA6>());
     } else {
-        Replace(MakePanel(*system));
-        Module().fShieldsLast = false;
+        std::unique_ptr<tArea6Panel> panel = MakePanel(*system);
+        auto* shields = dynamic_cast<tShieldsPanel*>(panel.get());
+        if (shields != nullptr && !Module().fShieldsLast)
+            shields->ResetSelection();
+        Module().fShieldsLast = shields != nullptr;
+        Replace(std::move(panel));
     }
     Module().fCurrent->Show();
 }

@@ -11,6 +11,7 @@
 #include "battle/panels/PanelShip.h"
 #include "battle/panels/PanelTemplateTable.h"
 #include "battle/panels/PlayerShadow.h"
+#include "battle/panels/ShieldsPanel.h"
 #include "battle/panels/WeaponsPanel.h"
 #include "ui/UISceneHelpers.h"
 #include "weapons/BaseWeapon.h"
@@ -109,6 +110,7 @@ void RegisterBattlePanels()
     registry.fArea6.fArea6Tick = [] { Area6Tick(); };
     registry.fArea6.fArea6HandleEvent = [](const tGameEvent& event) { return Area6HandleEvent(event); };
     registry.fArea6.fDeleteArea6Panel = [] { DeleteArea6Panel(); };
+    registry.fTakeOwners = [](const tString& scene) { TakePanelOwner(scene); };
     SetArea6PanelSeam(&ModuleSeam());
     registry.fTemplates.fRows = TemplateRows();
     registry.fTemplates.fBuildWeaponLayouts = [](const tString&, const tString&) {
