@@ -62,13 +62,10 @@ tFacingSelector* StageSelector(bool show)
     tUIStage* stage = GetGameUIStage();
     if (stage == nullptr)
         return nullptr;
-    if (show && tStageSelector::Group() == nullptr && Module().fOwnerTaken)
-        UIShowSceneAtOwner(kSelector, kTemplate, stage->mFindControl(kOwner, ""), 0, nullptr);
-    if (tStageSelector::Group() == nullptr)
-        return nullptr;
-    if (show)
-        UIRevealScene(kSelector);
-    return &selector;
+    if (show && Module().fOwnerTaken)
+        if (tObjBase* owner = stage->mFindControl(kOwner, ""))
+            UIShowSceneAtOwner(kSelector, kTemplate, owner, 0, nullptr);
+    return tStageSelector::Group() != nullptr ? &selector : nullptr;
 }
 
 tFacingSelector* Selector(bool show)
@@ -130,8 +127,8 @@ tShieldsPanel::tShieldsPanel(tIndividualShipSystem& system)
 
 tShieldsPanel::~tShieldsPanel()
 {
-    if (fSelector != nullptr && !nShieldsPanel::Module().fSource)
-        Conceal(nShieldsPanel::kSelector);
+    if (fSelector != nullptr)
+        nBattlePanels::PanelServices().mHideScene(nShieldsPanel::kSelector);
 }
 
 bool tShieldsPanel::IsOn(int32_t item) const

@@ -3,7 +3,8 @@
 // the shield commands acted on the chosen facings of the ship driven here (lower, raise,
 // normal, reinforce, through the shield group when all six are meant). The selector's
 // items 1 to 6 stand for the set's shields 3, 2, 1, 6, 5, 4; the selection belongs to
-// the selector and so outlives a panel. Main thread only.
+// the selector, which stays loaded when a panel hides it, and so outlives a panel. Main
+// thread only.
 #include <cstdint>
 #include <functional>
 
@@ -34,7 +35,7 @@ public:
 
     // Shows the selector inside the shields owner.
     explicit tShieldsPanel(tIndividualShipSystem& system);
-    // Conceals the selector; its selection stays.
+    // Hides the selector (it stays loaded with its selection).
     ~tShieldsPanel() override;
     void HandleEvent(const tGameEvent& event) override;
     // Toggles the item of the panel's own shield (none for the shield generator).
