@@ -210,6 +210,8 @@ TEST_F(Area6PanelTest, TheQRBRadioChoosesTheRadiusOrOffLineRotatedForVessori)
     fServices.fRace = 4;
     ShowArea6Panel(qrb);
     EXPECT_EQ(Template("A6_QRB.QRBRadius"), 4);
+    Choose("A6_QRB.QRBRadius", 6, tQRBPanel::kQRBRadius);
+    EXPECT_TRUE(qrb->IsOnLine()) << "past the radio's five choices";
     Choose("A6_QRB.QRBRadius", 1, tQRBPanel::kQRBRadius);
     EXPECT_FALSE(qrb->IsOnLine()) << "a Vessori's first choice is off line";
 }

@@ -245,7 +245,7 @@ void tMultiQRBPanel::HandleEvent(const tGameEvent& event)
     if (event.fType != tQRBPanel::kQRBRadius)
         return;
     const int32_t choice = RadioValue("QRBRadius");
-    if (choice < 1)
+    if (choice < 1 || choice > nMultiplePanels::kQRBOffLine)
         return;
     const int32_t radius = tQRBPanel::QRBRadiusFromChoice(choice, nBattlePanels::PanelServices().mGetPlayerRace()) - 1;
     if (radius < 0 || radius > nMultiplePanels::kQRBOffLine - 1)

@@ -247,7 +247,7 @@ void tQRBPanel::HandleEvent(const tGameEvent& event)
         return;
     const int32_t choice = RadioValue("QRBRadius");
     tBaseWeapon* weapon = DrivenWeapon();
-    if (weapon == nullptr || choice < 1)
+    if (weapon == nullptr || choice < 1 || choice > nWeaponPanels::kQRBOffLine)
         return;
     const int32_t radius = QRBRadiusFromChoice(choice, nBattlePanels::PanelServices().mGetPlayerRace()) - 1;
     if (radius == nWeaponPanels::kQRBOffLine - 1) {
