@@ -6,11 +6,15 @@
 
 #include "battle/panels/Area3Panel.h"
 #include "battle/panels/Area3Panels.h"
+#include "battle/panels/Area6Panel.h"
+#include "battle/panels/Area6PanelSeam.h"
 #include "battle/panels/PanelShip.h"
 #include "battle/panels/PanelTemplateTable.h"
 #include "battle/panels/PlayerShadow.h"
+#include "battle/panels/ShieldsPanel.h"
 #include "battle/panels/WeaponsPanel.h"
 #include "ui/UISceneHelpers.h"
+#include "weapons/BaseWeapon.h"
 
 namespace nBattlePanelRegistration {
 namespace {
@@ -36,6 +40,19 @@ std::vector<tState_Namespace_Tactical::tPanelTemplateRow> TemplateRows()
             row.fControls[i] = TextOf(entry.fControls[i]);
     }
     return rows;
+}
+
+// The player shadow's and the area-3 panels' way to the area-6 panels.
+class tModuleSeam : public tArea6PanelSeam {
+public:
+    void ShowArea6Panel(tBaseWeapon* weapon) override { ::ShowArea6Panel(weapon); }
+    void ShowArea6MultiPanel() override { ::ShowArea6MultiPanel(); }
+};
+
+tModuleSeam& ModuleSeam()
+{
+    static tModuleSeam seam;
+    return seam;
 }
 
 // The program's registry is filled when the game starts.
@@ -88,6 +105,13 @@ void RegisterBattlePanels()
     };
     registry.fPlayerShadow.fRelease = [] { GetActualPlayer()->ReleaseShip(); };
     registry.fPlayerShadow.fRefresh = [] { GetActualPlayer()->Refresh(); };
+    registry.fArea6.fShowArea6Panel = [](int32_t kind) { ShowArea6PanelOfKind(kind); };
+    registry.fArea6.fShowArea6MultiPanel = [] { ShowArea6MultiPanel(); };
+    registry.fArea6.fArea6Tick = [] { Area6Tick(); };
+    registry.fArea6.fArea6HandleEvent = [](const tGameEvent& event) { return Area6HandleEvent(event); };
+    registry.fArea6.fDeleteArea6Panel = [] { DeleteArea6Panel(); };
+    registry.fTakeOwners = [](const tString& scene) { TakePanelOwner(scene); };
+    SetArea6PanelSeam(&ModuleSeam());
     registry.fTemplates.fRows = TemplateRows();
     registry.fTemplates.fBuildWeaponLayouts = [](const tString&, const tString&) {
         tWeaponsPanel::BuildWeaponLayouts();

@@ -45,8 +45,15 @@ bool QueueBattleMessage(tNetMsgQueue& net, const tBattleNetMessage& message, int
         return true;
     }
     switch (static_cast<tNetMsgId>(message.fId)) {
+    case tNetMsgId::kAdjustSpeedAbs:
+        return send(tNetMsg_kAdjustSpeed{FieldFloat(field(0))}, tNetMsgId::kAdjustSpeedAbs, 1);
     case tNetMsgId::kAdjustSpeedRel:
         return send(tNetMsg_kAdjustSpeed{FieldFloat(field(0))}, tNetMsgId::kAdjustSpeedRel, 1);
+    case tNetMsgId::kRotateTractor:
+        // Left, stop or right.
+        if (field(0) < 0 || field(0) > 2)
+            return false;
+        return send(tNetMsg_kRotateTractor{static_cast<uint8_t>(field(0))}, tNetMsgId::kRotateTractor, 1);
     case tNetMsgId::kSelectTarget:
         return send(tNetMsg_kSelectTarget{field(0)}, tNetMsgId::kSelectTarget, 1);
     case tNetMsgId::kSetGameSpeed:

@@ -6,10 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "battle/screen/BattleNetMessages.h"
 #include "network/msg/NetFrame.h"
+#include "network/msg/NetMsg.h"
+#include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
+#include "network/msg/NetMsgQueue.h"
 #include "network/msg/NetSenderRule.h"
 
 namespace nBattleNetMessagesTest {
@@ -29,6 +33,38 @@ public:
 private:
     bool fReported;
 };
+
+// The ids, targets and first body bytes queued.
+class tQueued : public tNetMsgQueue {
+public:
+    void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double) override
+    {
+        std::array<uint8_t, 64> bytes{};
+        const int32_t written = body != nullptr ? tNetMsg::mStreamOut(body, table, bytes.data(), bytes.size()) : 0;
+        fSent.push_back({id, target, written > 0 ? bytes[0] : -1});
+    }
+    void QueueMsgToPlayer(int32_t, const void* body, const tNetField* table, uint8_t id, int32_t target,
+                          double delay) override
+    {
+        QueueMsg(body, table, id, target, delay);
+    }
+    std::vector<std::array<int32_t, 3>> fSent;
+};
+
+TEST(BattleNetMessages, TheSpeedOrderAndTheTractorsRotationReachTheQueue)
+{
+    tQueued net;
+    const int32_t speed = static_cast<int32_t>(tNetMsgId::kAdjustSpeedAbs);
+    const int32_t rotate = static_cast<int32_t>(tNetMsgId::kRotateTractor);
+    EXPECT_TRUE(QueueBattleMessage(net, {speed, 1030, 0.0, {FloatField(4.0f)}}, 1));
+    EXPECT_TRUE(QueueBattleMessage(net, {rotate, 1030, 0.0, {2}}, 1));
+    for (const int32_t bad : {-1, 3, 255})
+        EXPECT_FALSE(QueueBattleMessage(net, {rotate, 1030, 0.0, {bad}}, 1)) << bad;
+    EXPECT_FALSE(QueueBattleMessage(net, {rotate, 1030, 0.0, {}}, 1)) << "no direction";
+    ASSERT_EQ(net.fSent.size(), 2u);
+    EXPECT_EQ(net.fSent[0][0], speed);
+    EXPECT_EQ(net.fSent[1], (std::array<int32_t, 3>{rotate, 1030, 2}));
+}
 
 TEST(BattleNetMessages, AHostChangeNamesTheOldHostTheNewHostAndTheScriptValue)
 {

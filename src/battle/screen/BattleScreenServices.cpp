@@ -110,6 +110,25 @@ void tBattleScreenServices::mSetTemplateControlValue(const char* scene, const ch
     SetTemplateControlValue(tString(scene), tString(control), value);
 }
 
+int32_t tBattleScreenServices::mGetTemplateControlValue(const char* scene, const char* control)
+{
+    return GetTemplateRadioValue(tString(scene), tString(control));
+}
+
+void tBattleScreenServices::mSetTemplateRadioEnabledCount(const char* scene, const char* control, int32_t count)
+{
+    SetTemplateRadioEnabledCount(tString(scene), tString(control), count);
+}
+
+void tBattleScreenServices::mRevealScene(const char* name) { UIRevealScene(tString(name)); }
+
+void tBattleScreenServices::mConcealScene(const char* name) { UIConcealScene(tString(name)); }
+
+void tBattleScreenServices::mSetNamedString(const char* name, const tString& text)
+{
+    UISetNamedString(tString(name), text);
+}
+
 bool tBattleScreenServices::mGetSceneObjectRect(const std::string& name, tWindowRect& rect)
 {
     tRect16 found;

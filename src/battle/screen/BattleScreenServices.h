@@ -190,6 +190,15 @@ public:
     virtual tCameraMgr* mCameraMgr() { return nullptr; }
     // A control of a template scene (the preferences' camera radio).
     virtual void mSetTemplateControlValue(const char* scene, const char* control, int32_t value);
+    // The choice of a template scene's radio; -1 when the control is missing.
+    virtual int32_t mGetTemplateControlValue(const char* scene, const char* control);
+    // Only the radio's first count choices can be chosen.
+    virtual void mSetTemplateRadioEnabledCount(const char* scene, const char* control, int32_t count);
+    // Shows a loaded scene and its objects again, or hides them; the scene stays loaded.
+    virtual void mRevealScene(const char* name);
+    virtual void mConcealScene(const char* name);
+    // The text of a named string value of the controls.
+    virtual void mSetNamedString(const char* name, const tString& text);
     // The head-up display's level of detail (0, 1 or 3).
     virtual void mSetHudDisplayLevel(int32_t level);
     virtual std::unique_ptr<tTacticalInterface> mCreateInterface(tState_Tactical& state);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "battle/panels/Area6Panel.h"
 #include "battle/panels/Area6PanelSeam.h"
 #include "battle/panels/PlayerShadow.h"
 #include "battle/screen/testing/BattleKit.h"
@@ -57,6 +58,7 @@ protected:
     }
     void TearDown() override
     {
+        ResetArea6ForTesting();
         DestroyActualPlayer();
         SetArea6PanelSeam(nullptr);
         tEntityShipTestAccess::Systems(*fShip) = fOwnSet;

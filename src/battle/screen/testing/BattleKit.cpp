@@ -76,6 +76,11 @@ tString tKitServices::mLookupUIString(const char* tag, int32_t index)
     return tString((std::string(tag) + "#" + std::to_string(index)).c_str());
 }
 
+void tKitServices::mSetNamedString(const char* name, const tString& text)
+{
+    fNamedStrings[name] = Narrow(text);
+}
+
 tString tKitServices::mFormatUIString(const char* tag, int32_t index, const char* argument, const tString& text)
 {
     return tString((std::string(tag) + "#" + std::to_string(index) + " " + argument + "=" + Narrow(text)).c_str());

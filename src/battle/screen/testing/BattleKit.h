@@ -172,7 +172,20 @@ public:
     void mSetTemplateControlValue(const char* scene, const char* control, int32_t value) override
     {
         fTemplateControls.push_back(std::string(scene) + "." + control + "=" + std::to_string(value));
+        fTemplateValues[std::string(scene) + "." + control] = value;
     }
+    int32_t mGetTemplateControlValue(const char* scene, const char* control) override
+    {
+        const auto found = fTemplateValues.find(std::string(scene) + "." + control);
+        return found != fTemplateValues.end() ? found->second : -1;
+    }
+    void mSetTemplateRadioEnabledCount(const char* scene, const char* control, int32_t count) override
+    {
+        fTemplateControls.push_back(std::string(scene) + "." + control + " enabled " + std::to_string(count));
+    }
+    void mRevealScene(const char* name) override { fScenes.push_back(std::string("reveal ") + name); }
+    void mConcealScene(const char* name) override { fScenes.push_back(std::string("conceal ") + name); }
+    void mSetNamedString(const char* name, const tString& text) override;
     void mSetHudDisplayLevel(int32_t level) override { fHudLevels.push_back(level); }
     bool mGetEntityParams(int32_t id, std::array<int32_t, 6>& params) override
     {
@@ -309,6 +322,9 @@ public:
     int32_t fMissionOverNotices = 0;
     tCameraMgr* fCameraMgr = nullptr;
     std::vector<std::string> fTemplateControls;
+    // The template controls' values as set, by "<scene>.<control>" (missing: -1).
+    std::map<std::string, int32_t> fTemplateValues;
+    std::map<std::string, std::string> fNamedStrings;
     std::vector<int32_t> fHudLevels;
     // The entities that carry editor parameters.
     std::map<int32_t, std::array<int32_t, 6>> fEntityParams;
