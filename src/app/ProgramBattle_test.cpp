@@ -4,8 +4,9 @@
 // screen "tactical". The battle screen shows its cover until the battle runs, then the
 // view. In the test copy Quorvane2BattleProbe, which prints the current state, the pause
 // depth and each event the battle screen dispatches, keys and clicks become the battle's
-// commands. The skirmish screen's "Start Battle" leads there too. Closing the window ends
-// the program with status 0. Each screen is read back from the X server, checked at known
+// commands. The skirmish screen's "Start Battle" leads there too. Closing the window, or
+// the quit menu's "Quit", ends the program with status 0; its "Main Menu" leads back to
+// the main menu. Each screen is read back from the X server, checked at known
 // points and kept as a PNG.
 #include <gtest/gtest.h>
 
@@ -156,9 +157,10 @@ protected:
 
     // Runs the program through the steps, each step's frame kept as a PNG, then closes
     // its window; every step was done and the program ended with status 0. A probe that
-    // has stopped itself goes on once the step after which it stopped is done.
+    // has stopped itself goes on once the step after which it stopped is done. With an
+    // ending, that is sent once the steps are done instead, and the program ends by itself.
     void RunSteps(const char* program, const std::vector<std::string>& environment, const char* run,
-                  const std::vector<tStep>& steps)
+                  const std::vector<tStep>& steps, const std::function<void(uint64_t window)>& ending = nullptr)
     {
         const nProgramTest::tProgramTree tree(program);
         tree.WriteSettings(fSettings);
@@ -166,6 +168,7 @@ protected:
         size_t done = 0;
         size_t mark = 0;
         bool sent = false;
+        bool ended = false;
         fStoppedSeen = false;
         tScreenshot last;
         std::vector<std::string> changes = environment;
@@ -174,8 +177,13 @@ protected:
             tree, changes,
             [&](const std::string& output) {
                 const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
-                if (window == 0 || done == steps.size())
-                    return window != 0;
+                if (window == 0 || done == steps.size()) {
+                    if (window != 0 && ending && !ended) {
+                        ending(window);
+                        ended = true;
+                    }
+                    return window != 0 && !ending;
+                }
                 const tStep& step = steps[done];
                 // What a step waits for is looked for in the output since it was sent, or,
                 // for a step that sends nothing, since the step before was done.
@@ -198,7 +206,7 @@ protected:
                 mark = output.size();
                 ++done;
                 sent = false;
-                return done == steps.size();
+                return done == steps.size() && !ending;
             },
             nTesting::SendCloseSignal);
         ASSERT_TRUE(fRun.fStarted);
@@ -209,6 +217,8 @@ protected:
                                       << fRun.fOutput;
         EXPECT_TRUE(fRun.fExited) << fRun.fOutput;
         EXPECT_EQ(fRun.fExitCode, 0) << fRun.fOutput;
+        if (ending)
+            EXPECT_FALSE(fRun.fCloseSent) << "the program did not end by itself\n" << fRun.fOutput;
     }
 
     nProgramTest::tRunResult fRun;
@@ -562,10 +572,86 @@ TEST_P(ProgramBattle, TheSkirmishScreensStartBattleEntersTheBattleScreen)
     RunSteps(nProgramTest::kBattleProbeProgram, {}, "skirmish", steps);
 }
 
+// In the probe on the mission road, the battle left by the quit menu: its main-menu
+// button leads through the leave sequence to the main menu, its quit button ends the
+// program by itself with status 0; and the helm keys: hold and orbit steer the ship for
+// its target. A suite of its own: the battle suite is long.
+class ProgramBattleLeave : public ProgramBattle {
+protected:
+    // From the intro to the running battle of the mission, then Escape to the quit menu
+    // (paused), with its three buttons.
+    std::vector<tStep> ToTheQuitMenu()
+    {
+        std::vector<tStep> steps = ToTheSetupMenu();
+        steps.push_back(ContinueToTheCover());
+        steps.push_back(ViewAfter("battle-started", "battle running\n"));
+        steps.push_back({"quit-menu", [&](uint64_t) { fInput.mPressKey("Escape"); },
+                         [](const std::string& output, const tScreenshot& shot) {
+                             return Holds(output, "pause 1\n") && QuitMenu(shot) && ButtonAt(shot, 20, 124);
+                         }});
+        return steps;
+    }
+};
+
+TEST_P(ProgramBattleLeave, TheQuitMenusMainMenuButtonLeadsToTheMainMenu)
+{
+    std::vector<tStep> steps = ToTheQuitMenu();
+    steps.push_back({"after-battle", [&](uint64_t window) { fInput.mClick(window, X(40), Y(132)); },
+                     [](const std::string& output, const tScreenshot& shot) {
+                         return Holds(output, "cmd 0x10102 ") && Holds(output, "state SelectGame\n") &&
+                                MainMenu(shot) && !QuitMenu(shot);
+                     }});
+    RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "leave", steps);
+}
+
+TEST_P(ProgramBattleLeave, TheQuitMenusQuitButtonEndsTheProgram)
+{
+    RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "quit", ToTheQuitMenu(),
+             [&](uint64_t window) { fInput.mClick(window, X(40), Y(98)); });
+    EXPECT_TRUE(Holds(fRun.fOutput, "cmd 0x10101 ")) << fRun.fOutput;
+}
+
+TEST_P(ProgramBattleLeave, TheHelmKeysSteerTheShipForItsTarget)
+{
+    const auto key = [&](const char* name) { return [this, name](uint64_t) { fInput.mPressKey(name); }; };
+    // The helm's steering (64ths of a turn) when the step before was done.
+    long steers = -1;
+    // The probe's line for the step's command, and the steering changed by it.
+    const auto steersAnew = [&](std::function<void(uint64_t)> send, const char* command) {
+        return tStep{nullptr, std::move(send), [&steers, command](const std::string& output, const tScreenshot&) {
+                         const std::vector<long> now = LastNumbers(output, "ship speed ");
+                         if (!Holds(output, command) || now.size() != 3 || now[2] == steers)
+                             return false;
+                         steers = now[2];
+                         return true;
+                     }};
+    };
+    std::vector<tStep> steps = ToTheSetupMenu();
+    steps.push_back(ContinueToTheCover());
+    steps.push_back(ViewAfter("battle-started", "battle running\n"));
+    steps.push_back({nullptr, key("s"), [&](const std::string& output, const tScreenshot&) {
+                         const std::vector<long> now = LastNumbers(output, "ship speed ");
+                         steers = now.size() == 3 ? now[2] : -1;
+                         return now.size() == 3 && now[0] > 0;
+                     }});
+    steps.push_back(Gives(key("period"), "target 102[4-6]\n"));
+    // A click left of the ship steers for a fixed heading; from there the hold key, then
+    // (after a click right of the ship, a heading apart from the first) the orbit key
+    // steer for the target.
+    const auto click = [&](int32_t x) { return [this, x](uint64_t window) { fInput.mClick(window, x, 300); }; };
+    steps.push_back(steersAnew(click(150), "cmd 0x10023 "));
+    steps.push_back(steersAnew(key("KP_Multiply"), "cmd 0x10042 "));
+    steps.push_back(steersAnew(click(700), "cmd 0x10023 "));
+    steps.push_back(steersAnew(key("KP_0"), "cmd 0x10041 "));
+    RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "helm", steps);
+}
+
 // Once per view: the suite is long, and each view's half runs as a test of its own.
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattle, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattle, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(Views, ProgramBattleView, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattleLeave, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattleLeave, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
 
 }  // namespace
 

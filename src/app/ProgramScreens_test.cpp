@@ -8,7 +8,8 @@
 // program with a screen that refuses to enter, the main menu used after that refusal.
 // F12 on the main menu writes the frame as the next SCR file of the program's folder.
 // The pointer resting on a main-menu button shows the button's quick tip. The vessel
-// library's race page scrolls between empires and leads on to an empire's frigates. A key
+// library's race page scrolls between empires and leads on to an empire's frigates, and,
+// once the skirmish set-up has chosen its era, the dreadnoughts' page shows the carrier. A key
 // bound on the options screen is written to the bindings file and shown on the next run;
 // the tutorial selector starts a tutorial into the battle screen, whose window closes.
 // The film room lists the films of the tree's root with the first one's details.
@@ -762,9 +763,59 @@ TEST_P(ProgramScreens, TheFilmRoomListsTheFilmsOfTheTreeAndShowsTheFirstOnesDeta
     EXPECT_EQ(nPlatform::ReadFileText(tree.Path() + "/copy.rec"), nPlatform::ReadFileText(tree.Path() + "/Auto1.rec"));
 }
 
+// The vessel library after the skirmish set-up chose its era (the set-up starts in the
+// third era, year 20): the player's empire's carrier, of year 7, now shows on the
+// dreadnoughts' page with a picture of its own, unlike the frigate's. Escape walks back
+// through the race page to the main menu. A suite of its own: the screens' suite is long.
+class ProgramVesselLibraryEra : public ProgramScreens {};
+
+// The flight deck of the sample carriers' pictures, which no other hull has.
+constexpr uint32_t kCarrierDeck = 0x424952;
+
+TEST_P(ProgramVesselLibraryEra, TheSkirmishSetUpsEraBringsTheCarrierOntoTheDreadnoughtsPage)
+{
+    const nProgramTest::tProgramTree tree;
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<tScreen> screens = {
+        {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(636), Y(470)); }, BackdropAndBorder},
+        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, MainMenu},
+        {"CS_setup", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); }, SetupMenu},
+        {"skirmish", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); }, SkirmishScreen},
+        {"CS_setupAfterSkirmish", [&](uint64_t) { fInput.mPressKey("Escape"); }, SetupMenu},
+        {"SelectGameAfterSkirmish", [&](uint64_t window) { fInput.mClick(window, X(250), Y(430)); }, MainMenu},
+        {"vl-race-era", [&](uint64_t window) { fInput.mClick(window, X(250), Y(280)); },
+         [&](const tScreenshot& shot) { return RacePage(shot, kVehlaniLogo); }},
+        {"vl-frigate-era", [&](uint64_t window) { fInput.mClick(window, X(250), Y(314)); },
+         [&](const tScreenshot& shot) {
+             return ProfilePixels(shot, std::nullopt) > 2000 && ProfilePixels(shot, kCarrierDeck) == 0 &&
+                    TextPixels(shot, 36, 362, 370, 40) > 20 && ButtonAt(shot, 440, 306);
+         }},
+        {"vl-carrier", [&](uint64_t window) { fInput.mClick(window, X(236), Y(450)); },
+         [&](const tScreenshot& shot) {
+             return ProfilePixels(shot, std::nullopt) > 2000 && ProfilePixels(shot, kCarrierDeck) > 1000 &&
+                    TextPixels(shot, 36, 362, 370, 40) > 20 && TextPixels(shot, 336, 40, 284, 260) > 200 &&
+                    ButtonAt(shot, 226, 440);
+         }},
+        {"vl-race-after-carrier", [&](uint64_t) { fInput.mPressKey("Escape"); },
+         [&](const tScreenshot& shot) { return RacePage(shot, kVehlaniLogo); }},
+        {"SelectGameAfterCarrier",
+         [&](uint64_t) {
+             for (int step = 0; step < 2; ++step)
+                 fInput.mPressKey("Escape");
+         },
+         MainMenu},
+        {"CC_A3_ExitGameAfterCarrier", [&](uint64_t window) { fInput.mClick(window, X(250), Y(340)); },
+         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 90); }},
+    };
+    RunThroughScreensToQuit(tree, screens);
+}
+
 // Once per view: the suite is long, and each view's half runs as a test of its own.
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramScreens, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramScreens, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(GLView, ProgramVesselLibraryEra, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramVesselLibraryEra, nProgramTest::SoftwareViewOnly(),
+                         nProgramTest::ViewName);
 
 }  // namespace
 

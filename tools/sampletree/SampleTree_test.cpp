@@ -173,7 +173,7 @@ const tScene kScenes[] = {
     {"HETBackground", {"t%HETGauge", "HETBackground_Title"}},
     {"HETGauge", {"t%TacticalChat"}},
     {"TacticalChat", {"TacticalChatTextName", "TacticalChat_Title"}},
-    {"A3_QuitGame", {"ConfirmQuit", "CancelQuit", "A3_QuitGame_Question"}},
+    {"A3_QuitGame", {"ConfirmQuit", "CancelQuit", "ConfirmNewGame", "A3_QuitGame_Question"}},
     {"A3_CampaignQuit", {"ConfirmQuit", "CancelQuit", "A3_CampaignQuit_Question"}},
 };
 

@@ -12,6 +12,7 @@
 #include "missions/MissionScriptMgr.h"
 #include "missions/ProgramScripts.h"
 #include "network/FilmRecorder.h"
+#include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
@@ -88,6 +89,10 @@ void tProgramBattleServices::mQueueMessage(const tState_Namespace_Tactical::tBat
 }
 
 int32_t tProgramBattleServices::mGetSessionState() { return static_cast<int32_t>(NetControl().GetSessionState()); }
+
+float tProgramBattleServices::mGetTimeScale() { return GameClock().GetTurnRate(); }
+
+float tProgramBattleServices::mGetClockRate() { return GameClock().GetChargeRate(); }
 
 tState_Namespace_Tactical::tCameraMgr* tProgramBattleServices::mCameraMgr()
 {

@@ -1,8 +1,9 @@
 #pragma once
 // The battle screen's services over the program's session: the application clock, the
 // network control's session, players, notices and message queue, the session
-// controller's running flag, the player record's race, the battle world's player ship
-// and entities and the battle's camera manager (the one the render pass draws through).
+// controller's running flag, the game clock's turning and firing rates, the player
+// record's race, the battle world's player ship and entities and the battle's camera
+// manager (the one the render pass draws through).
 // Linking the library binds them for the whole run (the front end's part of the battle
 // screen), so only the game program and its test copies that fight battles link it.
 // Main thread only.
@@ -27,6 +28,10 @@ public:
     void mCloseSession() override;
     void mQueueMessage(const tState_Namespace_Tactical::tBattleNetMessage& message) override;
     int32_t mGetSessionState() override;
+
+    // The game clock's turning scale and firing (charge) rate, which message 31 sets.
+    float mGetTimeScale() override;
+    float mGetClockRate() override;
 
     bool mHasPlayerShip() override;
     int32_t mGetPlayerShipId() override;

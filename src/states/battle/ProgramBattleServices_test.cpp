@@ -1,0 +1,76 @@
+// The battle screen's services as the program binds them: the turning scale and the
+// firing rate the speed keys step from are the game clock's, as the program's session
+// sets them from message 31 queued through the binding.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "app/PauseClock.h"
+#include "battle/screen/BattleNetMessages.h"
+#include "battle/screen/BattleScreenServices.h"
+#include "entity/core/EntityMgr.h"
+#include "network/GameClock.h"
+#include "network/NetControl.h"
+#include "network/NetworkInstances.h"
+#include "network/msg/NetMsgId.h"
+#include "network/session/GameSession.h"
+#include "network/session/SessionProgram.h"
+#include "network/transport/NetBase.h"
+#include "states/battle/ProgramBattleServices.h"
+
+namespace nProgramBattleServicesTest {
+
+namespace {
+
+using tState_Namespace_Tactical::BattleScreenServices;
+using tState_Namespace_Tactical::FloatField;
+
+class ProgramBattleServices : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        NetControl().mCloseSession();
+        GameClock().SetTurnRate(1.0f);
+        GameClock().SetChargeRate(1.0f);
+    }
+};
+
+TEST_F(ProgramBattleServices, LinkingTheLibraryBindsTheProgramsServices)
+{
+    EXPECT_NE(dynamic_cast<tProgramBattleServices*>(&BattleScreenServices()), nullptr);
+}
+
+TEST_F(ProgramBattleServices, TheTurningScaleAndFiringRateAreTheGameClocks)
+{
+    struct tCase {
+        float fTurn, fCharge;
+    };
+    for (const tCase c : {tCase{1.0f, 1.0f}, tCase{1.5f, 0.7f}, tCase{0.3f, 2.5f}}) {
+        GameClock().SetTurnRate(c.fTurn);
+        GameClock().SetChargeRate(c.fCharge);
+        EXPECT_EQ(BattleScreenServices().mGetTimeScale(), c.fTurn);
+        EXPECT_EQ(BattleScreenServices().mGetClockRate(), c.fCharge);
+    }
+}
+
+TEST_F(ProgramBattleServices, TheTurningAndFiringSpeedsQueuedInALocalGameReachTheClockTheyAreReadFrom)
+{
+    tNetControl& net = NetControl();
+    if (net.mTransport() == nullptr)
+        net.mSetTransport(&ProcessTransport());
+    net.mConnect();
+    ASSERT_TRUE(net.mSelectConnection(kNetConnectionNull));
+    ASSERT_TRUE(net.mOpenSession());
+    EntityMgr().SetPlayer(net.GetLocalPlayerId());
+    EntityMgr().ClaimHostBlock();
+    tState_Namespace_Tactical::tBattleScreenServices& services = BattleScreenServices();
+    ASSERT_NE(services.mGetSessionState(), 0);
+    services.mQueueMessage({tNetMsgId::kSetTurnAndFireSpeed, -1, 0.0, {FloatField(1.4f), FloatField(0.6f)}});
+    GameSession().DispatchNetMessages();
+    EXPECT_FLOAT_EQ(services.mGetTimeScale(), 1.4f);
+    EXPECT_FLOAT_EQ(services.mGetClockRate(), 0.6f);
+}
+
+}  // namespace
+
+}  // namespace nProgramBattleServicesTest
