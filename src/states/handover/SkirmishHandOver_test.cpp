@@ -1,13 +1,19 @@
-// The skirmish screen hands its battle to the program's session in this process: the
-// sample tree's "Patrol Drill" chosen on the screen, started by its start command (259)
-// and fought on the null connection for 600 frames of a stepped clock, with the
-// program's engine parts started as its start-up starts them. The screen draws through
-// the recording stage of the screens' tests; the player record, the game, the session
-// and the skirmish services are the program's own.
+// The skirmish screen hands its battle to the program's session: the sample tree's
+// "Patrol Drill" chosen on the screen, started by its start command (259) and fought on
+// the null connection for 600 frames of a stepped clock, with the program's engine
+// parts started as its start-up starts them. Each run is a fresh copy of the test
+// process (the program's session, script manager and generators are process-wide and
+// made once, as in the game), and a second run gives the same set-up record and the
+// same world hash in every frame. The screen draws through the recording stage of the
+// screens' tests; the player record, the game, the session and the skirmish services
+// are the program's own.
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +37,7 @@
 #include "network/session/SessionProgram.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/ProcessTestSupport.h"
 #include "states/Skirmish.h"
 #include "states/SkirmishServices.h"
 #include "states/testing/ScreenTestSupport.h"
@@ -193,12 +200,51 @@ protected:
             run.fSetup = SetupText(*setup);
     }
 
+    // RunDrill in a fresh copy of this process, which has run no battle: the set-up text,
+    // a line of hexadecimal digits per frame, the running frames and the player's ship
+    // come back over the link.
+    tRun RunDrillInAProcessOfItsOwn()
+    {
+        nPlatform::tChildProcess child([this](nPlatform::tChildLink& parent) {
+            const tRun run = RunDrill();
+            std::string text = run.fSetup + kEndOfSetup;
+            char line[32];
+            for (uint64_t hash : run.fHashes) {
+                std::snprintf(line, sizeof line, "%016" PRIX64 "\n", hash);
+                text += line;
+            }
+            text += std::to_string(run.fRunningFrames) + " " + (run.fPlayerShipAtEnd ? "1" : "0") + "\n";
+            for (char c : text)
+                if (!parent.mSend(c))
+                    return 2;
+            return testing::Test::HasFailure() ? 1 : 0;
+        });
+        std::string text;
+        for (char c; child.mLink().mReceive(c);)
+            text += c;
+        EXPECT_TRUE(child.mWait().mExitedWith(0)) << "the run failed or ended early: its report is above";
+        tRun run;
+        const size_t end = text.find(kEndOfSetup);
+        if (end == std::string::npos)
+            return run;
+        run.fSetup = text.substr(0, end);
+        std::istringstream lines(text.substr(end + std::char_traits<char>::length(kEndOfSetup)));
+        std::string word;
+        for (int32_t frame = 0; frame < kFrames && lines >> word; ++frame)
+            run.fHashes.push_back(std::stoull(word, nullptr, 16));
+        int32_t playerShip = 0;
+        lines >> run.fRunningFrames >> playerShip;
+        run.fPlayerShipAtEnd = playerShip != 0;
+        return run;
+    }
+
+    static constexpr const char* kEndOfSetup = "--\n";
     nShellTest::tRecordingState fPrevious{"Previous", nullptr};
 };
 
-TEST_F(SkirmishHandOver, ThePatrolDrillStartedOnTheScreenRunsOnTheProgramsSession)
+TEST_F(SkirmishHandOver, ThePatrolDrillStartedOnTheScreenRunsAlikeInASecondProcess)
 {
-    const tRun run = RunDrill();
+    const tRun run = RunDrillInAProcessOfItsOwn();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_NE(run.fSetup.find("name PatrolDrill.scr\n"), std::string::npos) << run.fSetup;
     EXPECT_NE(run.fSetup.find("type 4\n"), std::string::npos) << run.fSetup;
@@ -207,6 +253,13 @@ TEST_F(SkirmishHandOver, ThePatrolDrillStartedOnTheScreenRunsOnTheProgramsSessio
     EXPECT_TRUE(run.fPlayerShipAtEnd);
     // The battle moves: the hashes change from frame to frame.
     EXPECT_NE(run.fHashes[kFrames / 2], run.fHashes.back());
+
+    const tRun second = RunDrillInAProcessOfItsOwn();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(second.fSetup, run.fSetup);
+    ASSERT_EQ(second.fHashes.size(), run.fHashes.size());
+    for (size_t frame = 0; frame < run.fHashes.size(); ++frame)
+        ASSERT_EQ(second.fHashes[frame], run.fHashes[frame]) << "frame " << frame;
 }
 
 }  // namespace
