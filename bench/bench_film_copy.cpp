@@ -1,10 +1,15 @@
-// The film room's save-as of a 20 MB film over an earlier copy (through the temporary
-// file, flushed and renamed over the target), against a plain loop reading the same
-// file and writing it to a fresh file in blocks of 1,024 bytes.
+// The film room's save-as of a 20 MB film over an earlier copy, against a plain loop
+// doing the same safe replacement by hand: the same file read and written in blocks of
+// 1,024 bytes to a fresh file beside the target, flushed to the disk, renamed over the
+// earlier copy, and the folder flushed.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "Ratio.h"
@@ -31,6 +36,8 @@ void BM_FilmCopy(benchmark::State& state)
     room.Enter();
     const std::string source = folder / "battle.rec";
     const std::string plain = folder / "plain.out";
+    const std::string temporary = folder / "plain.tmp";
+    folder.Write("plain.out", "earlier");
     nBench::RatioPrepared(
         state,
         [&] {
@@ -39,21 +46,24 @@ void BM_FilmCopy(benchmark::State& state)
         },
         [&] { benchmark::DoNotOptimize(room.SaveFilm(false)); },
         [&] {
-            // A fresh target, as a copy that empties it first has.
-            nPlatform::RemoveName(plain);
             const int in = nPlatform::OpenFile(source, nPlatform::tOpen::kRead);
-            const int out = nPlatform::OpenFile(plain, nPlatform::tOpen::kReadWrite);
+            const int out = nPlatform::OpenFile(temporary, nPlatform::tOpen::kCreateNew);
             std::array<uint8_t, kBlock> block{};
             int64_t offset = 0;
             for (int64_t read; (read = nPlatform::ReadAt(in, block.data(), kBlock, offset)) > 0; offset += read)
                 nPlatform::WriteAt(out, block.data(), static_cast<uint32_t>(read), offset);
+            nPlatform::SyncFile(out);
             nPlatform::CloseFile(out);
             nPlatform::CloseFile(in);
+            std::rename(temporary.c_str(), plain.c_str());
+            const int dir = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::fsync(dir);
+            ::close(dir);
             benchmark::DoNotOptimize(offset);
         },
         "save_over_plain");
-    if (nPlatform::ReadFileText(folder / "copy.rec") != bytes)
-        state.SkipWithError("the copy differs");
+    if (nPlatform::ReadFileText(folder / "copy.rec") != bytes || nPlatform::ReadFileText(plain) != bytes)
+        state.SkipWithError("a copy differs");
     room.Exit();
 }
 BENCHMARK(BM_FilmCopy)->Unit(benchmark::kMillisecond);

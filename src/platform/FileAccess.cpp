@@ -72,6 +72,12 @@ bool ListFolder(const std::string& folder, std::vector<tEntry>& entries)
         const char* name = ent->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
+        // The listing says the kind on most file systems; only where it does not is
+        // the name asked after.
+        if (ent->d_type != DT_UNKNOWN) {
+            entries.push_back(tEntry{name, ent->d_type == DT_DIR});
+            continue;
+        }
         struct stat st {};
         if (fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;  // vanished since readdir

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -248,4 +249,30 @@ TEST(FileAccessTest, APrivateStreamIsForItsOwnerAloneAndEmptiesAnOldFile)
     ASSERT_EQ(::symlink((folder / "new.txt").c_str(), (folder / "link.txt").c_str()), 0);
     EXPECT_EQ(nPlatform::OpenPrivateStream(folder / "link.txt"), nullptr);
     EXPECT_EQ(nPlatform::OpenPrivateStream(folder / "missing/x.txt"), nullptr);
+}
+
+// A listing names every entry but "." and "..", folders as folders; a link is never a
+// folder, whether it names one, a file or nothing; a missing folder lists nothing.
+TEST(FileAccessTest, AListingTellsFoldersFromFilesAndLinks)
+{
+    nPlatform::tTestFolder folder;
+    folder.Write("file.txt", "x");
+    folder.Write("sub/inner.txt", "y");
+    ASSERT_EQ(::symlink((folder / "sub").c_str(), (folder / "to-sub").c_str()), 0);
+    ASSERT_EQ(::symlink((folder / "file.txt").c_str(), (folder / "to-file").c_str()), 0);
+    ASSERT_EQ(::symlink((folder / "gone").c_str(), (folder / "dangling").c_str()), 0);
+
+    std::vector<nPlatform::tEntry> entries;
+    ASSERT_TRUE(nPlatform::ListFolder(folder.Path(), entries));
+    std::map<std::string, bool> listed;
+    for (const nPlatform::tEntry& entry : entries)
+        EXPECT_TRUE(listed.emplace(entry.fName, entry.fIsFolder).second) << entry.fName;
+    EXPECT_EQ(listed,
+              (std::map<std::string, bool>{
+                  {"dangling", false}, {"file.txt", false}, {"sub", true}, {"to-file", false}, {"to-sub", false}}));
+
+    entries.clear();
+    EXPECT_FALSE(nPlatform::ListFolder(folder / "missing", entries));
+    EXPECT_EQ(nPlatform::FileAccessError(), ENOENT);
+    EXPECT_TRUE(entries.empty());
 }

@@ -1,0 +1,267 @@
+// The skirmish screen hands its battle to the program's session: the sample tree's
+// "Patrol Drill" chosen on the screen, started by its start command (259) and fought on
+// the null connection for 600 frames of a stepped clock, with the program's engine
+// parts started as its start-up starts them. Each run is a fresh copy of the test
+// process (the program's session, script manager and generators are process-wide and
+// made once, as in the game), and a second run gives the same set-up record and the
+// same world hash in every frame. The screen draws through the recording stage of the
+// screens' tests; the player record, the game, the session and the skirmish services
+// are the program's own.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "QvTestPaths.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "Vantor/Base/Part/Part.h"
+#include "app/EngineParts.h"
+#include "app/PauseClock.h"
+#include "app/ShellHooks.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/core/WorldHash.h"
+#include "entity/specs/ShipSpecManager.h"
+#include "missions/MissionCatalogue.h"
+#include "missions/MissionScriptMgr.h"
+#include "missions/ProgramScripts.h"
+#include "missions/SetupScript.h"
+#include "missions/records/MissionSetup.h"
+#include "network/NetControl.h"
+#include "network/NetworkInstances.h"
+#include "network/session/GameSession.h"
+#include "network/session/SessionProgram.h"
+#include "platform/FileAccess.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/ProcessTestSupport.h"
+#include "states/Skirmish.h"
+#include "states/SkirmishServices.h"
+#include "states/testing/ScreenTestSupport.h"
+
+namespace nSkirmishHandOverTest {
+
+namespace {
+
+constexpr int32_t kFrames = 600;
+constexpr int64_t kFrameMicros = 25000;
+constexpr const char* kMission = "Patrol Drill";
+
+int64_t gMicros = 1;
+
+int64_t SteppedMicros()
+{
+    return gMicros;
+}
+
+// What a run left: the set-up record as text, each frame's world hash (with motion) and
+// the frames in which the simulation ran, and whether the player's ship flew at the end.
+struct tRun {
+    std::string fSetup;
+    std::vector<uint64_t> fHashes;
+    int32_t fRunningFrames = 0;
+    bool fPlayerShipAtEnd = false;
+};
+
+// The record's values that a battle is set up from: its texts, type, races, teams, the
+// ships it names and the ships queued for the script.
+std::string SetupText(const tMissionSetup& setup)
+{
+    std::string text = std::string("name ") + std::string(setup.GetName()) + "\ntitle " +
+                       std::string(setup.GetTitle()) + "\ntype " + std::to_string(setup.fMissionType) + "\nraces " +
+                       std::to_string(setup.fAlliedRace) + " " + std::to_string(setup.fEnemyRace) + "\nsystem " +
+                       std::to_string(setup.fSystem) + "\n";
+    const auto ship = [](const tScriptShipEntry& entry) {
+        return std::string(entry.fClassName != nullptr ? entry.fClassName : "-") + " " +
+               (entry.fShipName != nullptr ? entry.fShipName : "-") + " type " + std::to_string(entry.fClassType) +
+               " owner " + std::to_string(entry.fOwner) + " ai " + std::to_string(entry.fAIControl) + " at " +
+               std::to_string(entry.fMapX) + "," + std::to_string(entry.fMapY) + " player " +
+               std::to_string(entry.fPlayerShip) + "\n";
+    };
+    for (const tScriptShipEntry& entry : setup.fShipEntries)
+        text += "entry " + ship(entry);
+    for (const tTeamDescription& team : setup.fTeamDescriptions)
+        if (team.fTeam != 0 || team.fRace != 0 || team.fFlag != 0)
+            text += "team " + std::to_string(team.fTeam) + " race " + std::to_string(team.fRace) + " flag " +
+                    std::to_string(team.fFlag) + " spec " + std::to_string(team.fTeamSpecWord) + "\n";
+    for (int32_t n = 0; n < setup.fPendingShipCount && n < tMissionSetup::kPendingShips; ++n)
+        text += "pending " + ship(setup.fPendingShips[n]);
+    return text;
+}
+
+// The program's session hook, taken before the shell's reset puts the default one back.
+tSessionHook& ProgramSessionHook()
+{
+    static tSessionHook& hook = Hook<tSessionHook>();
+    return hook;
+}
+
+class SkirmishHandOver : public nScreenTest::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ProgramSessionHook();
+        ScreenTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SetSkirmishServices(nullptr);
+        ScreenTest::TearDown();
+    }
+
+    // One run from a reset shell: the tree's copy as the current folder, the screen
+    // entered, the drill selected and started, then the frames.
+    tRun RunDrill()
+    {
+        tRun run;
+        nShellTest::ResetShell();
+        SetHook<tSessionHook>(&ProgramSessionHook());
+        ResetFrontEndScreensForTesting();
+        gMicros = 1;
+        ResetRealTimer(SteppedMicros);
+        // The program's parts behind the screen; the stage stays the recording one.
+        SetFrontEndPlayer(nullptr);
+        SetFrontEndSession(nullptr);
+        SetFrontEndGame(nullptr);
+        SetSkirmishServices(nullptr);
+
+        nPlatform::tTestFolder tree;
+        std::filesystem::copy(std::filesystem::path(QV_SAMPLE_DATA_DIR) / "assets",
+                              std::filesystem::path(tree.Path()) / "assets", std::filesystem::copy_options::recursive);
+        const std::string savedRoot = GetCRTFileRoot();
+        const std::filesystem::path savedFolder = std::filesystem::current_path();
+        SetCRTFileRootForTesting(tree.Path());
+        EXPECT_TRUE(nPlatform::ChangeFolder(tree.Path()));
+        ShipSpecManager().SetProgramFolder(tree.Path());
+
+        // The program's engine parts, as its start-up starts them.
+        tPart::tRegistrySandbox sandbox;
+        tEngineParts parts;
+        tPart::mSelectAll();
+        tPart::mStartAll();
+        tSessionHook& session = Hook<tSessionHook>();
+        EXPECT_TRUE(session.mInitialize());
+        Fight(run);
+        tGameStateMgr::ResetForTesting();
+        session.mShutdown();
+        session.mShutdownNetwork();
+        tPart::mStopAll();
+
+        ShipSpecManager().SetProgramFolder("");
+        EXPECT_TRUE(nPlatform::ChangeFolder(savedFolder.string()));
+        SetCRTFileRootForTesting(savedRoot);
+        return run;
+    }
+
+    void Fight(tRun& run)
+    {
+        using namespace tState_Namespace_Skirmish;
+        // The set-up menu before it has the catalogue read.
+        FrontEndGame().mLoadMissionList();
+        ASSERT_TRUE(tGameStateMgr::PushStateByName("Previous"));
+        ASSERT_TRUE(tGameStateMgr::PushStateByName("skirmish"));
+        ASSERT_STREQ(Current(), "skirmish");
+        tState_Skirmish& screen = tState_Skirmish::Instance();
+        const std::vector<std::string>& missions = fControls.fLists[kMainListBox];
+        int32_t row = -1;
+        for (size_t n = 0; n < missions.size(); ++n)
+            if (missions[n] == kMission)
+                row = static_cast<int32_t>(n);
+        ASSERT_GE(row, 0) << "the catalogue lists no " << kMission << " (" << missions.size() << " missions, "
+                          << ProgramScriptManager().Catalogue().Count() << " in the catalogue at "
+                          << ProgramScriptManager().Catalogue().Folder() << ", race " << FrontEndPlayer().mGetRace()
+                          << ")";
+        fControls.mSelectListRow(kMainListBox, row);
+        Command(kCmdListSelection);
+        Frame();
+        ASSERT_EQ(screen.mGetShownMission(), kMission);
+        Command(kCmdStartGame);
+        Frame();
+        ASSERT_NE(screen.mGetStartPhase(), 0)
+            << "259 did not start the mission: side 0 slot 0 \"" << screen.mGetLineUp()->GetClassName(0, 0) << "\", "
+            << ShipSpecManager().GetSpecCount() << " classes, the mission "
+            << (SkirmishServices().mFindMission(kMission, 4) != nullptr ? "found" : "not found");
+        // The hand-over is the next frame's.
+        tSessionHook& session = Hook<tSessionHook>();
+        for (int32_t frame = 0; frame < kFrames; ++frame) {
+            gMicros += kFrameMicros;
+            Frame();
+            session.mUpdate();
+            run.fHashes.push_back(WorldStateHash(EntityMgr(), kWorldHashMotion));
+            run.fRunningFrames += session.mIsActive() ? 1 : 0;
+        }
+        run.fPlayerShipAtEnd = EntityMgr().GetPlayerShip() != nullptr;
+        // The record the script manager runs the mission with (its texts are the loaded
+        // module's).
+        if (const tMissionSetup* setup = ProgramScriptManager().GetSetupRecord())
+            run.fSetup = SetupText(*setup);
+    }
+
+    // RunDrill in a fresh copy of this process, which has run no battle: the set-up text,
+    // a line of hexadecimal digits per frame, the running frames and the player's ship
+    // come back over the link.
+    tRun RunDrillInAProcessOfItsOwn()
+    {
+        nPlatform::tChildProcess child([this](nPlatform::tChildLink& parent) {
+            const tRun run = RunDrill();
+            std::string text = run.fSetup + kEndOfSetup;
+            char line[32];
+            for (uint64_t hash : run.fHashes) {
+                std::snprintf(line, sizeof line, "%016" PRIX64 "\n", hash);
+                text += line;
+            }
+            text += std::to_string(run.fRunningFrames) + " " + (run.fPlayerShipAtEnd ? "1" : "0") + "\n";
+            for (char c : text)
+                if (!parent.mSend(c))
+                    return 2;
+            return testing::Test::HasFailure() ? 1 : 0;
+        });
+        std::string text;
+        for (char c; child.mLink().mReceive(c);)
+            text += c;
+        EXPECT_TRUE(child.mWait().mExitedWith(0)) << "the run failed or ended early: its report is above";
+        tRun run;
+        const size_t end = text.find(kEndOfSetup);
+        if (end == std::string::npos)
+            return run;
+        run.fSetup = text.substr(0, end);
+        std::istringstream lines(text.substr(end + std::char_traits<char>::length(kEndOfSetup)));
+        std::string word;
+        for (int32_t frame = 0; frame < kFrames && lines >> word; ++frame)
+            run.fHashes.push_back(std::stoull(word, nullptr, 16));
+        int32_t playerShip = 0;
+        lines >> run.fRunningFrames >> playerShip;
+        run.fPlayerShipAtEnd = playerShip != 0;
+        return run;
+    }
+
+    static constexpr const char* kEndOfSetup = "--\n";
+    nShellTest::tRecordingState fPrevious{"Previous", nullptr};
+};
+
+TEST_F(SkirmishHandOver, ThePatrolDrillStartedOnTheScreenRunsAlikeInASecondProcess)
+{
+    const tRun run = RunDrillInAProcessOfItsOwn();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NE(run.fSetup.find("name PatrolDrill.scr\n"), std::string::npos) << run.fSetup;
+    EXPECT_NE(run.fSetup.find("type 4\n"), std::string::npos) << run.fSetup;
+    ASSERT_EQ(run.fHashes.size(), static_cast<size_t>(kFrames));
+    EXPECT_GT(run.fRunningFrames, kFrames / 2) << "the battle did not run";
+    EXPECT_TRUE(run.fPlayerShipAtEnd);
+    // The battle moves: the hashes change from frame to frame.
+    EXPECT_NE(run.fHashes[kFrames / 2], run.fHashes.back());
+
+    const tRun second = RunDrillInAProcessOfItsOwn();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(second.fSetup, run.fSetup);
+    ASSERT_EQ(second.fHashes.size(), run.fHashes.size());
+    for (size_t frame = 0; frame < run.fHashes.size(); ++frame)
+        ASSERT_EQ(second.fHashes[frame], run.fHashes[frame]) << "frame " << frame;
+}
+
+}  // namespace
+
+}  // namespace nSkirmishHandOverTest
