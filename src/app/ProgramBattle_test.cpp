@@ -14,6 +14,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -41,10 +43,12 @@ using nProgramTest::Y;
 // The battle's cover: the sample cast's deep blue field at the window's top left corner.
 constexpr uint32_t kCover = 0x081020;
 constexpr int32_t kCoverPoints[2][2] = {{8, 8}, {56, 56}};
-// The battle view: its clear colour, at points of the 3D view right of the layout's
-// panels and below its message bar.
-constexpr uint32_t kViewClear = 0x000000;
+// The battle's 3D view where the layout's panels leave it: right of their column and
+// below the message bar; points inside it, and its top right corner.
+constexpr int32_t kViewLeft = 204;
+constexpr int32_t kViewTop = 44;
 constexpr int32_t kViewPoints[2][2] = {{232, 208}, {600, 450}};
+constexpr int32_t kSkyPoint[2] = {796, 44};
 
 bool MainMenu(const tScreenshot& shot)
 {
@@ -69,9 +73,53 @@ bool ShowsAtCoverPoints(const tScreenshot& shot, uint32_t rgb)
     return ShowsAt(shot, kCoverPoints, rgb);
 }
 
+// The battle view's backgrounds. The software view clears to black. The GL view draws the
+// space model layer's far shell all round the camera (one of the sample tree's shells,
+// each of its own colour, picked at random), which the view's top right corner shows,
+// and over it the faint space dust on the battle plane around the look point, which most
+// of the view shows.
+struct tBackgrounds {
+    uint32_t fSky = 0;
+    uint32_t fPlane = 0;
+    bool Holds(uint32_t pixel) const { return Near(pixel, 0x000000) || Near(pixel, fSky) || Near(pixel, fPlane); }
+};
+
+tBackgrounds Backgrounds(const tScreenshot& shot)
+{
+    std::map<uint32_t, int32_t> counts;
+    for (int32_t y = kViewTop; y < shot.fHeight; y += 7)
+        for (int32_t x = kViewLeft; x < shot.fWidth; x += 7)
+            ++counts[shot.At(x, y)];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return {shot.At(kSkyPoint[0], kSkyPoint[1]), most == counts.end() ? 0 : most->first};
+}
+
+// The colour, or the colour with the dust's faint grey added (the dust is drawn over the
+// grid and adds to what lies below).
+bool ShowsUnderDust(uint32_t pixel, uint32_t colour)
+{
+    int grey = 0;
+    for (int shift : {0, 8, 16})
+        grey += static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF);
+    grey = std::clamp(grey / 3, 0, 0x30);
+    uint32_t dusted = 0;
+    for (int shift : {0, 8, 16})
+        dusted |= static_cast<uint32_t>(std::min(255, static_cast<int>((colour >> shift) & 0xFF) + grey)) << shift;
+    return Near(pixel, dusted);
+}
+
+// The battle view in place of the cover: a background at the view's points, neither the
+// cover's colour.
 bool ShowsTheView(const tScreenshot& shot)
 {
-    return ShowsAt(shot, kViewPoints, kViewClear);
+    const tBackgrounds backgrounds = Backgrounds(shot);
+    if (Near(backgrounds.fSky, kCover) || Near(backgrounds.fPlane, kCover))
+        return false;
+    for (const auto& point : kViewPoints)
+        if (!backgrounds.Holds(shot.At(point[0], point[1])))
+            return false;
+    return true;
 }
 
 // One step of a run: what it sends (once the step before was done) and when it is done,
@@ -139,7 +187,7 @@ protected:
                 }};
     }
 
-    // The view's clear colour where the cover was, once the line is printed.
+    // The view's background where the cover was, once the line is printed.
     static tStep ViewAfter(const char* name, const char* line)
     {
         return {name, nullptr, [line](const std::string& output, const tScreenshot& shot) {
@@ -232,7 +280,8 @@ TEST_P(ProgramBattle, TheQuickBattleLeavesTheSetupMenuForTheBattleView)
     std::vector<tStep> steps = ToTheSetupMenu();
     steps.push_back({"battle-view", [&](uint64_t window) { fInput.mClick(window, X(250), Y(190)); },
                      [](const std::string&, const tScreenshot& shot) {
-                         return !SetupMenu(shot) && ShowsTheView(shot) && Near(shot.At(X(232), Y(208)), kViewClear);
+                         return !SetupMenu(shot) && ShowsTheView(shot) &&
+                                Backgrounds(shot).Holds(shot.At(X(232), Y(208)));
                      }});
     RunSteps(nProgramTest::kGameProgram, {}, "quick", steps);
 }
@@ -360,9 +409,12 @@ tReport LastReport(const std::string& output)
 // Vehlani's grid colour (0, 0.1, 0.2) as the frame shows it.
 constexpr uint32_t kVehlaniGrid = 0x001933;
 
-bool IsBlack(uint32_t pixel)
+// The turn arc's colours by turn class, (0, 0.4, 0) to (0.4, 0, 0).
+constexpr uint32_t kTurnArc[4] = {0x006600, 0x666600, 0x663300, 0x660000};
+
+bool IsTurnArc(uint32_t pixel)
 {
-    return Near(pixel, 0x000000);
+    return std::any_of(std::begin(kTurnArc), std::end(kTurnArc), [pixel](uint32_t arc) { return Near(pixel, arc); });
 }
 
 bool IsStarWhite(uint32_t pixel)
@@ -370,14 +422,16 @@ bool IsStarWhite(uint32_t pixel)
     return ((pixel >> 16) & 0xFF) >= 0xE0 && ((pixel >> 8) & 0xFF) >= 0xE0 && (pixel & 0xFF) >= 0xE0;
 }
 
-// Some pixel of the rectangle (less a border of 2) is a lit hull: neither black, nor
-// star-white, nor the grid's colour.
-bool HullIn(const tScreenshot& shot, const tReport::tRect& rect)
+// Some pixel of the rectangle (less a border of 2) in the 3D view is a lit hull: neither
+// the background, nor black, nor star-white, nor the grid's or the turn arc's colour.
+bool HullIn(const tScreenshot& shot, const tReport::tRect& rect, const tBackgrounds& backgrounds)
 {
-    for (long y = std::max(rect.fTop + 2, 0L); y < std::min(rect.fBottom - 2, long{shot.fHeight}); ++y)
-        for (long x = std::max(rect.fLeft + 2, 0L); x < std::min(rect.fRight - 2, long{shot.fWidth}); ++x) {
+    for (long y = std::max(rect.fTop + 2, long{kViewTop}); y < std::min(rect.fBottom - 2, long{shot.fHeight}); ++y)
+        for (long x = std::max(rect.fLeft + 2, long{kViewLeft}); x < std::min(rect.fRight - 2, long{shot.fWidth});
+             ++x) {
             const uint32_t pixel = shot.At(static_cast<int32_t>(x), static_cast<int32_t>(y));
-            if (!IsBlack(pixel) && !IsStarWhite(pixel) && !Near(pixel, kVehlaniGrid))
+            if (!backgrounds.Holds(pixel) && !IsStarWhite(pixel) && !ShowsUnderDust(pixel, kVehlaniGrid) &&
+                !IsTurnArc(pixel))
                 return true;
         }
     return false;
@@ -388,28 +442,39 @@ bool GridAt(const tScreenshot& shot, long x, long y)
 {
     for (long dy = -1; dy <= 1; ++dy)
         for (long dx = -1; dx <= 1; ++dx)
-            if (Near(shot.At(static_cast<int32_t>(x + dx), static_cast<int32_t>(y + dy)), kVehlaniGrid))
+            if (ShowsUnderDust(shot.At(static_cast<int32_t>(x + dx), static_cast<int32_t>(y + dy)), kVehlaniGrid))
                 return true;
     return false;
 }
 
-// Lit pixels with nothing lit around them, outside the rectangles.
+// A lit point on a flat ground: its eight neighbours alike and some channel of it at
+// least 0x20 above theirs.
+bool IsolatedPoint(const tScreenshot& shot, int32_t x, int32_t y)
+{
+    const uint32_t ground = shot.At(x - 1, y - 1);
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            if ((dx != 0 || dy != 0) && !Near(shot.At(x + dx, y + dy), ground))
+                return false;
+    const uint32_t pixel = shot.At(x, y);
+    for (int shift : {0, 8, 16})
+        if (static_cast<int>((pixel >> shift) & 0xFF) >= static_cast<int>((ground >> shift) & 0xFF) + 0x20)
+            return true;
+    return false;
+}
+
+// Isolated lit points of the 3D view outside the rectangles, not in the grid's colour.
 int32_t IsolatedStars(const tScreenshot& shot, const tReport& report)
 {
     int32_t count = 0;
-    for (int32_t y = 1; y + 1 < shot.fHeight; ++y)
-        for (int32_t x = 1; x + 1 < shot.fWidth; ++x) {
-            const uint32_t pixel = shot.At(x, y);
-            if (((pixel >> 8) & 0xFF) < 0x20 || Near(pixel, kVehlaniGrid))
+    for (int32_t y = kViewTop + 1; y + 1 < shot.fHeight; ++y)
+        for (int32_t x = kViewLeft + 1; x + 1 < shot.fWidth; ++x) {
+            if (ShowsUnderDust(shot.At(x, y), kVehlaniGrid) || !IsolatedPoint(shot, x, y))
                 continue;
-            bool alone = true;
-            for (int32_t dy = -1; dy <= 1 && alone; ++dy)
-                for (int32_t dx = -1; dx <= 1 && alone; ++dx)
-                    alone = (dx == 0 && dy == 0) || IsBlack(shot.At(x + dx, y + dy));
             bool inside = false;
             for (const tReport::tRect& rect : report.fRects)
                 inside = inside || (x >= rect.fLeft && x < rect.fRight && y >= rect.fTop && y < rect.fBottom);
-            count += alone && !inside ? 1 : 0;
+            count += inside ? 0 : 1;
         }
     return count;
 }
@@ -420,9 +485,10 @@ int32_t IsolatedStars(const tScreenshot& shot, const tReport& report)
 bool ShowsTheBattle(const std::string& output, const tScreenshot& shot, bool enemyToo)
 {
     const tReport report = LastReport(output);
+    const tBackgrounds backgrounds = Backgrounds(shot);
     bool player = false, enemy = false;
     for (const tReport::tRect& rect : report.fRects) {
-        if (rect.fId < 1024 || rect.fId > 1027 || !HullIn(shot, rect))
+        if (rect.fId < 1024 || rect.fId > 1027 || !HullIn(shot, rect, backgrounds))
             continue;
         (rect.fId == 1027 ? player : enemy) = true;
     }
@@ -432,6 +498,24 @@ bool ShowsTheBattle(const std::string& output, const tScreenshot& shot, bool ene
         if (!GridAt(shot, point.first, point.second))
             return false;
     return IsolatedStars(shot, report) >= 100;
+}
+
+// The turn arc's colour at 50 pixels or more of the 3D view within a ship's width of the
+// player's ship's rectangle.
+bool TurnArcBesideTheShip(const std::string& output, const tScreenshot& shot)
+{
+    for (const tReport::tRect& rect : LastReport(output).fRects) {
+        if (rect.fId != 1027)
+            continue;
+        const long w = rect.fRight - rect.fLeft;
+        int32_t arc = 0;
+        for (long y = std::max(rect.fTop - w, long{kViewTop}); y < std::min(rect.fBottom + w, long{shot.fHeight}); ++y)
+            for (long x = std::max(rect.fLeft - w, long{kViewLeft}); x < std::min(rect.fRight + w, long{shot.fWidth});
+                 ++x)
+                arc += IsTurnArc(shot.At(static_cast<int32_t>(x), static_cast<int32_t>(y))) ? 1 : 0;
+        return arc >= 50;
+    }
+    return false;
 }
 
 // In the probe on the mission road, the player fights by keys and clicks: F1, F2 and F3
@@ -504,8 +588,13 @@ TEST_P(ProgramBattle, ThePlayerFightsByKeysAndClicks)
 // look point, the player's ship and the computer's lit in their rectangles; from the
 // top-down camera (F1), climbed to its highest point towards the targeted computer ship,
 // the player's ship and the grid; the pause sign at the viewport's centre while paused.
-// (The software view only: the GL view shows the backdrop's stars alone in the program.)
 class ProgramBattleView : public ProgramBattle {};
+
+// The pause sign's colours: its cell of the effect texture "fx1" (palette entry 18) where
+// the program has loaded the sheet, else white, untextured (while the program's texture
+// handle table is left empty the game texture manager loads nothing).
+constexpr uint32_t kPauseSignCell = 0xFFA221;
+constexpr uint32_t kPauseSignUntextured = 0xFFFFFF;
 
 TEST_P(ProgramBattleView, TheBattleViewShowsStarsGridLitShipsAndThePauseSign)
 {
@@ -516,6 +605,10 @@ TEST_P(ProgramBattleView, TheBattleViewShowsStarsGridLitShipsAndThePauseSign)
     steps.push_back({"battle-view", nullptr, [](const std::string& output, const tScreenshot& shot) {
                          return ShowsTheBattle(output, shot, true);
                      }});
+    // A click away from the heading: the turn arc in its class colour beside the own ship.
+    steps.push_back(
+        {"turn-arc", [&](uint64_t window) { fInput.mClick(window, 300, 300); },
+         [](const std::string& output, const tScreenshot& shot) { return TurnArcBesideTheShip(output, shot); }});
     // With a computer ship targeted the top-down camera climbs to frame it, as far as its
     // highest point (the computer's ships are beyond what it shows from there).
     steps.push_back(Gives(key("period"), "target 102[4-6]\n"));
@@ -525,20 +618,32 @@ TEST_P(ProgramBattleView, TheBattleViewShowsStarsGridLitShipsAndThePauseSign)
                          return std::regex_search(output, highest, top) &&
                                 ShowsTheBattle(output.substr(static_cast<size_t>(highest.position(0))), shot, false);
                      }});
-    // The sign's quad, 128 x 48 about the viewport's centre, in the sign's colour (the
-    // software view draws it untextured, white).
-    const auto sign = [](const tScreenshot& shot) {
-        for (const auto& point : {std::pair{400, 300}, std::pair{340, 280}, std::pair{460, 320}, std::pair{340, 320}})
-            if (!Near(shot.At(point.first, point.second), 0xFFFFFF))
-                return false;
-        return true;
+    // The sign's quad, 128 x 48 about the viewport's centre (the viewport is the whole
+    // window, under the panels), in one of the sign's colours, blended over what lies
+    // below: no channel below the colour's, and the colour itself at two points or more.
+    const auto signIn = [](const tScreenshot& shot, uint32_t colour) {
+        int32_t exact = 0;
+        for (const auto& point : {std::pair{400, 300}, std::pair{340, 280}, std::pair{460, 320}, std::pair{340, 320}}) {
+            const uint32_t pixel = shot.At(point.first, point.second);
+            for (int shift : {0, 8, 16})
+                if (static_cast<int>((pixel >> shift) & 0xFF) < static_cast<int>((colour >> shift) & 0xFF) - 8)
+                    return false;
+            exact += Near(pixel, colour) ? 1 : 0;
+        }
+        return exact >= 2;
     };
-    steps.push_back({"battle-paused", key("Pause"), [sign](const std::string& output, const tScreenshot& shot) {
-                         return Holds(output, "pause 1\n") && sign(shot);
+    steps.push_back({"battle-paused", key("Pause"), [signIn](const std::string& output, const tScreenshot& shot) {
+                         return Holds(output, "pause 1\n") &&
+                                (signIn(shot, kPauseSignCell) || signIn(shot, kPauseSignUntextured));
                      }});
     steps.push_back({"battle-resumed", key("Pause"), [](const std::string& output, const tScreenshot& shot) {
-                         return Holds(output, "pause 0\n") && !Near(shot.At(340, 280), 0xFFFFFF) &&
-                                !Near(shot.At(460, 320), 0xFFFFFF);
+                         if (!Holds(output, "pause 0\n"))
+                             return false;
+                         for (const auto& point : {std::pair{400, 300}, std::pair{340, 280}, std::pair{460, 320}})
+                             for (uint32_t colour : {kPauseSignCell, kPauseSignUntextured})
+                                 if (Near(shot.At(point.first, point.second), colour))
+                                     return false;
+                         return true;
                      }});
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "view", steps);
 }
@@ -649,7 +754,8 @@ TEST_P(ProgramBattleLeave, TheHelmKeysSteerTheShipForItsTarget)
 // Once per view: the suite is long, and each view's half runs as a test of its own.
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattle, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattle, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
-INSTANTIATE_TEST_SUITE_P(Views, ProgramBattleView, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattleView, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattleView, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattleLeave, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattleLeave, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
 

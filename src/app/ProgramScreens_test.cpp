@@ -592,10 +592,12 @@ constexpr uint32_t kBattleCover = 0x081020;
 
 bool BattleScreen(const tScreenshot& shot)
 {
-    // Points inside the 3D view (the battle's panels take the window's left and top).
-    for (const auto& point : {std::pair{232, 208}, std::pair{600, 450}})
-        if (!Near(shot.At(point.first, point.second), kBattleCover) && shot.At(point.first, point.second) != 0)
-            return false;
+    // Points inside the 3D view (the battle's panels take the window's left and top): the
+    // cover at both, or the view's background alike at both (black on the software view,
+    // the far shell's colour on the GL view).
+    const uint32_t background = shot.At(232, 208);
+    if (!Near(shot.At(600, 450), background))
+        return false;
     // The battle's view fills the whole window: its stars show in the band above the
     // scene's place too.
     int stars = 0;

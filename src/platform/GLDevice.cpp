@@ -292,6 +292,9 @@ private:
     SDL_Window* fNative = nullptr;
     SDL_GLContext fContext = nullptr;
     bool fFullScreen = false;
+    // Asked for without a depth buffer, the context may still have one (the window
+    // system's visual); nothing clears it, so depth testing stays off.
+    bool fDepthBuffer = false;
     GLuint fScene = 0, fOverlay = 0, fOpaqueOverlay = 0;
     GLuint fVertexBuffer = 0, fIndexBuffer = 0, fQuadBuffer = 0;
     GLuint fOverlayTexture = 0, fCoverTexture = 0;
@@ -354,6 +357,7 @@ bool tOpenGLDevice::Open(tWindow* window, const tGLContextSpec& spec)
     fWindow = window;
     fNative = static_cast<SDL_Window*>(window->NativeWindow());
     fFullScreen = spec.fFullScreen;
+    fDepthBuffer = spec.fDepth;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -442,6 +446,7 @@ void tOpenGLDevice::Close()
     fWindow = nullptr;
     fNative = nullptr;
     fFullScreen = false;
+    fDepthBuffer = false;
     fScene = fOverlay = fOpaqueOverlay = 0;
     fVertexBuffer = fIndexBuffer = fQuadBuffer = 0;
     fOverlayTexture = fCoverTexture = 0;
@@ -519,7 +524,7 @@ void tOpenGLDevice::SetViewport(int32_t x, int32_t y, int32_t width, int32_t hei
 
 void tOpenGLDevice::ApplyDepth()
 {
-    if (fShadow.fDepthEnable)
+    if (fShadow.fDepthEnable && fDepthBuffer)
         glEnable(GL_DEPTH_TEST);
     else
         glDisable(GL_DEPTH_TEST);

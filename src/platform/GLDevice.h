@@ -89,7 +89,7 @@ struct tGLOverlayFrame {
 struct tGLContextSpec {
     bool fFullScreen = false;
     tDisplayMode fMode;      // full screen only
-    bool fDepth = false;     // a depth buffer (SDL_GL_DEPTH_SIZE)
+    bool fDepth = false;     // a depth buffer (SDL_GL_DEPTH_SIZE); without, no depth test
 };
 
 class tGLDevice {

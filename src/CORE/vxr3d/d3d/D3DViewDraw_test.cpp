@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "CORE/vxr3d/d3d/testing/GLViewTestSupport.h"
+#include "CORE/vxr3d/view3d/testing/ViewTestSupport.h"
 
 namespace {
 
@@ -156,6 +159,56 @@ TEST_F(GLBatchTest, CallsOutsideASceneDrawNothing)
     EXPECT_FALSE(fView->mDrawClippedPolygon(3, 0, 0, false));
     EXPECT_FALSE(fView->mDrawClippedLine(0));
     EXPECT_FALSE(fView->mDrawPoints(0, 1));
+}
+
+// The value of the device state last sent ("SrcBlend", ...), -1 when none was.
+int LastState(const nTesting::tCountingGLDevice& gl, const std::string& name)
+{
+    int value = -1;
+    const std::string prefix = "state " + name + " ";
+    for (const std::string& line : gl.fLog)
+        if (line.rfind(prefix, 0) == 0)
+            value = std::stoi(line.substr(prefix.size()));
+    return value;
+}
+
+// The GL view has one texture stage, so a model is drawn in two passes, the second
+// multiplying the frame (factors zero and source colour). The factors it found come
+// back after it: blending switched on later (the head-up display's markers after the
+// ships) blends as it would have without the model.
+TEST_F(GLBatchTest, AModelDrawnInTwoPassesHandsTheBlendFactorsBack)
+{
+    struct tCase {
+        const char* fName;
+        std::function<void(tD3DViewMgr&)> fSet;
+        int fSource, fDestination;   // the device's factors before and after the model
+    };
+    const tCase cases[] = {
+        {"none sent", [](tD3DViewMgr&) {}, nPlatform::kBlendOne, nPlatform::kBlendZero},
+        {"additive", [](tD3DViewMgr& view) { view.mSetAdditive(true); }, nPlatform::kBlendOne, nPlatform::kBlendOne},
+        {"source alpha, one", [](tD3DViewMgr& view) { EXPECT_TRUE(view.mSetBlendFactors(64, 2)); },
+         nPlatform::kBlendSrcAlpha, nPlatform::kBlendOne},
+    };
+    tModel model;
+    model.fPositions = {{10, 10, 0}, {40, 10, 0}, {10, 40, 0}};
+    model.fMaterials = {Material(0)};
+    model.mAdd({0, 1, 2}, 0);
+    for (const tCase& c : cases) {
+        c.fSet(*fView);
+        fGL.ClearLog();
+        model.mSetInto(*fView);
+        ASSERT_TRUE(fView->mDrawPolygons(model.mCount(), model.mList(), false)) << c.fName;
+        EXPECT_EQ(fGL.Count("state SrcBlend 1"), 1) << c.fName;   // the second pass
+        EXPECT_EQ(fGL.Count("state DestBlend 3"), 1) << c.fName;
+        EXPECT_EQ(LastState(fGL, "SrcBlend"), c.fSource) << c.fName;
+        EXPECT_EQ(LastState(fGL, "DestBlend"), c.fDestination) << c.fName;
+        fGL.ClearLog();
+        fView->mSetBlending(true);
+        fView->mSetBlending(false);
+        EXPECT_EQ(fGL.Count("state SrcBlend"), 0) << c.fName;
+        EXPECT_EQ(fGL.Count("state DestBlend"), 0) << c.fName;
+        fView->mSetAdditive(false);
+    }
 }
 
 }  // namespace

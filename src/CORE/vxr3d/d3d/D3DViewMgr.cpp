@@ -673,6 +673,35 @@ bool tD3DViewMgr::mSetBlendFactors(uint32_t source, uint32_t destination)
     return true;
 }
 
+bool tD3DViewMgr::mDrawPolygons(int32_t count, const tViewPolygon* const* polygons, bool planeTest)
+{
+    const int32_t source = fSrcBlend, destination = fDestBlend;
+    const bool result = tView3DExt::mDrawPolygons(count, polygons, planeTest);
+    mRestoreBlendFactors(source, destination);
+    return result;
+}
+
+void tD3DViewMgr::mRestoreBlendFactors(int32_t source, int32_t destination)
+{
+    constexpr auto kOne = static_cast<int32_t>(nPlatform::kBlendOne);
+    constexpr auto kZero = static_cast<int32_t>(nPlatform::kBlendZero);
+    source = source < 0 ? kOne : source;
+    destination = destination < 0 ? kZero : destination;
+    const bool sendSource = source != (fSrcBlend < 0 ? kOne : fSrcBlend);
+    const bool sendDestination = destination != (fDestBlend < 0 ? kZero : fDestBlend);
+    if (!mInScene() || (!sendSource && !sendDestination))
+        return;
+    fBatch.mFlushIfAny();
+    if (sendSource) {
+        fSrcBlend = source;
+        mSetState(tGLState::kSrcBlend, static_cast<uint32_t>(source));
+    }
+    if (sendDestination) {
+        fDestBlend = destination;
+        mSetState(tGLState::kDestBlend, static_cast<uint32_t>(destination));
+    }
+}
+
 bool tD3DViewMgr::mSetAlphaTest(bool on)
 {
     const bool previous = fAlphaTestOn;

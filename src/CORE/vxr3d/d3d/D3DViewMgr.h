@@ -131,6 +131,10 @@ public:
     // The interface's second flag stands for the key: keyed loads use key 1 or 0.
     bool mLoadTexture(uint32_t handle, tGLSurface* source, bool keyed, bool key) override;
     bool mLoadTextureKeyed(uint32_t handle, tGLSurface* source, bool keyed, uint32_t key);
+    // The model's polygons; the blend factors come back as they were (the two-pass path
+    // multiplies the frame with factors of its own, which blending switched on later
+    // must not inherit).
+    bool mDrawPolygons(int32_t count, const tViewPolygon* const* polygons, bool planeTest) override;
 
     tGLSurfMgr* mGetSurfaceManager() override { return &fSurfMgr; }
     uint32_t mGetMultiPassCaps() override { return fMultiPassCaps; }
@@ -191,6 +195,8 @@ private:
     bool mCanDraw() const { return fActive && fSuspendCount == 0 && fSceneDepth > 0; }
     void mFollowWindow();
     void mHoldWindow(nPlatform::tGLDevice& device, nPlatform::tWindow* window);
+    // Device blend factors as they were cached (-1: none sent, the device's own one and zero).
+    void mRestoreBlendFactors(int32_t source, int32_t destination);
     void mReleaseWindow(nPlatform::tGLDevice& device);
     void mUpdateCursor();
     bool mSetState(nPlatform::tGLState state, uint32_t value);

@@ -304,4 +304,26 @@ TEST_F(GLScreenTest, TheNearHalfOfTheClipVolumeIsDrawnAndDepthTested)
     EXPECT_EQ(shot.At(130, 60), 0x00FF00u);   // the far square alone
 }
 
+// Opened without a depth buffer (the settings' "ZBuffer=0") the view draws in painter's
+// order whatever depth states are asked for: the far square drawn last covers the near
+// one, frame after frame, though the context may have depth bits nobody clears.
+TEST_F(GLScreenTest, WithoutADepthBufferTheSquareDrawnLastCoversTheOther)
+{
+    fView->mClose();
+    ASSERT_TRUE(fView->mOpenWindowed(&fWindow, nullptr, nullptr, false)) << nPlatform::GLDeviceErrorText();
+    EXPECT_EQ(fView->mGetCaps() & 1u, 0u);
+    fView->mSetCullMode(0);
+    fView->mSetLighting(false);
+    fView->mSetDepthBuffer(true);
+    fView->mSetDepthWrite(true);
+    fView->mSetDepthTest(true);
+    for (const char* name : {"glview_no_depth", "glview_no_depth_again"}) {
+        Frame(&GLScreenTest::NearRedThenFarGreen);
+        nTesting::tScreenshot shot = Shot(name);
+        EXPECT_EQ(shot.At(40, 60), 0xFF0000u) << name;
+        EXPECT_EQ(shot.At(100, 60), 0x00FF00u) << name;   // over the near square
+        EXPECT_EQ(shot.At(130, 60), 0x00FF00u) << name;
+    }
+}
+
 }  // namespace
