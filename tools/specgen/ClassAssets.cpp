@@ -189,8 +189,9 @@ std::string WriteSchematicScenes(const tShipSpecs& ship, const std::string& sche
     text += HullScene(hull, frame, kSchematicPictureX, kSchematicPictureY);
     text += "scene " + systems + "\n    class VBtnGrp\n";
     auto button = [&text](const std::string& name, int32_t x, int32_t y) {
-        text += "valuebutton " + name + "\n    class VarButton\n    at " + Number(x) + " " + Number(y) +
-                "\n    normal WeaponSlot\n";
+        // The target names the button in its group (and takes the group's prefix).
+        text += "valuebutton " + name + "\n    class VarButton\n    target " + name + "\n    at " + Number(x) + " " +
+                Number(y) + "\n    normal WeaponSlot\n";
     };
     for (int32_t mount = 1; mount <= kWeaponMounts; ++mount) {
         const tButtonPlace place = SchematicButtonPlace(mount, ship.GetWeaponMount(mount).fArc);

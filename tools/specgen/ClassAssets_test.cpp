@@ -156,10 +156,10 @@ TEST(ClassAssets, TheFirstClassOfARaceAndHullGivesItsSchematic)
          {"\nsprite VERTICALS_VDN_Picture\n    image TCA_A3.bmp\n", "\nscene VERTICALS_VDN\n",
           "\nscene SYSTEMS_VDN\n    class VBtnGrp\n", "\nbound t%VERTICALS_VDN\n    rect 0 60 200 260 in A3_TEMPLATE\n",
           "\nbound t%SYSTEMS_VDN\n    rect 0 60 200 260 in A3_TEMPLATE\n",
-          "\nvaluebutton Weapon1\n    class VarButton\n    at 2 18\n",
-          "\nvaluebutton Weapon2\n    class VarButton\n    at 180 18\n",
-          "\nvaluebutton Weapon25\n    class VarButton\n    at 2 210\n",
-          "\nvaluebutton Shuttle\n    class VarButton\n    at 122 134\n"})
+          "\nvaluebutton Weapon1\n    class VarButton\n    target Weapon1\n    at 2 18\n",
+          "\nvaluebutton Weapon2\n    class VarButton\n    target Weapon2\n    at 180 18\n",
+          "\nvaluebutton Weapon25\n    class VarButton\n    target Weapon25\n    at 2 210\n",
+          "\nvaluebutton Shuttle\n    class VarButton\n    target Shuttle\n    at 122 134\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_EQ(files[1].second.find("VERTICALS_"), std::string::npos);
     EXPECT_EQ(files[2].second.find("VERTICALS_"), std::string::npos);
