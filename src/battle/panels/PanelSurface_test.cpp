@@ -25,6 +25,7 @@
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "Vantor/UI/Text/FontStore.h"
 #include "Vantor/UI/Text/testing/FontSourceTestSupport.h"
+#include "battle/panels/Area3Panels.h"
 #include "battle/panels/Area3Schematic.h"
 #include "battle/panels/EnergyPanel.h"
 #include "battle/panels/EngineeringPanel.h"
@@ -127,6 +128,12 @@ protected:
         SetCurrentUIStage(&fStage);
         AppConnector()->SetCurrentStateTable(tState_Namespace_Tactical::ControlCommandTable());
         ASSERT_EQ(PreloadPanelTemplates(&fStage), 25);
+        // The scenes the battle interface's layout step preloads for these panels.
+        const uint32_t base = static_cast<uint32_t>(UIGetSceneIndex(tString("A3_TEMPLATE")));
+        for (const char* scene : {"A3_WEAPONS", "A3_ALLWEAPONS", "A3_ENGINEER", "A3_DEFENSE"}) {
+            ASSERT_NE(UIShowSceneAtOwner(tString(scene), tString(""), &fStage, base, nullptr), nullptr) << scene;
+            UIConcealScene(tString(scene));
+        }
     }
     void TearDown() override
     {
@@ -301,6 +308,33 @@ TEST_F(PanelSurfaceTest, EverySystemPictureIsATemplateOfItsOwnColour)
         EXPECT_TRUE(fresh) << picture << " has the colour of " << at->second;
     }
     EXPECT_EQ(colours.size(), 83u);
+}
+
+// Each duty panel opens over the cast, updates, draws its controls in the duty area and
+// takes them away when it closes; nothing lands outside the surface.
+TEST_F(PanelSurfaceTest, EachDutyPanelOpensUpdatesAndDrawsOverTheCast)
+{
+    tWeaponsPanel::ResetDisplayState();
+    tWeaponsPanel::BuildWeaponLayouts();
+    fSet.AddWeapon(new tStandInWeapon(&fSet, tBaseWeapon::tSpecRecord{7, 0, 0}), tShipSystems::kFirstWeaponIndex);
+    // The duty area of the 800 x 600 layout.
+    const auto drawn = [this] { return CountOther(0, 60, 200, 260, kBackdrop); };
+    Draw();
+    EXPECT_EQ(drawn(), 0);
+    for (const uint32_t command : {0x1010Bu, 0x1010Cu, 0x1010Du, 0x1010Fu, 0x10111u, 0x10115u}) {
+        SCOPED_TRACE(command);
+        std::unique_ptr<tArea3Panel> panel = MakeArea3Panel(command);
+        ASSERT_NE(panel, nullptr);
+        AdvanceMillis(400.0);
+        panel->Update();
+        Draw();
+        EXPECT_GT(drawn(), 100) << "the panel's controls are drawn";
+        panel.reset();
+        Draw();
+        EXPECT_EQ(drawn(), 0) << "and hidden with the panel";
+    }
+    tWeaponsPanel::ResetDisplayState();
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
 
 }  // namespace nPanelSurfaceTest
