@@ -21,6 +21,18 @@ constexpr int32_t kPictureLeft = 2 * kButtonPitch + 4;
 constexpr int32_t kRightColumns = kPictureLeft + kHullPictureSide + 6;
 // The library scenes leave a title line above the picture.
 constexpr int32_t kLibraryTop = 20;
+// The duty panels' schematics, in the 800 x 600 layout's duty area (0, 60, 200 x 260):
+// the small picture below the panel's title between two columns of weapon buttons a
+// side, the four other systems in a row under it.
+constexpr int32_t kSchematicLeft = 0;
+constexpr int32_t kSchematicTop = 60;
+constexpr int32_t kSchematicPictureX = 44;
+constexpr int32_t kSchematicPictureY = 18;
+constexpr int32_t kSchematicRightColumns = 162;
+constexpr int32_t kSchematicRowPitch = 16;
+constexpr int32_t kSchematicSystemsY = kSchematicPictureY + kSchematicPictureSide + 4;
+constexpr int32_t kSchematicSystemPitch = 26;
+constexpr const char* kSchematicTemplate = "A3_TEMPLATE";
 
 // Arcs that face one side more than the other.
 constexpr std::array<std::string_view, 14> kLeftArcs = {"LS",  "FLL", "LLR",  "FAL",  "LW",   "FHL", "LWX",
@@ -68,6 +80,12 @@ std::string PictureOf(const tShipSpecs& ship)
     return std::filesystem::path(Geometry(ship)).stem().string() + ".bmp";
 }
 
+// The schematic's small picture: "<geometry>_A3.bmp".
+std::string SchematicPictureOf(const tShipSpecs& ship)
+{
+    return std::filesystem::path(Geometry(ship)).stem().string() + "_A3.bmp";
+}
+
 std::string BrokenOf(const std::string& geometry)
 {
     const std::size_t dot = geometry.rfind('.');
@@ -82,6 +100,18 @@ std::string Number(int32_t value)
 std::string HullScene(const std::string& scene, const std::string& frame, int32_t x, int32_t y)
 {
     return "scene " + scene + "\n    cell " + frame + " " + Number(x) + " " + Number(y) + "\n";
+}
+
+// The side a mount's button takes: the side its arc faces, else odd mounts left.
+bool LeftSide(int32_t mount, int32_t arc)
+{
+    const char* code = ArcCodeName(arc);
+    const std::string_view text = code != nullptr ? code : "";
+    if (std::find(kLeftArcs.begin(), kLeftArcs.end(), text) != kLeftArcs.end())
+        return true;
+    if (std::find(kRightArcs.begin(), kRightArcs.end(), text) != kRightArcs.end())
+        return false;
+    return mount % 2 == 1;
 }
 
 std::string WeaponsScene(const std::string& scene, const tShipSpecs& ship, int32_t top, bool library)
@@ -119,17 +149,61 @@ std::string ClassSceneName(const tShipSpecs& ship)
 
 tButtonPlace WeaponButtonPlace(int32_t mount, int32_t arc)
 {
-    const char* code = ArcCodeName(arc);
-    const std::string_view text = code != nullptr ? code : "";
-    bool left = mount % 2 == 1;
-    if (std::find(kLeftArcs.begin(), kLeftArcs.end(), text) != kLeftArcs.end())
-        left = true;
-    else if (std::find(kRightArcs.begin(), kRightArcs.end(), text) != kRightArcs.end())
-        left = false;
+    const bool left = LeftSide(mount, arc);
     const int32_t row = (mount - 1) / 2;
     const int32_t column = (mount - 1) % 2;
     return {(left ? 0 : kRightColumns) + column * kButtonPitch, row * kButtonPitch};
 }
+
+tButtonPlace SchematicButtonPlace(int32_t mount, int32_t arc)
+{
+    const bool left = LeftSide(mount, arc);
+    const int32_t row = (mount - 1) / 2;
+    const int32_t column = (mount - 1) % 2;
+    return {(left ? 2 : kSchematicRightColumns) + column * kButtonPitch, kSchematicPictureY + row * kSchematicRowPitch};
+}
+
+std::string SchematicSceneName(const tShipSpecs& ship)
+{
+    if (ship.fRaceType < 0 || ship.fRaceType >= static_cast<int32_t>(std::string_view(kRaceLetters).size()) ||
+        ship.fHullType < 0 || ship.fHullType > kLastSchematicHull)
+        return "";
+    return std::string(1, kRaceLetters[ship.fRaceType]) + kHullTypeNames[static_cast<std::size_t>(ship.fHullType)];
+}
+
+namespace {
+
+std::string WriteSchematicScenes(const tShipSpecs& ship, const std::string& schematic)
+{
+    const std::string hull = "VERTICALS_" + schematic;
+    const std::string systems = "SYSTEMS_" + schematic;
+    std::string text = "# The duty panels' schematic of " + schematic + ": its places in the duty area's template,\n"
+                       "# the hull's small picture and the system buttons.\n";
+    const std::string picture = hull + "_Picture";
+    const std::string frame = hull + "_Frame";
+    text += "sprite " + picture + "\n    image " + SchematicPictureOf(ship) + "\n    transparent\n";
+    text += "sequence " + frame + "\n    fps 1\n    slots 1\n    frame 0 1 " + picture + " 0 0\n";
+    for (const std::string& scene : {hull, systems})
+        text += "bound t%" + scene + "\n    rect " + Number(kSchematicLeft) + " " + Number(kSchematicTop) +
+                " 200 260 in " + kSchematicTemplate + "\n";
+    text += HullScene(hull, frame, kSchematicPictureX, kSchematicPictureY);
+    text += "scene " + systems + "\n    class VBtnGrp\n";
+    auto button = [&text](const std::string& name, int32_t x, int32_t y) {
+        // The target names the button in its group (and takes the group's prefix).
+        text += "valuebutton " + name + "\n    class VarButton\n    target " + name + "\n    at " + Number(x) + " " +
+                Number(y) + "\n    normal WeaponSlot\n";
+    };
+    for (int32_t mount = 1; mount <= kWeaponMounts; ++mount) {
+        const tButtonPlace place = SchematicButtonPlace(mount, ship.GetWeaponMount(mount).fArc);
+        button("Weapon" + Number(mount), place.fX, place.fY);
+    }
+    const char* const others[] = {"Sensors", "Transporter", "Tractor", "Shuttle"};
+    for (int32_t i = 0; i < 4; ++i)
+        button(others[i], kSchematicPictureX + i * kSchematicSystemPitch, kSchematicSystemsY);
+    return text;
+}
+
+}  // namespace
 
 std::string WriteRedAlertPresets(const std::vector<tShipSpecs>& ships)
 {
@@ -187,6 +261,7 @@ std::vector<tNamedText> WriteClassScenes(const std::vector<tShipSpecs>& ships)
     std::vector<tNamedText> files;
     std::string index = "# Every class's hull and weapon scenes, made by specgen.\n";
     std::set<std::string> names;
+    std::set<std::string> schematics;
     for (const tShipSpecs& ship : ships) {
         const std::string name = ClassSceneName(ship);
         index += "include " + name + ".scene\n";
@@ -201,6 +276,10 @@ std::vector<tNamedText> WriteClassScenes(const std::vector<tShipSpecs>& ships)
         text += HullScene("HULL_" + name + "_VL", frame, kPictureLeft, kLibraryTop);
         text += WeaponsScene("WEAPONS_" + name, ship, 0, false);
         text += WeaponsScene("WEAPONS_" + name + "_VL", ship, kLibraryTop, true);
+        // The first class of a race and hull gives the schematic of that name.
+        if (const std::string schematic = SchematicSceneName(ship);
+            !schematic.empty() && schematics.insert(schematic).second)
+            text += WriteSchematicScenes(ship, schematic);
         files.emplace_back(name + ".scene", std::move(text));
     }
     files.emplace_back(kClassScenesIndex, std::move(index));
@@ -231,6 +310,8 @@ void CheckClassAssets(const std::vector<tShipSpecs>& ships, const std::string& r
             nTools::Fail(std::string(ship.fClassName) + ": no preset in " + presetFile.string());
         need(ship, std::filesystem::path(scenes) / (ClassSceneName(ship) + ".scene"));
         need(ship, std::filesystem::path(scenes) / PictureOf(ship));
+        if (!SchematicSceneName(ship).empty())
+            need(ship, std::filesystem::path(scenes) / SchematicPictureOf(ship));
     }
 }
 

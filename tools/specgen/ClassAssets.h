@@ -12,7 +12,13 @@
 //                    "WEAPONS_<name>" and "WEAPONS_<name>_VL" with "Weapon1" to "Weapon25"
 //                    at the side of the picture that each mount's arc faces; <name> is the
 //                    class's UI name, or its race letter and hull type name without one;
-//                    and "<dir>/classes.scene", which includes them all, for castc
+//                    and "<dir>/classes.scene", which includes them all, for castc;
+//                    the first class of each race and hull type below 22 adds the duty
+//                    panels' schematic "VERTICALS_<race letter><hull>" (the picture
+//                    "<geometry>_A3.bmp", kSchematicPictureSide square) and its button
+//                    group "SYSTEMS_<race letter><hull>" ("Weapon1" to "Weapon25",
+//                    "Sensors", "Transporter", "Tractor", "Shuttle"), with their places
+//                    in "A3_TEMPLATE"
 //   --check <root> <dir>   every class's model, broken model, weapon groups, preset,
 //                    scene text and picture exist; the first missing one names the class
 //                    and the file
@@ -44,11 +50,19 @@ struct tButtonPlace {
     int32_t fY = 0;
 };
 tButtonPlace WeaponButtonPlace(int32_t mount, int32_t arc);
+// The place of "Weapon<mount>" in a schematic's systems scene: the same sides, rows and
+// columns, two columns each side of the small picture, rows 16 pixels apart.
+tButtonPlace SchematicButtonPlace(int32_t mount, int32_t arc);
+// The schematic's name of a class (race letter and hull type name); empty for a race
+// without a letter or a hull type above 21.
+std::string SchematicSceneName(const tShipSpecs& ship);
 
 inline constexpr const char* kClassScenesIndex = "classes.scene";
 
-// The size of the hull pictures the scenes show.
+// The size of the hull pictures the scenes show, and of the schematics' small ones.
 inline constexpr int32_t kHullPictureSide = 192;
+inline constexpr int32_t kSchematicPictureSide = 112;
+inline constexpr int32_t kLastSchematicHull = 21;
 
 std::string WriteRedAlertPresets(const std::vector<tShipSpecs>& ships);
 std::vector<tNamedText> WriteWeaponGroups(const std::vector<tShipSpecs>& ships);

@@ -137,6 +137,36 @@ TEST(ClassAssets, TheSampleTableGivesFourScenesPerClassAndAnIndexOfThem)
     }
 }
 
+// The first class of each race and hull gives the duty panels' schematic of that name:
+// its picture, the hull scene, the button group and both places in the duty area's
+// template; a second class of the same race and hull and a hull above 21 add none.
+TEST(ClassAssets, TheFirstClassOfARaceAndHullGivesItsSchematic)
+{
+    tShipSpecs first = Ship("TCA", {{"Dis1", "LS"}});
+    first.SetGeometryFileName("assets/models/TCA/TCA.mod");
+    tShipSpecs second = Ship("TCB", {});
+    tShipSpecs big = Ship("TBB", {});
+    big.fHullType = 22;
+    EXPECT_EQ(nSpecgen::SchematicSceneName(first), "VDN");
+    EXPECT_EQ(nSpecgen::SchematicSceneName(big), "");
+    const auto files = nSpecgen::WriteClassScenes({first, second, big});
+    ASSERT_EQ(files.size(), 4u);
+    const std::string& text = files[0].second;
+    for (const char* line :
+         {"\nsprite VERTICALS_VDN_Picture\n    image TCA_A3.bmp\n", "\nscene VERTICALS_VDN\n",
+          "\nscene SYSTEMS_VDN\n    class VBtnGrp\n", "\nbound t%VERTICALS_VDN\n    rect 0 60 200 260 in A3_TEMPLATE\n",
+          "\nbound t%SYSTEMS_VDN\n    rect 0 60 200 260 in A3_TEMPLATE\n",
+          "\nvaluebutton Weapon1\n    class VarButton\n    target Weapon1\n    at 2 18\n",
+          "\nvaluebutton Weapon2\n    class VarButton\n    target Weapon2\n    at 180 18\n",
+          "\nvaluebutton Weapon25\n    class VarButton\n    target Weapon25\n    at 2 210\n",
+          "\nvaluebutton Shuttle\n    class VarButton\n    target Shuttle\n    at 122 134\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(files[1].second.find("VERTICALS_"), std::string::npos);
+    EXPECT_EQ(files[2].second.find("VERTICALS_"), std::string::npos);
+    // Mount 2 facing left goes to the left side's second column.
+    EXPECT_EQ(nSpecgen::SchematicButtonPlace(2, LookupArcCode("LS")).fX, 20);
+}
+
 // The presets file read with the game's INI reader: a section per class, the override
 // off, the construction values.
 TEST(ClassAssets, ThePresetsHoldASectionPerClassThatTheINIReaderFinds)
@@ -176,7 +206,7 @@ TEST(ClassAssets, TheCheckNamesTheClassAndTheFirstFileMissing)
     ship.SetGeometryFileName("assets/models/TCA/TCA.mod");
     const std::vector<std::string> files = {root + "/assets/models/TCA/TCA.mod", root + "/assets/models/TCA/TCA_BRK.mod",
                                             root + "/assets/WeaponGroups/TCA", scenes + "/TCA.scene",
-                                            scenes + "/TCA.bmp"};
+                                            scenes + "/TCA.bmp", scenes + "/TCA_A3.bmp"};
     auto layOut = [&] {
         for (const std::string& file : files)
             nTools::WriteOutput(file, std::string("x"));
