@@ -98,9 +98,9 @@ int32_t tProgramBattleServices::mGetSpeedLevel() { return GameClock().GetSpeedIn
 
 void tProgramBattleServices::mSetSpeedLevel(int32_t level) { GameClock().SetSpeedIndex(level); }
 
-float tProgramBattleServices::mGetPlaybackRate() { return GameClock().GetMultiplier(); }
+float tProgramBattleServices::mGetPlaybackRate() { return GameClock().GetPlaybackRate(); }
 
-void tProgramBattleServices::mSetPlaybackRate(float rate) { GameClock().SetMultiplier(rate); }
+void tProgramBattleServices::mSetPlaybackRate(float rate) { GameClock().SetPlaybackRate(rate); }
 
 int32_t tProgramBattleServices::mGetFleetSize() { return static_cast<int32_t>(PlayerRecord().GetNumOfShips()); }
 

@@ -33,8 +33,8 @@ public:
     // The game clock's turning scale and firing (charge) rate, which message 31 sets.
     float mGetTimeScale() override;
     float mGetClockRate() override;
-    // The game clock's speed index (message 30 sets it too) and its multiplier, the rate
-    // a film plays at.
+    // The game clock's speed index (message 30 sets it too) and the rate a film plays
+    // at (its multiplier; while paused, the one it resumes with).
     int32_t mGetSpeedLevel() override;
     void mSetSpeedLevel(int32_t level) override;
     float mGetPlaybackRate() override;

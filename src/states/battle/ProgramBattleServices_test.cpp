@@ -37,6 +37,7 @@ protected:
         GameClock().SetTurnRate(1.0f);
         GameClock().SetChargeRate(1.0f);
         GameClock().SetSpeed(35.0f);
+        GameClock().Resume();
         GameClock().SetMultiplier(1.0f);
         PlayerRecord().SetNumOfShips(0);
     }
@@ -91,6 +92,23 @@ TEST_F(ProgramBattleServices, TheSpeedLevelAndThePlaybackRateAreTheGameClocks)
         EXPECT_FLOAT_EQ(GameClock().GetMultiplier(), rate[1]);
         EXPECT_FLOAT_EQ(services.mGetPlaybackRate(), rate[1]);
     }
+}
+
+TEST_F(ProgramBattleServices, APausedFilmsRateChangesTheRateItResumesWithAndItStaysStill)
+{
+    tState_Namespace_Tactical::tBattleScreenServices& services = BattleScreenServices();
+    services.mSetPlaybackRate(1.5f);
+    GameClock().Pause();
+    EXPECT_FLOAT_EQ(services.mGetPlaybackRate(), 1.5f);
+    services.mSetPlaybackRate(services.mGetPlaybackRate() + 0.1f);
+    EXPECT_TRUE(GameClock().IsPaused());
+    EXPECT_EQ(GameClock().ReadRate(), 0.0f) << "game time stands still";
+    services.mSetPlaybackRate(0.1f);
+    EXPECT_FLOAT_EQ(services.mGetPlaybackRate(), 0.25f);
+    services.mSetPlaybackRate(1.6f);
+    GameClock().Resume();
+    EXPECT_FLOAT_EQ(GameClock().GetMultiplier(), 1.6f);
+    EXPECT_FLOAT_EQ(services.mGetPlaybackRate(), 1.6f);
 }
 
 TEST_F(ProgramBattleServices, TheGameSpeedKeysOfALocalGameStepFromTheClocksLevel)
