@@ -1,9 +1,11 @@
 // Arbitrary battle commands dispatched by a running battle over the test kit's services,
-// with the player's ship and an enemy in a world of fakes. Each 16 bytes are one command
-// (little-endian): the code's offset from the first battle command (16 bits, taken
-// modulo the 346 codes), the parameter (32 bits), the window point x and y (16 bits
-// each, signed), a byte of switches (session running, network game, film playing,
-// observer) and the milliseconds until the next frame (16 bits); the rest is unused.
+// with the player's ship, a second ship of the player's fleet and an enemy in a world of
+// fakes. Each 16 bytes are one command (little-endian): the code's offset from the first
+// battle command (16 bits, taken modulo the 346 codes), the parameter (32 bits), the
+// window point x and y (16 bits each, signed), a byte of switches (session running,
+// network game, film playing, observer), the milliseconds until the next frame (16
+// bits) and the entity ID of the fleet's third entry (16 bits, signed); the rest is
+// unused.
 // No message may carry a number that is not finite.
 #include <cmath>
 #include <cstdint>
@@ -20,6 +22,7 @@ using namespace tState_Namespace_Tactical;
 
 constexpr size_t kRecord = 16;
 constexpr int32_t kShip = nShipTest::tFlightWorld::kLocalID;
+constexpr int32_t kMate = kShip + 1;
 constexpr int32_t kEnemy = nShipTest::tFlightWorld::kRemoteID;
 
 void CheckMessages(const nBattleKit::tKitServices& services)
@@ -45,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     nShipTest::tFlightWorld world;
     tEntityShip* ship = world.AddShip(kShip, {0, 0, 0});
+    world.AddShip(kMate, {0, 200, 0});
     world.AddShip(kEnemy, {300, 40, 0});
     if (!world.fManager.SetPlayersShip(kShip))
         nFuzz::Fail("no player's ship");
@@ -63,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         services.fNetworkGame = (switches & 2) != 0;
         services.fFilmState = (switches & 4) != 0 ? 2 : 0;
         services.fObserverMode = (switches & 8) != 0;
+        services.fFleet = {kShip, kMate, nPlatform::GetLittleEndian<int16_t>(record + 13)};
         services.fMouseX = event.fX;
         services.fMouseY = event.fY;
         ship->SetTargetID((switches & 16) != 0 ? kEnemy : -1);

@@ -64,6 +64,15 @@ void tGameClock::SetMultiplier(float multiplier)
     SetSpeed(kSpeeds[static_cast<std::size_t>(fSpeedIndex)]);
 }
 
+void tGameClock::SetPlaybackRate(float rate)
+{
+    if (fPaused == 0) {
+        SetMultiplier(rate);
+        return;
+    }
+    fSavedMultiplier = rate > 0.25f ? rate : 0.25f;
+}
+
 void tGameClock::Pause()
 {
     if (fPaused == 0) {

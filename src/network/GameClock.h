@@ -40,6 +40,10 @@ public:
     double SecondsSinceStart();
     int32_t GetSpeedIndex() const { return fSpeedIndex; }
     float GetMultiplier() const { return fMultiplier; }
+    // The rate a film plays at: the multiplier, or while paused the one the game resumes
+    // with. Setting it keeps it at 0.25 or more and leaves a pause standing.
+    float GetPlaybackRate() const { return fPaused != 0 ? fSavedMultiplier : fMultiplier; }
+    void SetPlaybackRate(float rate);
     bool IsPaused() const { return fPaused != 0; }
     // The application clock's seconds, which run on while the game is paused.
     double RealSeconds();

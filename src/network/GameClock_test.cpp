@@ -91,6 +91,25 @@ TEST(GameClock, TicksAddScaledRealTimeAndNothingWhilePaused)
     EXPECT_NEAR(s.fClock.SecondsSinceStart(), 2.0, 1e-9);
 }
 
+TEST(GameClock, ThePlaybackRateOfAPausedClockIsTheOneItResumesWith)
+{
+    tClockSetup s;
+    s.fClock.SetPlaybackRate(2.0f);
+    EXPECT_EQ(s.fClock.GetMultiplier(), 2.0f);
+    s.fClock.Pause();
+    EXPECT_EQ(s.fClock.GetPlaybackRate(), 2.0f);
+    // rate set while paused, rate read
+    for (auto [set, stored] : {std::pair<float, float>{1.5f, 1.5f}, {0.1f, 0.25f}, {-1.0f, 0.25f}, {1.2f, 1.2f}}) {
+        s.fClock.SetPlaybackRate(set);
+        EXPECT_EQ(s.fClock.GetPlaybackRate(), stored) << set;
+        EXPECT_TRUE(s.fClock.IsPaused());
+        EXPECT_EQ(s.fClock.ReadRate(), 0.0f);
+    }
+    s.fClock.Resume();
+    EXPECT_EQ(s.fClock.GetMultiplier(), 1.2f);
+    EXPECT_FLOAT_EQ(s.fClock.ReadRate(), 1.2f / 35.0f);
+}
+
 }  // namespace
 
 TEST(NetworkInstances, TheProgramHasOneControlAndOneClock)

@@ -11,6 +11,7 @@
 #include "battle/screen/Hud3D.h"
 #include "battle/screen/ManagedBattleCamera.h"
 #include "battle/screen/TacticalTargeting.h"
+#include "entity/core/Entity.h"
 #include "entity/core/EntityMgr.h"
 #include "fx/Visual3DModel.h"
 #include "fx/hud/ScrollText.h"
@@ -149,6 +150,28 @@ void tBattleScreenServices::mQueueMessage(const tBattleNetMessage& message)
 }
 
 tEntityMgr& tBattleScreenServices::mEntities() { return EntityMgr(); }
+
+bool tBattleScreenServices::mSetPlayersShip(int32_t id)
+{
+    tEntityMgr& entities = mEntities();
+    tEntity* ship = entities.GetShip(id);
+    if (ship == nullptr || !entities.IsControlledLocally(id))
+        return false;
+    const bool hadShip = entities.GetPlayerShip() != nullptr;
+    if (!entities.SetPlayersShip(id))
+        return false;
+    // Without a former ship the manager only records the new one: the player still
+    // takes it from the AI.
+    if (!hadShip)
+        ship->TakeFromAI();
+    return true;
+}
+
+void tBattleScreenServices::mNotifyScript(int32_t id, uint32_t event, int32_t value)
+{
+    if (tEntity* entity = mEntities().GetEntity(id))
+        entity->NotifyScript(event, value, 0, 0, 0);
+}
 
 bool tBattleScreenServices::mGetViewport(tWindowRect& rect)
 {

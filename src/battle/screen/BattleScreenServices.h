@@ -121,6 +121,17 @@ public:
     virtual bool mGetHoverEntity(int32_t /*id*/, tVector3& /*position*/) { return false; }
     // Destroys the ships of the player's human fleet.
     virtual void mDestroyHumanFleetShips(int32_t /*player*/) {}
+    // The player record's fleet: its number of ships and the entity ID of a fleet ship
+    // (index 0 to 5; 0 outside). No session: no fleet.
+    virtual int32_t mGetFleetSize() { return 0; }
+    virtual int32_t mGetFleetShipId(int32_t /*index*/) { return 0; }
+    // The player takes over a ship of mEntities that this machine drives: the entity
+    // manager makes it the player's ship and hands the former one to the AI. False, and
+    // nothing changes, for an ID that names no live ship driven here.
+    virtual bool mSetPlayersShip(int32_t id);
+    // A mission-script event posted on the entity of mEntities with the value (when the
+    // entity's script mask holds the event).
+    virtual void mNotifyScript(int32_t id, uint32_t event, int32_t value);
     // What the targeting commands read of the world (the process's entities).
     virtual tTargetingWorld& mTargetingWorld();
     // The entities whose player's ship the ship orders drive (the process's).

@@ -159,6 +159,11 @@ public:
     void SelectTarget(int32_t direction, int32_t kind);
     void SelectNearest(int32_t kind);
     void PickEntity();
+    // The player takes over ship index of the fleet (false: the Update is left, when the
+    // entry names no ship or the player's own); the targeted ship of the own team.
+    // The new ship without a target is given the former one as target.
+    bool CommandFleetShip(int32_t index);
+    void QuickJump();
     // The cameras follow the next ship of the list after the followed one (the first
     // ship once the followed one is gone or the list ends); the first ship that is no
     // planet, setting the program-wide observer flag.

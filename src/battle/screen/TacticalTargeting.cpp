@@ -1,6 +1,8 @@
-// The targeting and ship selection commands of the battle screen and the observed ship
-// once the player's ship is gone. A target change is queued as a select-target message
-// to the player's ship (the world hash holds each ship's target), never set here.
+// The targeting and ship selection commands of the battle screen, the take-over of a
+// ship of the player's side and the observed ship once the player's ship is gone. A
+// target change is queued as a select-target message to the ship (the world hash holds
+// each ship's target), never set here; the take-over is this machine's own (the entity
+// manager hands a ship to the player or the AI only where the ship is driven).
 #include "battle/screen/TacticalTargeting.h"
 
 #include <cstddef>
@@ -17,6 +19,11 @@ constexpr int32_t kEditorKey = 32;
 constexpr uint32_t kFirstRemember = 0x100E1;
 constexpr uint32_t kFirstRecall = 0x100E5;
 constexpr int32_t kRememberedSlots = 4;
+constexpr uint32_t kQuickJump = 0x10077;
+constexpr uint32_t kFirstFleetShip = 0x100E9;
+constexpr int32_t kFleetShipCommands = 3;
+// The mission-script event of the former ship on a take-over, with the new ship's ID.
+constexpr uint32_t kTakenOverEvent = 0x20000;
 
 bool gObserver = false;
 
@@ -124,6 +131,44 @@ void tState_Tactical::PickEntity()
         QueueSelectTarget(own, id);
 }
 
+bool tState_Tactical::CommandFleetShip(int32_t index)
+{
+    tBattleScreenServices& services = TargetingServices();
+    if (index < 0 || index >= services.mGetFleetSize())
+        return true;
+    tTargetingWorld& world = services.mTargetingWorld();
+    const int32_t ship = services.mGetFleetShipId(index);
+    const int32_t former = world.PlayerShipId();
+    // The rest of the frame's commands wait for the next frame.
+    if (!world.IsShip(ship) || ship == former)
+        return false;
+    const bool giveTarget = former >= 0 && world.TargetOf(ship) == -1;
+    if (!services.mSetPlayersShip(ship))
+        return true;
+    if (giveTarget)
+        QueueSelectTarget(ship, former);
+    if (former >= 0)
+        services.mNotifyScript(former, kTakenOverEvent, ship);
+    return true;
+}
+
+void tState_Tactical::QuickJump()
+{
+    tBattleScreenServices& services = TargetingServices();
+    tTargetingWorld& world = services.mTargetingWorld();
+    const int32_t former = world.PlayerShipId();
+    if (former < 0)
+        return;
+    const int32_t ship = world.TargetOf(former);
+    if (ship == former || !world.IsShip(ship) || !world.IsJumpableTeamShip(ship))
+        return;
+    const int32_t current = world.TargetOf(ship);
+    if (!services.mSetPlayersShip(ship))
+        return;
+    QueueSelectTarget(ship, current == -1 ? former : current);
+    services.mNotifyScript(former, kTakenOverEvent, ship);
+}
+
 void tState_Tactical::FollowNextObservedShip()
 {
     tTargetingWorld& world = TargetingServices().mTargetingWorld();
@@ -186,9 +231,14 @@ bool tState_Tactical::HandleTargetingCommand(const tGameEvent& event)
     case 0x10027:
         PickEntity();
         return true;
+    case kQuickJump:
+        QuickJump();
+        return true;
     default:
         break;
     }
+    if (code >= kFirstFleetShip && code < kFirstFleetShip + kFleetShipCommands)
+        return CommandFleetShip(static_cast<int32_t>(code - kFirstFleetShip));
     const int32_t own = world.PlayerShipId();
     if (code >= kFirstRemember && code < kFirstRemember + kRememberedSlots) {
         if (own >= 0)

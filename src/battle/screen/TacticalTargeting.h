@@ -35,6 +35,9 @@ public:
     // The relation of the entity's team to the player's ship's team.
     virtual int32_t RelationToPlayer(int32_t id) const = 0;
     virtual float SurfaceDistanceToPlayer(int32_t id) const = 0;
+    // A ship the player may jump to: one of the player's ship's team, with a bridge
+    // group that has not been captured, and no fighter or shuttle.
+    virtual bool IsJumpableTeamShip(int32_t id) const = 0;
     virtual bool IsShiftDown() const = 0;
     virtual bool IsKeyDown(int32_t key) const = 0;
     // The first entity the cycling of the kind accepts, from start (inclusive) towards
@@ -61,6 +64,7 @@ public:
     int32_t VisibilityToPlayer(int32_t id) const override;
     int32_t RelationToPlayer(int32_t id) const override;
     float SurfaceDistanceToPlayer(int32_t id) const override;
+    bool IsJumpableTeamShip(int32_t id) const override;
     bool IsShiftDown() const override;
     bool IsKeyDown(int32_t key) const override;
     // The same walk on the entities themselves.

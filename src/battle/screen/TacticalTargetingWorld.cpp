@@ -5,6 +5,9 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/EntityBits.h"
+#include "entity/teams/TeamMgr.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
 
 namespace tState_Namespace_Tactical {
 namespace {
@@ -87,6 +90,19 @@ int32_t tEntityTargetingWorld::RelationToPlayer(int32_t id) const
 float tEntityTargetingWorld::SurfaceDistanceToPlayer(int32_t id) const
 {
     return fManager.SurfaceDistance(fManager.GetPlayerShip(), fManager.GetEntity(id));
+}
+
+bool tEntityTargetingWorld::IsJumpableTeamShip(int32_t id) const
+{
+    const tEntity* player = fManager.GetPlayerShip();
+    const auto* teams = dynamic_cast<const tTeamMgr*>(fManager.Services().fTeams);
+    const tTeam* team = player != nullptr && teams != nullptr ? teams->FindTeam(player->GetTeam()) : nullptr;
+    if (team == nullptr || !team->HasMember(id))
+        return false;
+    tEntityShip* ship = tEntityShip::Of(fManager.GetEntity(id));
+    tShipSystems* systems = ship != nullptr ? ship->GetSystems() : nullptr;
+    const tBridgeGroupSystem* bridges = systems != nullptr ? systems->GetBridgeGroup() : nullptr;
+    return bridges != nullptr && !bridges->IsCaptured() && !ship->IsFighterOrShuttle();
 }
 
 int32_t tEntityTargetingWorld::FindCandidate(int32_t start, int32_t direction, int32_t kind) const

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct tFakeEntity {
     bool fWarpedOut = false;
     int32_t fTarget = -1;
     float fDistance = 1000.0f;
+    bool fJumpable = false;
 };
 
 // The entity list in its order; the player's ship is kOwn when listed and fHasShip.
@@ -54,6 +56,7 @@ public:
     {
         return mFind(id) != nullptr ? mFind(id)->fDistance : -1.0f;
     }
+    bool IsJumpableTeamShip(int32_t id) const override { return mFind(id) != nullptr && mFind(id)->fJumpable; }
     bool IsShiftDown() const override { return fShift; }
     bool IsKeyDown(int32_t key) const override { return fKeys.count(key) != 0; }
 
@@ -145,6 +148,12 @@ protected:
         tGameEvent event;
         event.fType = code;
         EXPECT_TRUE(State().Dispatch(event));
+    }
+    bool Dispatch(uint32_t code)
+    {
+        tGameEvent event;
+        event.fType = code;
+        return State().Dispatch(event);
     }
     static tBattleNetMessage Select(int32_t target) { return {28, kOwn, 250.0, {target}}; }
     std::vector<tBattleNetMessage>& Messages() { return fTargeting.fMessages; }
@@ -388,6 +397,172 @@ TEST_F(TacticalTargeting, PickTakesTheMarkerFirstOrBindsTheEditor)
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(State().GetEditorEntityId(), 102);
     EXPECT_EQ(fTargeting.fScenes.back(), "show entityopts");
+}
+
+constexpr uint32_t kFleetShip1 = 0x100E9;
+constexpr uint32_t kQuickJump = 0x10077;
+constexpr int32_t kTakenOver = 0x20000;
+
+TEST_F(TacticalTargeting, AFleetShipIsTakenOverAndGivenTheFormerShipAsTarget)
+{
+    struct tCase {
+        const char* fName;
+        std::vector<int32_t> fFleet;
+        uint32_t fCode;
+        int32_t fNewTarget;  // of ship 101
+        bool fHasShip;
+        bool fAnswer;  // of the entity manager
+        bool fGoesOn;  // the Update goes on
+        std::vector<int32_t> fTaken;
+        std::vector<tBattleNetMessage> fMessages;
+        std::vector<std::array<int32_t, 3>> fNotices;
+    };
+    const tCase cases[] = {
+        {"a one-ship fleet has no second ship", {kOwn}, kFleetShip1 + 1, -1, true, true, true, {}, {}, {}},
+        {"the second ship without a target takes the former one",
+         {kOwn, 101},
+         kFleetShip1 + 1,
+         -1,
+         true,
+         true,
+         true,
+         {101},
+         {{28, 101, 250.0, {kOwn}}},
+         {{kOwn, kTakenOver, 101}}},
+        {"a target of its own is kept",
+         {kOwn, 101},
+         kFleetShip1 + 1,
+         102,
+         true,
+         true,
+         true,
+         {101},
+         {},
+         {{kOwn, kTakenOver, 101}}},
+        {"the third ship",
+         {kOwn, 108, 101},
+         kFleetShip1 + 2,
+         -1,
+         true,
+         true,
+         true,
+         {101},
+         {{28, 101, 250.0, {kOwn}}},
+         {{kOwn, kTakenOver, 101}}},
+        {"the own ship leaves the Update", {kOwn, 101}, kFleetShip1, -1, true, true, false, {}, {}, {}},
+        {"an entry naming no entity leaves the Update",
+         {kOwn, 999},
+         kFleetShip1 + 1,
+         -1,
+         true,
+         true,
+         false,
+         {},
+         {},
+         {}},
+        {"an entry naming no ship leaves the Update", {kOwn, 104}, kFleetShip1 + 1, -1, true, true, false, {}, {}, {}},
+        {"without a player's ship: no target, no event",
+         {kOwn, 101},
+         kFleetShip1 + 1,
+         -1,
+         false,
+         true,
+         true,
+         {101},
+         {},
+         {}},
+        {"a ship the manager refuses changes nothing",
+         {kOwn, 101},
+         kFleetShip1 + 1,
+         -1,
+         true,
+         false,
+         true,
+         {101},
+         {},
+         {}},
+    };
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.fName);
+        World().fList = BattleList();
+        World().fHasShip = c.fHasShip;
+        World().mFind(101)->fTarget = c.fNewTarget;
+        fTargeting.fFleet = c.fFleet;
+        fTargeting.fTakeOverAnswer = c.fAnswer;
+        fTargeting.fPlayersShips.clear();
+        fTargeting.fScriptNotices.clear();
+        Messages().clear();
+        EXPECT_EQ(Dispatch(c.fCode), c.fGoesOn);
+        EXPECT_EQ(fTargeting.fPlayersShips, c.fTaken);
+        EXPECT_EQ(Messages(), c.fMessages);
+        EXPECT_EQ(fTargeting.fScriptNotices, c.fNotices);
+    }
+}
+
+TEST_F(TacticalTargeting, TheCommandsAfterAFailedTakeOverWaitForTheNextFrame)
+{
+    fTargeting.fGameRunning = true;
+    EnterBattle();
+    Frame();
+    ASSERT_TRUE(State().IsActive());
+    fTargeting.fFleet = {kOwn, 101};
+    Queue(kFleetShip1);
+    Queue(0x10019);
+    Frame();
+    EXPECT_TRUE(Messages().empty());
+    Frame();
+    EXPECT_EQ(Messages(), std::vector<tBattleNetMessage>{Select(-1)});
+}
+
+TEST_F(TacticalTargeting, QuickJumpTakesOverTheTargetedShipOfTheOwnTeam)
+{
+    struct tCase {
+        const char* fName;
+        int32_t fOwnTarget;
+        bool fJumpable;
+        int32_t fItsTarget;  // of ship 101
+        bool fHasShip;
+        std::vector<int32_t> fTaken;
+        std::vector<tBattleNetMessage> fMessages;
+    };
+    const tCase cases[] = {
+        {"without a target it takes the former ship", 101, true, -1, true, {101}, {{28, 101, 250.0, {kOwn}}}},
+        {"its own target is set again", 101, true, 102, true, {101}, {{28, 101, 250.0, {102}}}},
+        {"a ship the player may not jump to", 101, false, -1, true, {}, {}},
+        {"no target", -1, true, -1, true, {}, {}},
+        {"a target that is no ship", 107, true, -1, true, {}, {}},
+        {"a target that is gone", 999, true, -1, true, {}, {}},
+        {"no player's ship", 101, true, -1, false, {}, {}},
+    };
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.fName);
+        World().fList = BattleList();
+        World().fHasShip = c.fHasShip;
+        Own().fTarget = c.fOwnTarget;
+        World().mFind(101)->fJumpable = c.fJumpable;
+        World().mFind(101)->fTarget = c.fItsTarget;
+        World().mFind(107)->fJumpable = c.fJumpable;
+        fTargeting.fPlayersShips.clear();
+        fTargeting.fScriptNotices.clear();
+        Messages().clear();
+        Run(kQuickJump);
+        EXPECT_EQ(fTargeting.fPlayersShips, c.fTaken);
+        EXPECT_EQ(Messages(), c.fMessages);
+        using tNotices = std::vector<std::array<int32_t, 3>>;
+        const tNotices notices = c.fTaken.empty() ? tNotices{} : tNotices{{kOwn, kTakenOver, 101}};
+        EXPECT_EQ(fTargeting.fScriptNotices, notices);
+    }
+    // A ship the manager refuses: no target order, no event.
+    World().fList = BattleList();
+    World().fHasShip = true;
+    Own().fTarget = 101;
+    World().mFind(101)->fJumpable = true;
+    fTargeting.fTakeOverAnswer = false;
+    Messages().clear();
+    fTargeting.fScriptNotices.clear();
+    Run(kQuickJump);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(fTargeting.fScriptNotices.empty());
 }
 
 }  // namespace nTacticalTargetingTest

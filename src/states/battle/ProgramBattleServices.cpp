@@ -94,6 +94,21 @@ float tProgramBattleServices::mGetTimeScale() { return GameClock().GetTurnRate()
 
 float tProgramBattleServices::mGetClockRate() { return GameClock().GetChargeRate(); }
 
+int32_t tProgramBattleServices::mGetSpeedLevel() { return GameClock().GetSpeedIndex(); }
+
+void tProgramBattleServices::mSetSpeedLevel(int32_t level) { GameClock().SetSpeedIndex(level); }
+
+float tProgramBattleServices::mGetPlaybackRate() { return GameClock().GetPlaybackRate(); }
+
+void tProgramBattleServices::mSetPlaybackRate(float rate) { GameClock().SetPlaybackRate(rate); }
+
+int32_t tProgramBattleServices::mGetFleetSize() { return static_cast<int32_t>(PlayerRecord().GetNumOfShips()); }
+
+int32_t tProgramBattleServices::mGetFleetShipId(int32_t index)
+{
+    return index >= 0 ? PlayerRecord().GetShipID(static_cast<uint32_t>(index)) : 0;
+}
+
 tState_Namespace_Tactical::tCameraMgr* tProgramBattleServices::mCameraMgr()
 {
     return &tState_Namespace_Tactical::BattleRenderServices().mCamera();

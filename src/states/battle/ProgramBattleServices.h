@@ -1,8 +1,9 @@
 #pragma once
 // The battle screen's services over the program's session: the application clock, the
 // network control's session, players, notices and message queue, the session
-// controller's running flag, the game clock's turning and firing rates, the player
-// record's race, the battle world's player ship and entities and the battle's camera
+// controller's running flag, the game clock's speed, playback and turning and firing
+// rates, the player record's race and fleet, the battle world's player ship and
+// entities and the battle's camera
 // manager (the one the render pass draws through).
 // Linking the library binds them for the whole run (the front end's part of the battle
 // screen), so only the game program and its test copies that fight battles link it.
@@ -32,6 +33,16 @@ public:
     // The game clock's turning scale and firing (charge) rate, which message 31 sets.
     float mGetTimeScale() override;
     float mGetClockRate() override;
+    // The game clock's speed index (message 30 sets it too) and the rate a film plays
+    // at (its multiplier; while paused, the one it resumes with).
+    int32_t mGetSpeedLevel() override;
+    void mSetSpeedLevel(int32_t level) override;
+    float mGetPlaybackRate() override;
+    void mSetPlaybackRate(float rate) override;
+
+    // The player record's fleet.
+    int32_t mGetFleetSize() override;
+    int32_t mGetFleetShipId(int32_t index) override;
 
     bool mHasPlayerShip() override;
     int32_t mGetPlayerShipId() override;

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "entity/specs/EntityBits.h"
+#include "entity/specs/ShipEnums.h"
+#include "entity/teams/TeamMgr.h"
+#include "entity/testing/BoardingTestSupport.h"
+#include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace nTargetingWorldTest {
 
@@ -105,6 +111,70 @@ TEST_F(TargetingWorld, AnswersFromTheEntitiesOfTheManager)
     EXPECT_EQ(fTargeting.RelationToPlayer(kEnemy), 2);
     EXPECT_EQ(fTargeting.FindCandidate(kOwn, -1, 2), kEnemy);
     EXPECT_EQ(fTargeting.tTargetingWorld::FindCandidate(kOwn, -1, 2), kEnemy);
+}
+
+// A ship's test set with a bridge group whose team is the services' (the team the
+// bridges belong to is the one they were made in).
+struct tBridgedSet {
+    explicit tBridgedSet(int32_t homeTeam)
+    {
+        fServices.fTeam = homeTeam;
+        nShipTest::AddBridgeGroup(fSet, 4);
+    }
+    nShipSysTest::tFakeShipServices fServices;
+    tTestShipSystems fSet{fServices};
+};
+
+TEST_F(TargetingWorld, AJumpGoesToAShipOfTheOwnTeamWhoseBridgesAreItsOwn)
+{
+    tTeamMgr teams(fWorld.fManager);
+    fWorld.fManager.Services().fTeams = &teams;
+    teams.GetTeam(0);
+    teams.GetTeam(1);
+    struct tShip {
+        const char* fName;
+        int32_t fId;
+        int32_t fTeam;
+        bool fBridges;
+        bool fCaptured;
+        int32_t fHull;
+        bool fExpected;
+    };
+    const tShip ships[] = {
+        {"a teammate", kOwn + 1, 0, true, false, 0, true},
+        {"a captured teammate", kOwn + 2, 0, true, true, 0, false},
+        {"a fighter of the team", kOwn + 3, 0, true, false, kHullFighter, false},
+        {"a teammate without bridges", kOwn + 4, 0, false, false, 0, false},
+        {"a ship of another team", kEnemy, 1, true, false, 0, false},
+    };
+    tEntityShip* own = fWorld.AddShip(kOwn);
+    own->SetTeam(0, 0);
+    std::vector<std::unique_ptr<tBridgedSet>> sets;
+    std::vector<std::pair<tEntityShip*, tShipSystems*>> ownSets;
+    for (const tShip& s : ships) {
+        tEntityShip* ship = fWorld.AddShip(s.fId, {100, 0, 0});
+        ship->SetHullType(s.fHull);
+        ship->SetTeam(s.fTeam, 0);
+        if (!s.fBridges)
+            continue;
+        // Bridges made in team 1 of a ship now in team 0 are captured.
+        sets.push_back(std::make_unique<tBridgedSet>(s.fCaptured ? 1 : s.fTeam));
+        sets.back()->fServices.fTeam = s.fTeam;
+        ownSets.emplace_back(ship, tEntityShipTestAccess::Systems(*ship));
+        tEntityShipTestAccess::Systems(*ship) = &sets.back()->fSet;
+    }
+    EXPECT_FALSE(fTargeting.IsJumpableTeamShip(kOwn + 1)) << "no player's ship";
+    EXPECT_TRUE(fWorld.fManager.SetPlayersShip(kOwn));
+    for (const tShip& s : ships) {
+        SCOPED_TRACE(s.fName);
+        EXPECT_EQ(fTargeting.IsJumpableTeamShip(s.fId), s.fExpected);
+    }
+    EXPECT_FALSE(fTargeting.IsJumpableTeamShip(999));
+    // Without the battle's team manager no team is known.
+    fWorld.fManager.Services().fTeams = &fWorld.fTeams;
+    EXPECT_FALSE(fTargeting.IsJumpableTeamShip(kOwn + 1));
+    for (auto& [ship, set] : ownSets)
+        tEntityShipTestAccess::Systems(*ship) = set;
 }
 
 }  // namespace nTargetingWorldTest

@@ -221,6 +221,23 @@ public:
     int32_t mGetTargetVisibility() override { return fTargetVisibility; }
     bool mGetHoverEntity(int32_t id, tVector3& position) override;
     void mDestroyHumanFleetShips(int32_t player) override { fDestroyedFleets.push_back(player); }
+    int32_t mGetFleetSize() override { return static_cast<int32_t>(fFleet.size()); }
+    int32_t mGetFleetShipId(int32_t index) override
+    {
+        return index >= 0 && index < mGetFleetSize() ? fFleet[static_cast<size_t>(index)] : 0;
+    }
+    // With the kit's entities the take-over and the script events act on them.
+    bool mSetPlayersShip(int32_t id) override
+    {
+        fPlayersShips.push_back(id);
+        return fEntityMgr != nullptr ? tBattleScreenServices::mSetPlayersShip(id) : fTakeOverAnswer;
+    }
+    void mNotifyScript(int32_t id, uint32_t event, int32_t value) override
+    {
+        fScriptNotices.push_back({id, static_cast<int32_t>(event), value});
+        if (fEntityMgr != nullptr)
+            tBattleScreenServices::mNotifyScript(id, event, value);
+    }
     std::string mGetMissionTitle() override { return fMissionTitle; }
     void mMissionFrameStep() override { ++fMissionSteps; }
     void mResumeScripts() override { ++fScriptResumes; }
@@ -342,6 +359,12 @@ public:
     int32_t fTargetVisibility = 0;
     std::map<int32_t, tKitEntity> fEntities;
     std::vector<int32_t> fDestroyedFleets;
+    // The player record's fleet ship IDs; the take-overs asked and the answer without
+    // the kit's entities; the script events posted, as (entity, event, value).
+    std::vector<int32_t> fFleet;
+    std::vector<int32_t> fPlayersShips;
+    bool fTakeOverAnswer = true;
+    std::vector<std::array<int32_t, 3>> fScriptNotices;
     std::string fMissionTitle;
     int32_t fMissionSteps = 0;
     int32_t fScriptResumes = 0;
