@@ -17,7 +17,7 @@ namespace {
 
 using tState_Namespace_Tactical::tBattlePanelRegistry;
 
-constexpr uint32_t kArea3Commands[] = {0x1010B, 0x1010C, 0x1010D, 0x1010F, 0x10111, 0x10115};
+constexpr uint32_t kArea3Commands[] = {0x1010B, 0x1010C, 0x1010D, 0x1010F, 0x10111, 0x10115, 0x10113};
 
 tString TextOf(const char* text)
 {
@@ -83,6 +83,7 @@ void RegisterBattlePanels()
                 return nullptr;
             return std::make_unique<tArea3BattlePanel>(std::move(panel));
         };
+    registry.fPanels[tBattlePanelRegistry::kShuttleConversionPanel - tBattlePanelRegistry::kFirstPanel].fKept = true;
     registry.fPlayerShadow.fAttach = [](int32_t shipId) {
         GetActualPlayer()->BindShip(shipId >= 0 ? nBattlePanels::PanelShipById(shipId) : nullptr);
     };
