@@ -5,6 +5,7 @@
 #include "battle/panels/EngineeringPanel.h"
 #include "battle/panels/HelmPanel.h"
 #include "battle/panels/SciencePanel.h"
+#include "battle/panels/SecurityPanel.h"
 #include "battle/panels/ShuttleConversionPanel.h"
 #include "battle/panels/WeaponsPanel.h"
 
@@ -23,6 +24,8 @@ std::unique_ptr<tArea3Panel> MakeArea3Panel(uint32_t command)
         return std::make_unique<tDefensePanel>();
     case 0x10115:
         return std::make_unique<tEnergyPanel>();
+    case 0x1010E:
+        return std::make_unique<tSecurityPanel>();
     case 0x10113:
         return std::make_unique<tShuttleConversionPanel>();
     default:

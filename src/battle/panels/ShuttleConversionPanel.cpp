@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kShuttlePage = "A3_ShuttleConversion";
 constexpr const char* kFighterPage = "A3_FIGHTERS";
-constexpr int32_t kPanelNumber = 11;
+constexpr int32_t kConversionPanelNumber = 11;
 // Shuttle entries sit this far left of their placeholders.
 constexpr int32_t kShuttleLeftShift = 2;
 constexpr std::array<const char*, tShuttleConversionPanel::kSlots> kButtons = {"A3_SUICIDE", "A3_SENSORDECOY",
@@ -81,7 +81,7 @@ const char* tShuttleConversionPanel::PageScene(bool fighterPage)
 
 tShuttleConversionPanel::tShuttleConversionPanel()
 {
-    fPanelNumber = kPanelNumber;
+    fPanelNumber = kConversionPanelNumber;
     Show();
     ComputeSlots();
 }
