@@ -17,7 +17,8 @@ namespace {
 
 using tState_Namespace_Tactical::tBattlePanelRegistry;
 
-constexpr uint32_t kArea3Commands[] = {0x1010B, 0x1010C, 0x1010D, 0x1010F, 0x10111, 0x10115, 0x10113, 0x1010E};
+constexpr uint32_t kArea3Commands[] = {0x1010B, 0x1010C, 0x1010D, 0x1010F, 0x10111, 0x10115,
+                                       0x10113, 0x1010E, 0x10110, 0x10112, 0x10116};
 
 tString TextOf(const char* text)
 {

@@ -75,10 +75,11 @@ TEST_F(BattlePanelRegistrationTest, EachDutyCommandShowsItsAreaThreePanelThrough
         int32_t fNumber;
         const char* fScene;
     };
-    const tCase cases[] = {{0x1010C, 4, "A3_ENGINEER"}, {0x1010D, 3, "A3_SCIENCE"},
-                           {0x1010F, 2, "A3_WEAPONS"},  {0x10111, 6, "A3_DEFENSE"},
-                           {0x10115, 9, "A3_ENERGY"},   {0x10113, 11, "A3_ShuttleConversion"},
-                           {0x1010E, 5, "A3_SECURITY"}, {0x1010B, 1, "A3_HELM"}};
+    const tCase cases[] = {
+        {0x1010C, 4, "A3_ENGINEER"}, {0x1010D, 3, "A3_SCIENCE"}, {0x1010F, 2, "A3_WEAPONS"},
+        {0x10111, 6, "A3_DEFENSE"},  {0x10115, 9, "A3_ENERGY"},  {0x10113, 11, "A3_ShuttleConversion"},
+        {0x1010E, 5, "A3_SECURITY"}, {0x10110, 0, "A3_COMM"},    {0x10112, 7, "A3_2DMAP"},
+        {0x10116, 10, "A3_PREFS"},   {0x1010B, 1, "A3_HELM"}};
     for (const tCase& c : cases) {
         Command(c.fCommand);
         ASSERT_NE(Current(), nullptr) << std::hex << c.fCommand;
@@ -89,7 +90,7 @@ TEST_F(BattlePanelRegistrationTest, EachDutyCommandShowsItsAreaThreePanelThrough
         ui.Tick();
     }
     // Commands of panels this library does not make show none.
-    Command(0x10110);
+    Command(0x10114);
     EXPECT_EQ(ui.GetCurrentPanel(), nullptr);
 }
 

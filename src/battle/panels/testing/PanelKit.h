@@ -33,6 +33,7 @@ public:
     tTractorSystem* GetTractor() override { return fTractor; }
     tDamageControlSystem* GetDamageControl() override { return fDamageControl; }
     tSecurityOfficerSystem* GetSecurityOfficer() override { return fSecurity; }
+    tCommunicationsOfficerSystem* GetCommunicationsOfficer() override { return fComm; }
     tEngineGroupSystem* fEngines = nullptr;
     tScienceOfficerSystem* fScience = nullptr;
     tBatterySystem* fBattery = nullptr;
@@ -40,6 +41,7 @@ public:
     tTractorSystem* fTractor = nullptr;
     tDamageControlSystem* fDamageControl = nullptr;
     tSecurityOfficerSystem* fSecurity = nullptr;
+    tCommunicationsOfficerSystem* fComm = nullptr;
 };
 
 class tPanelKit : public nBattleKit::tBattleKit {
