@@ -287,6 +287,14 @@ int32_t tShuttleConvertToScatterPack::DronesNeeded() const
     return 0;
 }
 
+int32_t tShuttleConvertToScatterPack::GetDronesTaken() const
+{
+    int32_t taken = 0;
+    for (const auto& [mount, count] : fTaken)
+        taken += count;
+    return taken;
+}
+
 bool tShuttleConvertToScatterPack::CheckAllowed() const
 {
     return DronesNeeded() > 0;

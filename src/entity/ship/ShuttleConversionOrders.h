@@ -129,6 +129,8 @@ public:
     bool CheckAllowed() const override;
     // The drones the racks would give now (0: not enough).
     int32_t DronesNeeded() const;
+    // The drones this order holds (taken at the start, none once given back).
+    int32_t GetDronesTaken() const;
 
 protected:
     bool TakeResources() override;
