@@ -88,7 +88,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     };
     const int32_t allDrones = drones();
     int32_t shuttleCeiling = shuttles();
+    // What orders used up: completed, or dropped while running (the holder's loss).
     int32_t consumed = 0;
+    int32_t usedBombs = 0;
+    int32_t usedParties = 0;
+    auto useUp = [&](const tShuttleConversion& used) {
+        if (const auto* scatter = dynamic_cast<const tShuttleConvertToScatterPack*>(&used))
+            consumed += scatter->GetDronesTaken();
+        usedBombs += used.GetKind() == tShuttleConversionBase::kToSuicide ? 1 : 0;
+        usedParties += used.GetKind() == tShuttleConversionBase::kToAssault ? 4 : 0;
+    };
+    auto running = [](const tSlot& held) {
+        return held.fOrder && held.fOrder->IsStarted() && !held.fOrder->IsPaused() && !held.fDone;
+    };
     bool shipGone = false;
     std::array<tSlot, 4> slots;
 
@@ -101,6 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 0:
             if (!shipGone) {
                 const int8_t kind = static_cast<int8_t>(record[2]);
+                if (running(slot))
+                    useUp(*slot.fOrder);
                 slot.fOrder = CreateShuttleConversion(*ship, (record[3] >> 4) % 5, kind);
                 slot.fDone = false;
                 Check((slot.fOrder != nullptr) == (kind >= 0 && kind <= 4));
@@ -129,8 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 Check(!cancelled || progress == 0);
                 if (progress == tShuttleConversionBase::kDone && !slot.fDone) {
                     slot.fDone = true;
-                    if (const auto* scatter = dynamic_cast<const tShuttleConvertToScatterPack*>(order))
-                        consumed += scatter->GetDronesTaken();
+                    useUp(*order);
                 }
             }
             break;
@@ -139,8 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 bay->GetShuttleCountValue()->Set(record[3] & 7);
                 shuttleCeiling = shuttles();
                 for (const tSlot& held : slots)
-                    if (held.fOrder && held.fOrder->IsStarted() && !held.fOrder->IsPaused() && !held.fDone)
-                        ++shuttleCeiling;
+                    shuttleCeiling += running(held) ? 1 : 0;
             }
             break;
         default:
@@ -159,14 +171,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 }
             continue;
         }
-        int32_t running = 0;
+        int32_t runningOrders = 0;
         int32_t runningSuicides = 0;
         int32_t runningAssaults = 0;
         int32_t heldDrones = 0;
         for (const tSlot& held : slots) {
-            if (!held.fOrder || !held.fOrder->IsStarted() || held.fOrder->IsPaused() || held.fDone)
+            if (!running(held))
                 continue;
-            ++running;
+            ++runningOrders;
             runningSuicides += held.fOrder->GetKind() == tShuttleConversionBase::kToSuicide ? 1 : 0;
             runningAssaults += held.fOrder->GetKind() == tShuttleConversionBase::kToAssault ? 1 : 0;
             if (const auto* scatter = dynamic_cast<const tShuttleConvertToScatterPack*>(held.fOrder.get()))
@@ -174,9 +186,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         for (int32_t kind = 0; kind <= tShuttleConversionBase::kToAssault; ++kind)
             Check(bay->CountShuttlesOfKind(kind) >= 0);
-        Check(shuttles() + running <= shuttleCeiling);
-        Check(officer.GetTransporterBombs() + runningSuicides == kBombs);
-        Check(bridges->GetBoardingParties(true) + 4 * runningAssaults == kParties);
+        Check(shuttles() + runningOrders <= shuttleCeiling);
+        Check(officer.GetTransporterBombs() + runningSuicides + usedBombs == kBombs);
+        Check(bridges->GetBoardingParties(true) + 4 * runningAssaults + usedParties == kParties);
         Check(drones() + heldDrones + consumed == allDrones);
     }
     if (!shipGone)
