@@ -76,6 +76,11 @@ protected:
         tCommunicationsPanel::ResetFilters();
         tPanelKit::TearDown();
     }
+    std::string LogText() const
+    {
+        const char* chars = fSet.fComm->LogTextValue().mGetText().mGetChars();
+        return chars != nullptr ? chars : "";
+    }
     static void Press(tArea3Panel& panel, uint32_t code)
     {
         tGameEvent event;
@@ -126,6 +131,48 @@ TEST_F(PanelsTest, TheFiltersReachTheOfficerAndOutliveThePanel)
     Press(panel, tCommunicationsPanel::kFirstFilter + 2);
     EXPECT_TRUE(fSet.fComm->GetMessageFilter(2));
     EXPECT_FALSE(fSet.fComm->GetMessageFilter(4));
+}
+
+TEST_F(PanelsTest, TheSceneFollowsTheHailsAndTheRepliesAnswerTheirSlots)
+{
+    constexpr int32_t kHailer = 2000;
+    fSetServices.fOthers[kHailer] = {};
+    tCommunicationsPanel panel;
+    fSet.fComm->SetHail(0, kHailer, 41, tString("first"));
+    fSet.fComm->SelectHailShip(kHailer);
+    AdvanceMillis(400.0);
+    panel.Update();
+    EXPECT_EQ(panel.GetSceneName(), "A3_COMM_CHOICE1");
+    fSet.fComm->SetHail(1, kHailer, 42, tString("second"));
+    fSet.fComm->SelectHailShip(kHailer);
+    AdvanceMillis(400.0);
+    panel.Update();
+    EXPECT_EQ(panel.GetSceneName(), "A3_COMM_CHOICE2");
+    Press(panel, tCommunicationsPanel::kFirstReply);
+    Press(panel, tCommunicationsPanel::kFirstReply + 1);
+    ASSERT_EQ(fSetServices.fScriptEvents.size(), 2u);
+    EXPECT_EQ(fSetServices.fScriptEvents[0].fValues[0], 41);
+    EXPECT_EQ(fSetServices.fScriptEvents[1].fValues[0], 42);
+    fServices.fObserverMode = true;
+    Press(panel, tCommunicationsPanel::kFirstReply);
+    EXPECT_EQ(fSetServices.fScriptEvents.size(), 2u) << "not driven here";
+}
+
+TEST_F(PanelsTest, TheLogHoldsTheNewestEighteenShownMessages)
+{
+    for (int32_t n = 0; n < 25; ++n)
+        fSet.fComm->AddMessage(n % 5, tString(("m" + std::to_string(n)).c_str()));
+    tCommunicationsPanel panel;
+    const std::string all = LogText();
+    EXPECT_EQ(all.find("m4"), std::string::npos) << "category 4 hidden while a filter is on";
+    EXPECT_NE(all.find("m23"), std::string::npos);
+    for (int32_t i = 0; i < 4; ++i) {
+        fServices.fControls[tCommunicationsPanel::kFirstFilterToggle + i] = 0;
+        Press(panel, tCommunicationsPanel::kFirstFilter + static_cast<uint32_t>(i));
+    }
+    const std::string fourth = LogText();
+    EXPECT_NE(fourth.find("m24"), std::string::npos) << "only category 4 with every filter off";
+    EXPECT_EQ(fourth.find("m23"), std::string::npos);
 }
 
 TEST_F(PanelsTest, TheCameraRadioSelectsItsCamerasAndLeavesOthersUnmarked)
