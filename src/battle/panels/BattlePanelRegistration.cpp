@@ -6,6 +6,7 @@
 
 #include "battle/panels/Area3Panel.h"
 #include "battle/panels/Area3Panels.h"
+#include "battle/panels/FleetPanel.h"
 #include "battle/panels/PanelShip.h"
 #include "battle/panels/PanelTemplateTable.h"
 #include "battle/panels/PlayerShadow.h"
@@ -85,6 +86,18 @@ void RegisterBattlePanels()
             return std::make_unique<tArea3BattlePanel>(std::move(panel));
         };
     registry.fPanels[tBattlePanelRegistry::kShuttleConversionPanel - tBattlePanelRegistry::kFirstPanel].fKept = true;
+    tBattlePanelRegistry::tPanelKind& fleet =
+        registry.fPanels[tBattlePanelRegistry::kFleetPanel - tBattlePanelRegistry::kFirstPanel];
+    fleet.fMake = [](tState_Namespace_Tactical::tState_Tactical& state)
+        -> std::unique_ptr<tState_Namespace_Tactical::tBattlePanel> {
+        return std::make_unique<tArea3BattlePanel>(std::make_unique<tFleetPanel>(&state));
+    };
+    fleet.fKept = true;
+    registry.fOrderToPoint = [](tState_Namespace_Tactical::tBattlePanel& panel, const tVector3& point) {
+        auto* area3 = dynamic_cast<tArea3BattlePanel*>(&panel);
+        if (auto* fleetPanel = area3 != nullptr ? dynamic_cast<tFleetPanel*>(&area3->GetPanel()) : nullptr)
+            fleetPanel->OrderToPoint(point);
+    };
     registry.fPlayerShadow.fAttach = [](int32_t shipId) {
         GetActualPlayer()->BindShip(shipId >= 0 ? nBattlePanels::PanelShipById(shipId) : nullptr);
     };

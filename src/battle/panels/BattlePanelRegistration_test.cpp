@@ -89,9 +89,12 @@ TEST_F(BattlePanelRegistrationTest, EachDutyCommandShowsItsAreaThreePanelThrough
         EXPECT_EQ(ui.GetLastPanelCommand(), c.fCommand);
         ui.Tick();
     }
-    // Commands of panels this library does not make show none.
     Command(0x10114);
-    EXPECT_EQ(ui.GetCurrentPanel(), nullptr);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->GetPanelNumber(), 8);
+    EXPECT_EQ(Current()->GetSceneName(), "A3_FLEET");
+    EXPECT_TRUE(BattlePanels().fPanels[0x10114 - 0x1010B].fKept) << "the fleet panel is kept";
+    EXPECT_TRUE(BattlePanels().fOrderToPoint);
 }
 
 TEST_F(BattlePanelRegistrationTest, TheTemplateTableAndWeaponLayoutsAreHandedOver)
