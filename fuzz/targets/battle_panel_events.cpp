@@ -17,6 +17,7 @@
 #include "battle/panels/DefensePanel.h"
 #include "battle/panels/EnergyPanel.h"
 #include "battle/panels/EngineeringPanel.h"
+#include "battle/panels/FleetPanel.h"
 #include "battle/panels/HelmPanel.h"
 #include "battle/panels/MapPanel.h"
 #include "battle/panels/PlayerShadow.h"
@@ -73,7 +74,9 @@ public:
 
 std::unique_ptr<tArea3Panel> MakePanel(uint8_t kind)
 {
-    switch (kind % 11) {
+    switch (kind % 12) {
+    case 11:
+        return std::make_unique<tFleetPanel>(nullptr);
     case 6:
         return std::make_unique<tShuttleConversionPanel>();
     case 7:
