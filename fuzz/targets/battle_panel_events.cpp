@@ -1,38 +1,49 @@
 // Arbitrary command events to the area-3 panels over the battle kit's services, with the
 // player's ship (of a test set with officers, probes, a tractor, damage control, a
-// battery and beams) in a world of fakes. Each 8 bytes are one step (little-endian): an
-// operation byte, a panel byte, the code's offset from 0x10038 (16 bits, modulo the
-// 0xE1 codes to 0x10118) and a 32-bit word. The operations make or drop a panel, send
-// it the event, set the event's control to the word, advance the clock by the word's
-// low 16 bits in milliseconds and update the panel, switch the player's ship (to none
-// and back), toggle observing, and drive the player shadow (bind, refresh, select a
-// weapon of the mount the word names or none). No crash, no read past a table, no use
-// after free.
+// battery, beams, a shuttle bay, bridges and transporters) in a world of fakes. Each 8
+// bytes are one step (little-endian): an operation byte, a panel byte, the code's offset
+// from 0x10038 (16 bits, modulo the 0xE1 codes to 0x10118) and a 32-bit word. The
+// operations make or drop a panel, send it the event, set the event's control to the
+// word, advance the clock by the word's low 16 bits in milliseconds and update the
+// panel, switch the player's ship (to none and back), toggle observing, and drive the
+// player shadow (bind, refresh, select a weapon of the mount the word names or none).
+// No crash, no read past a table, no use after free.
 #include <cstdint>
 #include <memory>
 
 #include "FuzzSupport.h"
 #include "app/GameStateMgr.h"
+#include "battle/panels/CommunicationsPanel.h"
 #include "battle/panels/DefensePanel.h"
 #include "battle/panels/EnergyPanel.h"
 #include "battle/panels/EngineeringPanel.h"
+#include "battle/panels/FleetPanel.h"
 #include "battle/panels/HelmPanel.h"
+#include "battle/panels/MapPanel.h"
 #include "battle/panels/PlayerShadow.h"
+#include "battle/panels/PrefsPanel.h"
 #include "battle/panels/SciencePanel.h"
+#include "battle/panels/SecurityPanel.h"
+#include "battle/panels/ShuttleConversionPanel.h"
 #include "battle/panels/WeaponsPanel.h"
 #include "battle/screen/testing/BattleKit.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "platform/LittleEndian.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/damage/DamageControlSystem.h"
+#include "shipsys/officers/CommunicationsOfficerSystem.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/officers/SecurityOfficerSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/power/BatterySystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/ProbeSystem.h"
 #include "shipsys/systems/TractorSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/StandInWeapon.h"
@@ -51,6 +62,10 @@ public:
     tProbeSystem* GetProbes() override { return fProbes; }
     tTractorSystem* GetTractor() override { return fTractor; }
     tDamageControlSystem* GetDamageControl() override { return fDamageControl; }
+    tSecurityOfficerSystem* GetSecurityOfficer() override { return fSecurity; }
+    tCommunicationsOfficerSystem* GetCommunicationsOfficer() override { return fComm; }
+    tSecurityOfficerSystem* fSecurity = nullptr;
+    tCommunicationsOfficerSystem* fComm = nullptr;
     tBatterySystem* fBattery = nullptr;
     tProbeSystem* fProbes = nullptr;
     tTractorSystem* fTractor = nullptr;
@@ -59,7 +74,19 @@ public:
 
 std::unique_ptr<tArea3Panel> MakePanel(uint8_t kind)
 {
-    switch (kind % 6) {
+    switch (kind % 12) {
+    case 11:
+        return std::make_unique<tFleetPanel>(nullptr);
+    case 6:
+        return std::make_unique<tShuttleConversionPanel>();
+    case 7:
+        return std::make_unique<tSecurityPanel>();
+    case 8:
+        return std::make_unique<tCommunicationsPanel>();
+    case 9:
+        return std::make_unique<tPrefsPanel>();
+    case 10:
+        return std::make_unique<t2DMapPanel>();
     case 0:
         return std::make_unique<tHelmPanel>();
     case 1:
@@ -144,6 +171,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                           tShipSystems::kFirstWeaponIndex + type - 33);
         beam->SetKind(type);
     }
+    set.fShuttleBay = set.Add(new tShuttleBaySystem(&set, nullptr, nullptr, 0));
+    set.fShuttleBay->SetMaxShuttles(6);
+    set.fShuttleBay->GetShuttleCountValue()->Set(4);
+    set.fBridgeGroup = set.Add(new tBridgeGroupSystem(&set, nullptr, nullptr, 0));
+    set.fBridgeGroup->SetBoardingParties(30, true);
+    set.fTransporters = set.Add(new tTransporterSystem(&set, nullptr, nullptr, 0));
+    set.fSecurity = set.Add(new tSecurityOfficerSystem(&set, nullptr, nullptr, 0));
+    set.fComm = set.Add(new tCommunicationsOfficerSystem(&set, nullptr, nullptr, 0));
     world.fManager.SetPlayersShip(kShip);
 
     nBattleKit::tKitServices services;
@@ -151,6 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     services.fGameRunning = true;
     tState_Namespace_Tactical::SetBattleScreenServices(&services);
     tWeaponsPanel::ResetDisplayState();
+    tSecurityPanel::SetCaptureMode(false);
+    tCommunicationsPanel::ResetFilters();
     {
         std::unique_ptr<tArea3Panel> panel;
         for (size_t at = 0; at + kRecord <= size; at += kRecord) {

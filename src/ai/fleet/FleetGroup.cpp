@@ -119,9 +119,8 @@ uint16_t tFleetGroup::IndexOf(int32_t id) const
 
 uint16_t tFleetGroup::GetActiveCount() const
 {
-    return static_cast<uint16_t>(std::count_if(fShips.begin(), fShips.end(), [](const tShipEntry& entry) {
-        return (entry.fFlags & kFlagActive) != 0;
-    }));
+    return static_cast<uint16_t>(std::count_if(
+        fShips.begin(), fShips.end(), [](const tShipEntry& entry) { return (entry.fFlags & kFlagActive) != 0; }));
 }
 
 uint16_t tFleetGroup::GetFormationIndex(int32_t id) const
@@ -264,6 +263,31 @@ bool tFleetGroup::SetFormation(uint32_t kind, uint32_t variant)
     return true;
 }
 
+std::vector<int32_t> tFleetGroup::GetShipIds() const
+{
+    std::vector<int32_t> ids;
+    ids.reserve(fShips.size());
+    for (const tShipEntry& entry : fShips)
+        ids.push_back(entry.fShipID);
+    return ids;
+}
+
+void tFleetGroup::GetLeadAndFormation(int32_t& lead, int32_t& formation) const
+{
+    lead = fLeadRow;
+    formation = static_cast<int32_t>(fFormationVariant);
+}
+
+bool tFleetGroup::SetLeadAndFormation(int32_t lead, int32_t formation)
+{
+    constexpr int32_t kRows = 6;
+    constexpr int32_t kFormations = 4;
+    if (lead < 0 || lead >= kRows || formation < 0 || formation >= kFormations)
+        return false;
+    fLeadRow = lead;
+    return SetFormation(fFormation, static_cast<uint32_t>(formation));
+}
+
 int32_t tFleetGroup::GetGroupTarget()
 {
     tEntityMgr& entities = fAI.Entities();
@@ -373,8 +397,8 @@ bool tFleetGroup::MayFire(int32_t shooter, int32_t target, int32_t damage, int32
     } else {
         if (record->fRemaining < 0)
             return answer(false);
-        const bool acceptable = int64_t{damage} <= int64_t{record->fRemaining} - kCaptureMargin &&
-                                record->fFraction >= kCaptureFraction;
+        const bool acceptable =
+            int64_t{damage} <= int64_t{record->fRemaining} - kCaptureMargin && record->fFraction >= kCaptureFraction;
         if (!acceptable && !(record->fAllShieldsUp && record->fAssigned == 0))
             return answer(false);
         if (heavy && !record->fAllShieldsUp)
@@ -415,7 +439,8 @@ void tFleetGroup::UpdateGroupTarget()
         const tAICaptain* captain = fAI.FindCaptain(fLeaderID);
         if (captain != nullptr) {
             const uint32_t mode = GetMode(fLeaderID);
-            fGroupTarget = mode == kModeKill || mode == kModeCapture ? captain->GetTarget() : captain->GetCommandTarget();
+            fGroupTarget =
+                mode == kModeKill || mode == kModeCapture ? captain->GetTarget() : captain->GetCommandTarget();
         }
     } else {
         fGroupTarget = leader->GetTargetID();

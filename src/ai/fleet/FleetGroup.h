@@ -96,6 +96,12 @@ public:
     void AddShip(int32_t id, int32_t flag) override;
     void DropShip(int32_t id) override { RemoveShip(id); }
     bool AddSeeker(int32_t id) override;
+    // The fleet panel's view: the members in order, and the lead row with the formation
+    // number, which also becomes the formation's variant (its kind kept).
+    std::vector<int32_t> GetShipIds() const override;
+    bool IsMember(int32_t id) const override { return Contains(id); }
+    void GetLeadAndFormation(int32_t& lead, int32_t& formation) const override;
+    bool SetLeadAndFormation(int32_t lead, int32_t formation) override;
 
     // Membership. The first ship added leads; a ship with a captain joins, and so does a
     // captain-less leader (the player's ship), so that the others find their slots.
@@ -184,6 +190,8 @@ private:
     int32_t fLeaderID = -1;
     uint32_t fFormation = 2;
     uint32_t fFormationVariant = 0;
+    // The fleet panel's lead row.
+    int32_t fLeadRow = 0;
     int32_t fGroupTarget = -1;
     uint32_t fGroupMode = kModeKill;
     uint16_t fSpacingAlong = 15;

@@ -1,11 +1,10 @@
-#include "ai/fleet/FleetGroup.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
 #include "ai/admiral/AIAdmiral.h"
+#include "ai/fleet/FleetGroup.h"
 #include "ai/fleet/FleetTestSupport.h"
 #include "entity/core/EntityMgr.h"
 
@@ -375,6 +374,32 @@ TEST_F(FleetGroupTest, EveryKindAndVariantPlacesItsSlotsTurnedByTheLeadersHeadin
             }
         }
     }
+}
+
+TEST_F(FleetGroupTest, TheShipIdsLeadRowAndFormationAreTheFleetPanels)
+{
+    tEntity& a = AddCaptained({0, 0, 0});
+    tEntity& b = AddCaptained({50, 0, 0});
+    fFleet->AddMember(a.fID);
+    fFleet->AddMember(b.fID);
+    tTeamFleet& view = *fFleet;
+    EXPECT_EQ(view.GetShipIds(), (std::vector<int32_t>{a.fID, b.fID}));
+    EXPECT_TRUE(view.IsMember(b.fID));
+    EXPECT_FALSE(view.IsMember(b.fID + 100));
+    ASSERT_TRUE(fFleet->SetFormation(4, 0));
+    EXPECT_TRUE(view.SetLeadAndFormation(5, 3));
+    int32_t lead = -1;
+    int32_t formation = -1;
+    view.GetLeadAndFormation(lead, formation);
+    EXPECT_EQ(lead, 5);
+    EXPECT_EQ(formation, 3);
+    EXPECT_EQ(fFleet->GetFormation(), 4u) << "the kind stays";
+    EXPECT_EQ(fFleet->GetFormationVariant(), 3u) << "the formation is the variant";
+    for (const auto& [badLead, badFormation] : {std::pair{6, 0}, std::pair{-1, 0}, std::pair{0, 4}, std::pair{0, -1}})
+        EXPECT_FALSE(view.SetLeadAndFormation(badLead, badFormation)) << badLead << " " << badFormation;
+    view.GetLeadAndFormation(lead, formation);
+    EXPECT_EQ(lead, 5);
+    EXPECT_EQ(formation, 3);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/officers/RepairOfficer.h"
+#include "ai/officers/WeaponOfficerTestSupport.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "weapons/testing/WeaponTestSupport.h"
 

@@ -214,15 +214,24 @@ TEST_F(Area3PanelTest, EachDutyCommandMakesItsPanel)
         int32_t fNumber;
         const char* fScene;
     };
-    const tCase cases[] = {{0x1010B, 1, "A3_HELM"},    {0x1010C, 4, "A3_ENGINEER"}, {0x1010D, 3, "A3_SCIENCE"},
-                           {0x1010F, 2, "A3_WEAPONS"}, {0x10111, 6, "A3_DEFENSE"},  {0x10115, 9, "A3_ENERGY"}};
+    const tCase cases[] = {{0x1010B, 1, "A3_HELM"},
+                           {0x1010C, 4, "A3_ENGINEER"},
+                           {0x1010D, 3, "A3_SCIENCE"},
+                           {0x1010F, 2, "A3_WEAPONS"},
+                           {0x10111, 6, "A3_DEFENSE"},
+                           {0x10115, 9, "A3_ENERGY"},
+                           {0x1010E, 5, "A3_SECURITY"},
+                           {0x10110, 0, "A3_COMM"},
+                           {0x10112, 7, "A3_2DMAP"},
+                           {0x10116, 10, "A3_PREFS"},
+                           {0x10113, 11, "A3_ShuttleConversion"}};
     for (const tCase& c : cases) {
         std::unique_ptr<tArea3Panel> panel = MakeArea3Panel(c.fCommand);
         ASSERT_NE(panel, nullptr) << std::hex << c.fCommand;
         EXPECT_EQ(panel->GetPanelNumber(), c.fNumber);
         EXPECT_EQ(panel->GetSceneName(), c.fScene);
     }
-    EXPECT_EQ(MakeArea3Panel(0x1010E), nullptr) << "security is not one of these";
+    EXPECT_EQ(MakeArea3Panel(0x10114), nullptr) << "the fleet is not one of these";
 }
 
 }  // namespace nArea3PanelTest

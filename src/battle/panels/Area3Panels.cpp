@@ -1,10 +1,15 @@
 #include "battle/panels/Area3Panels.h"
 
+#include "battle/panels/CommunicationsPanel.h"
 #include "battle/panels/DefensePanel.h"
 #include "battle/panels/EnergyPanel.h"
 #include "battle/panels/EngineeringPanel.h"
 #include "battle/panels/HelmPanel.h"
+#include "battle/panels/MapPanel.h"
+#include "battle/panels/PrefsPanel.h"
 #include "battle/panels/SciencePanel.h"
+#include "battle/panels/SecurityPanel.h"
+#include "battle/panels/ShuttleConversionPanel.h"
 #include "battle/panels/WeaponsPanel.h"
 
 std::unique_ptr<tArea3Panel> MakeArea3Panel(uint32_t command)
@@ -22,6 +27,16 @@ std::unique_ptr<tArea3Panel> MakeArea3Panel(uint32_t command)
         return std::make_unique<tDefensePanel>();
     case 0x10115:
         return std::make_unique<tEnergyPanel>();
+    case 0x1010E:
+        return std::make_unique<tSecurityPanel>();
+    case 0x10110:
+        return std::make_unique<tCommunicationsPanel>();
+    case 0x10112:
+        return std::make_unique<t2DMapPanel>();
+    case 0x10116:
+        return std::make_unique<tPrefsPanel>();
+    case 0x10113:
+        return std::make_unique<tShuttleConversionPanel>();
     default:
         return nullptr;
     }

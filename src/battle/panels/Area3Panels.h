@@ -1,7 +1,8 @@
 #pragma once
 // The area-3 panels the battle interface makes by the duty command that opens each: helm
 // (0x1010B), engineering (0x1010C), science (0x1010D), weapons (0x1010F), defence
-// (0x10111) and energy (0x10115). Main thread only.
+// (0x10111), energy (0x10115), security (0x1010E), communications (0x10110), 2D map
+// (0x10112), preferences (0x10116) and shuttle conversion (0x10113). Main thread only.
 #include <cstdint>
 #include <memory>
 

@@ -8,6 +8,7 @@
 #include "battle/panels/Area3Panels.h"
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/Area6PanelSeam.h"
+#include "battle/panels/FleetPanel.h"
 #include "battle/panels/PanelShip.h"
 #include "battle/panels/PanelTemplateTable.h"
 #include "battle/panels/PlayerShadow.h"
@@ -21,7 +22,8 @@ namespace {
 
 using tState_Namespace_Tactical::tBattlePanelRegistry;
 
-constexpr uint32_t kArea3Commands[] = {0x1010B, 0x1010C, 0x1010D, 0x1010F, 0x10111, 0x10115};
+constexpr uint32_t kArea3Commands[] = {0x1010B, 0x1010C, 0x1010D, 0x1010F, 0x10111, 0x10115,
+                                       0x10113, 0x1010E, 0x10110, 0x10112, 0x10116};
 
 tString TextOf(const char* text)
 {
@@ -100,6 +102,19 @@ void RegisterBattlePanels()
                 return nullptr;
             return std::make_unique<tArea3BattlePanel>(std::move(panel));
         };
+    registry.fPanels[tBattlePanelRegistry::kShuttleConversionPanel - tBattlePanelRegistry::kFirstPanel].fKept = true;
+    tBattlePanelRegistry::tPanelKind& fleet =
+        registry.fPanels[tBattlePanelRegistry::kFleetPanel - tBattlePanelRegistry::kFirstPanel];
+    fleet.fMake = [](tState_Namespace_Tactical::tState_Tactical& state)
+        -> std::unique_ptr<tState_Namespace_Tactical::tBattlePanel> {
+        return std::make_unique<tArea3BattlePanel>(std::make_unique<tFleetPanel>(&state));
+    };
+    fleet.fKept = true;
+    registry.fOrderToPoint = [](tState_Namespace_Tactical::tBattlePanel& panel, const tVector3& point) {
+        auto* area3 = dynamic_cast<tArea3BattlePanel*>(&panel);
+        if (auto* fleetPanel = area3 != nullptr ? dynamic_cast<tFleetPanel*>(&area3->GetPanel()) : nullptr)
+            fleetPanel->OrderToPoint(point);
+    };
     registry.fPlayerShadow.fAttach = [](int32_t shipId) {
         GetActualPlayer()->BindShip(shipId >= 0 ? nBattlePanels::PanelShipById(shipId) : nullptr);
     };

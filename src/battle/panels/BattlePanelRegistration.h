@@ -1,5 +1,5 @@
 #pragma once
-// The battle panels' side of the battle interface's panel registry: the six area-3 duty
+// The battle panels' side of the battle interface's panel registry: the area-3 duty
 // panels by their commands, the player shadow (bound to the player's ship, released,
 // refreshed every frame) and the panel template table with the weapons panels' layout
 // step. The panels' library fills the program's registry at start; tests fill it again

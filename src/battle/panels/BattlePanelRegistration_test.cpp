@@ -75,8 +75,11 @@ TEST_F(BattlePanelRegistrationTest, EachDutyCommandShowsItsAreaThreePanelThrough
         int32_t fNumber;
         const char* fScene;
     };
-    const tCase cases[] = {{0x1010C, 4, "A3_ENGINEER"}, {0x1010D, 3, "A3_SCIENCE"}, {0x1010F, 2, "A3_WEAPONS"},
-                           {0x10111, 6, "A3_DEFENSE"},  {0x10115, 9, "A3_ENERGY"},  {0x1010B, 1, "A3_HELM"}};
+    const tCase cases[] = {
+        {0x1010C, 4, "A3_ENGINEER"}, {0x1010D, 3, "A3_SCIENCE"}, {0x1010F, 2, "A3_WEAPONS"},
+        {0x10111, 6, "A3_DEFENSE"},  {0x10115, 9, "A3_ENERGY"},  {0x10113, 11, "A3_ShuttleConversion"},
+        {0x1010E, 5, "A3_SECURITY"}, {0x10110, 0, "A3_COMM"},    {0x10112, 7, "A3_2DMAP"},
+        {0x10116, 10, "A3_PREFS"},   {0x1010B, 1, "A3_HELM"}};
     for (const tCase& c : cases) {
         Command(c.fCommand);
         ASSERT_NE(Current(), nullptr) << std::hex << c.fCommand;
@@ -86,9 +89,12 @@ TEST_F(BattlePanelRegistrationTest, EachDutyCommandShowsItsAreaThreePanelThrough
         EXPECT_EQ(ui.GetLastPanelCommand(), c.fCommand);
         ui.Tick();
     }
-    // Commands of panels this library does not make show none.
-    Command(0x1010E);
-    EXPECT_EQ(ui.GetCurrentPanel(), nullptr);
+    Command(0x10114);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->GetPanelNumber(), 8);
+    EXPECT_EQ(Current()->GetSceneName(), "A3_FLEET");
+    EXPECT_TRUE(BattlePanels().fPanels[0x10114 - 0x1010B].fKept) << "the fleet panel is kept";
+    EXPECT_TRUE(BattlePanels().fOrderToPoint);
 }
 
 TEST_F(BattlePanelRegistrationTest, TheTemplateTableAndWeaponLayoutsAreHandedOver)
@@ -103,7 +109,8 @@ TEST_F(BattlePanelRegistrationTest, TheTemplateTableAndWeaponLayoutsAreHandedOve
             EXPECT_EQ(rows[i].fControls[control].mLength() == 0, entry.fControls[control] == nullptr) << i;
     }
     EXPECT_TRUE(BattlePanels().fTemplates.fBuildWeaponLayouts);
-    EXPECT_FALSE(BattlePanels().fPanels[0x10113 - 0x1010B].fMake) << "not an area-3 panel of this library";
+    EXPECT_TRUE(BattlePanels().fPanels[0x10113 - 0x1010B].fMake);
+    EXPECT_TRUE(BattlePanels().fPanels[0x10113 - 0x1010B].fKept) << "the shuttle conversion panel is kept";
 }
 
 TEST_F(BattlePanelRegistrationTest, TheBattleScreenRefreshesThePlayerShadowEveryFrame)

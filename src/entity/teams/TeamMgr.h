@@ -30,6 +30,25 @@ public:
     virtual void DropShip(int32_t id) = 0;
     // A guided seeker a member's sensor hands over; false when the fleet did not take it.
     virtual bool AddSeeker(int32_t id) = 0;
+    // What the fleet panel reads and sets: the ship ids in the fleet's order, whether a
+    // ship is a member, and the lead row (0 to 5) with the formation (0 to 3), set
+    // together (other values refused). None, false and 0 by default.
+    virtual std::vector<int32_t> GetShipIds() const { return {}; }
+    virtual bool IsMember(int32_t id) const
+    {
+        (void)id;
+        return false;
+    }
+    virtual void GetLeadAndFormation(int32_t& lead, int32_t& formation) const
+    {
+        lead = 0;
+        formation = 0;
+    }
+    virtual bool SetLeadAndFormation(int32_t lead, int32_t formation)
+    {
+        (void)lead, (void)formation;
+        return false;
+    }
 };
 
 // The AI manager as the teams tell it.

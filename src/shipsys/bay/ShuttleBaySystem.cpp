@@ -262,6 +262,24 @@ tShuttleConversionBase* tShuttleBaySystem::GetConversion(int16_t n) const
     return std::next(fConversions.begin(), n)->second.get();
 }
 
+int32_t tShuttleBaySystem::GetConversionKey(int16_t n) const
+{
+    if (n < 0 || static_cast<std::size_t>(n) >= fConversions.size())
+        return -1;
+    return std::next(fConversions.begin(), n)->first;
+}
+
+tShuttleConversionBase* tShuttleBaySystem::FindConversion(int32_t key) const
+{
+    const auto at = fConversions.find(key);
+    return at != fConversions.end() ? at->second.get() : nullptr;
+}
+
+bool tShuttleBaySystem::RemoveConversion(int32_t key)
+{
+    return fConversions.erase(key) > 0;
+}
+
 const tRearmRecord* tShuttleBaySystem::GetRearmRecord(int16_t n) const
 {
     if (n < 0 || static_cast<std::size_t>(n) >= fRearmQueue.size())

@@ -156,6 +156,12 @@ public:
     virtual void AddConversion(std::unique_ptr<tShuttleConversionBase> entry);
     // The n-th entry in the order they came, or null.
     virtual tShuttleConversionBase* GetConversion(int16_t n) const;
+    // The key the n-th entry is kept under (keys are never reused in a bay's life), or
+    // -1; the entry of a key, or null once it is gone; removing deletes the entry
+    // (false when the key names none).
+    int32_t GetConversionKey(int16_t n) const;
+    tShuttleConversionBase* FindConversion(int32_t key) const;
+    bool RemoveConversion(int32_t key);
     virtual const tRearmRecord* GetRearmRecord(int16_t n) const;
 
     void SetLaunchKind(int32_t kind) { fLaunchKind = kind; }

@@ -1376,6 +1376,42 @@ TEST_F(ShuttleBay, ConversionsElsewhereFinishQuietly)
     EXPECT_TRUE(fServices.fVoiceRequests.empty());
 }
 
+TEST_F(ShuttleBay, ConversionsAreFoundAndRemovedByTheirKeys)
+{
+    tShuttleBaySystem& bay = MakeBay();
+    for (const int32_t kind : {1, 2, 3})
+        bay.AddConversion(std::make_unique<tTestConversion>(kind, false, 0.0f, 2));
+    const int32_t first = bay.GetConversionKey(0);
+    const int32_t second = bay.GetConversionKey(1);
+    const int32_t third = bay.GetConversionKey(2);
+    EXPECT_NE(first, second);
+    EXPECT_NE(second, third);
+    EXPECT_EQ(bay.GetConversionKey(3), -1);
+    EXPECT_EQ(bay.GetConversionKey(-1), -1);
+    ASSERT_NE(bay.FindConversion(second), nullptr);
+    EXPECT_EQ(bay.FindConversion(second)->GetKind(), 2);
+    EXPECT_EQ(bay.FindConversion(-1), nullptr);
+
+    EXPECT_TRUE(bay.RemoveConversion(second));
+    EXPECT_FALSE(bay.RemoveConversion(second));
+    EXPECT_EQ(bay.FindConversion(second), nullptr);
+    EXPECT_EQ(bay.GetConversionCount(), 2u);
+    EXPECT_EQ(bay.GetConversionKey(1), third);
+    // A later entry never takes a removed entry's key.
+    bay.AddConversion(std::make_unique<tTestConversion>(4, false, 0.0f, 2));
+    EXPECT_NE(bay.GetConversionKey(2), second);
+    EXPECT_EQ(bay.FindConversion(first)->GetKind(), 1);
+
+    // A paused entry still answers 0 and stays; a done one is gone with its key.
+    bay.AddConversion(std::make_unique<tTestConversion>(0, true, 0.0f, 1));
+    const int32_t paused = bay.GetConversionKey(3);
+    Tick(bay, 0.1f);
+    Tick(bay, 0.1f);
+    EXPECT_EQ(bay.FindConversion(first), nullptr);
+    ASSERT_NE(bay.FindConversion(paused), nullptr);
+    EXPECT_TRUE(bay.FindConversion(paused)->IsPaused());
+}
+
 // Fighter grades and spares.
 
 struct tGradeCase {

@@ -33,12 +33,16 @@ public:
     tProbeSystem* GetProbes() override { return fProbes; }
     tTractorSystem* GetTractor() override { return fTractor; }
     tDamageControlSystem* GetDamageControl() override { return fDamageControl; }
+    tSecurityOfficerSystem* GetSecurityOfficer() override { return fSecurity; }
+    tCommunicationsOfficerSystem* GetCommunicationsOfficer() override { return fComm; }
     tEngineGroupSystem* fEngines = nullptr;
     tScienceOfficerSystem* fScience = nullptr;
     tBatterySystem* fBattery = nullptr;
     tProbeSystem* fProbes = nullptr;
     tTractorSystem* fTractor = nullptr;
     tDamageControlSystem* fDamageControl = nullptr;
+    tSecurityOfficerSystem* fSecurity = nullptr;
+    tCommunicationsOfficerSystem* fComm = nullptr;
 };
 
 class tPanelKit : public nBattleKit::tBattleKit {
