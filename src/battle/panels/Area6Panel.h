@@ -12,6 +12,7 @@
 // stamp, which becomes now plus the turn's elapsed fraction times 104991 µs. Main thread
 // only.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "app/GameEvent.h"
@@ -96,7 +97,7 @@ protected:
     // The same, only when the ship is driven here: the one that takes orders.
     tIndividualShipSystem* DrivenSystem() const;
     tBaseWeapon* DrivenWeapon() const;
-    void SetScene(int32_t index) { fSceneName = kArea6SceneNames[static_cast<size_t>(index)]; }
+    void SetScene(int32_t index) { fSceneName = kArea6SceneNames[static_cast<std::size_t>(index)]; }
     // The radio's choice of the panel's scene; -1 when it cannot be read.
     int32_t RadioValue(const char* radio) const;
     void SetRadio(const char* radio, int32_t value) const;
