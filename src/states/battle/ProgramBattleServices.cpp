@@ -12,6 +12,7 @@
 #include "missions/MissionScriptMgr.h"
 #include "missions/ProgramScripts.h"
 #include "network/FilmRecorder.h"
+#include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
@@ -139,6 +140,17 @@ bool tProgramBattleServices::mGetHoverEntity(int32_t id, tVector3& position)
         return false;
     position = entity->GetPosition();
     return true;
+}
+
+float tProgramBattleServices::mGetClockRate()
+{
+    return GameClock().ReadRate();
+}
+
+void tProgramBattleServices::mPostScriptEvent(int32_t event, const std::array<int32_t, 5>& values,
+                                              const std::array<float, 5>& reals)
+{
+    ProgramScriptManager().PostScriptEvent(event, values, reals);
 }
 
 void tProgramBattleServices::mBindGoalIndicators()
