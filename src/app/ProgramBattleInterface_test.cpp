@@ -161,6 +161,7 @@ TEST_P(ProgramBattleInterface, TheLayoutTheGameTimeAndTheSlidingPanels)
                   });
 }
 
+INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattleInterface, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattleInterface, nProgramTest::SoftwareViewOnly(),
                          nProgramTest::ViewName);
 
