@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <regex>
@@ -43,6 +44,26 @@ bool ShowsTheLayout(const tScreenshot& frame)
 bool ShowsTheViewAtTheLeft(const tScreenshot& frame)
 {
     return Near(frame.At(100, 66), kViewClear) && Near(frame.At(100, 120), kViewClear);
+}
+
+// The HUD's first colour of the player's empire on the sample tree.
+constexpr uint32_t kHudColourA = 0x0031FF;
+
+// The last "rect ID L T R B" line of the entity: left, top, right, bottom (empty when
+// none came).
+std::vector<long> LastRect(const std::string& output, const std::string& id)
+{
+    const size_t at = output.rfind("\nrect " + id + " ");
+    if (at == std::string::npos)
+        return {};
+    std::vector<long> rect;
+    const char* next = output.c_str() + at + 7 + id.size();
+    for (int32_t i = 0; i < 4; ++i) {
+        char* end = nullptr;
+        rect.push_back(std::strtol(next, &end, 10));
+        next = end;
+    }
+    return rect;
 }
 
 // What the interface's last "view" line of the probe gives: its left edge (-1 before
@@ -157,6 +178,27 @@ TEST_P(ProgramBattleInterface, TheLayoutTheGameTimeAndTheSlidingPanels)
                        [](const std::string& output, const tScreenshot& frame) {
                            return output.find("slide 1\n") != std::string::npos && LastViewLeft(output) == 200 &&
                                   ShowsTheLayout(frame);
+                       }},
+                  });
+}
+
+// The nearest-enemy key targets a computer ship: its readout's health bar in the HUD's
+// first colour above its rectangle and, on the software view, the corner brackets on it.
+TEST_P(ProgramBattleInterface, TheTargetGetsItsReadout)
+{
+    const bool software = std::string(GetParam().fWireframe) == "1";
+    Run("target", {
+                      {"target-readout", [](nTesting::tFakeInput& input, uint64_t) { input.mPressKey("period"); },
+                       [software](const std::string& output, const tScreenshot& frame) {
+                           std::smatch target;
+                           if (!std::regex_search(output, target, std::regex("target (102[4-6])\n")))
+                               return false;
+                           const std::vector<long> rect = LastRect(output, target[1].str());
+                           if (rect.size() != 4)
+                               return false;
+                           const long middle = (rect[0] + rect[2]) / 2;
+                           return Near(frame.At(middle, rect[1] - 4), kHudColourA) &&
+                                  (!software || Near(frame.At(rect[0] + 1, rect[1] + 1), kHudColourA));
                        }},
                   });
 }
