@@ -46,6 +46,9 @@ bool ShowsTheViewAtTheLeft(const tScreenshot& frame)
     return Near(frame.At(100, 66), kViewClear) && Near(frame.At(100, 120), kViewClear);
 }
 
+// The overlay's debugging texts.
+constexpr uint32_t kYellow = 0xFFFF00;
+
 // The HUD's first colour of the player's empire on the sample tree.
 constexpr uint32_t kHudColourA = 0x0031FF;
 
@@ -201,6 +204,24 @@ TEST_P(ProgramBattleInterface, TheTargetGetsItsReadout)
                                   (!software || Near(frame.At(rect[0] + 1, rect[1] + 1), kHudColourA));
                        }},
                   });
+}
+
+// With [Debug] MarinesDisplay=1 the overlay shows the marines of the player's target, in
+// yellow near (220, 580): none without a target. (The layout's target panel covers the
+// text's start.)
+TEST_P(ProgramBattleInterface, TheMarinesDisplayShowsItsText)
+{
+    ChangeSetting("NetTime=0", "NetTime=0\r\nMarinesDisplay=1");
+    Run("marines", {
+                       {"marines-text", nullptr,
+                        [](const std::string&, const tScreenshot& frame) {
+                            int32_t yellow = 0;
+                            for (int32_t y = 565; y < 585; ++y)
+                                for (int32_t x = 200; x < 240; ++x)
+                                    yellow += Near(frame.At(x, y), kYellow) ? 1 : 0;
+                            return yellow >= 8;
+                        }},
+                   });
 }
 
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattleInterface, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
