@@ -83,6 +83,9 @@ struct tWait {
     const char* fPng;
     std::function<void(nTesting::tFakeInput& input, uint64_t window)> fInput;
     std::function<bool(const std::string& output, const tScreenshot& frame)> fShows;
+    // Input given again at each look until the wait ends, from what the probe printed so
+    // far (a pointer that follows a moving ship).
+    std::function<void(nTesting::tFakeInput& input, uint64_t window, const std::string& output)> fFollow;
 };
 
 class ProgramBattleInterface : public nProgramTest::tProgramViewTest {
@@ -136,6 +139,8 @@ protected:
                     given = true;
                     return false;
                 }
+                if (all[at].fFollow)
+                    all[at].fFollow(fInput, window, output);
                 if (!nTesting::TakeForeignScreenshot(window, frame) || !all[at].fShows(output.substr(from), frame))
                     return false;
                 if (all[at].fPng != nullptr)
@@ -222,6 +227,34 @@ TEST_P(ProgramBattleInterface, TheMarinesDisplayShowsItsText)
                             return yellow >= 8;
                         }},
                    });
+}
+
+// The pointer on a computer ship (following it as it flies): the software view frames
+// its rectangle in red.
+TEST_P(ProgramBattleInterface, ThePointerOnAShipFramesIt)
+{
+    if (std::string(GetParam().fWireframe) != "1")
+        GTEST_SKIP() << "the GL view draws no 2D hover frame";
+    const auto onTheShip = [](nTesting::tFakeInput& input, uint64_t window, const std::string& output) {
+        const std::vector<long> rect = LastRect(output, "1025");
+        if (rect.size() == 4)
+            input.mMoveTo(window, static_cast<int32_t>((rect[0] + rect[2]) / 2),
+                          static_cast<int32_t>((rect[1] + rect[3]) / 2));
+    };
+    Run("hover",
+        {
+            {nullptr, nullptr,
+             [](const std::string& output, const tScreenshot&) { return LastRect(output, "1025").size() == 4; }},
+            {"hover-frame", nullptr,
+             [](const std::string& output, const tScreenshot& frame) {
+                 const std::vector<long> rect = LastRect(output, "1025");
+                 if (rect.size() != 4)
+                     return false;
+                 const uint32_t edge = frame.At(rect[0], (rect[1] + rect[3]) / 2);
+                 return (edge >> 16 & 0xFF) >= 0xC0 && (edge >> 8 & 0xFF) < 0x60 && (edge & 0xFF) < 0x60;
+             },
+             onTheShip},
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattleInterface, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
