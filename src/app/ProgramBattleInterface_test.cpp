@@ -6,6 +6,7 @@
 // PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -52,21 +53,28 @@ constexpr uint32_t kYellow = 0xFFFF00;
 // The HUD's first colour of the player's empire on the sample tree.
 constexpr uint32_t kHudColourA = 0x0031FF;
 
-// The last "rect ID L T R B" line of the entity: left, top, right, bottom (empty when
-// none came).
-std::vector<long> LastRect(const std::string& output, const std::string& id)
+// The last "rect ID L T R B" line of the entity (or of another kind, "marker"): left,
+// top, right, bottom (empty when none came).
+std::vector<long> LastRect(const std::string& output, const std::string& id, const std::string& kind = "rect")
 {
-    const size_t at = output.rfind("\nrect " + id + " ");
+    const std::string line = "\n" + kind + " " + id + " ";
+    const size_t at = output.rfind(line);
     if (at == std::string::npos)
         return {};
     std::vector<long> rect;
-    const char* next = output.c_str() + at + 7 + id.size();
+    const char* next = output.c_str() + at + line.size();
     for (int32_t i = 0; i < 4; ++i) {
         char* end = nullptr;
         rect.push_back(std::strtol(next, &end, 10));
         next = end;
     }
     return rect;
+}
+
+// With the panels out, the time and message bars still cover the window's top left.
+bool UnderTheTopBars(long x, long y)
+{
+    return x < 600 && y < 40;
 }
 
 // What the interface's last "view" line of the probe gives: its left edge (-1 before
@@ -254,6 +262,34 @@ TEST_P(ProgramBattleInterface, ThePointerOnAShipFramesIt)
                  return (edge >> 16 & 0xFF) >= 0xC0 && (edge >> 8 & 0xFF) < 0x60 && (edge & 0xFF) < 0x60;
              },
              onTheShip},
+        });
+}
+
+// With the panels out, the camera turned away from the computer ships (Home held): each
+// gets a marker on the view's border, its box drawn at the printed marker rectangle
+// where the layout's time and message bars do not cover it.
+TEST_P(ProgramBattleInterface, ShipsOffTheScreenGetMarkersOnTheBorder)
+{
+    Run("markers",
+        {
+            {nullptr, [](nTesting::tFakeInput& input, uint64_t) { input.mPressKey("d"); },
+             [](const std::string& output, const tScreenshot&) { return LastViewLeft(output) == -200; }},
+            {"offscreen-marker", [](nTesting::tFakeInput& input, uint64_t) { input.mKeyDown("Home"); },
+             [](const std::string& output, const tScreenshot& frame) {
+                 const std::vector<long> marker = LastRect(output, "1025", "marker");
+                 if (marker.size() != 4)
+                     return false;
+                 const bool onTheBorder = marker[0] <= 0 || marker[2] >= 800 || marker[1] <= 0 || marker[3] >= 600;
+                 int32_t drawn = 0;
+                 for (long x = std::max(0L, marker[0]); x < std::min(800L, marker[2]); ++x)
+                     for (long y = std::max(0L, marker[1]); y < std::min(600L, marker[3]); ++y)
+                         if (!UnderTheTopBars(x, y))
+                             drawn +=
+                                 Near(frame.At(static_cast<int32_t>(x), static_cast<int32_t>(y)), kViewClear) ? 0 : 1;
+                 return onTheBorder && drawn >= 40;
+             }},
+            {nullptr, [](nTesting::tFakeInput& input, uint64_t) { input.mKeyUp("Home"); },
+             [](const std::string&, const tScreenshot&) { return true; }},
         });
 }
 
