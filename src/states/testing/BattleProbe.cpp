@@ -16,9 +16,9 @@
 // for, in 64ths of a turn), "target T" (its
 // target's id), "alert A" (its systems' alert level), "layout NAME slide S" (the battle
 // interface's layout and slide state), "time TEXT" (its game-time text), "view L T R B"
-// (the 3D view's rectangle as the interface leaves it); and each second the screen
-// rectangles of the drawn entities ("rect ID LEFT TOP RIGHT BOTTOM"), those of the
-// overlay's markers of entities off the screen ("marker ID LEFT TOP RIGHT BOTTOM") and the window
+// (the 3D view's rectangle as the interface leaves it); and each second the rectangles of
+// the overlay's markers of entities off the screen ("marker ID LEFT TOP RIGHT BOTTOM"),
+// the screen rectangles of the drawn entities ("rect ID LEFT TOP RIGHT BOTTOM") and the window
 // points of two points on lines of the grid beside the look point ("grid X Y", one line
 // each, -1 -1 for a point behind the eye).
 //
@@ -194,12 +194,13 @@ private:
         if (now < fNextRects)
             return;
         fNextRects = now + 1.0;
-        for (const tScreenRectEntry& entry : screen.mEntityRects())
-            PrintLine("rect " + std::to_string(entry.fEntityId) + " " + std::to_string(entry.fLeft) + " " +
-                      std::to_string(entry.fTop) + " " + std::to_string(entry.fRight) + " " +
-                      std::to_string(entry.fBottom));
+        // The markers first: the rectangles run straight into the grid points.
         for (const tScreenRectEntry& entry : screen.mMarkerRects())
             PrintLine("marker " + std::to_string(entry.fEntityId) + " " + std::to_string(entry.fLeft) + " " +
+                      std::to_string(entry.fTop) + " " + std::to_string(entry.fRight) + " " +
+                      std::to_string(entry.fBottom));
+        for (const tScreenRectEntry& entry : screen.mEntityRects())
+            PrintLine("rect " + std::to_string(entry.fEntityId) + " " + std::to_string(entry.fLeft) + " " +
                       std::to_string(entry.fTop) + " " + std::to_string(entry.fRight) + " " +
                       std::to_string(entry.fBottom));
         tVector3 look;
