@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/core/EntityMgr.h"
 #include "missions/GameTokenSources.h"
@@ -98,6 +99,36 @@ tEntityScripts& ProgramEntityScripts()
     return sScripts;
 }
 
+namespace nProgramScripts {
+namespace {
+
+// The team and race whose briefing the local player reads: a campaign mission's (types 0
+// and 1) are those of the player's campaign character, any other's team 0 and the
+// player's race.
+bool ReadBriefingOf(int32_t& team, int32_t& race)
+{
+    const tMissionCatalogue& catalogue = ProgramScriptManager().Catalogue();
+    if (catalogue.Instance() == nullptr)
+        return false;
+    tVQXPlayer& player = ProgramPlayer();
+    const int32_t type = catalogue.GetMissionType();
+    if (type == 0 || type == 1) {
+        const tLockedPtrGuard<tClientCharacter> character = player.GetLockedCharacter();
+        if (character.Get() == nullptr)
+            return false;
+        team = character->GetTeam();
+        race = character->GetRace();
+        return true;
+    }
+    team = 0;
+    const uint32_t own = player.GetRace();
+    race = own <= static_cast<uint32_t>(INT32_MAX) ? static_cast<int32_t>(own) : -1;
+    return true;
+}
+
+}  // namespace
+}  // namespace nProgramScripts
+
 tMissionScriptMgr& ProgramScriptManager()
 {
     static tNetControlScriptNet sNet(NetControl());
@@ -114,6 +145,7 @@ tMissionScriptMgr& ProgramScriptManager()
         parts.fContext = &context;
         parts.fTexts = &sTexts;
         parts.fShipList = context.fDataRoot + "/Assets/Specs/ShipList.txt";
+        parts.fBriefingReader = nProgramScripts::ReadBriefingOf;
         return parts;
     }());
     return sManager;
@@ -123,7 +155,7 @@ void BindPlayerRecordSeams(tVQXPlayerWorld& world, tMissionScriptMgr& manager)
 {
     world.fRankOfPrestige = [&manager](uint32_t race, int32_t prestige) {
         return race <= static_cast<uint32_t>(INT32_MAX) ? manager.GetFromSlotTable(static_cast<int32_t>(race), prestige)
-                                                       : 0;
+                                                        : 0;
     };
     world.fStreamSchedule = [&manager](tFieldStream& stream, uint32_t mode) {
         return manager.Catalogue().StreamSchedule(stream, mode);

@@ -142,6 +142,7 @@ void tBattleMarkers::DrawMarkers(tGLSurface& surface, const tMarkerFrame& frame,
     tEntity* reference = frame.fHudMode > 0 ? GetReferenceShip() : nullptr;
     if (reference == nullptr || !frame.fHasLook)
         return;
+    const tClassFontHold classFont;
     const tOffscreenEntry* hovered = nullptr;
     for (const tOffscreenEntry& entry : offscreen)
         if (entry.fEntity != nullptr && entry.fEntity->IsPhysical())

@@ -25,6 +25,8 @@ constexpr tGLColor kRed{0, 0, 255, 255};
 constexpr tGLColor kGreen{0, 255, 0, 255};
 constexpr tGLColor kWhite{255, 255, 255, 255};
 constexpr int32_t kTextFlags = 10;
+// The bitmap font of the markers' class texts.
+constexpr const char* kClassFont = "Sans8";
 
 struct tSettingRow {
     const char* fSection;
@@ -140,9 +142,17 @@ int32_t tOverlayServices::mImpulseOfTurn(int32_t n)
     return BattleScreenServices().mEntities().ImpulseOfTurn(n);
 }
 
+tClassFontHold::tClassFontHold() : fFont(tBitmapFont::Load(kClassFont)) {}
+
+tClassFontHold::~tClassFontHold()
+{
+    if (fFont != nullptr && fFont->mRelease())
+        delete fFont;
+}
+
 void tOverlayServices::mDrawClassText(tGLSurface& surface, const std::string& text, const tGLRect& rect)
 {
-    tBitmapFont* font = tBitmapFont::Load("Sans8");
+    tBitmapFont* font = tBitmapFont::Load(kClassFont);
     if (font == nullptr) {
         font = tBitmapFont::GetFirstFont();
         if (font == nullptr)

@@ -15,6 +15,7 @@
 #include "battle/screen/OverlayPixels.h"
 
 class tGLSurface;
+class tBitmapFont;
 class tINIMgr;
 
 namespace tState_Namespace_Tactical {
@@ -71,6 +72,20 @@ public:
 
 tOverlayServices& OverlayServices();
 void SetOverlayServices(tOverlayServices* services);
+
+// Keeps the class texts' bitmap font loaded while it lives: a frame's markers draw many
+// class texts, each of which would otherwise load the font file again when nothing else
+// holds it.
+class tClassFontHold {
+public:
+    tClassFontHold();
+    ~tClassFontHold();
+    tClassFontHold(const tClassFontHold&) = delete;
+    tClassFontHold& operator=(const tClassFontHold&) = delete;
+
+private:
+    tBitmapFont* fFont;
+};
 
 // What the battle screen hands the overlay each frame.
 struct tOverlayFrame {

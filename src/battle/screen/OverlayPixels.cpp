@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CORE/vxr3d/glsurface/GLOverlaySurf.h"
 #include "CORE/vxr3d/glsurface/GLPixFmt.h"
 #include "CORE/vxr3d/glsurface/GLSurface.h"
 
@@ -16,7 +17,16 @@ struct tPixels16 {
     uint8_t* fBits = nullptr;
     int64_t fPitch = 0;
     tGLRect fBounds;
+    // The GL view's overlay, on which its clear pixel written through a lock is not seen.
+    bool fOverlay = false;
 };
+
+// The pixel as written: on the GL view's overlay its clear pixel moves one green step,
+// so that what is drawn in that colour shows.
+uint16_t Written(const tPixels16& p, uint16_t pixel)
+{
+    return p.fOverlay && pixel == tGLOverlaySurf::kClearPixel ? static_cast<uint16_t>(pixel + 0x0020) : pixel;
+}
 
 tPixels16 Pixels(tGLSurface& surface)
 {
@@ -28,6 +38,7 @@ tPixels16 Pixels(tGLSurface& surface)
     pixels.fBits = surface.mGetBits();
     pixels.fPitch = surface.mGetPitch();
     pixels.fBounds = *bounds;
+    pixels.fOverlay = dynamic_cast<const tGLOverlaySurf*>(&surface) != nullptr;
     if (pixels.fPitch <= 0)
         pixels.fBits = nullptr;
     return pixels;
@@ -40,7 +51,7 @@ void Run(const tPixels16& p, int64_t x0, int64_t x1, int64_t y, uint32_t pixel)
         return;
     x0 = std::max<int64_t>(x0, p.fBounds.fLeft);
     x1 = std::min<int64_t>(x1, p.fBounds.fRight);
-    const auto value = static_cast<uint16_t>(pixel);
+    const uint16_t value = Written(p, static_cast<uint16_t>(pixel));
     uint8_t* row = p.fBits + (y - p.fBounds.fTop) * p.fPitch;
     for (int64_t x = x0; x < x1; ++x)
         std::memcpy(row + (x - p.fBounds.fLeft) * 2, &value, 2);
@@ -259,7 +270,7 @@ void tNebulaHaze::Draw(tGLSurface& surface, int32_t horizonY)
     const int64_t rows = std::min<int64_t>(r.mHeight(), width);
     for (int64_t y = 0; y < rows; ++y) {
         const int64_t k = std::min<int64_t>(255, std::llabs(int64_t{horizonY} - (r.fTop + y)));
-        const auto c = static_cast<uint16_t>(fTable[255 - k]);
+        const uint16_t c = Written(p, static_cast<uint16_t>(fTable[255 - k]));
         uint8_t* row = p.fBits + y * p.fPitch;
         if (fPhase) {
             for (int64_t x = 0; x < width; x += 3)

@@ -131,13 +131,12 @@ tTacticalInterface::~tTacticalInterface()
         for (const char* scene : {"TacticalChat", "HETGauge", "HETBackground"})
             is.mHideScene(scene);
     }
+    // Every row of the table goes, the rows past the shown ones too: they name the scenes
+    // the layout preloads for the panels.
     if (fTemplateRowsShown)
-        for (size_t i = 0; i < panels.fTemplates.fRows.size() && i < kMaxTemplateRows; ++i) {
-            const tPanelTemplateRow& row = panels.fTemplates.fRows[i];
-            if (row.fTemplate.mLength() == 0)
-                break;
-            is.mHideScene(row.fScene);
-        }
+        for (size_t i = 0; i < panels.fTemplates.fRows.size() && i < kMaxTemplateRows; ++i)
+            if (const tString& scene = panels.fTemplates.fRows[i].fScene; scene.mLength() != 0)
+                is.mHideScene(scene);
     if (fSchematicsMade && panels.fSchematics.fDelete)
         panels.fSchematics.fDelete();
     fCurrent = nullptr;

@@ -312,6 +312,28 @@ void tBattleSetUp::CreateLocalFleet()
     }
 }
 
+bool tBattleSetUp::CreatePlayerShip()
+{
+    tVQXPlayer* player = fParts.fPlayer;
+    tEntityMgr& entities = *fParts.fEntities;
+    if (player == nullptr || entities.GetPlayerShip() != nullptr || player->GetNumOfShips() == 0)
+        return false;
+    const int32_t flying = player->GetShipID(0);
+    if (flying != 0 && entities.GetShip(flying) != nullptr)
+        return entities.SetPlayersShip(flying);
+    // Asked for already: the ship is on its way.
+    if (flying != 0 && entities.GetPlayerShipID() == flying)
+        return false;
+    // A gone ship's id is not taken again: its last messages may still be on their way.
+    const int32_t id = entities.NextFreeID();
+    const char* className = player->GetShipClassName(0);
+    if (id < 0 || className == nullptr || !CreateFleetShip(className, id, player->GetPlayerTeam(), 0))
+        return false;
+    player->SetShipID(id, 0);
+    entities.SetPlayersShip(id);
+    return true;
+}
+
 bool tBattleSetUp::CreateFleetShip(const std::string& className, int32_t id, int32_t owner, int32_t index)
 {
     tShipSpecs spec;
@@ -460,7 +482,8 @@ void tBattleSetUp::mQueueTeamDescriptions()
         ship.fTeam = local.fTeam;
         const char* className = player->GetShipClassName(i);
         ship.fClassName = tString(className != nullptr ? className : "");
-        ship.fClassType = fParts.fScripts != nullptr ? fParts.fScripts->TeamHost().LookupClassType(ship.fClassName) : -1;
+        ship.fClassType =
+            fParts.fScripts != nullptr ? fParts.fScripts->TeamHost().LookupClassType(ship.fClassName) : -1;
         ship.fShipName = player->GetShipCallName(i);
         ship.fLastWord = static_cast<int32_t>(player->GetShipSetupWord(i));
         net.QueueMsg(ship, tNetMsgId::kShipScriptDescription, kNoEntity, kNoDelay);
@@ -494,7 +517,8 @@ void tBattleSetUp::HandleDropInPlayer(int32_t player)
     if (!net.GetCurrentSessionParams(params))
         return;
     tTeamMgr* teams = fParts.fTeams ? fParts.fTeams() : nullptr;
-    tTeam* team = teams != nullptr && fParts.fPlayer != nullptr ? teams->GetTeam(fParts.fPlayer->GetPlayerTeam()) : nullptr;
+    tTeam* team =
+        teams != nullptr && fParts.fPlayer != nullptr ? teams->GetTeam(fParts.fPlayer->GetPlayerTeam()) : nullptr;
     const tShipSpecManager& ships = fParts.fShips != nullptr ? *fParts.fShips : ShipSpecManager();
     if (team != nullptr) {
         for (const int32_t id : team->Members()) {

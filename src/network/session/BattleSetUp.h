@@ -120,6 +120,12 @@ public:
     void ApplySelectMap(const tNetFrame& frame);
     void LoadSelectedMap(const std::string& image, const std::string& map, int32_t index);
     void CreateLocalFleet();
+    // A ship for the local player who has none (the revive command): the first fleet ship
+    // becomes the player's when it flies, else it is made anew under a free id of the
+    // local block, where the player drives it. False when nothing was done: a ship of the
+    // player flies or is on its way, there is no record or fleet, the block is full or the
+    // class unknown.
+    bool CreatePlayerShip();
     // False when nothing was sent (no class name, or no specification of it).
     bool CreateFleetShip(const std::string& className, int32_t id, int32_t owner, int32_t index);
     void StartSetupMission(const std::string& map);

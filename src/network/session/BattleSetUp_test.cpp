@@ -10,6 +10,7 @@
 #include "entity/binding/EntityProcessServices.h"
 #include "entity/core/Entity.h"
 #include "entity/ship/EntityNameManager.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/teams/TeamMgr.h"
 #include "engine/sound/RandomSequence.h"
@@ -146,13 +147,36 @@ struct tSetUpFixture {
     std::unique_ptr<tBattleSetUp> fSetUp;
 };
 
+// The fixture's world with a team manager whose team 1 exists, for the ships that the
+// set-up's messages make; the ships go before their teams.
+struct tWorldWithTeams {
+    explicit tWorldWithTeams(tSetUpFixture& f) : fEntities(f.fSession.fEntities), fTeams(f.fSession.fEntities)
+    {
+        // The session's own end of battle, with its default teardown.
+        f.fSession.fSession->SetBattle(nullptr);
+        f.fTeamMgr = &fTeams;
+        fEntities.Services().fTeams = &fTeams;
+        fTeams.GetTeam(1);
+    }
+    ~tWorldWithTeams()
+    {
+        fEntities.RemoveAllEntities();
+        fEntities.Services().fTeams = nullptr;
+    }
+    tWorldWithTeams(const tWorldWithTeams&) = delete;
+    tWorldWithTeams& operator=(const tWorldWithTeams&) = delete;
+
+    tEntityMgr& fEntities;
+    tTeamMgr fTeams;
+};
+
 TEST(BattleSetUp, PacketMultiplierFollowsTheMissionSize)
 {
     const struct {
         uint32_t fCount;
         int32_t fMultiplier;
-    } cases[] = {{0, 6}, {255, 6}, {256, 1}, {300, 1}, {512, 2}, {1024, 3}, {2048, 4}, {4096, 5}, {70000, 9},
-                 {UINT32_MAX, 24}};
+    } cases[] = {{0, 6},    {255, 6},  {256, 1},  {300, 1},   {512, 2},
+                 {1024, 3}, {2048, 4}, {4096, 5}, {70000, 9}, {UINT32_MAX, 24}};
     for (const auto& c : cases)
         EXPECT_EQ(tBattleSetUp::PacketMultiplierFor(c.fCount), c.fMultiplier) << c.fCount;
 }
@@ -228,6 +252,49 @@ TEST(BattleSetUp, AClassWithoutASpecificationSendsNothingAndTheRestIsCreated)
     EXPECT_EQ(last.fEntityID, 1103);
     EXPECT_EQ(last.fPosition, tVector3(100.0f - 45.0f, 200.0f + 75.0f, 0.0f));
     EXPECT_FALSE(f.fSetUp->CreateFleetShip("NO-SUCH", 1200, 1, 0));
+}
+
+TEST(BattleSetUp, APlayerWithoutAShipGetsTheFirstFleetShipAgainUnderANewId)
+{
+    tSetUpFixture f;
+    tWorldWithTeams teams(f);
+    tEntityMgr& world = f.fSession.fEntities;
+
+    EXPECT_FALSE(f.fSetUp->CreatePlayerShip()) << "an empty fleet";
+    // The fleet's first ship (id 1100) is gone: a new one of its class under the block's
+    // first free id, driven by the player at the start position.
+    f.Fleet({"CL-D", "CA-V"});
+    ASSERT_TRUE(f.fSetUp->CreatePlayerShip());
+    EXPECT_EQ(f.fPlayer.GetShipID(0), 1024);
+    EXPECT_EQ(world.GetPlayerShipID(), 1024);
+    EXPECT_FALSE(f.fSetUp->CreatePlayerShip()) << "asked for already: the ship is on its way";
+    f.fSession.fSession->DispatchNetMessages();
+    tEntity* made = world.GetPlayerShip();
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->AsShipObject(), nullptr);
+    EXPECT_EQ(made->fID, 1024);
+    EXPECT_STREQ(made->AsShipObject()->GetClassName(), "CL-D");
+    EXPECT_EQ(made->GetTeam(), 1);
+    EXPECT_FALSE(made->IsAIControlled());
+    EXPECT_EQ(made->GetPosition(), tVector3(100.0f, 200.0f, 0.0f));
+    EXPECT_EQ(world.GetShip(1101), nullptr) << "only the player's ship is made";
+    f.Drain();
+    EXPECT_FALSE(f.fSetUp->CreatePlayerShip()) << "the player has a ship";
+    EXPECT_TRUE(f.Drain().empty());
+
+    // Without a player ship while the first fleet ship flies, that ship becomes the
+    // player's and nothing is sent.
+    world.SetPlayersShip(-1);
+    EXPECT_TRUE(f.fSetUp->CreatePlayerShip());
+    EXPECT_EQ(world.GetPlayerShipID(), 1024);
+    EXPECT_TRUE(f.Drain().empty());
+    // An unknown class sends nothing and leaves the fleet.
+    world.SetPlayersShip(-1);
+    f.fPlayer.SetShipClassName("NO-SUCH", 0);
+    f.fPlayer.SetShipID(0, 0);
+    EXPECT_FALSE(f.fSetUp->CreatePlayerShip());
+    EXPECT_EQ(f.fPlayer.GetShipID(0), 0);
+    EXPECT_TRUE(f.Drain().empty());
 }
 
 TEST(BattleSetUp, TheHostsOwnSelectionCarriesIndexZeroAndMarksTheMissionAsTheHosts)
@@ -319,8 +386,8 @@ TEST(BattleSetUp, TheMissionMapOnTheHostAnnouncesTheTeamsAndTheFleetAndSwitchesT
     ASSERT_EQ(tSetUpFixture::Ids(frames),
               (std::vector<uint8_t>{tNetMsgId::kCreatePhysicalEntity, tNetMsgId::kCreatePhysicalEntity,
                                     tNetMsgId::kTeamScriptDescription, tNetMsgId::kTeamScriptDescription,
-                                                 tNetMsgId::kTeamScriptDescription, tNetMsgId::kShipScriptDescription,
-                                                 tNetMsgId::kShipScriptDescription, tNetMsgId::kTeamReady}));
+                                    tNetMsgId::kTeamScriptDescription, tNetMsgId::kShipScriptDescription,
+                                    tNetMsgId::kShipScriptDescription, tNetMsgId::kTeamReady}));
     frames.erase(frames.begin(), frames.begin() + 2);
     const auto first = frames[0].Read<tNetMsg_kTeamScriptDescription>();
     EXPECT_EQ(first.fFlag, 0);
@@ -375,8 +442,13 @@ TEST(BattleSetUp, EveryMapFrameReseedsTheSequencesFromItsStamp)
     const struct {
         double fStamp;
         uint32_t fSeed;
-    } stamps[] = {{0.0, 0}, {99.9, 99}, {4294967295.5, 4294967295u}, {4294967296.0, 0}, {-1.0, 0},
-                  {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), 0}};
+    } stamps[] = {{0.0, 0},
+                  {99.9, 99},
+                  {4294967295.5, 4294967295u},
+                  {4294967296.0, 0},
+                  {-1.0, 0},
+                  {std::numeric_limits<double>::quiet_NaN(), 0},
+                  {std::numeric_limits<double>::infinity(), 0}};
     for (const auto& s : stamps)
         EXPECT_EQ(tGameSession::SeedOfStamp(s.fStamp), s.fSeed) << s.fStamp;
 }
@@ -484,21 +556,7 @@ TEST(BattleSetUp, TheAIAndTheEntitiesReadTheMissionMapAndTheGame)
 TEST(BattleSetUp, ADroppedInPlayerReceivesTheLocalTeamsShipsAsTheyAreNow)
 {
     tSetUpFixture f;
-    // The session's own end of battle, with its default teardown.
-    f.fSession.fSession->SetBattle(nullptr);
-    tTeamMgr teams(f.fSession.fEntities);
-    f.fTeamMgr = &teams;
-    f.fSession.fEntities.Services().fTeams = &teams;
-    // The ships go before their teams.
-    struct tUnbind {
-        tEntityMgr& fEntities;
-        ~tUnbind()
-        {
-            fEntities.RemoveAllEntities();
-            fEntities.Services().fTeams = nullptr;
-        }
-    } unbind{f.fSession.fEntities};
-    teams.GetTeam(1);
+    tWorldWithTeams teams(f);
     f.Fleet({"CA-V", "CL-D"});
     f.fSetUp->CreateLocalFleet();
     f.fSession.fSession->DispatchNetMessages();

@@ -161,6 +161,17 @@ bool tProgramBattleServices::mGetHoverEntity(int32_t id, tVector3& position)
     return true;
 }
 
+float tProgramBattleServices::mGetClockRate()
+{
+    return GameClock().ReadRate();
+}
+
+void tProgramBattleServices::mPostScriptEvent(int32_t event, const std::array<int32_t, 5>& values,
+                                              const std::array<float, 5>& reals)
+{
+    ProgramScriptManager().PostScriptEvent(event, values, reals);
+}
+
 void tProgramBattleServices::mBindGoalIndicators()
 {
     ProgramScriptManager().Parts().fGoalIndicator = [](const tNetMsg_kSetGoalIndicator& message) {

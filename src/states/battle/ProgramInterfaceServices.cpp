@@ -3,17 +3,26 @@
 #include <cmath>
 #include <string>
 
+#include "entity/core/EntityMgr.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/ProgramScripts.h"
 #include "missions/records/ScriptApi.h"
+#include "network/FilmRecorder.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
+#include "network/VQXPlayer.h"
+#include "network/session/BattleSetUp.h"
+#include "network/session/GameSession.h"
+#include "network/session/SessionProgram.h"
 #include "states/battle/ServicesBinding.h"
 
 namespace nProgramInterfaceServices {
 
 namespace {
+
+// The film recorder's state while a film plays.
+constexpr int32_t kFilmPlaying = 2;
 
 // Bound while the program runs.
 tServicesBinding<tState_Namespace_Tactical::tInterfaceServices, tProgramInterfaceServices,
@@ -66,4 +75,20 @@ void tProgramInterfaceServices::mSendChat(const tString& text)
     const char* chars = text.mGetChars();
     if (chars != nullptr && chars[0] != '\0')
         NetControl().mSendChat(chars, 0, 0);
+}
+
+void tProgramInterfaceServices::mSetUpPlayerShip()
+{
+    // A film holds the ships of its battle.
+    if (static_cast<int32_t>(FilmRecorder().GetState()) == nProgramInterfaceServices::kFilmPlaying)
+        return;
+    if (tBattleSetUp* setUp = GameSession().SetUp())
+        setUp->CreatePlayerShip();
+}
+
+void tProgramInterfaceServices::mUpdatePlayerRecordShips()
+{
+    const tEntityMgr& world = EntityMgr();
+    if (world.GetPlayerShip() != nullptr)
+        PlayerRecord().RegisterPlayerShip(world.GetPlayerShipID());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The battle interface's services over the program: the game clock's battle timer and
 // game time, the mission-script manager's briefing, mission type and description flags,
-// and the network control's connection type and chat. Linking the library binds them
+// the network control's connection type and chat, the session's ship set-up and the
+// player record's fleet. Linking the library binds them
 // for the whole run, beside the battle screen's services. Main thread only.
 #include "battle/screen/InterfaceServices.h"
 
@@ -18,6 +19,11 @@ public:
     int32_t mGetMissionType() override;
     // The loaded mission's description flags; 0 without one.
     uint32_t mGetMissionFlags() override;
+
+    // The session's battle set-up gives the local player a ship (not while a film plays).
+    void mSetUpPlayerShip() override;
+    // The player record takes the player's ship into its fleet.
+    void mUpdatePlayerRecordShips() override;
 
     int32_t mGetConnectionType() override;
     // The text goes to the session's players as the local player's chat line.

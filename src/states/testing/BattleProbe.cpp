@@ -14,8 +14,11 @@
 // camera manager's camera, lock and eye, whole units), "ship speed S heading H steers G"
 // (the player's ship's flown speed, whole, its heading and the heading its helm steers
 // for, in 64ths of a turn), "target T" (its
-// target's id), "alert A" (its systems' alert level); and each second the screen
-// rectangles of the drawn entities ("rect ID LEFT TOP RIGHT BOTTOM") and the window
+// target's id), "alert A" (its systems' alert level), "layout NAME slide S" (the battle
+// interface's layout and slide state), "time TEXT" (its game-time text), "view L T R B"
+// (the 3D view's rectangle as the interface leaves it); and each second the rectangles of
+// the overlay's markers of entities off the screen ("marker ID LEFT TOP RIGHT BOTTOM"),
+// the screen rectangles of the drawn entities ("rect ID LEFT TOP RIGHT BOTTOM") and the window
 // points of two points on lines of the grid beside the look point ("grid X Y", one line
 // each, -1 -1 for a point behind the eye).
 //
@@ -36,6 +39,7 @@
 #include "app/GameStateMgr.h"
 #include "battle/screen/CameraMgr.h"
 #include "battle/screen/StateTactical.h"
+#include "battle/screen/TacticalInterface.h"
 #include "battle/screen/TacticalRenderPass.h"
 #include "battle/screen/TacticalRenderServices.h"
 #include "entity/core/EntityMgr.h"
@@ -176,10 +180,25 @@ private:
             if (tShipSystems* systems = ship->GetSystems())
                 mPrintChanged(3, "alert " + std::to_string(systems->GetAlertState()));
         }
+        if (const tTacticalInterface* ui = screen.mInterface()) {
+            const char* layout = ui->GetLayoutName().mGetChars();
+            const char* time = ui->GameTimeText().mGetText().mGetChars();
+            const tWindowRect& view = ui->GetViewRect();
+            mPrintChanged(4, std::string("layout ") + (layout != nullptr ? layout : "") + " slide " +
+                                 std::to_string(ui->GetSlideState()));
+            mPrintChanged(5, std::string("time ") + (time != nullptr ? time : ""));
+            mPrintChanged(6, "view " + std::to_string(view.fLeft) + " " + std::to_string(view.fTop) + " " +
+                                 std::to_string(view.fRight) + " " + std::to_string(view.fBottom));
+        }
         const double now = static_cast<double>(nPlatform::MonotonicMicros()) / 1e6;
         if (now < fNextRects)
             return;
         fNextRects = now + 1.0;
+        // The markers first: the rectangles run straight into the grid points.
+        for (const tScreenRectEntry& entry : screen.mMarkerRects())
+            PrintLine("marker " + std::to_string(entry.fEntityId) + " " + std::to_string(entry.fLeft) + " " +
+                      std::to_string(entry.fTop) + " " + std::to_string(entry.fRight) + " " +
+                      std::to_string(entry.fBottom));
         for (const tScreenRectEntry& entry : screen.mEntityRects())
             PrintLine("rect " + std::to_string(entry.fEntityId) + " " + std::to_string(entry.fLeft) + " " +
                       std::to_string(entry.fTop) + " " + std::to_string(entry.fRight) + " " +

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "CORE/vxr3d/glsurface/GLOverlaySurf.h"
 #include "CORE/vxr3d/glsurface/GLPixFmt.h"
 #include "CORE/vxr3d/glsurface/testing/GuardedSurface.h"
 #include "battle/screen/OverlayPixels.h"
@@ -87,6 +89,31 @@ TEST(OverlayPixels, FillsAndFramesStayOnTheSurface)
     FillRect16(*s.fSurface.mGet(), 0x7777, tGLRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MIN + 5});
     EXPECT_EQ(s.Count(0x7777), 0);
     EXPECT_TRUE(s.fSurface.mCheck()) << s.fSurface.mStray();
+}
+
+// The GL view's overlay cannot see its clear pixel written through a lock: that colour
+// moves one green step there (and only there), so the rectangle shows.
+TEST(OverlayPixels, OnTheGLOverlayItsClearPixelMovesOneGreenStep)
+{
+    const uint16_t clear = tGLOverlaySurf::kClearPixel;
+    tGLOverlaySurf overlay(40, 30);
+    ASSERT_TRUE(overlay.mLock());
+    overlay.mClearFrame();
+    FillRect16(overlay, clear, tGLRect{2, 3, 6, 5});
+    FrameRect16(overlay, 0x1234, tGLRect{10, 10, 14, 13});
+    ASSERT_TRUE(overlay.mUnlock());
+    ASSERT_TRUE(overlay.mTakeRows());
+    for (const auto& [x, y] : {std::pair{2, 3}, std::pair{5, 4}}) {
+        EXPECT_EQ(overlay.mPixel(x, y), clear + 0x0020) << x << "," << y;
+        EXPECT_EQ(overlay.mCoverage(x, y), 255) << x << "," << y;
+        EXPECT_EQ(overlay.mRowsShown()[y], 1) << y;
+    }
+    EXPECT_EQ(overlay.mPixel(10, 10), 0x1234);
+    EXPECT_EQ(overlay.mCoverage(7, 4), 0);
+    // Any other 16-bit surface takes the colour as it is.
+    tLocked s(8, 8);
+    FillRect16(*s.fSurface.mGet(), clear, tGLRect{0, 0, 2, 2});
+    EXPECT_EQ(s.Count(clear), 4);
 }
 
 TEST(OverlayPixels, OtherFormatsAndUnlockedSurfacesGetNothing)

@@ -546,7 +546,10 @@ TEST_F(TacticalInterfaceTest, TemplateRowsAndPreloadsAreShownOnceAndHiddenAtTheE
     fStage.fLog.clear();
     fServices.fViewportsSet.clear();
     fInterface.reset();
-    EXPECT_EQ(fStage.fLog, (std::vector<std::string>{"hide tactical800x600", "hide A3_HELM"}));
+    // Every row's scene goes, those after the first row without a template too (the real
+    // table's last 11 rows are the preloaded scenes).
+    EXPECT_EQ(fStage.fLog,
+              (std::vector<std::string>{"hide tactical800x600", "hide A3_HELM", "hide A3_NONE", "hide A3_AFTER"}));
     EXPECT_EQ(fServices.fViewportsSet, (std::vector<tWindowRect>{{200, 0, 800, 600}}));
 }
 
