@@ -515,20 +515,27 @@ TEST_P(ProgramBattleView, TheBattleViewShowsStarsGridLitShipsAndThePauseSign)
                          return std::regex_search(output, highest, top) &&
                                 ShowsTheBattle(output.substr(static_cast<size_t>(highest.position(0))), shot, false);
                      }});
-    // The sign's quad, 128 x 48 about the viewport's centre, in the sign's colour (the
-    // software view draws it untextured, white).
+    // The sign's quad, 128 x 48 about the viewport's centre, in the colour of its cell of
+    // "fx1" (palette entry 18), blended over what lies below: no channel below the cell's,
+    // and the cell's colour itself at two points or more.
+    constexpr uint32_t colour = 0xFFA221;
     const auto sign = [](const tScreenshot& shot) {
-        for (const auto& point : {std::pair{400, 300}, std::pair{340, 280}, std::pair{460, 320}, std::pair{340, 320}})
-            if (!Near(shot.At(point.first, point.second), 0xFFFFFF))
-                return false;
-        return true;
+        int32_t exact = 0;
+        for (const auto& point : {std::pair{400, 300}, std::pair{340, 280}, std::pair{460, 320}, std::pair{340, 320}}) {
+            const uint32_t pixel = shot.At(point.first, point.second);
+            for (int shift : {0, 8, 16})
+                if (static_cast<int>((pixel >> shift) & 0xFF) < static_cast<int>((colour >> shift) & 0xFF) - 8)
+                    return false;
+            exact += Near(pixel, colour) ? 1 : 0;
+        }
+        return exact >= 2;
     };
     steps.push_back({"battle-paused", key("Pause"), [sign](const std::string& output, const tScreenshot& shot) {
                          return Holds(output, "pause 1\n") && sign(shot);
                      }});
     steps.push_back({"battle-resumed", key("Pause"), [](const std::string& output, const tScreenshot& shot) {
-                         return Holds(output, "pause 0\n") && !Near(shot.At(340, 280), 0xFFFFFF) &&
-                                !Near(shot.At(460, 320), 0xFFFFFF);
+                         return Holds(output, "pause 0\n") && !Near(shot.At(400, 300), colour) &&
+                                !Near(shot.At(340, 280), colour) && !Near(shot.At(460, 320), colour);
                      }});
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "view", steps);
 }
