@@ -590,11 +590,8 @@ TEST_P(ProgramBattle, ThePlayerFightsByKeysAndClicks)
 // the player's ship and the grid; the pause sign at the viewport's centre while paused.
 class ProgramBattleView : public ProgramBattle {};
 
-// The pause sign's colours: its cell of the effect texture "fx1" (palette entry 18) where
-// the program has loaded the sheet, else white, untextured (while the program's texture
-// handle table is left empty the game texture manager loads nothing).
+// The pause sign's colour: its cell of the effect texture "fx1" (palette entry 18).
 constexpr uint32_t kPauseSignCell = 0xFFA221;
-constexpr uint32_t kPauseSignUntextured = 0xFFFFFF;
 
 TEST_P(ProgramBattleView, TheBattleViewShowsStarsGridLitShipsAndThePauseSign)
 {
@@ -619,9 +616,11 @@ TEST_P(ProgramBattleView, TheBattleViewShowsStarsGridLitShipsAndThePauseSign)
                                 ShowsTheBattle(output.substr(static_cast<size_t>(highest.position(0))), shot, false);
                      }});
     // The sign's quad, 128 x 48 about the viewport's centre (the viewport is the whole
-    // window, under the panels), in one of the sign's colours, blended over what lies
-    // below: no channel below the colour's, and the colour itself at two points or more.
-    const auto signIn = [](const tScreenshot& shot, uint32_t colour) {
+    // window, under the panels), in the colour of its cell of "fx1" (palette entry 18),
+    // blended over what lies below: no channel below the cell's, and the cell's colour
+    // itself at two points or more.
+    constexpr uint32_t colour = kPauseSignCell;
+    const auto sign = [](const tScreenshot& shot) {
         int32_t exact = 0;
         for (const auto& point : {std::pair{400, 300}, std::pair{340, 280}, std::pair{460, 320}, std::pair{340, 320}}) {
             const uint32_t pixel = shot.At(point.first, point.second);
@@ -632,18 +631,12 @@ TEST_P(ProgramBattleView, TheBattleViewShowsStarsGridLitShipsAndThePauseSign)
         }
         return exact >= 2;
     };
-    steps.push_back({"battle-paused", key("Pause"), [signIn](const std::string& output, const tScreenshot& shot) {
-                         return Holds(output, "pause 1\n") &&
-                                (signIn(shot, kPauseSignCell) || signIn(shot, kPauseSignUntextured));
+    steps.push_back({"battle-paused", key("Pause"), [sign](const std::string& output, const tScreenshot& shot) {
+                         return Holds(output, "pause 1\n") && sign(shot);
                      }});
     steps.push_back({"battle-resumed", key("Pause"), [](const std::string& output, const tScreenshot& shot) {
-                         if (!Holds(output, "pause 0\n"))
-                             return false;
-                         for (const auto& point : {std::pair{400, 300}, std::pair{340, 280}, std::pair{460, 320}})
-                             for (uint32_t colour : {kPauseSignCell, kPauseSignUntextured})
-                                 if (Near(shot.At(point.first, point.second), colour))
-                                     return false;
-                         return true;
+                         return Holds(output, "pause 0\n") && !Near(shot.At(400, 300), colour) &&
+                                !Near(shot.At(340, 280), colour) && !Near(shot.At(460, 320), colour);
                      }});
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "view", steps);
 }

@@ -294,6 +294,27 @@ std::vector<std::string> Hashes(const std::vector<std::string>& lines)
     return hashes;
 }
 
+// Ship stacking is a player's display setting ([3D] shipstacking): it lifts only how the
+// ships are drawn, so the fleet battle is the same battle with it on and off.
+TEST(ProgramSessionBattle, TheFleetBattleIsTheSameWithShipStackingOnAndOff)
+{
+    const nTesting::tDisplayLock lock;
+    std::vector<std::vector<std::string>> runs;
+    for (const char* stacking : {"0", "1"}) {
+        const nProgramTest::tProgramTree tree(nProgramTest::kSessionBattleProgram);
+        tree.WriteSettings(std::string(nProgramTest::kTestSettings) + "shipstacking=" + stacking + "\r\n");
+        const nProgramTest::tRunResult result =
+            nProgramTest::RunProgramToItsEnd(tree, {"QV_SESSION_MISSION=fleet battle", "QV_SESSION_SEED=7",
+                                                    "QV_SESSION_FRAMES=800", "QV_SESSION_MULTIPLIER=10"});
+        EXPECT_TRUE(result.fExited) << result.fOutput;
+        EXPECT_EQ(result.fExitCode, 0) << result.fOutput;
+        runs.push_back(FrameLines(result.fOutput));
+        ASSERT_EQ(runs.back().size(), 800u) << stacking;
+    }
+    const auto apart = std::mismatch(runs[0].begin(), runs[0].end(), runs[1].begin());
+    EXPECT_TRUE(apart.first == runs[0].end()) << "the battles part at frame " << (apart.first - runs[0].begin());
+}
+
 // Two seeds, two battles: the seed reaches the shared sequences through the stamp of the
 // map's message, and the fleets' first chance decisions part them.
 TEST(ProgramSessionBattle, TheFleetBattlesOfSeedsSevenAndEightDiffer)

@@ -18,6 +18,7 @@
 #include "app/GameFxHook.h"
 #include "app/GameScreenshotHook.h"
 #include "app/GameSoundHook.h"
+#include "app/GameTextureTableHook.h"
 #include "app/MyApp.h"
 #include "app/ShellArchives.h"
 #include "app/ShellHooks.h"
@@ -38,6 +39,7 @@ tX5GlueHook gGlueHook;
 tGameSoundHook gSoundHook;
 tGameFxHook gFxHook;
 tGameScreenshotHook gScreenshotHook;
+tGameTextureTableHook gTextureTableHook;
 
 int gPass = 0;
 
@@ -98,6 +100,7 @@ int main()
     SetHook<tMouseHook>(&GetMouseMgrHook());
     SetHook<tUiGlueHook>(&gGlueHook);
     SetHook<tSoundHook>(&gSoundHook);
+    SetHook<tTextureTableHook>(&gTextureTableHook);
     SetHook<tFxHook>(&gFxHook);
     SetHook<tScreenshotHook>(&gScreenshotHook);
     SetViewFactory(MakeView);

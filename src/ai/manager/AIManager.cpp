@@ -452,14 +452,9 @@ bool tAIManager::PredictedPath(int32_t kind, int32_t from, int32_t to, float& ti
     distance = 0.0f;
     if (kind < 0 || kind > static_cast<int32_t>(kManoeuvreKeepTurn))
         return false;
-    // A forecast of the AI's own: the records and paths it makes are machine-local.
-    tPathQuery query;
-    query.fOwnID = from;
-    query.fMode = tPathQuery::kOtherEntity;
-    query.fOtherID = to;
-    query.fManoeuvre = static_cast<uint32_t>(kind);
-    query.fCreate = 1;
-    const tRealitiveFlightPath* path = fFlightPaths.RelativePath(query);
+    // Only the forecast the AI keeps for itself, as it last built it: ship stacking asks,
+    // which is drawing, and a display switch must not change what the AI knows or decides.
+    const tRealitiveFlightPath* path = fFlightPaths.KeptRelativePath(from, to, 0, static_cast<uint32_t>(kind));
     if (path == nullptr || path->GetSegmentCount() == 0)
         return false;
     MinimumRangeOf(*path, &time, &distance);

@@ -53,7 +53,10 @@ TEST_F(AIManagerTest, ItsFlightPathsLiveInTheEntitiesRecords)
     EXPECT_EQ(store->fOwn[kManoeuvreStraight].get(), path);
 }
 
-TEST_F(AIManagerTest, ThePredictedPathIsTheMinimumRangeOfThePair)
+// The predicted path is what ship stacking (drawing) asks: it reads the forecast the AI
+// keeps and makes, rebuilds or stamps nothing, so that a display switch leaves the AI's
+// records, and so its decisions, as they were.
+TEST_F(AIManagerTest, ThePredictedPathIsTheMinimumRangeOfThePairThatTheAIKeeps)
 {
     tEntity& a = AddShip(kTeamA, {0, 0, 0});
     tEntity& b = AddShip(kTeamB, {40, 30, 0});
@@ -62,19 +65,30 @@ TEST_F(AIManagerTest, ThePredictedPathIsTheMinimumRangeOfThePair)
     EXPECT_FALSE(fAI->PredictedPath(7, a.fID, b.fID, time, distance));
     EXPECT_EQ(time, 0.0f);
     EXPECT_FALSE(fAI->PredictedPath(4, a.fID, 99, time, distance));
-    ASSERT_TRUE(fAI->PredictedPath(4, a.fID, b.fID, time, distance));
+    // Before the AI forecasts the pair, there is nothing to read, and asking makes no record.
+    EXPECT_FALSE(fAI->PredictedPath(4, a.fID, b.fID, time, distance));
+    EXPECT_EQ(a.GetAIData(), nullptr);
+    EXPECT_EQ(b.GetAIData(), nullptr);
     tPathQuery query;
     query.fOwnID = a.fID;
     query.fMode = tPathQuery::kOtherEntity;
     query.fOtherID = b.fID;
     query.fManoeuvre = kManoeuvreKeepTurn;
+    query.fCreate = 1;
     float expectedTime = 0.0f;
     float expected = 0.0f;
     fAI->FlightPaths().MinimumRange(query, &expectedTime, &expected);
+    ASSERT_TRUE(fAI->PredictedPath(4, a.fID, b.fID, time, distance));
     EXPECT_EQ(distance, expected);
     EXPECT_EQ(time, expectedTime);
     // Two ships standing still stay 50 apart.
     EXPECT_NEAR(distance, 50.0f, 0.01f);
+    // The other way round the AI keeps nothing yet, and still nothing is made.
+    const auto* record = dynamic_cast<const tAIData*>(b.GetAIData());
+    ASSERT_NE(record, nullptr);
+    const tAIFlightPaths* paths = record->GetFlightPaths();
+    EXPECT_FALSE(fAI->PredictedPath(4, b.fID, a.fID, time, distance));
+    EXPECT_EQ(record->GetFlightPaths(), paths);
 }
 
 TEST_F(AIManagerTest, EveryTeamHasOneMachineLocalAdmiral)

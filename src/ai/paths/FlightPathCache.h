@@ -71,6 +71,12 @@ public:
     // The relative path of a query, made or remade when due and rebuilt; null for an
     // empty query, a missing entity or a record that cannot be had.
     tRealitiveFlightPath* RelativePath(const tPathQuery& query);
+    // The relative path of the observer towards the other entity for the variant and
+    // manoeuvre as the AI last built it, or null when it keeps none. It only reads:
+    // nothing is made, rebuilt or stamped, so that a reader outside the AI (the ships'
+    // stacking, which is drawing) leaves the AI's records and its decisions as they were.
+    const tRealitiveFlightPath* KeptRelativePath(int32_t own, int32_t other, uint32_t variant,
+                                                 uint32_t manoeuvre) const;
 
     // The intercept queries. Times count seconds from now; a time at or past the horizon
     // answers 0, a forecast without a solution 1000.0. An observer that is the query's

@@ -132,6 +132,29 @@ tRealitiveFlightPath* tFlightPathCache::RelativePath(const tPathQuery& query)
     return slot->get();
 }
 
+const tRealitiveFlightPath* tFlightPathCache::KeptRelativePath(int32_t own, int32_t other, uint32_t variant,
+                                                               uint32_t manoeuvre) const
+{
+    const auto record = [this](int32_t id) -> const tAIData* {
+        const tEntity* entity = fEntities.GetEntity(id);
+        return entity != nullptr ? dynamic_cast<const tAIData*>(entity->GetAIData()) : nullptr;
+    };
+    const tAIData* mine = record(own);
+    const tAIData* theirs = record(other);
+    if (mine == nullptr || theirs == nullptr || theirs->GetSlot() >= tAIDataSlots::kSlots)
+        return nullptr;
+    // The cache gives a record its paths, and always as a store.
+    const auto* store = static_cast<const tFlightPathStore*>(mine->GetFlightPaths());
+    if (store == nullptr)
+        return nullptr;
+    const tRelativeBlock& block = store->fRelative[theirs->GetSlot()];
+    const std::size_t index = manoeuvre % tFlightPathStore::kOwnPaths;
+    if (block.fEntity != other || block.fPaths[index] == nullptr || block.fVariants[index] != variant ||
+        block.fManoeuvres[index] != manoeuvre)
+        return nullptr;
+    return block.fPaths[index].get();
+}
+
 int32_t tFlightPathCache::CurrentBearing(int32_t from, int32_t to)
 {
     tEntity* a = fEntities.GetEntity(from);

@@ -113,7 +113,7 @@ bool tCamera_OverTheShoulder::ComputeView(tMatrix4& view)
     }
     tPhysicalEntity* target = fManager.IsLocked() ? fManager.Target() : nullptr;
     const int32_t targetID = target != nullptr ? target->fID : -1;
-    const tVector3 heading = ship->GetHeadingVector();
+    const tVector3 heading = ship->DrawnHeading();
     if (target != nullptr && firstFrame)
         fDirection = heading;
     const double now = fManager.Now();
@@ -206,7 +206,7 @@ bool tCamera_ReverseOverTheShoulder::ComputeView(tMatrix4& view)
     const tVector3 offset = subject->GetRenderOffset();
     const tVector3 centre = subject->GetPosition() + offset;
     fManager.SetLookPlaneHeight(offset.fZ);
-    const tVector3 direction = other != nullptr ? DrawnCentre(*other) - centre : subject->GetHeadingVector();
+    const tVector3 direction = other != nullptr ? DrawnCentre(*other) - centre : subject->DrawnHeading();
 
     const float radius = fSubjectRadius;
     float distance = fFactor * radius;

@@ -90,7 +90,7 @@ void Band(tView3D& view, const tCell& cell, int32_t i, int32_t j, float outer, f
 // The ring's frame: flat in the battle plane, turned with the ship's heading, at point.
 bool HeadingFrame(tEntityShip& ship, const tVector3& point, tMatrix4& frame)
 {
-    const tMatrix4& world = ship.GetTransform(false);
+    const tMatrix4& world = ship.GetDrawTransform();
     const tVector3 ahead(0.0f, 0.0f, 1.0f);
     tVector3 forward{0, 0, 0};
     world.mRotateVectorTo(&forward, &ahead);

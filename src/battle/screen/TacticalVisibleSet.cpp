@@ -96,9 +96,7 @@ tVector3 DrawnPosition(tEntity& entity)
     tPhysicalEntity* body = entity.AsPhysicalEntityObject();
     if (tEntityMgr::AsPhysicalEntity(&entity) == nullptr || body == nullptr)
         return entity.GetPosition();
-    tVector3 out(0.0f, 0.0f, 0.0f);
-    body->LocalToWorld(out, tVector3(0.0f, 0.0f, 0.0f), false);
-    return out;
+    return body->DrawnPoint(tVector3(0.0f, 0.0f, 0.0f));
 }
 
 bool IsHardwareRenderer(tView3D* view)

@@ -105,8 +105,7 @@ bool RedicleFrame(tTargetRedicle& redicle, tEntity* target, tView3D* view, float
         *lockTime = static_cast<float>(RedicleServices().mProcessSeconds());
     }
     const tPublishedFrame& published = PublishedFrame();
-    tVector3 p{0, 0, 0};
-    static_cast<tPhysicalEntity*>(physical)->LocalToWorld(p, tVector3(0, 0, 0), false);
+    tVector3 p = static_cast<tPhysicalEntity*>(physical)->DrawnPoint(tVector3(0, 0, 0));
     published.fCamera.mTransformPoint(&p);
     float cx = 0.0f, cy = 0.0f, ex = 0.0f, ey = 0.0f;
     if (!ProjectToWindow(published.fScreen, p, cx, cy))

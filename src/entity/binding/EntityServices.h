@@ -76,8 +76,9 @@ public:
 class tEntityCaptains {
 public:
     virtual ~tEntityCaptains() = default;
-    // driven: the AI's predicted flight path of kind from one ship to another: the time
-    // until they come closest and the distance there; false (both 0) without such a path.
+    // driven: the AI's predicted flight path of kind from one ship to another, as the AI
+    // keeps it (asking makes or rebuilds nothing): the time until they come closest and the
+    // distance there; false (both 0) without such a path.
     virtual bool PredictedPath(int32_t kind, int32_t from, int32_t to, float& time, float& distance) const = 0;
     // driven: the kind of the current command of the entity's AI captain; -1 without one.
     virtual int32_t CaptainCommandKind(const tEntity& entity) const = 0;

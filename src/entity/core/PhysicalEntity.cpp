@@ -167,6 +167,25 @@ tMatrix4 tPhysicalEntity::CurrentTransform() const
     return transform;
 }
 
+const tMatrix4& tPhysicalEntity::GetDrawTransform()
+{
+    fDrawTransform = CurrentTransform();
+    return fDrawTransform;
+}
+
+tVector3 tPhysicalEntity::DrawnPoint(const tVector3& point)
+{
+    tVector3 out;
+    GetDrawTransform().mTransformPointTo(&out, &point);
+    return out;
+}
+
+tVector3 tPhysicalEntity::DrawnHeading()
+{
+    const tMatrix4& m = GetDrawTransform();
+    return {m.mGetElement(0, 0), m.mGetElement(1, 0), m.mGetElement(2, 0)};
+}
+
 void tPhysicalEntity::LocalToWorld(tVector3& out, const tVector3& point, bool force)
 {
     GetTransform(force).mTransformPointTo(&out, &point);

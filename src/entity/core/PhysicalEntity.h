@@ -59,11 +59,23 @@ public:
     // points, at most 65535; an AI captain hit by a team of relation 5 is told to go to war
     // (id 50, on this machine's own queue: the captain is this machine's alone).
     virtual void DealDamage(int32_t sourceID, uint16_t facing, int32_t amount, uint32_t key, uint8_t kind);
-    // Rebuilt when the manager's step count has moved on since the last build, or forced.
+    // The battle's transform, which the simulation reads (launch and hit points): rebuilt
+    // when the manager's step count has moved on since the last build, or forced. Only
+    // code that every machine runs alike reads it, so that it is built at the same moments
+    // everywhere; drawing and effects read GetDrawTransform.
     virtual const tMatrix4& GetTransform(bool force);
     // The transform of the current position and rotation, built afresh; the kept one is
-    // left alone (drawing code reads a ship through it).
+    // left alone.
     tMatrix4 CurrentTransform() const;
+    // The transform the entity is drawn with (a ship adds its stacking height), built
+    // afresh on every call and never kept as the battle's transform: what a machine draws,
+    // and whether it draws at all, leaves what the battle reads unchanged. The matrix
+    // lives until the next call.
+    virtual const tMatrix4& GetDrawTransform();
+    // The point of the entity's frame where it is drawn, and the drawn heading
+    // (GetDrawTransform).
+    tVector3 DrawnPoint(const tVector3& point);
+    tVector3 DrawnHeading();
     virtual void LocalToWorld(tVector3& out, const tVector3& point, bool force);
     void TransformPoint(tVector3& out, const tVector3& point) { LocalToWorld(out, point, false); }
     virtual bool IsMobile() const { return false; }
@@ -178,6 +190,7 @@ protected:
     uint16_t fRotZ = 0;
     tMatrix4 fTransform;
     int32_t fTransformFrame = -1;
+    tMatrix4 fDrawTransform;
     tVector3 fVelocity{0, 0, 0};
     tVector3 fPrevVelocity{0, 0, 0};
     tPhysicalIdList fTractored{kTractorStep};

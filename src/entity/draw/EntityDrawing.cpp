@@ -67,7 +67,7 @@ void tEntityDrawing::DrawPhysical(tPhysicalEntity& entity, tView3D* view)
     if (model == nullptr || !entity.HasPropertyFlag(kPropertyDrawn))
         return;
     if (view != nullptr)
-        view->mSetObjectMatrix(&entity.GetTransform(false));
+        view->mSetObjectMatrix(&entity.GetDrawTransform());
     model->mDraw(view, 0.0f, 0);
 }
 
@@ -77,7 +77,7 @@ void tEntityDrawing::DrawShip(tEntityShip& ship, tView3D* view)
     if (model != nullptr && ship.HasPropertyFlag(kPropertyDrawn) &&
         ship.GetIntelligenceLevel() < tEntityShip::kHiddenIntelligence) {
         if (view != nullptr)
-            view->mSetObjectMatrix(&ship.GetTransform(false));
+            view->mSetObjectMatrix(&ship.GetDrawTransform());
         const tHullTraits hull = HullTraitsOf(ship.GetHullType());
         const bool lateHull = hull.fDrawnWhole;
         const float damage = lateHull ? 0.0f : 1.0f - ship.GetHullFraction();
@@ -89,7 +89,7 @@ void tEntityDrawing::DrawShip(tEntityShip& ship, tView3D* view)
                 std::clamp(ship.GetSystems() != nullptr ? ship.GetSystems()->GetSquadronCount() : 0, 1, kSquadronSize);
             for (int32_t craft = 0; craft < crafts; ++craft) {
                 if (view != nullptr) {
-                    tMatrix4 placed = ship.GetTransform(false);
+                    tMatrix4 placed = ship.GetDrawTransform();
                     const float* offset = kSquadronFormation[craft];
                     placed.mTranslateLocal(offset[0], offset[1], offset[2]);
                     view->mSetObjectMatrix(&placed);
@@ -103,7 +103,7 @@ void tEntityDrawing::DrawShip(tEntityShip& ship, tView3D* view)
     ship.tEntity::Draw(view);
     if (tShipHitDisplay* display = ship.GetHitDisplay()) {
         if (view != nullptr)
-            view->mSetObjectMatrix(&ship.GetTransform(false));
+            view->mSetObjectMatrix(&ship.GetDrawTransform());
         display->Draw(view);
     }
 }

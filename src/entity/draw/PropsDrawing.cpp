@@ -83,7 +83,7 @@ void tEntityDrawing::DrawWormHole(tEntity_Astral_WormHole& hole, tView3D* view)
     t3DVisual* model = hole.GetModel();
     if (model == nullptr || !hole.HasPropertyFlag(kPropertyDrawn))
         return;
-    tMatrix4 matrix = hole.GetTransform(false);
+    tMatrix4 matrix = hole.GetDrawTransform();
     matrix.mRotateZRad(tEntity_Astral_WormHole::SpinAt(tFxSystem::fNow));
     matrix.mTranslateGlobal(0.0f, 0.0f, -10.0f);
     if (view != nullptr)

@@ -51,8 +51,8 @@ void tEntityDrawing::DrawDoomsdayMouth(tETrait_DoomsdayMouth& mouth, tView3D* vi
     tVector3 p{0, 0, 0}, q{0, 0, 1};
     if (tPhysicalEntity* body = tPhysicalEntity::Of(mouth.GetOwner())) {
         const tVector3 ahead = mouth.GetOffset() + tVector3{1, 0, 0};
-        body->LocalToWorld(p, mouth.GetOffset(), false);
-        body->LocalToWorld(q, ahead, false);
+        p = body->DrawnPoint(mouth.GetOffset());
+        q = body->DrawnPoint(ahead);
     }
     const tVector3 d = Unit(q - p);
     const tVector3 s = Unit(Cross({0, 0, 1}, d));

@@ -33,9 +33,7 @@ void tEntity_ADDBlast::PostUpdate()
     FollowInGrid();
     tPhysicalEntity* shooter = tPhysicalEntity::Of(manager.GetEntity(fBlastShooterID));
     if (fEffect != nullptr && shooter != nullptr) {
-        tVector3 from;
-        shooter->LocalToWorld(from, {0, 0, 0}, false);
-        fEffect->Setup(from, fCurrPos, fScale);
+        fEffect->Setup(shooter->DrawnPoint({0, 0, 0}), fCurrPos, fScale);
     }
     if (fBurstEffect != nullptr)
         fBurstEffect->Setup(fCurrPos, fCurrPos, fScale);

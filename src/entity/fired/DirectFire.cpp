@@ -83,9 +83,8 @@ void tEntity_DirectFire::PlaceEffectsAtLaunch()
     tPhysicalEntity* target = Target();
     if (fEffect == nullptr || shooter == nullptr || target == nullptr)
         return;
-    tVector3 start, end;
-    shooter->LocalToWorld(start, fOffset, false);
-    target->LocalToWorld(end, fHitPoint, false);
+    const tVector3 start = shooter->DrawnPoint(fOffset);
+    const tVector3 end = target->DrawnPoint(fHitPoint);
     fEffect->Setup(start, end, static_cast<float>(std::max(AgeFraction(), kHitFraction)));
     fEffect->Update();
 }
@@ -94,11 +93,10 @@ void tEntity_DirectFire::DrawBeam(tEntityShip& shooter, tPhysicalEntity* target)
 {
     const double now = Manager().GameSeconds();
     const float t = static_cast<float>(AgeFraction());
-    tVector3 start;
-    shooter.LocalToWorld(start, fOffset, false);
+    const tVector3 start = shooter.DrawnPoint(fOffset);
     tVector3 end;
     if (target != nullptr) {
-        target->LocalToWorld(end, fHitPoint, false);
+        end = target->DrawnPoint(fHitPoint);
         fLastEndPoint = end;
         fLastEndTime = now;
     } else {
@@ -183,9 +181,9 @@ void tEntity_DirectFire::GetLight(int32_t index, tEntityLight& light) const
     light.fPosition = {0, 0, 0};
     if (index == 0) {
         if (tEntityShip* shooter = Shooter())
-            shooter->LocalToWorld(light.fPosition, fOffset, false);
+            light.fPosition = shooter->DrawnPoint(fOffset);
     } else if (tPhysicalEntity* target = Target()) {
-        target->LocalToWorld(light.fPosition, fHitPoint, false);
+        light.fPosition = target->DrawnPoint(fHitPoint);
     }
     const double range = t < 0.0 ? 0.0 : (1.0 - t) * 5.0;
     light.fRange = range > 0.0 ? static_cast<float>(range) : 0.0f;

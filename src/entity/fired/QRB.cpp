@@ -86,8 +86,7 @@ void tEntity_QRB::PostUpdate()
         StartSphereSound();
     }
     if (fEffect != nullptr) {
-        tVector3 p;
-        shooter->LocalToWorld(p, fOffset, false);
+        const tVector3 p = shooter->DrawnPoint(fOffset);
         fEffect->Setup(p, p, fGrowth);
         fEffect->Update();
     }

@@ -597,8 +597,7 @@ void tEntity_Seeker::UpdateEffects()
         StopEffect(fMuzzleEffect);
     if (fMuzzleEffect != nullptr) {
         if (tPhysicalEntity* shooter = tPhysicalEntity::Of(Manager().GetEntity(fFromID))) {
-            tVector3 mount;
-            shooter->LocalToWorld(mount, fOffset, false);
+            const tVector3 mount = shooter->DrawnPoint(fOffset);
             fMuzzleEffect->Setup(mount, mount, fScale);
             fMuzzleEffect->Update();
         }

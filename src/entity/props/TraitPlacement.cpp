@@ -21,5 +21,5 @@ const tMatrix4* TraitPlacement(const tETrait& trait, tTraitMatrixSource source, 
     if (source != nullptr)
         return source(context);
     tPhysicalEntity* body = tPhysicalEntity::Of(trait.GetOwner());
-    return body != nullptr ? &body->GetTransform(false) : nullptr;
+    return body != nullptr ? &body->GetDrawTransform() : nullptr;
 }

@@ -57,8 +57,7 @@ void tETrait_Explosion::Update()
     tPhysicalEntity* body = tPhysicalEntity::Of(owner);
     if (fEffect == nullptr || body == nullptr)
         return;
-    tVector3 at;
-    body->LocalToWorld(at, fOffset, false);
+    const tVector3 at = body->DrawnPoint(fOffset);
     fEffect->Setup(at, at, fAge);
 }
 

@@ -112,6 +112,7 @@ public:
     int32_t GetHealth() const override;
     float GetHealthFraction() const override;
     const tMatrix4& GetTransform(bool force) override;
+    const tMatrix4& GetDrawTransform() override;
     bool IsMobile() const override;
     bool IsCloaked() const override;
     void SetTractoredBy(int32_t id, int32_t mode) override;
@@ -246,8 +247,7 @@ public:
     void SetDeckCrews(int32_t value) { fDeckCrews = value; }
     float GetCreationTime() const { return fCreationTime; }
     tShipHitDisplay* GetHitDisplay() const { return fHitDisplay.get(); }
-    // The drawing's transform: GetTransform fills it, a low-profile hull's draw matrix
-    // (entity/draw) sets it.
+    // A low-profile hull's draw matrix, which the drawing (entity/draw) builds and sets.
     const tMatrix4& GetDrawMatrix() const { return fDrawMatrix; }
     void SetDrawMatrix(const tMatrix4& matrix) { fDrawMatrix = matrix; }
     int16_t GetERXInfluence() const { return fERXInfluence; }
@@ -396,6 +396,9 @@ private:
     friend struct tShipHashFields;
     friend struct tEntityShipTestAccess;
 
+    // The wobble of erratic manoeuvres on a transform of position and rotation.
+    void AddWobble(tMatrix4& matrix) const;
+
     std::unique_ptr<tShipHitDisplay> fHitDisplay;
     tShipSpecs fSpecs;
     int32_t fRace = -2;
@@ -450,6 +453,8 @@ private:
     float fEMDegreeCounterZ = 0.0f;
     double fLastSubStepTime = 0.0;
     tMatrix4 fDrawMatrix;
+    // GetTransform's: the kept transform with the wobble.
+    tMatrix4 fBattleMatrix;
     int32_t fSessionSlot = 0;
     int32_t fStealth = 0;
     int32_t fDeckCrews = 0;

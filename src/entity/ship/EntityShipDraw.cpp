@@ -26,17 +26,30 @@ void tEntityShip::Draw(tView3D* view)
     EntityPresentation().DrawShip(*this, view);
 }
 
-// The stacking height is drawing only: it lifts this matrix, not the physical one.
+// The battle's transform has the wobble of erratic manoeuvres, which every machine
+// steps alike; the stacking height is drawing only and lifts only the drawing's.
 const tMatrix4& tEntityShip::GetTransform(bool force)
 {
-    fDrawMatrix = tPhysicalEntity::GetTransform(force);
-    if (fERZInfluence != 0)
-        fDrawMatrix.mRotateZ(fERZInfluence);
-    if (fERXInfluence != 0)
-        fDrawMatrix.mRotateX(fERXInfluence);
+    fBattleMatrix = tPhysicalEntity::GetTransform(force);
+    AddWobble(fBattleMatrix);
+    return fBattleMatrix;
+}
+
+const tMatrix4& tEntityShip::GetDrawTransform()
+{
+    tPhysicalEntity::GetDrawTransform();
+    AddWobble(fDrawTransform);
     if (fStackHeight != 0.0f)
-        fDrawMatrix.mTranslateGlobal(0.0f, 0.0f, fStackHeight);
-    return fDrawMatrix;
+        fDrawTransform.mTranslateGlobal(0.0f, 0.0f, fStackHeight);
+    return fDrawTransform;
+}
+
+void tEntityShip::AddWobble(tMatrix4& matrix) const
+{
+    if (fERZInfluence != 0)
+        matrix.mRotateZ(fERZInfluence);
+    if (fERXInfluence != 0)
+        matrix.mRotateX(fERXInfluence);
 }
 
 void tEntityShip::BuildDrawMatrix(tView3D* view)

@@ -132,7 +132,7 @@ TEST_P(ShipSquadronDraw, DrawsEachCraftAtItsFormationPlace)
     const float formation[6][3] = {{0, 0, 0}, {-2, -2, 0}, {2, -2, 0}, {0, -3, 0}, {-2, -4, 0}, {2, -4, 0}};
     ASSERT_EQ(Model().fPlaces.size(), static_cast<size_t>(GetParam().fDraws));
     for (int32_t craft = 0; craft < GetParam().fDraws; ++craft) {
-        tMatrix4 expected = fShip.GetTransform(false);
+        tMatrix4 expected = fShip.GetDrawTransform();
         expected.mTranslateLocal(formation[craft][0], formation[craft][1], formation[craft][2]);
         const tVector3& place = Model().fPlaces[static_cast<size_t>(craft)];
         EXPECT_FLOAT_EQ(place.fX, expected.mGetElement(0, 3)) << craft;
@@ -212,10 +212,15 @@ TEST_F(ShipDraw, TheStackingHeightLiftsOnlyTheDrawing)
     fShip.SetPosition(tVector3(10, 20, 30));
     fShip.SetVelocity(tVector3(1, 0, 0));
     fShip.SetStackHeight(5.0f);
-    const tMatrix4 drawn = fShip.GetTransform(true);
-    const tMatrix4 physical = fShip.tPhysicalEntity::GetTransform(true);
-    EXPECT_FLOAT_EQ(drawn.mGetElement(2, 3), physical.mGetElement(2, 3) + 5.0f);
-    EXPECT_FLOAT_EQ(drawn.mGetElement(0, 3), physical.mGetElement(0, 3));
+    const tMatrix4 drawn = fShip.GetDrawTransform();
+    // The battle's transform, which launch and hit points go through, is not lifted.
+    const tMatrix4 battle = fShip.GetTransform(true);
+    EXPECT_FLOAT_EQ(battle.mGetElement(2, 3), 30.0f);
+    EXPECT_FLOAT_EQ(drawn.mGetElement(2, 3), battle.mGetElement(2, 3) + 5.0f);
+    EXPECT_FLOAT_EQ(drawn.mGetElement(0, 3), battle.mGetElement(0, 3));
+    tVector3 launch;
+    fShip.LocalToWorld(launch, tVector3(0, 0, 0), true);
+    EXPECT_FLOAT_EQ(launch.fZ, 30.0f);
     EXPECT_EQ(fShip.GetPosition(), tVector3(10, 20, 30));
     EXPECT_EQ(fShip.GetVelocity(), tVector3(1, 0, 0));
 }

@@ -638,10 +638,11 @@ TEST_F(ShipStacking, OfTwoOverlappingEqualShipsOnlyTheLowerIdClimbsWithinTen)
     fWorld.fGameSeconds = 100.0;
     low->StepStacking();
     EXPECT_EQ(low->GetStackHeight(), 10.0f);
-    // Only the drawing rises.
+    // Only the drawing rises: the battle's transform (launch and hit points) stays.
     EXPECT_EQ(low->GetVelocity(), tVector3(0, 0, 0));
-    EXPECT_EQ(low->tPhysicalEntity::GetTransform(true).mGetElement(2, 3), 0.0f);
-    EXPECT_EQ(low->GetTransform(true).mGetElement(2, 3), 10.0f);
+    EXPECT_EQ(low->GetTransform(true).mGetElement(2, 3), 0.0f);
+    EXPECT_EQ(low->GetDrawTransform().mGetElement(2, 3), 10.0f);
+    EXPECT_EQ(low->DrawnPoint({0, 0, 0}).fZ, 10.0f);
 }
 
 TEST_F(ShipStacking, WithoutAFlightPathAFarShipCountsAsTouching)

@@ -70,7 +70,7 @@ protected:
     // Where a point of the ship lands on the screen.
     std::pair<int32_t, int32_t> OnScreen(const tVector3& point)
     {
-        fView->mSetObjectMatrix(&fShip->GetTransform(true));
+        fView->mSetObjectMatrix(&fShip->GetDrawTransform());
         float out[4];
         fView->mGetObjectToScreen().mTransformPoint4(out, &point);
         return {static_cast<int32_t>(std::floor(out[0] / out[3])), static_cast<int32_t>(std::floor(out[1] / out[3]))};
