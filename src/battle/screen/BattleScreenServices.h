@@ -99,14 +99,15 @@ public:
     // The campaign's battle panels close (no campaign client yet: nothing).
     virtual void mCloseCampaignPanels() {}
 
-    // The game clock: speed level 1 to 11, a film's playback rate, the turning scale and
-    // the firing rate.
+    // The game clock: speed level 1 to 11, a film's playback rate, the turning scale, the
+    // firing rate and the clock's current rate (game seconds to a second of real time).
     virtual int32_t mGetSpeedLevel() { return 1; }
     virtual void mSetSpeedLevel(int32_t /*level*/) {}
     virtual float mGetPlaybackRate() { return 1.0f; }
     virtual void mSetPlaybackRate(float /*rate*/) {}
     virtual float mGetTimeScale() { return 1.0f; }
     virtual float mGetClockRate() { return 1.0f; }
+    virtual float mReadClockRate() { return 1.0f; }
     virtual void mRefreshSpeedDisplay() {}
 
     // The player's ship and the entities under the mouse.

@@ -397,7 +397,7 @@ void tTacticalInterface::mGameTime()
             services.mPostScriptEvent(static_cast<int32_t>(kScriptTimerEvent),
                                       {fEventPayload[0], fEventPayload[1], fEventPayload[2], 0, 0}, {});
         }
-        const float rate = services.mGetClockRate();
+        const float rate = services.mReadClockRate();
         if (std::isfinite(rate) && rate > 0.0f)
             left /= static_cast<double>(rate);
     }

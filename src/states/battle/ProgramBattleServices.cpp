@@ -161,7 +161,7 @@ bool tProgramBattleServices::mGetHoverEntity(int32_t id, tVector3& position)
     return true;
 }
 
-float tProgramBattleServices::mGetClockRate()
+float tProgramBattleServices::mReadClockRate()
 {
     return GameClock().ReadRate();
 }

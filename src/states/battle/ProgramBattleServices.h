@@ -52,8 +52,8 @@ public:
     void mSetAlert(int32_t level) override;
     int32_t mGetTargetVisibility() override;
     bool mGetHoverEntity(int32_t id, tVector3& position) override;
-    // The game clock's rate: game seconds to a second of real time.
-    float mGetClockRate() override;
+    // The game clock's current rate: game seconds to a second of real time.
+    float mReadClockRate() override;
     // The event goes to the mission-script manager, which sends it to every machine's
     // script (or runs it here only, as its type says).
     void mPostScriptEvent(int32_t event, const std::array<int32_t, 5>& values,

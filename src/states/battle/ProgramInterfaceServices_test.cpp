@@ -217,8 +217,8 @@ TEST_F(ProgramInterfaceServices, TheClockRateIsTheGameClocks)
     tGameClock& clock = GameClock();
     for (const int32_t index : {1, 5, tGameClock::kLastSpeed}) {
         clock.SetSpeedIndex(index);
-        EXPECT_GT(BattleScreenServices().mGetClockRate(), 0.0f);
-        EXPECT_EQ(BattleScreenServices().mGetClockRate(), clock.ReadRate()) << index;
+        EXPECT_GT(BattleScreenServices().mReadClockRate(), 0.0f);
+        EXPECT_EQ(BattleScreenServices().mReadClockRate(), clock.ReadRate()) << index;
     }
     clock.SetSpeedIndex(1);
 }

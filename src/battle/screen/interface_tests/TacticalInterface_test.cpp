@@ -317,7 +317,7 @@ TEST_F(TacticalInterfaceTest, TheGameTimeAndTheEventTimer)
         EXPECT_EQ(Text(ui.GameTimeText().mGetText()), c.fText) << c.fWidth << " " << c.fSeconds;
     }
     fServices.fScreenWidth = 800;
-    fServices.fClockRate = 2.0f;
+    fServices.fReadClockRate = 2.0f;
     fStage.fBattleSeconds = 1.0;
     tTacticalInterface& ui = Make();
     Event(0x10033, 90, {7, 8, 9});

@@ -162,6 +162,7 @@ public:
     void mSetPlaybackRate(float rate) override { fPlaybackRate = rate; }
     float mGetTimeScale() override { return fTimeScale; }
     float mGetClockRate() override { return fClockRate; }
+    float mReadClockRate() override { return fReadClockRate; }
     void mRefreshSpeedDisplay() override { ++fSpeedRefreshes; }
     void mPostScriptEvent(int32_t event, const std::array<int32_t, 5>& values, const std::array<float, 5>& reals) override
     {
@@ -328,6 +329,7 @@ public:
     float fPlaybackRate = 1.0f;
     float fTimeScale = 1.0f;
     float fClockRate = 1.0f;
+    float fReadClockRate = 1.0f;
     int32_t fSpeedRefreshes = 0;
     struct tScriptEvent {
         int32_t fEvent;
