@@ -7,6 +7,7 @@
 #include "battle/panels/MultiplePanels.h"
 #include "battle/panels/PanelShip.h"
 #include "battle/panels/ShieldsPanel.h"
+#include "battle/panels/ShuttlePanel.h"
 #include "battle/panels/SystemPanels.h"
 #include "battle/panels/WeaponPanels.h"
 #include "battle/screen/BattleScreenServices.h"
@@ -86,6 +87,8 @@ std::unique_ptr<tArea6Panel> MakePanel(tIndividualShipSystem& system)
         return std::make_unique<tSensorPanel>(system);
     if (kind == 73 || kind == 75)
         return std::make_unique<tTractorPanel>(system);
+    if (kind == 19 || kind == 51)
+        return std::make_unique<tShuttlePanel>(system);
     return std::make_unique<tEmptyPanelA6>();
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Vantor/UI/Core/ObjBase.h"
+#include "battle/panels/PanelOwners.h"
 #include "battle/panels/PanelShip.h"
 #include "battle/screen/BattleScreenServices.h"
 #include "entity/ship/EntityShip.h"
@@ -47,7 +48,6 @@ public:
 
 struct tModule {
     tFacingSelectorSource fSource;
-    bool fOwnerTaken = false;
 };
 
 tModule& Module()
@@ -62,7 +62,7 @@ tFacingSelector* StageSelector(bool show)
     tUIStage* stage = GetGameUIStage();
     if (stage == nullptr)
         return nullptr;
-    if (show && Module().fOwnerTaken)
+    if (show && IsPanelOwnerTaken(kOwner))
         if (tObjBase* owner = stage->mFindControl(kOwner, ""))
             UIShowSceneAtOwner(kSelector, kTemplate, owner, 0, nullptr);
     return tStageSelector::Group() != nullptr ? &selector : nullptr;
@@ -102,12 +102,6 @@ constexpr int32_t kShieldOfItem[] = {3, 2, 1, 6, 5, 4};
 void SetFacingSelectorSourceForTesting(tFacingSelectorSource source)
 {
     nShieldsPanel::Module().fSource = std::move(source);
-}
-
-void TakePanelOwner(const tString& scene)
-{
-    if (scene == nShieldsPanel::kOwner)
-        nShieldsPanel::Module().fOwnerTaken = true;
 }
 
 tShieldSystem* tShieldsPanel::ShieldOfItem(tShipSystems& set, int32_t item)
