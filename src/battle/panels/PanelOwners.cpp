@@ -3,6 +3,9 @@
 #include <set>
 #include <string>
 
+#include "ui/UISceneHelpers.h"
+#include "ui/UIStage.h"
+
 namespace nPanelOwners {
 namespace {
 
@@ -24,6 +27,17 @@ void TakePanelOwner(const tString& scene)
 bool IsPanelOwnerTaken(const char* scene)
 {
     return nPanelOwners::Taken().count(scene) != 0;
+}
+
+tObjBase* FindPanelControl(const char* name, const char* owner, bool show)
+{
+    tUIStage* stage = GetGameUIStage();
+    if (stage == nullptr)
+        return nullptr;
+    if (show && IsPanelOwnerTaken(owner))
+        if (tObjBase* scene = stage->mFindControl(owner, ""))
+            UIShowSceneAtOwner(name, "A6_TEMPLATE", scene, 0, nullptr);
+    return stage->mFindControl(name, "");
 }
 
 void ResetPanelOwnersForTesting()

@@ -5,8 +5,13 @@
 // that. Main thread only.
 #include "Vantor/Base/String/String.h"
 
+class tObjBase;
+
 // Notes the scene as handed over.
 void TakePanelOwner(const tString& scene);
 bool IsPanelOwnerTaken(const char* scene);
+// The stage's control of the name (null: none or no stage); with show, first shown from
+// "A6_TEMPLATE" inside the owner scene once that was handed over.
+tObjBase* FindPanelControl(const char* name, const char* owner, bool show);
 // Tests: forgets every owner.
 void ResetPanelOwnersForTesting();

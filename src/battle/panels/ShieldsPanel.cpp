@@ -11,7 +11,6 @@
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
 #include "ui/ButtonGroups.h"
-#include "ui/UISceneHelpers.h"
 #include "ui/UIStage.h"
 
 namespace nShieldsPanel {
@@ -19,7 +18,6 @@ namespace {
 
 constexpr const char* kSelector = "ShieldSelector";
 constexpr const char* kOwner = "A6_SHIELDS";
-constexpr const char* kTemplate = "A6_TEMPLATE";
 
 // The stage's selector group, found again at every call.
 class tStageSelector : public tFacingSelector {
@@ -59,12 +57,7 @@ tModule& Module()
 tFacingSelector* StageSelector(bool show)
 {
     static tStageSelector selector;
-    tUIStage* stage = GetGameUIStage();
-    if (stage == nullptr)
-        return nullptr;
-    if (show && IsPanelOwnerTaken(kOwner))
-        if (tObjBase* owner = stage->mFindControl(kOwner, ""))
-            UIShowSceneAtOwner(kSelector, kTemplate, owner, 0, nullptr);
+    FindPanelControl(kSelector, kOwner, show);
     return tStageSelector::Group() != nullptr ? &selector : nullptr;
 }
 

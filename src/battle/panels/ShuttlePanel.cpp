@@ -13,14 +13,11 @@
 #include "shipsys/set/ShipSystems.h"
 #include "ui/BayButtons.h"
 #include "ui/ButtonGroups.h"
-#include "ui/UISceneHelpers.h"
-#include "ui/UIStage.h"
 
 namespace nShuttlePanel {
 namespace {
 
 constexpr const char* kOwner = "A6_SHUTTLE";
-constexpr const char* kTemplate = "A6_TEMPLATE";
 constexpr int32_t kFighterSlots = tShuttleBaySystem::kFighterSlots;
 constexpr int32_t kShuttleIndexes = tShuttleBaySystem::kShuttleSlots;
 // Entries of the first-position tables: the five shuttle kinds, then the fighter slots.
@@ -39,20 +36,10 @@ tModule& Module()
     return module;
 }
 
-tVQXRadio* StageRadio(const char* name, bool show)
-{
-    tUIStage* stage = GetGameUIStage();
-    if (stage == nullptr)
-        return nullptr;
-    if (show && IsPanelOwnerTaken(kOwner))
-        if (tObjBase* owner = stage->mFindControl(kOwner, ""))
-            UIShowSceneAtOwner(name, kTemplate, owner, 0, nullptr);
-    return dynamic_cast<tVQXRadio*>(stage->mFindControl(name, ""));
-}
-
 tVQXRadio* Radio(const char* name, bool show = false)
 {
-    return Module().fSource ? Module().fSource(name, show) : StageRadio(name, show);
+    return Module().fSource ? Module().fSource(name, show)
+                            : dynamic_cast<tVQXRadio*>(FindPanelControl(name, kOwner, show));
 }
 
 tFlashShuttle* Button(tVQXRadio& slots, const char* prefix, int32_t position)
