@@ -9,6 +9,7 @@
 #include "battle/panels/ShieldsPanel.h"
 #include "battle/panels/ShuttlePanel.h"
 #include "battle/panels/SystemPanels.h"
+#include "battle/panels/TransporterPanel.h"
 #include "battle/panels/WeaponPanels.h"
 #include "battle/screen/BattleScreenServices.h"
 #include "entity/core/EntityMgr.h"
@@ -89,6 +90,8 @@ std::unique_ptr<tArea6Panel> MakePanel(tIndividualShipSystem& system)
         return std::make_unique<tTractorPanel>(system);
     if (kind == 19 || kind == 51)
         return std::make_unique<tShuttlePanel>(system);
+    if (kind == 72)
+        return std::make_unique<tTransporterPanel>(system);
     return std::make_unique<tEmptyPanelA6>();
 }
 
