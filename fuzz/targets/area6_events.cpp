@@ -1,12 +1,13 @@
 // Arbitrary events to the panels of control area 6 over the battle kit's services, with
 // the player's ship (a test set with a weapon of every family, a drone rack, a sensor
-// group, a cloak and a tractor) in a world of fakes. Each 8 bytes are one step
+// group, a cloak, a tractor, a shuttle bay and transporters) in a world of fakes. Each 8 bytes are one step
 // (little-endian): an operation byte, a choice byte, a 16-bit offset and a 32-bit word.
 // The operations show the panel of a system (or none, or of a kind), the multi panel,
 // delete it, send it an event of the codes 0x1009B to 0x10100, set one of the panels'
 // radios or a control to the word (-1, 0 and huge values included), tick the clock,
 // switch the player's ship (to none and back), toggle observing and a weapon's
-// selection. No crash, no use after free, no rotation message outside left, stop, right.
+// selection, press a shuttle or transporter button, fill the bay and the hold. No crash, no use after free, no rotation
+// message outside left, stop, right.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -17,18 +18,24 @@
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/PlayerShadow.h"
 #include "battle/panels/ShieldsPanel.h"
+#include "battle/panels/ShuttlePanel.h"
+#include "battle/panels/TransporterPanel.h"
 #include "battle/screen/testing/BattleKit.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsgId.h"
 #include "platform/LittleEndian.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/TractorSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
+#include "ui/BayButtons.h"
+#include "ui/ButtonGroups.h"
 #include "weapons/DroneRack.h"
 #include "weapons/PlasmaLauncher.h"
 #include "weapons/QRB2.h"
@@ -60,9 +67,29 @@ public:
     std::array<bool, 7> fOn{};
 };
 
-constexpr const char* kRadios[] = {"DisruptRadio", "AMDRadio",  "QXLRadio",    "FusionRadio",  "VortaneRadio",
-                                   "LumenarRadio", "QuellonRadio", "PlasmaRadio", "PlasmaIRadio", "PlasmaType",
-                                   "QRBRadius",    "MultiRadio", "ECMRadio",    "ECCMRadio",    "mTractorPower"};
+constexpr const char* kRadios[] = {"DisruptRadio",  "AMDRadio",       "QXLRadio",    "FusionRadio",  "VortaneRadio",
+                                   "LumenarRadio",  "QuellonRadio",   "PlasmaRadio", "PlasmaIRadio", "PlasmaType",
+                                   "QRBRadius",     "MultiRadio",     "ECMRadio",    "ECCMRadio",    "mTractorPower",
+                                   "mShuttleSlots", "ShuttleCommands"};
+
+// The radio of the buttons' names, its children found by name.
+template <class tButton>
+void AddButtons(tVQXRadio& radio, const char* prefix, int32_t count)
+{
+    for (int32_t n = 1; n <= count; ++n) {
+        auto* button = new tButton;
+        button->mSetName(tString((prefix + std::to_string(n)).c_str()));
+        radio.mAddChild(button);
+    }
+}
+
+void EmptyRadio(tVQXRadio& radio)
+{
+    while (tObjBase* child = radio.mGetFirstChild()) {
+        radio.mRemoveChild(child, false);
+        delete child;
+    }
+}
 
 int32_t WordValue(uint8_t choice, uint32_t word)
 {
@@ -90,13 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tEntityShipTestAccess::Systems(*ship) = &set;
     int32_t mount = tShipSystems::kFirstWeaponIndex;
     for (const int32_t type : {0, 2, 3, 6, 7, 9, 16, 18, 33, 35, 37, 38}) {
-        tBaseWeapon* weapon = set.AddWeapon(new tStandInWeapon(&set, tBaseWeapon::tSpecRecord{type, 0, type % 6}),
-                                            mount++);
+        tBaseWeapon* weapon =
+            set.AddWeapon(new tStandInWeapon(&set, tBaseWeapon::tSpecRecord{type, 0, type % 6}), mount++);
         weapon->SetKind(type);
     }
     set.AddWeapon(new tPlasmaLauncher(&set, tBaseWeapon::tSpecRecord{tPlasmaLauncher::kS, 0, 0}), mount)->SetKind(12);
-    set.AddWeapon(new tPlasmaLauncher(&set, tBaseWeapon::tSpecRecord{tPlasmaLauncher::kI, 0, 0}), ++mount)
-        ->SetKind(15);
+    set.AddWeapon(new tPlasmaLauncher(&set, tBaseWeapon::tSpecRecord{tPlasmaLauncher::kI, 0, 0}), ++mount)->SetKind(15);
     set.AddWeapon(new tQRB2(&set, tBaseWeapon::tSpecRecord{17, 0, 1}), ++mount)->SetKind(17);
     auto* rack = set.AddWeapon(new tDroneRack(&set, tBaseWeapon::tSpecRecord{21, 0, 0}), ++mount);
     rack->SetKind(21);
@@ -109,8 +135,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const tSystemDescriptor tractors = WholeSystem(kKindTractors, 2 * 128);
     set.fTractor = set.Add(new tTractorSystem(&set, nullptr, &tractors, 1));
     set.fTractor->SetKind(kKindTractorGroup);
+    const tSystemDescriptor bay = WholeSystem(kKindShuttleBay, 2 * 128);
+    set.fShuttleBay = set.Add(new tShuttleBaySystem(&set, nullptr, &bay, 1));
+    set.fShuttleBay->SetKind(kKindShuttleBay);
+    const tSystemDescriptor transporters = WholeSystem(kKindTransporters, 2 * 128);
+    set.fTransporters = set.Add(new tTransporterSystem(&set, nullptr, &transporters, 1));
+    set.fTransporters->SetKind(kKindTransporters);
     world.fManager.SetPlayersShip(kShip);
-    tIndividualShipSystem* systems[] = {nullptr, set.fSensorGroup, set.fCloak, set.fTractor};
+    tIndividualShipSystem* systems[] = {nullptr,      set.fSensorGroup, set.fCloak,
+                                        set.fTractor, set.fShuttleBay,  set.fTransporters};
+    constexpr int32_t kSystems = static_cast<int32_t>(std::size(systems));
+    tVQXRadio slots;
+    tVQXRadio commands;
+    tVQXRadio objects;
+    AddButtons<tFlashShuttle>(slots, "Shuttle", 8);
+    AddButtons<tFlashShuttle>(slots, "ActShuttle", 8);
+    AddButtons<tValueBtn>(commands, "Order", 5);
+    AddButtons<tTransporterButton>(objects, "TransOut", 8);
+    AddButtons<tTransporterButton>(objects, "TransIn", 4);
+    SetShuttleRadioSourceForTesting(
+        [&](const char* name, bool) { return std::string(name) == tShuttlePanel::kSlotsRadio ? &slots : &commands; });
+    SetTransporterRadioSourceForTesting([&](bool) { return &objects; });
 
     nBattleKit::tKitServices services;
     services.fEntityMgr = &world.fManager;
@@ -126,11 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint8_t choice = record[1];
         const uint16_t offset = nPlatform::GetLittleEndian<uint16_t>(record + 2);
         const uint32_t word = nPlatform::GetLittleEndian<uint32_t>(record + 4);
-        switch (record[0] % 11) {
+        switch (record[0] % 13) {
         case 0: {
-            const int32_t index = static_cast<int32_t>(word % 30);
-            ShowArea6Panel(index < 4 ? systems[index]
-                                     : set.GetWeapon(tShipSystems::kFirstWeaponIndex + index - 4));
+            const int32_t index = static_cast<int32_t>(word % (26 + kSystems));
+            ShowArea6Panel(index < kSystems ? systems[index]
+                                            : set.GetWeapon(tShipSystems::kFirstWeaponIndex + index - kSystems));
             break;
         }
         case 1:
@@ -169,6 +214,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (tBaseWeapon* weapon = set.GetWeapon(tShipSystems::kFirstWeaponIndex + static_cast<int32_t>(word % 25)))
                 weapon->SetSelected(!weapon->IsSelected());
             break;
+        case 10: {
+            tVQXRadio& radio = choice % 2 == 0 ? slots : objects;
+            if (tObjBase* item = radio.mItem(static_cast<int32_t>(offset % 20)))
+                if (auto* button = dynamic_cast<tVarImageBtn*>(item))
+                    button->mPress(tPoint16{0, 0});
+            break;
+        }
+        case 11: {
+            const auto count = static_cast<int32_t>(word % 12);
+            switch (offset % 6) {
+            case 0:
+                set.fShuttleBay->SetShuttleCount(count);
+                break;
+            case 1:
+                set.fShuttleBay->SetWildWeaselCount(count);
+                break;
+            case 2:
+                set.fShuttleBay->SetFightersReady(static_cast<int32_t>(offset % 5) - 1, count);
+                break;
+            case 3:
+                set.fShuttleBay->SetFighterGrade(static_cast<int32_t>(offset % 5) - 1, WordValue(choice, word));
+                break;
+            case 4:
+                set.fShuttleBay->LaunchSquadron(static_cast<int32_t>(word % 5) - 1);
+                break;
+            default:
+                set.fTransporters->SetItemCount(static_cast<int32_t>(offset % 31) - 1, count % 5);
+                break;
+            }
+            break;
+        }
         default:
             ShowArea6PanelOfKind(static_cast<int32_t>(word % 100));
             break;
@@ -178,13 +254,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (const tState_Namespace_Tactical::tBattleNetMessage& message : services.fMessages)
         if (message.fId == static_cast<int32_t>(tNetMsgId::kRotateTractor) &&
-            (message.fFields.size() != 1 || message.fFields[0] < 0 || message.fFields[0] > 2 || message.fTarget != kShip))
+            (message.fFields.size() != 1 || message.fFields[0] < 0 || message.fFields[0] > 2 ||
+             message.fTarget != kShip))
             std::abort();
     tGameEvent event;
     while (tGameStateMgr::GetNextEvent(event))
         nFuzz::Observe(event.fType);
     ResetArea6ForTesting();
     SetFacingSelectorSourceForTesting(nullptr);
+    SetShuttleRadioSourceForTesting(nullptr);
+    SetTransporterRadioSourceForTesting(nullptr);
+    for (tVQXRadio* radio : {&slots, &commands, &objects})
+        EmptyRadio(*radio);
     DestroyActualPlayer();
     tState_Namespace_Tactical::SetBattleScreenServices(nullptr);
     tEntityShipTestAccess::Systems(*ship) = ownSet;

@@ -7,7 +7,9 @@
 #include "battle/panels/MultiplePanels.h"
 #include "battle/panels/PanelShip.h"
 #include "battle/panels/ShieldsPanel.h"
+#include "battle/panels/ShuttlePanel.h"
 #include "battle/panels/SystemPanels.h"
+#include "battle/panels/TransporterPanel.h"
 #include "battle/panels/WeaponPanels.h"
 #include "battle/screen/BattleScreenServices.h"
 #include "entity/core/EntityMgr.h"
@@ -86,6 +88,10 @@ std::unique_ptr<tArea6Panel> MakePanel(tIndividualShipSystem& system)
         return std::make_unique<tSensorPanel>(system);
     if (kind == 73 || kind == 75)
         return std::make_unique<tTractorPanel>(system);
+    if (kind == 19 || kind == 51)
+        return std::make_unique<tShuttlePanel>(system);
+    if (kind == 72)
+        return std::make_unique<tTransporterPanel>(system);
     return std::make_unique<tEmptyPanelA6>();
 }
 

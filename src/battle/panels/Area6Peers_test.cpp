@@ -1,6 +1,8 @@
 // Two peers of one battle, the area-6 panels on peer A working A's player's ship with a
 // script of clicks (the selected weapons armed, disarmed and set in their modes, a single
-// weapon's panel, a shield facing lowered and raised, the tractor engaged and rotated):
+// weapon's panel, a shield facing lowered and raised, the tractor engaged and rotated, a
+// shuttle chosen on its button and launched with an order for its kind, an item chosen
+// on the transporters' button and energized):
 // the frame hashes agree in every frame, a second run repeats them, and a tractor
 // rotation that peer B forges for A's ship is dropped on both peers.
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/GameStateMgr.h"
@@ -16,18 +19,24 @@
 #include "battle/panels/MultiplePanels.h"
 #include "battle/panels/PlayerShadow.h"
 #include "battle/panels/ShieldsPanel.h"
+#include "battle/panels/ShuttlePanel.h"
 #include "battle/panels/SystemPanels.h"
+#include "battle/panels/TransporterPanel.h"
 #include "battle/screen/testing/BattleKit.h"
 #include "entity/core/WorldHash.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/ShieldSystem.h"
 #include "shipsys/systems/TractorSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipRows.h"
+#include "ui/BayButtons.h"
+#include "ui/ButtonGroups.h"
 
 namespace nArea6PeersTest {
 namespace {
@@ -42,6 +51,7 @@ constexpr int32_t kOwn = 1030;
 constexpr int32_t kEnemy = 3600;
 constexpr int32_t kFrames = 2000;
 constexpr int32_t kForgeFrame = 1500;
+constexpr int32_t kShuttles = 4;
 
 class tSelector : public tFacingSelector {
 public:
@@ -61,13 +71,40 @@ protected:
     {
         tBattleKit::SetUp();
         SetFacingSelectorSourceForTesting([this](bool) { return &fSelector; });
+        for (int32_t n = 1; n <= tShuttlePanel::kRow; ++n)
+            for (const char* prefix : {"Shuttle", "ActShuttle"})
+                AddButton<tFlashShuttle>(fSlots, prefix, n);
+        AddButton<tTransporterButton>(fObjects, "TransOut", 1);
+        SetShuttleRadioSourceForTesting([this](const char* name, bool) {
+            return std::string(name) == tShuttlePanel::kSlotsRadio ? &fSlots : nullptr;
+        });
+        SetTransporterRadioSourceForTesting([this](bool) { return &fObjects; });
     }
     void TearDown() override
     {
         ResetArea6ForTesting();
         SetFacingSelectorSourceForTesting(nullptr);
+        SetShuttleRadioSourceForTesting(nullptr);
+        SetTransporterRadioSourceForTesting(nullptr);
+        for (tVQXRadio* radio : {&fSlots, &fObjects})
+            while (tObjBase* child = radio->mGetFirstChild()) {
+                radio->mRemoveChild(child, false);
+                delete child;
+            }
         DestroyActualPlayer();
         tBattleKit::TearDown();
+    }
+    template <class tButton>
+    static void AddButton(tVQXRadio& radio, const char* prefix, int32_t n)
+    {
+        auto* button = new tButton;
+        button->mSetName(tString((prefix + std::to_string(n)).c_str()));
+        radio.mAddChild(button);
+    }
+    static void Click(tVQXRadio& radio, const char* name)
+    {
+        if (tVarImageBtn* button = radio.FindButton(tString(name)))
+            button->mPress(tPoint16{0, 0});
     }
     static void Press(uint32_t code)
     {
@@ -101,6 +138,17 @@ protected:
             Press(tTractorPanel::kTractorEngage);
             Press(tTractorPanel::kTractorRotateLeft + static_cast<uint32_t>(round % 3));
             break;
+        case 90:
+            ShowArea6PanelOfKind(kKindShuttleBay);
+            Choose("A6_SHUTTLE", "ShuttleCommands", round % 5 + 1, tShuttlePanel::kShuttleCommand);
+            Click(fSlots, "Shuttle1");
+            Press(tShuttlePanel::kShuttleLaunch);
+            break;
+        case 110:
+            ShowArea6PanelOfKind(kKindTransporters);
+            Click(fObjects, "TransOut1");
+            Press(tTransporterPanel::kEnergize);
+            break;
         default:
             break;
         }
@@ -113,6 +161,14 @@ protected:
         for (tPeer* peer : {&peers.fA, &peers.fB}) {
             tShipPeers::AddShip(*peer, nShipRows::Cruiser(), kOwn, {0, 0, 0}, tShipPeers::kTeamA, 10.0f);
             tShipPeers::AddShip(*peer, nShipRows::Cruiser(), kEnemy, {600, 0, 0}, tShipPeers::kTeamB, 10.0f);
+        }
+        // Both peers' ships start with the same shuttles aboard and items in the hold.
+        for (tPeer* peer : {&peers.fA, &peers.fB}) {
+            tShipSystems& set = *tEntityShip::Of(peer->fManager.GetEntity(kOwn))->GetSystems();
+            if (tTransporterSystem* transporters = set.GetTransporters())
+                transporters->SetItemCount(tTransporterSystem::kSpareParts, 3);
+            if (tShuttleBaySystem* bay = set.GetShuttleBay())
+                bay->SetShuttleCount(kShuttles);
         }
         EXPECT_TRUE(peers.fA.fManager.SetPlayersShip(kOwn));
         fServices.fEntityMgr = &peers.fA.fManager;
@@ -127,6 +183,8 @@ protected:
         GetActualPlayer()->BindShip(own);
         for (int32_t frame = 0; frame < kFrames; ++frame) {
             Script(frame, *own->GetSystems());
+            if (const tShuttleBaySystem* bay = own->GetSystems()->GetShuttleBay())
+                fLaunchesSeen = std::max(fLaunchesSeen, bay->CountShuttlesOut());
             GetActualPlayer()->Refresh();
             Area6Tick();
             // The alert commands the panels queue are the battle screen's to run.
@@ -148,7 +206,10 @@ protected:
     }
 
     tSelector fSelector;
+    tVQXRadio fSlots;
+    tVQXRadio fObjects;
     int32_t fAlertsQueued = 0;
+    int32_t fLaunchesSeen = 0;
 };
 
 }  // namespace
@@ -161,6 +222,7 @@ TEST_F(Area6Peers, ThePanelsKeepEqualHashesAndAForgedRotationRunsNowhere)
             return m.fId == static_cast<int32_t>(tNetMsgId::kRotateTractor);
         }));
     EXPECT_EQ(rotations, static_cast<size_t>(kFrames / 200)) << "one rotation a round";
+    EXPECT_GT(fLaunchesSeen, 0) << "a shuttle left";
     EXPECT_GT(fAlertsQueued, 0);
     EXPECT_GT(std::set<uint64_t>(plain.begin(), plain.end()).size(), 1u);
     const std::vector<uint64_t> forged = RunScript(Area6Peers::tOrder::kFromB);

@@ -9,6 +9,7 @@
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/Area6PanelSeam.h"
 #include "battle/panels/FleetPanel.h"
+#include "battle/panels/PanelOwners.h"
 #include "battle/panels/PanelShip.h"
 #include "battle/panels/PanelTemplateTable.h"
 #include "battle/panels/PlayerShadow.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Vantor/UI/Core/ObjBase.h"
+#include "battle/panels/PanelOwners.h"
 #include "battle/panels/PanelShip.h"
 #include "battle/screen/BattleScreenServices.h"
 #include "entity/ship/EntityShip.h"
@@ -10,7 +11,6 @@
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
 #include "ui/ButtonGroups.h"
-#include "ui/UISceneHelpers.h"
 #include "ui/UIStage.h"
 
 namespace nShieldsPanel {
@@ -18,7 +18,6 @@ namespace {
 
 constexpr const char* kSelector = "ShieldSelector";
 constexpr const char* kOwner = "A6_SHIELDS";
-constexpr const char* kTemplate = "A6_TEMPLATE";
 
 // The stage's selector group, found again at every call.
 class tStageSelector : public tFacingSelector {
@@ -47,7 +46,6 @@ public:
 
 struct tModule {
     tFacingSelectorSource fSource;
-    bool fOwnerTaken = false;
 };
 
 tModule& Module()
@@ -59,12 +57,7 @@ tModule& Module()
 tFacingSelector* StageSelector(bool show)
 {
     static tStageSelector selector;
-    tUIStage* stage = GetGameUIStage();
-    if (stage == nullptr)
-        return nullptr;
-    if (show && Module().fOwnerTaken)
-        if (tObjBase* owner = stage->mFindControl(kOwner, ""))
-            UIShowSceneAtOwner(kSelector, kTemplate, owner, 0, nullptr);
+    FindPanelControl(kSelector, kOwner, show);
     return tStageSelector::Group() != nullptr ? &selector : nullptr;
 }
 
@@ -102,12 +95,6 @@ constexpr int32_t kShieldOfItem[] = {3, 2, 1, 6, 5, 4};
 void SetFacingSelectorSourceForTesting(tFacingSelectorSource source)
 {
     nShieldsPanel::Module().fSource = std::move(source);
-}
-
-void TakePanelOwner(const tString& scene)
-{
-    if (scene == nShieldsPanel::kOwner)
-        nShieldsPanel::Module().fOwnerTaken = true;
 }
 
 tShieldSystem* tShieldsPanel::ShieldOfItem(tShipSystems& set, int32_t item)

@@ -56,6 +56,3 @@ private:
 // of the stage, shown from "A6_TEMPLATE" in the shields owner.
 using tFacingSelectorSource = std::function<tFacingSelector*(bool show)>;
 void SetFacingSelectorSourceForTesting(tFacingSelectorSource source);
-// The battle interface's layout step hands over the owner scenes the panels show their
-// controls in.
-void TakePanelOwner(const tString& scene);

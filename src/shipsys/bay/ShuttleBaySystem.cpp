@@ -352,6 +352,11 @@ void tShuttleBaySystem::SetFighterType(int16_t slot, std::string type)
     ResetFighterSlots();
 }
 
+int32_t tShuttleBaySystem::GetFighterKind(int32_t slot) const
+{
+    return IsSlot(slot) ? std::clamp(fFighterGrade[slot], 1, 4) : 0;
+}
+
 int32_t tShuttleBaySystem::GetSquadronID(int32_t slot) const
 {
     return IsSlot(slot) ? fSquadronID[slot] : -1;

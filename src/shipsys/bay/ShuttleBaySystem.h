@@ -130,6 +130,9 @@ public:
     virtual std::string GetFighterType(int16_t slot) const;
     // Stores the type, then ResetFighterSlots.
     virtual void SetFighterType(int16_t slot, std::string type);
+    // The fighter kind code of the slot, 1 (patrol) to 4 (assault): its grade, a slot of
+    // grade 0 (which launches plain shuttles) counting as patrol; 0 outside the slots.
+    int32_t GetFighterKind(int32_t slot) const;
     virtual int32_t GetSquadronID(int32_t slot) const;
     virtual int32_t GetShuttleID(int32_t index) const;
     virtual int32_t GetFightersOut(int32_t slot) const;

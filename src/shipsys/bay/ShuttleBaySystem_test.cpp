@@ -296,6 +296,18 @@ TEST_F(ShuttleBay, ANewBayHoldsTwoWeaselsAndOrdersItsCraftToDefendTheShip)
         EXPECT_EQ(bay.GetShuttleID(index), -1) << index;
 }
 
+TEST_F(ShuttleBay, TheFighterKindOfASlotIsItsGradeAndAPlainShuttleSlotCountsAsPatrol)
+{
+    tShuttleBaySystem& bay = MakeBay();
+    // Grade by slot: 0 (plain shuttles), 2, 4, and a grade out of range.
+    const int32_t grades[] = {0, 2, 4, 7};
+    for (int16_t slot = 0; slot < tShuttleBaySystem::kFighterSlots; ++slot)
+        bay.SetFighterGrade(slot, grades[slot]);
+    EXPECT_EQ((std::vector<int32_t>{bay.GetFighterKind(-1), bay.GetFighterKind(0), bay.GetFighterKind(1),
+                                    bay.GetFighterKind(2), bay.GetFighterKind(3), bay.GetFighterKind(4)}),
+              (std::vector<int32_t>{0, 1, 2, 4, 4, 0}));
+}
+
 TEST_F(ShuttleBay, CraftCountsAreTheFightersReadyOfTheSlotsAndTheClearEmptiesThem)
 {
     tShuttleBaySystem& bay = MakeBay();

@@ -1,0 +1,46 @@
+#include "battle/panels/PanelOwners.h"
+
+#include <set>
+#include <string>
+
+#include "ui/UISceneHelpers.h"
+#include "ui/UIStage.h"
+
+namespace nPanelOwners {
+namespace {
+
+std::set<std::string>& Taken()
+{
+    static std::set<std::string> taken;
+    return taken;
+}
+
+}  // namespace
+}  // namespace nPanelOwners
+
+void TakePanelOwner(const tString& scene)
+{
+    if (const char* name = scene.mGetChars())
+        nPanelOwners::Taken().insert(name);
+}
+
+bool IsPanelOwnerTaken(const char* scene)
+{
+    return nPanelOwners::Taken().count(scene) != 0;
+}
+
+tObjBase* FindPanelControl(const char* name, const char* owner, bool show)
+{
+    tUIStage* stage = GetGameUIStage();
+    if (stage == nullptr)
+        return nullptr;
+    if (show && IsPanelOwnerTaken(owner))
+        if (tObjBase* scene = stage->mFindControl(owner, ""))
+            UIShowSceneAtOwner(name, "A6_TEMPLATE", scene, 0, nullptr);
+    return stage->mFindControl(name, "");
+}
+
+void ResetPanelOwnersForTesting()
+{
+    nPanelOwners::Taken().clear();
+}
