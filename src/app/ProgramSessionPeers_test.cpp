@@ -106,4 +106,38 @@ TEST(ProgramSessionPeersEnd, TheSecondsDeathEndsTheFirstAtOnceWithOneLine)
     EXPECT_EQ(line.substr(line.size() - std::string(" s after its last round").size()), " s after its last round");
 }
 
+TEST(ProgramSessionPeersEnd, TheFirstClosedByItsUserEndsBoth)
+{
+    const nTesting::tDisplayLock lock;
+    const nProgramTest::tProgramTree tree(nProgramTest::kSessionBattleProgram);
+    tree.WriteSettings(kPeerSettings);
+    const nProgramTest::tRunResult result = nProgramTest::RunProgram(
+        tree, {"QV_SESSION_PEERS=2", "QV_SESSION_FRAMES=100000"},
+        [](const std::string& output) { return output.find("\nframe 100 ") != std::string::npos; },
+        nTesting::SendCloseSignal);
+    const std::string& output = result.fOutput;
+    EXPECT_TRUE(result.fConditionMet) << output;
+    EXPECT_TRUE(result.fExited) << output;
+    EXPECT_EQ(result.fExitCode, 0) << output;
+    // The second reads the link's end.
+    EXPECT_NE(output.find("session battle: the first peer is gone at frame "), std::string::npos) << output;
+}
+
+TEST(ProgramSessionPeersEnd, APartingEndsBothAtItsFrameNamingThePartThatDiffers)
+{
+    const nTesting::tDisplayLock lock;
+    const tPeersRun run = RunPeers({"QV_SESSION_FRAMES=600", "QV_SESSION_GUEST_DIVERGES=300"});
+    const std::string& output = run.fResult.fOutput;
+    EXPECT_TRUE(run.fResult.fExited) << output;
+    EXPECT_EQ(run.fResult.fExitCode, 1) << output;
+    EXPECT_EQ(run.fFrames, 300) << output;
+    // The host's report: the frame, then the one entity whose share differs (the
+    // guest's copy of the host's ship, which took the guest's team).
+    ASSERT_EQ(run.fReports.size(), 2u) << output;
+    EXPECT_EQ(run.fReports[0].rfind("session battle: the peers differ at frame 300: ", 0), 0u) << output;
+    EXPECT_NE(run.fReports[0].find(" on the second peer"), std::string::npos) << output;
+    EXPECT_EQ(run.fReports[1].rfind("session battle:   entity ", 0), 0u) << output;
+    EXPECT_NE(run.fReports[1].find(" there"), std::string::npos) << output;
+}
+
 }  // namespace

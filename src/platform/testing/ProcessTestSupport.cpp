@@ -177,6 +177,12 @@ tChildProcess::~tChildProcess()
     CloseIfOpen(fLink.fOut);
 }
 
+void tChildProcess::mCloseLink()
+{
+    CloseIfOpen(fLink.fIn);
+    CloseIfOpen(fLink.fOut);
+}
+
 bool tChildProcess::mKill()
 {
     return KillChild(fChild, fWaited);

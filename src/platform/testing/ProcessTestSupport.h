@@ -57,6 +57,8 @@ public:
     bool mStarted() const { return fChild > 0; }
     // The test's end of the link.
     tChildLink& mLink() { return fLink; }
+    // Closes the test's end of the link: the child reads its end.
+    void mCloseLink();
     // Ends the child at once, as a crash would; false when it is not running.
     bool mKill();
     // Waits for the child to end; once it has, every call gives the same end.

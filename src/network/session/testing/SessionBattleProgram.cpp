@@ -31,13 +31,15 @@
 // host queues the map, each machine its own ship from its own id block, which its own AI
 // drives. After every frame each sends the other its world hash without motion (the
 // machines' copies of the other's ships follow corrections) with the frame's sends,
-// and a difference ends both with status 1 and the first differing frame and the
-// entities whose hashed state differs. A peer that dies or falls silent ends the other
-// with one line and status 1. Only the host prints frame lines and the closing counts;
-// the guest prints the messages it refused.
+// and a difference ends both with status 1, the host printing the first differing frame
+// and the parts of the hash that differ (each entity's share, the world's). A peer that
+// dies or falls silent ends the other with one line and status 1. Only the host prints
+// frame lines and the closing counts; the guest prints the messages it refused.
 // Test switches: QV_SESSION_FORGE=1, the guest sends forged frames at frame 200 (the
 // host's game speed, a target change for the host's ship), which both machines refuse;
-// QV_SESSION_GUEST_DIES=<frame>, the guest kills itself before that frame's exchange.
+// QV_SESSION_GUEST_DIES=<frame>, the guest kills itself before that frame's exchange;
+// QV_SESSION_GUEST_DIVERGES=<frame>, the guest's copy of the host's ship takes the
+// guest's team in that frame without a message.
 // Linked into the test program Quorvane2SessionBattle only.
 #include "network/session/testing/SessionBattleProgram.h"
 
@@ -45,8 +47,11 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Vantor/UI/App/Application.h"
 #include "app/App3dBase.h"
@@ -76,6 +81,7 @@
 #include "network/session/testing/SessionLinkNet.h"
 #include "network/transport/NullNet.h"
 #include "platform/Clock.h"
+#include "platform/LittleEndian.h"
 #include "platform/testing/ProcessTestSupport.h"
 
 namespace {
@@ -101,10 +107,12 @@ bool gPlaying = false;
 // which prints no frame lines or counts (the host prints them).
 nPlatform::tChildLink* gPeerLink = nullptr;
 bool gGuest = false;
+// Whether the battle ran all its frames (not closed by the user before).
+bool gRanToItsEnd = false;
 
 // The battle on two processes: the second forked before the shell starts, running
 // the same program as guest. The host's status is the program's; a guest that ended
-// otherwise than the host makes it 1.
+// otherwise than the host after a battle run to its end makes it 1.
 int RunPeers(nProgramRun::tRun run)
 {
     if (nSessionBattleProgram::Setting("QV_SESSION_PEERS", 1, 1, 2) != 2)
@@ -127,11 +135,14 @@ int RunPeers(nProgramRun::tRun run)
     }
     gPeerLink = &guest.mLink();
     const int status = run();
-    // A host that ended early leaves a guest waiting for its round.
+    // A host that ended early (refused, closed by its user) leaves a guest waiting for
+    // its round: the guest reads the link's end, or is ended with a failed host.
+    guest.mCloseLink();
     if (status != 0)
         guest.mKill();
     const nPlatform::tChildEnd end = guest.mWait();
-    if (status == 0 && !end.mExitedWith(0)) {
+    // A guest whose host was closed early ends on the link's end, with its own line.
+    if (status == 0 && gRanToItsEnd && !end.mExitedWith(0)) {
         std::fprintf(stderr, "session battle: the second peer ended with status %d (signal %d)\n", end.fExitCode,
                      end.fSignal);
         return 1;
@@ -256,6 +267,7 @@ public:
         fMission = mission != nullptr ? mission : "";
         fForge = Setting("QV_SESSION_FORGE", 0, 0, 1) == 1;
         fGuestDies = static_cast<int32_t>(Setting("QV_SESSION_GUEST_DIES", -1, 0, 1000000));
+        fGuestDiverges = static_cast<int32_t>(Setting("QV_SESSION_GUEST_DIVERGES", -1, 0, 1000000));
         return true;
     }
 
@@ -272,6 +284,7 @@ public:
             Exchange();
         PrintFrame();
         if (fMission.empty() && gFrame >= fFrames) {
+            gRanToItsEnd = true;
             nSessionBattleProgram::PrintTally();
             tGameStateMgr::Quit();
         }
@@ -432,6 +445,8 @@ private:
             nPlatform::KillThisProcess();
         if (gGuest && fForge && gFrame == kForgeFrame)
             Forge();
+        if (gGuest && gFrame == fGuestDiverges)
+            Diverge();
         const uint64_t mine = WorldStateHash(EntityMgr(), kWorldHashState);
         uint64_t theirs = 0;
         const tSessionLinkNet::tExchange result = fLinkNet->mExchange(mine, theirs);
@@ -464,13 +479,84 @@ private:
             ThrowApplicationQuit(1);
         }
         if (mine != theirs) {
-            std::fflush(stdout);
-            std::fprintf(stderr,
-                         "session battle: the peers differ at frame %d: %016" PRIX64 " here, %016" PRIX64 " on %s\n",
-                         static_cast<int>(gFrame), mine, theirs, other);
+            // Both machines trade their hashes' parts; the host reports them.
+            std::vector<nSessionLink::tFrame> parts;
+            const bool traded = TradeParts(parts);
+            if (!gGuest) {
+                std::fflush(stdout);
+                std::fprintf(
+                    stderr, "session battle: the peers differ at frame %d: %016" PRIX64 " here, %016" PRIX64 " on %s\n",
+                    static_cast<int>(gFrame), mine, theirs, other);
+                if (traded)
+                    ReportParts(parts, other);
+                else
+                    std::fprintf(stderr, "session battle:   %s sent no parts of its hash\n", other);
+            }
             std::fflush(stderr);
             ThrowApplicationQuit(1);
         }
+    }
+
+    // The parts of a hash, traded as one more round when two differ: each entity's share
+    // (its id, its kind, its hash) and the world's.
+    static std::vector<nSessionLink::tFrame> PartRecords()
+    {
+        std::vector<nSessionLink::tFrame> records;
+        for (const tWorldHashPart& part : WorldStateHashParts(EntityMgr(), kWorldHashState)) {
+            nSessionLink::tFrame record{part.fID, std::vector<uint8_t>(12)};
+            nPlatform::PutLittleEndian(record.fBytes.data(), part.fKind);
+            nPlatform::PutLittleEndian(record.fBytes.data() + 4, part.fHash);
+            records.push_back(std::move(record));
+        }
+        return records;
+    }
+
+    // The other machine's parts for this machine's; false when they did not come.
+    bool TradeParts(std::vector<nSessionLink::tFrame>& theirs)
+    {
+        return fLinkNet->mExchangeRecords(PartRecords(), theirs) == tSessionLinkNet::tExchange::kDone;
+    }
+
+    void ReportParts(const std::vector<nSessionLink::tFrame>& theirs, const char* other)
+    {
+        const std::vector<nSessionLink::tFrame> mine = PartRecords();
+        // id -> kind and hash, here and there.
+        std::map<int32_t, std::pair<int32_t, uint64_t>> here, there;
+        for (auto [records, into] : {std::pair{&mine, &here}, std::pair{&theirs, &there}})
+            for (const nSessionLink::tFrame& record : *records)
+                if (record.fBytes.size() == 12)
+                    (*into)[record.fTo] = {nPlatform::GetLittleEndian<int32_t>(record.fBytes.data()),
+                                           nPlatform::GetLittleEndian<uint64_t>(record.fBytes.data() + 4)};
+        const auto name = [](int32_t id, int32_t kind) {
+            return id == tWorldHashPart::kWorldPart
+                       ? std::string("the world (tractor clumps, team relations)")
+                       : "entity " + std::to_string(id) + " (kind " + std::to_string(kind) + ")";
+        };
+        for (const auto& [id, part] : here) {
+            const auto found = there.find(id);
+            if (found == there.end())
+                std::fprintf(stderr, "session battle:   %s: only here\n", name(id, part.first).c_str());
+            else if (found->second != part)
+                std::fprintf(stderr, "session battle:   %s: %016" PRIX64 " here, %016" PRIX64 " there\n",
+                             name(id, part.first).c_str(), part.second, found->second.second);
+        }
+        for (const auto& [id, part] : there)
+            if (here.find(id) == here.end())
+                std::fprintf(stderr, "session battle:   %s: only on %s\n", name(id, part.first).c_str(), other);
+    }
+
+    // The guest's world parts from the host's: its copy of the host's ship takes its own
+    // ship's team, without a message.
+    void Diverge()
+    {
+        tEntityMgr& world = EntityMgr();
+        tEntity* mine = nullptr;
+        tEntity* hosts = nullptr;
+        for (tEntity* entity = world.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+            if (tEntityShip::Of(entity) != nullptr)
+                (world.OwnerOfId(entity->fID) == world.LocalPlayer() ? mine : hosts) = entity;
+        if (mine != nullptr && hosts != nullptr)
+            hosts->SetTeam(mine->GetTeam(), 0);
     }
 
     // The connection type the network control reports for the link (any but the null one).
@@ -491,6 +577,7 @@ private:
     int64_t fLastRound = 0;
     bool fForge = false;
     int32_t fGuestDies = -1;
+    int32_t fGuestDiverges = -1;
 };
 
 tSessionBattleState gSessionBattleState;

@@ -87,13 +87,10 @@ uint32_t tSessionLinkNet::mRoute(int32_t to, const void* payload, uint32_t size)
     return kNetOk;
 }
 
-tSessionLinkNet::tExchange tSessionLinkNet::mExchange(uint64_t hash, uint64_t& theirs)
+tSessionLinkNet::tExchange tSessionLinkNet::mTrade(const std::vector<nSessionLink::tFrame>& frames, uint64_t hash,
+                                                   uint64_t& theirs)
 {
-    if (fOverflow)
-        return tExchange::kOverflow;
-    const std::string round = nSessionLink::WriteRound(fOutbox, hash);
-    fOutbox.clear();
-    fOutboxBytes = 0;
+    const std::string round = nSessionLink::WriteRound(frames, hash);
     if (!fLink.mSendAll(round.data(), round.size()))
         return tExchange::kGone;
     std::array<uint8_t, nSessionLink::kHeaderSize> head{};
@@ -109,11 +106,33 @@ tSessionLinkNet::tExchange tSessionLinkNet::mExchange(uint64_t hash, uint64_t& t
         return ExchangeOf(body);
     if (!nSessionLink::ReadBody(header, fBody, fReceived))
         return tExchange::kBroken;
+    theirs = header.fHash;
+    return tExchange::kDone;
+}
+
+tSessionLinkNet::tExchange tSessionLinkNet::mExchange(uint64_t hash, uint64_t& theirs)
+{
+    if (fOverflow)
+        return tExchange::kOverflow;
+    const tExchange result = mTrade(fOutbox, hash, theirs);
+    fOutbox.clear();
+    fOutboxBytes = 0;
+    if (result != tExchange::kDone)
+        return result;
     // Each frame comes from the link's other player, whatever its bytes say.
     for (const nSessionLink::tFrame& frame : fReceived)
         if (frame.fTo == kNetToAll || frame.fTo == kNetToOthers || frame.fTo == static_cast<int32_t>(fId))
             mDeliver(frame.fTo, mOtherId(), frame.fBytes.data(), static_cast<uint32_t>(frame.fBytes.size()),
                      fClock.mMillis());
-    theirs = header.fHash;
     return tExchange::kDone;
+}
+
+tSessionLinkNet::tExchange tSessionLinkNet::mExchangeRecords(const std::vector<nSessionLink::tFrame>& mine,
+                                                             std::vector<nSessionLink::tFrame>& theirs)
+{
+    uint64_t unused = 0;
+    const tExchange result = mTrade(mine, 0, unused);
+    theirs = result == tExchange::kDone ? std::move(fReceived) : std::vector<nSessionLink::tFrame>{};
+    fReceived.clear();
+    return result;
 }

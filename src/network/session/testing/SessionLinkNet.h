@@ -38,11 +38,17 @@ public:
     };
     // Sends this frame's round with the hash and waits for the other's.
     tExchange mExchange(uint64_t hash, uint64_t& theirs);
+    // A round of records instead of frames, which reach no inbox (the parts of two
+    // world hashes that differ); the outbox stays as it is.
+    tExchange mExchangeRecords(const std::vector<nSessionLink::tFrame>& mine,
+                               std::vector<nSessionLink::tFrame>& theirs);
     uint32_t mOtherId() const { return fId == 1 ? 2 : 1; }
 
 private:
     uint32_t mRoute(int32_t to, const void* payload, uint32_t size) override;
     tPlayer mPlayer(uint32_t id) const;
+    // Sends the round and reads the other's into fReceived.
+    tExchange mTrade(const std::vector<nSessionLink::tFrame>& frames, uint64_t hash, uint64_t& theirs);
 
     nPlatform::tChildLink& fLink;
     uint32_t fId;

@@ -46,6 +46,8 @@ bool ReadBody(const tHeader& header, std::span<const uint8_t> body, std::vector<
     frames.clear();
     if (header.fFrames > kMostFrames || body.size() != header.fBodyBytes)
         return false;
+    // A refused round leaves no frame behind.
+    std::vector<tFrame> read;
     std::size_t at = 0;
     for (uint32_t i = 0; i < header.fFrames; ++i) {
         if (body.size() - at < 8)
@@ -59,9 +61,12 @@ bool ReadBody(const tHeader& header, std::span<const uint8_t> body, std::vector<
         frame.fBytes.assign(body.begin() + static_cast<std::ptrdiff_t>(at),
                             body.begin() + static_cast<std::ptrdiff_t>(at + size));
         at += size;
-        frames.push_back(std::move(frame));
+        read.push_back(std::move(frame));
     }
-    return at == body.size();
+    if (at != body.size())
+        return false;
+    frames = std::move(read);
+    return true;
 }
 
 }  // namespace nSessionLink

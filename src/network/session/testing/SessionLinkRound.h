@@ -38,7 +38,7 @@ std::string WriteRound(const std::vector<tFrame>& frames, uint64_t hash);
 // False for a wrong tag or a count or length beyond the bounds.
 bool ReadHeader(std::span<const uint8_t, kHeaderSize> bytes, tHeader& header);
 // The header's frames from its body; false unless the body holds exactly that many
-// frames within the bounds.
+// frames within the bounds (frames then empty).
 bool ReadBody(const tHeader& header, std::span<const uint8_t> body, std::vector<tFrame>& frames);
 
 }  // namespace nSessionLink
