@@ -106,6 +106,20 @@ TEST(ProgramSessionPeersEnd, TheSecondsDeathEndsTheFirstAtOnceWithOneLine)
     EXPECT_EQ(line.substr(line.size() - std::string(" s after its last round").size()), " s after its last round");
 }
 
+// What two processes do not fight ends both with status 1 and the host's one line.
+TEST(ProgramSessionPeersEnd, AMissionOrAFilmIsRefused)
+{
+    const nTesting::tDisplayLock lock;
+    for (const char* setting : {"QV_SESSION_MISSION=fleet battle", "QV_SESSION_FILM=record"}) {
+        const tPeersRun run = RunPeers({setting});
+        EXPECT_TRUE(run.fResult.fExited) << run.fResult.fOutput;
+        EXPECT_EQ(run.fResult.fExitCode, 1) << run.fResult.fOutput;
+        EXPECT_EQ(run.fFrames, 0) << run.fResult.fOutput;
+        ASSERT_EQ(run.fReports.size(), 1u) << run.fResult.fOutput;
+        EXPECT_NE(run.fReports[0].find(" on two processes"), std::string::npos) << run.fReports[0];
+    }
+}
+
 TEST(ProgramSessionPeersEnd, TheFirstClosedByItsUserEndsBoth)
 {
     const nTesting::tDisplayLock lock;

@@ -294,6 +294,11 @@ private:
     // The catalogue's mission of the title, set up as the skirmish screen does.
     bool SetUpMission()
     {
+        if (gPeerLink != nullptr) {
+            if (!gGuest)
+                std::fprintf(stderr, "session battle: a mission is not fought on two processes\n");
+            return false;
+        }
         tGameSession& session = GameSession();
         if (session.Teams() == nullptr || session.SetUp() == nullptr) {
             std::fprintf(stderr, "session battle: the session did not start up\n");
@@ -376,7 +381,8 @@ private:
     bool SetUpPeer(tGameSession& session)
     {
         if (!fFilm.empty()) {
-            std::fprintf(stderr, "session battle: a film is not recorded or played on two processes\n");
+            if (!gGuest)
+                std::fprintf(stderr, "session battle: a film is not recorded or played on two processes\n");
             return false;
         }
         const uint32_t id = gGuest ? 2 : 1;
