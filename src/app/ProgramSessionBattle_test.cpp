@@ -283,6 +283,8 @@ TEST(ProgramSessionBattle, TheFleetBattleIsFoughtByTheComputerAlikeTwice)
     // The captains' offensive officers fired: their seekers flew.
     const std::string weapons = TallyLine(end, "weapons seen: ");
     EXPECT_GT(NumberAfter(weapons, "seekers "), 0) << end;
+    // No machine's message was refused: none was forged.
+    EXPECT_EQ(NumberAfter(TallyLine(end, "messages refused: "), ""), 0) << end;
 }
 
 // The hash of each frame line.

@@ -20,6 +20,7 @@
 #include "app/GameSoundHook.h"
 #include "app/GameTextureTableHook.h"
 #include "app/MyApp.h"
+#include "app/ProgramRun.h"
 #include "app/ShellArchives.h"
 #include "app/ShellHooks.h"
 #include "app/VqxMouseMgrEx.h"
@@ -42,6 +43,15 @@ tGameScreenshotHook gScreenshotHook;
 tGameTextureTableHook gTextureTableHook;
 
 int gPass = 0;
+
+std::string gCommandLine;
+
+int RunTheApplication()
+{
+    const int32_t result = RunApplication(gCommandLine.c_str(), 0);
+    // A failed start leaves no window and its own report; the program ends with 1.
+    return result < 0 ? 1 : result;
+}
 
 std::string NameOf(tPart* part)
 {
@@ -67,8 +77,8 @@ void TracePart(tPart::tEvent event, tPart* part)
 void StartTrace()
 {
     for (int32_t i = 0; i < tPart::mRegisteredCount(); ++i)
-        nPlatform::DebuggerOutput("part registered " + std::to_string(i + 1) + " " +
-                                  NameOf(tPart::mRegisteredPart(i)) + "\n");
+        nPlatform::DebuggerOutput("part registered " + std::to_string(i + 1) + " " + NameOf(tPart::mRegisteredPart(i)) +
+                                  "\n");
     tPart::mSetObserver(TracePart);
 }
 
@@ -107,8 +117,6 @@ int main()
     nSurface::SetInstanceSettingsQuery(tApp3dBase::QueryInstanceSettings);
     nSurface::SetFontFileLookup(FindFont);
     UseShellFontSource();
-    const std::string commandLine = tCommandLineArgs::PlatformCommandLine();
-    const int32_t result = RunApplication(commandLine.c_str(), 0);
-    // A failed start leaves no window and its own report; the program ends with 1.
-    return result < 0 ? 1 : result;
+    gCommandLine = tCommandLineArgs::PlatformCommandLine();
+    return nProgramRun::Run(RunTheApplication);
 }

@@ -13,6 +13,7 @@
 // draws (tEntity::OnlyDraws). Session peers hash without kMotion, as ship copies follow
 // corrections timed on each machine's wall clock; peers on one test clock with it.
 #include <cstdint>
+#include <vector>
 
 #include "entity/core/WorldHasher.h"
 
@@ -25,6 +26,17 @@ enum : uint32_t {
 };
 
 uint64_t WorldStateHash(const tEntityMgr& manager, uint32_t parts);
+
+// The hash's parts, to find where two machines differ: each hashed entity's share on a
+// hash of its own (its id and kind beside it), in list order, then the world's (the
+// tractor clumps and the teams' relations) with the id kWorldPart.
+struct tWorldHashPart {
+    static constexpr int32_t kWorldPart = -1;
+    int32_t fID = 0;
+    int32_t fKind = 0;
+    uint64_t fHash = 0;
+};
+std::vector<tWorldHashPart> WorldStateHashParts(const tEntityMgr& manager, uint32_t parts);
 
 // An entity id that an entity holds (a target, a mine's layer, a tractor link) as the
 // hash counts it: -1 when the entity has ended, dead or no longer in the world. The

@@ -1,6 +1,7 @@
 #include "platform/testing/ProcessTestSupport.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -101,8 +102,49 @@ bool tChildLink::mReceive(char& byte)
     return n == 1;
 }
 
+bool tChildLink::mSendAll(const void* bytes, std::size_t count)
+{
+    const auto* from = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const ssize_t n = ::write(fOut, from, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        from += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+tChildLink::tReceive tChildLink::mReceiveAll(void* into, std::size_t count, int32_t milliseconds)
+{
+    auto* to = static_cast<char*>(into);
+    while (count > 0) {
+        pollfd wait{fIn, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, milliseconds);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            return tReceive::kSilent;
+        const ssize_t n = ready < 0 ? -1 : ::read(fIn, to, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return tReceive::kGone;
+        to += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return tReceive::kDone;
+}
+
 tChildProcess::tChildProcess(const tBody& body)
 {
+    // A write to a child that died reads as false, not as the signal that ends this
+    // process.
+    struct sigaction broken {};
+    if (::sigaction(SIGPIPE, nullptr, &broken) == 0 && broken.sa_handler == SIG_DFL)
+        ::signal(SIGPIPE, SIG_IGN);
     int toChild[2], toParent[2];
     if (!OpenPipes(toChild, toParent))
         return;
@@ -131,6 +173,12 @@ tChildProcess::~tChildProcess()
         mKill();
         mWait();
     }
+    CloseIfOpen(fLink.fIn);
+    CloseIfOpen(fLink.fOut);
+}
+
+void tChildProcess::mCloseLink()
+{
     CloseIfOpen(fLink.fIn);
     CloseIfOpen(fLink.fOut);
 }
@@ -288,6 +336,12 @@ uint32_t ThisProcessId()
 void StopThisProcess()
 {
     ::raise(SIGSTOP);
+}
+
+void KillThisProcess()
+{
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(kChildThrew);
 }
 
 }  // namespace nPlatform

@@ -4,6 +4,7 @@
 // unwinding anything of the test program; or runs this program again, or a command
 // whose output it reads. How each child ended comes back as a tChildEnd. Not used by
 // the programs.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,7 +18,7 @@ struct tChildEnd {
     bool fStarted = false;  // false: no child could be made or waited for
     bool fExited = false;   // it called exit; fExitCode holds the code
     int fExitCode = -1;
-    int fSignal = 0;        // the signal that ended it, when it did not exit
+    int fSignal = 0;  // the signal that ended it, when it did not exit
 
     bool mExitedWith(int code) const { return fStarted && fExited && fExitCode == code; }
 };
@@ -30,6 +31,11 @@ class tChildLink {
 public:
     bool mSend(char byte);      // false when the other end is gone
     bool mReceive(char& byte);  // waits for a byte; false when the other end is gone
+    // Writes every byte; false when the other end is gone.
+    bool mSendAll(const void* bytes, std::size_t count);
+    // Waits for count bytes, each within the given milliseconds of the one before.
+    enum class tReceive { kDone, kGone, kSilent };
+    tReceive mReceiveAll(void* into, std::size_t count, int32_t milliseconds);
 
 private:
     friend class tChildProcess;
@@ -51,6 +57,8 @@ public:
     bool mStarted() const { return fChild > 0; }
     // The test's end of the link.
     tChildLink& mLink() { return fLink; }
+    // Closes the test's end of the link: the child reads its end.
+    void mCloseLink();
     // Ends the child at once, as a crash would; false when it is not running.
     bool mKill();
     // Waits for the child to end; once it has, every call gives the same end.
@@ -88,8 +96,8 @@ private:
     int fChild = -1;
     bool fWaited = false;
     tChildEnd fEnd;
-    int fIn = -1;    // its output
-    int fOut = -1;   // its input
+    int fIn = -1;   // its output
+    int fOut = -1;  // its input
     std::string fPending;
 };
 
@@ -113,5 +121,7 @@ uint32_t ThisProcessId();
 // Stops this process until another sends it the signal to continue (SIGCONT), as a
 // test does once it has read what the process showed at that point.
 void StopThisProcess();
+// Ends this process at once, as a crash or a kill from outside would (SIGKILL).
+[[noreturn]] void KillThisProcess();
 
 }  // namespace nPlatform

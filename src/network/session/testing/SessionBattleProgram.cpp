@@ -22,36 +22,67 @@
 // played back instead (it holds every frame of the mission): QV_SESSION_FILM_FILE, a
 // bare file name in the tree's root, or else "Auto1.rec"; a film whose playback damage
 // ends names the cause and ends the program with status 1. After the last frame (and the
-// debriefing) the program prints what the battle held (tBattleTally). Linked into the
-// test program Quorvane2SessionBattle only.
+// debriefing) the program prints what the battle held (tBattleTally) and how many
+// messages the session refused.
+//
+// With QV_SESSION_PEERS=2 the battle (without a mission or film) is fought by two
+// processes: before the shell starts the program forks the second peer, which runs the
+// same program as guest (player 2) over the parent–child link (tSessionLinkNet); the
+// host queues the map, each machine its own ship from its own id block, which its own AI
+// drives. After every frame each sends the other its world hash without motion (the
+// machines' copies of the other's ships follow corrections) with the frame's sends,
+// and a difference ends both with status 1, the host printing the first differing frame
+// and the parts of the hash that differ (each entity's share, the world's). A peer that
+// dies or falls silent ends the other with one line and status 1. Only the host prints
+// frame lines and the closing counts; the guest prints the messages it refused.
+// Test switches: QV_SESSION_FORGE=1, the guest sends forged frames at frame 200 (the
+// host's game speed, a target change for the host's ship), which both machines refuse;
+// QV_SESSION_GUEST_DIES=<frame>, the guest kills itself before that frame's exchange;
+// QV_SESSION_GUEST_DIVERGES=<frame>, the guest's copy of the host's ship takes the
+// guest's team in that frame without a message.
+// Linked into the test program Quorvane2SessionBattle only.
 #include "network/session/testing/SessionBattleProgram.h"
 
 #include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Vantor/UI/App/Application.h"
+#include "app/App3dBase.h"
 #include "app/GameState.h"
 #include "app/GameStateMgr.h"
 #include "app/PauseClock.h"
+#include "app/ProgramRun.h"
 #include "engine/sound/RandomSequence.h"
 #include "entity/binding/EntityProcessServices.h"
 #include "entity/binding/ShipSetHooks.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/WorldHash.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/tractor/TractorGroupMgr.h"
 #include "network/FilmRecorder.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
+#include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
+#include "network/msg/NetMsgSession.h"
 #include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
 #include "network/session/testing/BattleTally.h"
 #include "network/session/testing/SessionBattleSetUp.h"
+#include "network/session/testing/SessionLinkNet.h"
 #include "network/transport/NullNet.h"
+#include "platform/Clock.h"
+#include "platform/LittleEndian.h"
+#include "platform/testing/ProcessTestSupport.h"
 
 namespace {
 
@@ -71,6 +102,55 @@ int32_t gFrameLimit = 0;
 
 // Whether a film is being played back; its playback ended by damage ends the program.
 bool gPlaying = false;
+
+// With two processes: the link to the other, and whether this process is the guest,
+// which prints no frame lines or counts (the host prints them).
+nPlatform::tChildLink* gPeerLink = nullptr;
+bool gGuest = false;
+// Whether the battle ran all its frames (not closed by the user before).
+bool gRanToItsEnd = false;
+
+// The battle on two processes: the second forked before the shell starts, running
+// the same program as guest. The host's status is the program's; a guest that ended
+// otherwise than the host after a battle run to its end makes it 1.
+int RunPeers(nProgramRun::tRun run)
+{
+    if (nSessionBattleProgram::Setting("QV_SESSION_PEERS", 1, 1, 2) != 2)
+        return run();
+    // The second process is another instance of the program.
+    if (tApp3dBase::QueryInstanceSettings()) {
+        std::fprintf(stderr, "session battle: two processes need [Debug] MultipleInstances=1 in VQX.INI\n");
+        return 1;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    nPlatform::tChildProcess guest([run](nPlatform::tChildLink& host) {
+        gPeerLink = &host;
+        gGuest = true;
+        return run();
+    });
+    if (!guest.mStarted()) {
+        std::fprintf(stderr, "session battle: the second peer could not be started\n");
+        return 1;
+    }
+    gPeerLink = &guest.mLink();
+    const int status = run();
+    // A host that ended early (refused, closed by its user) leaves a guest waiting for
+    // its round: the guest reads the link's end, or is ended with a failed host.
+    guest.mCloseLink();
+    if (status != 0)
+        guest.mKill();
+    const nPlatform::tChildEnd end = guest.mWait();
+    // A guest whose host was closed early ends on the link's end, with its own line.
+    if (status == 0 && gRanToItsEnd && !end.mExitedWith(0)) {
+        std::fprintf(stderr, "session battle: the second peer ended with status %d (signal %d)\n", end.fExitCode,
+                     end.fSignal);
+        return 1;
+    }
+    return status;
+}
+
+const bool gPeersWrapped = (nProgramRun::SetWrapper(RunPeers), true);
 
 // A film whose playback a fault ended (a record too long, the file ending inside a
 // record) ended before the battle: the cause in one line, and status 1.
@@ -133,6 +213,10 @@ void nSessionBattleProgram::PrintFrame()
 {
     CheckFilm();
     gTally.Count(EntityMgr());
+    if (gGuest) {
+        StepClock();
+        return;
+    }
     std::printf("frame %d %016" PRIX64 "\n", static_cast<int>(gFrame), WorldStateHash(EntityMgr(), kWorldHashMotion));
     std::fflush(stdout);
     StepClock();
@@ -145,7 +229,14 @@ bool nSessionBattleProgram::FrameLimitReached()
 
 void nSessionBattleProgram::PrintTally()
 {
+    if (gGuest) {
+        std::printf("messages refused by the second peer: %u\n", GameSession().Refused());
+        std::fflush(stdout);
+        return;
+    }
     gTally.Print();
+    std::printf("messages refused: %u\n", GameSession().Refused());
+    std::fflush(stdout);
 }
 
 void nSessionBattleProgram::StepClock()
@@ -174,6 +265,9 @@ public:
         fFilm = film != nullptr ? film : "";
         const char* mission = std::getenv("QV_SESSION_MISSION");
         fMission = mission != nullptr ? mission : "";
+        fForge = Setting("QV_SESSION_FORGE", 0, 0, 1) == 1;
+        fGuestDies = static_cast<int32_t>(Setting("QV_SESSION_GUEST_DIES", -1, 0, 1000000));
+        fGuestDiverges = static_cast<int32_t>(Setting("QV_SESSION_GUEST_DIVERGES", -1, 0, 1000000));
         return true;
     }
 
@@ -186,9 +280,12 @@ public:
             ThrowApplicationQuit(1);
         }
         fSetUp = true;
+        if (fLinkNet != nullptr)
+            Exchange();
         PrintFrame();
         if (fMission.empty() && gFrame >= fFrames) {
-            gTally.Print();
+            gRanToItsEnd = true;
+            nSessionBattleProgram::PrintTally();
             tGameStateMgr::Quit();
         }
     }
@@ -197,6 +294,11 @@ private:
     // The catalogue's mission of the title, set up as the skirmish screen does.
     bool SetUpMission()
     {
+        if (gPeerLink != nullptr) {
+            if (!gGuest)
+                std::fprintf(stderr, "session battle: a mission is not fought on two processes\n");
+            return false;
+        }
         tGameSession& session = GameSession();
         if (session.Teams() == nullptr || session.SetUp() == nullptr) {
             std::fprintf(stderr, "session battle: the session did not start up\n");
@@ -234,6 +336,8 @@ private:
             std::fprintf(stderr, "session battle: the session did not start up\n");
             return false;
         }
+        if (gPeerLink != nullptr)
+            return SetUpPeer(session);
         tEntityMgr& world = EntityMgr();
         fGroups.Bind();
         fHooks.Bind();
@@ -272,6 +376,198 @@ private:
         return true;
     }
 
+    // This process's machine of the two: the host queues the map, each its own ship from
+    // its own id block, both report ready and the host gives the start signal.
+    bool SetUpPeer(tGameSession& session)
+    {
+        if (!fFilm.empty()) {
+            if (!gGuest)
+                std::fprintf(stderr, "session battle: a film is not recorded or played on two processes\n");
+            return false;
+        }
+        const uint32_t id = gGuest ? 2 : 1;
+        tEntityMgr& world = EntityMgr();
+        fGroups.Bind();
+        fHooks.Bind();
+        fLinkNet = std::make_unique<tSessionLinkNet>(fClock, *gPeerLink, id);
+        if ((gGuest ? fLinkNet->mJoinSession(nullptr, 0, "")
+                    : fLinkNet->mCreateSession("battle", 0, "", 2, nullptr, 0)) != kNetOk) {
+            std::fprintf(stderr, "session battle: the link's session did not open\n");
+            return false;
+        }
+        tNetControl& net = NetControl();
+        net.SetFastLink(1);
+        net.mOpenSession(*fLinkNet, kLinkConnection);
+        world.SetPlayer(static_cast<int32_t>(id));
+        if (gGuest)
+            world.SetHostPlayer(1);
+        else
+            world.SetHost();
+        session.SetBattle(&fBattle);
+        session.SetSetUp(nullptr);
+        nSessionBattle::MakeTeams(*session.Teams());
+        EntityProcessServices().SharedSequence().mSetSeed(fSeed);
+        EntityProcessServices().EntitySequence().mSetSeed(fSeed);
+        if (!gGuest)
+            nSessionBattle::QueueMap(net);
+        std::string error;
+        const int32_t side = gGuest ? 1 : 0;
+        if (nSessionBattle::QueueShip(net, world, kClasses[side], side, error) < 0) {
+            std::fprintf(stderr, "session battle: %s\n", error.c_str());
+            return false;
+        }
+        nSessionBattle::QueueReady(net);
+        if (!gGuest)
+            nSessionBattle::QueueStart(net);
+        fLastRound = nPlatform::MonotonicMicros();
+        return true;
+    }
+
+    // The guest's forged frames: the host's game speed, and a target change for the
+    // host's ship. Every machine refuses both by their sender.
+    void Forge()
+    {
+        tNetControl& net = NetControl();
+        tNetMsg_kSetGameSpeed speed;
+        speed.fSpeed = 2.0f;
+        net.QueueMsg(speed, tNetMsgId::kSetGameSpeed, -1, -1.0);
+        tEntityMgr& world = EntityMgr();
+        int32_t mine = -1, hosts = -1;
+        for (tEntity* entity = world.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+            if (tEntityShip::Of(entity) != nullptr)
+                (world.OwnerOfId(entity->fID) == world.LocalPlayer() ? mine : hosts) = entity->fID;
+        if (hosts >= 0) {
+            tNetMsg_kSelectTarget target;
+            target.fTarget = mine;
+            net.QueueMsg(target, tNetMsgId::kSelectTarget, hosts, 0.0);
+        }
+    }
+
+    // The frame's round with the other machine; a difference or a lost peer ends the
+    // program with status 1.
+    void Exchange()
+    {
+        if (gGuest && gFrame == fGuestDies)
+            nPlatform::KillThisProcess();
+        if (gGuest && fForge && gFrame == kForgeFrame)
+            Forge();
+        if (gGuest && gFrame == fGuestDiverges)
+            Diverge();
+        const uint64_t mine = WorldStateHash(EntityMgr(), kWorldHashState);
+        uint64_t theirs = 0;
+        const tSessionLinkNet::tExchange result = fLinkNet->mExchange(mine, theirs);
+        const int64_t now = nPlatform::MonotonicMicros();
+        const double quiet = static_cast<double>(now - fLastRound) / 1e6;
+        fLastRound = now;
+        const char* other = gGuest ? "the first peer" : "the second peer";
+        const char* cause = nullptr;
+        switch (result) {
+        case tSessionLinkNet::tExchange::kDone:
+            break;
+        case tSessionLinkNet::tExchange::kGone:
+            cause = "its link closed";
+            break;
+        case tSessionLinkNet::tExchange::kSilent:
+            cause = "it fell silent";
+            break;
+        case tSessionLinkNet::tExchange::kBroken:
+            cause = "it sent what is not a round";
+            break;
+        case tSessionLinkNet::tExchange::kOverflow:
+            cause = "this machine sent more than a round holds";
+            break;
+        }
+        if (cause != nullptr) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "session battle: %s is gone at frame %d: %s %.3f s after its last round\n", other,
+                         static_cast<int>(gFrame), cause, quiet);
+            std::fflush(stderr);
+            ThrowApplicationQuit(1);
+        }
+        if (mine != theirs) {
+            // Both machines trade their hashes' parts; the host reports them.
+            std::vector<nSessionLink::tFrame> parts;
+            const bool traded = TradeParts(parts);
+            if (!gGuest) {
+                std::fflush(stdout);
+                std::fprintf(
+                    stderr, "session battle: the peers differ at frame %d: %016" PRIX64 " here, %016" PRIX64 " on %s\n",
+                    static_cast<int>(gFrame), mine, theirs, other);
+                if (traded)
+                    ReportParts(parts, other);
+                else
+                    std::fprintf(stderr, "session battle:   %s sent no parts of its hash\n", other);
+            }
+            std::fflush(stderr);
+            ThrowApplicationQuit(1);
+        }
+    }
+
+    // The parts of a hash, traded as one more round when two differ: each entity's share
+    // (its id, its kind, its hash) and the world's.
+    static std::vector<nSessionLink::tFrame> PartRecords()
+    {
+        std::vector<nSessionLink::tFrame> records;
+        for (const tWorldHashPart& part : WorldStateHashParts(EntityMgr(), kWorldHashState)) {
+            nSessionLink::tFrame record{part.fID, std::vector<uint8_t>(12)};
+            nPlatform::PutLittleEndian(record.fBytes.data(), part.fKind);
+            nPlatform::PutLittleEndian(record.fBytes.data() + 4, part.fHash);
+            records.push_back(std::move(record));
+        }
+        return records;
+    }
+
+    // The other machine's parts for this machine's; false when they did not come.
+    bool TradeParts(std::vector<nSessionLink::tFrame>& theirs)
+    {
+        return fLinkNet->mExchangeRecords(PartRecords(), theirs) == tSessionLinkNet::tExchange::kDone;
+    }
+
+    void ReportParts(const std::vector<nSessionLink::tFrame>& theirs, const char* other)
+    {
+        const std::vector<nSessionLink::tFrame> mine = PartRecords();
+        // id -> kind and hash, here and there.
+        std::map<int32_t, std::pair<int32_t, uint64_t>> here, there;
+        for (auto [records, into] : {std::pair{&mine, &here}, std::pair{&theirs, &there}})
+            for (const nSessionLink::tFrame& record : *records)
+                if (record.fBytes.size() == 12)
+                    (*into)[record.fTo] = {nPlatform::GetLittleEndian<int32_t>(record.fBytes.data()),
+                                           nPlatform::GetLittleEndian<uint64_t>(record.fBytes.data() + 4)};
+        const auto name = [](int32_t id, int32_t kind) {
+            return id == tWorldHashPart::kWorldPart
+                       ? std::string("the world (tractor clumps, team relations)")
+                       : "entity " + std::to_string(id) + " (kind " + std::to_string(kind) + ")";
+        };
+        for (const auto& [id, part] : here) {
+            const auto found = there.find(id);
+            if (found == there.end())
+                std::fprintf(stderr, "session battle:   %s: only here\n", name(id, part.first).c_str());
+            else if (found->second != part)
+                std::fprintf(stderr, "session battle:   %s: %016" PRIX64 " here, %016" PRIX64 " there\n",
+                             name(id, part.first).c_str(), part.second, found->second.second);
+        }
+        for (const auto& [id, part] : there)
+            if (here.find(id) == here.end())
+                std::fprintf(stderr, "session battle:   %s: only on %s\n", name(id, part.first).c_str(), other);
+    }
+
+    // The guest's world parts from the host's: its copy of the host's ship takes its own
+    // ship's team, without a message.
+    void Diverge()
+    {
+        tEntityMgr& world = EntityMgr();
+        tEntity* mine = nullptr;
+        tEntity* hosts = nullptr;
+        for (tEntity* entity = world.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+            if (tEntityShip::Of(entity) != nullptr)
+                (world.OwnerOfId(entity->fID) == world.LocalPlayer() ? mine : hosts) = entity;
+        if (mine != nullptr && hosts != nullptr)
+            hosts->SetTeam(mine->GetTeam(), 0);
+    }
+
+    // The connection type the network control reports for the link (any but the null one).
+    static constexpr uint32_t kLinkConnection = 1;
+    static constexpr int32_t kForgeFrame = 200;
     static constexpr const char* kClasses[2] = {"CA-V", "CL-D"};
     tFunctionNetClock fClock{[this] { return static_cast<uint32_t>(gMicros / 1000) + fSeed; }};
     tNullNet fNull{fClock};
@@ -283,6 +579,11 @@ private:
     uint32_t fSeed = 7;
     std::string fFilm;
     std::string fMission;
+    std::unique_ptr<tSessionLinkNet> fLinkNet;
+    int64_t fLastRound = 0;
+    bool fForge = false;
+    int32_t fGuestDies = -1;
+    int32_t fGuestDiverges = -1;
 };
 
 tSessionBattleState gSessionBattleState;
