@@ -73,7 +73,9 @@ function(qv_library name)
         endif()
         # Each test suite runs in one process of its own: the test main (or the fixtures,
         # under GoogleTest's main) set the registries and singletons clean before each test.
-        qv_discover_suites(${name}_tests)
+        # A library's window suites wait for the virtual display while a program test holds
+        # it (minutes), so their limit is the program tests' own.
+        qv_discover_suites(${name}_tests PROPERTIES TIMEOUT 900)
     endif()
 endfunction()
 
