@@ -83,6 +83,8 @@ bool tProgramBattleServices::mGetLobbyFlag() { return NetControl().GetLobbyFlag(
 
 void tProgramBattleServices::mCloseSession() { NetControl().mCloseSession(); }
 
+void tProgramBattleServices::mLeaveSession() { NetControl().mLeaveSession(); }
+
 void tProgramBattleServices::mQueueMessage(const tState_Namespace_Tactical::tBattleNetMessage& message)
 {
     tState_Namespace_Tactical::QueueBattleMessage(NetControl(), message, mGetLocalPlayerId());

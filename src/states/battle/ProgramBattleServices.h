@@ -26,6 +26,9 @@ public:
     int32_t mGetHostPlayerId() override;
     bool mGetLobbyFlag() override;
     void mCloseSession() override;
+    // The battle left: the network control leaves its session, so that the next game
+    // opens one of its own.
+    void mLeaveSession() override;
     void mQueueMessage(const tState_Namespace_Tactical::tBattleNetMessage& message) override;
     int32_t mGetSessionState() override;
 

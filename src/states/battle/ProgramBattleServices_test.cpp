@@ -27,6 +27,18 @@ using tState_Namespace_Tactical::FloatField;
 
 class ProgramBattleServices : public ::testing::Test {
 protected:
+    // A local game's session on the null connection, the local player's id block taken.
+    static void OpenLocalSession()
+    {
+        tNetControl& net = NetControl();
+        if (net.mTransport() == nullptr)
+            net.mSetTransport(&ProcessTransport());
+        net.mConnect();
+        ASSERT_TRUE(net.mSelectConnection(kNetConnectionNull));
+        ASSERT_TRUE(net.mOpenSession());
+        EntityMgr().SetPlayer(net.GetLocalPlayerId());
+        EntityMgr().ClaimHostBlock();
+    }
     void TearDown() override
     {
         NetControl().mCloseSession();
@@ -55,20 +67,27 @@ TEST_F(ProgramBattleServices, TheTurningScaleAndFiringRateAreTheGameClocks)
 
 TEST_F(ProgramBattleServices, TheTurningAndFiringSpeedsQueuedInALocalGameReachTheClockTheyAreReadFrom)
 {
-    tNetControl& net = NetControl();
-    if (net.mTransport() == nullptr)
-        net.mSetTransport(&ProcessTransport());
-    net.mConnect();
-    ASSERT_TRUE(net.mSelectConnection(kNetConnectionNull));
-    ASSERT_TRUE(net.mOpenSession());
-    EntityMgr().SetPlayer(net.GetLocalPlayerId());
-    EntityMgr().ClaimHostBlock();
+    OpenLocalSession();
+    ASSERT_FALSE(HasFatalFailure());
     tState_Namespace_Tactical::tBattleScreenServices& services = BattleScreenServices();
     ASSERT_NE(services.mGetSessionState(), 0);
     services.mQueueMessage({tNetMsgId::kSetTurnAndFireSpeed, -1, 0.0, {FloatField(1.4f), FloatField(0.6f)}});
     GameSession().DispatchNetMessages();
     EXPECT_FLOAT_EQ(services.mGetTimeScale(), 1.4f);
     EXPECT_FLOAT_EQ(services.mGetClockRate(), 0.6f);
+}
+
+// The battle's leave leaves the local game's session, so that the next skirmish opens one
+// of its own (and the entity manager takes the local player's id block again).
+TEST_F(ProgramBattleServices, LeavingTheBattleLeavesTheLocalGamesSession)
+{
+    OpenLocalSession();
+    ASSERT_FALSE(HasFatalFailure());
+    tNetControl& net = NetControl();
+    ASSERT_TRUE(net.mInSession());
+    BattleScreenServices().mLeaveSession();
+    EXPECT_FALSE(net.mInSession());
+    EXPECT_EQ(BattleScreenServices().mGetSessionState(), 0);
 }
 
 }  // namespace
