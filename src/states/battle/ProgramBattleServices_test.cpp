@@ -8,7 +8,9 @@
 #include "app/PauseClock.h"
 #include "battle/screen/BattleNetMessages.h"
 #include "battle/screen/BattleScreenServices.h"
+#include "battle/screen/StateTactical.h"
 #include "entity/core/EntityMgr.h"
+#include "missions/GameInfo.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
@@ -88,6 +90,22 @@ TEST_F(ProgramBattleServices, LeavingTheBattleLeavesTheLocalGamesSession)
     BattleScreenServices().mLeaveSession();
     EXPECT_FALSE(net.mInSession());
     EXPECT_EQ(BattleScreenServices().mGetSessionState(), 0);
+}
+
+// The battle screen reads and sets the game information's game type, which chooses the
+// screen that follows the battle: a local skirmish's is its debriefing.
+TEST_F(ProgramBattleServices, TheGameTypeIsTheGameInformationsAndALocalSkirmishEndsInItsDebriefing)
+{
+    OpenLocalSession();
+    ASSERT_FALSE(HasFatalFailure());
+    tState_Namespace_Tactical::tBattleScreenServices& services = BattleScreenServices();
+    GameInfo().SetGameType(1);
+    EXPECT_EQ(services.mGetGameType(), 1);
+    EXPECT_STREQ(
+        tState_Namespace_Tactical::FollowUpState(services.mIsNetworkGame(), services.mGetGameType(), false, nullptr),
+        "EndSkirmish");
+    services.mSetGameType(0);
+    EXPECT_EQ(GameInfo().GetGameType(), 0);
 }
 
 }  // namespace

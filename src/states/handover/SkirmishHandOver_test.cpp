@@ -67,6 +67,11 @@ struct tRun {
     std::vector<uint64_t> fHashes;
     int32_t fRunningFrames = 0;
     int32_t fFirstRunningFrame = -1;
+    // With the run taken on to the debriefing: the frames after the 600 until the screen
+    // that follows the battle was "EndSkirmish" (-1: it was not), and the debriefing's
+    // lines then.
+    int32_t fDebriefingAfter = -1;
+    int32_t fDebriefingLines = 0;
     bool fPlayerShipAtEnd = false;
 };
 
@@ -152,7 +157,10 @@ protected:
             Fight(run);
             if (testing::Test::HasFatalFailure())
                 break;
-            EndBattle();
+            if (fToTheDebriefing)
+                ToTheDebriefing(run);
+            else
+                EndBattle();
             tGameStateMgr::ResetForTesting();
         }
         session.mShutdown();
@@ -179,6 +187,32 @@ protected:
         }
         EXPECT_FALSE(session.mIsActive()) << "the battle did not end";
         tState_Namespace_Tactical::BattleScreenServices().mLeaveSession();
+    }
+
+    // The player's self-destruct (the battle command of the Delete key) loses the
+    // player's ship; the drill ends, lost, and the battle screen leaves the battle for the
+    // screen that follows it.
+    void ToTheDebriefing(tRun& run)
+    {
+        tSessionHook& session = Hook<tSessionHook>();
+        constexpr uint32_t kSelfDestruct = 0x1003B;
+        constexpr int32_t kMostFrames = 1200;
+        ASSERT_STREQ(Current(), "tactical");
+        tGameEvent selfDestruct;
+        selfDestruct.fType = kSelfDestruct;
+        tGameStateMgr::QueueEvent(selfDestruct);
+        for (int32_t frame = 0; frame < kMostFrames; ++frame) {
+            gMicros += kFrameMicros;
+            Frame();
+            session.mUpdate();
+            if (std::string(Current()) == "EndSkirmish") {
+                run.fDebriefingAfter = frame;
+                run.fDebriefingLines = ProgramScriptManager().GetDebriefingCount();
+                run.fPlayerShipAtEnd = EntityMgr().GetPlayerShip() != nullptr;
+                return;
+            }
+        }
+        ADD_FAILURE() << "the battle was followed by \"" << Current() << "\"";
     }
 
     void Fight(tRun& run)
@@ -250,6 +284,7 @@ protected:
                 text += line;
             }
             text += std::to_string(run.fRunningFrames) + " " + std::to_string(run.fFirstRunningFrame) + " " +
+                    std::to_string(run.fDebriefingAfter) + " " + std::to_string(run.fDebriefingLines) + " " +
                     (run.fPlayerShipAtEnd ? "1" : "0") + "\n";
             for (char c : text)
                 if (!parent.mSend(c))
@@ -270,12 +305,14 @@ protected:
         for (int32_t frame = 0; frame < kFrames && lines >> word; ++frame)
             run.fHashes.push_back(std::stoull(word, nullptr, 16));
         int32_t playerShip = 0;
-        lines >> run.fRunningFrames >> run.fFirstRunningFrame >> playerShip;
+        lines >> run.fRunningFrames >> run.fFirstRunningFrame >> run.fDebriefingAfter >> run.fDebriefingLines >>
+            playerShip;
         run.fPlayerShipAtEnd = playerShip != 0;
         return run;
     }
 
     static constexpr const char* kEndOfSetup = "--\n";
+    bool fToTheDebriefing = false;
     nShellTest::tRecordingState fPrevious{"Previous", nullptr};
 };
 
@@ -317,6 +354,19 @@ TEST_F(SkirmishHandOver, ASecondSkirmishInTheSameProcessRunsAsTheFirst)
     ASSERT_EQ(second.fHashes.size(), run.fHashes.size());
     for (size_t frame = 0; frame < run.fHashes.size(); ++frame)
         ASSERT_EQ(second.fHashes[frame], run.fHashes[frame]) << "frame " << frame;
+}
+
+// The player's ship lost by its self-destruct ends the drill at once; the battle screen
+// then leaves the skirmish's battle for its debriefing "EndSkirmish", whose mission
+// lines are the drill's.
+TEST_F(SkirmishHandOver, TheLostDrillLeadsTheBattleScreenToTheDebriefing)
+{
+    fToTheDebriefing = true;
+    const tRun run = RunDrillInAProcessOfItsOwn();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GE(run.fDebriefingAfter, 0) << "no debriefing after the battle";
+    EXPECT_GT(run.fDebriefingLines, 0);
+    EXPECT_FALSE(run.fPlayerShipAtEnd) << "the player's ship was not lost";
 }
 
 }  // namespace
