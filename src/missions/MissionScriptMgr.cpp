@@ -116,6 +116,8 @@ void tMissionScriptMgr::UnloadScript()
     // The teams are reset and the manager inactive until the next start.
     if (fParts.fTeams != nullptr)
         fParts.fTeams->EndBattle();
+    // The record keeps the names the script gave its ships.
+    fSetupTexts.KeepChanges(*fSetup);
     fScriptModule->Unload();
     fScriptModule.reset();
     fTimers->Clear();
@@ -175,6 +177,7 @@ bool tMissionScriptMgr::StartWithSetup(tMissionSetup& setup)
     *fSetup = setup;
     fScriptModule->SetupMission(fSetup.get());
     mStartScriptShips(*fSetup);
+    fSetupTexts.KeepAfresh(*fSetup);
     setup = *fSetup;
     return true;
 }

@@ -25,6 +25,7 @@
 #include "missions/ScriptTimers.h"
 #include "missions/records/MissionDescription.h"
 #include "missions/records/ScriptApi.h"
+#include "missions/records/SetupShipTexts.h"
 #include "network/GameClock.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgHandlers.h"
@@ -218,6 +219,7 @@ public:
     bool GetScriptDescription(tMissionDescription& out) const;
     // The briefing of the local player's team and race (not expanded yet).
     const std::string* GetBriefing(bool firstPart);
+    // The record's ship names are its own: they outlive the module that wrote them.
     tMissionSetup* GetSetupRecord() { return fSetup.get(); }
     bool FilmPlayingBack() const;
 
@@ -348,6 +350,9 @@ private:
     bool fTeamsReadyHandled = false;
     std::unique_ptr<tMissionScriptModule> fScriptModule;
     std::unique_ptr<tMissionSetup> fSetup;
+    // The names of fSetup's ships (and of the caller's copy of it): the module's texts
+    // are gone once it is unloaded.
+    tSetupShipTexts fSetupTexts;
     std::unique_ptr<tMetaSpecLoader> fSpecLoader;
     std::string fBriefing;
     std::array<tTeamEntry, kTeams> fTeams{};

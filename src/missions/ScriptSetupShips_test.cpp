@@ -117,6 +117,45 @@ TEST_F(ScriptSetupShipsTest, TheSetUpShipsAreCreatedWhileTheAIsCalculationRunsAn
     }
 }
 
+// The queued ship's names are texts of the module; the manager's record and the caller's
+// copy of it keep them after the module is gone (a second start begins from the caller's
+// copy, as "PlayAgain" does).
+TEST_F(ScriptSetupShipsTest, TheSetUpRecordKeepsItsShipNamesAfterTheModuleIsUnloaded)
+{
+    ASSERT_TRUE(Manager().LoadScript("accepting.scr"));
+    tMissionSetup setup;
+    ASSERT_TRUE(Manager().StartWithSetup(setup));
+    Manager().UnloadScript();
+    for (const tMissionSetup* record :
+         {static_cast<const tMissionSetup*>(Manager().GetSetupRecord()), static_cast<const tMissionSetup*>(&setup)}) {
+        ASSERT_EQ(record->fPendingShipCount, 1);
+        ASSERT_NE(record->fPendingShips[0].fClassName, nullptr);
+        ASSERT_NE(record->fPendingShips[0].fShipName, nullptr);
+        EXPECT_EQ(std::string(record->fPendingShips[0].fClassName), "CA-V");
+        EXPECT_EQ(std::string(record->fPendingShips[0].fShipName), "Scripted");
+    }
+    // A ship created while the ships are live takes the next entry without counting it:
+    // its names are not kept, and the entry holds none after the unload.
+    ASSERT_TRUE(Manager().LoadScript("accepting.scr"));
+    ASSERT_TRUE(Manager().StartWithSetup(setup));
+    std::string liveName = "Live";
+    tScriptShipRequest live;
+    live.fEntry.fClassName = "CA-V";
+    live.fEntry.fShipName = liveName.c_str();
+    {
+        tMissionScriptMgr::tCallGuard guard(Manager());
+        tMissionScriptMgr::CreateShipCallback(&live);
+    }
+    EXPECT_EQ(Manager().GetSetupRecord()->fPendingShips[1].fShipName, liveName.c_str());
+    liveName.assign(64, 'x');
+    Manager().UnloadScript();
+    const tMissionSetup& kept = *Manager().GetSetupRecord();
+    EXPECT_EQ(kept.fPendingShipCount, 1);
+    EXPECT_EQ(kept.fPendingShips[1].fClassName, nullptr);
+    EXPECT_EQ(kept.fPendingShips[1].fShipName, nullptr);
+    EXPECT_EQ(std::string(kept.fPendingShips[0].fShipName), "Scripted");
+}
+
 TEST_F(ScriptSetupShipsTest, UnloadingCancelsTheCalculationAndSetsItsFlag)
 {
     bool* flag = nullptr;

@@ -592,6 +592,9 @@ tGameSession::tAfter tGameSession::mRunUntargeted(const tNetFrame& frame, uint32
     case tNetMsgId::kChangeHost:
         return mChangeHost(frame);
     case tNetMsgId::kCreateMissionMap:
+        // A new battle's map: the start signal of the last battle no longer counts, as
+        // a map selection clears it too.
+        fStartReceived = false;
         mReseed(frame);
         if (fParts.fSetUp != nullptr) {
             fParts.fSetUp->CreateMissionMap(frame, sender);

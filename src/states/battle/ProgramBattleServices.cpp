@@ -83,6 +83,12 @@ bool tProgramBattleServices::mGetLobbyFlag() { return NetControl().GetLobbyFlag(
 
 void tProgramBattleServices::mCloseSession() { NetControl().mCloseSession(); }
 
+void tProgramBattleServices::mLeaveSession() { NetControl().mLeaveSession(); }
+
+int32_t tProgramBattleServices::mGetGameType() { return GameInfo().GetGameType(); }
+
+void tProgramBattleServices::mSetGameType(int32_t type) { GameInfo().SetGameType(type); }
+
 void tProgramBattleServices::mQueueMessage(const tState_Namespace_Tactical::tBattleNetMessage& message)
 {
     tState_Namespace_Tactical::QueueBattleMessage(NetControl(), message, mGetLocalPlayerId());

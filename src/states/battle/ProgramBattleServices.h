@@ -27,6 +27,13 @@ public:
     int32_t mGetHostPlayerId() override;
     bool mGetLobbyFlag() override;
     void mCloseSession() override;
+    // The battle left: the network control leaves its session, so that the next game
+    // opens one of its own.
+    void mLeaveSession() override;
+    // The game information's game type (the skirmish screen's 1, the tutorial's 3), which
+    // chooses the screen that follows the battle.
+    int32_t mGetGameType() override;
+    void mSetGameType(int32_t type) override;
     void mQueueMessage(const tState_Namespace_Tactical::tBattleNetMessage& message) override;
     int32_t mGetSessionState() override;
 

@@ -12,6 +12,7 @@
 #include "battle/screen/BattleScreenServices.h"
 #include "battle/screen/StateTactical.h"
 #include "entity/core/EntityMgr.h"
+#include "missions/GameInfo.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
@@ -31,18 +32,8 @@ using tState_Namespace_Tactical::FloatField;
 
 class ProgramBattleServices : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        NetControl().mCloseSession();
-        GameClock().SetTurnRate(1.0f);
-        GameClock().SetChargeRate(1.0f);
-        GameClock().SetSpeed(35.0f);
-        GameClock().Resume();
-        GameClock().SetMultiplier(1.0f);
-        PlayerRecord().SetNumOfShips(0);
-    }
-    // A local game of the program's network control, its entities in the host's block.
-    static void OpenLocalGame()
+    // A local game's session on the null connection, the local player's id block taken.
+    static void OpenLocalSession()
     {
         tNetControl& net = NetControl();
         if (net.mTransport() == nullptr)
@@ -52,6 +43,16 @@ protected:
         ASSERT_TRUE(net.mOpenSession());
         EntityMgr().SetPlayer(net.GetLocalPlayerId());
         EntityMgr().ClaimHostBlock();
+    }
+    void TearDown() override
+    {
+        NetControl().mCloseSession();
+        GameClock().SetTurnRate(1.0f);
+        GameClock().SetChargeRate(1.0f);
+        GameClock().SetSpeed(35.0f);
+        GameClock().Resume();
+        GameClock().SetMultiplier(1.0f);
+        PlayerRecord().SetNumOfShips(0);
     }
 };
 
@@ -113,7 +114,8 @@ TEST_F(ProgramBattleServices, APausedFilmsRateChangesTheRateItResumesWithAndItSt
 
 TEST_F(ProgramBattleServices, TheGameSpeedKeysOfALocalGameStepFromTheClocksLevel)
 {
-    OpenLocalGame();
+    OpenLocalSession();
+    ASSERT_FALSE(HasFatalFailure());
     GameClock().SetSpeedIndex(5);
     tGameEvent faster;
     faster.fType = 0x1001A;
@@ -151,13 +153,43 @@ TEST_F(ProgramBattleServices, TheFleetIsThePlayerRecords)
 
 TEST_F(ProgramBattleServices, TheTurningAndFiringSpeedsQueuedInALocalGameReachTheClockTheyAreReadFrom)
 {
-    OpenLocalGame();
+    OpenLocalSession();
+    ASSERT_FALSE(HasFatalFailure());
     tState_Namespace_Tactical::tBattleScreenServices& services = BattleScreenServices();
     ASSERT_NE(services.mGetSessionState(), 0);
     services.mQueueMessage({tNetMsgId::kSetTurnAndFireSpeed, -1, 0.0, {FloatField(1.4f), FloatField(0.6f)}});
     GameSession().DispatchNetMessages();
     EXPECT_FLOAT_EQ(services.mGetTimeScale(), 1.4f);
     EXPECT_FLOAT_EQ(services.mGetClockRate(), 0.6f);
+}
+
+// The battle's leave leaves the local game's session, so that the next skirmish opens one
+// of its own (and the entity manager takes the local player's id block again).
+TEST_F(ProgramBattleServices, LeavingTheBattleLeavesTheLocalGamesSession)
+{
+    OpenLocalSession();
+    ASSERT_FALSE(HasFatalFailure());
+    tNetControl& net = NetControl();
+    ASSERT_TRUE(net.mInSession());
+    BattleScreenServices().mLeaveSession();
+    EXPECT_FALSE(net.mInSession());
+    EXPECT_EQ(BattleScreenServices().mGetSessionState(), 0);
+}
+
+// The battle screen reads and sets the game information's game type, which chooses the
+// screen that follows the battle: a local skirmish's is its debriefing.
+TEST_F(ProgramBattleServices, TheGameTypeIsTheGameInformationsAndALocalSkirmishEndsInItsDebriefing)
+{
+    OpenLocalSession();
+    ASSERT_FALSE(HasFatalFailure());
+    tState_Namespace_Tactical::tBattleScreenServices& services = BattleScreenServices();
+    GameInfo().SetGameType(1);
+    EXPECT_EQ(services.mGetGameType(), 1);
+    EXPECT_STREQ(
+        tState_Namespace_Tactical::FollowUpState(services.mIsNetworkGame(), services.mGetGameType(), false, nullptr),
+        "EndSkirmish");
+    services.mSetGameType(0);
+    EXPECT_EQ(GameInfo().GetGameType(), 0);
 }
 
 }  // namespace

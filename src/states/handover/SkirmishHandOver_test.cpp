@@ -4,9 +4,9 @@
 // parts started as its start-up starts them. Each run is a fresh copy of the test
 // process (the program's session, script manager and generators are process-wide and
 // made once, as in the game), and a second run gives the same set-up record and the
-// same world hash in every frame. The screen draws through the recording stage of the
-// screens' tests; the player record, the game, the session and the skirmish services
-// are the program's own.
+// same world hash in every frame; so does a second skirmish after the first in one
+// process, the first battle ended and left as the battle screen does. The screen draws through the recording stage of
+// the screens' tests; the player record, the game, the session and the skirmish services are the program's own.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -20,9 +20,11 @@
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
+#include "ai/manager/AIManager.h"
 #include "app/EngineParts.h"
 #include "app/PauseClock.h"
 #include "app/ShellHooks.h"
+#include "battle/screen/BattleScreenServices.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/WorldHash.h"
 #include "entity/specs/ShipSpecManager.h"
@@ -33,6 +35,7 @@
 #include "missions/records/MissionSetup.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
+#include "network/msg/NetMsgId.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
 #include "platform/FileAccess.h"
@@ -63,6 +66,12 @@ struct tRun {
     std::string fSetup;
     std::vector<uint64_t> fHashes;
     int32_t fRunningFrames = 0;
+    int32_t fFirstRunningFrame = -1;
+    // With the run taken on to the debriefing: the frames after the 600 until the screen
+    // that follows the battle was "EndSkirmish" (-1: it was not), and the debriefing's
+    // lines then.
+    int32_t fDebriefingAfter = -1;
+    int32_t fDebriefingLines = 0;
     bool fPlayerShipAtEnd = false;
 };
 
@@ -114,9 +123,9 @@ protected:
 
     // One run from a reset shell: the tree's copy as the current folder, the screen
     // entered, the drill selected and started, then the frames.
-    tRun RunDrill()
+    std::vector<tRun> RunDrill(int32_t skirmishes = 1)
     {
-        tRun run;
+        std::vector<tRun> runs(static_cast<size_t>(skirmishes));
         nShellTest::ResetShell();
         SetHook<tSessionHook>(&ProgramSessionHook());
         ResetFrontEndScreensForTesting();
@@ -144,8 +153,16 @@ protected:
         tPart::mStartAll();
         tSessionHook& session = Hook<tSessionHook>();
         EXPECT_TRUE(session.mInitialize());
-        Fight(run);
-        tGameStateMgr::ResetForTesting();
+        for (tRun& run : runs) {
+            Fight(run);
+            if (testing::Test::HasFatalFailure())
+                break;
+            if (fToTheDebriefing)
+                ToTheDebriefing(run);
+            else
+                EndBattle();
+            tGameStateMgr::ResetForTesting();
+        }
         session.mShutdown();
         session.mShutdownNetwork();
         tPart::mStopAll();
@@ -153,12 +170,59 @@ protected:
         ShipSpecManager().SetProgramFolder("");
         EXPECT_TRUE(nPlatform::ChangeFolder(savedFolder.string()));
         SetCRTFileRootForTesting(savedRoot);
-        return run;
+        return runs;
+    }
+
+    // The battle ended as the battle screen ends it: the end of the game queued to this
+    // machine, the frames until the session has ended the battle, then the screen's leave
+    // through the program's battle services.
+    void EndBattle()
+    {
+        tSessionHook& session = Hook<tSessionHook>();
+        NetControl().QueueMsgToPlayer(NetControl().mLocalPlayer(), nullptr, nullptr, tNetMsgId::kEndGame, -1, 0.0);
+        for (int32_t frame = 0; frame < kFrames && session.mIsActive(); ++frame) {
+            gMicros += kFrameMicros;
+            Frame();
+            session.mUpdate();
+        }
+        EXPECT_FALSE(session.mIsActive()) << "the battle did not end";
+        tState_Namespace_Tactical::BattleScreenServices().mLeaveSession();
+    }
+
+    // The player's self-destruct (the battle command of the Delete key) loses the
+    // player's ship; the drill ends, lost, and the battle screen leaves the battle for the
+    // screen that follows it.
+    void ToTheDebriefing(tRun& run)
+    {
+        tSessionHook& session = Hook<tSessionHook>();
+        constexpr uint32_t kSelfDestruct = 0x1003B;
+        constexpr int32_t kMostFrames = 1200;
+        ASSERT_STREQ(Current(), "tactical");
+        tGameEvent selfDestruct;
+        selfDestruct.fType = kSelfDestruct;
+        tGameStateMgr::QueueEvent(selfDestruct);
+        for (int32_t frame = 0; frame < kMostFrames; ++frame) {
+            gMicros += kFrameMicros;
+            Frame();
+            session.mUpdate();
+            if (std::string(Current()) == "EndSkirmish") {
+                run.fDebriefingAfter = frame;
+                run.fDebriefingLines = ProgramScriptManager().GetDebriefingCount();
+                run.fPlayerShipAtEnd = EntityMgr().GetPlayerShip() != nullptr;
+                return;
+            }
+        }
+        ADD_FAILURE() << "the battle was followed by \"" << Current() << "\"";
     }
 
     void Fight(tRun& run)
     {
         using namespace tState_Namespace_Skirmish;
+        // Each skirmish starts at the same moment of the stepped clock (a battle's seed is
+        // the network time of its map's message) and with the AI's own generator set back.
+        gMicros = 1;
+        if (nAI::tAIManager* ai = GameSession().AI())
+            ai->Random().Reset();
         // The set-up menu before it has the catalogue read.
         FrontEndGame().mLoadMissionList();
         ASSERT_TRUE(tGameStateMgr::PushStateByName("Previous"));
@@ -174,9 +238,13 @@ protected:
                           << ProgramScriptManager().Catalogue().Count() << " in the catalogue at "
                           << ProgramScriptManager().Catalogue().Folder() << ", race " << FrontEndPlayer().mGetRace()
                           << ")";
-        fControls.mSelectListRow(kMainListBox, row);
-        Command(kCmdListSelection);
-        Frame();
+        // Back on the screen after a skirmish the drill is shown and its row selected
+        // already: a click on the row would start it.
+        if (screen.mGetShownMission() != kMission) {
+            fControls.mSelectListRow(kMainListBox, row);
+            Command(kCmdListSelection);
+            Frame();
+        }
         ASSERT_EQ(screen.mGetShownMission(), kMission);
         Command(kCmdStartGame);
         Frame();
@@ -192,6 +260,8 @@ protected:
             session.mUpdate();
             run.fHashes.push_back(WorldStateHash(EntityMgr(), kWorldHashMotion));
             run.fRunningFrames += session.mIsActive() ? 1 : 0;
+            if (run.fFirstRunningFrame < 0 && session.mIsActive())
+                run.fFirstRunningFrame = frame;
         }
         run.fPlayerShipAtEnd = EntityMgr().GetPlayerShip() != nullptr;
         // The record the script manager runs the mission with (its texts are the loaded
@@ -203,17 +273,19 @@ protected:
     // RunDrill in a fresh copy of this process, which has run no battle: the set-up text,
     // a line of hexadecimal digits per frame, the running frames and the player's ship
     // come back over the link.
-    tRun RunDrillInAProcessOfItsOwn()
+    tRun RunDrillInAProcessOfItsOwn(int32_t skirmishes = 1)
     {
-        nPlatform::tChildProcess child([this](nPlatform::tChildLink& parent) {
-            const tRun run = RunDrill();
+        nPlatform::tChildProcess child([this, skirmishes](nPlatform::tChildLink& parent) {
+            const tRun run = RunDrill(skirmishes).back();
             std::string text = run.fSetup + kEndOfSetup;
             char line[32];
             for (uint64_t hash : run.fHashes) {
                 std::snprintf(line, sizeof line, "%016" PRIX64 "\n", hash);
                 text += line;
             }
-            text += std::to_string(run.fRunningFrames) + " " + (run.fPlayerShipAtEnd ? "1" : "0") + "\n";
+            text += std::to_string(run.fRunningFrames) + " " + std::to_string(run.fFirstRunningFrame) + " " +
+                    std::to_string(run.fDebriefingAfter) + " " + std::to_string(run.fDebriefingLines) + " " +
+                    (run.fPlayerShipAtEnd ? "1" : "0") + "\n";
             for (char c : text)
                 if (!parent.mSend(c))
                     return 2;
@@ -233,12 +305,14 @@ protected:
         for (int32_t frame = 0; frame < kFrames && lines >> word; ++frame)
             run.fHashes.push_back(std::stoull(word, nullptr, 16));
         int32_t playerShip = 0;
-        lines >> run.fRunningFrames >> playerShip;
+        lines >> run.fRunningFrames >> run.fFirstRunningFrame >> run.fDebriefingAfter >> run.fDebriefingLines >>
+            playerShip;
         run.fPlayerShipAtEnd = playerShip != 0;
         return run;
     }
 
     static constexpr const char* kEndOfSetup = "--\n";
+    bool fToTheDebriefing = false;
     nShellTest::tRecordingState fPrevious{"Previous", nullptr};
 };
 
@@ -260,6 +334,39 @@ TEST_F(SkirmishHandOver, ThePatrolDrillStartedOnTheScreenRunsAlikeInASecondProce
     ASSERT_EQ(second.fHashes.size(), run.fHashes.size());
     for (size_t frame = 0; frame < run.fHashes.size(); ++frame)
         ASSERT_EQ(second.fHashes[frame], run.fHashes[frame]) << "frame " << frame;
+}
+
+// The program's road to a second skirmish: the first battle ended and left as the battle
+// screen ends and leaves it, the skirmish screen entered again, the drill started again
+// at the same moment of the stepped clock. The second battle is set up as the first and
+// runs as the first frame by frame. (The computer captains' chance decisions draw their
+// manager's own machine-local generator, which runs on from battle to battle in one
+// process and never has to match another machine's; it is set back for the comparison.)
+TEST_F(SkirmishHandOver, ASecondSkirmishInTheSameProcessRunsAsTheFirst)
+{
+    const tRun run = RunDrillInAProcessOfItsOwn();
+    ASSERT_FALSE(HasFatalFailure());
+    const tRun second = RunDrillInAProcessOfItsOwn(2);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(second.fSetup, run.fSetup);
+    ASSERT_GE(second.fFirstRunningFrame, 0) << "the second battle never ran";
+    EXPECT_EQ(second.fFirstRunningFrame, run.fFirstRunningFrame) << "the second battle started at another frame";
+    ASSERT_EQ(second.fHashes.size(), run.fHashes.size());
+    for (size_t frame = 0; frame < run.fHashes.size(); ++frame)
+        ASSERT_EQ(second.fHashes[frame], run.fHashes[frame]) << "frame " << frame;
+}
+
+// The player's ship lost by its self-destruct ends the drill at once; the battle screen
+// then leaves the skirmish's battle for its debriefing "EndSkirmish", whose mission
+// lines are the drill's.
+TEST_F(SkirmishHandOver, TheLostDrillLeadsTheBattleScreenToTheDebriefing)
+{
+    fToTheDebriefing = true;
+    const tRun run = RunDrillInAProcessOfItsOwn();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GE(run.fDebriefingAfter, 0) << "no debriefing after the battle";
+    EXPECT_GT(run.fDebriefingLines, 0);
+    EXPECT_FALSE(run.fPlayerShipAtEnd) << "the player's ship was not lost";
 }
 
 }  // namespace
