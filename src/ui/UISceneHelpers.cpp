@@ -83,6 +83,13 @@ void UIPlaceScene(const tString& name, const tString& placeholder)
         stage->mPlaceSceneAtTemplate(name, placeholder);
 }
 
+bool UISetSceneTemplate(const tString& scene, const tString& templateName)
+{
+    tUIStage* stage = GetGameUIStage();
+    const int32_t index = stage != nullptr ? stage->mResolveSceneName(templateName) : 0;
+    return index > 0 && stage->mMoveSceneToTemplate(scene, static_cast<uint32_t>(index));
+}
+
 bool UIGetTemplateRect(const tString& placeholder, tRect16& rect, uint32_t templateScene)
 {
     tUIStage* stage = GetGameUIStage();

@@ -23,6 +23,10 @@ tVisObject* UIShowSceneAtOwnerCentered(const tString& name, const tString& place
                                        uint32_t templateScene, const tControlTableEntry* table, int32_t designWidth,
                                        int32_t designHeight);
 void UIPlaceScene(const tString& name, const tString& placeholder);
+// Takes the shown scene from another base template: moves it to its own placeholder
+// ("t%" and its name) of the named template scene; false, with nothing moved, when the
+// scene is not shown or the template or its placeholder is missing.
+bool UISetSceneTemplate(const tString& scene, const tString& templateName);
 // After the object moved: its parent, unless that is the stage, takes its children's
 // bounds again (and each group above it in turn), so that the stage draws and hits the
 // object where it now lies. Nothing for null or an object without a parent.

@@ -68,12 +68,16 @@ public:
                                              uint32_t templateScene, int32_t designWidth, int32_t designHeight);
     // Moves the shown scene to the placeholder of the resolution's template.
     void mPlaceSceneAtTemplate(const tString& name, const tString& placeholder);
+    // Moves the shown scene to its own placeholder of the given template scene; false (and
+    // nothing moved) when the scene is not shown or the template has no such placeholder.
+    bool mMoveSceneToTemplate(const tString& name, uint32_t templateScene);
     // The area of the template member named exactly the placeholder; false when the
     // template or the member is missing.
     bool mGetTemplateRect(const tString& placeholder, tRect16& rect, uint32_t templateScene);
 
 private:
     tObjBase* mSceneObject(const tString& name) const;
+    bool mPlaceScene(const tString& name, const tString& placeholder, uint32_t templateScene);
     tVisObject* mShowInTemplate(const tString& name, const tString& placeholder, tObjBase* parent,
                                 uint32_t templateScene, const tPoint16& shift);
 

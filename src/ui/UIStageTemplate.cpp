@@ -95,17 +95,29 @@ tVisObject* tUIStage::mShowSceneInTemplateCentered(const tString& name, const tS
     return mShowInTemplate(name, placeholder, parent, templateScene, shift);
 }
 
-void tUIStage::mPlaceSceneAtTemplate(const tString& name, const tString& placeholder)
+bool tUIStage::mPlaceScene(const tString& name, const tString& placeholder, uint32_t templateScene)
 {
     auto* scene = dynamic_cast<tVisObject*>(mSceneObject(name));
     if (scene == nullptr)
-        return;
+        return false;
     tPlacement place;
-    if (!FindPlacement(mGetTemplateScene(), PlaceholderText(name, placeholder), place))
-        return;
+    if (!FindPlacement(templateScene, PlaceholderText(name, placeholder), place))
+        return false;
     scene->mMoveTo(place.fX, place.fY);
     if (tObjBase* parent = scene->mGetParent(); parent != nullptr && parent != this)
         parent->mFitBoundsToChildren(false);
+    return true;
+}
+
+void tUIStage::mPlaceSceneAtTemplate(const tString& name, const tString& placeholder)
+{
+    if (mSceneObject(name) != nullptr)
+        mPlaceScene(name, placeholder, mGetTemplateScene());
+}
+
+bool tUIStage::mMoveSceneToTemplate(const tString& name, uint32_t templateScene)
+{
+    return templateScene != 0 && mPlaceScene(name, "", templateScene);
 }
 
 bool tUIStage::mGetTemplateRect(const tString& placeholder, tRect16& rect, uint32_t templateScene)

@@ -68,6 +68,16 @@ tObjBase* FindSceneObjectByName(tObjBase* root, const char* name)
     return found;
 }
 
+tObjBase* FindChildByName(const tObjBase* parent, const char* name)
+{
+    if (parent == nullptr || name == nullptr)
+        return nullptr;
+    for (tObjBase* child = parent->mGetFirstChild(); child != nullptr; child = child->mGetNext())
+        if (ControlName(child) == name)
+            return child;
+    return nullptr;
+}
+
 tVQXAppConnector* AppConnector() { return gAlive ? &gConnector : nullptr; }
 
 tVQXAppConnector::tVQXAppConnector()

@@ -96,6 +96,9 @@ private:
 // The first object under the root (groups searched through) whose control name, read as
 // the control map reads it, equals the name ignoring ASCII case; null when none.
 tObjBase* FindSceneObjectByName(tObjBase* root, const char* name);
+// The first child of a scene or group (its own children only) whose control name, read as
+// above, equals the name exactly; null when none, for a null parent or name.
+tObjBase* FindChildByName(const tObjBase* parent, const char* name);
 
 // The static connector, or null before its construction and after its destruction.
 tVQXAppConnector* AppConnector();

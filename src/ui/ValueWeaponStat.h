@@ -1,6 +1,8 @@
 #pragma once
 // The weapon status value: one record per weapon of the player's ship, filled by the
-// battle panels' weapon shadows and read by the weapon buttons.
+// battle panels' weapon shadows and read by the weapon buttons. Each field has a setter
+// of its own that tells the observers only of a change (floats by the float rule); a
+// group or charge index outside the record changes nothing.
 #include <cstdint>
 
 #include "values/Value.h"
@@ -32,4 +34,21 @@ public:
 
     // Copies the whole record and notifies, equal or not.
     virtual void mSet(tWeaponStat record);
+
+    void SetWeaponType(int32_t type);
+    void SetState(int32_t state);
+    void SetSelected(uint8_t selected);
+    // Whether the weapon bears on its target.
+    void SetHighlight(uint8_t bears);
+    // The weapon's health code.
+    void SetDisplayMode(int32_t code);
+    void SetBarrelCharge(int32_t barrel, float charge);
+    void SetFullCharge(float charge);
+    void SetBarrelCount(int32_t count);
+    void SetChargeFraction(float fraction);
+    // The beam mode flag.
+    void SetA3ArcCode(int32_t flag);
+    // The arc code, 0 while the arcs are hidden.
+    void SetFiringArc(int32_t code);
+    void SetGroup(int32_t group, int32_t member);
 };

@@ -542,7 +542,8 @@ bool tTransporterSystem::Raid(int32_t target)
 bool tTransporterSystem::TakeItem(int32_t target)
 {
     tShipServices* services = Services();
-    if (fTransporterItem > kTakeMark)
+    // The mark itself is the target's item 0, so it is taken off from the mark up.
+    if (fTransporterItem >= kTakeMark)
         fTransporterItem -= kTakeMark;
     const int32_t item = fTransporterItem;
     const int32_t shipTarget = services->GetShipTargetID();

@@ -316,6 +316,26 @@ TEST_F(TransporterTest, TakingAnItemMovesItAtOnceWithoutAMessage)
     EXPECT_EQ(Own().GetItemCount(5), 1);
 }
 
+TEST_F(TransporterTest, EveryTakeCodeFromTheMarkUpTakesItsItem)
+{
+    // 128 is the target's item 0: the first code a take button offers.
+    struct tCase {
+        int32_t fItem;
+    };
+    for (const tCase c : {tCase{0}, tCase{1}, tCase{28}}) {
+        SCOPED_TRACE(c.fItem);
+        fOwn.Charge();
+        fTarget.Transporters().AddItem(c.fItem, 1);
+        const int32_t before = Own().GetItemCount(c.fItem);
+        Own().SetTransporterMission(tTransporterSystem::kTakeItem);
+        Own().SetTransporterItem(tTransporterSystem::kTakeMark + c.fItem);
+        EXPECT_TRUE(Own().Transport());
+        EXPECT_EQ(Own().GetTransporterItem(), c.fItem);
+        EXPECT_EQ(Own().GetItemCount(c.fItem), before + 1);
+        EXPECT_EQ(fTarget.Transporters().GetItemCount(c.fItem), 0);
+    }
+}
+
 TEST_F(TransporterTest, ALocalGiveMovesTheItemAndQueuesOnlyTheBeam)
 {
     fOwn.Charge();
