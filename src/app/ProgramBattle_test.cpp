@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -782,6 +783,157 @@ TEST_P(ProgramBattlePanels, TheHelmPanelIsDrawnAndAnswersItsTurnButton)
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "panels", steps);
 }
 
+// In the probe on the mission road, the head-up display: the shield ring around each
+// ship in the band colours of the effect texture "fx1"; the nearest-enemy key targets a
+// computer ship, and the player's empire's reticle (Vehlani: corner brackets from its
+// sheet) locks onto it at the centre and R the probe prints, on the GL view only (the
+// software view draws no reticle); the first HUD mode key (F9) turns the display off:
+// rings and reticle gone. The game is paused while the reticle is read, so that the
+// printed centre is the one drawn. A suite of its own: the battle suite is long.
+class ProgramBattleHud : public ProgramBattle {};
+
+// The shield ring's band colours: the four band cells of "fx1", each at the intensities
+// of the shield levels that use it (the ring is drawn flat, so each band shows whole).
+bool IsShieldBand(uint32_t pixel)
+{
+    constexpr uint32_t kBands[4] = {0xC7BFD5, 0x3458A4, 0x69B973, 0x9E5242};
+    constexpr float kIntensities[5] = {0.3f, 0.5f, 0.7f, 0.75f, 1.0f};
+    for (const uint32_t band : kBands)
+        for (const float intensity : kIntensities) {
+            uint32_t scaled = 0;
+            for (int shift : {0, 8, 16})
+                scaled |= static_cast<uint32_t>(std::lround(static_cast<float>((band >> shift) & 0xFF) * intensity))
+                          << shift;
+            if (Near(pixel, scaled))
+                return true;
+        }
+    return false;
+}
+
+// Band-coloured pixels of the 3D view beside the ship's rectangle: the ring reaches out
+// to 1.22 of the ship's radius, past the rectangle's sides, where no hull is drawn.
+int32_t RingPixels(const tScreenshot& shot, const tReport::tRect& rect)
+{
+    const long half = (rect.fRight - rect.fLeft) / 2;
+    const long reach = half / 4 + 2;
+    const long middle = (rect.fTop + rect.fBottom) / 2;
+    int32_t count = 0;
+    for (long y = std::max(middle - half, long{kViewTop}); y < std::min(middle + half, long{shot.fHeight}); ++y)
+        for (const auto& [from, to] :
+             {std::pair{rect.fLeft - reach, rect.fLeft}, std::pair{rect.fRight, rect.fRight + reach}})
+            for (long x = std::max(from, long{kViewLeft}); x < std::min(to, long{shot.fWidth}); ++x)
+                count += IsShieldBand(shot.At(static_cast<int32_t>(x), static_cast<int32_t>(y))) ? 1 : 0;
+    return count;
+}
+
+// The rings beside every ship of the report in the 3D view drawn 40 pixels wide or more
+// (a ring a few pixels across is not told from its surroundings), the player's among
+// them; or, with shown false, beside none of them.
+bool RingsBesideTheShips(const std::string& output, const tScreenshot& shot, bool shown)
+{
+    bool player = false;
+    for (const tReport::tRect& rect : LastReport(output).fRects) {
+        if (rect.fId < 1024 || rect.fId > 1027 || rect.fLeft < kViewLeft || rect.fTop < kViewTop ||
+            rect.fRight - rect.fLeft < 40)
+            continue;
+        const int32_t ring = RingPixels(shot, rect);
+        if (shown != (ring >= 8))
+            return false;
+        player = player || rect.fId == 1027;
+    }
+    return player;
+}
+
+// The colour added to what lies below, each channel saturating (the reticles are drawn
+// adding to the frame).
+uint32_t Added(uint32_t below, uint32_t colour)
+{
+    uint32_t sum = 0;
+    for (int shift : {0, 8, 16})
+        sum |= static_cast<uint32_t>(std::min(255U, ((below >> shift) & 0xFF) + ((colour >> shift) & 0xFF))) << shift;
+    return sum;
+}
+
+// The Vehlani reticle's lit texels over one of the view's backgrounds: its sheet's white
+// and light strokes (#ffffff, #c0e0ff) at 0.6, and its bars in its own colour
+// (0, 89, 187)/256 at 0.6.
+bool IsVehlaniReticle(uint32_t pixel, const tBackgrounds& backgrounds)
+{
+    for (const uint32_t colour : {0x999999U, 0x738699U, 0x003570U})
+        for (const uint32_t below : {0x000000U, backgrounds.fSky, backgrounds.fPlane})
+            if (Near(pixel, Added(below, colour)))
+                return true;
+    return false;
+}
+
+// Reticle-coloured pixels within 0.4 R of the corners of the square of the probe's last
+// reticle line (the target's centre +- R) that lie in the 3D view; -1 when no corner does.
+int32_t ReticlePixels(const std::string& output, const tScreenshot& shot, long id)
+{
+    const std::vector<long> reticle = LastNumbers(output, "reticle ");
+    if (reticle.size() != 4 || reticle[0] != id)
+        return -1;
+    const long x = reticle[1], y = reticle[2], r = reticle[3], reach = std::max(4L, r * 2 / 5);
+    const tBackgrounds backgrounds = Backgrounds(shot);
+    int32_t count = 0;
+    bool seen = false;
+    for (const long cx : {x - r, x + r})
+        for (const long cy : {y - r, y + r}) {
+            if (cx < kViewLeft || cy < kViewTop || cx >= shot.fWidth || cy >= shot.fHeight)
+                continue;
+            seen = true;
+            for (long py = std::max(cy - reach, long{kViewTop}); py < std::min(cy + reach, long{shot.fHeight}); ++py)
+                for (long px = std::max(cx - reach, long{kViewLeft}); px < std::min(cx + reach, long{shot.fWidth});
+                     ++px)
+                    count += IsVehlaniReticle(shot.At(static_cast<int32_t>(px), static_cast<int32_t>(py)), backgrounds)
+                                 ? 1
+                                 : 0;
+        }
+    return seen ? count : -1;
+}
+
+TEST_P(ProgramBattleHud, TheShieldRingsTheLockedReticleAndTheDisplayTurnedOff)
+{
+    const bool software = std::string(GetParam().fWireframe) == "1";
+    const auto key = [&](const char* name) { return [this, name](uint64_t) { fInput.mPressKey(name); }; };
+    std::vector<tStep> steps = ToTheSetupMenu();
+    steps.push_back(ContinueToTheCover());
+    steps.push_back(ViewAfter("battle-started", "battle running\n"));
+    // Red alert raises the shields.
+    steps.push_back(Gives(key("r"), "alert 2\n"));
+    steps.push_back({"shield-rings", nullptr, [](const std::string& output, const tScreenshot& shot) {
+                         return RingsBesideTheShips(output, shot, true);
+                     }});
+    // The target, then two of the probe's reticle lines for it: a second and more after
+    // the lock, whose brackets close onto the target within half a second.
+    long target = 0;
+    steps.push_back({nullptr, key("period"), [&](const std::string& output, const tScreenshot&) {
+                         std::smatch found;
+                         if (!std::regex_search(output, found, std::regex("target (102[4-6])\n")))
+                             return false;
+                         target = std::stol(found[1].str());
+                         return Count(output, "reticle " + found[1].str() + " ") >= 2;
+                     }});
+    // Paused, the reticle at the centre and R printed since.
+    steps.push_back({software ? "reticle-software" : "reticle-locked", key("Pause"),
+                     [&, software](const std::string& output, const tScreenshot& shot) {
+                         const size_t paused = output.find("pause 1\n");
+                         if (paused == std::string::npos)
+                             return false;
+                         const std::string since = output.substr(paused);
+                         if (Count(since, "reticle ") < 1)
+                             return false;
+                         const int32_t reticle = ReticlePixels(since, shot, target);
+                         return reticle >= 0 && (software ? reticle == 0 : reticle >= 8);
+                     }});
+    // The display off: neither rings nor the reticle.
+    steps.push_back({"hud-off", key("F9"), [&](const std::string& output, const tScreenshot& shot) {
+                         return Count(output, "reticle ") >= 1 && ReticlePixels(output, shot, target) == 0 &&
+                                RingsBesideTheShips(output, shot, false);
+                     }});
+    RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "hud", steps);
+}
+
 // Once per view: the suite is long, and each view's half runs as a test of its own.
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattle, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattle, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
@@ -791,6 +943,8 @@ INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattleLeave, nProgramTest::GLViewOnly(),
 INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattleLeave, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattlePanels, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattlePanels, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattleHud, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattleHud, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
 
 }  // namespace
 

@@ -25,8 +25,9 @@ tRedicleServices gProgramRedicleServices;
 tRedicleServices* gRedicleServices = &gProgramRedicleServices;
 
 // The registry by race index.
-const tRedicleEntry* const kRedicleRegistry[kRaces] = {
-    &gVehlaniRedicles, &gDrakethRedicles, &gSevraniRedicles, &gPardaxiRedicles, &gVessoriRedicles, &gRuvashRedicles, &gQEHRedicles, &gTovashiRedicles};
+const tRedicleEntry* const kRedicleRegistry[kRaces] = {&gVehlaniRedicles, &gDrakethRedicles, &gSevraniRedicles,
+                                                       &gPardaxiRedicles, &gVessoriRedicles, &gRuvashRedicles,
+                                                       &gQEHRedicles,     &gTovashiRedicles};
 
 const tMatrix4 kRedicleIdentity(1);
 
@@ -93,17 +94,11 @@ uint32_t tRedicleSheets::Sheet(int32_t level) const
     return handle == kNotLoaded ? 0 : handle;
 }
 
-bool RedicleFrame(tTargetRedicle& redicle, tEntity* target, tView3D* view, float* lockTime, tRedicleFrame& frame)
+bool ProjectRedicleTarget(tEntity* target, float maxRadius, tRedicleFrame& frame)
 {
-    if (target == nullptr || view == nullptr)
-        return false;
-    tEntity* physical = tEntityMgr::AsPhysicalEntity(target);
+    tEntity* physical = target != nullptr ? tEntityMgr::AsPhysicalEntity(target) : nullptr;
     if (physical == nullptr)
         return false;
-    if (lockTime != nullptr && target->fID != redicle.fLastTargetID) {
-        redicle.fLastTargetID = target->fID;
-        *lockTime = static_cast<float>(RedicleServices().mProcessSeconds());
-    }
     const tPublishedFrame& published = PublishedFrame();
     tVector3 p = static_cast<tPhysicalEntity*>(physical)->DrawnPoint(tVector3(0, 0, 0));
     published.fCamera.mTransformPoint(&p);
@@ -116,16 +111,32 @@ bool RedicleFrame(tTargetRedicle& redicle, tEntity* target, tView3D* view, float
     float r = std::fabs(ex - cx);
     if (!std::isfinite(r))
         return false;
-
-    view->mSetCameraMatrix(&kRedicleIdentity);
-    view->mSetObjectMatrix(&kRedicleIdentity);
     if (r < kLeastRadius)
         r = kLeastRadius;
-    else if (r > redicle.fMaxRadius)
-        r = redicle.fMaxRadius;
+    else if (r > maxRadius)
+        r = maxRadius;
     frame.fCenter = {cx, cy, 0.0f};
     frame.fR = r;
     frame.fS = r < kLargestElement ? r : kLargestElement;
+    return true;
+}
+
+bool RedicleFrame(tTargetRedicle& redicle, tEntity* target, tView3D* view, float* lockTime, tRedicleFrame& frame)
+{
+    if (target == nullptr || view == nullptr)
+        return false;
+    if (tEntityMgr::AsPhysicalEntity(target) == nullptr)
+        return false;
+    if (lockTime != nullptr && target->fID != redicle.fLastTargetID) {
+        redicle.fLastTargetID = target->fID;
+        *lockTime = static_cast<float>(RedicleServices().mProcessSeconds());
+    }
+    tRedicleFrame found;
+    if (!ProjectRedicleTarget(target, redicle.fMaxRadius, found))
+        return false;
+    view->mSetCameraMatrix(&kRedicleIdentity);
+    view->mSetObjectMatrix(&kRedicleIdentity);
+    frame = found;
     return true;
 }
 

@@ -23,10 +23,7 @@ public:
     tTargetRedicle& operator=(const tTargetRedicle&) = delete;
 
     // Marks the target on the view at the interference level; the base draws nothing.
-    virtual void Draw(tEntity* target, tView3D* view, int32_t level)
-    {
-        (void)target, (void)view, (void)level;
-    }
+    virtual void Draw(tEntity* target, tView3D* view, int32_t level) { (void)target, (void)view, (void)level; }
 
     float fMaxRadius = 128.0f;
     int32_t fLastTargetID = -1;
@@ -96,6 +93,12 @@ struct tRedicleFrame {
     float fR = 0.0f;
     float fS = 0.0f;
 };
+
+// Where the target stands on the window under the published frame, as the frame below
+// finds it: its centre and R (the projected radius, kept within 10 pixels and the
+// reticle's largest radius), S; false for a null or non-physical target, or one that
+// projects behind the eye or to no finite point. Changes nothing.
+bool ProjectRedicleTarget(tEntity* target, float maxRadius, tRedicleFrame& frame);
 
 // The frame after the sheets are loaded: false (and the view untouched) for a null target
 // or view, a target that is no physical entity, or one that projects behind the eye or to

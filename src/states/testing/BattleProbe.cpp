@@ -17,6 +17,8 @@
 // target's id), "alert A" (its systems' alert level), "layout NAME slide S" (the battle
 // interface's layout and slide state), "time TEXT" (its game-time text), "view L T R B"
 // (the 3D view's rectangle as the interface leaves it); and each second the rectangles of
+// the player's target as its reticle frames it ("reticle ID X Y R": the projected centre
+// and R, in window pixels, when it projects in front of the eye), the rectangles of
 // the overlay's markers of entities off the screen ("marker ID LEFT TOP RIGHT BOTTOM"),
 // the screen rectangles of the drawn entities ("rect ID LEFT TOP RIGHT BOTTOM") and the window
 // points of two points on lines of the grid beside the look point ("grid X Y", one line
@@ -42,6 +44,7 @@
 #include "battle/screen/TacticalInterface.h"
 #include "battle/screen/TacticalRenderPass.h"
 #include "battle/screen/TacticalRenderServices.h"
+#include "battle/screen/TargetRedicle.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
@@ -194,6 +197,8 @@ private:
         if (now < fNextRects)
             return;
         fNextRects = now + 1.0;
+        if (ship != nullptr)
+            mPrintReticle(*ship);
         // The markers first: the rectangles run straight into the grid points.
         for (const tScreenRectEntry& entry : screen.mMarkerRects())
             PrintLine("marker " + std::to_string(entry.fEntityId) + " " + std::to_string(entry.fLeft) + " " +
@@ -217,6 +222,19 @@ private:
             WindowPoint(tVector3(across + dx, along, 0.0f), x, y);
             PrintLine("grid " + Whole(x) + " " + Whole(y));
         }
+    }
+
+    // The target's centre and R as the player's empire's reticle finds them.
+    static void mPrintReticle(tEntityShip& ship)
+    {
+        using namespace tState_Namespace_Tactical;
+        const int32_t id = ship.GetTargetID();
+        tEntity* target = EntityMgr().GetEntity(id);
+        const tTargetRedicle& reticle = RedicleOfRace(BattleRenderServices().mPlayerRace(), false);
+        tRedicleFrame frame;
+        if (target != nullptr && ProjectRedicleTarget(target, reticle.fMaxRadius, frame))
+            PrintLine("reticle " + std::to_string(id) + " " + Whole(frame.fCenter.fX) + " " + Whole(frame.fCenter.fY) +
+                      " " + Whole(frame.fR));
     }
 
     static std::string Whole(float value) { return std::to_string(static_cast<long>(std::lround(value))); }
