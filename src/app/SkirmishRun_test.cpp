@@ -54,6 +54,14 @@ bool LineUp(const tScreenshot& shot)
            ButtonAt(shot, 430, 440);
 }
 
+// The advanced line-up ("CustomSkirmishADV"): the first computer side's hand-picked
+// ships in place of the five sides' races and teams.
+bool AdvancedLineUp(const tScreenshot& shot)
+{
+    return ButtonAt(shot, 10, 150) && ButtonAt(shot, 10, 250) && ButtonAt(shot, 10, 310) && ButtonAt(shot, 10, 440) &&
+           !ButtonAt(shot, 200, 250);
+}
+
 // The vessel browser: its hull buttons and its way back.
 bool VesselBrowser(const tScreenshot& shot)
 {
@@ -107,6 +115,16 @@ bool ShipInTheView(const tScreenshot& shot)
             count += all ? 1 : 0;
         }
     return count >= 300;
+}
+
+// Text in the scene's rectangle: a pixel of the captions' white.
+bool TextIn(const tScreenshot& shot, int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    for (int32_t y = Y(top); y < Y(top + height); ++y)
+        for (int32_t x = X(left); x < X(left + width); ++x)
+            if (Near(shot.At(x, y), 0xFFFFFF))
+                return true;
+    return false;
 }
 
 // Some pixel of the scene's rectangle differs between the two frames.
@@ -227,6 +245,21 @@ TEST_P(SkirmishRun, TheSkirmishRoadLeadsFromTheMainMenuIntoTheBattle)
          }},
         // The first computer side's race: the line-up shows no more of it than the button.
         {"ComputerRace", Click(20, 260), [](const tScreenshot& shot, const tScreenshot&) { return LineUp(shot); }},
+        // The advanced line-up, and two ships of the computer side's race hand-picked for it:
+        // each slot shows its class.
+        {"Advanced", Click(440, 450), [](const tScreenshot& shot, const tScreenshot&) { return AdvancedLineUp(shot); }},
+        {"ComputerShip1", Click(20, 260),
+         [](const tScreenshot& shot, const tScreenshot&) { return VesselBrowser(shot); }},
+        {"ComputerShip1Chosen", Click(450, 418),
+         [&](const tScreenshot& shot, const tScreenshot&) {
+             return AdvancedLineUp(shot) && TextIn(shot, 200, 254, 120, 20);
+         }},
+        {"ComputerShip2", Click(20, 290),
+         [](const tScreenshot& shot, const tScreenshot&) { return VesselBrowser(shot); }},
+        {"ComputerShip2Chosen", Click(450, 418),
+         [&](const tScreenshot& shot, const tScreenshot&) {
+             return AdvancedLineUp(shot) && TextIn(shot, 200, 284, 120, 20);
+         }},
         {"tactical", Click(20, 450), [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot); }},
         // Once the battle runs, the player's ship in the view.
         {"battle", nullptr,
