@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/testing/ProgramRunTestSupport.h"
@@ -117,6 +118,25 @@ bool ShipInTheView(const tScreenshot& shot)
     return count >= 300;
 }
 
+// The pause sign's colours: its cell of the effect texture where the program has loaded
+// the sheet, else white, untextured.
+constexpr uint32_t kPauseSignCell = 0xFFA221;
+constexpr uint32_t kPauseSignUntextured = 0xFFFFFF;
+
+// The sign's quad about the viewport's centre (the viewport is the whole window, under
+// the panels), in one of its colours at two of its points or more.
+bool PauseSign(const tScreenshot& shot)
+{
+    for (uint32_t colour : {kPauseSignCell, kPauseSignUntextured}) {
+        int32_t exact = 0;
+        for (const auto& point : {std::pair{400, 300}, std::pair{340, 280}, std::pair{460, 320}, std::pair{340, 320}})
+            exact += Near(shot.At(point.first, point.second), colour) ? 1 : 0;
+        if (exact >= 2)
+            return true;
+    }
+    return false;
+}
+
 // Text in the scene's rectangle: a pixel of the captions' white.
 bool TextIn(const tScreenshot& shot, int32_t left, int32_t top, int32_t width, int32_t height)
 {
@@ -159,6 +179,11 @@ protected:
     std::function<void(uint64_t)> Click(int32_t sceneX, int32_t sceneY)
     {
         return [this, sceneX, sceneY](uint64_t window) { fInput.mClick(window, X(sceneX), Y(sceneY)); };
+    }
+
+    std::function<void(uint64_t)> Key(const char* name)
+    {
+        return [this, name](uint64_t) { fInput.mPressKey(name); };
     }
 
     // The line-up once the player's race was changed.
@@ -264,6 +289,15 @@ TEST_P(SkirmishRun, TheSkirmishRoadLeadsFromTheMainMenuIntoTheBattle)
         // Once the battle runs, the player's ship in the view.
         {"battle", nullptr,
          [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot) && ShipInTheView(shot); }},
+        // The top-down camera by its key: the view seen from another eye.
+        {"camera", Key("F1"),
+         [](const tScreenshot& shot, const tScreenshot& before) {
+             return BattleView(shot) && Differs(before, shot, kBattleViewLeft, kBattleViewTop, 400, 400);
+         }},
+        // Paused, the pause sign at the viewport's centre; resumed, gone.
+        {"paused", Key("Pause"), [](const tScreenshot& shot, const tScreenshot&) { return PauseSign(shot); }},
+        {"resumed", Key("Pause"),
+         [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot) && !PauseSign(shot); }},
     };
     RunSteps("road", steps);
 }
