@@ -2,12 +2,14 @@
 // server's own input along the skirmish road as a player meets it: from the intro to the
 // main menu, its "Skirmish" to the set-up menu, its "Skirmish" to the skirmish screen,
 // whose "Customize" shows the line-up; there the sample drill is picked from the mission
-// list, the player's race is changed and a ship class chosen from the vessel browser,
-// the first computer side is given another race, and "Start Battle" hands the line-up
-// over to the battle screen "tactical", which shows the battle's view. Every step waits
-// for its screen (read back from the X server and checked at known points) and keeps it
-// as a PNG; the run fails at the first step not reached, naming it. Closing the window
-// there ends the program with status 0.
+// list, the player's race is changed and a frigate class chosen from the vessel browser,
+// the first computer side is given another race, and in the advanced line-up two ships
+// of that race are hand-picked for it; "Start Battle" hands the line-up over to the
+// battle screen "tactical", which shows the battle's view with the player's ship. There
+// the top-down camera's key changes the view, and the pause key shows the pause sign and
+// takes it away again. Every step waits for its screen (read back from the X server and
+// checked at known points) and keeps it as a PNG; the run fails at the first step not
+// reached, naming it. Closing the window there ends the program with status 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
