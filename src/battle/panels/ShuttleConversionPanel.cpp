@@ -30,19 +30,24 @@ tShuttleBaySystem* BayOf(tEntityShip* ship)
     return set != nullptr ? set->GetShuttleBay() : nullptr;
 }
 
-// The placeholder rectangles among the scene's children, in child order.
+// The placeholder rectangles among the scene's children, in child order. The
+// conversion entries are placed from the page's corner, so their slots are taken from
+// it too (the rectangles' bounds are on the screen); the rearm entries' are the
+// screen positions themselves.
 using tSlots = std::array<tShuttleConversionPanel::tSlot, tShuttleConversionPanel::kSlots>;
 
-tSlots Placeholders(const char* scene, int32_t leftShift, tSlots slots)
+tSlots Placeholders(const char* scene, int32_t leftShift, bool fromPage, tSlots slots)
 {
     tObjBase* page = FindTemplateControl(tString(scene), tString(""));
+    const int32_t pageLeft = page != nullptr && fromPage ? page->mGetBounds().fLeft : 0;
+    const int32_t pageTop = page != nullptr && fromPage ? page->mGetBounds().fTop : 0;
     size_t n = 0;
     for (tObjBase* child = page != nullptr ? page->mGetFirstChild() : nullptr; child != nullptr && n < slots.size();
          child = child->mGetNext()) {
         if (dynamic_cast<tGenericRect*>(child) == nullptr || dynamic_cast<tGauge*>(child) != nullptr)
             continue;
-        slots[n].fTop = child->mGetBounds().fTop;
-        slots[n].fLeft = child->mGetBounds().fLeft - leftShift;
+        slots[n].fTop = child->mGetBounds().fTop - pageTop;
+        slots[n].fLeft = child->mGetBounds().fLeft - pageLeft - leftShift;
         ++n;
     }
     return slots;
@@ -126,10 +131,10 @@ void tShuttleConversionPanel::Show()
 void tShuttleConversionPanel::ComputeSlots()
 {
     if (fFighterPage) {
-        fFighterSlots = Placeholders(kFighterPage, 0, fFighterSlots);
+        fFighterSlots = Placeholders(kFighterPage, 0, false, fFighterSlots);
         SortSlots(fFighterSlots);
     } else {
-        fShuttleSlots = Placeholders(kShuttlePage, kShuttleLeftShift, fShuttleSlots);
+        fShuttleSlots = Placeholders(kShuttlePage, kShuttleLeftShift, true, fShuttleSlots);
         SortSlots(fShuttleSlots);
     }
 }
