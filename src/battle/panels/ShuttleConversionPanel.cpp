@@ -125,7 +125,7 @@ void tShuttleConversionPanel::Show()
 {
     fSceneName = PageScene(fFighterPage);
     tArea3Panel::Show();
-    UpdateButtons();
+    UpdateButtons(true);
 }
 
 void tShuttleConversionPanel::ComputeSlots()
@@ -194,10 +194,10 @@ void tShuttleConversionPanel::Update()
         return;
     }
     RefreshConversions();
-    UpdateButtons();
+    UpdateButtons(false);
 }
 
-void tShuttleConversionPanel::UpdateButtons()
+void tShuttleConversionPanel::UpdateButtons(bool always)
 {
     tEntityShip* ship = BoundShip();
     if (ship == nullptr)
@@ -210,8 +210,10 @@ void tShuttleConversionPanel::UpdateButtons()
         bool enabled = trial != nullptr && trial->CanStart();
         if (kKinds[i] == tShuttleConversionBase::kToAssault && !assaultAllowed)
             enabled = false;
+        // A refresh sets only the buttons whose state changed (each is found by name).
+        if (always || enabled != fEnabled[i])
+            SetTemplateControlDisabled(tString(kShuttlePage), tString(kButtons[i]), !enabled);
         fEnabled[i] = enabled;
-        SetTemplateControlDisabled(tString(kShuttlePage), tString(kButtons[i]), !enabled);
     }
 }
 
@@ -250,8 +252,12 @@ void tShuttleConversionPanel::RefreshConversions()
         fPlaced[slot] = entry->GetKind();
         ++slot;
     }
-    fShownShuttles = bay->CountShuttlesOfKind(tShuttleConversionBase::kToAdmin);
-    SetControlText(kAvailableShuttles, tString(std::to_string(fShownShuttles).c_str()));
+    // The text is set when the count changes: setting it redraws it.
+    const int32_t shuttles = bay->CountShuttlesOfKind(tShuttleConversionBase::kToAdmin);
+    if (shuttles != fShownShuttles) {
+        fShownShuttles = shuttles;
+        SetControlText(kAvailableShuttles, tString(std::to_string(fShownShuttles).c_str()));
+    }
     fOrdered = false;
 }
 
