@@ -3,8 +3,8 @@
 // rectangles and two running conversions fill their gauges in proportion to their
 // progress in those slots, the fighter page's slots are the rectangles' own places, the
 // raid buttons and the marine tally are the cast's (and the tally is never made for a
-// mission of flag 0x10), and the fleet rows are the cast's rows; nothing is written
-// outside the surface.
+// mission of flag 0x10), the camera radio is the cast's radio, and the fleet rows are
+// the cast's rows; nothing is written outside the surface.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,9 +12,12 @@
 #include <string>
 
 #include "battle/panels/FleetPanel.h"
+#include "battle/panels/PrefsPanel.h"
 #include "battle/panels/SecurityPanel.h"
 #include "battle/panels/ShuttleConversionPanel.h"
 #include "battle/panels/testing/PanelSurfaceKit.h"
+#include "battle/screen/CameraClock.h"
+#include "battle/screen/CameraMgrEx.h"
 #include "battle/screen/InterfaceServices.h"
 #include "entity/ship/ShuttleConversionOrders.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
@@ -26,6 +29,7 @@
 #include "ui/FleetEntry.h"
 #include "ui/Gauge.h"
 #include "ui/SystemButtons.h"
+#include "ui/UISceneHelpers.h"
 
 namespace nDutyPanelSurfaceTest {
 namespace {
@@ -59,6 +63,7 @@ protected:
         fBay = nPanelKit::AddConversionSystems(fSet, fOfficer);
         fSet.fTransporters = fSet.Add(new tTransporterSystem(&fSet, nullptr, nullptr, 0));
         fSet.fSecurity = fSet.Add(new tSecurityOfficerSystem(&fSet, nullptr, nullptr, 0));
+        fServices.fCameraMgr = &fCameras;
     }
     void TearDown() override
     {
@@ -99,6 +104,7 @@ protected:
     }
 
     tDutyServices fServicesHere;
+    tState_Namespace_Tactical::tCameraMgrEx fCameras{fWorld.fManager, tState_Namespace_Tactical::ProcessCameraClock()};
     tShuttleBaySystem* fBay = nullptr;
     std::unique_ptr<tWeaponsOfficerSystem> fOfficer;
 };
@@ -178,6 +184,28 @@ TEST_F(DutyPanelSurfaceTest, TheRaidButtonsAndTheMarineTallyAreTheCastsAndFlag0x
     EXPECT_NE(dynamic_cast<tHitNRunBtn*>(FindTemplateControl(tString("A3_HitNRunQueue"), tString("HitNRun8"))),
               nullptr);
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// The preferences panel's camera radio is the cast's radio of four positions: the panel
+// marks the current camera's position (none for cameras 1 and 4), and a position chosen
+// on the radio selects its camera.
+TEST_F(DutyPanelSurfaceTest, TheCastsCameraRadioShowsAndChoosesTheCamera)
+{
+    const int32_t cameras[] = {0, 3, 5, 2};
+    for (int32_t position = 1; position <= 4; ++position) {
+        fCameras.SelectCamera(cameras[position - 1]);
+        tPrefsPanel panel;
+        EXPECT_EQ(GetRadioValue(tString("A3_PREFS"), tString("CameraRadio")), position);
+    }
+    fCameras.SelectCamera(1);
+    {
+        tPrefsPanel panel;
+        EXPECT_LE(GetRadioValue(tString("A3_PREFS"), tString("CameraRadio")), 0) << "no position is marked";
+    }
+    tPrefsPanel panel;
+    ASSERT_EQ(SetRadioValue(tString("A3_PREFS"), tString("CameraRadio"), 3), 3);
+    Press(panel, 0x10087u);
+    EXPECT_EQ(fCameras.GetCameraIndex(), 5);
 }
 
 TEST_F(DutyPanelSurfaceTest, TheFleetRowsAreTheCastsRowsAndGoWithThePanel)
