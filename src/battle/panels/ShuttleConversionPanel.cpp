@@ -30,19 +30,24 @@ tShuttleBaySystem* BayOf(tEntityShip* ship)
     return set != nullptr ? set->GetShuttleBay() : nullptr;
 }
 
-// The placeholder rectangles among the scene's children, in child order.
+// The placeholder rectangles among the scene's children, in child order. The
+// conversion entries are placed from the page's corner, so their slots are taken from
+// it too (the rectangles' bounds are on the screen); the rearm entries' are the
+// screen positions themselves.
 using tSlots = std::array<tShuttleConversionPanel::tSlot, tShuttleConversionPanel::kSlots>;
 
-tSlots Placeholders(const char* scene, int32_t leftShift, tSlots slots)
+tSlots Placeholders(const char* scene, int32_t leftShift, bool fromPage, tSlots slots)
 {
     tObjBase* page = FindTemplateControl(tString(scene), tString(""));
+    const int32_t pageLeft = page != nullptr && fromPage ? page->mGetBounds().fLeft : 0;
+    const int32_t pageTop = page != nullptr && fromPage ? page->mGetBounds().fTop : 0;
     size_t n = 0;
     for (tObjBase* child = page != nullptr ? page->mGetFirstChild() : nullptr; child != nullptr && n < slots.size();
          child = child->mGetNext()) {
         if (dynamic_cast<tGenericRect*>(child) == nullptr || dynamic_cast<tGauge*>(child) != nullptr)
             continue;
-        slots[n].fTop = child->mGetBounds().fTop;
-        slots[n].fLeft = child->mGetBounds().fLeft - leftShift;
+        slots[n].fTop = child->mGetBounds().fTop - pageTop;
+        slots[n].fLeft = child->mGetBounds().fLeft - pageLeft - leftShift;
         ++n;
     }
     return slots;
@@ -120,16 +125,16 @@ void tShuttleConversionPanel::Show()
 {
     fSceneName = PageScene(fFighterPage);
     tArea3Panel::Show();
-    UpdateButtons();
+    UpdateButtons(true);
 }
 
 void tShuttleConversionPanel::ComputeSlots()
 {
     if (fFighterPage) {
-        fFighterSlots = Placeholders(kFighterPage, 0, fFighterSlots);
+        fFighterSlots = Placeholders(kFighterPage, 0, false, fFighterSlots);
         SortSlots(fFighterSlots);
     } else {
-        fShuttleSlots = Placeholders(kShuttlePage, kShuttleLeftShift, fShuttleSlots);
+        fShuttleSlots = Placeholders(kShuttlePage, kShuttleLeftShift, true, fShuttleSlots);
         SortSlots(fShuttleSlots);
     }
 }
@@ -189,10 +194,10 @@ void tShuttleConversionPanel::Update()
         return;
     }
     RefreshConversions();
-    UpdateButtons();
+    UpdateButtons(false);
 }
 
-void tShuttleConversionPanel::UpdateButtons()
+void tShuttleConversionPanel::UpdateButtons(bool always)
 {
     tEntityShip* ship = BoundShip();
     if (ship == nullptr)
@@ -205,8 +210,10 @@ void tShuttleConversionPanel::UpdateButtons()
         bool enabled = trial != nullptr && trial->CanStart();
         if (kKinds[i] == tShuttleConversionBase::kToAssault && !assaultAllowed)
             enabled = false;
+        // A refresh sets only the buttons whose state changed (each is found by name).
+        if (always || enabled != fEnabled[i])
+            SetTemplateControlDisabled(tString(kShuttlePage), tString(kButtons[i]), !enabled);
         fEnabled[i] = enabled;
-        SetTemplateControlDisabled(tString(kShuttlePage), tString(kButtons[i]), !enabled);
     }
 }
 
@@ -245,8 +252,12 @@ void tShuttleConversionPanel::RefreshConversions()
         fPlaced[slot] = entry->GetKind();
         ++slot;
     }
-    fShownShuttles = bay->CountShuttlesOfKind(tShuttleConversionBase::kToAdmin);
-    SetControlText(kAvailableShuttles, tString(std::to_string(fShownShuttles).c_str()));
+    // The text is set when the count changes: setting it redraws it.
+    const int32_t shuttles = bay->CountShuttlesOfKind(tShuttleConversionBase::kToAdmin);
+    if (shuttles != fShownShuttles) {
+        fShownShuttles = shuttles;
+        SetControlText(kAvailableShuttles, tString(std::to_string(fShownShuttles).c_str()));
+    }
     fOrdered = false;
 }
 

@@ -66,7 +66,9 @@ private:
     static const char* PageScene(bool fighterPage);
     void Order(int32_t kind);
     void CancelKind(int32_t kind);
-    void UpdateButtons();
+    // Enables or disables each conversion's button; always: every button, else those
+    // whose state changed.
+    void UpdateButtons(bool always);
     void RefreshConversions();
     void RefreshRearm();
     void ComputeSlots();

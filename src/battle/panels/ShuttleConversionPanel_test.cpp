@@ -40,15 +40,7 @@ protected:
     void SetUp() override
     {
         tPanelKit::SetUp();
-        fBay = fSet.Add(new tShuttleBaySystem(&fSet, nullptr, nullptr, 0));
-        fSet.fShuttleBay = fBay;
-        fBay->SetMaxShuttles(6);
-        fBay->GetShuttleCountValue()->Set(4);
-        fOfficer = std::make_unique<tWeaponsOfficerSystem>(&fSet, nullptr, nullptr, 0);
-        fOfficer->SetTransporterBombs(1);
-        fSet.SetWeaponsOfficer(fOfficer.get());
-        fSet.fBridgeGroup = fSet.Add(new tBridgeGroupSystem(&fSet, nullptr, nullptr, 0));
-        fSet.fBridgeGroup->SetBoardingParties(30, true);
+        fBay = nPanelKit::AddConversionSystems(fSet, fOfficer);
         tState_Namespace_Tactical::SetInterfaceServices(&fConnection);
     }
     void TearDown() override

@@ -3,6 +3,7 @@
 // over a test system set the test fills, and a recording area-6 seam.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "battle/panels/Area6Panel.h"
@@ -11,7 +12,10 @@
 #include "battle/screen/testing/BattleKit.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 
@@ -44,6 +48,23 @@ public:
     tSecurityOfficerSystem* fSecurity = nullptr;
     tCommunicationsOfficerSystem* fComm = nullptr;
 };
+
+// What the conversion orders take from, given to the set: a shuttle bay of 4 shuttles
+// (at most 6), the weapons officer (kept by the caller) with one transporter bomb, and
+// a bridge group of 30 friendly parties. Answers the bay.
+inline tShuttleBaySystem* AddConversionSystems(tPanelSet& set, std::unique_ptr<tWeaponsOfficerSystem>& officer)
+{
+    auto* bay = set.Add(new tShuttleBaySystem(&set, nullptr, nullptr, 0));
+    set.fShuttleBay = bay;
+    bay->SetMaxShuttles(6);
+    bay->GetShuttleCountValue()->Set(4);
+    officer = std::make_unique<tWeaponsOfficerSystem>(&set, nullptr, nullptr, 0);
+    officer->SetTransporterBombs(1);
+    set.SetWeaponsOfficer(officer.get());
+    set.fBridgeGroup = set.Add(new tBridgeGroupSystem(&set, nullptr, nullptr, 0));
+    set.fBridgeGroup->SetBoardingParties(30, true);
+    return bay;
+}
 
 class tPanelKit : public nBattleKit::tBattleKit {
 protected:

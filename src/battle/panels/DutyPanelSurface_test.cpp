@@ -1,0 +1,226 @@
+// The security, fleet and shuttle conversion panels over the sample cast, drawn into a
+// guarded 5-6-5 memory surface: the conversion slots come from the page's placeholder
+// rectangles and two running conversions fill their gauges in proportion to their
+// progress in those slots, the fighter page's slots are the rectangles' own places, the
+// raid buttons and the marine tally are the cast's (and the tally is never made for a
+// mission of flag 0x10), the camera radio is the cast's radio, and the fleet rows are
+// the cast's rows; nothing is written outside the surface.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "battle/panels/FleetPanel.h"
+#include "battle/panels/PrefsPanel.h"
+#include "battle/panels/SecurityPanel.h"
+#include "battle/panels/ShuttleConversionPanel.h"
+#include "battle/panels/testing/PanelSurfaceKit.h"
+#include "battle/screen/CameraClock.h"
+#include "battle/screen/CameraMgrEx.h"
+#include "battle/screen/InterfaceServices.h"
+#include "entity/ship/ShuttleConversionOrders.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/officers/SecurityOfficerSystem.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
+#include "ui/ButtonGroups.h"
+#include "ui/FleetEntry.h"
+#include "ui/Gauge.h"
+#include "ui/SystemButtons.h"
+#include "ui/UISceneHelpers.h"
+
+namespace nDutyPanelSurfaceTest {
+namespace {
+
+using tBase = tShuttleConversionBase;
+using tSlots = std::array<tShuttleConversionPanel::tSlot, tShuttleConversionPanel::kSlots>;
+
+// The duty area's corner in the 800 x 600 layout.
+constexpr int32_t kAreaTop = 60;
+// An entry's gauge inside its scene, and the page's placeholders' left edge.
+constexpr int32_t kGaugeLeft = 2, kGaugeTop = 14, kGaugeWidth = 150, kGaugeHeight = 6;
+constexpr int32_t kPlaceholderLeft = 10;
+constexpr uint16_t kFill = static_cast<uint16_t>(tGauge::kFillColour & 0xFFFF);
+
+class tDutyServices : public tState_Namespace_Tactical::tInterfaceServices {
+public:
+    uint32_t mGetMissionFlags() override { return fFlags; }
+    int32_t mGetConnectionType() override { return 8; }
+    uint32_t fFlags = 0;
+};
+
+class DutyPanelSurfaceTest : public nPanelSurfaceKit::tPanelSurfaceKit {
+protected:
+    void SetUp() override
+    {
+        tPanelSurfaceKit::SetUp();
+        for (const char* scene : {"A3_FIGHTERS", "A3_SECURITY", "A3_MultiSECURITY", "A3_SECURITY_CAPTURE", "A3_FLEET"})
+            Preload(scene);
+        tSecurityPanel::SetCaptureMode(false);
+        tState_Namespace_Tactical::SetInterfaceServices(&fServicesHere);
+        fBay = nPanelKit::AddConversionSystems(fSet, fOfficer);
+        fSet.fTransporters = fSet.Add(new tTransporterSystem(&fSet, nullptr, nullptr, 0));
+        fSet.fSecurity = fSet.Add(new tSecurityOfficerSystem(&fSet, nullptr, nullptr, 0));
+        fServices.fCameraMgr = &fCameras;
+    }
+    void TearDown() override
+    {
+        tSecurityPanel::SetCaptureMode(false);
+        tState_Namespace_Tactical::SetInterfaceServices(nullptr);
+        fSet.SetWeaponsOfficer(nullptr);
+        tPanelSurfaceKit::TearDown();
+    }
+    template <class T>
+    static void Press(T& panel, uint32_t code)
+    {
+        tGameEvent event;
+        event.fType = code;
+        panel.HandleEvent(event);
+    }
+    template <class T>
+    void Refresh(T& panel)
+    {
+        AdvanceMillis(400.0);
+        panel.Update();
+    }
+    // The gauge's filled pixels along the middle row of a shuttle slot's entry.
+    int32_t FilledInSlot(const tShuttleConversionPanel::tSlot& slot) const
+    {
+        const int32_t y = kAreaTop + slot.fTop + kGaugeTop + kGaugeHeight / 2;
+        const int32_t x0 = slot.fLeft + kGaugeLeft;
+        int32_t filled = 0;
+        for (int32_t x = x0; x < x0 + kGaugeWidth; ++x)
+            filled += fSurface.mPixel(x, y) == kFill ? 1 : 0;
+        return filled;
+    }
+    tBase* Conversion(int32_t kind) const
+    {
+        for (int16_t n = 0; n < static_cast<int16_t>(fBay->GetConversionCount()); ++n)
+            if (fBay->GetConversion(n)->GetKind() == kind)
+                return fBay->GetConversion(n);
+        return nullptr;
+    }
+
+    tDutyServices fServicesHere;
+    tState_Namespace_Tactical::tCameraMgrEx fCameras{fWorld.fManager, tState_Namespace_Tactical::ProcessCameraClock()};
+    tShuttleBaySystem* fBay = nullptr;
+    std::unique_ptr<tWeaponsOfficerSystem> fOfficer;
+};
+
+}  // namespace
+
+TEST_F(DutyPanelSurfaceTest, TwoRunningConversionsFillTheirGaugesInTheirSlots)
+{
+    tShuttleConversionPanel panel;
+    // The page's four rectangles, 26 apart from 20 below the page's top, 2 to the left.
+    const tSlots expected{{{20, 8}, {46, 8}, {72, 8}, {98, 8}}};
+    EXPECT_EQ(panel.GetShuttleSlots(), expected);
+
+    Press(panel, 0x1008Eu);  // assault
+    Refresh(panel);
+    Press(panel, 0x1008Bu);  // suicide
+    Refresh(panel);
+    ASSERT_NE(Conversion(tBase::kToSuicide), nullptr);
+    ASSERT_NE(Conversion(tBase::kToAssault), nullptr);
+    Conversion(tBase::kToSuicide)->Update(1.0f);
+    Conversion(tBase::kToAssault)->Update(0.5f);
+    Refresh(panel);
+    EXPECT_EQ(panel.GetPlacedKinds(), (std::array<int32_t, 4>{1, 4, 0, 0}));
+    Draw();
+    const tSlots& slots = panel.GetShuttleSlots();
+    EXPECT_EQ(FilledInSlot(slots[0]), kGaugeWidth / 2) << "the suicide shuttle is half converted";
+    EXPECT_EQ(FilledInSlot(slots[1]), kGaugeWidth / 4) << "the assault shuttle a quarter";
+    EXPECT_EQ(FilledInSlot(slots[2]), 0);
+    EXPECT_EQ(FilledInSlot(slots[3]), 0);
+    // The filled part starts at the gauge's left edge, below its placeholder.
+    EXPECT_EQ(fSurface.mPixel(kPlaceholderLeft, kAreaTop + slots[0].fTop + kGaugeTop + 1), kFill);
+    EXPECT_NE(fSurface.mPixel(kPlaceholderLeft - 1, kAreaTop + slots[0].fTop + kGaugeTop + 1), kFill);
+
+    Press(panel, 0x1008Fu);  // cancel the suicide shuttle
+    Refresh(panel);
+    Draw();
+    EXPECT_EQ(panel.GetPlacedKinds(), (std::array<int32_t, 4>{4, 0, 0, 0}));
+    EXPECT_EQ(FilledInSlot(slots[0]), kGaugeWidth / 4) << "the assault entry moved up";
+    EXPECT_EQ(FilledInSlot(slots[1]), 0);
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+TEST_F(DutyPanelSurfaceTest, TheFighterPagesSlotsAreItsRectanglesPlaces)
+{
+    tShuttleConversionPanel panel;
+    Press(panel, 0x10089u);
+    ASSERT_TRUE(panel.IsFighterPage());
+    const tSlots expected{{{80, 10}, {106, 10}, {132, 10}, {158, 10}}};
+    EXPECT_EQ(panel.GetFighterSlots(), expected);
+}
+
+TEST_F(DutyPanelSurfaceTest, TheRaidButtonsAndTheMarineTallyAreTheCastsAndFlag0x10MakesNoTally)
+{
+    {
+        tSecurityPanel panel;
+        for (int32_t n = 1; n <= 8; ++n)
+            EXPECT_NE(dynamic_cast<tHitNRunBtn*>(FindTemplateControl(tString("A3_HitNRunQueue"),
+                                                                     tString(("HitNRun" + std::to_string(n)).c_str()))),
+                      nullptr)
+                << n;
+        auto* tally = dynamic_cast<tTallyGroup*>(FindTemplateControl(tString("A3_CapMarines"), tString("")));
+        ASSERT_NE(tally, nullptr);
+        Press(panel, 0x10078u);
+        EXPECT_TRUE(tSecurityPanel::IsCaptureMode());
+        Draw();
+        // The tally's eight buttons show in the capture scene.
+        EXPECT_GT(CountOther(8, 120, 160, 16, nPanelSurfaceKit::kBackdrop), 100);
+        Press(panel, 0x10079u);
+    }
+    fServicesHere.fFlags = tSecurityPanel::kMultiMissionFlag;
+    tSecurityPanel panel;
+    EXPECT_EQ(panel.GetSceneName(), "A3_MultiSECURITY");
+    EXPECT_EQ(FindTemplateControl(tString("A3_CapMarines"), tString("")), nullptr);
+    Press(panel, 0x10078u);
+    EXPECT_FALSE(tSecurityPanel::IsCaptureMode());
+    EXPECT_EQ(FindTemplateControl(tString("A3_CapMarines"), tString("")), nullptr);
+    EXPECT_NE(dynamic_cast<tHitNRunBtn*>(FindTemplateControl(tString("A3_HitNRunQueue"), tString("HitNRun8"))),
+              nullptr);
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// The preferences panel's camera radio is the cast's radio of four positions: the panel
+// marks the current camera's position (none for cameras 1 and 4), and a position chosen
+// on the radio selects its camera.
+TEST_F(DutyPanelSurfaceTest, TheCastsCameraRadioShowsAndChoosesTheCamera)
+{
+    const int32_t cameras[] = {0, 3, 5, 2};
+    for (int32_t position = 1; position <= 4; ++position) {
+        fCameras.SelectCamera(cameras[position - 1]);
+        tPrefsPanel panel;
+        EXPECT_EQ(GetRadioValue(tString("A3_PREFS"), tString("CameraRadio")), position);
+    }
+    fCameras.SelectCamera(1);
+    {
+        tPrefsPanel panel;
+        EXPECT_LE(GetRadioValue(tString("A3_PREFS"), tString("CameraRadio")), 0) << "no position is marked";
+    }
+    tPrefsPanel panel;
+    ASSERT_EQ(SetRadioValue(tString("A3_PREFS"), tString("CameraRadio"), 3), 3);
+    Press(panel, 0x10087u);
+    EXPECT_EQ(fCameras.GetCameraIndex(), 5);
+}
+
+TEST_F(DutyPanelSurfaceTest, TheFleetRowsAreTheCastsRowsAndGoWithThePanel)
+{
+    {
+        tFleetPanel panel(nullptr);
+        for (int32_t n = 1; n <= 6; ++n)
+            EXPECT_NE(dynamic_cast<tFleetEntry*>(
+                          FindTemplateControl(tString(("FleetMem" + std::to_string(n)).c_str()), tString(""))),
+                      nullptr)
+                << n;
+        EXPECT_TRUE(panel.HasFormationControl());
+    }
+    for (int32_t n = 1; n <= 6; ++n)
+        EXPECT_EQ(FindTemplateControl(tString(("FleetMem" + std::to_string(n)).c_str()), tString("")), nullptr) << n;
+}
+
+}  // namespace nDutyPanelSurfaceTest
