@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -744,6 +745,43 @@ TEST_P(ProgramBattleLeave, TheHelmKeysSteerTheShipForItsTarget)
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "helm", steps);
 }
 
+// In the probe on the mission road, the duty panel of the area under the officer
+// buttons (the panel's own art at its places in the 800 x 600 layout, where the empty
+// area shows the frame's body): the helm panel at the start, its order radio, its
+// erratic-manoeuvre toggle and its turn buttons; a click on its turn-right button is
+// answered: the panel orders the high-energy turn. A suite of its own: the battle suite
+// is long.
+class ProgramBattlePanels : public ProgramBattle {};
+
+// The body of the area frames.
+constexpr uint32_t kFrameBody = 0x101821;
+
+bool DrawnAt(const tScreenshot& shot, std::initializer_list<std::pair<int32_t, int32_t>> points)
+{
+    for (const auto& [x, y] : points)
+        if (Near(shot.At(x, y), kFrameBody))
+            return false;
+    return true;
+}
+
+TEST_P(ProgramBattlePanels, TheHelmPanelIsDrawnAndAnswersItsTurnButton)
+{
+    std::vector<tStep> steps = ToTheSetupMenu();
+    steps.push_back(ContinueToTheCover());
+    steps.push_back(ViewAfter("battle-started", "battle running\n"));
+    // The radio's buttons, the toggle, the left edges of the turn buttons' frames.
+    steps.push_back({"a3-helm", nullptr, [](const std::string&, const tScreenshot& shot) {
+                         return DrawnAt(shot, {{14, 86}, {36, 86}, {80, 86}, {14, 108}, {8, 131}, {104, 131}});
+                     }});
+    // The turn-right button: its command, then the turn the panel queues for it.
+    steps.push_back({"a3-helm-turn", [&](uint64_t window) { fInput.mClick(window, 111, 131); },
+                     [](const std::string& output, const tScreenshot&) {
+                         const size_t click = output.find("cmd 0x10046 ");
+                         return click != std::string::npos && output.find("cmd 0x10043 ", click) != std::string::npos;
+                     }});
+    RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "panels", steps);
+}
+
 // Once per view: the suite is long, and each view's half runs as a test of its own.
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattle, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattle, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
@@ -751,6 +789,8 @@ INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattleView, nProgramTest::GLViewOnly(), 
 INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattleView, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattleLeave, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattleLeave, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattlePanels, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattlePanels, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
 
 }  // namespace
 

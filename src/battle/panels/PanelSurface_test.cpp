@@ -27,12 +27,14 @@
 #include "Vantor/UI/Text/testing/FontSourceTestSupport.h"
 #include "battle/panels/Area3Panels.h"
 #include "battle/panels/Area3Schematic.h"
+#include "battle/panels/BattlePanelRegistration.h"
 #include "battle/panels/EnergyPanel.h"
 #include "battle/panels/EngineeringPanel.h"
 #include "battle/panels/PanelTemplateTable.h"
 #include "battle/panels/WeaponsPanel.h"
 #include "battle/panels/testing/PanelKit.h"
 #include "battle/screen/BattleCommandTables.h"
+#include "battle/screen/TacticalInterface.h"
 #include "platform/Folders.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/damage/DamageControlSystem.h"
@@ -333,6 +335,55 @@ TEST_F(PanelSurfaceTest, EachDutyPanelOpensUpdatesAndDrawsOverTheCast)
         Draw();
         EXPECT_EQ(drawn(), 0) << "and hidden with the panel";
     }
+    tWeaponsPanel::ResetDisplayState();
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// The battle interface's first layout step over the cast: the template rows and the
+// preloaded scenes lie at their places in the duty areas, loaded but hidden, so that the
+// helm panel reveals its scene over the layout; leaving the battle closes them all.
+TEST_F(PanelSurfaceTest, TheInterfacesPreloadedScenesAreRevealedByTheirPanels)
+{
+    HidePanelTemplates();
+    for (const char* scene : {"A3_WEAPONS", "A3_ALLWEAPONS", "A3_ENGINEER", "A3_DEFENSE"})
+        UIHideScene(tString(scene));
+    tWeaponsPanel::ResetDisplayState();
+    RegisterBattlePanels();
+    const auto duty = [this] {
+        std::vector<uint16_t> pixels;
+        for (int32_t y = 60; y < 320; ++y)
+            for (int32_t x = 0; x < 200; ++x)
+                pixels.push_back(fSurface.mPixel(x, y));
+        return pixels;
+    };
+    auto ui = std::make_unique<tState_Namespace_Tactical::tTacticalInterface>(&State());
+    ASSERT_TRUE(ui->LoadLayout());
+    for (const char* scene : {"A3_HELM", "A3_ENERGY", "A6_SENSOR", "A3_WEAPONS", "A3_ENGINEER", "A3_DEFENSE",
+                              "A3_FIGHTERS", "A6_SHIELDS"}) {
+        const tObjBase* object = FindTemplateControl(tString(scene), tString(""));
+        ASSERT_NE(object, nullptr) << scene << " stays loaded";
+        EXPECT_FALSE(object->mIsShown()) << scene;
+    }
+    tRect16 helm;
+    ASSERT_TRUE(UIGetSceneObjectRect(tString("A3_HELM"), helm));
+    EXPECT_EQ(helm.fLeft, 0);
+    EXPECT_EQ(helm.fTop, 60) << "at its place in the duty area's template";
+    Draw();
+    const std::vector<uint16_t> before = duty();
+    {
+        std::unique_ptr<tArea3Panel> panel = MakeArea3Panel(0x1010B);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(FindTemplateControl(tString("A3_HELM"), tString(""))->mIsShown());
+        Draw();
+        const std::vector<uint16_t> after = duty();
+        size_t changed = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+            changed += before[i] != after[i] ? 1 : 0;
+        EXPECT_GT(changed, 200u) << "the helm panel's controls are drawn over the layout";
+    }
+    ui.reset();
+    for (const char* scene : {"A3_HELM", "A6_SENSOR", "A3_WEAPONS", "A3_DEFENSE", "A3_FIGHTERS"})
+        EXPECT_EQ(FindTemplateControl(tString(scene), tString("")), nullptr) << scene << " is closed";
     tWeaponsPanel::ResetDisplayState();
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }

@@ -58,12 +58,21 @@ bool tInterfaceServices::mShowScene(const tString& name, const tString& template
     tObjBase* owner = parent.mLength() == 0 ? nullptr : FindStageObject(parent);
     if (parent.mLength() != 0 && owner == nullptr)
         return false;
-    return UIShowSceneAtOwner(name, templateName, owner, 0, nullptr) != nullptr;
+    // The template names a scene of the cast that holds the places; one the cast lacks
+    // leaves the resolution's template.
+    const int32_t templateScene = templateName.mLength() == 0 ? 0 : UIGetSceneIndex(templateName);
+    return UIShowSceneAtOwner(name, tString(), owner, templateScene > 0 ? static_cast<uint32_t>(templateScene) : 0u,
+                              nullptr) != nullptr;
 }
 
 bool tInterfaceServices::mHideScene(const tString& name)
 {
     return UIHideScene(name);
+}
+
+bool tInterfaceServices::mConcealScene(const tString& name)
+{
+    return UIConcealScene(name);
 }
 
 bool tInterfaceServices::mGetSceneRect(const tString& name, tWindowRect& rect)

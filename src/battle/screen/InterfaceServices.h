@@ -22,11 +22,16 @@ public:
     tInterfaceServices& operator=(const tInterfaceServices&) = delete;
     virtual ~tInterfaceServices() = default;
 
-    // The stage. A scene is shown from its template inside the parent scene (an empty
-    // parent: on the stage itself; no template and no parent: as a scene of its own);
-    // false when it cannot be shown.
+    // The stage. A scene is shown inside the parent scene at the place the template scene
+    // holds for it (the template's "t%" and the scene's name; an empty parent: inside the
+    // template's own scene when that is shown, else on the stage; no template and no
+    // parent: as a scene of its own); false when it cannot be shown.
     virtual bool mShowScene(const tString& name, const tString& templateName, const tString& parent);
+    // Closes the scene (its controls released); a later show makes it again.
     virtual bool mHideScene(const tString& name);
+    // Hides the scene's objects while it stays loaded, its controls registered, for a panel
+    // to reveal again.
+    virtual bool mConcealScene(const tString& name);
     // The window rectangle of the named scene or control; false when there is none.
     virtual bool mGetSceneRect(const tString& name, tWindowRect& rect);
     // Puts the named scene's top left corner at (x, y); false when there is none.

@@ -1,5 +1,6 @@
 #include "battle/screen/TacticalInterface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -131,12 +132,17 @@ tTacticalInterface::~tTacticalInterface()
         for (const char* scene : {"TacticalChat", "HETGauge", "HETBackground"})
             is.mHideScene(scene);
     }
-    // Every row of the table goes, the rows past the shown ones too: they name the scenes
-    // the layout preloads for the panels.
-    if (fTemplateRowsShown)
-        for (size_t i = 0; i < panels.fTemplates.fRows.size() && i < kMaxTemplateRows; ++i)
-            if (const tString& scene = panels.fTemplates.fRows[i].fScene; scene.mLength() != 0)
-                is.mHideScene(scene);
+    // Every row of the template table, the rows without a template too, and the other
+    // preloaded scenes.
+    if (!fPreloaded.empty()) {
+        for (size_t i = 0; i < panels.fTemplates.fRows.size() && i < kMaxTemplateRows; ++i) {
+            const std::string scene = InterfaceText(panels.fTemplates.fRows[i].fScene);
+            if (std::find(fPreloaded.begin(), fPreloaded.end(), scene) == fPreloaded.end())
+                fPreloaded.push_back(scene);
+        }
+        for (const std::string& scene : fPreloaded)
+            is.mHideScene(scene.c_str());
+    }
     if (fSchematicsMade && panels.fSchematics.fDelete)
         panels.fSchematics.fDelete();
     fCurrent = nullptr;
@@ -203,12 +209,14 @@ bool tTacticalInterface::LoadLayout()
             for (const tString& control : row.fControls)
                 if (control.mLength() != 0)
                     is.mShowScene(control, row.fTemplate, row.fScene);
-            is.mHideScene(row.fScene);
-            fTemplateRowsShown = true;
+            // Concealed, not closed: the panel reveals the scene it finds loaded.
+            is.mConcealScene(row.fScene);
+            fPreloaded.push_back(InterfaceText(row.fScene));
         }
         const auto preload = [&](const char* scene, const char* templateName) {
             is.mShowScene(scene, templateName, fLayoutName);
-            is.mHideScene(scene);
+            is.mConcealScene(scene);
+            fPreloaded.emplace_back(scene);
             if (panels.fTakeOwners)
                 panels.fTakeOwners(scene);
         };

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Values/Connector.h"
@@ -146,7 +147,8 @@ private:
     tReconnector fConnector;
     tString fConnectorParameter;
     bool fLayoutShown = false;
-    bool fTemplateRowsShown = false;
+    // The scenes the first load showed and concealed for the panels, closed at the end.
+    std::vector<std::string> fPreloaded;
     bool fSchematicsMade = false;
     bool fLayoutLoaded = false;
     int32_t fSelfDestructShown = -1;

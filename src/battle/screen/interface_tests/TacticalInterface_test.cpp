@@ -60,6 +60,11 @@ public:
         fLog.push_back("hide " + Text(name));
         return true;
     }
+    bool mConcealScene(const tString& name) override
+    {
+        fLog.push_back("conceal " + Text(name));
+        return true;
+    }
     bool mGetSceneRect(const tString& name, tWindowRect& rect) override
     {
         const auto found = fRects.find(Text(name));
@@ -543,13 +548,24 @@ TEST_F(TacticalInterfaceTest, TemplateRowsAndPreloadsAreShownOnceAndHiddenAtTheE
     EXPECT_FALSE(Logged("show A3_AFTER A3_TEMPLATE in tactical800x600")) << "the table ends at a row without template";
     EXPECT_TRUE(Logged("show A3_SECURITY A3_TEMPLATE in tactical800x600"));
     EXPECT_EQ(owners.size(), 12u);
+    // Loaded and concealed for the panels to reveal, never closed while the battle runs.
+    for (const char* scene : {"A3_HELM", "A3_WEAPONS", "A3_SECURITY", "A6_SHIELDS", "A3_FIGHTERS"}) {
+        EXPECT_TRUE(Logged(std::string("conceal ") + scene)) << scene;
+        EXPECT_FALSE(Logged(std::string("hide ") + scene)) << scene;
+    }
     fStage.fLog.clear();
     fServices.fViewportsSet.clear();
     fInterface.reset();
-    // Every row's scene goes, those after the first row without a template too (the real
-    // table's last 11 rows are the preloaded scenes).
-    EXPECT_EQ(fStage.fLog,
-              (std::vector<std::string>{"hide tactical800x600", "hide A3_HELM", "hide A3_NONE", "hide A3_AFTER"}));
+    // Every row of the table is closed at the end, with the other preloaded scenes.
+    const std::vector<std::string> closed = {"hide tactical800x600", "hide A3_HELM",
+                                             "hide A3_WEAPONS",      "hide A3_ALLWEAPONS",
+                                             "hide A3_SECURITY",     "hide A3_SECURITY_CAPTURE",
+                                             "hide A6_SHUTTLE",      "hide A6_TRANSPORTER",
+                                             "hide A6_SHIELDS",      "hide A3_FLEET",
+                                             "hide A3_ENGINEER",     "hide A3_DEFENSE",
+                                             "hide A3_FIGHTERS",     "hide A3_ShuttleConversion",
+                                             "hide A3_NONE",         "hide A3_AFTER"};
+    EXPECT_EQ(fStage.fLog, closed);
     EXPECT_EQ(fServices.fViewportsSet, (std::vector<tWindowRect>{{200, 0, 800, 600}}));
 }
 
