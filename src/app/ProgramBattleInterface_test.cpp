@@ -41,10 +41,13 @@ bool ShowsTheLayout(const tScreenshot& frame)
            Near(frame.At(100, 526), 0xE76363) && Near(frame.At(100, 200), 0x101821);
 }
 
-// The 3D view where the duty panel's title bar and body were.
+// The 3D view where the duty panel's title bar and body were: the view's clear colour, or
+// on the GL view the far shell's sky, read where the view shows it beyond the panels.
 bool ShowsTheViewAtTheLeft(const tScreenshot& frame)
 {
-    return Near(frame.At(100, 66), kViewClear) && Near(frame.At(100, 120), kViewClear);
+    const uint32_t sky = frame.At(796, 44);
+    const auto view = [&](uint32_t pixel) { return Near(pixel, kViewClear) || Near(pixel, sky); };
+    return view(frame.At(100, 66)) && view(frame.At(100, 120));
 }
 
 // The overlay's debugging texts.

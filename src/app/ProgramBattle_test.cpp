@@ -934,6 +934,28 @@ TEST_P(ProgramBattleHud, TheShieldRingsTheLockedReticleAndTheDisplayTurnedOff)
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "hud", steps);
 }
 
+TEST_P(ProgramBattlePanels, AClickOnTheEngineerButtonShowsTheEngineeringPanelOnce)
+{
+    std::vector<tStep> steps = ToTheSetupMenu();
+    steps.push_back(ContinueToTheCover());
+    steps.push_back(ViewAfter("battle-started", "battle running\n"));
+    steps.push_back({"a3-helm", nullptr, [](const std::string&, const tScreenshot& shot) {
+                         return DrawnAt(shot, {{14, 86}, {36, 86}, {80, 86}, {14, 108}});
+                     }});
+    // The second officer button; the engineering panel's option toggle and repair button.
+    steps.push_back({"a3-engineer", [&](uint64_t window) { fInput.mClick(window, 43, 25); },
+                     [](const std::string& output, const tScreenshot& shot) {
+                         return Count(output, "cmd 0x1010C ") == 1 && DrawnAt(shot, {{14, 292}, {106, 292}});
+                     }});
+    RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "engineer", steps);
+    if (HasFatalFailure())
+        return;
+    const size_t duty = fRun.fOutput.find("cmd 0x1010C ");
+    ASSERT_NE(duty, std::string::npos) << fRun.fOutput;
+    EXPECT_EQ(Count(fRun.fOutput, "cmd 0x1010C "), 1u) << "the click posts its duty once";
+    EXPECT_EQ(fRun.fOutput.find("cmd 0x1010B ", duty), std::string::npos) << "and the helm's never comes back";
+}
+
 // Once per view: the suite is long, and each view's half runs as a test of its own.
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattle, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattle, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);

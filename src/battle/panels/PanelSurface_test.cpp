@@ -9,8 +9,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Vantor/UI/Core/UIEvent.h"
+#include "Vantor/UI/Group/RadioGroup.h"
 #include "battle/panels/Area3Panels.h"
 #include "battle/panels/Area3Schematic.h"
 #include "battle/panels/BattlePanelRegistration.h"
@@ -19,6 +22,7 @@
 #include "battle/panels/WeaponsPanel.h"
 #include "battle/panels/testing/PanelKit.h"
 #include "battle/panels/testing/PanelSurfaceKit.h"
+#include "battle/screen/BattleBindings.h"
 #include "battle/screen/BattleCommandTables.h"
 #include "battle/screen/TacticalInterface.h"
 #include "platform/Folders.h"
@@ -31,6 +35,7 @@
 #include "ui/ButtonGroups.h"
 #include "ui/ShipUI.h"
 #include "ui/SystemButtons.h"
+#include "ui/UICommands.h"
 #include "ui/WeaponButtons.h"
 #include "weapons/StandInWeapon.h"
 
@@ -251,6 +256,83 @@ TEST_F(PanelSurfaceTest, TheInterfacesPreloadedScenesAreRevealedByTheirPanels)
     ui.reset();
     for (const char* scene : {"A3_HELM", "A6_SENSOR", "A3_WEAPONS", "A3_DEFENSE", "A3_FIGHTERS"})
         EXPECT_EQ(FindTemplateControl(tString(scene), tString("")), nullptr) << scene << " is closed";
+    tWeaponsPanel::ResetDisplayState();
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// The officer buttons of the layout over the cast: a click on one posts its duty once, the
+// interface switches the duty panel and selects that button, and its selection, as every
+// selection the interface makes (at start, by a key's command), posts nothing again.
+TEST_F(PanelSurfaceTest, AClickOnAnOfficerButtonSwitchesTheDutyPanelOnce)
+{
+    HidePanelTemplates();
+    for (const char* scene : {"A3_WEAPONS", "A3_ALLWEAPONS", "A3_ENGINEER", "A3_DEFENSE"})
+        UIHideScene(tString(scene));
+    tWeaponsPanel::ResetDisplayState();
+    RegisterBattlePanels();
+    tState_Namespace_Tactical::RegisterBattleBindings();
+    // The commands the widgets post, as the program's sink queues them.
+    nGlueTest::RecordedCommands().clear();
+    SetUICommandSink(nGlueTest::RecordCommand);
+    const auto posted = [] { return std::exchange(nGlueTest::RecordedCommands(), {}); };
+    fServices.fHasShip = true;
+    fServices.fShipId = kShip;
+    auto ui = std::make_unique<tState_Namespace_Tactical::tTacticalInterface>(&State());
+    ASSERT_TRUE(ui->LoadLayout());
+    ui->Tick();
+    ui->Tick();
+    auto* radio = dynamic_cast<tRadioGroup*>(FindSceneObjectByName(&fStage, "officerbutton800"));
+    ASSERT_NE(radio, nullptr);
+    EXPECT_EQ(radio->GetValue(), 1) << "the helm's button is selected with the helm panel";
+    EXPECT_EQ(posted(), std::vector<uint32_t>{}) << "selecting it posts nothing";
+    const auto shown = [](const char* scene) {
+        const tObjBase* object = FindTemplateControl(tString(scene), tString(""));
+        return object != nullptr && object->mIsShown();
+    };
+    EXPECT_TRUE(shown("A3_HELM"));
+
+    // The stage hands a button's click back to it as a command event, through its radio.
+    const auto click = [&](const char* name) {
+        tObjBase* button = FindSceneObjectByName(radio, name);
+        ASSERT_NE(button, nullptr) << name;
+        tUIEvent command;
+        command.mSetType(nUIEvent::kCommand);
+        command.mSetWord(3, button->mGetAssetId());
+        command.mSetObject(4, button);
+        command.mSetWord(5, 0);
+        radio->mHandleEvent(command);
+    };
+    struct tCase {
+        const char* fButton;
+        uint32_t fDuty;
+        const char* fScene;
+    };
+    for (const tCase& c : {tCase{"Engineer", 0x1010C, "A3_ENGINEER"}, tCase{"Defense", 0x10111, "A3_DEFENSE"},
+                           tCase{"Helm", 0x1010B, "A3_HELM"}}) {
+        SCOPED_TRACE(c.fButton);
+        click(c.fButton);
+        const std::vector<uint32_t> duty = posted();
+        ASSERT_EQ(duty, std::vector<uint32_t>{c.fDuty}) << "the click posts its duty once";
+        tGameEvent event;
+        event.fType = duty.front();
+        ui->HandleEvent(event);
+        ui->Tick();
+        EXPECT_TRUE(shown(c.fScene));
+        EXPECT_EQ(radio->GetValue(), static_cast<int32_t>(c.fDuty - 0x1010A));
+        EXPECT_EQ(posted(), std::vector<uint32_t>{}) << "and nothing comes back";
+        click(c.fButton);
+        EXPECT_EQ(posted(), std::vector<uint32_t>{}) << "a click on the chosen button again does nothing";
+    }
+    // A key's duty command selects the button without posting anything.
+    tGameEvent energy;
+    energy.fType = 0x10115;
+    ui->HandleEvent(energy);
+    EXPECT_EQ(radio->GetValue(), 11);
+    EXPECT_EQ(posted(), std::vector<uint32_t>{});
+
+    ui.reset();
+    SetUICommandSink(nullptr);
+    tState_Namespace_Tactical::UnregisterBattleBindings();
     tWeaponsPanel::ResetDisplayState();
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }

@@ -65,6 +65,18 @@ inline uint16_t SpriteMiddle(uint32_t id)
     return colour;
 }
 
+// The test stage, whose radio groups are the framework's: the officer buttons select in
+// them as on the game's stage.
+class tRadioStage : public nGlueTest::tTestUIStage {
+public:
+    tObjBase* mCreateHook(uint32_t assetId) override
+    {
+        const tAsset* asset = gCastMgr.mGetCast(assetId);
+        return asset != nullptr && asset->fKind == kRadioGroupKind ? nullptr : tTestUIStage::mCreateHook(assetId);
+    }
+    static constexpr uint16_t kRadioGroupKind = 17;
+};
+
 class tPanelSurfaceKit : public nPanelKit::tPanelKit {
 protected:
     void SetUp() override
@@ -163,7 +175,7 @@ protected:
     std::string fSavedCommandLine;
     std::string fSavedRoot;
     nSurfaceTest::tGuardedSurface fSurface{kWidth, kHeight, kWidth * 2 + 8, kBackdrop};
-    nGlueTest::tTestUIStage fStage;
+    tRadioStage fStage;
 };
 
 }  // namespace nPanelSurfaceKit
