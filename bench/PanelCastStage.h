@@ -38,19 +38,6 @@
 
 namespace nBench {
 
-// Ours and the baseline each behind a call of its own, so neither is inlined into the
-// other's timing.
-template <class tWork>
-[[gnu::noinline]] void RunOurs(tWork& work)
-{
-    work();
-}
-template <class tWork>
-[[gnu::noinline]] void RunBaseline(tWork& work)
-{
-    work();
-}
-
 template <class tSet = tTestShipSystems>
 class tPanelCastStage {
 public:

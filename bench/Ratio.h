@@ -48,4 +48,17 @@ void RatioPrepared(benchmark::State& state, tPrepare prepare, tOurs ours, tBasel
     nDetail::RunRatio<true>(state, prepare, ours, baseline, counter);
 }
 
+// Ours and the baseline each behind a call of its own, so that neither is inlined into the
+// other's timing and an instruction count (callgrind) names each.
+template <class tWork>
+[[gnu::noinline]] void RunOurs(tWork& work)
+{
+    work();
+}
+template <class tWork>
+[[gnu::noinline]] void RunBaseline(tWork& work)
+{
+    work();
+}
+
 }  // namespace nBench

@@ -95,17 +95,6 @@ void Replay(const std::vector<tOp>& ops, tView3D& view)
     }
 }
 
-template <class tWork>
-[[gnu::noinline]] void RunOurs(tWork& work)
-{
-    work();
-}
-template <class tWork>
-[[gnu::noinline]] void RunBaseline(tWork& work)
-{
-    work();
-}
-
 void OpenView(tView3D& view)
 {
     view.mSetViewport(800, 600, 0, 0);
@@ -170,7 +159,7 @@ void BM_HudMarkers(benchmark::State& state)
         view.mSetCameraMatrix(&camera);
     };
     nBench::Ratio(
-        state, [&] { RunOurs(ours); }, [&] { RunBaseline(baseline); }, "ours_over_replay");
+        state, [&] { nBench::RunOurs(ours); }, [&] { nBench::RunBaseline(baseline); }, "ours_over_replay");
     state.counters["calls"] = static_cast<double>(ops.size());
 }
 BENCHMARK(BM_HudMarkers);
@@ -218,7 +207,7 @@ void BM_RedicleDraw(benchmark::State& state)
     auto ours = [&] { redicle.Draw(&target, &view, 0); };
     auto baseline = [&] { Replay(ops, view); };
     nBench::Ratio(
-        state, [&] { RunOurs(ours); }, [&] { RunBaseline(baseline); }, "ours_over_replay");
+        state, [&] { nBench::RunOurs(ours); }, [&] { nBench::RunBaseline(baseline); }, "ours_over_replay");
     state.counters["calls"] = static_cast<double>(ops.size());
     gVQXTexMgr = kept;
     SetRedicleServices(nullptr);

@@ -39,19 +39,6 @@ public:
     tEntityLight fLight;
 };
 
-// Each side called through a function of its own, so that an instruction count
-// (callgrind) names it.
-template <class tWork>
-[[gnu::noinline]] void RunOurs(tWork& work)
-{
-    work();
-}
-template <class tWork>
-[[gnu::noinline]] void RunBaseline(tWork& work)
-{
-    work();
-}
-
 // The camera at (0, 0, 600) looking down the z axis, 800 by 600.
 struct tRenderBench {
     explicit tRenderBench(nShipTest::tFlightWorld& world) : fServices(fLogs, world.fManager)
@@ -146,9 +133,11 @@ void BM_Render3D(benchmark::State& state)
     };
     const auto ours = [&] { bench.fPass.Render3D(&bench.fView, inputs); };
     if (state.range(1) == 0)
-        nBench::Ratio(state, [&] { RunOurs(ours); }, [&] { RunBaseline(plain); }, "render_over_plain");
+        nBench::Ratio(
+            state, [&] { nBench::RunOurs(ours); }, [&] { nBench::RunBaseline(plain); }, "render_over_plain");
     else
-        nBench::Ratio(state, [&] { RunOurs(ours); }, [&] { RunBaseline(mended); }, "render_over_mended");
+        nBench::Ratio(
+            state, [&] { nBench::RunOurs(ours); }, [&] { nBench::RunBaseline(mended); }, "render_over_mended");
     if (bench.fPass.fLists.fDepth.fCount < ships / 2)
         state.SkipWithError("most ships were culled");
 }
@@ -222,7 +211,8 @@ void BM_BuildVisibleSet(benchmark::State& state)
         benchmark::DoNotOptimize(boxes);
     };
     const auto ours = [&] { pass.fLists.BuildVisibleSet(world.fManager, &look, frame, false); };
-    nBench::Ratio(state, [&] { RunOurs(ours); }, [&] { RunBaseline(plain); }, "cull_over_plain");
+    nBench::Ratio(
+        state, [&] { nBench::RunOurs(ours); }, [&] { nBench::RunBaseline(plain); }, "cull_over_plain");
     state.counters["drawn"] = pass.fLists.fDepth.fCount;
     if (pass.fLists.fDepth.fCount != static_cast<int32_t>(keys.size()) ||
         pass.fLists.fOffscreen.fCount != static_cast<int32_t>(offscreen.size()))
@@ -337,7 +327,8 @@ void BM_BattleFrame(benchmark::State& state)
         view.mEndFrame();
         oursTime += std::chrono::steady_clock::now() - start;
     };
-    nBench::Ratio(state, [&] { RunOurs(ours); }, [&] { RunBaseline(plain); }, "frame_over_plain");
+    nBench::Ratio(
+        state, [&] { nBench::RunOurs(ours); }, [&] { nBench::RunBaseline(plain); }, "frame_over_plain");
     state.counters["drawn"] = pass.fLists.fDepth.fCount;
     // The pass's own frames per second.
     const double seconds = std::chrono::duration<double>(oursTime).count();
