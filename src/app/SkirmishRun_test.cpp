@@ -139,6 +139,13 @@ bool PauseSign(const tScreenshot& shot)
     return false;
 }
 
+// Where the line-up names the player's empire and the first computer side's (the images
+// of the empires' names, white capitals after the empire's colour).
+constexpr int32_t kPlayerEmpireName[2] = {562, 149};
+constexpr int32_t kFirstSideEmpireName[2] = {104, 259};
+constexpr int32_t kRaceNameWidth = 72;
+constexpr int32_t kRaceNameHeight = 10;
+
 // Text in the scene's rectangle: a pixel of the captions' white.
 bool TextIn(const tScreenshot& shot, int32_t left, int32_t top, int32_t width, int32_t height)
 {
@@ -188,8 +195,25 @@ protected:
         return [this, name](uint64_t) { fInput.mPressKey(name); };
     }
 
+    // From the intro through the main and set-up menus to the skirmish screen.
+    std::vector<tStep> ToTheSkirmishScreen()
+    {
+        return {
+            {"startup", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); },
+             [](const tScreenshot& shot, const tScreenshot&) { return Near(shot.At(X(600), Y(40)), 0x102040); }},
+            {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); },
+             [](const tScreenshot& shot, const tScreenshot&) { return ShowsMainMenu(shot); }},
+            {"CS_setup", Click(250, 130),
+             [](const tScreenshot& shot, const tScreenshot&) { return ShowsSetupMenu(shot); }},
+            {"skirmish", Click(250, 130),
+             [](const tScreenshot& shot, const tScreenshot&) { return SkirmishScreen(shot); }},
+        };
+    }
+
     // The line-up once the player's race was changed.
     tScreenshot fRaceShown;
+    // The vessel browser showing a class.
+    tScreenshot fClassShown;
 
     // Runs the program through the steps, each step's frame kept as a PNG, then closes
     // its window; every step was done, no switch was refused, and the program ended with
@@ -240,68 +264,107 @@ protected:
 
 TEST_P(SkirmishRun, TheSkirmishRoadLeadsFromTheMainMenuIntoTheBattle)
 {
-    const std::vector<tStep> steps = {
-        {"startup", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); },
-         [](const tScreenshot& shot, const tScreenshot&) { return Near(shot.At(X(600), Y(40)), 0x102040); }},
-        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); },
-         [](const tScreenshot& shot, const tScreenshot&) { return ShowsMainMenu(shot); }},
-        {"CS_setup", Click(250, 130), [](const tScreenshot& shot, const tScreenshot&) { return ShowsSetupMenu(shot); }},
-        {"skirmish", Click(250, 130), [](const tScreenshot& shot, const tScreenshot&) { return SkirmishScreen(shot); }},
-        {"Customize", Click(240, 270), [](const tScreenshot& shot, const tScreenshot&) { return LineUp(shot); }},
-        // The drill, the list's second row: its briefing replaces the first mission's.
-        {"PatrolDrill", Click(40, 35),
-         [](const tScreenshot& shot, const tScreenshot& before) {
-             return LineUp(shot) && Differs(before, shot, 340, 10, 290, 60);
-         }},
-        // Another race: the first ship slot shows a class of that race.
-        {"PlayerRace", Click(460, 150),
-         [&](const tScreenshot& shot, const tScreenshot& before) {
-             fRaceShown = shot;
-             return LineUp(shot) && Differs(before, shot, 200, 154, 120, 20);
-         }},
-        {"VesselLibrary", Click(20, 160),
-         [](const tScreenshot& shot, const tScreenshot&) { return VesselBrowser(shot); }},
-        // The frigates' page, and its class taken into the slot: the slot shows its name.
-        {"Frigate", Click(46, 418),
-         [](const tScreenshot& shot, const tScreenshot& before) {
-             return VesselBrowser(shot) && Differs(before, shot, 36, 56, 280, 262);
-         }},
-        {"ShipChosen", Click(450, 418),
-         [&](const tScreenshot& shot, const tScreenshot&) {
-             return LineUp(shot) && Differs(fRaceShown, shot, 200, 154, 120, 20);
-         }},
-        // The first computer side's race: the line-up shows no more of it than the button.
-        {"ComputerRace", Click(20, 260), [](const tScreenshot& shot, const tScreenshot&) { return LineUp(shot); }},
-        // The advanced line-up, and two ships of the computer side's race hand-picked for it:
-        // each slot shows its class.
-        {"Advanced", Click(440, 450), [](const tScreenshot& shot, const tScreenshot&) { return AdvancedLineUp(shot); }},
-        {"ComputerShip1", Click(20, 260),
-         [](const tScreenshot& shot, const tScreenshot&) { return VesselBrowser(shot); }},
-        {"ComputerShip1Chosen", Click(450, 418),
-         [&](const tScreenshot& shot, const tScreenshot&) {
-             return AdvancedLineUp(shot) && TextIn(shot, 200, 254, 120, 20);
-         }},
-        {"ComputerShip2", Click(20, 290),
-         [](const tScreenshot& shot, const tScreenshot&) { return VesselBrowser(shot); }},
-        {"ComputerShip2Chosen", Click(450, 418),
-         [&](const tScreenshot& shot, const tScreenshot&) {
-             return AdvancedLineUp(shot) && TextIn(shot, 200, 284, 120, 20);
-         }},
-        {"tactical", Click(20, 450), [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot); }},
-        // Once the battle runs, the player's ship in the view.
-        {"battle", nullptr,
-         [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot) && ShipInTheView(shot); }},
-        // The top-down camera by its key: the view seen from another eye.
-        {"camera", Key("F1"),
-         [](const tScreenshot& shot, const tScreenshot& before) {
-             return BattleView(shot) && Differs(before, shot, kBattleViewLeft, kBattleViewTop, 400, 400);
-         }},
-        // Paused, the pause sign at the viewport's centre; resumed, gone.
-        {"paused", Key("Pause"), [](const tScreenshot& shot, const tScreenshot&) { return PauseSign(shot); }},
-        {"resumed", Key("Pause"),
-         [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot) && !PauseSign(shot); }},
-    };
+    std::vector<tStep> steps = ToTheSkirmishScreen();
+    steps.insert(
+        steps.end(),
+        {
+            // The line-up names the player's empire beside its button and the first computer
+            // side's beside that side's.
+            {"Customize", Click(240, 270),
+             [](const tScreenshot& shot, const tScreenshot&) {
+                 return LineUp(shot) &&
+                        TextIn(shot, kPlayerEmpireName[0], kPlayerEmpireName[1], kRaceNameWidth, kRaceNameHeight) &&
+                        TextIn(shot, kFirstSideEmpireName[0], kFirstSideEmpireName[1], kRaceNameWidth, kRaceNameHeight);
+             }},
+            // The drill, the list's second row: its briefing replaces the first mission's.
+            {"PatrolDrill", Click(40, 35),
+             [](const tScreenshot& shot, const tScreenshot& before) {
+                 return LineUp(shot) && Differs(before, shot, 340, 10, 290, 60);
+             }},
+            // Another race: the first ship slot shows a class of that race.
+            {"PlayerRace", Click(460, 150),
+             [&](const tScreenshot& shot, const tScreenshot& before) {
+                 fRaceShown = shot;
+                 return LineUp(shot) && Differs(before, shot, 200, 154, 120, 20) &&
+                        Differs(before, shot, kPlayerEmpireName[0], kPlayerEmpireName[1], kRaceNameWidth,
+                                kRaceNameHeight);
+             }},
+            {"VesselLibrary", Click(20, 160),
+             [](const tScreenshot& shot, const tScreenshot&) { return VesselBrowser(shot); }},
+            // The frigates' page, and its class taken into the slot: the slot shows its name.
+            {"Frigate", Click(46, 418),
+             [](const tScreenshot& shot, const tScreenshot& before) {
+                 return VesselBrowser(shot) && Differs(before, shot, 36, 56, 280, 262);
+             }},
+            {"ShipChosen", Click(450, 418),
+             [&](const tScreenshot& shot, const tScreenshot&) {
+                 return LineUp(shot) && Differs(fRaceShown, shot, 200, 154, 120, 20);
+             }},
+            // The first computer side's next race: its name beside the button changes.
+            {"ComputerRace", Click(20, 260),
+             [](const tScreenshot& shot, const tScreenshot& before) {
+                 return LineUp(shot) && Differs(before, shot, kFirstSideEmpireName[0], kFirstSideEmpireName[1],
+                                                kRaceNameWidth, kRaceNameHeight);
+             }},
+            // The advanced line-up, and two ships of the computer side's race hand-picked for it:
+            // each slot shows its class.
+            {"Advanced", Click(440, 450),
+             [](const tScreenshot& shot, const tScreenshot&) { return AdvancedLineUp(shot); }},
+            {"ComputerShip1", Click(20, 260),
+             [](const tScreenshot& shot, const tScreenshot&) { return VesselBrowser(shot); }},
+            {"ComputerShip1Chosen", Click(450, 418),
+             [&](const tScreenshot& shot, const tScreenshot&) {
+                 return AdvancedLineUp(shot) && TextIn(shot, 200, 254, 120, 20);
+             }},
+            {"ComputerShip2", Click(20, 290),
+             [](const tScreenshot& shot, const tScreenshot&) { return VesselBrowser(shot); }},
+            {"ComputerShip2Chosen", Click(450, 418),
+             [&](const tScreenshot& shot, const tScreenshot&) {
+                 return AdvancedLineUp(shot) && TextIn(shot, 200, 284, 120, 20);
+             }},
+            {"tactical", Click(20, 450), [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot); }},
+            // Once the battle runs, the player's ship in the view.
+            {"battle", nullptr,
+             [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot) && ShipInTheView(shot); }},
+            // The top-down camera by its key: the view seen from another eye.
+            {"camera", Key("F1"),
+             [](const tScreenshot& shot, const tScreenshot& before) {
+                 return BattleView(shot) && Differs(before, shot, kBattleViewLeft, kBattleViewTop, 400, 400);
+             }},
+            // Paused, the pause sign at the viewport's centre; resumed, gone.
+            {"paused", Key("Pause"), [](const tScreenshot& shot, const tScreenshot&) { return PauseSign(shot); }},
+            {"resumed", Key("Pause"),
+             [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot) && !PauseSign(shot); }},
+        });
     RunSteps("road", steps);
+}
+
+// The vessel browser's way back leads to the page before it, showing its class, and from
+// there to the line-up it was opened from.
+TEST_P(SkirmishRun, TheVesselBrowsersBackReturnsToTheLineUp)
+{
+    std::vector<tStep> steps = ToTheSkirmishScreen();
+    steps.insert(
+        steps.end(),
+        {
+            {"Customize", Click(240, 270), [](const tScreenshot& shot, const tScreenshot&) { return LineUp(shot); }},
+            {"VesselLibrary", Click(20, 160),
+             [&](const tScreenshot& shot, const tScreenshot&) {
+                 fClassShown = shot;
+                 return VesselBrowser(shot);
+             }},
+            {"Frigate", Click(46, 418),
+             [](const tScreenshot& shot, const tScreenshot& before) {
+                 return VesselBrowser(shot) && Differs(before, shot, 36, 56, 280, 262);
+             }},
+            // The page before it again, showing its class as it did (not an empty page).
+            {"Back", Click(450, 450),
+             [&](const tScreenshot& shot, const tScreenshot&) {
+                 return VesselBrowser(shot) && !Differs(fClassShown, shot, 36, 56, 280, 262);
+             }},
+            {"BackAgain", Click(450, 450), [](const tScreenshot& shot, const tScreenshot&) { return LineUp(shot); }},
+        });
+    RunSteps("back", steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLView, SkirmishRun, nProgramTest::GLViewOnly(), nProgramTest::ViewName);

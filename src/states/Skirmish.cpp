@@ -138,6 +138,7 @@ bool tState_Skirmish::Enter()
     if (!fLineUp)
         mFirstEnter();
     fSubScenes.clear();
+    fShipPageHulls.clear();
     mPushSubScene(fBottomMarker);
     fCurrentSubScene = GetName();
     ScreenUI().mShowSceneAt(kScene, true, kSkirmishControls, kSceneWidth, kSceneHeight);
@@ -313,6 +314,8 @@ void tState_Skirmish::mUpdateStartable()
 
 void tState_Skirmish::mOpenCustom(bool advanced)
 {
+    // Ship pages lie only above a custom scene: none is left once it shows.
+    fShipPageHulls.clear();
     fAdvanced = advanced ? 1 : 0;
     fCurrentSubScene = advanced ? kAdvancedScene : kCustomScene;
     fTemplate = advanced ? kAdvancedTeamTemplate : kTeamTemplate;
@@ -359,6 +362,8 @@ void tState_Skirmish::mUnloadAndPush()
 {
     if (fCurrentSubScene != nullptr)
         ScreenUI().mUnloadScene(fCurrentSubScene);
+    if (fCurrentSubScene != nullptr && std::strcmp(fCurrentSubScene, kShipScene) == 0)
+        fShipPageHulls.push_back(fHullType);
     mPushSubScene(fCurrentSubScene);
 }
 
@@ -370,6 +375,11 @@ void tState_Skirmish::mShowShipScene(int32_t hullClass, int32_t race)
     fHullType = hullClass < 0 ? kDefaultHull : hullClass;
     if (!fBrowser)
         fBrowser.emplace();
+    mFillShipPage(race);
+}
+
+void tState_Skirmish::mFillShipPage(int32_t race)
+{
     fBrowser->mSetup(race, fHullType, tString(kBrowserTemplate), nullptr);
     const auto at = std::find(kHullTypeCycle.begin(), kHullTypeCycle.end(), fHullType);
     if (at != kHullTypeCycle.end())
@@ -441,6 +451,15 @@ void tState_Skirmish::mGoBack()
     ScreenUI().mShowSceneAt(previous, true, kSkirmishControls, kSceneWidth, kSceneHeight);
     if (std::strcmp(previous, kScene) == 0)
         mFillMissionList(fShownMission);
+    // The ship page shown again fills its browser again with the hull type it showed:
+    // else it comes back empty.
+    if (std::strcmp(previous, kShipScene) == 0 && fBrowser) {
+        if (!fShipPageHulls.empty()) {
+            fHullType = fShipPageHulls.back();
+            fShipPageHulls.pop_back();
+        }
+        mFillShipPage(std::max(0, mEditedRace()));
+    }
 }
 
 void tState_Skirmish::mStepHullType(bool next)

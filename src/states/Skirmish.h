@@ -175,6 +175,8 @@ private:
     void mShowComputerSide(int32_t side);
     void mShowRaces();
     void mShowShipScene(int32_t hullClass, int32_t race);
+    // The browser of the ship page shown, for the hull type kept and this race.
+    void mFillShipPage(int32_t race);
     int32_t mEditedRace() const;
     void mUnloadAndPush();
     void mAcceptShip();
@@ -196,6 +198,8 @@ private:
     int32_t fPlayerRace = 0;
     std::optional<tShipUI> fBrowser;
     int32_t fHullType = 3;
+    // The hull type of each ship page on the scene stack, lowest first.
+    std::vector<int32_t> fShipPageHulls;
     const char* fTemplate = kTeamTemplate;
     uint8_t fAdvanced = 0;
     std::unique_ptr<tSkirmConnector> fLineUp;

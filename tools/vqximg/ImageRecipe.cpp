@@ -165,21 +165,22 @@ private:
         return result;
     }
 
-    void mText(int32_t x, int32_t y, uint32_t value, const std::string& text)
+    // Each glyph pixel a square of scale × scale pixels; glyphs 4 × scale apart.
+    void mText(int32_t x, int32_t y, uint32_t value, const std::string& text, int32_t scale)
     {
         for (char c : text) {
             const tTinyGlyph* glyph = FindTiny(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
             if (!glyph)
                 mFail(std::string("the label font has no '") + c + "'");
-            for (int32_t row = 0; row < 5; ++row) {
-                for (int32_t column = 0; column < 3; ++column) {
+            for (int32_t row = 0; row < 5 * scale; ++row) {
+                for (int32_t column = 0; column < 3 * scale; ++column) {
                     const int32_t px = x + column, py = y + row;
-                    if ((glyph->fRows[row] & (4 >> column)) != 0 && px >= 0 && py >= 0 && px < fImage.fWidth &&
-                        py < fImage.fHeight)
+                    if ((glyph->fRows[row / scale] & (4 >> (column / scale))) != 0 && px >= 0 && py >= 0 &&
+                        px < fImage.fWidth && py < fImage.fHeight)
                         fImage.mAt(px, py) = value;
                 }
             }
-            x += 4;
+            x += 4 * scale;
         }
     }
 
@@ -248,7 +249,7 @@ private:
                         fImage.mAt(x, top) = line;
                     for (int32_t y = top; y < top + cellHeight; ++y)
                         fImage.mAt(left, y) = line;
-                    mText(left + 2, top + 2, number, std::to_string(row * columns + column + 1));
+                    mText(left + 2, top + 2, number, std::to_string(row * columns + column + 1), 1);
                 }
             }
         } else if (verb == "cells") {
@@ -270,8 +271,10 @@ private:
                         fImage.mAt(x, y) = first + static_cast<uint32_t>(n);
             }
         } else if (verb == "label") {
-            mWords(5, "label <x> <y> <value> \"<text>\"");
-            mText(mNumber(1, -65536, 65536, "x"), mNumber(2, -65536, 65536, "y"), mValue(3), fWords[4]);
+            if (fWords.size() != 6)
+                mWords(5, "label <x> <y> <value> \"<text>\" [<scale>]");
+            const int32_t scale = fWords.size() == 6 ? mNumber(5, 1, 16, "scale") : 1;
+            mText(mNumber(1, -65536, 65536, "x"), mNumber(2, -65536, 65536, "y"), mValue(3), fWords[4], scale);
         } else if (verb == "hotspot" || verb == "mask") {
             if (fImage.fFormat != tImageFormat::kCursor)
                 mFail(verb + " is for a cursor only");

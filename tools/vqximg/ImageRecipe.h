@@ -16,7 +16,8 @@
 //   cells <x> <y> <w> <h> <columns> <count> <first value>
 //                             count cells of w × h from (x, y), columns to a row, row by
 //                             row downwards; cell n filled with value first + n
-//   label <x> <y> <value> "<text>"              digits, A to Z and blanks, 3 × 5 pixels
+//   label <x> <y> <value> "<text>" [<scale>]    digits, A to Z and blanks, 3 × 5 pixels
+//                             (each pixel scale × scale, 1 to 16; default 1)
 //   hotspot <x> <y>           cursor only
 //   mask <x> <y> <w> <h>      cursor only: a transparent area
 //
@@ -43,8 +44,14 @@ struct tImage {
     int32_t fHotX = 0;
     int32_t fHotY = 0;
 
-    uint32_t& mAt(int32_t x, int32_t y) { return fPixels[static_cast<size_t>(y) * static_cast<size_t>(fWidth) + static_cast<size_t>(x)]; }
-    uint32_t mAt(int32_t x, int32_t y) const { return fPixels[static_cast<size_t>(y) * static_cast<size_t>(fWidth) + static_cast<size_t>(x)]; }
+    uint32_t& mAt(int32_t x, int32_t y)
+    {
+        return fPixels[static_cast<size_t>(y) * static_cast<size_t>(fWidth) + static_cast<size_t>(x)];
+    }
+    uint32_t mAt(int32_t x, int32_t y) const
+    {
+        return fPixels[static_cast<size_t>(y) * static_cast<size_t>(fWidth) + static_cast<size_t>(x)];
+    }
 };
 
 tImage DrawRecipe(const std::string& text, const std::string& file);
