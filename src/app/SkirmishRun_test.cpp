@@ -143,6 +143,8 @@ bool PauseSign(const tScreenshot& shot)
 // of the empires' names, white capitals after the empire's colour).
 constexpr int32_t kPlayerEmpireName[2] = {562, 149};
 constexpr int32_t kFirstSideEmpireName[2] = {104, 259};
+// Where it shows the first computer side's team number.
+constexpr int32_t kFirstSideTeam[2] = {282, 259};
 constexpr int32_t kRaceNameWidth = 72;
 constexpr int32_t kRaceNameHeight = 10;
 
@@ -269,12 +271,14 @@ TEST_P(SkirmishRun, TheSkirmishRoadLeadsFromTheMainMenuIntoTheBattle)
         steps.end(),
         {
             // The line-up names the player's empire beside its button and the first computer
-            // side's beside that side's.
+            // side's beside that side's, with the side's team number.
             {"Customize", Click(240, 270),
              [](const tScreenshot& shot, const tScreenshot&) {
                  return LineUp(shot) &&
                         TextIn(shot, kPlayerEmpireName[0], kPlayerEmpireName[1], kRaceNameWidth, kRaceNameHeight) &&
-                        TextIn(shot, kFirstSideEmpireName[0], kFirstSideEmpireName[1], kRaceNameWidth, kRaceNameHeight);
+                        TextIn(shot, kFirstSideEmpireName[0], kFirstSideEmpireName[1], kRaceNameWidth,
+                               kRaceNameHeight) &&
+                        TextIn(shot, kFirstSideTeam[0], kFirstSideTeam[1], 16, 10);
              }},
             // The drill, the list's second row: its briefing replaces the first mission's.
             {"PatrolDrill", Click(40, 35),
@@ -305,6 +309,18 @@ TEST_P(SkirmishRun, TheSkirmishRoadLeadsFromTheMainMenuIntoTheBattle)
              [](const tScreenshot& shot, const tScreenshot& before) {
                  return LineUp(shot) && Differs(before, shot, kFirstSideEmpireName[0], kFirstSideEmpireName[1],
                                                 kRaceNameWidth, kRaceNameHeight);
+             }},
+            // Its next team: the number beside the team button changes (the button itself is
+            // lit under the pointer).
+            {"ComputerTeam", Click(210, 260),
+             [](const tScreenshot& shot, const tScreenshot& before) {
+                 return Differs(before, shot, kFirstSideTeam[0], kFirstSideTeam[1], 16, 10);
+             }},
+            // The drill closes the teams above 1, so that was the player's team 0: once more
+            // gives the side its own team 1 again.
+            {"ComputerTeamAgain", Click(210, 260),
+             [](const tScreenshot& shot, const tScreenshot& before) {
+                 return Differs(before, shot, kFirstSideTeam[0], kFirstSideTeam[1], 16, 10);
              }},
             // The advanced line-up, and two ships of the computer side's race hand-picked for it:
             // each slot shows its class.
