@@ -304,9 +304,10 @@ TEST_F(tMapTurnHeadlineTest, APlayersBattleTakesANeutralHexAndTheirStarbaseRaise
     const tHexPoint home(6, 1);
     const tHexPoint neutral(5, 1);
     const std::string at = "5 1";
-    // Links in order: the servers node, bob, alice.
-    nServerHostTest::tCentral central(
-        {tAdmissionDecision::Server(), tAdmissionDecision::Client("bob"), tAdmissionDecision::Client("alice")}, false);
+    // Links in order: the servers node, bob, alice, the servers node after the kill.
+    nServerHostTest::tCentral central({tAdmissionDecision::Server(), tAdmissionDecision::Client("bob"),
+                                       tAdmissionDecision::Client("alice"), tAdmissionDecision::Server()},
+                                      false);
     const std::string port = std::to_string(central.Port());
     WriteServers(central.Port(), "0", false, true);
     std::unique_ptr<tSpawnedProgram> servers = nServerHostTest::StartServersNode(kNode, fFolder);
@@ -375,14 +376,42 @@ TEST_F(tMapTurnHeadlineTest, APlayersBattleTakesANeutralHexAndTheirStarbaseRaise
                 << hex.GetColumn() << "," << hex.GetRow();
             EXPECT_NE(MapHex(central, hex).GetPoliticalControl(), 0U);
         }
-    // The next turn passes.
-    WholeTurn(central);
+    // The next turns pass; the database saves at every turn after its first three.
+    for (int next = 0; next < 3; ++next)
+        WholeTurn(central);
     EXPECT_EQ(Count(ServersLog(), kTimedOut), 0U);
-    EXPECT_EQ(MapHex(central, neutral).GetPoliticalControl(), 0U);
+    const tMetaMapHex kept = MapHex(central, neutral);
+    EXPECT_EQ(kept.GetPoliticalControl(), 0U);
+    const tServCharacter host = nServerHostTest::StoredCharacter(central, aliceID);
+
+    // The node killed once the next turn's save is seen and started again over the same
+    // folder with the map file gone: the hex, its base character and alice as saved.
+    servers->mWriteLine("held");
+    ASSERT_EQ(ReadUntil(*servers, "held").rfind("held ", 0), 0U);
+    AskTurn(central);
+    ASSERT_EQ(ReadUntil(*servers, "auto save"), "auto save");
+    ASSERT_TRUE(servers->mKill());
+    servers->mWait();
+    nSwitchTest::WaitUntil([&] { return log.Contents().find("Connection to switch 1 closed") != std::string::npos; },
+                           "the loss of the servers' link");
+    std::filesystem::remove(fFolder / "maps/Frontier.mvm");
+    servers = nServerHostTest::StartServersNode(kNode, fFolder);
+    const tMetaMapHex restored = MapHex(central, neutral);
+    EXPECT_EQ(restored.GetPoliticalControl(), 0U);
+    EXPECT_EQ(restored.GetStarbaseType(), kept.GetStarbaseType());
+    EXPECT_EQ(restored.GetBaseVictoryPoints(), kept.GetBaseVictoryPoints());
+    EXPECT_EQ(restored.GetCurrentVictoryPoints(), kept.GetCurrentVictoryPoints());
+    EXPECT_EQ(baseCharactersAt(neutral), std::vector<int32_t>{0});
+    const tServCharacter again = nServerHostTest::StoredCharacter(central, aliceID);
+    EXPECT_EQ(again.GetLocation(), neutral);
+    EXPECT_EQ(again.GetLifetimePrestige(), host.GetLifetimePrestige());
+    EXPECT_EQ(again.GetRank(), host.GetRank());
+    EXPECT_EQ(again.GetMedals(), host.GetMedals());
+    WholeTurn(central);
 
     nServerHostTest::EndNode(*alice, "alice");
     nServerHostTest::EndNode(*bob, "bob");
-    nServerHostTest::CloseNode(*servers, "the servers node");
+    nServerHostTest::CloseNode(*servers, "the second servers node");
 }
 
 TEST_F(tMapTurnHeadlineTest, AServersNodeKilledDuringATurnRestartsFromTheSavedDatabase)
