@@ -14,7 +14,8 @@
 // hexes and fleets as saved; the interrupted turn ends by the clock's time-out for
 // acknowledgements and the following turn passes. A players' battle in a hex of nobody's
 // takes it for the host's empire, turns its base's computer character to that empire, and
-// the host's starbase placed there raises it and the neighbours her empire holds.
+// the host's starbase placed there raises it and the neighbours her empire holds; a
+// restart keeps them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -292,11 +293,14 @@ TEST_F(tMapTurnHeadlineTest, AWholeCampaignTurnPassesWithEveryServerReal)
 
 // Alice and bob leave the Vehlani homeworld (6, 1) for its neighbour (5, 1), a hex of
 // nobody's with a planet and a base (its base computer character one of the Marauth's,
-// as a neutral base's is); the census makes no computer fleets. The asked turn offers alice the draft mission there,
-// bob is drafted, a computer character fills the enemy team and both play. Their reports: her empire's win takes the
-// hex (its 3 victory points, less the step 35, are below half of them) with the story, the base's computer character
-// turns Vehlani, and her starbase placed there raises the hex by 20 and the homeworld, the one neighbour of hers,
-// by 10.
+// as a neutral base's is); the census makes no computer fleets. The asked turn offers
+// alice the draft mission there, bob is drafted, a computer character fills the enemy
+// team and both play. Their reports: her empire's win takes the hex (its 3 victory
+// points, less the step 35, are below half of them) with the story, the base's computer
+// character turns Vehlani, and her starbase placed there raises the hex by 20 and the
+// homeworld, the one neighbour of hers, by 10. The servers node killed after a later
+// save and started again over the same folder without the map file keeps the hex, its
+// base character and alice's scores as saved.
 TEST_F(tMapTurnHeadlineTest, APlayersBattleTakesANeutralHexAndTheirStarbaseRaisesTheOwnHexes)
 {
     using nSwitch::tAdmissionDecision;
@@ -352,6 +356,7 @@ TEST_F(tMapTurnHeadlineTest, APlayersBattleTakesANeutralHexAndTheirStarbaseRaise
     const auto was = [&](const tHexPoint& hex) {
         return before[size_t(std::find(around.begin(), around.end(), hex) - around.begin())];
     };
+    EXPECT_EQ(was(neutral).GetBaseVictoryPoints(), 3U);
 
     nServerHostTest::SendReport(fFolder, *bob, "bob.txt", nServerHostTest::DraftedReport(battle.fTeams, at));
     nServerHostTest::SendReport(fFolder, *alice, "alice.txt", nServerHostTest::HostReport(battle.fTeams, at, starbase));
