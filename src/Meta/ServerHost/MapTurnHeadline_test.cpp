@@ -12,7 +12,10 @@
 // the start of a turn is seen, and started again over the same folder with the map file
 // gone, takes the map from the database: no base characters made or repaired again,
 // hexes and fleets as saved; the interrupted turn ends by the clock's time-out for
-// acknowledgements and the following turn passes.
+// acknowledgements and the following turn passes. A players' battle in a hex of nobody's
+// takes it for the host's empire, turns its base's computer character to that empire, and
+// the host's starbase placed there raises it and the neighbours her empire holds; a
+// restart keeps them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +28,7 @@
 
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/CauseTurnBreak.h"
+#include "Meta/ServerHost/testing/BattleReports.h"
 #include "Meta/ServerHost/testing/MapNewsQueries.h"
 #include "Meta/ServerHost/testing/NodeStandIns.h"
 #include "common/Log/LogTestSupport.h"
@@ -61,7 +65,7 @@ protected:
     // clock's turns only when asked (its own first turn and period far beyond the test),
     // Frontier the current map. The clock waits for acknowledgements longer than the
     // test, or, in a node of its own (the folder "clock" beside), the short time-out.
-    void WriteServers(uint16_t port, const std::string& maxBattles, bool clockApart) const
+    void WriteServers(uint16_t port, const std::string& maxBattles, bool clockApart, bool playersBattle = false) const
     {
         const std::string n = "\r\n";
         nServerHostTest::WriteDraftServers(fFolder, port, QV_DATA_SRC_DIR, QV_SAMPLE_DATA_DIR, QV_MM_SCRIPT_DRAFT,
@@ -83,6 +87,30 @@ protected:
         }
         std::string metaMap = nPlatform::ReadFileText(std::string(QV_DATA_SRC_DIR) + "/Profiles/MetaMap.gf");
         Replace(metaMap, "MaxBattlesPerTurn = 5", "MaxBattlesPerTurn = " + maxBattles);
+        if (playersBattle) {
+            // Short moves; a mission is offered in a hex of nobody's (which scores as an
+            // enemy's); the starbase class of the first empire in the ship table.
+            Replace(metaMap, "MovementDelayInMilliseconds = 60000", "MovementDelayInMilliseconds = 1000");
+            // The first empire's worst enemy is the second, whose ships the sample table has.
+            Replace(metaMap, "Vehlani = 0" + n + "Draketh = 50", "Vehlani = 0" + n + "Draketh = 950");
+            std::string matching = nPlatform::ReadFileText(fFolder / "Profiles/Servers/MissionMatching.gf");
+            matching += "[PoliticsScoring]" + n + "LookingForOwnHexInEnemy = 0" + n;
+            // The enemy team's computer character of the second empire (the Marauth,
+            // whose ships the table lacks, not preferred in a hex of nobody's).
+            Replace(matching, "[RelationshipScoring]" + n,
+                    "[RelationshipScoring]" + n + "MarauthNeutralWeight = 0.0" + n);
+            fFolder.Write("Profiles/Servers/MissionMatching.gf", matching);
+            // No computer fleets: one of the first empire on the mission's hex would tie
+            // with bob for the escort's slot and win it on its lower id.
+            Replace(metaMap, "TargetPopulationToEconomicRatio = 0.5", "TargetPopulationToEconomicRatio = 0.0");
+            Replace(metaMap, "MarauthPopulationRatio = 0.1", "MarauthPopulationRatio = 0.0");
+            Replace(metaMap, "MonsterPopulationRatio = 0.05", "MonsterPopulationRatio = 0.0");
+            nServerHostTest::AddStarbaseClass(fFolder);
+            // The turns come only when asked: the starbase is built from the first year.
+            std::string ships = nPlatform::ReadFileText(fFolder / "specs/campaignships.txt");
+            Replace(ships, "STARBASE\t300\t-\t3\t", "STARBASE\t300\t-\t1\t");
+            fFolder.Write("specs/campaignships.txt", ships);
+        }
         fFolder.Write("Profiles/Servers/MetaMap.gf", metaMap);
         std::string assets = nPlatform::ReadFileText(fFolder / "Profiles/Servers/Assets.gf");
         Replace(assets, "[Paths]" + n, "[Paths]" + n + "Maps = \"maps\\\"" + n);
@@ -185,8 +213,9 @@ protected:
         }
         return {kept, moved};
     }
-    // The first start: the base characters made once; their count.
-    size_t FirstStart(nServerHostTest::tCentral& central) const
+    // The first start: the base characters made once (and, unless the census makes none,
+    // the census's computer fleets); their count.
+    size_t FirstStart(nServerHostTest::tCentral& central, bool fleets = true) const
     {
         nSwitchTest::WaitUntil([&] { return Count(ServersLog(), kBaseAIs) == 1; },
                                "the base characters of the new map");
@@ -195,8 +224,9 @@ protected:
         EXPECT_GT(made, 0U);
         nSwitchTest::WaitUntil([&] { return BaseCharacters(Characters(central)) == made; },
                                "every base character at the database", kTurnGuardSeconds);
-        nSwitchTest::WaitUntil([&] { return !Fleets(Characters(central)).empty(); },
-                               "the start-up census's computer characters at the database", kTurnGuardSeconds);
+        if (fleets)
+            nSwitchTest::WaitUntil([&] { return !Fleets(Characters(central)).empty(); },
+                                   "the start-up census's computer characters at the database", kTurnGuardSeconds);
         return made;
     }
 
@@ -259,6 +289,134 @@ TEST_F(tMapTurnHeadlineTest, AWholeCampaignTurnPassesWithEveryServerReal)
     EXPECT_EQ(BaseCharacters(Characters(central)), made);
 
     nServerHostTest::CloseNode(*servers, "the servers node");
+}
+
+// Alice and bob leave the Vehlani homeworld (6, 1) for its neighbour (5, 1), a hex of
+// nobody's with a planet and a base (its base computer character one of the Marauth's,
+// as a neutral base's is); the census makes no computer fleets. The asked turn offers
+// alice the draft mission there, bob is drafted, a computer character fills the enemy
+// team and both play. Their reports: her empire's win takes the hex (its 3 victory
+// points, less the step 35, are below half of them) with the story, the base's computer
+// character turns Vehlani, and her starbase placed there raises the hex by 20 and the
+// homeworld, the one neighbour of hers, by 10. The servers node killed after a later
+// save and started again over the same folder without the map file keeps the hex, its
+// base character and alice's scores as saved.
+TEST_F(tMapTurnHeadlineTest, APlayersBattleTakesANeutralHexAndTheirStarbaseRaisesTheOwnHexes)
+{
+    using nSwitch::tAdmissionDecision;
+    tTestLogFile log;
+    const tHexPoint home(6, 1);
+    const tHexPoint neutral(5, 1);
+    const std::string at = "5 1";
+    // Links in order: the servers node, bob, alice, the servers node after the kill.
+    nServerHostTest::tCentral central({tAdmissionDecision::Server(), tAdmissionDecision::Client("bob"),
+                                       tAdmissionDecision::Client("alice"), tAdmissionDecision::Server()},
+                                      false);
+    const std::string port = std::to_string(central.Port());
+    WriteServers(central.Port(), "0", false, true);
+    std::unique_ptr<tSpawnedProgram> servers = nServerHostTest::StartServersNode(kNode, fFolder);
+    FirstStart(central, false);
+    EXPECT_EQ(MapHex(central, neutral).GetPoliticalControl(), 15U);
+    const auto baseCharactersAt = [&](const tHexPoint& hex) {
+        std::vector<int32_t> controls;
+        for (const tServCharacter& character : Characters(central))
+            if ((character.GetFlags() & tServCharacter::kBaseAI) != 0 && character.GetLocation() == hex)
+                controls.push_back(character.GetPoliticalControl());
+        return controls;
+    };
+    ASSERT_EQ(baseCharactersAt(neutral), std::vector<int32_t>{8});
+
+    auto bob = std::make_unique<tSpawnedProgram>(kNode, std::vector<std::string>{"client", port, "bob"});
+    const nDatabase::tID bobID = nServerHostTest::MissionClient(*bob, "Bob", "his");
+    ASSERT_TRUE(bobID.IsValid());
+    auto alice = std::make_unique<tSpawnedProgram>(kNode, std::vector<std::string>{"client", port, "alice"});
+    const nDatabase::tID aliceID = nServerHostTest::MissionClient(*alice, "Alice", "secret");
+    ASSERT_TRUE(aliceID.IsValid());
+    for (const auto& [node, id] :
+         std::vector<std::pair<tSpawnedProgram*, nDatabase::tID>>{{bob.get(), bobID}, {alice.get(), aliceID}}) {
+        EXPECT_EQ(nServerHostTest::StoredCharacter(central, id).GetLocation(), home);
+        node->mWriteLine("move " + at);
+        nSwitchTest::WaitUntil([&] { return nServerHostTest::StoredCharacter(central, id).GetLocation() == neutral; },
+                               "the move to the neutral hex", kTurnGuardSeconds);
+    }
+
+    // The turn's matching offers alice the mission in the neutral hex.
+    const uint32_t turn = AskTurn(central);
+    const nServerHostTest::tDraftedBattle battle = nServerHostTest::PlayDraftedBattle(*alice, *bob, aliceID, bobID);
+    ASSERT_TRUE(battle.fValid);
+    WaitForTurn(central, turn, "every turn-break server's acknowledgement of the asked turn");
+    const uint32_t starbase = nServerHostTest::MakeStarbase(central, aliceID);
+    ASSERT_NE(starbase, 0U);
+    std::vector<tHexPoint> around;
+    neutral.GetNeighbours(around, kWidth, kHeight);
+    around.push_back(neutral);
+    std::vector<tMetaMapHex> before;
+    for (const tHexPoint& hex : around)
+        before.push_back(MapHex(central, hex));
+    const auto was = [&](const tHexPoint& hex) {
+        return before[size_t(std::find(around.begin(), around.end(), hex) - around.begin())];
+    };
+    EXPECT_EQ(was(neutral).GetBaseVictoryPoints(), 3U);
+
+    nServerHostTest::SendReport(fFolder, *bob, "bob.txt", nServerHostTest::DraftedReport(battle.fTeams, at));
+    nServerHostTest::SendReport(fFolder, *alice, "alice.txt", nServerHostTest::HostReport(battle.fTeams, at, starbase));
+    nSwitchTest::WaitUntil([&] { return HasStory(central, "Sector (5,1) has been taken by the Vehlani Hegemony."); },
+                           "the story of the taken hex", kTurnGuardSeconds);
+    nSwitchTest::WaitUntil([&] { return MapHex(central, neutral).GetStarbaseType() == 1U; }, "the starbase on the map",
+                           kTurnGuardSeconds);
+    nSwitchTest::WaitUntil([&] { return baseCharactersAt(neutral) == std::vector<int32_t>{0}; },
+                           "the base's computer character turned", kTurnGuardSeconds);
+    // The hex reset to half its base points (1), then raised with its base by 20; the
+    // homeworld by 10; the other neighbours, held by others, unchanged.
+    nSwitchTest::WaitUntil(
+        [&] { return MapHex(central, home).GetCurrentVictoryPoints() == was(home).GetCurrentVictoryPoints() + 10; },
+        "the homeworld raised", kTurnGuardSeconds);
+    const tMetaMapHex taken = MapHex(central, neutral);
+    EXPECT_EQ(taken.GetPoliticalControl(), 0U);
+    EXPECT_EQ(taken.GetBaseVictoryPoints(), was(neutral).GetBaseVictoryPoints() + 20);
+    EXPECT_EQ(taken.GetCurrentVictoryPoints(), was(neutral).GetBaseVictoryPoints() / 2 + 20);
+    for (const tHexPoint& hex : around)
+        if (hex != neutral && hex != home) {
+            EXPECT_EQ(MapHex(central, hex).GetCurrentVictoryPoints(), was(hex).GetCurrentVictoryPoints())
+                << hex.GetColumn() << "," << hex.GetRow();
+            EXPECT_NE(MapHex(central, hex).GetPoliticalControl(), 0U);
+        }
+    // The next turns pass; the database saves at every turn after its first three.
+    for (int next = 0; next < 3; ++next)
+        WholeTurn(central);
+    EXPECT_EQ(Count(ServersLog(), kTimedOut), 0U);
+    const tMetaMapHex kept = MapHex(central, neutral);
+    EXPECT_EQ(kept.GetPoliticalControl(), 0U);
+    const tServCharacter host = nServerHostTest::StoredCharacter(central, aliceID);
+
+    // The node killed once the next turn's save is seen and started again over the same
+    // folder with the map file gone: the hex, its base character and alice as saved.
+    servers->mWriteLine("held");
+    ASSERT_EQ(ReadUntil(*servers, "held").rfind("held ", 0), 0U);
+    AskTurn(central);
+    ASSERT_EQ(ReadUntil(*servers, "auto save"), "auto save");
+    ASSERT_TRUE(servers->mKill());
+    servers->mWait();
+    nSwitchTest::WaitUntil([&] { return log.Contents().find("Connection to switch 1 closed") != std::string::npos; },
+                           "the loss of the servers' link");
+    std::filesystem::remove(fFolder / "maps/Frontier.mvm");
+    servers = nServerHostTest::StartServersNode(kNode, fFolder);
+    const tMetaMapHex restored = MapHex(central, neutral);
+    EXPECT_EQ(restored.GetPoliticalControl(), 0U);
+    EXPECT_EQ(restored.GetStarbaseType(), kept.GetStarbaseType());
+    EXPECT_EQ(restored.GetBaseVictoryPoints(), kept.GetBaseVictoryPoints());
+    EXPECT_EQ(restored.GetCurrentVictoryPoints(), kept.GetCurrentVictoryPoints());
+    EXPECT_EQ(baseCharactersAt(neutral), std::vector<int32_t>{0});
+    const tServCharacter again = nServerHostTest::StoredCharacter(central, aliceID);
+    EXPECT_EQ(again.GetLocation(), neutral);
+    EXPECT_EQ(again.GetLifetimePrestige(), host.GetLifetimePrestige());
+    EXPECT_EQ(again.GetRank(), host.GetRank());
+    EXPECT_EQ(again.GetMedals(), host.GetMedals());
+    WholeTurn(central);
+
+    nServerHostTest::EndNode(*alice, "alice");
+    nServerHostTest::EndNode(*bob, "bob");
+    nServerHostTest::CloseNode(*servers, "the second servers node");
 }
 
 TEST_F(tMapTurnHeadlineTest, AServersNodeKilledDuringATurnRestartsFromTheSavedDatabase)

@@ -1,6 +1,6 @@
-#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterQueryProcedures.h"
-
 #include <algorithm>
+
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterQueryProcedures.h"
 
 namespace nAsyncDatabaseProcedure {
 
@@ -11,7 +11,10 @@ void tGetCharacters::Serve(nArgs::tGetCharactersRequest& request)
     nArgs::tGetCharactersRequest::tGetCharactersResponse response;
     tCharacterList& characters = response.GetCharacters();
     const tIDList& ids = request.GetCharacterIDs();
-    if (ids.empty())
+    // No ids: with the humans-only flag the logged-on humans (whom a broadcast reaches),
+    // without it every character of the campaign, as the map's census, its repair of the
+    // base characters and a captured base's hand-over take it.
+    if (ids.empty() && request.GetHumansOnly())
         fpAsyncDatabase->GetLoggedOnCharacters(ids, characters, true);
     else
         fpAsyncDatabase->GetCharacters(ids, characters, true);

@@ -132,6 +132,12 @@ TEST_F(tQueryTest, GetCharactersByListAndHumansOnly)
     const auto loggedOn = GetCharacters({}, true);
     EXPECT_EQ(loggedOn.GetResult(), 0u);
     EXPECT_EQ(IDsOf(loggedOn.GetCharacters()), (std::vector<tID>{ids.fOnLine, ids.fNoShips}));
+    // Without the flag an empty list is every character, logged off, computer, base and
+    // dead ones included.
+    const auto every = GetCharacters({}, false);
+    EXPECT_EQ(every.GetResult(), 0u);
+    EXPECT_EQ(IDsOf(every.GetCharacters()),
+              (std::vector<tID>{ids.fOnLine, ids.fAway, ids.fComputer, ids.fBase, ids.fDead, ids.fNoShips}));
     const auto computerDropped = GetCharacters({ids.fComputer}, true);
     EXPECT_EQ(computerDropped.GetResult(), 2u);
     EXPECT_TRUE(computerDropped.GetCharacters().empty());
