@@ -30,6 +30,12 @@ using nTesting::tScreenshot;
 // The officer buttons' centres in the 800 x 600 layout.
 constexpr int32_t kConversionOfficer[2] = {73, 43};
 constexpr int32_t kSecurityOfficer[2] = {103, 25};
+constexpr int32_t kMapOfficer[2] = {43, 43};
+constexpr int32_t kFleetOfficer[2] = {103, 43};
+constexpr int32_t kPrefsOfficer[2] = {163, 43};
+// The map's zoom buttons.
+constexpr int32_t kZoomIn[2] = {15, 253};
+constexpr int32_t kZoomOut[2] = {107, 253};
 // The conversion page's sensor decoy button, and the cancel button of the entry in its
 // first slot.
 constexpr int32_t kSensorDecoy[2] = {111, 197};
@@ -169,6 +175,34 @@ TEST_P(ProgramBattleSecurity, ASensorDecoyIsConvertedAndCancelledAndTheSecurityP
     ASSERT_EQ(parties.size(), 1u) << fRun.fOutput;
     EXPECT_GT(parties[0], 0) << "the parties the refused send kept aboard";
     EXPECT_EQ(nProgramTest::CountOf(fRun.fOutput, "\nparties "), 1u) << "no party left or was lost";
+}
+
+// The preferences panel (panel 10). The 2D map panel (panel 7): its zoom-in button takes
+// the map from level 2 to 1, its zoom-out button back to 2. The fleet panel (panel 8):
+// the formation column shown, the battle screen's viewport narrowed to its left edge.
+TEST_P(ProgramBattleSecurity, ThePreferencesMapAndFleetPanelsAnswerTheirClicks)
+{
+    std::vector<tBattleStep> steps = ToTheRunningBattle();
+    steps.push_back(Click("a3-prefs", kPrefsOfficer, [](const std::string& output, const tScreenshot& shot) {
+        return output.find("panel 10\n") != std::string::npos && BrightAt(shot, 8, 94) >= kButton;
+    }));
+    steps.push_back(Click("a3-2dmap", kMapOfficer, [](const std::string& output, const tScreenshot& shot) {
+        return output.find("panel 7\n") != std::string::npos && BrightAt(shot, 8, 246) >= kButton &&
+               BrightAt(shot, 100, 246) >= kButton;
+    }));
+    steps.push_back(Click(nullptr, kZoomIn, [](const std::string& output, const tScreenshot&) {
+        return output.find("map zoom 1\n") != std::string::npos;
+    }));
+    steps.push_back(Click("a3-2dmap-out", kZoomOut, [](const std::string& output, const tScreenshot&) {
+        return output.find("map zoom 2\n") != std::string::npos;
+    }));
+    // The formation column's buttons stand at 552 in the cast.
+    steps.push_back(Click("a3-fleet", kFleetOfficer, [](const std::string& output, const tScreenshot& shot) {
+        const std::vector<long> viewport = LastNumbers(output, "viewport ");
+        return output.find("panel 8\n") != std::string::npos && viewport.size() == 4 && viewport[2] == 552 &&
+               BrightAt(shot, 552, 100) >= kButton;
+    }));
+    RunSteps("Quorvane2Duties", {"QV_PROBE_MISSION=Intercept"}, "others", steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattleSecurity, nProgramTest::GLViewOnly(), nProgramTest::ViewName);

@@ -20,7 +20,9 @@
 // panel's number, -1 for none), "bay K0 K1 K2 K3 K4" (the player's bay's shuttles of
 // each conversion kind, plain first), "conversions" followed by " KIND:PROGRESS" for
 // each entry the bay lists (a cancelled one answers 0), "parties P" (the ship's own
-// boarding parties); and each second the rectangles of
+// boarding parties), "map zoom Z" (the 2D map's zoom level while it is shown), "viewport L T R B" (the
+// battle screen's viewport, as a panel may narrow it); and each
+// second the rectangles of
 // the player's target as its reticle frames it ("reticle ID X Y R": the projected centre
 // and R, in window pixels, when it projects in front of the eye), the rectangles of
 // the overlay's markers of entities off the screen ("marker ID LEFT TOP RIGHT BOTTOM"),
@@ -61,6 +63,7 @@
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "states/FrontEndServices.h"
+#include "ui/MapControl.h"
 
 namespace nBattleProbe {
 
@@ -206,6 +209,11 @@ private:
             mPrintChanged(6, "view " + std::to_string(view.fLeft) + " " + std::to_string(view.fTop) + " " +
                                  std::to_string(view.fRight) + " " + std::to_string(view.fBottom));
             const tBattlePanel* panel = ui->GetCurrentPanel();
+            const tWindowRect& viewport = screen.GetViewport();
+            mPrintChanged(12, "viewport " + std::to_string(viewport.fLeft) + " " + std::to_string(viewport.fTop) + " " +
+                                  std::to_string(viewport.fRight) + " " + std::to_string(viewport.fBottom));
+            if (const t2DMapControl* map = t2DMapControl::Current())
+                mPrintChanged(11, "map zoom " + std::to_string(map->mGetZoom()));
             mPrintChanged(7, "panel " + std::to_string(panel != nullptr ? panel->PanelNumber() : -1));
         }
         const double now = static_cast<double>(nPlatform::MonotonicMicros()) / 1e6;
