@@ -99,6 +99,19 @@ long DecoyProgress(const std::string& output)
 
 class ProgramBattleSecurity : public nProgramTest::tProgramBattleSteps {
 protected:
+    ProgramBattleSecurity() { fPngPrefix = "Quorvane2Duties"; }
+
+    // From the intro to the running battle of the probe's mission.
+    std::vector<tBattleStep> ToTheRunningBattle()
+    {
+        std::vector<tBattleStep> steps = ToTheSetupMenu();
+        steps.push_back(ContinueToTheCover());
+        steps.push_back({nullptr, nullptr, [](const std::string& output, const tScreenshot&) {
+                             return output.find("battle running\n") != std::string::npos;
+                         }});
+        return steps;
+    }
+
     tBattleStep Click(const char* name, const int32_t (&point)[2],
                       std::function<bool(const std::string&, const tScreenshot&)> done)
     {
@@ -162,7 +175,7 @@ TEST_P(ProgramBattleSecurity, ASensorDecoyIsConvertedAndCancelledAndTheSecurityP
     steps.push_back(Click(nullptr, kSendAllMarines, [](const std::string& output, const tScreenshot&) {
         return output.find("cmd 0x1007A ") != std::string::npos;
     }));
-    RunSteps("Quorvane2Duties", {"QV_PROBE_MISSION=Intercept"}, "conversion", steps);
+    RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "conversion", steps);
     if (HasFatalFailure())
         return;
     // The bay as the battle started, before the conversion page was chosen.
@@ -174,7 +187,7 @@ TEST_P(ProgramBattleSecurity, ASensorDecoyIsConvertedAndCancelledAndTheSecurityP
     const std::vector<long> parties = LastNumbers(fRun.fOutput, "parties ");
     ASSERT_EQ(parties.size(), 1u) << fRun.fOutput;
     EXPECT_GT(parties[0], 0) << "the parties the refused send kept aboard";
-    EXPECT_EQ(nProgramTest::CountOf(fRun.fOutput, "\nparties "), 1u) << "no party left or was lost";
+    EXPECT_EQ(fRun.fOutput.find("\nparties "), fRun.fOutput.rfind("\nparties ")) << "no party left or was lost";
 }
 
 // The preferences panel (panel 10). The 2D map panel (panel 7): its zoom-in button takes
@@ -202,7 +215,7 @@ TEST_P(ProgramBattleSecurity, ThePreferencesMapAndFleetPanelsAnswerTheirClicks)
         return output.find("panel 8\n") != std::string::npos && viewport.size() == 4 && viewport[2] == 552 &&
                BrightAt(shot, 552, 100) >= kButton;
     }));
-    RunSteps("Quorvane2Duties", {"QV_PROBE_MISSION=Intercept"}, "others", steps);
+    RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "others", steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattleSecurity, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
