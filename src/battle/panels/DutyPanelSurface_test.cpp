@@ -224,6 +224,25 @@ TEST_F(DutyPanelSurfaceTest, TheFleetRowsAreTheCastsRowsAndGoWithThePanel)
         EXPECT_EQ(FindTemplateControl(tString(("FleetMem" + std::to_string(n)).c_str()), tString("")), nullptr) << n;
 }
 
+// The cast's marine tally shows the ship's parties from the left: with 3 parties its
+// first three slots are drawn and the other five, disabled, are not.
+TEST_F(DutyPanelSurfaceTest, TheMarineTallyShowsTheShipsPartiesFromTheLeft)
+{
+    fSet.fBridgeGroup->SetBoardingParties(3, true);
+    tSecurityPanel panel;
+    Press(panel, 0x10078u);
+    Draw();
+    for (int32_t slot = 0; slot < 8; ++slot) {
+        const int32_t drawn = CountOther(8 + 20 * slot, 120, 16, 16, nPanelSurfaceKit::kBackdrop);
+        if (slot < 3)
+            EXPECT_GT(drawn, 100) << slot;
+        else
+            EXPECT_EQ(drawn, 0) << slot;
+    }
+    Press(panel, 0x10079u);
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
 // The formation column's buttons in the cast are bound to the formation control's named
 // values: a value set shows on its button, and a press on a button sets its value (the
 // formation steps 0 to 3, the highlight 0 and 1).
