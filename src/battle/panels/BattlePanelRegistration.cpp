@@ -90,6 +90,11 @@ void tArea3BattlePanel::Hide()
         UIConcealScene(tString(fPanel->GetSceneName()));
 }
 
+int32_t tArea3BattlePanel::PanelNumber() const
+{
+    return fPanel->GetPanelNumber();
+}
+
 void RegisterBattlePanels()
 {
     using namespace nBattlePanelRegistration;

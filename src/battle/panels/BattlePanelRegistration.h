@@ -4,6 +4,7 @@
 // refreshed every frame) and the panel template table with the weapons panels' layout
 // step. The panels' library fills the program's registry at start; tests fill it again
 // after emptying it. Main thread only.
+#include <cstdint>
 #include <memory>
 
 #include "battle/screen/BattlePanelRegistry.h"
@@ -21,6 +22,7 @@ public:
     bool HandleEvent(const tGameEvent& event) override;
     void Show() override;
     void Hide() override;
+    int32_t PanelNumber() const override;
 
     tArea3Panel& GetPanel() const { return *fPanel; }
 

@@ -84,6 +84,7 @@ TEST_F(BattlePanelRegistrationTest, EachDutyCommandShowsItsAreaThreePanelThrough
         Command(c.fCommand);
         ASSERT_NE(Current(), nullptr) << std::hex << c.fCommand;
         EXPECT_EQ(Current()->GetPanelNumber(), c.fNumber) << std::hex << c.fCommand;
+        EXPECT_EQ(ui.GetCurrentPanel()->PanelNumber(), c.fNumber) << "as the interface's seam tells it";
         EXPECT_EQ(Current()->GetSceneName(), c.fScene);
         EXPECT_EQ(Current()->GetShipId(), kShip);
         EXPECT_EQ(ui.GetLastPanelCommand(), c.fCommand);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Vantor/UI/Control/ValueBtn.h"
 #include "battle/panels/FleetPanel.h"
 #include "battle/panels/PrefsPanel.h"
 #include "battle/panels/SecurityPanel.h"
@@ -221,6 +222,54 @@ TEST_F(DutyPanelSurfaceTest, TheFleetRowsAreTheCastsRowsAndGoWithThePanel)
     }
     for (int32_t n = 1; n <= 6; ++n)
         EXPECT_EQ(FindTemplateControl(tString(("FleetMem" + std::to_string(n)).c_str()), tString("")), nullptr) << n;
+}
+
+// The cast's marine tally shows the ship's parties from the left: with 3 parties its
+// first three slots are drawn and the other five, disabled, are not.
+TEST_F(DutyPanelSurfaceTest, TheMarineTallyShowsTheShipsPartiesFromTheLeft)
+{
+    fSet.fBridgeGroup->SetBoardingParties(3, true);
+    tSecurityPanel panel;
+    Press(panel, 0x10078u);
+    Draw();
+    for (int32_t slot = 0; slot < 8; ++slot) {
+        const int32_t drawn = CountOther(8 + 20 * slot, 120, 16, 16, nPanelSurfaceKit::kBackdrop);
+        if (slot < 3)
+            EXPECT_GT(drawn, 100) << slot;
+        else
+            EXPECT_EQ(drawn, 0) << slot;
+    }
+    Press(panel, 0x10079u);
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// The formation column's buttons in the cast are bound to the formation control's named
+// values: a value set shows on its button, and a press on a button sets its value (the
+// formation steps 0 to 3, the highlight 0 and 1).
+TEST_F(DutyPanelSurfaceTest, TheCastsFormationButtonsAreBoundToTheFormationControlsValues)
+{
+    tFleetPanel panel(nullptr);
+    tFormationControl* control = panel.GetFormationControl();
+    ASSERT_NE(control, nullptr);
+    for (int32_t n = 1; n <= tFormationControl::kRows; ++n) {
+        const std::string scene = "FCtrl_Form" + std::to_string(n);
+        auto* formation = dynamic_cast<tValueBtn*>(
+            FindTemplateControl(tString(scene.c_str()), tString((scene + "_Formation").c_str())));
+        auto* lead =
+            dynamic_cast<tValueBtn*>(FindTemplateControl(tString(scene.c_str()), tString((scene + "_Lead").c_str())));
+        ASSERT_NE(formation, nullptr) << n;
+        ASSERT_NE(lead, nullptr) << n;
+        control->FormationValue(n - 1).SetAndNotify(2);
+        control->HighlightValue(n - 1).SetAndNotify(1);
+        EXPECT_EQ(formation->GetValue(), 2) << n;
+        EXPECT_EQ(lead->GetValue(), 1) << n;
+        formation->mPress({});
+        EXPECT_EQ(control->FormationValue(n - 1).Get(), 3) << n;
+        formation->mPress({});
+        EXPECT_EQ(control->FormationValue(n - 1).Get(), 0) << "past 3 the formation comes round to 0";
+        lead->mPress({});
+        EXPECT_EQ(control->HighlightValue(n - 1).Get(), 0) << n;
+    }
 }
 
 }  // namespace nDutyPanelSurfaceTest

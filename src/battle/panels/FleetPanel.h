@@ -52,6 +52,7 @@ public:
     int32_t GetActivePositions() const { return fActivePositions; }
     int32_t GetLastTargetId() const { return fLastTargetId; }
     bool HasFormationControl() const { return fFormation != nullptr; }
+    tFormationControl* GetFormationControl() const { return fFormation.get(); }
 
 private:
     static tTeamFleet* FleetOf(tEntityShip* ship);

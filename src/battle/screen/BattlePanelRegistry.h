@@ -27,6 +27,8 @@ public:
     virtual bool HandleEvent(const tGameEvent& event) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
+    // The duty panel's number (what the probes print), -1 when it has none.
+    virtual int32_t PanelNumber() const { return -1; }
     // Slides the panel sideways with the HUD groups (the fleet panel's own mover).
     virtual void SlideBy(int32_t dx, float seconds)
     {

@@ -16,7 +16,13 @@
 // for, in 64ths of a turn), "target T" (its
 // target's id), "alert A" (its systems' alert level), "layout NAME slide S" (the battle
 // interface's layout and slide state), "time TEXT" (its game-time text), "view L T R B"
-// (the 3D view's rectangle as the interface leaves it); and each second the rectangles of
+// (the 3D view's rectangle as the interface leaves it), "panel N" (the current duty
+// panel's number, -1 for none), "bay K0 K1 K2 K3 K4" (the player's bay's shuttles of
+// each conversion kind, plain first), "conversions" followed by " KIND:PROGRESS" for
+// each entry the bay lists (a cancelled one answers 0), "parties P" (the ship's own
+// boarding parties), "map zoom Z" (the 2D map's zoom level while it is shown), "viewport L T R B" (the
+// battle screen's viewport, as a panel may narrow it); and each
+// second the rectangles of
 // the player's target as its reticle frames it ("reticle ID X Y R": the projected centre
 // and R, in window pixels, when it projects in front of the eye), the rectangles of
 // the overlay's markers of entities off the screen ("marker ID LEFT TOP RIGHT BOTTOM"),
@@ -39,6 +45,7 @@
 #include "app/GameEvent.h"
 #include "app/GameState.h"
 #include "app/GameStateMgr.h"
+#include "battle/screen/BattlePanelRegistry.h"
 #include "battle/screen/CameraMgr.h"
 #include "battle/screen/StateTactical.h"
 #include "battle/screen/TacticalInterface.h"
@@ -48,11 +55,15 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/ship/ShuttleConversionOrders.h"
 #include "network/session/testing/SessionBattleSetUp.h"
 #include "platform/Clock.h"
 #include "platform/testing/ProcessTestSupport.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
 #include "states/FrontEndServices.h"
+#include "ui/MapControl.h"
 
 namespace nBattleProbe {
 
@@ -180,8 +191,13 @@ private:
                                  std::to_string(ship->GetHeading() / 128) + " steers " +
                                  std::to_string(helm != nullptr ? helm->GetTargetHeading() / 128 : -1));
             mPrintChanged(2, "target " + std::to_string(ship->GetTargetID()));
-            if (tShipSystems* systems = ship->GetSystems())
+            if (tShipSystems* systems = ship->GetSystems()) {
                 mPrintChanged(3, "alert " + std::to_string(systems->GetAlertState()));
+                if (const tShuttleBaySystem* bay = systems->GetShuttleBay())
+                    mPrintBay(*bay);
+                if (const tBridgeGroupSystem* bridges = systems->GetBridgeGroup())
+                    mPrintChanged(10, "parties " + std::to_string(bridges->GetBoardingParties(true)));
+            }
         }
         if (const tTacticalInterface* ui = screen.mInterface()) {
             const char* layout = ui->GetLayoutName().mGetChars();
@@ -192,6 +208,13 @@ private:
             mPrintChanged(5, std::string("time ") + (time != nullptr ? time : ""));
             mPrintChanged(6, "view " + std::to_string(view.fLeft) + " " + std::to_string(view.fTop) + " " +
                                  std::to_string(view.fRight) + " " + std::to_string(view.fBottom));
+            const tBattlePanel* panel = ui->GetCurrentPanel();
+            const tWindowRect& viewport = screen.GetViewport();
+            mPrintChanged(12, "viewport " + std::to_string(viewport.fLeft) + " " + std::to_string(viewport.fTop) + " " +
+                                  std::to_string(viewport.fRight) + " " + std::to_string(viewport.fBottom));
+            if (const t2DMapControl* map = t2DMapControl::Current())
+                mPrintChanged(11, "map zoom " + std::to_string(map->mGetZoom()));
+            mPrintChanged(7, "panel " + std::to_string(panel != nullptr ? panel->PanelNumber() : -1));
         }
         const double now = static_cast<double>(nPlatform::MonotonicMicros()) / 1e6;
         if (now < fNextRects)
@@ -222,6 +245,23 @@ private:
             WindowPoint(tVector3(across + dx, along, 0.0f), x, y);
             PrintLine("grid " + Whole(x) + " " + Whole(y));
         }
+    }
+
+    // The bay's shuttles by kind and its conversions with their progress.
+    void mPrintBay(const tShuttleBaySystem& bay)
+    {
+        std::string counts = "bay";
+        for (int32_t kind = tShuttleConversionBase::kToAdmin; kind <= tShuttleConversionBase::kToAssault; ++kind)
+            counts += " " + std::to_string(bay.CountShuttlesOfKind(kind));
+        mPrintChanged(8, counts);
+        std::string conversions = "conversions";
+        for (int16_t n = 0; n < static_cast<int16_t>(bay.GetConversionCount()); ++n) {
+            const tShuttleConversionBase* entry = bay.GetConversion(n);
+            const auto* order = dynamic_cast<const tShuttleConversion*>(entry);
+            const int32_t progress = order == nullptr ? -1 : order->IsPaused() ? 0 : order->GetProgress();
+            conversions += " " + std::to_string(entry->GetKind()) + ":" + std::to_string(progress);
+        }
+        mPrintChanged(9, conversions);
     }
 
     // The target's centre and R as the player's empire's reticle finds them.
