@@ -6,6 +6,7 @@
 #include "battle/panels/SchematicPanels.h"
 #include "battle/panels/SchematicShadows.h"
 #include "battle/panels/testing/Area6Kit.h"
+#include "battle/screen/BattlePanelRegistry.h"
 #include "battle/screen/StateTactical.h"
 #include "entity/specs/ShipEnums.h"
 
@@ -160,6 +161,38 @@ TEST_F(SchematicPanelsTest, TheShieldCommandOpensTheShieldsPanelAndQueuesTheFaci
     EXPECT_EQ(Scene(), "A6_EMPTY");
     const std::vector<uint32_t> queued = nArea6Kit::DrainQueued();
     EXPECT_NE(std::find(queued.begin(), queued.end(), kClearFacingSelection), queued.end());
+}
+
+TEST_F(SchematicPanelsTest, TheRegistryDrivesBothSchematics)
+{
+    tEntityShipTestAccess::HullType(*fShip) = 5;
+    tState_Namespace_Tactical::tBattlePanelRegistry registry;
+    RegisterSchematics(registry);
+    MakeSchematics(nullptr);
+    ASSERT_NE(Area5Schematic(), nullptr);
+    ASSERT_NE(Area7Schematic(), nullptr);
+    registry.fSchematics.fSetArea5SceneName("A5_WEAPONS640");
+    registry.fSchematics.fSetArea7SceneNames("A7_WEAPONS640", "A7_EMPTY640");
+    EXPECT_EQ(Area5Schematic()->WeaponsScene(), "A5_WEAPONS640");
+    EXPECT_EQ(Area7Schematic()->EmptyScene(), "A7_EMPTY640");
+    registry.fSchematics.fSetTemplates("A7_TEMPLATE", "A5_TEMPLATE");
+    EXPECT_EQ(Area5Schematic()->TemplateName(), "A7_TEMPLATE");
+    EXPECT_EQ(Area7Schematic()->TemplateName(), "A5_TEMPLATE");
+    EXPECT_TRUE(registry.fSchematics.fEvent(Event(kA5Internals)));
+    EXPECT_EQ(Area5Schematic()->GetMode(), 2);
+    EXPECT_TRUE(registry.fSchematics.fEvent(Event(kA7Internals)));
+    EXPECT_EQ(Area7Schematic()->GetMode(), 2);
+    EXPECT_FALSE(registry.fSchematics.fEvent(Event(0x10001)));
+    AdvanceMillis(250.0);
+    registry.fSchematics.fUpdate();
+    registry.fSchematics.fRebuildArea5();
+    EXPECT_EQ(Area5Schematic()->GetMode(), 1);
+    EXPECT_EQ(Area5Schematic()->GetHullType(), 5);
+    registry.fSchematics.fReset();
+    EXPECT_EQ(Area5Schematic()->GetRace(), -2);
+    registry.fSchematics.fDelete();
+    EXPECT_EQ(Area5Schematic(), nullptr);
+    EXPECT_EQ(Area7Schematic(), nullptr);
 }
 
 }  // namespace

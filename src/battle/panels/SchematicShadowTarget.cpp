@@ -114,24 +114,25 @@ int32_t GetShipInformationLevel(const tEntityShip* ship)
     int32_t ceiling = kNothingKnown;
     if (ship->GetHullType() == kPlanetHull || ship->GetHullType() == kStarHull)
         ceiling = kNothingKnown - 1;
+    // The own team and those whose relation to it is 2 or 3 observe. Each observer starts
+    // from the same level, so the best of them does not depend on their order.
+    std::array<bool, kTeams> observing{};
     for (int32_t team = 0; team < kTeams; ++team) {
         const int32_t relation = teams != nullptr && own >= 0 && own < kTeams ? teams->Relation(own, team) : 0;
-        if (team != own && relation != 2 && relation != 3)
+        observing[static_cast<size_t>(team)] = team == own || relation == 2 || relation == 3;
+    }
+    for (tEntity* entity = entities.FirstEntity(); entity != nullptr && level > 0; entity = entity->fNextEntity) {
+        tEntityShip* observer = entity->AsShipObject();
+        const int32_t team = observer != nullptr ? observer->GetTeam() : -1;
+        if (team < 0 || team >= kTeams || !observing[static_cast<size_t>(team)])
             continue;
-        for (tEntity* entity = entities.FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
-            tEntityShip* observer = entity->AsShipObject();
-            if (observer == nullptr || observer->GetTeam() != team)
-                continue;
-            int32_t carried = kNothingKnown;
-            if (entities.Grid().HasLineOfSightByID(observer->fID, ship->fID, false)) {
-                tShipSystems* set = observer->GetSystems();
-                const tScienceOfficerSystem* science = set != nullptr ? set->GetScienceOfficer() : nullptr;
-                carried = ObserverLevel(entities.SurfaceDistance(observer, ship),
-                                        science != nullptr ? ScanLevelOf(*science) : 0.0f,
-                                        science != nullptr ? science->GetOfficerRank() : 0);
-            }
-            level = std::min(level, carried);
-        }
+        if (!entities.Grid().HasLineOfSightByID(observer->fID, ship->fID, false))
+            continue;
+        tShipSystems* set = observer->GetSystems();
+        const tScienceOfficerSystem* science = set != nullptr ? set->GetScienceOfficer() : nullptr;
+        level = std::min(level, ObserverLevel(entities.SurfaceDistance(observer, ship),
+                                              science != nullptr ? ScanLevelOf(*science) : 0.0f,
+                                              science != nullptr ? science->GetOfficerRank() : 0));
     }
     return std::min(level, ceiling);
 }

@@ -117,7 +117,7 @@ void WriteWeaponSummary(tEntityShip& player, tHUDText_Base& list)
         const int32_t boxes = weapon->GetIntactBoxes();
         sum.fCount = AddWhole(sum.fCount, static_cast<float>(boxes));
         const uint8_t bracket = weapon->GetRangeBracket(distance);
-        const bool bears = target != nullptr && weapon->BearsOn(targetId) && bracket < 255;
+        const bool bears = target != nullptr && bracket < 255 && weapon->BearsOn(targetId);
         if (!bears && type != kQRBType)
             continue;
         const float n = static_cast<float>(FullStages(*weapon, boxes));
