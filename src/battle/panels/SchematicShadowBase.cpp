@@ -73,6 +73,8 @@ tEntityShip* tShadowBase::RecordedPlayerShip() const
 
 tShipSystems* tShadowBase::WatchedSystems() const
 {
+    if (fUpdating.fSet != nullptr)
+        return fUpdating.fSet;
     tEntityShip* ship = GetSubject();
     return ship != nullptr ? ship->GetSystems() : nullptr;
 }
@@ -241,8 +243,12 @@ void tShadowBase::UpdateWeapon(int32_t mount, bool beamOnly)
     if (weapon == nullptr || (beamOnly && !weapon->IsLumenarKind()))
         return;
     tValueWeaponStat& record = fWeapons[static_cast<size_t>(mount)];
-    tEntityShip* driven = nBattlePanels::PanelDrivenShip();
-    int32_t health = nPlayerShadow::GetWeaponHealthCode(*weapon, driven != nullptr && driven == GetSubject());
+    bool drivenHere = fUpdating.fDrivenHere;
+    if (!fUpdating.fActive) {
+        tEntityShip* driven = nBattlePanels::PanelDrivenShip();
+        drivenHere = driven != nullptr && driven == GetSubject();
+    }
+    int32_t health = nPlayerShadow::GetWeaponHealthCode(*weapon, drivenHere);
     std::array<float, 4> stages{};
     for (int32_t stage = 0; stage < 4; ++stage)
         stages[static_cast<size_t>(stage)] = nPlayerShadow::StageCharge(*weapon, stage);
@@ -402,8 +408,12 @@ void tShadowBase::ShowArcs(bool shown)
 
 void tShadowBase::Update()
 {
-    if (GetSubject() == nullptr)
+    tEntityShip* ship = GetSubject();
+    if (ship == nullptr)
         return;
+    // The ship's set and whether it is driven here, looked up once for this update.
+    tEntityShip* driven = nBattlePanels::PanelDrivenShip();
+    fUpdating = {ship->GetSystems(), driven != nullptr && driven == ship, true};
     for (int32_t i = 0; i < kMounts; ++i)
         UpdateWeapon(i, false);
     UpdateShields();
@@ -413,6 +423,7 @@ void tShadowBase::Update()
     UpdateShuttleStat();
     UpdateTractorStat();
     UpdateTransporterStat();
+    fUpdating = {};
 }
 
 namespace nSchematicShadow {

@@ -115,7 +115,8 @@ void tShadowPlayer::Update()
             DisarmAll();
             fFirstUpdate = false;
         }
-        if (fPowerUpActive) {
+        // The sequence waits for a ship to power up.
+        if (fPowerUpActive && watched != nullptr) {
             DisarmAll();
             StepPowerUp();
         }

@@ -167,6 +167,13 @@ protected:
     bool fPowerUpActive = false;
     bool fFirstUpdate = false;
     bool fArcsShown = false;
+    // Within one update only: the watched ship's set and whether it is driven here.
+    struct tUpdating {
+        tShipSystems* fSet = nullptr;
+        bool fDrivenHere = false;
+        bool fActive = false;
+    };
+    tUpdating fUpdating;
 };
 
 class tShadowPlayer : public tShadowBase {
