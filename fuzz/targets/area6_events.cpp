@@ -6,8 +6,10 @@
 // delete it, send it an event of the codes 0x1009B to 0x10100, set one of the panels'
 // radios or a control to the word (-1, 0 and huge values included), tick the clock,
 // switch the player's ship (to none and back), toggle observing and a weapon's
-// selection, press a shuttle or transporter button, fill the bay and the hold. No crash, no use after free, no rotation
-// message outside left, stop, right.
+// selection, press a shuttle or transporter button, fill the bay and the hold. The same
+// events (and key presses, with any key word) go to both ship schematics, which the
+// clock's steps update while the player's target changes. No crash, no use after free,
+// no rotation message outside left, stop, right.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -17,9 +19,11 @@
 #include "app/GameStateMgr.h"
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/PlayerShadow.h"
+#include "battle/panels/SchematicPanels.h"
 #include "battle/panels/ShieldsPanel.h"
 #include "battle/panels/ShuttlePanel.h"
 #include "battle/panels/TransporterPanel.h"
+#include "battle/screen/StateTactical.h"
 #include "battle/screen/testing/BattleKit.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
@@ -166,6 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tFuzzSelector selector;
     SetFacingSelectorSourceForTesting([&selector](bool) { return &selector; });
     ResetArea6ForTesting();
+    constexpr int32_t kEnemy = kShip + 1;
+    world.AddShip(kEnemy, {0, 300, 0})->SetTeam(1, 0);
+    MakeSchematics(nullptr);
     for (size_t at = 0; at + kRecord <= size; at += kRecord) {
         const uint8_t* record = data + at;
         const uint8_t choice = record[1];
@@ -188,7 +195,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             tGameEvent event;
             event.fType = kFirstCode + offset % kCodes;
             event.fData[0] = word;
+            event.fKey = static_cast<int32_t>(choice) - 128;
+            if (choice % 16 == 0)
+                event.fType = tGameEvent::kKeyDown;
             Area6HandleEvent(event);
+            if (!Area5Schematic()->HandleEvent(event))
+                Area7Schematic()->HandleEvent(event);
             break;
         }
         case 4: {
@@ -203,12 +215,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             services.fNowMicros += static_cast<double>(word & 0xFFFFF);
             world.fTurnFraction = static_cast<double>(offset) / 65535.0;
             Area6Tick();
+            Area5Schematic()->Update();
+            Area7Schematic()->Update();
             break;
         case 7:
             world.fManager.SetPlayersShip(world.fManager.GetPlayerShipID() == kShip ? -1 : kShip);
             break;
         case 8:
-            services.fObserverMode = !services.fObserverMode;
+            if (choice % 2 == 0)
+                services.fObserverMode = !services.fObserverMode;
+            else
+                ship->SetTargetID(ship->GetTargetID() == kEnemy ? static_cast<int32_t>(word % 3) - 1 : kEnemy);
             break;
         case 9:
             if (tBaseWeapon* weapon = set.GetWeapon(tShipSystems::kFirstWeaponIndex + static_cast<int32_t>(word % 25)))
@@ -260,6 +277,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tGameEvent event;
     while (tGameStateMgr::GetNextEvent(event))
         nFuzz::Observe(event.fType);
+    DeleteSchematics();
+    tState_Namespace_Tactical::tState_Tactical::SetObserver(false);
     ResetArea6ForTesting();
     SetFacingSelectorSourceForTesting(nullptr);
     SetShuttleRadioSourceForTesting(nullptr);

@@ -62,6 +62,9 @@ int32_t ArcCodeOfMask(uint32_t mask);
 // The health code of a weapon for "WeaponHealth": 2 off line, 2 under repair on the
 // machine that drives its ship, 0 ready, 1 below one box, else 3.
 int32_t GetWeaponHealthCode(const tBaseWeapon& weapon, bool drivenHere);
+// The charge of stage 0 to 3 (the current, second, third and fourth); later stages read
+// as the fourth.
+float StageCharge(const tBaseWeapon& weapon, int32_t stage);
 
 }  // namespace nPlayerShadow
 

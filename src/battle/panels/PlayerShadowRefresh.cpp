@@ -50,20 +50,6 @@ int32_t MountOf(tShipSystems* set, const tBaseWeapon* weapon)
     return -1;
 }
 
-float ChargeOf(const tBaseWeapon& weapon, int32_t stage)
-{
-    switch (stage) {
-    case 0:
-        return weapon.GetCharge();
-    case 1:
-        return weapon.GetCharge2();
-    case 2:
-        return weapon.GetCharge3();
-    default:
-        return weapon.GetCharge4();
-    }
-}
-
 void SetShown(tMinMaxFloat& value, float maximum, float now)
 {
     value.mSetMax(maximum);
@@ -88,6 +74,20 @@ int32_t ArcCodeOfMask(uint32_t mask)
         if (kArcMasks[code] == mask)
             return code;
     return -1;
+}
+
+float StageCharge(const tBaseWeapon& weapon, int32_t stage)
+{
+    switch (stage) {
+    case 0:
+        return weapon.GetCharge();
+    case 1:
+        return weapon.GetCharge2();
+    case 2:
+        return weapon.GetCharge3();
+    default:
+        return weapon.GetCharge4();
+    }
 }
 
 int32_t GetWeaponHealthCode(const tBaseWeapon& weapon, bool drivenHere)
@@ -256,7 +256,7 @@ void tActualPlayer::RefreshShownWeapon(tShipSystems& set, tEntityShip& ship)
     const float maximum = weapon->GetMaxCharge();
     for (int32_t stage = 0; stage < 4; ++stage)
         if (tMinMaxFloat* value = fShownStatus[static_cast<size_t>(stage)])
-            SetShown(*value, maximum, ChargeOf(*weapon, stage));
+            SetShown(*value, maximum, nPlayerShadow::StageCharge(*weapon, stage));
     tEntityShip* driven = nBattlePanels::PanelDrivenShip();
     fWeaponHealth.SetAndNotify(nPlayerShadow::GetWeaponHealthCode(*weapon, driven == &ship));
 }

@@ -225,6 +225,14 @@ tEntityShip::tWeaponGroup* tEntityShip::GetWeaponGroup(int32_t slot) const
     return slot >= 0 && slot < kGroupSlots ? fWeaponGroups[slot].get() : nullptr;
 }
 
+tEntityShip::tWeaponGroup* tEntityShip::MakeWeaponGroup(int32_t slot)
+{
+    if (slot < 0 || slot >= kGroupSlots)
+        return nullptr;
+    fWeaponGroups[slot] = std::make_unique<tWeaponGroup>();
+    return fWeaponGroups[slot].get();
+}
+
 void tEntityShip::SetTarget(int32_t id)
 {
     if (!HasPropertyFlag(kPropertyMayTarget))

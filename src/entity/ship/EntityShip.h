@@ -254,6 +254,8 @@ public:
     tShipCombatRecord* GetCombatRecord();
     // The group slot's table (slots 1 to 4), null for the others and outside 0 to 9.
     tWeaponGroup* GetWeaponGroup(int32_t slot) const;
+    // A new empty table in the slot (0 to 9), replacing the slot's own; null outside.
+    tWeaponGroup* MakeWeaponGroup(int32_t slot);
 
     // Position and angles.
     void SetPosition(const tVector3& position)

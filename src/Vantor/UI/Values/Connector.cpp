@@ -59,6 +59,17 @@ void tReconnector::mSetTarget(tConnector* target)
     if (target == fTarget)
         return;
     fTarget = target;
+    mRefresh();
+}
+
+void tReconnector::mSetTextParameter(const tString& name)
+{
+    if (name.mLength() != 0)
+        RegisterConnector(this, name);
+}
+
+void tReconnector::mRefresh()
+{
     // A copy: connecting again comes back through mConnect.
     const std::vector<tVisNotifiee*> notifiees(fNotifiees);
     for (tVisNotifiee* notifiee : notifiees)

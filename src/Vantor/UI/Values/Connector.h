@@ -53,6 +53,12 @@ public:
 
     // A different target moves every remembered named notifiee over to it.
     void mSetTarget(tConnector* target);
+    // Connects every remembered named notifiee again, to the same target too, so that
+    // each reads its value anew.
+    void mRefresh();
+    // The name the controls reach the reconnector by (the connect manager's registry);
+    // an empty name registers nothing.
+    void mSetTextParameter(const tString& name);
     tConnector* mGetTarget() const { return fTarget; }
     const std::vector<tVisNotifiee*>& mGetNotifiees() const { return fNotifiees; }
 

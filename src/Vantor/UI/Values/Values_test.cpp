@@ -276,3 +276,24 @@ TEST_F(ConnectorTest, AReconnectorMovesItsNamedNotifieesToANewTarget)
     EXPECT_EQ(screen.mGetNotifiees().size(), 2u);  // a destroyed notifiee disconnects by its name
     EXPECT_EQ(otherOne.mGetNotifiees().size(), 1u);
 }
+
+TEST_F(ConnectorTest, AReconnectorsRefreshConnectsItsNotifieesAgainToTheSameTarget)
+{
+    tConnector shadow;
+    tMinMaxInt value;
+    shadow.SetNamedValue(&value, "Weapon1");
+    tReconnector schematic;
+    schematic.mSetTextParameter("PlayerSchem");
+    schematic.mSetTextParameter("");
+    EXPECT_EQ(FindConnector("PlayerSchem"), &schematic);
+    schematic.mSetTarget(&shadow);
+    tNamed button;
+    ASSERT_TRUE(button.mConnectByName("PlayerSchem.Weapon1"));
+    const size_t seen = button.fCodes.size();
+    schematic.mSetTarget(&shadow);
+    EXPECT_EQ(button.fCodes.size(), seen);  // the same target: nothing moves
+    schematic.mRefresh();
+    EXPECT_GT(button.fCodes.size(), seen);  // read anew
+    EXPECT_EQ(button.mGetNotifier(), &value);
+    EXPECT_EQ(value.mGetNotifiees().size(), 1u);
+}

@@ -39,6 +39,12 @@ public:
     tDamageControlSystem* GetDamageControl() override { return fDamageControl; }
     tSecurityOfficerSystem* GetSecurityOfficer() override { return fSecurity; }
     tCommunicationsOfficerSystem* GetCommunicationsOfficer() override { return fComm; }
+    void SelectAllWeapons(bool selected) override
+    {
+        for (int32_t mount = kFirstWeaponIndex; mount <= kLastWeaponIndex; ++mount)
+            if (tBaseWeapon* weapon = GetWeapon(mount))
+                weapon->SetSelected(selected);
+    }
     tEngineGroupSystem* fEngines = nullptr;
     tScienceOfficerSystem* fScience = nullptr;
     tBatterySystem* fBattery = nullptr;

@@ -1,0 +1,377 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "battle/panels/PanelShip.h"
+#include "battle/panels/SchematicShadows.h"
+#include "battle/screen/BattleScreenServices.h"
+#include "battle/screen/StateTactical.h"
+#include "entity/binding/EntityServices.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/core/SpatialGrid.h"
+#include "entity/ship/EntityShip.h"
+#include "shipsys/officers/ScienceOfficerSystem.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "ui/ButtonGroups.h"
+#include "ui/SystemButtons.h"
+#include "ui/VQXAppConnector.h"
+
+namespace nSchematicShadowTarget {
+namespace {
+
+using namespace nSchematicShadow;
+
+constexpr int32_t kTeams = 20;
+constexpr int32_t kFirstObjectHull = 21;
+constexpr int32_t kPlanetHull = 21;
+constexpr int32_t kStarHull = 23;
+constexpr int32_t kNoRace = 18;
+constexpr std::array<int32_t, 13> kThresholds = {0, 40, 60, 80, 100, 120, 140, 160, 200, 300, 400, 500, 1000};
+
+// The science officer's factor by rank.
+float RankFactor(int32_t rank)
+{
+    switch (rank) {
+    case 1:
+        return 0.2f * 1.1f;
+    case 2:
+    case 3:
+        return 0.2f * 1.3f;
+    case 4:
+        return 0.2f * 1.4f;
+    case 5:
+        return 0.2f * 1.5f;
+    default:
+        return 0.2f;
+    }
+}
+
+int32_t RankShift(int32_t rank)
+{
+    switch (rank) {
+    case 1:
+        return 1;
+    case 4:
+        return -1;
+    case 5:
+        return -2;
+    default:
+        return 0;
+    }
+}
+
+// The scan level of a science officer (0 to 1 by its charge), as the player shadow shows it.
+float ScanLevelOf(const tScienceOfficerSystem& science)
+{
+    const float charge = science.GetCharge();
+    return charge >= 3.0f ? 1.0f : charge * 0.3333f;
+}
+
+}  // namespace
+}  // namespace nSchematicShadowTarget
+
+using namespace nSchematicShadowTarget;
+using namespace nSchematicShadow;
+
+namespace nSchematicShadow {
+
+bool FullInformation()
+{
+    return tState_Namespace_Tactical::tState_Tactical::IsObserver() ||
+           nBattlePanels::PanelServices().mGetFilmState() != 0;
+}
+
+int32_t ObserverLevel(float distance, float scanLevel, int32_t rank)
+{
+    float d = distance;
+    if (rank > 0)
+        d = (1.0f - scanLevel * RankFactor(rank)) * d;
+    const int32_t whole = std::isfinite(d) ? static_cast<int32_t>(std::clamp(d, -1.0e9f, 1.0e9f)) : 1000000000;
+    int32_t level = kNothingKnown - 1;
+    while (level >= 0 && whole <= kThresholds[static_cast<size_t>(level)])
+        --level;
+    ++level;
+    if (rank > 0)
+        level += RankShift(rank);
+    return std::clamp(level, 0, kNothingKnown);
+}
+
+int32_t GetShipInformationLevel(const tEntityShip* ship)
+{
+    if (ship == nullptr)
+        return kNothingKnown;
+    if (FullInformation())
+        return 0;
+    tEntityShip* player = nBattlePanels::PanelPlayerShip();
+    if (player == nullptr)
+        return ship->GetIntelligenceLevel();
+    tEntityMgr& entities = ship->Manager();
+    const tEntityTeams* teams = entities.Services().fTeams;
+    const int32_t own = player->GetTeam();
+    int32_t level = kNothingKnown;
+    int32_t ceiling = kNothingKnown;
+    if (ship->GetHullType() == kPlanetHull || ship->GetHullType() == kStarHull)
+        ceiling = kNothingKnown - 1;
+    // The own team and those whose relation to it is 2 or 3 observe. Each observer starts
+    // from the same level, so the best of them does not depend on their order.
+    std::array<bool, kTeams> observing{};
+    for (int32_t team = 0; team < kTeams; ++team) {
+        const int32_t relation = teams != nullptr && own >= 0 && own < kTeams ? teams->Relation(own, team) : 0;
+        observing[static_cast<size_t>(team)] = team == own || relation == 2 || relation == 3;
+    }
+    for (tEntity* entity = entities.FirstEntity(); entity != nullptr && level > 0; entity = entity->fNextEntity) {
+        tEntityShip* observer = entity->AsShipObject();
+        const int32_t team = observer != nullptr ? observer->GetTeam() : -1;
+        if (team < 0 || team >= kTeams || !observing[static_cast<size_t>(team)])
+            continue;
+        if (!entities.Grid().HasLineOfSightByID(observer->fID, ship->fID, false))
+            continue;
+        tShipSystems* set = observer->GetSystems();
+        const tScienceOfficerSystem* science = set != nullptr ? set->GetScienceOfficer() : nullptr;
+        level = std::min(level, ObserverLevel(entities.SurfaceDistance(observer, ship),
+                                              science != nullptr ? ScanLevelOf(*science) : 0.0f,
+                                              science != nullptr ? science->GetOfficerRank() : 0));
+    }
+    return std::min(level, ceiling);
+}
+
+}  // namespace nSchematicShadow
+
+tShadowTarget::tShadowTarget()
+{
+    fEnemyMarinesText.SetName("EnemyMarines");
+    fFriendlyMarinesText.SetName("FriendlyMarines");
+    fEnemyMarinesText.SetSubject(&fEnemyMarines);
+    fFriendlyMarinesText.SetSubject(&fFriendlyMarines);
+}
+
+tShadowTarget::~tShadowTarget()
+{
+    fEnemyMarinesText.SetSubject(nullptr);
+    fFriendlyMarinesText.SetSubject(nullptr);
+}
+
+int32_t tShadowTarget::GetRace() const
+{
+    tEntityShip* ship = GetSubject();
+    if (ship == nullptr || ship->GetHullType() >= kFirstObjectHull)
+        return -2;
+    return ship->GetRace();
+}
+
+void tShadowTarget::Watch(tEntityShip* ship)
+{
+    if (ship != nullptr) {
+        fTeam = ship->GetTeam();
+        const int32_t race = ship->GetRace() + 1;
+        fShipRace.Set(race > 11 ? (ship->GetHullType() == kPlanetHull ? 0 : 16) : race);
+        fCapture.Set({ship->GetRace(), kNoRace, 0.0f});
+    } else {
+        fShipRace.Set(0);
+        fCapture.Set({kNoRace, kNoRace, 0.0f});
+    }
+    fLevel = kNothingKnown;
+    fPreviousLevel = kNothingKnown;
+    fTrend = 0;
+    fLevelAge = 0;
+    fShieldsUndimmed = false;
+    fInternalsSet = false;
+    fWeaponsBound = false;
+    tShadowBase::Watch(ship);
+}
+
+void tShadowTarget::PublishValues()
+{
+    tShadowBase::PublishValues();
+    SetNamedValue(&fShipRace, "ShipRace");
+    SetNamedValue(&fCapture, "CaptureData");
+}
+
+bool tShadowTarget::WireControl(tVarButtonGroup* panel, const char* name, tIndividualShipSystem* system, int32_t type)
+{
+    tObjBase* control = panel != nullptr ? FindChildByName(panel, name) : nullptr;
+    if (control == nullptr)
+        return false;
+    if (auto* button = dynamic_cast<tSystemButton*>(control)) {
+        const char* image = ImageName(type, true);
+        if (system != nullptr && image != nullptr) {
+            const tString picture(image);
+            button->mSetPicture(&picture);
+        }
+        button->mSetSystem(nullptr);
+    }
+    control->mSetDisabled(1);
+    return true;
+}
+
+void tShadowTarget::BindWeapons(tVarButtonGroup* panel)
+{
+    fWeaponsPanel = panel;
+    for (int32_t i = 0; i < kMounts; ++i) {
+        tValueWeaponStat& record = fWeapons[static_cast<size_t>(i)];
+        tBaseWeapon* weapon = MountWeapon(i);
+        fMounted[static_cast<size_t>(i)] = weapon != nullptr;
+        WireControl(panel, Numbered("Weapon", i).c_str(), weapon, weapon != nullptr ? weapon->GetKind() : -1);
+        if (weapon == nullptr) {
+            record.SetWeaponType(-1);
+            record.SetDisplayMode(-1);
+            continue;
+        }
+        record.SetWeaponType(weapon->GetKind());
+        record.SetState(fLevel);
+        record.SetDisplayMode(0);
+        record.SetBarrelCount(weapon->GetLastElementIndex() + 1);
+    }
+    fWeaponsBound = false;
+}
+
+void tShadowTarget::BindSystems(tVarButtonGroup* panel)
+{
+    BindInternalSystems(panel, GetSubject());
+}
+
+void tShadowTarget::UpdateInformationLevel()
+{
+    int32_t level = 0;
+    if (!FullInformation()) {
+        level = GetShipInformationLevel(GetSubject());
+        tEntityShip* player = nBattlePanels::PanelPlayerShip();
+        if (player != nullptr && player->GetSystems() != nullptr && player->GetSystems()->GetSensorGroup() != nullptr)
+            level = std::clamp(level, 0, kNothingKnown);
+    }
+    fPreviousLevel = fLevel;
+    if (level == fLevel) {
+        fTrend = 0;
+    } else {
+        fTrend = level > fLevel ? 1 : -1;
+        fLevel = level;
+        fLevelAge = 0;
+    }
+    tEntityShip* ship = GetSubject();
+    fLumenarPower.mSetValue(fLevel < 9 && ship != nullptr ? static_cast<float>(ship->GetHealth()) : 0.0f);
+}
+
+void tShadowTarget::UpdateSensorStat()
+{
+    if (fLevel <= 6)
+        tShadowBase::UpdateSensorStat();
+}
+
+void tShadowTarget::UpdateShuttleStat()
+{
+    if (fLevel <= 6)
+        tShadowBase::UpdateShuttleStat();
+}
+
+void tShadowTarget::UpdateTractorStat()
+{
+    if (fLevel <= 6)
+        tShadowBase::UpdateTractorStat();
+}
+
+void tShadowTarget::UpdateTransporterStat()
+{
+    if (fLevel <= 6)
+        tShadowBase::UpdateTransporterStat();
+}
+
+void tShadowTarget::UpdateShields()
+{
+    if (fLevel > 11)
+        return;
+    if (!fShieldsUndimmed) {
+        fShieldsUndimmed = true;
+        for (int32_t f = 0; f < kFacings; ++f) {
+            const std::string name = Numbered("Shield", f);
+            for (const std::string& control : {name, "OtherShip." + name})
+                if (tObjBase* object =
+                        fShieldsPanel != nullptr ? FindChildByName(fShieldsPanel, control.c_str()) : nullptr)
+                    object->mSetDisabled(0);
+        }
+    }
+    tShadowBase::UpdateShields();
+    if (fLevel > 4)
+        for (tValue<int32_t>& shield : fShields)
+            shield.Set(shield.Get() >= 3 ? 3 : 0);
+    tEntityShip* player = nBattlePanels::PanelPlayerShip();
+    HighlightFacing(player != nullptr ? player->fID : -1);
+}
+
+void tShadowTarget::UpdateWeapon(int32_t mount, bool beamOnly)
+{
+    if (fLevel <= 1) {
+        tShadowBase::UpdateWeapon(mount, beamOnly);
+    } else if (fLevel <= 4) {
+        if (fTrend < 0) {
+            fWeapons[static_cast<size_t>(mount)].SetState(fLevel);
+            tShadowBase::UpdateWeapon(mount, true);
+        }
+    } else if (fLevel <= 7 && fTrend < 0) {
+        fWeapons[static_cast<size_t>(mount)].SetDisplayMode(0);
+        fWeapons[static_cast<size_t>(mount)].SetState(fLevel);
+    }
+}
+
+void tShadowTarget::Update()
+{
+    tEntityShip* player = nBattlePanels::PanelPlayerShip();
+    fPlayerShipId = player != nullptr ? player->fID : -1;
+    fObjectHull = -1;
+    if (player == nullptr) {
+        if (fShipId != -1 || fHullType != -1)
+            Watch(nullptr);
+    } else {
+        tEntity* target = player->Manager().GetEntity(player->GetTargetID());
+        tEntityShip* ship = target != nullptr ? target->AsShipObject() : nullptr;
+        tEntityShip* watched = GetSubject();
+        if (ship != watched || (ship != nullptr && ship->GetTeam() != fTeam) || (ship == nullptr && fShipId != -1))
+            Watch(ship);
+        if (ship == nullptr)
+            fHullType = -1;
+    }
+    tEntityShip* ship = GetSubject();
+    if (ship == nullptr || ship->GetSystems() == nullptr) {
+        fLumenarPower.mSetValue(0.0f);
+        fEnemyMarines.Set(0);
+        fFriendlyMarines.Set(0);
+        tCaptureStat capture = fCapture.Get();
+        capture.fProgress = 0.0f;
+        fCapture.Set(capture);
+        return;
+    }
+    tBridgeGroupSystem* bridge = ship->GetSystems()->GetBridgeGroup();
+    fEnemyMarines.Set(bridge != nullptr ? bridge->GetBoardingParties(true) : 0);
+    fFriendlyMarines.Set(bridge != nullptr ? bridge->GetBoardingParties(false) : 0);
+    UpdateInformationLevel();
+    tShadowBase::Update();
+    if (!fInternalsSet && fLevel < 7 && fSystemsPanel != nullptr) {
+        fInternalsSet = true;
+        for (tValueIntStat& internal : fInternals)
+            internal.SetState(fLevel);
+    }
+}
+
+namespace {
+
+tShadowBase* gPlayerShadow = nullptr;
+tShadowBase* gTargetShadow = nullptr;
+tShadowBase* gNoShadow = nullptr;
+
+}  // namespace
+
+tShadowBase** CreateShipShadow(int32_t kind)
+{
+    switch (kind) {
+    case 0:
+        gPlayerShadow = new tShadowPlayer();
+        return &gPlayerShadow;
+    case 1:
+        gTargetShadow = new tShadowTarget();
+        return &gTargetShadow;
+    default:
+        gNoShadow = nullptr;
+        return &gNoShadow;
+    }
+}
