@@ -1,0 +1,179 @@
+#include "network/session/testing/MissionMachine.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "entity/ship/EntityNameManager.h"
+#include "entity/specs/ShipSpecManager.h"
+#include "missions/Debriefing.h"
+#include "missions/MissionScriptMgr.h"
+#include "missions/ProgramScripts.h"
+#include "network/msg/NetMsgId.h"
+#include "network/session/SessionScriptHost.h"
+
+namespace nSessionTest {
+
+namespace {
+
+constexpr float kModelRadius = 40.0f;
+
+// The debriefing's text controls, kept.
+class tKeptControls final : public tDebriefingControls {
+public:
+    explicit tKeptControls(std::vector<std::string>& lines) : fLines(lines) {}
+    bool SetControlText(const std::string& name, const std::string& text) override
+    {
+        fLines.push_back(name + ": " + text);
+        return true;
+    }
+
+private:
+    std::vector<std::string>& fLines;
+};
+
+}  // namespace
+
+void tMachineStarter::StartSetupMission(const char* mapName)
+{
+    if (fSetUp != nullptr)
+        fSetUp->StartSetupMission(mapName != nullptr ? mapName : "");
+}
+
+tMissionMachine::tMissionMachine(const tSettings& settings, tNetBase& end)
+    : fPeer(settings.fPlayer, fUnusedWire),
+      fTimer(settings.fMicros),
+      fMultiplier(settings.fMultiplier)
+{
+    const int32_t player = settings.fPlayer;
+    const int32_t synchWait = settings.fSynchWait;
+    tEntityMgr& world = fPeer.fManager;
+    if (player == 1)
+        world.SetHost();
+    fPeer.fSlots.fLoadModel = [this](const char* name) -> t3DVisual* {
+        auto& visual = fVisuals.emplace_back(std::make_unique<nEntityTest::tFakeVisual>(kModelRadius, name));
+        visual->mAddRef();
+        return visual.get();
+    };
+    fHooks.Bind();
+    fNet.SetFastLink(1);
+    fNet.mOpenSession(end, settings.fConnectionType);
+    fInfo.SetNet(&fNet);
+    fContext.fDataRoot = settings.fTree;
+    tScriptMgrParts scriptParts;
+    scriptParts.fNet = &fScriptNet;
+    scriptParts.fClock = &fClock;
+    scriptParts.fContext = &fContext;
+    scriptParts.fTexts = &fTexts;
+    scriptParts.fGameInfo = &fInfo;
+    scriptParts.fShipList = settings.fShipList;
+    fScripts = std::make_unique<tMissionScriptMgr>(scriptParts);
+    fSessionScripts = std::make_unique<tManagerSessionScripts>(*fScripts);
+    fEntityScripts = std::make_unique<tManagerEntityScripts>(*fScripts);
+    fCatalogue = std::make_unique<tManagerSetupCatalogue>(*fScripts);
+
+    tBattleSetUpParts setUpParts;
+    setUpParts.fNet = &fNet;
+    setUpParts.fEntities = &world;
+    setUpParts.fClock = &fClock;
+    setUpParts.fGameInfo = &fInfo;
+    setUpParts.fPlayer = &fRecord;
+    setUpParts.fScripts = fScripts.get();
+    setUpParts.fTeams = [this] { return fSession->Teams(); };
+    setUpParts.fSeams.fReport = [this](const std::string& line) { fReports.push_back(line); };
+    setUpParts.fSeams.fResetSetupScript = [this](bool keep, int32_t mode) { fSetupScript.Reset(keep, mode); };
+    setUpParts.fSeams.fWriteBattleReport = [this] { fRecord.WriteBattleReport(); };
+    fSetUp = std::make_unique<tBattleSetUp>(std::move(setUpParts));
+    fStarter = std::make_unique<tMachineStarter>(player == 1 ? fSetUp.get() : nullptr);
+
+    tSessionParts parts;
+    parts.fNet = &fNet;
+    parts.fClock = &fClock;
+    parts.fEntities = &world;
+    parts.fHandlers = &fPeer.fHandlers;
+    parts.fPlayer = &fRecord;
+    parts.fScripts = fSessionScripts.get();
+    parts.fSetUp = fSetUp.get();
+    parts.fSound = &fSound;
+    parts.fClientWidth = [] { return 640; };
+    parts.fModelSizeChanged = [] { return false; };
+    parts.fSynchWaitSeconds = [synchWait] { return synchWait; };
+    parts.fGameInfo = &fInfo;
+    parts.fGameEvents = [this](const tGameEvent& event) { fEvents.push_back(event); };
+    fSession = std::make_unique<tGameSession>(std::move(parts));
+    fSetUp->Parts().fSession = fSession.get();
+    fSession->Initialize();
+
+    // As the program's session hook binds its own.
+    fHost = std::make_unique<tScriptBattleHost>(*fScripts, *fSession, world, &fRecord);
+    BindScriptsToSession(*fScripts, *fSession, world, fHost.get(), {});
+    fScripts->Parts().fShips = &ShipSpecManager();
+    fScripts->Parts().fMap = [this]() -> tScriptMap* { return fInfo.GetMissionMap(); };
+    fScripts->Parts().fCreateScriptShip = [this](const tScriptShipEntry& entry) {
+        if (tMissionMap* map = fInfo.GetMissionMap())
+            fSession->CreateScriptShip(entry, *map);
+    };
+    fScripts->RegisterHandlers(fPeer.fHandlers);
+    fSetupScript.SetPlayer(&fRecord);
+    fSetupScript.SetNet(&fNet);
+    fSetupScript.SetGameInfo(&fInfo);
+    fSetupScript.SetEntities(&world);
+    fSetupScript.SetCatalogue(fCatalogue.get());
+    fSetupScript.SetMissionStarter(fStarter.get());
+    world.Services().fScripts = fEntityScripts.get();
+    tVQXPlayerWorld recordWorld;
+    recordWorld.fEntities = &world;
+    recordWorld.fShips = &ShipSpecManager();
+    recordWorld.fNames = &EntityNameManager();
+    recordWorld.fTeams = fSession->Teams();
+    recordWorld.fNet = &fNet;
+    BindPlayerRecordSeams(recordWorld, *fScripts);
+    fRecord.SetWorld(recordWorld);
+}
+
+tMissionMachine::~tMissionMachine()
+{
+    const tMissionLogBinding bound(fLog);
+    fRecord.SetWorld(tVQXPlayerWorld{});
+    fSetUp->TearDownBattle();
+    fSession->SetSetUp(nullptr);
+    fScripts->UnloadScript();
+    UnbindScriptsFromSession(*fScripts);
+    fPeer.fManager.Services().fScripts = nullptr;
+    fSession->Shutdown();
+    fSession.reset();
+}
+
+void tMissionMachine::RunFrame()
+{
+    const tMissionLogBinding bound(fLog);
+    fTimer.Tick();
+    fSession->Update();
+    fClock.SetMultiplier(fMultiplier);
+    while (!fEvents.empty()) {
+        const tGameEvent event = fEvents.front();
+        fEvents.pop_front();
+        if (event.fType == static_cast<uint32_t>(tMissionScriptMgr::kEndKind) ||
+            event.fType == static_cast<uint32_t>(tMissionScriptMgr::kEndKindCampaign)) {
+            fDeadline = fClock.GetGameTime() + static_cast<double>(std::max(event.fKey, 0));
+        } else if (event.fType == tGameSession::kBattleEndedEvent) {
+            Debrief();
+        }
+    }
+    if (fDeadline >= 0.0 && fClock.GetGameTime() >= fDeadline) {
+        fDeadline = -1.0;
+        fNet.mQueueMsgToQueue(nullptr, nullptr, tNetMsgId::kEndGame, fNet.mLocalPlayer(), static_cast<uint32_t>(-1),
+                              0.0);
+    }
+}
+
+void tMissionMachine::Debrief()
+{
+    tScriptDebriefingSource source(*fScripts, fTexts, fScripts->TeamHost().SelectedDescription(),
+                                   fClock.SecondsSinceStart());
+    BuildDebriefing(source, fRecord);
+    tKeptControls controls(fDebriefing);
+    ShowDebriefing(source, controls);
+    fEnded = true;
+}
+
+}  // namespace nSessionTest
