@@ -39,7 +39,6 @@ namespace {
 constexpr const char* kMission = "fleet battle 100";
 constexpr int32_t kMissionType = 6;
 constexpr const char* kClass = "CA-V";
-constexpr int64_t kFrameMicros = 1000000 / 30;
 constexpr int32_t kTimedFrames = 1000;
 // Set-up frames at most before the battle stands; the frames of the fleets' approach at
 // most, on a clock sped up as the battle screen may speed it; the frames run after it
@@ -49,56 +48,19 @@ constexpr int32_t kApproachFrames = 3000;
 constexpr float kApproachMultiplier = 10.0f;
 constexpr int32_t kWarmUpFrames = 30;
 
-int64_t gMicros = 1;
-int64_t Micros()
-{
-    return gMicros;
-}
-
 // The mission's world: one machine, the host, on the null connection.
 class tMissionBattle {
 public:
-    tMissionBattle()
-    {
-        gMicros = 1;
-        fNetClock.mSet(kNetStart);
-        const std::array<uint8_t, tNetControl::tSessionParams::kSize> params = tNetControl::tSessionParams{}.mWrite();
-        fNull.mCreateSession("battle", 0, "", 1, params.data(), static_cast<uint32_t>(params.size()));
-        nSessionTest::tMissionMachine::tSettings settings;
-        settings.fPlayer = 1;
-        settings.fConnectionType = kNetConnectionNull;
-        settings.fTree = QV_SAMPLE_DATA_DIR;
-        settings.fShipList = std::string(QV_SAMPLE_DATA_DIR) + "/Assets/Specs/ShipList.txt";
-        settings.fMicros = Micros;
-        fMachine = std::make_unique<nSessionTest::tMissionMachine>(settings, fNull);
-        fMachine->World().SetPlayer(fMachine->fNet.mLocalPlayer());
-    }
-    ~tMissionBattle() { fMachine.reset(); }
-    tMissionBattle(const tMissionBattle&) = delete;
-    tMissionBattle& operator=(const tMissionBattle&) = delete;
+    tMissionBattle() : fMission(QV_SAMPLE_DATA_DIR, std::string(QV_SAMPLE_DATA_DIR) + "/Assets/Specs/ShipList.txt") {}
 
     // The mission started as the skirmish screen starts it, run until every ship stands
     // and the fleets have met (a ship was lost); false when it does not start, stand or
     // meet.
     bool Start()
     {
-        nSessionTest::tMissionMachine& m = *fMachine;
-        m.fScripts->Catalogue().RefreshCatalogue();
-        tShipSpecs spec;
-        if (m.fScripts->Catalogue().FindFileByTitle(kMission, kMissionType) == nullptr ||
-            !ShipSpecManager().FindSpec(kClass, spec))
+        if (!fMission.Start(kMission, kMissionType, kClass))
             return false;
-        {
-            const tMissionLogBinding bound(m.fLog);
-            m.fSetUp->SetUpBattle();
-            m.fRecord.GetPlayerName();
-            tSetupScript& setup = m.fSetupScript;
-            setup.ClearTeams();
-            setup.SetLocalPlayer(tString("Player1"), 0, 0);
-            setup.SetLocalShip(kClass, 0, "Vigilant", spec.fHullType, 0);
-            if (setup.StartLocalGame(kMission, false, kMissionType) != 0)
-                return false;
-        }
+        nSessionTest::tMissionMachine& m = fMission.Machine();
         for (int32_t frame = 0; frame < kSetUpFrames && !(m.fSession->IsSimulationRunning() && Ships() >= kShips);
              ++frame)
             Frame();
@@ -115,29 +77,14 @@ public:
         return Ships() < kShips;
     }
 
-    void Frame()
-    {
-        gMicros += kFrameMicros;
-        fNetClock.mSet(kNetStart + static_cast<uint32_t>(gMicros / 1000));
-        fMachine->RunFrame();
-    }
-
-    int32_t Ships()
-    {
-        int32_t ships = 0;
-        for (tEntity* entity = fMachine->World().FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
-            ships += tEntityShip::Of(entity) != nullptr && entity->fIsAlive ? 1 : 0;
-        return ships;
-    }
-    int64_t AIMicros() const { return fMachine->World().LocalPassMicros(); }
+    void Frame() { fMission.Frame(); }
+    int32_t Ships() { return fMission.Ships(); }
+    int64_t AIMicros() { return fMission.Machine().World().LocalPassMicros(); }
 
     static constexpr int32_t kShips = 100;
 
 private:
-    static constexpr uint32_t kNetStart = 5000;
-    tSteppingNetClock fNetClock;
-    tNullNet fNull{fNetClock};
-    std::unique_ptr<nSessionTest::tMissionMachine> fMachine;
+    nSessionTest::tLocalMission fMission;
 };
 
 void ResetProcess()

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "entity/ship/EntityNameManager.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "missions/Debriefing.h"
+#include "missions/MissionCatalogue.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/ProgramScripts.h"
 #include "network/msg/NetMsgId.h"
@@ -174,6 +176,65 @@ void tMissionMachine::Debrief()
     tKeptControls controls(fDebriefing);
     ShowDebriefing(source, controls);
     fEnded = true;
+}
+
+tLocalMission::tLocalMission(const std::string& tree, const std::string& shipList)
+{
+    sMicros = 1;
+    fNetClock.mSet(kNetStart);
+    const std::array<uint8_t, tNetControl::tSessionParams::kSize> params = tNetControl::tSessionParams{}.mWrite();
+    fNull.mCreateSession("battle", 0, "", 1, params.data(), static_cast<uint32_t>(params.size()));
+    tMissionMachine::tSettings settings;
+    settings.fPlayer = 1;
+    settings.fConnectionType = kNetConnectionNull;
+    settings.fTree = tree;
+    settings.fShipList = shipList;
+    settings.fMicros = Micros;
+    fMachine = std::make_unique<tMissionMachine>(settings, fNull);
+    fMachine->World().SetPlayer(fMachine->fNet.mLocalPlayer());
+}
+
+tLocalMission::~tLocalMission()
+{
+    fMachine.reset();
+}
+
+int64_t tLocalMission::Micros()
+{
+    return sMicros;
+}
+
+bool tLocalMission::Start(const char* title, int32_t type, const char* shipClass)
+{
+    tMissionMachine& m = *fMachine;
+    m.fScripts->Catalogue().RefreshCatalogue();
+    tShipSpecs spec;
+    if (m.fScripts->Catalogue().FindFileByTitle(title, type) == nullptr || !ShipSpecManager().FindSpec(shipClass, spec))
+        return false;
+    const tMissionLogBinding bound(m.fLog);
+    m.fSetUp->SetUpBattle();
+    // The record has read its settings, as the front end's has by now.
+    m.fRecord.GetPlayerName();
+    tSetupScript& setup = m.fSetupScript;
+    setup.ClearTeams();
+    setup.SetLocalPlayer(tString("Player1"), 0, 0);
+    setup.SetLocalShip(shipClass, 0, "Vigilant", spec.fHullType, 0);
+    return setup.StartLocalGame(title, false, type) == 0;
+}
+
+void tLocalMission::Frame()
+{
+    sMicros += kFrameMicros;
+    fNetClock.mSet(kNetStart + static_cast<uint32_t>(sMicros / 1000));
+    fMachine->RunFrame();
+}
+
+int32_t tLocalMission::Ships()
+{
+    int32_t ships = 0;
+    for (tEntity* entity = fMachine->World().FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+        ships += tEntityShip::Of(entity) != nullptr && entity->fIsAlive ? 1 : 0;
+    return ships;
 }
 
 }  // namespace nSessionTest

@@ -34,6 +34,8 @@
 #include "network/msg/testing/PeerWire.h"
 #include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
+#include "network/transport/NetClock.h"
+#include "network/transport/NullNet.h"
 
 class tMissionScriptMgr;
 class tManagerSessionScripts;
@@ -111,6 +113,35 @@ struct tMissionMachine {
     float fMultiplier = 1.0f;
     double fDeadline = -1.0;
     bool fEnded = false;
+};
+
+// One mission machine alone, the host on the null connection, over the tree (its
+// plug-ins) and its ship table, each frame 1/30 s of the application and network clocks
+// from the start. The caller puts the process-wide state back first.
+class tLocalMission {
+public:
+    tLocalMission(const std::string& tree, const std::string& shipList);
+    ~tLocalMission();
+    tLocalMission(const tLocalMission&) = delete;
+    tLocalMission& operator=(const tLocalMission&) = delete;
+
+    // The catalogue's mission of the title and type started as the skirmish screen starts
+    // it (the local player "Player1" on team 0 with one ship of the class, "Vigilant");
+    // false when it does not start.
+    bool Start(const char* title, int32_t type, const char* shipClass);
+    void Frame();
+    // The ships alive in the world.
+    int32_t Ships();
+    tMissionMachine& Machine() { return *fMachine; }
+
+private:
+    static int64_t Micros();
+    static constexpr uint32_t kNetStart = 5000;
+    static constexpr int64_t kFrameMicros = 1000000 / 30;
+    static inline int64_t sMicros = 1;
+    tSteppingNetClock fNetClock;
+    tNullNet fNull{fNetClock};
+    std::unique_ptr<tMissionMachine> fMachine;
 };
 
 }  // namespace nSessionTest
