@@ -106,18 +106,46 @@ TEST(ProgramSessionPeersEnd, TheSecondsDeathEndsTheFirstAtOnceWithOneLine)
     EXPECT_EQ(line.substr(line.size() - std::string(" s after its last round").size()), " s after its last round");
 }
 
-// What two processes do not fight ends both with status 1 and the host's one line.
-TEST(ProgramSessionPeersEnd, AMissionOrAFilmIsRefused)
+// A film is neither recorded nor played on two processes: both end with status 1 and the
+// host's one line.
+TEST(ProgramSessionPeersEnd, AFilmIsRefused)
 {
     const nTesting::tDisplayLock lock;
-    for (const char* setting : {"QV_SESSION_MISSION=fleet battle", "QV_SESSION_FILM=record"}) {
-        const tPeersRun run = RunPeers({setting});
+    for (const char* setting : {"QV_SESSION_FILM=record", "QV_SESSION_FILM=play"}) {
+        const tPeersRun run = RunPeers({setting, "QV_SESSION_MISSION=fleet battle"});
         EXPECT_TRUE(run.fResult.fExited) << run.fResult.fOutput;
         EXPECT_EQ(run.fResult.fExitCode, 1) << run.fResult.fOutput;
         EXPECT_EQ(run.fFrames, 0) << run.fResult.fOutput;
         ASSERT_EQ(run.fReports.size(), 1u) << run.fResult.fOutput;
         EXPECT_NE(run.fReports[0].find(" on two processes"), std::string::npos) << run.fReports[0];
     }
+    const tPeersRun run = RunPeers({"QV_SESSION_FILM=record"});
+    EXPECT_EQ(run.fResult.fExitCode, 1) << run.fResult.fOutput;
+    ASSERT_EQ(run.fReports.size(), 1u) << run.fResult.fOutput;
+    EXPECT_NE(run.fReports[0].find(" on two processes"), std::string::npos) << run.fReports[0];
+}
+
+// The fleet battle on two processes: the host flies every ship (all are the computer's);
+// the guest, on the other alliance's team, takes the mission by the session's checksum
+// and runs its script as the host does. Both start the battle in the same frame, and the
+// captains' first orders (from the fifth second on) run alike on both machines: the
+// hashes are equal in every frame up to the frame limit, and only the host prints.
+TEST(ProgramSessionPeersMission, TheFleetBattleStartsAndItsFirstOrdersRunAlikeOnBothMachines)
+{
+    const nTesting::tDisplayLock lock;
+    const tPeersRun run = RunPeers({"QV_SESSION_MISSION=fleet battle", "QV_SESSION_FRAMES=280"});
+    const std::string& output = run.fResult.fOutput;
+    EXPECT_TRUE(run.fResult.fExited) << output;
+    EXPECT_EQ(run.fResult.fExitCode, 0) << output;
+    EXPECT_EQ(run.fFrames, 280) << output;
+    std::vector<std::string> reports = run.fReports;
+    std::sort(reports.begin(), reports.end());
+    // The guest's script runs as the host's, and both machines refuse the results it sends
+    // (the host's script alone speaks for the mission): two by the frame limit.
+    EXPECT_EQ(reports, (std::vector<std::string>{"messages refused by the second peer: 2", "messages refused: 2"}))
+        << output;
+    EXPECT_EQ(output.find("the frame limit is reached"), output.rfind("the frame limit is reached")) << output;
+    EXPECT_NE(output.find("\nships: 24"), std::string::npos) << output;
 }
 
 TEST(ProgramSessionPeersEnd, TheFirstClosedByItsUserEndsBoth)

@@ -46,6 +46,7 @@
 #include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionScriptHost.h"
+#include "network/session/testing/MissionMachine.h"
 #include "network/session/testing/SessionBattleSetUp.h"
 #include "network/transport/LoopbackNet.h"
 #include "platform/testing/FolderTestSupport.h"
@@ -61,7 +62,6 @@ constexpr const char* kClass = "CA-V";
 // pass in about a thousand frames.
 constexpr float kMultiplier = 420.0f;
 constexpr int32_t kFrameLimit = 4000;
-constexpr float kModelRadius = 40.0f;
 // A debriefing's controls, as "name: text" lines.
 using tLines = std::vector<std::string>;
 
@@ -71,207 +71,25 @@ int64_t Micros()
     return gMicros;
 }
 
-// The debriefing's text controls, kept.
-class tKeptControls final : public tDebriefingControls {
-public:
-    explicit tKeptControls(tLines& lines) : fLines(lines) {}
-    bool SetControlText(const std::string& name, const std::string& text) override
-    {
-        fLines.push_back(name + ": " + text);
-        return true;
-    }
+using nSessionTest::tMissionMachine;
 
-private:
-    tLines& fLines;
-};
-
-// The session controller's start of the set-up mission; only the host's queues the
-// mission map, a guest waits for it.
-class tMachineStarter final : public tSetupMissionStarter {
-public:
-    explicit tMachineStarter(tBattleSetUp* setUp) : fSetUp(setUp) {}
-    void StartSetupMission(const char* mapName) override
-    {
-        if (fSetUp != nullptr)
-            fSetUp->StartSetupMission(mapName != nullptr ? mapName : "");
-    }
-
-private:
-    tBattleSetUp* fSetUp;
-};
-
-// One machine: the program's parts, each its own.
-struct tMachine {
+// One machine of the mission, in its own tree.
+struct tMachine : tMissionMachine {
     tMachine(int32_t player, tLoopbackNet& end, const std::string& tree, int32_t synchWait)
-        : fPeer(player, fUnusedWire),
-          fTimer(Micros)
+        : tMissionMachine(Settings(player, tree, synchWait), end)
     {
-        tEntityMgr& world = fPeer.fManager;
-        if (player == 1)
-            world.SetHost();
-        fPeer.fSlots.fLoadModel = [this](const char* name) -> t3DVisual* {
-            auto& visual = fVisuals.emplace_back(std::make_unique<nEntityTest::tFakeVisual>(kModelRadius, name));
-            visual->mAddRef();
-            return visual.get();
-        };
-        fHooks.Bind();
-        fNet.SetFastLink(1);
-        fNet.mOpenSession(end, 1);
-        fInfo.SetNet(&fNet);
-        fContext.fDataRoot = tree;
-        tScriptMgrParts scriptParts;
-        scriptParts.fNet = &fScriptNet;
-        scriptParts.fClock = &fClock;
-        scriptParts.fContext = &fContext;
-        scriptParts.fTexts = &fTexts;
-        scriptParts.fGameInfo = &fInfo;
-        scriptParts.fShipList = std::string(QV_SAMPLE_DATA_DIR) + "/Assets/Specs/ShipList.txt";
-        fScripts = std::make_unique<tMissionScriptMgr>(scriptParts);
-        fSessionScripts = std::make_unique<tManagerSessionScripts>(*fScripts);
-        fEntityScripts = std::make_unique<tManagerEntityScripts>(*fScripts);
-        fCatalogue = std::make_unique<tManagerSetupCatalogue>(*fScripts);
-
-        tBattleSetUpParts setUpParts;
-        setUpParts.fNet = &fNet;
-        setUpParts.fEntities = &world;
-        setUpParts.fClock = &fClock;
-        setUpParts.fGameInfo = &fInfo;
-        setUpParts.fPlayer = &fRecord;
-        setUpParts.fScripts = fScripts.get();
-        setUpParts.fTeams = [this] { return fSession->Teams(); };
-        setUpParts.fSeams.fReport = [this](const std::string& line) { fReports.push_back(line); };
-        setUpParts.fSeams.fResetSetupScript = [this](bool keep, int32_t mode) { fSetupScript.Reset(keep, mode); };
-        setUpParts.fSeams.fWriteBattleReport = [this] { fRecord.WriteBattleReport(); };
-        fSetUp = std::make_unique<tBattleSetUp>(std::move(setUpParts));
-        fStarter = std::make_unique<tMachineStarter>(player == 1 ? fSetUp.get() : nullptr);
-
-        tSessionParts parts;
-        parts.fNet = &fNet;
-        parts.fClock = &fClock;
-        parts.fEntities = &world;
-        parts.fHandlers = &fPeer.fHandlers;
-        parts.fPlayer = &fRecord;
-        parts.fScripts = fSessionScripts.get();
-        parts.fSetUp = fSetUp.get();
-        parts.fSound = &fSound;
-        parts.fClientWidth = [] { return 640; };
-        parts.fModelSizeChanged = [] { return false; };
-        parts.fSynchWaitSeconds = [synchWait] { return synchWait; };
-        parts.fGameInfo = &fInfo;
-        parts.fGameEvents = [this](const tGameEvent& event) { fEvents.push_back(event); };
-        fSession = std::make_unique<tGameSession>(std::move(parts));
-        fSetUp->Parts().fSession = fSession.get();
-        fSession->Initialize();
-
-        // As the program's session hook binds its own.
-        fHost = std::make_unique<tScriptBattleHost>(*fScripts, *fSession, world, &fRecord);
-        BindScriptsToSession(*fScripts, *fSession, world, fHost.get(), {});
-        fScripts->Parts().fShips = &ShipSpecManager();
-        fScripts->Parts().fMap = [this]() -> tScriptMap* { return fInfo.GetMissionMap(); };
-        fScripts->Parts().fCreateScriptShip = [this](const tScriptShipEntry& entry) {
-            if (tMissionMap* map = fInfo.GetMissionMap())
-                fSession->CreateScriptShip(entry, *map);
-        };
-        fScripts->RegisterHandlers(fPeer.fHandlers);
-        fSetupScript.SetPlayer(&fRecord);
-        fSetupScript.SetNet(&fNet);
-        fSetupScript.SetGameInfo(&fInfo);
-        fSetupScript.SetEntities(&world);
-        fSetupScript.SetCatalogue(fCatalogue.get());
-        fSetupScript.SetMissionStarter(fStarter.get());
-        world.Services().fScripts = fEntityScripts.get();
-        tVQXPlayerWorld recordWorld;
-        recordWorld.fEntities = &world;
-        recordWorld.fShips = &ShipSpecManager();
-        recordWorld.fNames = &EntityNameManager();
-        recordWorld.fTeams = fSession->Teams();
-        recordWorld.fNet = &fNet;
-        BindPlayerRecordSeams(recordWorld, *fScripts);
-        fRecord.SetWorld(recordWorld);
     }
-
-    ~tMachine()
+    static tSettings Settings(int32_t player, const std::string& tree, int32_t synchWait)
     {
-        const tMissionLogBinding bound(fLog);
-        fRecord.SetWorld(tVQXPlayerWorld{});
-        fSetUp->TearDownBattle();
-        fSession->SetSetUp(nullptr);
-        fScripts->UnloadScript();
-        UnbindScriptsFromSession(*fScripts);
-        fPeer.fManager.Services().fScripts = nullptr;
-        fSession->Shutdown();
-        fSession.reset();
+        tSettings settings;
+        settings.fPlayer = player;
+        settings.fTree = tree;
+        settings.fShipList = std::string(QV_SAMPLE_DATA_DIR) + "/Assets/Specs/ShipList.txt";
+        settings.fSynchWait = synchWait;
+        settings.fMultiplier = kMultiplier;
+        settings.fMicros = Micros;
+        return settings;
     }
-    tMachine(const tMachine&) = delete;
-    tMachine& operator=(const tMachine&) = delete;
-
-    // The machine's frame: the session's, then the battle screen's end handling (the
-    // mission's end sets the deadline, once it passes the end of battle goes to this
-    // machine's queue, and the battle's end builds and shows the debriefing).
-    void RunFrame()
-    {
-        const tMissionLogBinding bound(fLog);
-        fTimer.Tick();
-        fSession->Update();
-        fClock.SetMultiplier(kMultiplier);
-        while (!fEvents.empty()) {
-            const tGameEvent event = fEvents.front();
-            fEvents.pop_front();
-            if (event.fType == static_cast<uint32_t>(tMissionScriptMgr::kEndKind) ||
-                event.fType == static_cast<uint32_t>(tMissionScriptMgr::kEndKindCampaign)) {
-                fDeadline = fClock.GetGameTime() + static_cast<double>(std::max(event.fKey, 0));
-            } else if (event.fType == tGameSession::kBattleEndedEvent) {
-                Debrief();
-            }
-        }
-        if (fDeadline >= 0.0 && fClock.GetGameTime() >= fDeadline) {
-            fDeadline = -1.0;
-            fNet.mQueueMsgToQueue(nullptr, nullptr, tNetMsgId::kEndGame, fNet.mLocalPlayer(), static_cast<uint32_t>(-1),
-                                  0.0);
-        }
-    }
-
-    void Debrief()
-    {
-        tScriptDebriefingSource source(*fScripts, fTexts, fScripts->TeamHost().SelectedDescription(),
-                                       fClock.SecondsSinceStart());
-        BuildDebriefing(source, fRecord);
-        tKeptControls controls(fDebriefing);
-        ShowDebriefing(source, controls);
-        fEnded = true;
-    }
-
-    tEntityMgr& World() { return fPeer.fManager; }
-
-    nNetMsgTest::tPeerWire fUnusedWire;
-    nEntityTest::tPeer fPeer;
-    std::vector<std::unique_ptr<nEntityTest::tFakeVisual>> fVisuals;
-    tShipSetHooks fHooks{fPeer.fManager};
-    tPauseClock fTimer;
-    tNetControl fNet{&fTimer};
-    tGameClock fClock{&fTimer, [](const char*, float) {}};
-    tVQXPlayer fRecord;
-    tSoundHook fSound;
-    tGameInfo fInfo;
-    tMissionLog fLog;
-    std::deque<tGameEvent> fEvents;
-    tScriptContext fContext;
-    tNetControlScriptNet fScriptNet{fNet};
-    tGameTokenSources fSources{&fRecord, tGameTokenSources::WorldHooks(fPeer.fManager)};
-    tScriptTexts fTexts{fSources, ProgramNameLists()};
-    std::unique_ptr<tMissionScriptMgr> fScripts;
-    std::unique_ptr<tManagerSessionScripts> fSessionScripts;
-    std::unique_ptr<tManagerEntityScripts> fEntityScripts;
-    std::unique_ptr<tManagerSetupCatalogue> fCatalogue;
-    std::unique_ptr<tBattleSetUp> fSetUp;
-    std::unique_ptr<tMachineStarter> fStarter;
-    std::unique_ptr<tGameSession> fSession;
-    std::unique_ptr<tScriptBattleHost> fHost;
-    tSetupScript fSetupScript;
-    std::vector<std::string> fReports;
-    tLines fDebriefing;
-    double fDeadline = -1.0;
-    bool fEnded = false;
 };
 
 struct tRun {

@@ -85,6 +85,7 @@ public:
     void SetGameInfo(tGameInfo* info) { fInfo = info; }
     void SetCatalogue(tSetupCatalogue* catalogue) { fCatalogue = catalogue; }
     void SetMissionStarter(tSetupMissionStarter* starter) { fStarter = starter; }
+    tSetupMissionStarter* MissionStarter() const { return fStarter; }
     void SetEntities(tEntityMgr* entities) { fEntities = entities; }
 
 private:

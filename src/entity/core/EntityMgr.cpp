@@ -635,10 +635,15 @@ void tEntityMgr::RunSimulationStep(float dt)
     };
     const auto update = [dt](tEntity& entity) { entity.Update(dt); };
     const auto postUpdate = [](tEntity& entity) { entity.PostUpdate(); };
+    const auto localPass = [this, &pass](auto run) {
+        const int64_t start = nPlatform::MonotonicMicros();
+        pass(fFirstLocal, run);
+        fLocalPassMicros += nPlatform::MonotonicMicros() - start;
+    };
     pass(fFirstEntity, update);
-    pass(fFirstLocal, update);
+    localPass(update);
     pass(fFirstEntity, postUpdate);
-    pass(fFirstLocal, postUpdate);
+    localPass(postUpdate);
     RemovalPass();
 }
 

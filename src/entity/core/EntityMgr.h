@@ -226,6 +226,9 @@ public:
     void RunSimulationStep(float dt);
     // Simulation steps run so far: the frame counter of the entities' cached transforms.
     int32_t StepCount() const { return fStepCount; }
+    // The wall time the machine-local entities' passes took so far, in microseconds: the
+    // AI's share of the steps, as the benchmarks report it. Never part of the battle.
+    int64_t LocalPassMicros() const { return fLocalPassMicros; }
 
     // The world services (the process's binding where the session binds none).
     tSequencePart& SharedRandom() const;
@@ -299,6 +302,7 @@ private:
     int32_t fPlayersControledShip = -1;
     int32_t fHostPlayer = -1;
     int32_t fStepCount = 0;
+    int64_t fLocalPassMicros = 0;
     uint16_t fLastCollisionDir = 0;
     // The battle's ids 0 to kSlots - 1, then the drawn range (SlotOf).
     static constexpr int32_t kTableSlots = kSlots + kDrawnIds;

@@ -138,12 +138,14 @@ TEST(SessionLinkNet, TwoProcessesTradeTheirFramesAndHashesEachFrameAndTheLinksEn
         uint64_t theirs = 0;
         if (net.mExchange(22, theirs) != tExchange::kDone || theirs != 11)
             return 2;
-        // Its own to-all payload first, then the host's.
+        // The host's payloads first, then its own to-all one, which waited for the round.
+        for (const char* text : {"host to others", "host to all"}) {
+            const tReceived host = Receive(net);
+            if (host.fText != text || host.fFrom != 1)
+                return 4;
+        }
         if (Receive(net).fText != "guest to all")
             return 3;
-        const tReceived host = Receive(net);
-        if (host.fText != "host to others" || host.fFrom != 1)
-            return 4;
         return Receive(net).fText.empty() ? 0 : 5;
     });
     ASSERT_TRUE(guest.mStarted());
@@ -157,15 +159,18 @@ TEST(SessionLinkNet, TwoProcessesTradeTheirFramesAndHashesEachFrameAndTheLinksEn
     EXPECT_EQ(players[1].fPlayerId, 2u);
     EXPECT_EQ(Send(net, kNetToOthers, 1, "host to others"), kNetOk);
     EXPECT_EQ(Send(net, 5, 1, "nobody"), kNetUnknownPlayer);
-    // Nothing of the guest's before the round.
+    EXPECT_EQ(Send(net, kNetToAll, 1, "host to all"), kNetOk);
+    // Nothing before the round, not even its own.
     EXPECT_TRUE(Receive(net).fText.empty());
     uint64_t theirs = 0;
     ASSERT_EQ(net.mExchange(11, theirs), tExchange::kDone);
     EXPECT_EQ(theirs, 22u);
-    for (const char* text : {"guest to all", "guest to host"}) {
+    // Its own first, then the guest's.
+    for (const auto& [text, from] :
+         {std::pair{"host to all", 1u}, std::pair{"guest to all", 2u}, std::pair{"guest to host", 2u}}) {
         const tReceived got = Receive(net);
         EXPECT_EQ(got.fText, text);
-        EXPECT_EQ(got.fFrom, 2u) << text;
+        EXPECT_EQ(got.fFrom, from) << text;
     }
     EXPECT_TRUE(Receive(net).fText.empty());
     EXPECT_TRUE(guest.mWait().mExitedWith(0));

@@ -55,7 +55,8 @@ public:
         }
         nSessionBattleProgram::PrintFrame();
         if (nSessionBattleProgram::FrameLimitReached()) {
-            std::printf("the frame limit is reached: the battle runs on\n");
+            if (nSessionBattleProgram::PrintsReports())
+                std::printf("the frame limit is reached: the battle runs on\n");
             nSessionBattleProgram::PrintTally();
             tGameStateMgr::Quit();
             return;
@@ -92,6 +93,8 @@ class tPrintedControls final : public tDebriefingControls {
 public:
     bool SetControlText(const std::string& name, const std::string& text) override
     {
+        if (!nSessionBattleProgram::PrintsReports())
+            return true;
         std::printf("%s: %s\n", name.c_str(), text.c_str());
         std::fflush(stdout);
         return true;

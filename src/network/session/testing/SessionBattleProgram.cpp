@@ -25,11 +25,16 @@
 // debriefing) the program prints what the battle held (tBattleTally) and how many
 // messages the session refused.
 //
-// With QV_SESSION_PEERS=2 the battle (without a mission or film) is fought by two
-// processes: before the shell starts the program forks the second peer, which runs the
-// same program as guest (player 2) over the parent–child link (tSessionLinkNet); the
-// host queues the map, each machine its own ship from its own id block, which its own AI
-// drives. After every frame each sends the other its world hash without motion (the
+// With QV_SESSION_PEERS=2 the battle (not a film) is fought by two processes: before the
+// shell starts the program forks the second peer, which runs the same program as guest
+// (player 2) over the parent–child link (tSessionLinkNet); without a mission the host
+// queues the map, each machine its own ship from its own id block, which its own AI
+// drives. With a mission the session's parameters carry its checksum, by which the guest
+// takes its catalogue's entry; the lobby puts the host's player on team 0 and the
+// guest's on team 2 (the fleet battles' second alliance); the host drives every computer
+// ship, and the guest, which drives none, reports itself ready once the host's start
+// signal reached it, so that both start in the same frame; the worlds are compared from
+// the battle's start. After every frame each sends the other its world hash without motion (the
 // machines' copies of the other's ships follow corrections) with the frame's sends,
 // and a difference ends both with status 1, the host printing the first differing frame
 // and the parts of the hash that differ (each entity's share, the world's). A peer that
@@ -109,6 +114,33 @@ nPlatform::tChildLink* gPeerLink = nullptr;
 bool gGuest = false;
 // Whether the battle ran all its frames (not closed by the user before).
 bool gRanToItsEnd = false;
+
+// This machine's connection over the link once the battle is set up, and the rounds'
+// test switches.
+tSessionLinkNet* gLinkNet = nullptr;
+int64_t gLastRound = 0;
+bool gForge = false;
+int32_t gGuestDies = -1;
+int32_t gGuestDiverges = -1;
+constexpr int32_t kForgeFrame = 200;
+// Whether the battle is a catalogue mission; what a machine sends for its hash while a
+// mission's set-up is built.
+bool gMission = false;
+constexpr uint64_t kSettingUpMark = 0;
+bool gGuestReported = false;
+
+// The guest of a mission drives no ship (the host drives every computer ship), so no ship
+// of its own reports it ready, and the start would wait for each machine's own SynchWait,
+// which ends a round later on the guest. It reports itself ready once the host's start
+// signal has reached it; the report runs a short while after it was sent, once both
+// machines have it, so both see the last report, and start, in the same frame.
+void ReportGuestReady()
+{
+    if (!gGuest || !gMission || gGuestReported || !GameSession().StartReceived())
+        return;
+    gGuestReported = true;
+    nSessionBattle::QueueReady(NetControl());
+}
 
 // The battle on two processes: the second forked before the shell starts, running
 // the same program as guest. The host's status is the program's; a guest that ended
@@ -197,6 +229,152 @@ bool StartPlayback(tNetControl& net)
     return true;
 }
 
+// The guest's forged frames: the host's game speed, and a target change for the
+// host's ship. Every machine refuses both by their sender.
+void Forge()
+{
+    tNetControl& net = NetControl();
+    tNetMsg_kSetGameSpeed speed;
+    speed.fSpeed = 2.0f;
+    net.QueueMsg(speed, tNetMsgId::kSetGameSpeed, -1, -1.0);
+    tEntityMgr& world = EntityMgr();
+    int32_t mine = -1, hosts = -1;
+    for (tEntity* entity = world.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+        if (tEntityShip::Of(entity) != nullptr)
+            (world.OwnerOfId(entity->fID) == world.LocalPlayer() ? mine : hosts) = entity->fID;
+    if (hosts >= 0) {
+        tNetMsg_kSelectTarget target;
+        target.fTarget = mine;
+        net.QueueMsg(target, tNetMsgId::kSelectTarget, hosts, 0.0);
+    }
+}
+
+// The parts of a hash, traded as one more round when two differ: each entity's share
+// (its id, its kind, its hash) and the world's.
+std::vector<nSessionLink::tFrame> PartRecords()
+{
+    std::vector<nSessionLink::tFrame> records;
+    for (const tWorldHashPart& part : WorldStateHashParts(EntityMgr(), kWorldHashState)) {
+        nSessionLink::tFrame record{part.fID, std::vector<uint8_t>(12)};
+        nPlatform::PutLittleEndian(record.fBytes.data(), part.fKind);
+        nPlatform::PutLittleEndian(record.fBytes.data() + 4, part.fHash);
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+// The other machine's parts for this machine's; false when they did not come.
+bool TradeParts(std::vector<nSessionLink::tFrame>& theirs)
+{
+    return gLinkNet->mExchangeRecords(PartRecords(), theirs) == tSessionLinkNet::tExchange::kDone;
+}
+
+void ReportParts(const std::vector<nSessionLink::tFrame>& theirs, const char* other)
+{
+    const std::vector<nSessionLink::tFrame> mine = PartRecords();
+    // id -> kind and hash, here and there.
+    std::map<int32_t, std::pair<int32_t, uint64_t>> here, there;
+    for (auto [records, into] : {std::pair{&mine, &here}, std::pair{&theirs, &there}})
+        for (const nSessionLink::tFrame& record : *records)
+            if (record.fBytes.size() == 12)
+                (*into)[record.fTo] = {nPlatform::GetLittleEndian<int32_t>(record.fBytes.data()),
+                                       nPlatform::GetLittleEndian<uint64_t>(record.fBytes.data() + 4)};
+    const auto name = [](int32_t id, int32_t kind) {
+        return id == tWorldHashPart::kWorldPart
+                   ? std::string("the world (tractor clumps, team relations)")
+                   : "entity " + std::to_string(id) + " (kind " + std::to_string(kind) + ")";
+    };
+    for (const auto& [id, part] : here) {
+        const auto found = there.find(id);
+        if (found == there.end())
+            std::fprintf(stderr, "session battle:   %s: only here\n", name(id, part.first).c_str());
+        else if (found->second != part)
+            std::fprintf(stderr, "session battle:   %s: %016" PRIX64 " here, %016" PRIX64 " there\n",
+                         name(id, part.first).c_str(), part.second, found->second.second);
+    }
+    for (const auto& [id, part] : there)
+        if (here.find(id) == here.end())
+            std::fprintf(stderr, "session battle:   %s: only on %s\n", name(id, part.first).c_str(), other);
+}
+
+// The guest's world parts from the host's: its copy of the host's ship takes its own
+// ship's team, without a message.
+void Diverge()
+{
+    tEntityMgr& world = EntityMgr();
+    tEntity* mine = nullptr;
+    tEntity* hosts = nullptr;
+    for (tEntity* entity = world.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+        if (tEntityShip::Of(entity) != nullptr)
+            (world.OwnerOfId(entity->fID) == world.LocalPlayer() ? mine : hosts) = entity;
+    if (mine != nullptr && hosts != nullptr)
+        hosts->SetTeam(mine->GetTeam(), 0);
+}
+
+// The frame's round with the other machine; a difference or a lost peer ends the
+// program with status 1.
+void Exchange()
+{
+    if (gGuest && gFrame == gGuestDies)
+        nPlatform::KillThisProcess();
+    if (gGuest && gForge && gFrame == kForgeFrame)
+        Forge();
+    if (gGuest && gFrame == gGuestDiverges)
+        Diverge();
+    // A mission's set-up is built on each machine as the host's frames arrive, a round
+    // later on the guest: the worlds are compared from the battle's start, which both
+    // machines run in the same frame (before it each sends the set-up's mark).
+    const bool compared = !gMission || GameSession().IsSimulationRunning();
+    const uint64_t mine = compared ? WorldStateHash(EntityMgr(), kWorldHashState) : kSettingUpMark;
+    uint64_t theirs = 0;
+    const tSessionLinkNet::tExchange result = gLinkNet->mExchange(mine, theirs);
+    const int64_t now = nPlatform::MonotonicMicros();
+    const double quiet = static_cast<double>(now - gLastRound) / 1e6;
+    gLastRound = now;
+    const char* other = gGuest ? "the first peer" : "the second peer";
+    const char* cause = nullptr;
+    switch (result) {
+    case tSessionLinkNet::tExchange::kDone:
+        break;
+    case tSessionLinkNet::tExchange::kGone:
+        cause = "its link closed";
+        break;
+    case tSessionLinkNet::tExchange::kSilent:
+        cause = "it fell silent";
+        break;
+    case tSessionLinkNet::tExchange::kBroken:
+        cause = "it sent what is not a round";
+        break;
+    case tSessionLinkNet::tExchange::kOverflow:
+        cause = "this machine sent more than a round holds";
+        break;
+    }
+    if (cause != nullptr) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "session battle: %s is gone at frame %d: %s %.3f s after its last round\n", other,
+                     static_cast<int>(gFrame), cause, quiet);
+        std::fflush(stderr);
+        ThrowApplicationQuit(1);
+    }
+    if (mine != theirs) {
+        // Both machines trade their hashes' parts; the host reports them.
+        std::vector<nSessionLink::tFrame> parts;
+        const bool traded = TradeParts(parts);
+        if (!gGuest) {
+            std::fflush(stdout);
+            std::fprintf(stderr,
+                         "session battle: the peers differ at frame %d: %016" PRIX64 " here, %016" PRIX64 " on %s\n",
+                         static_cast<int>(gFrame), mine, theirs, other);
+            if (traded)
+                ReportParts(parts, other);
+            else
+                std::fprintf(stderr, "session battle:   %s sent no parts of its hash\n", other);
+        }
+        std::fflush(stderr);
+        ThrowApplicationQuit(1);
+    }
+}
+
 }  // namespace
 
 int64_t nSessionBattleProgram::Setting(const char* name, int64_t fallback, int64_t low, int64_t high)
@@ -211,6 +389,10 @@ int64_t nSessionBattleProgram::Setting(const char* name, int64_t fallback, int64
 
 void nSessionBattleProgram::PrintFrame()
 {
+    if (gLinkNet != nullptr) {
+        ReportGuestReady();
+        Exchange();
+    }
     CheckFilm();
     gTally.Count(EntityMgr());
     if (gGuest) {
@@ -229,6 +411,7 @@ bool nSessionBattleProgram::FrameLimitReached()
 
 void nSessionBattleProgram::PrintTally()
 {
+    gRanToItsEnd = true;
     if (gGuest) {
         std::printf("messages refused by the second peer: %u\n", GameSession().Refused());
         std::fflush(stdout);
@@ -237,6 +420,11 @@ void nSessionBattleProgram::PrintTally()
     gTally.Print();
     std::printf("messages refused: %u\n", GameSession().Refused());
     std::fflush(stdout);
+}
+
+bool nSessionBattleProgram::PrintsReports()
+{
+    return !gGuest;
 }
 
 void nSessionBattleProgram::StepClock()
@@ -265,9 +453,10 @@ public:
         fFilm = film != nullptr ? film : "";
         const char* mission = std::getenv("QV_SESSION_MISSION");
         fMission = mission != nullptr ? mission : "";
-        fForge = Setting("QV_SESSION_FORGE", 0, 0, 1) == 1;
-        fGuestDies = static_cast<int32_t>(Setting("QV_SESSION_GUEST_DIES", -1, 0, 1000000));
-        fGuestDiverges = static_cast<int32_t>(Setting("QV_SESSION_GUEST_DIVERGES", -1, 0, 1000000));
+        gMission = !fMission.empty();
+        gForge = Setting("QV_SESSION_FORGE", 0, 0, 1) == 1;
+        gGuestDies = static_cast<int32_t>(Setting("QV_SESSION_GUEST_DIES", -1, 0, 1000000));
+        gGuestDiverges = static_cast<int32_t>(Setting("QV_SESSION_GUEST_DIVERGES", -1, 0, 1000000));
         return true;
     }
 
@@ -280,23 +469,25 @@ public:
             ThrowApplicationQuit(1);
         }
         fSetUp = true;
-        if (fLinkNet != nullptr)
-            Exchange();
         PrintFrame();
         if (fMission.empty() && gFrame >= fFrames) {
-            gRanToItsEnd = true;
             nSessionBattleProgram::PrintTally();
             tGameStateMgr::Quit();
         }
     }
 
 private:
-    // The catalogue's mission of the title, set up as the skirmish screen does.
+    // The catalogue's mission of the title, set up as the skirmish screen does. With two
+    // processes the session's parameters carry the mission's checksum, by which the guest
+    // takes its own catalogue's entry (its module loaded, so that its machine runs the
+    // script as the host's does); the lobby leaves the host's player on the first
+    // alliance's first team and the guest's on the second's, and the guest waits for the
+    // host's map. Every ship of the mission is the computer's, so the host drives them all.
     bool SetUpMission()
     {
-        if (gPeerLink != nullptr) {
+        if (gPeerLink != nullptr && !fFilm.empty()) {
             if (!gGuest)
-                std::fprintf(stderr, "session battle: a mission is not fought on two processes\n");
+                std::fprintf(stderr, "session battle: a film is not recorded or played on two processes\n");
             return false;
         }
         tGameSession& session = GameSession();
@@ -306,13 +497,25 @@ private:
         }
         tEntityMgr& world = EntityMgr();
         fHooks.Bind();
-        // The session carries its parameters, which the set-up reads.
-        const std::array<uint8_t, tNetControl::tSessionParams::kSize> params = tNetControl::tSessionParams{}.mWrite();
-        fNull.mCreateSession("battle", 0, "", 1, params.data(), static_cast<uint32_t>(params.size()));
         tNetControl& net = NetControl();
-        net.mOpenSession(fNull, kNetConnectionNull);
-        world.SetPlayer(net.mLocalPlayer());
-        world.ClaimHostBlock();
+        if (gPeerLink != nullptr) {
+            if (!OpenLink(world))
+                return false;
+            tNetControl::tSessionParams params;
+            params.fMissionChecksum = nSessionBattle::CatalogueMissionChecksum(fMission);
+            net.SetSessionParams(params, 2);
+            net.mRefreshPlayers();
+            net.SetPlayerTeam(1, kHostTeam);
+            net.SetPlayerTeam(2, kGuestTeam);
+        } else {
+            // The session carries its parameters, which the set-up reads.
+            const std::array<uint8_t, tNetControl::tSessionParams::kSize> params =
+                tNetControl::tSessionParams{}.mWrite();
+            fNull.mCreateSession("battle", 0, "", 1, params.data(), static_cast<uint32_t>(params.size()));
+            net.mOpenSession(fNull, kNetConnectionNull);
+            world.SetPlayer(net.mLocalPlayer());
+            world.ClaimHostBlock();
+        }
         session.SetBattle(nullptr);
         if (fFilm == "play") {
             // The film holds the mission's every frame; its playback prepares the battle.
@@ -322,10 +525,40 @@ private:
         EntityProcessServices().SharedSequence().mSetSeed(fSeed);
         EntityProcessServices().EntitySequence().mSetSeed(fSeed);
         std::string error;
-        if (!nSessionBattle::StartCatalogueMission(fMission, kClasses[0], error)) {
+        nSessionBattle::tMissionSide side;
+        if (gGuest) {
+            side.fPlayerName = "Player2";
+            side.fTeam = kGuestTeam;
+            side.fHost = false;
+        }
+        if (!nSessionBattle::StartCatalogueMission(fMission, kClasses[0], error, side)) {
             std::fprintf(stderr, "session battle: %s\n", error.c_str());
             return false;
         }
+        gLastRound = nPlatform::MonotonicMicros();
+        gLinkNet = fLinkNet.get();
+        return true;
+    }
+
+    // This process's end of the link as its machine's connection: the host (player 1)
+    // creates the session, the guest (player 2) joins it.
+    bool OpenLink(tEntityMgr& world)
+    {
+        const uint32_t id = gGuest ? 2 : 1;
+        fLinkNet = std::make_unique<tSessionLinkNet>(fClock, *gPeerLink, id);
+        if ((gGuest ? fLinkNet->mJoinSession(nullptr, 0, "")
+                    : fLinkNet->mCreateSession("battle", 0, "", 2, nullptr, 0)) != kNetOk) {
+            std::fprintf(stderr, "session battle: the link's session did not open\n");
+            return false;
+        }
+        tNetControl& net = NetControl();
+        net.SetFastLink(1);
+        net.mOpenSession(*fLinkNet, kLinkConnection);
+        world.SetPlayer(static_cast<int32_t>(id));
+        if (gGuest)
+            world.SetHostPlayer(1);
+        else
+            world.SetHost();
         return true;
     }
 
@@ -385,24 +618,12 @@ private:
                 std::fprintf(stderr, "session battle: a film is not recorded or played on two processes\n");
             return false;
         }
-        const uint32_t id = gGuest ? 2 : 1;
         tEntityMgr& world = EntityMgr();
         fGroups.Bind();
         fHooks.Bind();
-        fLinkNet = std::make_unique<tSessionLinkNet>(fClock, *gPeerLink, id);
-        if ((gGuest ? fLinkNet->mJoinSession(nullptr, 0, "")
-                    : fLinkNet->mCreateSession("battle", 0, "", 2, nullptr, 0)) != kNetOk) {
-            std::fprintf(stderr, "session battle: the link's session did not open\n");
+        if (!OpenLink(world))
             return false;
-        }
         tNetControl& net = NetControl();
-        net.SetFastLink(1);
-        net.mOpenSession(*fLinkNet, kLinkConnection);
-        world.SetPlayer(static_cast<int32_t>(id));
-        if (gGuest)
-            world.SetHostPlayer(1);
-        else
-            world.SetHost();
         session.SetBattle(&fBattle);
         session.SetSetUp(nullptr);
         nSessionBattle::MakeTeams(*session.Teams());
@@ -419,155 +640,17 @@ private:
         nSessionBattle::QueueReady(net);
         if (!gGuest)
             nSessionBattle::QueueStart(net);
-        fLastRound = nPlatform::MonotonicMicros();
+        gLastRound = nPlatform::MonotonicMicros();
+        gLinkNet = fLinkNet.get();
         return true;
-    }
-
-    // The guest's forged frames: the host's game speed, and a target change for the
-    // host's ship. Every machine refuses both by their sender.
-    void Forge()
-    {
-        tNetControl& net = NetControl();
-        tNetMsg_kSetGameSpeed speed;
-        speed.fSpeed = 2.0f;
-        net.QueueMsg(speed, tNetMsgId::kSetGameSpeed, -1, -1.0);
-        tEntityMgr& world = EntityMgr();
-        int32_t mine = -1, hosts = -1;
-        for (tEntity* entity = world.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
-            if (tEntityShip::Of(entity) != nullptr)
-                (world.OwnerOfId(entity->fID) == world.LocalPlayer() ? mine : hosts) = entity->fID;
-        if (hosts >= 0) {
-            tNetMsg_kSelectTarget target;
-            target.fTarget = mine;
-            net.QueueMsg(target, tNetMsgId::kSelectTarget, hosts, 0.0);
-        }
-    }
-
-    // The frame's round with the other machine; a difference or a lost peer ends the
-    // program with status 1.
-    void Exchange()
-    {
-        if (gGuest && gFrame == fGuestDies)
-            nPlatform::KillThisProcess();
-        if (gGuest && fForge && gFrame == kForgeFrame)
-            Forge();
-        if (gGuest && gFrame == fGuestDiverges)
-            Diverge();
-        const uint64_t mine = WorldStateHash(EntityMgr(), kWorldHashState);
-        uint64_t theirs = 0;
-        const tSessionLinkNet::tExchange result = fLinkNet->mExchange(mine, theirs);
-        const int64_t now = nPlatform::MonotonicMicros();
-        const double quiet = static_cast<double>(now - fLastRound) / 1e6;
-        fLastRound = now;
-        const char* other = gGuest ? "the first peer" : "the second peer";
-        const char* cause = nullptr;
-        switch (result) {
-        case tSessionLinkNet::tExchange::kDone:
-            break;
-        case tSessionLinkNet::tExchange::kGone:
-            cause = "its link closed";
-            break;
-        case tSessionLinkNet::tExchange::kSilent:
-            cause = "it fell silent";
-            break;
-        case tSessionLinkNet::tExchange::kBroken:
-            cause = "it sent what is not a round";
-            break;
-        case tSessionLinkNet::tExchange::kOverflow:
-            cause = "this machine sent more than a round holds";
-            break;
-        }
-        if (cause != nullptr) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "session battle: %s is gone at frame %d: %s %.3f s after its last round\n", other,
-                         static_cast<int>(gFrame), cause, quiet);
-            std::fflush(stderr);
-            ThrowApplicationQuit(1);
-        }
-        if (mine != theirs) {
-            // Both machines trade their hashes' parts; the host reports them.
-            std::vector<nSessionLink::tFrame> parts;
-            const bool traded = TradeParts(parts);
-            if (!gGuest) {
-                std::fflush(stdout);
-                std::fprintf(
-                    stderr, "session battle: the peers differ at frame %d: %016" PRIX64 " here, %016" PRIX64 " on %s\n",
-                    static_cast<int>(gFrame), mine, theirs, other);
-                if (traded)
-                    ReportParts(parts, other);
-                else
-                    std::fprintf(stderr, "session battle:   %s sent no parts of its hash\n", other);
-            }
-            std::fflush(stderr);
-            ThrowApplicationQuit(1);
-        }
-    }
-
-    // The parts of a hash, traded as one more round when two differ: each entity's share
-    // (its id, its kind, its hash) and the world's.
-    static std::vector<nSessionLink::tFrame> PartRecords()
-    {
-        std::vector<nSessionLink::tFrame> records;
-        for (const tWorldHashPart& part : WorldStateHashParts(EntityMgr(), kWorldHashState)) {
-            nSessionLink::tFrame record{part.fID, std::vector<uint8_t>(12)};
-            nPlatform::PutLittleEndian(record.fBytes.data(), part.fKind);
-            nPlatform::PutLittleEndian(record.fBytes.data() + 4, part.fHash);
-            records.push_back(std::move(record));
-        }
-        return records;
-    }
-
-    // The other machine's parts for this machine's; false when they did not come.
-    bool TradeParts(std::vector<nSessionLink::tFrame>& theirs)
-    {
-        return fLinkNet->mExchangeRecords(PartRecords(), theirs) == tSessionLinkNet::tExchange::kDone;
-    }
-
-    void ReportParts(const std::vector<nSessionLink::tFrame>& theirs, const char* other)
-    {
-        const std::vector<nSessionLink::tFrame> mine = PartRecords();
-        // id -> kind and hash, here and there.
-        std::map<int32_t, std::pair<int32_t, uint64_t>> here, there;
-        for (auto [records, into] : {std::pair{&mine, &here}, std::pair{&theirs, &there}})
-            for (const nSessionLink::tFrame& record : *records)
-                if (record.fBytes.size() == 12)
-                    (*into)[record.fTo] = {nPlatform::GetLittleEndian<int32_t>(record.fBytes.data()),
-                                           nPlatform::GetLittleEndian<uint64_t>(record.fBytes.data() + 4)};
-        const auto name = [](int32_t id, int32_t kind) {
-            return id == tWorldHashPart::kWorldPart
-                       ? std::string("the world (tractor clumps, team relations)")
-                       : "entity " + std::to_string(id) + " (kind " + std::to_string(kind) + ")";
-        };
-        for (const auto& [id, part] : here) {
-            const auto found = there.find(id);
-            if (found == there.end())
-                std::fprintf(stderr, "session battle:   %s: only here\n", name(id, part.first).c_str());
-            else if (found->second != part)
-                std::fprintf(stderr, "session battle:   %s: %016" PRIX64 " here, %016" PRIX64 " there\n",
-                             name(id, part.first).c_str(), part.second, found->second.second);
-        }
-        for (const auto& [id, part] : there)
-            if (here.find(id) == here.end())
-                std::fprintf(stderr, "session battle:   %s: only on %s\n", name(id, part.first).c_str(), other);
-    }
-
-    // The guest's world parts from the host's: its copy of the host's ship takes its own
-    // ship's team, without a message.
-    void Diverge()
-    {
-        tEntityMgr& world = EntityMgr();
-        tEntity* mine = nullptr;
-        tEntity* hosts = nullptr;
-        for (tEntity* entity = world.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
-            if (tEntityShip::Of(entity) != nullptr)
-                (world.OwnerOfId(entity->fID) == world.LocalPlayer() ? mine : hosts) = entity;
-        if (mine != nullptr && hosts != nullptr)
-            hosts->SetTeam(mine->GetTeam(), 0);
     }
 
     // The connection type the network control reports for the link (any but the null one).
     static constexpr uint32_t kLinkConnection = 1;
-    static constexpr int32_t kForgeFrame = 200;
+    // The lobby's teams of a mission on two processes: the first and the second alliance
+    // of the fleet battles.
+    static constexpr int32_t kHostTeam = 0;
+    static constexpr int32_t kGuestTeam = 2;
     static constexpr const char* kClasses[2] = {"CA-V", "CL-D"};
     tFunctionNetClock fClock{[this] { return static_cast<uint32_t>(gMicros / 1000) + fSeed; }};
     tNullNet fNull{fClock};
@@ -580,10 +663,6 @@ private:
     std::string fFilm;
     std::string fMission;
     std::unique_ptr<tSessionLinkNet> fLinkNet;
-    int64_t fLastRound = 0;
-    bool fForge = false;
-    int32_t fGuestDies = -1;
-    int32_t fGuestDiverges = -1;
 };
 
 tSessionBattleState gSessionBattleState;

@@ -18,5 +18,8 @@ bool FrameLimitReached();
 void PrintTally();
 // Steps the clock and the frame number one frame without a line.
 void StepClock();
+// Whether this process prints the battle's lines: false on the second of two processes,
+// whose first prints them.
+bool PrintsReports();
 
 }  // namespace nSessionBattleProgram

@@ -50,8 +50,7 @@ void QueueMap(tNetControl& net)
     net.QueueMsg(tNetMsg_kSelectMap{}, tNetMsgId::kSelectMap, -1, kSetUpDelay);
 }
 
-int32_t QueueShip(tNetControl& net, tEntityMgr& world, const std::string& className, int32_t side,
-                  std::string& error)
+int32_t QueueShip(tNetControl& net, tEntityMgr& world, const std::string& className, int32_t side, std::string& error)
 {
     tShipSpecs spec;
     if (!ShipSpecManager().FindSpec(className.c_str(), spec)) {
@@ -84,7 +83,16 @@ void QueueStart(tNetControl& net)
     net.mQueueMsg(nullptr, nullptr, tNetMsgId::kStartSignal, static_cast<uint32_t>(-1), kStartDelay);
 }
 
-bool StartCatalogueMission(const std::string& title, const char* shipClass, std::string& error)
+uint16_t CatalogueMissionChecksum(const std::string& title)
+{
+    tMissionCatalogue& catalogue = ProgramScriptManager().Catalogue();
+    catalogue.RefreshCatalogue();
+    const std::string* file = catalogue.FindFileByTitle(title);
+    return file != nullptr ? tMissionCatalogue::NameChecksum(*file) : 0;
+}
+
+bool StartCatalogueMission(const std::string& title, const char* shipClass, std::string& error,
+                           const tMissionSide& side)
 {
     tMissionCatalogue& catalogue = ProgramScriptManager().Catalogue();
     catalogue.RefreshCatalogue();
@@ -103,12 +111,30 @@ bool StartCatalogueMission(const std::string& title, const char* shipClass, std:
     }
     tSetupScript& setup = SetupScript();
     setup.ClearTeams();
-    setup.SetLocalPlayer(tString("Player1"), 0, 0);
+    setup.SetLocalPlayer(tString(side.fPlayerName), side.fTeam, 0);
     setup.SetLocalShip(shipClass, 0, "Vigilant", spec.fHullType, 0);
-    if (setup.StartLocalGame(title.c_str(), false, type) != 0) {
-        error = "mission " + title + " does not start";
+    if (side.fHost) {
+        if (setup.StartLocalGame(title.c_str(), false, type) != 0) {
+            error = "mission " + title + " does not start";
+            return false;
+        }
+        return true;
+    }
+    // The host's map starts the guest's battle.
+    class tWaitingStarter final : public tSetupMissionStarter {
+    public:
+        void StartSetupMission(const char*) override {}
+    };
+    static tWaitingStarter sWaiting;
+    tSetupMissionStarter* const starter = setup.MissionStarter();
+    setup.SetMissionStarter(&sWaiting);
+    const int32_t started = setup.StartLocalGame(nullptr, false, type);
+    setup.SetMissionStarter(starter);
+    if (started != 0 || catalogue.Instance() == nullptr) {
+        error = "the session's mission " + title + " is not in this machine's catalogue";
         return false;
     }
+    catalogue.SelectMission(catalogue.Instance());
     return true;
 }
 

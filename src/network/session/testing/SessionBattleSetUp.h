@@ -39,14 +39,26 @@ void MakeTeams(tTeamMgr& teams);
 void QueueMap(tNetControl& net);
 // The ship of the class of the process's ship table for the side, from the world's next
 // free id; its id, or -1 with why in error.
-int32_t QueueShip(tNetControl& net, tEntityMgr& world, const std::string& className, int32_t side,
-                  std::string& error);
+int32_t QueueShip(tNetControl& net, tEntityMgr& world, const std::string& className, int32_t side, std::string& error);
 void QueueReady(tNetControl& net);
 void QueueStart(tNetControl& net);
+// Who starts a catalogue mission on this machine: the local player's name and lobby team,
+// and whether this machine hosts the session.
+struct tMissionSide {
+    const char* fPlayerName = "Player1";
+    int32_t fTeam = 0;
+    bool fHost = true;
+};
+// The checksum of the file name of the program's catalogue mission of the title, by which
+// a guest takes the entry; 0 when the catalogue holds no such mission.
+uint16_t CatalogueMissionChecksum(const std::string& title);
 // The program's catalogue mission of the title set up through the set-up script as the
-// skirmish screen sets it up: the local player "Player1" on team 0 with one ship of the
-// class, "Vigilant", then StartLocalGame with the entry's mission type. False, with why
-// in error, when it does not start (an unknown title lists the catalogue's missions).
-bool StartCatalogueMission(const std::string& title, const char* shipClass, std::string& error);
+// skirmish screen sets it up: the local player of the side with one ship of the class,
+// "Vigilant", then StartLocalGame with the entry's mission type. The host starts the
+// mission of the title; a guest takes the entry of the session's checksum, its module
+// loaded, and waits for the host's map. False, with why in error, when it does not
+// start (an unknown title lists the catalogue's missions).
+bool StartCatalogueMission(const std::string& title, const char* shipClass, std::string& error,
+                           const tMissionSide& side = tMissionSide{});
 
 }  // namespace nSessionBattle

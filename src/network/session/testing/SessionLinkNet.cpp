@@ -82,8 +82,15 @@ uint32_t tSessionLinkNet::mRoute(int32_t to, const void* payload, uint32_t size)
         fOutbox.push_back({to, std::vector<uint8_t>(bytes, bytes + size)});
         fOutboxBytes += 8 + size;
     }
-    if (here)
-        mDeliver(to, fId, payload, size, fClock.mMillis());
+    if (here) {
+        // This end's own payloads wait for the round as well, bounded alike.
+        if (fOverflow || size > nSessionLink::kMostFrameBytes || fHeld.size() >= nSessionLink::kMostFrames) {
+            fOverflow = true;
+            return kNetCheckFailed;
+        }
+        const auto* bytes = static_cast<const uint8_t*>(payload);
+        fHeld.push_back({to, std::vector<uint8_t>(bytes, bytes + size)});
+    }
     return kNetOk;
 }
 
@@ -117,13 +124,25 @@ tSessionLinkNet::tExchange tSessionLinkNet::mExchange(uint64_t hash, uint64_t& t
     const tExchange result = mTrade(fOutbox, hash, theirs);
     fOutbox.clear();
     fOutboxBytes = 0;
+    std::vector<nSessionLink::tFrame> held;
+    held.swap(fHeld);
     if (result != tExchange::kDone)
         return result;
-    // Each frame comes from the link's other player, whatever its bytes say.
+    // Both machines take the round's payloads in the same order: the host's, then the
+    // guest's. Each received frame comes from the link's other player, whatever its
+    // bytes say.
+    const auto deliverHeld = [this, &held] {
+        for (const nSessionLink::tFrame& frame : held)
+            mDeliver(frame.fTo, fId, frame.fBytes.data(), static_cast<uint32_t>(frame.fBytes.size()), fClock.mMillis());
+    };
+    if (fId == 1)
+        deliverHeld();
     for (const nSessionLink::tFrame& frame : fReceived)
         if (frame.fTo == kNetToAll || frame.fTo == kNetToOthers || frame.fTo == static_cast<int32_t>(fId))
             mDeliver(frame.fTo, mOtherId(), frame.fBytes.data(), static_cast<uint32_t>(frame.fBytes.size()),
                      fClock.mMillis());
+    if (fId != 1)
+        deliverHeld();
     return tExchange::kDone;
 }
 

@@ -4,8 +4,10 @@
 // sent to the other player waits in a bounded outbox until the frame's exchange, which
 // writes it with this machine's world hash and waits for the other's round; the frames
 // of that round reach this end's inbox, due at once, from the link's other player. A
-// payload sent to everyone also reaches this end at its next mReceive, as on the
-// loopback. One thread.
+// payload sent to everyone or to this end waits for the exchange too, so that both
+// machines take a frame's payloads in the same round and the same order, the host's
+// first, and run them in the same frame (a message queued without delay runs one frame
+// later on both, as the messages of a battle's set-up do). One thread.
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +57,8 @@ private:
     int32_t fSilenceMillis;
     std::vector<nSessionLink::tFrame> fOutbox;
     std::size_t fOutboxBytes = 0;
+    // This end's own payloads until the exchange.
+    std::vector<nSessionLink::tFrame> fHeld;
     bool fOverflow = false;
     std::vector<uint8_t> fBody;
     std::vector<nSessionLink::tFrame> fReceived;
