@@ -1,0 +1,250 @@
+#include "app/testing/SkirmishRoad.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "app/testing/ProgramScreenPoints.h"
+
+namespace nProgramTest {
+
+namespace nSkirmishRoad {
+
+namespace {
+
+using nTesting::tScreenshot;
+
+// The skirmish screen: its start and customize buttons side by side.
+bool SkirmishScreen(const tScreenshot& shot)
+{
+    return ButtonAt(shot, 20, 260) && ButtonAt(shot, 220, 260) && !ButtonAt(shot, 10, 440);
+}
+
+// The line-up ("CustomSkmsh"): the player's first ship slot, the first computer side's
+// team, and the start, cancel and advanced buttons along the bottom.
+bool LineUp(const tScreenshot& shot)
+{
+    return ButtonAt(shot, 10, 150) && ButtonAt(shot, 200, 250) && ButtonAt(shot, 10, 440) && ButtonAt(shot, 220, 440) &&
+           ButtonAt(shot, 430, 440);
+}
+
+// The advanced line-up ("CustomSkirmishADV"): the first computer side's hand-picked
+// ships in place of the five sides' races and teams.
+bool AdvancedLineUp(const tScreenshot& shot)
+{
+    return ButtonAt(shot, 10, 150) && ButtonAt(shot, 10, 250) && ButtonAt(shot, 10, 310) && ButtonAt(shot, 10, 440) &&
+           !ButtonAt(shot, 200, 250);
+}
+
+// The vessel browser: its hull buttons and its way back.
+bool VesselBrowser(const tScreenshot& shot)
+{
+    return ButtonAt(shot, 36, 408) && ButtonAt(shot, 226, 408) && ButtonAt(shot, 440, 440) && !ButtonAt(shot, 450, 140);
+}
+
+// The most common colour of the battle's 3D view (right of the panels, below the message
+// bar), read at every seventh pixel.
+uint32_t ViewBackground(const tScreenshot& shot)
+{
+    std::map<uint32_t, int32_t> counts;
+    for (int32_t y = kBattleViewTop; y < shot.fHeight; y += 7)
+        for (int32_t x = kBattleViewLeft; x < shot.fWidth; x += 7)
+            ++counts[shot.At(x, y)];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? 0 : most->first;
+}
+
+// A ship drawn in the 3D view: at least 300 pixels of it whose whole 3 x 3 neighbourhood
+// lies well apart from the background (stars are single points, the dust is faint).
+bool ShipInTheView(const tScreenshot& shot)
+{
+    const uint32_t background = ViewBackground(shot);
+    const auto apart = [&](int32_t x, int32_t y) {
+        const uint32_t pixel = shot.At(x, y);
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((background >> shift) & 0xFF)) >
+                0x30)
+                return true;
+        return false;
+    };
+    int32_t count = 0;
+    for (int32_t y = kBattleViewTop + 1; y + 1 < shot.fHeight; ++y)
+        for (int32_t x = kBattleViewLeft + 1; x + 1 < shot.fWidth; ++x) {
+            bool all = true;
+            for (int32_t dy = -1; dy <= 1 && all; ++dy)
+                for (int32_t dx = -1; dx <= 1 && all; ++dx)
+                    all = apart(x + dx, y + dy);
+            count += all ? 1 : 0;
+        }
+    return count >= 300;
+}
+
+// Text in the scene's rectangle: a pixel of the captions' white.
+bool TextIn(const tScreenshot& shot, int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    for (int32_t y = Y(top); y < Y(top + height); ++y)
+        for (int32_t x = X(left); x < X(left + width); ++x)
+            if (Near(shot.At(x, y), 0xFFFFFF))
+                return true;
+    return false;
+}
+
+bool Holds(const std::string& output, const std::string& text)
+{
+    return output.find(text) != std::string::npos;
+}
+
+}  // namespace
+
+}  // namespace nSkirmishRoad
+
+std::function<void(uint64_t)> RoadClick(nTesting::tFakeInput& input, int32_t sceneX, int32_t sceneY)
+{
+    return [&input, sceneX, sceneY](uint64_t window) { input.mClick(window, X(sceneX), Y(sceneY)); };
+}
+
+std::function<void(uint64_t)> RoadKey(nTesting::tFakeInput& input, const char* name)
+{
+    return [&input, name](uint64_t) { input.mPressKey(name); };
+}
+
+bool BattleView(const nTesting::tScreenshot& shot)
+{
+    if (ButtonAt(shot, 10, 150) || ButtonAt(shot, 200, 250) || ButtonAt(shot, 20, 260))
+        return false;
+    for (const auto& point : kBattleViewPoints)
+        if (Near(shot.At(point[0], point[1]), kBattleCover) || Near(shot.At(point[0], point[1]), kButtonFace))
+            return false;
+    return true;
+}
+
+bool Differs(const nTesting::tScreenshot& before, const nTesting::tScreenshot& after, int32_t left, int32_t top,
+             int32_t width, int32_t height)
+{
+    if (before.fWidth != after.fWidth || before.fHeight != after.fHeight)
+        return true;
+    for (int32_t y = Y(top); y < Y(top + height); ++y)
+        for (int32_t x = X(left); x < X(left + width); ++x)
+            if (!Near(before.At(x, y), after.At(x, y)))
+                return true;
+    return false;
+}
+
+std::vector<tRoadStep> SkirmishRoadToTheBattle(nTesting::tFakeInput& input)
+{
+    using namespace nSkirmishRoad;
+    using nTesting::tScreenshot;
+    const auto click = [&input](int32_t x, int32_t y) { return RoadClick(input, x, y); };
+    // The line-up once the player's race was changed (shared by the two steps that read it).
+    const auto raceShown = std::make_shared<tScreenshot>();
+    return {
+        {"startup", [&input](uint64_t window) { input.mMoveTo(window, X(60), Y(150)); },
+         [](const tScreenshot& shot, const tScreenshot&) { return Near(shot.At(X(600), Y(40)), 0x102040); }},
+        {"SelectGame", RoadKey(input, "a"),
+         [](const tScreenshot& shot, const tScreenshot&) { return ShowsMainMenu(shot); }},
+        {"CS_setup", click(250, 130), [](const tScreenshot& shot, const tScreenshot&) { return ShowsSetupMenu(shot); }},
+        {"skirmish", click(250, 130), [](const tScreenshot& shot, const tScreenshot&) { return SkirmishScreen(shot); }},
+        {"Customize", click(240, 270), [](const tScreenshot& shot, const tScreenshot&) { return LineUp(shot); }},
+        // The drill, the list's second row: its briefing replaces the first mission's.
+        {"PatrolDrill", click(40, 35),
+         [](const tScreenshot& shot, const tScreenshot& before) {
+             return LineUp(shot) && Differs(before, shot, 340, 10, 290, 60);
+         }},
+        // Another race: the first ship slot shows a class of that race.
+        {"PlayerRace", click(460, 150),
+         [raceShown](const tScreenshot& shot, const tScreenshot& before) {
+             *raceShown = shot;
+             return LineUp(shot) && Differs(before, shot, 200, 154, 120, 20);
+         }},
+        {"VesselLibrary", click(20, 160),
+         [](const tScreenshot& shot, const tScreenshot&) { return VesselBrowser(shot); }},
+        // The frigates' page, and its class taken into the slot: the slot shows its name.
+        {"Frigate", click(46, 418),
+         [](const tScreenshot& shot, const tScreenshot& before) {
+             return VesselBrowser(shot) && Differs(before, shot, 36, 56, 280, 262);
+         }},
+        {"ShipChosen", click(450, 418),
+         [raceShown](const tScreenshot& shot, const tScreenshot&) {
+             return LineUp(shot) && Differs(*raceShown, shot, 200, 154, 120, 20);
+         }},
+        // The first computer side's race: the line-up shows no more of it than the button.
+        {"ComputerRace", click(20, 260), [](const tScreenshot& shot, const tScreenshot&) { return LineUp(shot); }},
+        // The advanced line-up, and two ships of the computer side's race hand-picked for it:
+        // each slot shows its class.
+        {"Advanced", click(440, 450), [](const tScreenshot& shot, const tScreenshot&) { return AdvancedLineUp(shot); }},
+        {"ComputerShip1", click(20, 260),
+         [](const tScreenshot& shot, const tScreenshot&) { return VesselBrowser(shot); }},
+        {"ComputerShip1Chosen", click(450, 418),
+         [](const tScreenshot& shot, const tScreenshot&) {
+             return AdvancedLineUp(shot) && TextIn(shot, 200, 254, 120, 20);
+         }},
+        {"ComputerShip2", click(20, 290),
+         [](const tScreenshot& shot, const tScreenshot&) { return VesselBrowser(shot); }},
+        {"ComputerShip2Chosen", click(450, 418),
+         [](const tScreenshot& shot, const tScreenshot&) {
+             return AdvancedLineUp(shot) && TextIn(shot, 200, 284, 120, 20);
+         }},
+        {"tactical", click(20, 450), [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot); }},
+        // Once the battle runs, the player's ship in the view.
+        {"battle", nullptr,
+         [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot) && ShipInTheView(shot); }},
+    };
+}
+
+tRoadRun RunRoad(const std::string& settings, const std::string& prefix, const std::vector<tRoadStep>& steps,
+                 int boundSeconds)
+{
+    const tProgramTree tree(kGameProgram);
+    tree.WriteSettings(settings);
+    tRoadRun run;
+    bool sent = false;
+    nTesting::tScreenshot last;
+    nTesting::tScreenshot before;
+    run.fResult = RunProgram(
+        tree, {"LSAN_OPTIONS=detect_leaks=0"},
+        [&](const std::string&) {
+            const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
+            if (window == 0 || run.fDone == steps.size())
+                return window != 0;
+            const tRoadStep& step = steps[run.fDone];
+            if (!sent) {
+                if (step.fSend)
+                    step.fSend(window);
+                sent = true;
+                return false;
+            }
+            if (!nTesting::TakeForeignScreenshot(window, last) || !step.fDone(last, before))
+                return false;
+            nTesting::SaveScreenshot(last, prefix + std::to_string(run.fDone) + "_" + step.fName);
+            before = last;
+            ++run.fDone;
+            sent = false;
+            return run.fDone == steps.size();
+        },
+        nTesting::SendCloseSignal, boundSeconds);
+    if (run.fDone < steps.size() && last.fWidth > 0)
+        run.fStuck = nTesting::SaveScreenshot(last, prefix + "waitingFor_" + steps[run.fDone].fName);
+    return run;
+}
+
+std::string RoadFaults(const tRoadRun& run, const std::vector<tRoadStep>& steps)
+{
+    const tRunResult& result = run.fResult;
+    std::string faults;
+    if (!result.fStarted)
+        return "the program did not start\n";
+    if (run.fDone < steps.size())
+        faults +=
+            std::string("step \"") + steps[run.fDone].fName + "\" not reached (last screen: " + run.fStuck + ")\n";
+    if (nSkirmishRoad::Holds(result.fOutput, "refused"))
+        faults += "a switch was refused\n";
+    if (!result.fExited || result.fExitCode != 0)
+        faults += "the program ended with status " + std::to_string(result.fExitCode) + " (signal " +
+                  std::to_string(result.fSignal) + ")\n";
+    return faults.empty() ? faults : faults + result.fOutput;
+}
+
+}  // namespace nProgramTest
