@@ -3,9 +3,12 @@
 // There the top-down camera's key changes the view, and the pause key shows the pause
 // sign and takes it away again. Every step waits for its screen and keeps it as a PNG;
 // the run fails at the first step not reached, naming it. Closing the window there ends
-// the program with status 0.
+// the program with status 0. On the way the probe copy of the program shows the battle's
+// ships: the computer side's hand-picked ships are among them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +70,38 @@ TEST_P(SkirmishRun, TheSkirmishRoadLeadsFromTheMainMenuIntoTheBattle)
     const nProgramTest::tRoadRun run =
         nProgramTest::RunRoad(fSettings, std::string("SkirmishRun_") + GetParam().fName + "_road_", steps);
     EXPECT_EQ(nProgramTest::RoadFaults(run, steps), "");
+}
+
+// The probe's last line of the battle's ships: each "TEAM:CLASS".
+std::vector<std::string> LastShips(const std::string& output)
+{
+    const size_t at = output.rfind("\nships");
+    std::vector<std::string> ships;
+    if (at == std::string::npos)
+        return ships;
+    std::istringstream line(output.substr(at + 7, output.find('\n', at + 1) - at - 7));
+    for (std::string ship; line >> ship;)
+        ships.push_back(ship);
+    return ships;
+}
+
+// The two ships hand-picked for the computer side in the advanced line-up join the battle
+// beside the drill's own frigate: the battle holds three ships of the computer's team.
+TEST_P(SkirmishRun, TheComputerSidesHandPickedShipsJoinTheBattle)
+{
+    const std::vector<tRoadStep> steps = nProgramTest::SkirmishRoadToTheBattle(fInput);
+    const nProgramTest::tRoadRun run =
+        nProgramTest::RunRoad(fSettings, std::string("SkirmishRun_") + GetParam().fName + "_ships_", steps, 60,
+                              nProgramTest::kBattleProbeProgram);
+    ASSERT_EQ(nProgramTest::RoadFaults(run, steps), "");
+    const std::vector<std::string> ships = LastShips(run.fResult.fOutput);
+    const auto ofTeam = [&ships](const char* team) {
+        return std::count_if(ships.begin(), ships.end(),
+                             [team](const std::string& ship) { return ship.rfind(team, 0) == 0; });
+    };
+    EXPECT_EQ(ofTeam("1:"), 3) << run.fResult.fOutput;
+    EXPECT_EQ(ofTeam("0:"), 1) << run.fResult.fOutput;
+    EXPECT_NE(std::find(ships.begin(), ships.end(), "1:DFF"), ships.end()) << run.fResult.fOutput;
 }
 
 INSTANTIATE_TEST_SUITE_P(GLView, SkirmishRun, nProgramTest::GLViewOnly(), nProgramTest::ViewName);

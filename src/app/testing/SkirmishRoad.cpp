@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <signal.h>
 #include <utility>
 
 #include "app/testing/ProgramScreenPoints.h"
@@ -95,6 +96,15 @@ bool TextIn(const tScreenshot& shot, int32_t left, int32_t top, int32_t width, i
 bool Holds(const std::string& output, const std::string& text)
 {
     return output.find(text) != std::string::npos;
+}
+
+// The probe whose process id its output's first line gives goes on.
+void Continue(const std::string& output)
+{
+    const size_t at = output.find("pid ");
+    const int id = at == std::string::npos ? 0 : std::atoi(output.c_str() + at + 4);
+    if (id > 0)
+        kill(id, SIGCONT);
 }
 
 }  // namespace
@@ -195,9 +205,9 @@ std::vector<tRoadStep> SkirmishRoadToTheBattle(nTesting::tFakeInput& input)
 }
 
 tRoadRun RunRoad(const std::string& settings, const std::string& prefix, const std::vector<tRoadStep>& steps,
-                 int boundSeconds)
+                 int boundSeconds, const char* program)
 {
-    const tProgramTree tree(kGameProgram);
+    const tProgramTree tree(program);
     tree.WriteSettings(settings);
     tRoadRun run;
     bool sent = false;
@@ -205,7 +215,12 @@ tRoadRun RunRoad(const std::string& settings, const std::string& prefix, const s
     nTesting::tScreenshot before;
     run.fResult = RunProgram(
         tree, {"LSAN_OPTIONS=detect_leaks=0"},
-        [&](const std::string&) {
+        [&](const std::string& output) {
+            // The probe stops itself once on the battle screen: it goes on until the battle
+            // runs (a continue sent before it has stopped changes nothing; the next one
+            // lets it go).
+            if (nSkirmishRoad::Holds(output, "\nstopped\n") && !nSkirmishRoad::Holds(output, "\nbattle running\n"))
+                nSkirmishRoad::Continue(output);
             const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
             if (window == 0 || run.fDone == steps.size())
                 return window != 0;

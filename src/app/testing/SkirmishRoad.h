@@ -50,11 +50,13 @@ struct tRoadRun {
     tRunResult fResult;
 };
 
-// Runs the game program in a tree of its own with the settings through the steps, each
-// step's frame kept as a PNG named by the prefix, the step's number and name; once every
-// step is done, or the bound (in seconds) has passed, its window is closed by SIGTERM.
+// Runs the game program (or its probe copy, kBattleProbeProgram, which is let go on each
+// time it stops itself on the battle screen) in a tree of its own with the settings
+// through the steps, each step's frame kept as a PNG named by the prefix, the step's
+// number and name; once every step is done, or the bound (in seconds) has passed, its
+// window is closed by SIGTERM.
 tRoadRun RunRoad(const std::string& settings, const std::string& prefix, const std::vector<tRoadStep>& steps,
-                 int boundSeconds = 60);
+                 int boundSeconds = 60, const char* program = kGameProgram);
 
 // What is wrong with a road's run (empty: nothing): a step not reached (named, with the
 // last screen and the program's output), a refused switch, or an end other than status 0.

@@ -16,7 +16,8 @@
 // for, in 64ths of a turn), "target T" (its
 // target's id), "alert A" (its systems' alert level), "layout NAME slide S" (the battle
 // interface's layout and slide state), "time TEXT" (its game-time text), "view L T R B"
-// (the 3D view's rectangle as the interface leaves it); and each second the rectangles of
+// (the 3D view's rectangle as the interface leaves it), "ships T:CLASS ..." (every ship of
+// the battle by its team and class, in order); and each second the rectangles of
 // the player's target as its reticle frames it ("reticle ID X Y R": the projected centre
 // and R, in window pixels, when it projects in front of the eye), the rectangles of
 // the overlay's markers of entities off the screen ("marker ID LEFT TOP RIGHT BOTTOM"),
@@ -28,6 +29,7 @@
 // of that title up instead of the quick battle, as the session battle program does (the
 // local player on team 0 with one ship, then StartLocalGame with the entry's mission
 // type): the battle with the mission's computer ships.
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -193,6 +195,7 @@ private:
             mPrintChanged(6, "view " + std::to_string(view.fLeft) + " " + std::to_string(view.fTop) + " " +
                                  std::to_string(view.fRight) + " " + std::to_string(view.fBottom));
         }
+        mPrintChanged(7, Ships());
         const double now = static_cast<double>(nPlatform::MonotonicMicros()) / 1e6;
         if (now < fNextRects)
             return;
@@ -238,6 +241,21 @@ private:
     }
 
     static std::string Whole(float value) { return std::to_string(static_cast<long>(std::lround(value))); }
+
+    // "ships" and each ship of the world as "TEAM:CLASS", sorted.
+    static std::string Ships()
+    {
+        std::vector<std::string> ships;
+        for (tEntity* entity = EntityMgr().FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+            if (const tEntityShip* ship = tEntityShip::Of(entity))
+                ships.push_back(std::to_string(entity->GetTeam()) + ":" +
+                                (ship->GetClassName() != nullptr ? ship->GetClassName() : "?"));
+        std::sort(ships.begin(), ships.end());
+        std::string line = "ships";
+        for (const std::string& ship : ships)
+            line += " " + ship;
+        return line;
+    }
 
     // The window point of a world point under the published screen-view matrix.
     static void WindowPoint(const tVector3& world, float& x, float& y)
