@@ -895,8 +895,9 @@ void CreateBodies()
 }
 
 // Map frames on the null connection's host: a description of one map "Arena" of 60 by
-// 100 with a team start, then the host's selection of it, selections naming images in
-// and out of the data tree, a forged selection, the mission map and a dropped-in player.
+// 100 with a team start, a computer team of two ships, then the host's selection of it,
+// selections naming images in and out of the data tree, a forged selection, the mission
+// map and a dropped-in player.
 void SelectMap()
 {
     const auto text = [](tBytes& bytes, const std::string& value) {
@@ -912,6 +913,10 @@ void SelectMap()
     u16(bytes, 100);
     u16(bytes, 60);
     bytes.insert(bytes.end(), {1, 17, 30, 0, 50, 0, 0});
+    // One computer team, 1 of race 2, with ships in its first and third slots.
+    bytes.insert(bytes.end(), {1, 1, 2, 5});
+    text(bytes, "DCA");
+    text(bytes, "DDD");
     const auto selection = [&](uint8_t id, uint16_t index, const std::string& image, const std::string& map,
                                uint8_t sender) {
         bytes.push_back(id);

@@ -1,16 +1,20 @@
 // The map selection (39), the mission map (59) and a dropped-in player (80) with
 // arbitrary bodies and names from arbitrary senders through the session's dispatch into
 // the battle set-up of a host on the null connection, whose mission description holds
-// maps of arbitrary names and sizes. Nothing may crash or read past a body, and the only
-// image a mission is given to open is one of the data tree (a path below "assets/"
-// without a way up, a drive or an absolute form).
+// maps of arbitrary names and sizes, and whose game information holds computer teams of
+// arbitrary numbers, races and ship classes set up by the front end (announced by the
+// mission map). Nothing may crash or read past a body, the only image a mission is given
+// to open is one of the data tree (a path below "assets/" without a way up, a drive or
+// an absolute form), and no team is announced twice.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "NullHostSession.h"
 #include "missions/GameInfo.h"
+#include "missions/LobbySetup.h"
 #include "missions/records/MissionDescription.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgId.h"
@@ -48,6 +52,19 @@ std::vector<uint8_t> Frame(nFuzz::tReader& reader, uint8_t id, double stamp)
     frame.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
     return frame;
 }
+
+// The mission-script manager as the announcement of the computer teams asks it: the
+// selected description, and a count of the teams marked scripted.
+class tAnnouncedTeams final : public tScriptTeamHost {
+public:
+    explicit tAnnouncedTeams(const tMissionDescription& description) : fDescription(description) {}
+    const tMissionDescription* SelectedDescription() override { return &fDescription; }
+    void SetTeamScripted(int32_t, int32_t) override { ++fScripted; }
+    int32_t LookupClassType(const tString&) override { return -1; }
+
+    const tMissionDescription& fDescription;
+    uint32_t fScripted = 0;
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -56,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     nFuzz::tNullHostSession host;
     tSteppingNetClock& clock = host.fClock;
     tNetControl& net = host.fNet;
-    tGameSession session(host.Parts());
+    tGameInfo info;
+    tSessionParts sessionParts = host.Parts();
+    sessionParts.fGameInfo = &info;
+    tGameSession session(std::move(sessionParts));
 
     tMissionDescription description;
     for (uint8_t maps = reader.U8() % 3; maps > 0; --maps) {
@@ -69,7 +89,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                       static_cast<int16_t>(reader.U16()), false, reader.U8() % 40, 0, "");
         description.fMaps.push_back(map);
     }
-    tGameInfo info;
+    // The computer teams and their ships, as the front end's set-up adds them.
+    info.SetNet(&net);
+    tAnnouncedTeams announced(description);
+    info.SetScriptTeamHost(&announced);
+    const uint8_t teams = reader.U8() % 3;
+    for (uint8_t n = 0; n < teams; ++n) {
+        auto entry = std::make_unique<tLobbyTeamEntry>();
+        entry->fTeam = static_cast<int8_t>(reader.U8());
+        entry->fRace = static_cast<int8_t>(reader.U8());
+        const uint8_t slots = reader.U8();
+        for (std::size_t slot = 0; slot < entry->fShips.size(); ++slot)
+            if ((slots >> slot & 1) != 0) {
+                entry->fShips[slot].fInUse = 1;
+                entry->fShips[slot].fClassName = tString(reader.Text(16).c_str());
+            }
+        info.ScriptTeams().push_back(std::move(entry));
+    }
     tBattleSetUpParts parts;
     parts.fSession = &session;
     parts.fNet = &net;
@@ -98,6 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             nFuzz::Observe(image);
         }
     }
-    nFuzz::Observe(reports + session.Refused() + session.SetUpSeed());
+    if (announced.fScripted > teams)
+        nFuzz::Fail("a computer team was announced twice");
+    nFuzz::Observe(reports + session.Refused() + session.SetUpSeed() + announced.fScripted);
     return 0;
 }

@@ -82,6 +82,9 @@ tNetControl& tGameInfo::Net() const
 
 void tGameInfo::AnnounceScriptTeams()
 {
+    // Nothing to announce reaches no network control (the program's is made on first use).
+    if (fScriptTeams.empty())
+        return;
     tNetControl& net = Net();
     while (!fScriptTeams.empty()) {
         const tLobbyTeamEntry& entry = *fScriptTeams.back();

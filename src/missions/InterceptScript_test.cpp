@@ -88,6 +88,31 @@ TEST_F(InterceptScript, AsksForEachDescribedShipOfThePlayersTeamAsAFleetShipAtTh
     }
 }
 
+// The ships the game describes for the computer's team once it is described as the
+// computer's (the skirmish line-up's computer side) join the three at their start, in the
+// places of the formation the three leave free, with assignments after the player's.
+TEST_F(InterceptScript, AsksForEachDescribedShipOfTheComputersTeamBesideItsThree)
+{
+    tMissionSetup setup;
+    ASSERT_TRUE(fRun.Manager().StartWithSetup(setup));
+    fRun.fCalls.fShips.clear();
+    fRun.DescribeTeam(1, false);
+    fRun.Describe(1, "DDD", "");
+    fRun.Describe(1, "DCA", "");
+    ASSERT_EQ(fRun.fCalls.fShips.size(), 2u);
+    const char* classes[2] = {"DDD", "DCA"};
+    const int32_t places[2] = {0x10, 0x20};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const tScriptShipEntry& ship = fRun.fCalls.fShips[i];
+        EXPECT_STREQ(ship.fClassName, classes[i]);
+        EXPECT_EQ(ship.fOwner, 1);
+        EXPECT_FALSE(ship.fPlayerShip);
+        EXPECT_EQ(ship.GetStartIndex(), 1);
+        EXPECT_EQ(ship.fAIControl, 100 + static_cast<int32_t>(i));
+        EXPECT_EQ(ship.fFlagWord, places[i]);
+    }
+}
+
 TEST_F(InterceptScript, TheLastComputerShipLostIsTheSuccessOfThePlayersTeam)
 {
     Play();

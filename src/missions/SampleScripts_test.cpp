@@ -250,6 +250,48 @@ TEST(SampleScriptModules, ThePlayersDescribedShipsAreAskedForAtThePlayersStart)
     }
 }
 
+// The ships the game describes for a computer team the script plays (the skirmish
+// line-up's computer side) are asked for at that team's start, each with an assignment of
+// its own after the script's ships and a place of the formation beside theirs; nothing
+// is asked for a team described as a person's, nor for a team the script does not play.
+TEST(SampleScriptModules, TheComputerTeamsDescribedShipsAreAskedForAtTheTeamsStart)
+{
+    struct tCase {
+        const char* fFile;
+        int32_t fTeam;
+        bool fAsked;
+    };
+    for (const tCase& row :
+         {tCase{"PatrolDrill.scr", 1, true}, tCase{"FrigateExercise.scr", 1, true}, tCase{"WeaponsBasics.scr", 1, true},
+          tCase{"HelmBasics.scr", 1, false}, tCase{"PatrolDrill.scr", 2, false}, tCase{"Gen_Playback.scr", 1, false}}) {
+        tSampleScriptRun run(row.fFile);
+        tMissionSetup setup;
+        ASSERT_TRUE(run.Manager().StartWithSetup(setup)) << row.fFile;
+        run.fCalls.fShips.clear();
+        run.DescribeTeam(row.fTeam, true);
+        run.Describe(row.fTeam, "DDD", "Person's");
+        EXPECT_TRUE(run.fCalls.fShips.empty()) << row.fFile << ": a person's team";
+        run.DescribeTeam(row.fTeam, false);
+        run.Describe(row.fTeam, "DDD", "");
+        run.Describe(row.fTeam, "DCA", "");
+        if (!row.fAsked) {
+            EXPECT_TRUE(run.fCalls.fShips.empty()) << row.fFile << " team " << row.fTeam;
+            continue;
+        }
+        ASSERT_EQ(run.fCalls.fShips.size(), 2u) << row.fFile;
+        const char* classes[2] = {"DDD", "DCA"};
+        for (int32_t i = 0; i < 2; ++i) {
+            const tScriptShipEntry& ship = run.fCalls.fShips[static_cast<size_t>(i)];
+            EXPECT_STREQ(ship.fClassName, classes[i]) << row.fFile;
+            EXPECT_EQ(ship.fOwner, row.fTeam) << row.fFile;
+            EXPECT_FALSE(ship.fPlayerShip) << row.fFile;
+            EXPECT_EQ(ship.GetStartIndex(), row.fTeam) << row.fFile;
+            EXPECT_EQ(ship.fAIControl, 100 + i) << row.fFile;
+            EXPECT_EQ(ship.fFlagWord, 0x10 * (i + 1)) << row.fFile;
+        }
+    }
+}
+
 // ---- The patrol drill ----
 
 TEST(PatrolDrillScript, SetsUpOneComputerFrigateOnItsSmallMap)

@@ -1,13 +1,15 @@
 // The sample mission "Intercept", a skirmish (mission type 4): the player's team 0
 // meets three computer ships of team 1 on the map "InterceptMap" (256 cells a side: two
 // team starts, a sun, an asteroid field, a dust cloud, a keep-out mark and a derelict
-// ship). The computer ships are asked for while the mission is set up, and each ship of
-// the player's team that the game describes is asked for at the team's start, as a ship
-// of the player's fleet under the computer's hand; once every team is ready the script gives the start signal (message 78), and once the battle runs it
-// arms a timer of 300 game seconds. The mission ends when one side has lost its last
-// ship or the timer runs out: the player's team gets its status (a success when the
-// computer side is gone, else a failure; prestige 10, bonus 5) and two debriefing lines,
-// and the mission end (79) follows.
+// ship). The computer ships are asked for while the mission is set up, each ship of the
+// player's team that the game describes is asked for at the team's start, as a ship of
+// the player's fleet under the computer's hand, and each ship the game describes for the
+// computer's team (described as the computer's) joins the three at their start; once
+// every team is ready the script gives the start signal (message 78), and once the
+// battle runs it arms a timer of 300 game seconds. The mission ends when one side has
+// lost its last ship or the timer runs out: the player's team gets its status (a success
+// when the computer side is gone, else a failure; prestige 10, bonus 5) and two
+// debriefing lines, and the mission end (79) follows.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -46,6 +48,10 @@ constexpr int32_t kFailure = 0x10001;
 
 // The formations of the three computer ships about their start.
 constexpr std::array<int32_t, kComputerShips> kFormations = {0x00, 0x30, 0x70};
+// The ships the front end sets up for the computer side (the skirmish line-up's) take
+// the other places about the same start, and assignments after every player ship's.
+constexpr std::array<int32_t, 6> kSetUpFormations = {0x10, 0x20, 0x40, 0x50, 0x60, 0x80};
+constexpr int32_t kFirstSetUpAssignment = 100;
 
 class tIntercept final : public tMissionScriptObject {
 public:
@@ -55,6 +61,8 @@ public:
             side.clear();
         fEnded = false;
         fPlayerShipsAsked = 0;
+        fSetUpShipsAsked = 0;
+        fComputerSide = false;
     }
     void SetupMission(tMissionSetup*) override
     {
@@ -129,10 +137,30 @@ public:
     void SetMessageCallback(tInGameMessageCallback) override {}
     void SetRandomCallback(tRandomCallback) override {}
     void SetQueryCallback(tQueryCallback) override {}
-    void TeamDescriptionReceived(const tTeamDescription*) override {}
+    // The computer's team described as not played by a person: the ships described for it
+    // are the front end's.
+    void TeamDescriptionReceived(const tTeamDescription* team) override
+    {
+        if (team != nullptr && team->fTeam == static_cast<uint32_t>(kComputerTeam))
+            fComputerSide = team->fFlag == 0;
+    }
     void ShipDescriptionReceived(const tShipDescription* ship) override
     {
-        if (ship == nullptr || ship->fTeam != kPlayerTeam || fCreateShip == nullptr)
+        if (ship == nullptr || fCreateShip == nullptr)
+            return;
+        if (ship->fTeam == kComputerTeam && fComputerSide) {
+            tScriptShipRequest request;
+            request.fEntry.fClassName = ship->fClassName;
+            request.fEntry.fOwner = kComputerTeam;
+            request.fEntry.fAIControl = kFirstSetUpAssignment + fSetUpShipsAsked;
+            request.fEntry.fFlagWord =
+                kSetUpFormations[static_cast<std::size_t>(fSetUpShipsAsked) % kSetUpFormations.size()];
+            request.fEntry.SetStartIndex(kComputerStart);
+            ++fSetUpShipsAsked;
+            fCreateShip(&request);
+            return;
+        }
+        if (ship->fTeam != kPlayerTeam)
             return;
         tScriptShipRequest request;
         request.fEntry.fClassName = ship->fClassName;
@@ -228,6 +256,8 @@ private:
     std::array<std::vector<int32_t>, 2> fShips;
     bool fEnded = false;
     int32_t fPlayerShipsAsked = 0;
+    int32_t fSetUpShipsAsked = 0;
+    bool fComputerSide = false;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The sample mission "Patrol Drill", a skirmish (mission type 4): the player's team 0
-// and one computer frigate of team 1 on the small map "PatrolMap" (64 cells a side: a
-// sun, a planet, an asteroid field, a nebula and two team starts). Once every team is
+// and one computer frigate of team 1 (with the ships the skirmish line-up gives that
+// side) on the small map "PatrolMap" (64 cells a side: a sun, a planet, an asteroid
+// field, a nebula and two team starts). Once every team is
 // ready the script gives the start signal; once the battle runs it arms a timer of 20
 // game seconds. The drill ends when the timer runs out, a success while the player's
 // team still has its ship, or at once when the player's last ship is lost.

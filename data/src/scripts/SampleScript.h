@@ -63,9 +63,11 @@ inline constexpr int32_t kComputerTeam = 1;
 // The key of the timer of a mission's time limit.
 inline constexpr int32_t kTimeLimitKey = 1;
 // The player's ships start at the player's team start; their assignments follow every
-// computer ship's of the sample scripts.
+// computer ship's of the sample scripts. The ships the front end sets up for a computer
+// team start at that team's start, with assignments of their own between the two.
 inline constexpr int32_t kPlayerStart = 0;
 inline constexpr int32_t kFirstPlayerAssignment = 200;
+inline constexpr int32_t kFirstSetUpAssignment = 100;
 inline constexpr int32_t kFormations = 9;
 // The races of the four empires, as a mask.
 inline constexpr uint32_t kFourEmpires = 0xF;
@@ -160,6 +162,8 @@ public:
             team.clear();
         fEnded = false;
         fPlayerShipsAsked = 0;
+        fSetUpShipsAsked = 0;
+        fComputerTeams.fill(false);
         Reset();
     }
     void SetupMission(tMissionSetup*) override {}
@@ -208,13 +212,33 @@ public:
     // No sample script draws a number.
     void SetRandomCallback(tRandomCallback) override {}
     void SetQueryCallback(tQueryCallback) override {}
-    void TeamDescriptionReceived(const tTeamDescription*) override {}
+    // A team described as not played by a person is the computer's.
+    void TeamDescriptionReceived(const tTeamDescription* team) override
+    {
+        if (team != nullptr && team->fTeam < static_cast<uint32_t>(nSampleScript::kTeams))
+            fComputerTeams[team->fTeam] = team->fFlag == 0;
+    }
     // A ship of the player's team that the game describes is asked for at the team's
     // start, as a ship of the player's fleet under the computer's hand, each with an
-    // assignment and a place of the formation of its own.
+    // assignment and a place of the formation of its own. A ship the game describes for
+    // a computer team the script plays (a computer side's ship of the skirmish line-up) is
+    // asked for at that team's start, beside the script's own ships of the team (the
+    // formation's first place is theirs).
     void ShipDescriptionReceived(const tShipDescription* ship) override
     {
-        if (ship == nullptr || ship->fTeam != nSampleScript::kPlayerTeam || !AsksForPlayerShips())
+        if (ship == nullptr || ship->fTeam < 0 || ship->fTeam >= nSampleScript::kTeams)
+            return;
+        if (ship->fTeam != nSampleScript::kPlayerTeam) {
+            if (!fComputerTeams[static_cast<std::size_t>(ship->fTeam)] || !Plays(ship->fTeam) || !AsksForSetUpShips())
+                return;
+            const tScriptShipRequest request = nSampleScript::AtStart(
+                ship->fClassName, ship->fTeam, nSampleScript::kFirstSetUpAssignment + fSetUpShipsAsked, ship->fTeam,
+                (1 + fSetUpShipsAsked % (nSampleScript::kFormations - 1)) << 4);
+            ++fSetUpShipsAsked;
+            CreateShip(request);
+            return;
+        }
+        if (!AsksForPlayerShips())
             return;
         tScriptShipRequest request = nSampleScript::AtStart(
             ship->fClassName, nSampleScript::kPlayerTeam, nSampleScript::kFirstPlayerAssignment + fPlayerShipsAsked,
@@ -234,7 +258,8 @@ protected:
     // What a script adds: its own state reset at every load, the teams whose ships it
     // watches (the player's and one computer team unless it says otherwise), the notify
     // bits of a new ship, its time limit in game seconds (none: 0) and what the end of
-    // that time does, a team that lost a ship, any other event.
+    // that time does, whether it takes the ships the game describes for the player's
+    // team and for the other teams it plays, a team that lost a ship, any other event.
     virtual void Reset() {}
     virtual bool Plays(int32_t team) const
     {
@@ -243,6 +268,7 @@ protected:
     virtual int32_t WatchBits(int32_t, int32_t) { return nSampleScript::kDestroyedEvent; }
     virtual float TimeLimit() const { return 0.0f; }
     virtual bool AsksForPlayerShips() const { return true; }
+    virtual bool AsksForSetUpShips() const { return true; }
     virtual void TimeUp() {}
     virtual void Destroyed(int32_t) {}
     virtual void ShipEvent(const tScriptInfo&) {}
@@ -357,6 +383,8 @@ private:
     std::array<std::vector<int32_t>, nSampleScript::kTeams> fShips;
     bool fEnded = false;
     int32_t fPlayerShipsAsked = 0;
+    int32_t fSetUpShipsAsked = 0;
+    std::array<bool, nSampleScript::kTeams> fComputerTeams{};
 };
 
 // The two exports of a module whose script class is the argument.

@@ -64,11 +64,12 @@ tRunResult RunProgram(const tProgramTree& tree, const std::string& environment,
                       const std::function<bool(const std::string& output)>& condition);
 
 // As RunProgram, with the environment changed by each entry (NAME=value, or NAME alone
-// to remove it) and the program closed by close once the condition holds. Every run
-// here has the tree as its runtime folder, so its one-instance lock is its own.
+// to remove it) and the program closed by close once the condition holds (or once it has
+// been polled for the bound). Every run here has the tree as its runtime folder, so its
+// one-instance lock is its own.
 tRunResult RunProgram(const tProgramTree& tree, const std::vector<std::string>& environment,
                       const std::function<bool(const std::string& output)>& condition,
-                      const nTesting::tCloseProgram& close);
+                      const nTesting::tCloseProgram& close, int boundSeconds = 60);
 
 // Runs the program in the tree until it ends by itself (a failed start, or a battle run
 // to its end; ten minutes stop a hang).

@@ -116,6 +116,11 @@ public:
         fManager->DeliverEvent(event);
     }
     void Destroyed(int32_t team, int32_t id) { Event(1, team, id); }
+    // The game describes the team, played by a person or not (the computer's).
+    void DescribeTeam(int32_t team, bool person)
+    {
+        fManager->DeliverTeamDescription(tTeamDescription(static_cast<uint32_t>(team), 0, person ? 1 : 0, 0, 0));
+    }
     // The game describes a ship of the team.
     void Describe(int32_t team, const char* className, const char* shipName)
     {

@@ -21,6 +21,7 @@
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/teams/TeamMgr.h"
 #include "fx/Nebula.h"
+#include "missions/GameInfo.h"
 #include "missions/records/MissionDescription.h"
 #include "missions/records/ScriptApi.h"
 #include "network/GameClock.h"
@@ -600,6 +601,9 @@ tGameSession::tAfter tGameSession::mRunUntargeted(const tNetFrame& frame, uint32
             fParts.fSetUp->CreateMissionMap(frame, sender);
         }
         battle.mCreateMissionMap(*this, frame);
+        // The computer teams the front end set up (with their ships) are announced to
+        // every machine's script once the map is there.
+        GameInformation().AnnounceScriptTeams();
         return tAfter::kGoOn;
     case tNetMsgId::kSetPlayerShipID: {
         tNetMsg_kSetPlayerShipID body;

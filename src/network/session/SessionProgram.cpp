@@ -207,6 +207,8 @@ public:
                 GameSession().CreateScriptShip(entry, *map);
         };
         scripts.RegisterHandlers(NetMsgHandlers());
+        // The computer teams of the front end's set-up are announced through the manager.
+        GameInfo().SetScriptTeamHost(&scripts.TeamHost());
         // The front end sets its games up over the manager's catalogue and the set-up.
         static tManagerSetupCatalogue sCatalogue(scripts);
         static tProgramMissionStarter sStarter;
@@ -242,6 +244,7 @@ public:
         BindEffectsToGameClock(false);
         ProgramScriptManager().UnloadScript();
         UnbindScriptsFromSession(ProgramScriptManager());
+        GameInfo().SetScriptTeamHost(nullptr);
         ProgramScriptManager().Parts().fMap = nullptr;
         ProgramScriptManager().Parts().fCreateScriptShip = {};
         EntityMgr().Services().fScripts = nullptr;

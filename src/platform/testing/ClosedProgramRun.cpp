@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -123,7 +124,7 @@ tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std
                                            const std::vector<std::string>& environment,
                                            const std::string& outputPath,
                                            const std::function<bool(const std::string& output)>& condition,
-                                           const tCloseProgram& close)
+                                           const tCloseProgram& close, int boundSeconds)
 {
     tClosedProgramRun result;
     pid_t pid = 0;
@@ -132,7 +133,9 @@ tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std
     result.fStarted = true;
     int status = 0;
     bool ended = false;
-    for (int i = 0; i < 1200; ++i) {
+    // The condition is polled every 50 ms.
+    const int slices = std::max(boundSeconds, 1) * 20;
+    for (int i = 0; i < slices; ++i) {
         if (waitpid(pid, &status, WNOHANG) == pid) {
             ended = true;
             break;

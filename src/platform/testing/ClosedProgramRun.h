@@ -33,12 +33,12 @@ tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std
 
 // As above with the environment changed by each entry (NAME=value sets it in place of
 // what this process has, a NAME alone removes it), closed by close once the condition
-// holds; a program that has not ended a minute after it is ended hard.
+// holds, or once it has been polled for the bound (a long battle run to its end waits
+// longer than a minute); a program that has not ended a minute after it is ended hard.
 tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std::string& folder,
-                                           const std::vector<std::string>& environment,
-                                           const std::string& outputPath,
+                                           const std::vector<std::string>& environment, const std::string& outputPath,
                                            const std::function<bool(const std::string& output)>& condition,
-                                           const tCloseProgram& close);
+                                           const tCloseProgram& close, int boundSeconds = 60);
 
 // Runs program as above with the close sent before it runs: the close waits, blocked,
 // until the program takes its close requests. The condition met is that the program

@@ -9,10 +9,12 @@
 // the screens' tests; the player record, the game, the session and the skirmish services are the program's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,8 +27,10 @@
 #include "app/PauseClock.h"
 #include "app/ShellHooks.h"
 #include "battle/screen/BattleScreenServices.h"
+#include "engine/sound/RandomSequence.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/WorldHash.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "missions/MissionCatalogue.h"
 #include "missions/MissionScriptMgr.h"
@@ -72,7 +76,10 @@ struct tRun {
     // lines then.
     int32_t fDebriefingAfter = -1;
     int32_t fDebriefingLines = 0;
+    uint32_t fStatus = 0;
     bool fPlayerShipAtEnd = false;
+    // The classes of the computer side's ships at the end, in the world's order.
+    std::string fComputerShips;
 };
 
 // The record's values that a battle is set up from: its texts, type, races, teams, the
@@ -157,7 +164,7 @@ protected:
             Fight(run);
             if (testing::Test::HasFatalFailure())
                 break;
-            if (fToTheDebriefing)
+            if (!fEndCommands.empty())
                 ToTheDebriefing(run);
             else
                 EndBattle();
@@ -189,19 +196,19 @@ protected:
         tState_Namespace_Tactical::BattleScreenServices().mLeaveSession();
     }
 
-    // The player's self-destruct (the battle command of the Delete key) loses the
-    // player's ship; the drill ends, lost, and the battle screen leaves the battle for the
-    // screen that follows it.
+    // The battle commands of the player's keys (fEndCommands) are queued to the battle
+    // screen, and the frames run until the screen has left the battle for the screen that
+    // follows it (at most fMostFrames).
     void ToTheDebriefing(tRun& run)
     {
         tSessionHook& session = Hook<tSessionHook>();
-        constexpr uint32_t kSelfDestruct = 0x1003B;
-        constexpr int32_t kMostFrames = 1200;
         ASSERT_STREQ(Current(), "tactical");
-        tGameEvent selfDestruct;
-        selfDestruct.fType = kSelfDestruct;
-        tGameStateMgr::QueueEvent(selfDestruct);
-        for (int32_t frame = 0; frame < kMostFrames; ++frame) {
+        for (const uint32_t code : fEndCommands) {
+            tGameEvent command;
+            command.fType = code;
+            tGameStateMgr::QueueEvent(command);
+        }
+        for (int32_t frame = 0; frame < fMostFrames; ++frame) {
             gMicros += kFrameMicros;
             Frame();
             session.mUpdate();
@@ -209,6 +216,7 @@ protected:
                 run.fDebriefingAfter = frame;
                 run.fDebriefingLines = ProgramScriptManager().GetDebriefingCount();
                 run.fPlayerShipAtEnd = EntityMgr().GetPlayerShip() != nullptr;
+                run.fStatus = ProgramScriptManager().GetMissionStatus();
                 return;
             }
         }
@@ -246,6 +254,11 @@ protected:
             Frame();
         }
         ASSERT_EQ(screen.mGetShownMission(), kMission);
+        if (fLineUp)
+            fLineUp(screen);
+        // The screen picks the computer side's classes from the machine's own generator,
+        // set back so that a second run picks the same.
+        LocalRandom().mSetSeed(1);
         Command(kCmdStartGame);
         Frame();
         ASSERT_NE(screen.mGetStartPhase(), 0)
@@ -264,6 +277,7 @@ protected:
                 run.fFirstRunningFrame = frame;
         }
         run.fPlayerShipAtEnd = EntityMgr().GetPlayerShip() != nullptr;
+        run.fComputerShips = ComputerShips();
         // The record the script manager runs the mission with (its texts are the loaded
         // module's).
         if (const tMissionSetup* setup = ProgramScriptManager().GetSetupRecord())
@@ -285,7 +299,8 @@ protected:
             }
             text += std::to_string(run.fRunningFrames) + " " + std::to_string(run.fFirstRunningFrame) + " " +
                     std::to_string(run.fDebriefingAfter) + " " + std::to_string(run.fDebriefingLines) + " " +
-                    (run.fPlayerShipAtEnd ? "1" : "0") + "\n";
+                    std::to_string(run.fStatus) + " " + (run.fPlayerShipAtEnd ? "1" : "0") + "\n" + run.fComputerShips +
+                    "\n";
             for (char c : text)
                 if (!parent.mSend(c))
                     return 2;
@@ -306,13 +321,37 @@ protected:
             run.fHashes.push_back(std::stoull(word, nullptr, 16));
         int32_t playerShip = 0;
         lines >> run.fRunningFrames >> run.fFirstRunningFrame >> run.fDebriefingAfter >> run.fDebriefingLines >>
-            playerShip;
+            run.fStatus >> playerShip;
         run.fPlayerShipAtEnd = playerShip != 0;
+        lines >> std::ws;
+        std::getline(lines, run.fComputerShips);
         return run;
     }
 
+    // The classes of the ships of the computer side's team in the world, in their order,
+    // each followed by a space.
+    static std::string ComputerShips()
+    {
+        std::vector<std::string> classes;
+        for (tEntity* entity = EntityMgr().FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+            if (const tEntityShip* ship = tEntityShip::Of(entity);
+                ship != nullptr && entity->GetTeam() == kComputerTeam)
+                classes.push_back(ship->GetClassName() != nullptr ? ship->GetClassName() : "?");
+        std::sort(classes.begin(), classes.end());
+        std::string text;
+        for (const std::string& name : classes)
+            text += name + " ";
+        return text;
+    }
+
     static constexpr const char* kEndOfSetup = "--\n";
-    bool fToTheDebriefing = false;
+    static constexpr int32_t kComputerTeam = 1;
+    // The player's commands that lead the battle to its end (none: the battle is ended
+    // as the battle screen ends it), and the frames they may take.
+    std::vector<uint32_t> fEndCommands;
+    int32_t fMostFrames = 1200;
+    // Changes the line-up on the screen before the drill is started.
+    std::function<void(tState_Namespace_Skirmish::tState_Skirmish&)> fLineUp;
     nShellTest::tRecordingState fPrevious{"Previous", nullptr};
 };
 
@@ -361,12 +400,56 @@ TEST_F(SkirmishHandOver, ASecondSkirmishInTheSameProcessRunsAsTheFirst)
 // lines are the drill's.
 TEST_F(SkirmishHandOver, TheLostDrillLeadsTheBattleScreenToTheDebriefing)
 {
-    fToTheDebriefing = true;
+    // The self-destruct, the battle command of the Delete key.
+    fEndCommands = {0x1003B};
     const tRun run = RunDrillInAProcessOfItsOwn();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_GE(run.fDebriefingAfter, 0) << "no debriefing after the battle";
     EXPECT_GT(run.fDebriefingLines, 0);
     EXPECT_FALSE(run.fPlayerShipAtEnd) << "the player's ship was not lost";
+}
+
+// The drill's time limit is 20 turns of game time: with the game speed raised by the
+// player's key to its fastest (a turn every 10 real seconds) it ends the drill after
+// 200 seconds, a success while the player's ship lives, and the battle screen leaves the
+// battle for the debriefing with the drill's lines.
+TEST_F(SkirmishHandOver, TheDrillsTimeLimitAtTheFastestSpeedLeadsToTheDebriefing)
+{
+    // The battle command of the "[" key, four steps from the default speed to the fastest.
+    constexpr uint32_t kFaster = 0x1001A;
+    fEndCommands = {kFaster, kFaster, kFaster, kFaster};
+    // 200 seconds of 25 ms frames, the end's delay and the leave, and some to spare.
+    fMostFrames = 9000;
+    const tRun run = RunDrillInAProcessOfItsOwn();
+    ASSERT_FALSE(HasFatalFailure());
+    // The hand-over's 600 frames (15 s) came first.
+    EXPECT_GE(run.fDebriefingAfter, (200000 - 15000) / 25) << "the drill ended before its time";
+    EXPECT_LT(run.fDebriefingAfter, (200000 - 15000 + 20000) / 25);
+    EXPECT_GT(run.fDebriefingLines, 0);
+    EXPECT_EQ(run.fStatus & 0x10001u, 0x1u) << "not a success";
+}
+
+// The computer side's ships of the line-up join the drill beside the script's own
+// frigate: the class the screen picks for the side by default, and in the advanced
+// line-up the two ships hand-picked for it (the slots not ready stay out).
+TEST_F(SkirmishHandOver, TheComputerSidesShipsOfTheLineUpJoinTheDrill)
+{
+    const tRun picked = RunDrillInAProcessOfItsOwn();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(picked.fComputerShips, "DDD DFF ") << picked.fSetup;
+
+    fLineUp = [](tState_Namespace_Skirmish::tState_Skirmish& screen) {
+        screen.mSetAdvancedForTesting(true);
+        tState_Namespace_Skirmish::tSkirmConnector& lineUp = *screen.mGetLineUp();
+        const char* classes[] = {"DDD", "DCA", "DFF"};
+        for (int32_t slot = 0; slot < 3; ++slot) {
+            lineUp.SetClassName(1, slot, classes[slot]);
+            lineUp.SetReady(1, slot, slot < 2);
+        }
+    };
+    const tRun handPicked = RunDrillInAProcessOfItsOwn();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(handPicked.fComputerShips, "DCA DDD DFF ") << handPicked.fSetup;
 }
 
 }  // namespace

@@ -21,7 +21,8 @@
 // each conversion kind, plain first), "conversions" followed by " KIND:PROGRESS" for
 // each entry the bay lists (a cancelled one answers 0), "parties P" (the ship's own
 // boarding parties), "map zoom Z" (the 2D map's zoom level while it is shown), "viewport L T R B" (the
-// battle screen's viewport, as a panel may narrow it); and each
+// battle screen's viewport, as a panel may narrow it), "ships T:CLASS ..." (every ship of
+// the battle by its team and class, in order); and each
 // second the rectangles of
 // the player's target as its reticle frames it ("reticle ID X Y R": the projected centre
 // and R, in window pixels, when it projects in front of the eye), the rectangles of
@@ -34,6 +35,7 @@
 // of that title up instead of the quick battle, as the session battle program does (the
 // local player on team 0 with one ship, then StartLocalGame with the entry's mission
 // type): the battle with the mission's computer ships.
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -216,6 +218,7 @@ private:
                 mPrintChanged(11, "map zoom " + std::to_string(map->mGetZoom()));
             mPrintChanged(7, "panel " + std::to_string(panel != nullptr ? panel->PanelNumber() : -1));
         }
+        mPrintChanged(13, Ships());
         const double now = static_cast<double>(nPlatform::MonotonicMicros()) / 1e6;
         if (now < fNextRects)
             return;
@@ -278,6 +281,21 @@ private:
     }
 
     static std::string Whole(float value) { return std::to_string(static_cast<long>(std::lround(value))); }
+
+    // "ships" and each ship of the world as "TEAM:CLASS", sorted.
+    static std::string Ships()
+    {
+        std::vector<std::string> ships;
+        for (tEntity* entity = EntityMgr().FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+            if (const tEntityShip* ship = tEntityShip::Of(entity))
+                ships.push_back(std::to_string(entity->GetTeam()) + ":" +
+                                (ship->GetClassName() != nullptr ? ship->GetClassName() : "?"));
+        std::sort(ships.begin(), ships.end());
+        std::string line = "ships";
+        for (const std::string& ship : ships)
+            line += " " + ship;
+        return line;
+    }
 
     // The window point of a world point under the published screen-view matrix.
     static void WindowPoint(const tVector3& world, float& x, float& y)
