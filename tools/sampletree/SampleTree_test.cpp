@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,8 +16,8 @@
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/StrMgr/StrMgrCore.h"
-#include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/Asset.h"
+#include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/GroupAssets.h"
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "fx/Visual3DModel.h"
@@ -40,11 +40,21 @@ const std::string kTree = QV_SAMPLE_DATA_DIR;
 const std::string kSource = QV_DATA_SRC_DIR;
 
 const char* const kErrorKeys[] = {
-    "tX5Error_X5CAST_OpeningFile",  "tX5Error_X5CAST_CorruptHeader",  "tX5Error_X5CAST_BadTag",
-    "tX5Error_X5CAST_WrongBitDepth", "tX5Error_X5CAST_ReadSprite",    "tX5Error_X5CAST_ReadCast",
-    "tX5Error_X5CAST_ReadSound",    "tX5Error_X5CAST_BadSoundFreq",   "tX5Error_X5CAST_BadSoundFormat",
-    "tX5Error_X5CAST_ReadPalette",  "tX5Error_X5CAST_ReadSequence",   "tX5Error_X5SURFACE_Alloc",
-    "tX5Error_X5SURFACE_InvalidBits", "tX5Error_X5FONT_ReadAssets",   "tConfirmExitTitle",
+    "tX5Error_X5CAST_OpeningFile",
+    "tX5Error_X5CAST_CorruptHeader",
+    "tX5Error_X5CAST_BadTag",
+    "tX5Error_X5CAST_WrongBitDepth",
+    "tX5Error_X5CAST_ReadSprite",
+    "tX5Error_X5CAST_ReadCast",
+    "tX5Error_X5CAST_ReadSound",
+    "tX5Error_X5CAST_BadSoundFreq",
+    "tX5Error_X5CAST_BadSoundFormat",
+    "tX5Error_X5CAST_ReadPalette",
+    "tX5Error_X5CAST_ReadSequence",
+    "tX5Error_X5SURFACE_Alloc",
+    "tX5Error_X5SURFACE_InvalidBits",
+    "tX5Error_X5FONT_ReadAssets",
+    "tConfirmExitTitle",
     "tConfirmExit",
 };
 
@@ -64,7 +74,8 @@ const tScene kScenes[] = {
       "FilmRoom", "Options", "GoBack", "ExitGame", "VesselLibrary", "SETUP_START", "SETUP_SKIRMISH", "UITypeRadio"}},
     {"CC_A3_ExitGame", {"ConfirmQuit", "CancelQuit"}},
     {"New_VRace",
-     {"RaceInfoText", "RacePortrait", "RaceLogo", "RACE_SELECT2_PCSU_scrollL", "RACE_SELECT2_PCSU_scrollR", "cVRACE_VIEWSHIPS"}},
+     {"RaceInfoText", "RacePortrait", "RaceLogo", "RACE_SELECT2_PCSU_scrollL", "RACE_SELECT2_PCSU_scrollR",
+      "cVRACE_VIEWSHIPS"}},
     {"VesselLibrary",
      {"cVesselProfile", "VesselName", "VesselStats", "cSeePrior", "cSeeNext", "PrevHullType", "NextHullType",
       "MPHullType", "VesselBack"}},
@@ -78,14 +89,37 @@ const tScene kScenes[] = {
     {"Dummy", {}},
     // The battle screen's cast: the area templates with their places, the layouts with
     // the officer buttons, the viewport scenes, the panels and the status elements.
-    {"A3_TEMPLATE", {"t%A3_MapIcons", "t%A3_HELM", "t%A3_SCIENCE", "t%A3_COMM", "t%A3_COMM_CHOICE1", "t%A3_COMM_CHOICE2", "t%CommButtons", "t%A3_ENERGY", "t%A3_2DMAP", "t%A3_ShuttleConversion", "t%A3_PREFS", "t%A3_WEAPONS", "t%A3_ALLWEAPONS", "t%A3_SECURITY", "t%A3_MultiSECURITY", "t%A3_SECURITY_CAPTURE", "t%A3_FLEET", "t%A3_ENGINEER", "t%A3_DEFENSE", "t%A3_FIGHTERS", "t%NoTgtHull", "t%NoTgtSys", "t%CameraRadio"}},
-    {"A6_TEMPLATE", {"t%A6_DRONES", "t%A6_FIGHTER", "t%A6_FUSION", "t%A6_VORTANE", "t%A6_QUELLON", "t%A6_PLASMA", "t%A6_TRACTOR", "t%A6_MULTIPLE", "t%A6_LUMENAR", "t%A6_DISRUPTOR", "t%A6_QRB", "t%A6_QXL", "t%A6_AMD", "t%A6_SENSOR", "t%A6_SHUTTLE", "t%A6_TRANSPORTER", "t%A6_SHIELDS", "t%FighterRadio", "t%FusionRadio", "t%VortaneRadio", "t%QuellonRadio", "t%PlasmaRadio", "t%PlasmaType", "t%PlasmaIRadio", "t%mTractorPower", "t%mTractorRotate", "t%MultiRadio", "t%LumenarRadio", "t%DisruptRadio", "t%QRBRadius", "t%QXLRadio", "t%AMDRadio", "t%ECMRadio", "t%ECCMRadio"}},
+    {"A3_TEMPLATE", {"t%A3_MapIcons",      "t%A3_HELM",
+                     "t%A3_SCIENCE",       "t%A3_COMM",
+                     "t%A3_COMM_CHOICE1",  "t%A3_COMM_CHOICE2",
+                     "t%CommButtons",      "t%A3_ENERGY",
+                     "t%A3_2DMAP",         "t%A3_ShuttleConversion",
+                     "t%A3_PREFS",         "t%A3_WEAPONS",
+                     "t%A3_ALLWEAPONS",    "t%A3_SECURITY",
+                     "t%A3_MultiSECURITY", "t%A3_SECURITY_CAPTURE",
+                     "t%A3_FLEET",         "t%A3_ENGINEER",
+                     "t%A3_DEFENSE",       "t%A3_FIGHTERS",
+                     "t%NoTgtHull",        "t%NoTgtSys",
+                     "t%CameraRadio"}},
+    {"A6_TEMPLATE",
+     {"t%A6_DRONES",     "t%A6_FIGHTER",     "t%A6_FUSION",    "t%A6_VORTANE",     "t%A6_QUELLON",   "t%A6_PLASMA",
+      "t%A6_TRACTOR",    "t%A6_MULTIPLE",    "t%A6_LUMENAR",   "t%A6_DISRUPTOR",   "t%A6_QRB",       "t%A6_QXL",
+      "t%A6_AMD",        "t%A6_SENSOR",      "t%A6_SHUTTLE",   "t%A6_TRANSPORTER", "t%A6_SHIELDS",   "t%FighterRadio",
+      "t%FusionRadio",   "t%VortaneRadio",   "t%QuellonRadio", "t%PlasmaRadio",    "t%PlasmaType",   "t%PlasmaIRadio",
+      "t%mTractorPower", "t%mTractorRotate", "t%MultiRadio",   "t%LumenarRadio",   "t%DisruptRadio", "t%QRBRadius",
+      "t%QXLRadio",      "t%AMDRadio",       "t%ECMRadio",     "t%ECCMRadio"}},
     {"A2_TEMPLATE", {"t%officerbutton800"}},
     {"A4_TEMPLATE", {"t%A3_QuitGame", "t%A3_CampaignQuit"}},
     {"A5_TEMPLATE", {"t%A5_WEAPONS800", "t%A5_WEAPONS640"}},
     {"A7_TEMPLATE", {"t%A7_WEAPONS800", "t%A7_WEAPONS640", "t%A7_EMPTY800", "t%A7_EMPTY640"}},
-    {"tactical800x600", {"officerbutton800", "Helm", "Engineer", "Science", "Security", "Weapon", "Comm", "Defense", "2DMap", "ShuttleConversion", "Fleet", "Energy", "Prefs", "A2Title800", "A3Title800", "A4Title800", "A5Title800", "A6Title800", "A7Title800"}},
-    {"tactical1024x768", {"officerbutton1024", "Helm", "Engineer", "Science", "Security", "Weapon", "Comm", "Defense", "2DMap", "ShuttleConversion", "Fleet", "Energy", "Prefs", "A2Title1024", "A3Title1024", "A4Title1024", "A5Title1024", "A6Title1024", "A7Title1024"}},
+    {"tactical800x600",
+     {"officerbutton800", "Helm", "Engineer", "Science", "Security", "Weapon", "Comm", "Defense", "2DMap",
+      "ShuttleConversion", "Fleet", "Energy", "Prefs", "A2Title800", "A3Title800", "A4Title800", "A5Title800",
+      "A6Title800", "A7Title800"}},
+    {"tactical1024x768",
+     {"officerbutton1024", "Helm", "Engineer", "Science", "Security", "Weapon", "Comm", "Defense", "2DMap",
+      "ShuttleConversion", "Fleet", "Energy", "Prefs", "A2Title1024", "A3Title1024", "A4Title1024", "A5Title1024",
+      "A6Title1024", "A7Title1024"}},
     {"ViewportScene_640", {"t%viewport640"}},
     {"G_ViewportScene_640", {"t%viewport640"}},
     {"ViewportScene_800", {"t%viewport800"}},
@@ -117,7 +151,8 @@ const tScene kScenes[] = {
       "A3_ShieldPriority", "A3_Energy_WeaponsCostDesired", "A3_Energy_MoveCostDesired", "A3_Energy_ElecWarCostDesired",
       "A3_Energy_TractorCostDesired", "A3_Energy_ShieldCostDesired", "A3_Energy_Battery_Box", "A3_ENERGY_BATTERY"}},
     {"A3_SCIENCE",
-     {"A3_SCIENCE_Title", "cProbeOption", "LaunchProbe", "A3_SCIENCE_DEEPSCAN", "A3_SCIENCE_SELFDEST", "A3_ScienceName"}},
+     {"A3_SCIENCE_Title", "cProbeOption", "LaunchProbe", "A3_SCIENCE_DEEPSCAN", "A3_SCIENCE_SELFDEST",
+      "A3_ScienceName"}},
     {"A3_WEAPONS",
      {"A3_WEAPONS_Title", "A3_WEAPMENU", "LumenarWeaponsDisplay", "HeavyWeaponsDisplay", "AllWeaponsDisplay",
       "cFiringMethod", "cFireToDisable", "A3_WeaponsName"}},
@@ -281,11 +316,15 @@ TEST_F(SampleTreeTest, TheFrontEndCastHoldsEveryScreensSceneWithItsControlsAndEv
     }
 }
 
+// Both tables: the string table and the program's UI string file, where the program's
+// static texts find their texts.
 TEST_F(SampleTreeTest, EveryStaticTextOfTheCastNamesAKeyOfTheUIStringTable)
 {
     SetCRTFileRootForTesting(kTree);
     tStrMgrCore strings;
     ASSERT_TRUE(strings.mLoadFile("assets/strings/aastrings.txt", false));
+    tUIStringTable uiFile;
+    uiFile.mLoad(tString("ux5.txt"), false);
     EXPECT_EQ(nCastc::Narrow(strings.mGetString("tNoSuchKey")), "???");
     ASSERT_TRUE(fCasts.mOpen("./Assets/Sprites/sprites.x5"));
     int keys = 0;
@@ -298,6 +337,7 @@ TEST_F(SampleTreeTest, EveryStaticTextOfTheCastNamesAKeyOfTheUIStringTable)
         if (key.find('.') != std::string::npos)
             continue;
         EXPECT_NE(nCastc::Narrow(strings.mGetString(key.c_str())), "???") << key;
+        EXPECT_NE(uiFile.mGetStringId(tString(key.c_str())), 0u) << key << " (ux5.txt)";
         ++keys;
     }
     EXPECT_GE(keys, 8);
@@ -338,11 +378,23 @@ TEST(SampleTreeFiles, TheSettingsHoldTheKeysTheShellAndTheFrontEndRead)
 {
     const std::string ini = kTree + "/VQX.INI";
     const std::pair<const char*, const char*> keys[] = {
-        {"Debug", "PinToFirstCPU"}, {"Debug", "NetTime"},        {"3D", "lowres"},          {"3D", "wireframe"},
-        {"Mouse", "async"},         {"Mouse", "hwblit"},         {"UI", "UIType"},          {"UI", "AutoFilm"},
-        {"Sound", "Disable"},       {"Sound", "MaxChannels"},    {"Sound", "GlobalVolume"}, {"Sound", "MusicVolume"},
-        {"Sound", "VoiceVolume"},   {"Network", "PlayerName"},   {"Network", "SimProtocol"},
-        {"DebugScripts", "AutoRunScript"}, {"DebugScripts", "MultiPlayer"},
+        {"Debug", "PinToFirstCPU"},
+        {"Debug", "NetTime"},
+        {"3D", "lowres"},
+        {"3D", "wireframe"},
+        {"Mouse", "async"},
+        {"Mouse", "hwblit"},
+        {"UI", "UIType"},
+        {"UI", "AutoFilm"},
+        {"Sound", "Disable"},
+        {"Sound", "MaxChannels"},
+        {"Sound", "GlobalVolume"},
+        {"Sound", "MusicVolume"},
+        {"Sound", "VoiceVolume"},
+        {"Network", "PlayerName"},
+        {"Network", "SimProtocol"},
+        {"DebugScripts", "AutoRunScript"},
+        {"DebugScripts", "MultiPlayer"},
     };
     for (const auto& [section, key] : keys)
         EXPECT_TRUE(nPlatform::ReadProfileValue(ini, section, key).has_value()) << section << " " << key;
@@ -369,8 +421,8 @@ TEST(SampleTreeFiles, EveryCursorSetNamesAWholeCursorOfAtMost32By32At8Bits)
         EXPECT_EQ(nPlatform::GetLittleEndian<uint16_t>(bytes + image + 14), 8) << "bits per pixel";
         EXPECT_EQ(nPlatform::GetLittleEndian<uint32_t>(bytes + image + 16), 0u) << "no compression";
     }
-    const std::set<std::string> expected = {"Orvel",   "starrow", "vorkesh", "svr3",    "pardaxi", "vessori", "ruvash",
-                                            "qeh",     "tovashi", "arrow",   "transOK", "transNA", "test"};
+    const std::set<std::string> expected = {"Orvel", "starrow", "vorkesh", "svr3",    "pardaxi", "vessori", "ruvash",
+                                            "qeh",   "tovashi", "arrow",   "transOK", "transNA", "test"};
     EXPECT_EQ(sets, expected);
 }
 
@@ -495,13 +547,14 @@ TEST(SampleTreeFiles, TwoBuildsGiveTheSameBytes)
     const std::filesystem::path again = folder.Path();
     const nSampleTree::tStepList steps = nSampleTree::ReadStepList(QV_SAMPLE_STEPS);
     EXPECT_GE(steps.fSteps.size(), 20u);
-    ASSERT_EQ(nToolTest::ErrorOf([&] { nSampleTree::ReplaySteps(steps, (again / "data").string(), (again / "stage").string()); }),
+    ASSERT_EQ(nToolTest::ErrorOf(
+                  [&] { nSampleTree::ReplaySteps(steps, (again / "data").string(), (again / "stage").string()); }),
               "no error");
     int compared = 0;
     for (const nSampleTree::tTreeDifference& difference : nSampleTree::CompareTrees(kTree, (again / "data").string())) {
-        const bool runTime = difference.fWhat == "only in the first" &&
-                             (difference.fPath.starts_with("assets/scripts/") ||
-                              difference.fPath.starts_with("assets/WeaponGroups/"));
+        const bool runTime =
+            difference.fWhat == "only in the first" &&
+            (difference.fPath.starts_with("assets/scripts/") || difference.fPath.starts_with("assets/WeaponGroups/"));
         if (!runTime)
             ADD_FAILURE() << difference.fPath << ": " << difference.fWhat;
     }
