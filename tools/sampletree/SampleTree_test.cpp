@@ -358,6 +358,11 @@ TEST(SampleTreeFiles, TheStringTableHasTheFrontEndsTexts)
         EXPECT_EQ(nCastc::Narrow(strings.mGetString(tag)), text) << tag;
     }
     EXPECT_EQ(strings.mGetIndex("tNoSuchTag"), 0);
+    // The head-up texts the battle builds its messages of, their blanks kept.
+    EXPECT_EQ(nCastc::Narrow(strings.mGetVariant("HUDText", 2)), "Game speed ");
+    EXPECT_EQ(nCastc::Narrow(strings.mGetVariant("HUDText", 3)), "level ");
+    EXPECT_EQ(nCastc::Narrow(strings.mGetVariant("HUDText", 8)), "'s ");
+    EXPECT_TRUE(strings.mIsVariant("HUDText", 11));
 }
 
 TEST(SampleTreeFiles, TheStringTableNamesThreeOfficersOfEachTitleForTheSampleClassesRaces)
