@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
-#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -26,6 +24,7 @@
 
 #include "app/testing/ProgramRunTestSupport.h"
 #include "app/testing/ProgramScreenPoints.h"
+#include "app/testing/ProgramSteps.h"
 #include "app/testing/ProgramViewTest.h"
 #include "platform/Window.h"
 #include "platform/testing/FakeInput.h"
@@ -38,7 +37,12 @@ namespace {
 using nTesting::tScreenshot;
 
 using nProgramTest::ButtonAt;
+using nProgramTest::Count;
+using nProgramTest::Holds;
 using nProgramTest::Near;
+using nProgramTest::ShowsMainMenu;
+using nProgramTest::ShowsSetupMenu;
+using nProgramTest::tStep;
 using nProgramTest::X;
 using nProgramTest::Y;
 
@@ -51,16 +55,6 @@ constexpr int32_t kViewLeft = 204;
 constexpr int32_t kViewTop = 44;
 constexpr int32_t kViewPoints[2][2] = {{232, 208}, {600, 450}};
 constexpr int32_t kSkyPoint[2] = {796, 44};
-
-bool MainMenu(const tScreenshot& shot)
-{
-    return ButtonAt(shot, 230, 90) && !ButtonAt(shot, 230, 420);
-}
-
-bool SetupMenu(const tScreenshot& shot)
-{
-    return ButtonAt(shot, 230, 390) && ButtonAt(shot, 230, 420);
-}
 
 bool ShowsAt(const tScreenshot& shot, const int32_t (&points)[2][2], uint32_t rgb)
 {
@@ -124,35 +118,6 @@ bool ShowsTheView(const tScreenshot& shot)
     return true;
 }
 
-// One step of a run: what it sends (once the step before was done) and when it is done,
-// by the output since it was sent (or since the step before, for one that sends nothing)
-// and the window's frame. A step with a name keeps the frame that ended it as a PNG.
-struct tStep {
-    const char* fName;
-    std::function<void(uint64_t window)> fSend;
-    std::function<bool(const std::string& output, const tScreenshot& shot)> fDone;
-};
-
-bool Holds(const std::string& output, const std::string& text)
-{
-    return output.find(text) != std::string::npos;
-}
-
-size_t Count(const std::string& output, const std::string& text)
-{
-    size_t count = 0;
-    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
-        ++count;
-    return count;
-}
-
-// The process id the probe prints first; 0 before it has.
-int ProbeProcessId(const std::string& output)
-{
-    const size_t at = output.find("pid ");
-    return at == std::string::npos ? 0 : std::atoi(output.c_str() + at + 4);
-}
-
 // A line of the probe's for an event the battle screen dispatched: its code, then its
 // place when one is given.
 std::string Command(const char* code, std::optional<std::pair<int32_t, int32_t>> place = std::nullopt)
@@ -161,20 +126,9 @@ std::string Command(const char* code, std::optional<std::pair<int32_t, int32_t>>
            (place ? ".* " + std::to_string(place->first) + " " + std::to_string(place->second) + "\n" : "");
 }
 
-class ProgramBattle : public nProgramTest::tProgramViewTest {
+class ProgramBattle : public nProgramTest::tProgramStepsTest {
 protected:
-    // From the intro to the set-up menu: a key to the main menu, its "Skirmish".
-    std::vector<tStep> ToTheSetupMenu()
-    {
-        return {
-            {nullptr, [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); },
-             [](const std::string&, const tScreenshot& shot) { return Near(shot.At(X(600), Y(40)), 0x102040); }},
-            {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); },
-             [](const std::string&, const tScreenshot& shot) { return MainMenu(shot); }},
-            {"CS_setup", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); },
-             [](const std::string&, const tScreenshot& shot) { return SetupMenu(shot); }},
-        };
-    }
+    ProgramBattle() : tProgramStepsTest("Quorvane2Battle") {}
 
     // "Continue" in the probe: the battle screen's Enter has covered the window when the
     // probe stops itself; it goes on once the frame is read.
@@ -193,7 +147,7 @@ protected:
     static tStep ViewAfter(const char* name, const char* line)
     {
         return {name, nullptr, [line](const std::string& output, const tScreenshot& shot) {
-                    return Holds(output, line) && ShowsTheView(shot) && !SetupMenu(shot);
+                    return Holds(output, line) && ShowsTheView(shot) && !ShowsSetupMenu(shot);
                 }};
     }
 
@@ -204,75 +158,6 @@ protected:
                     return std::regex_search(output, std::regex(line));
                 }};
     }
-
-    // Runs the program through the steps, each step's frame kept as a PNG, then closes
-    // its window; every step was done and the program ended with status 0. A probe that
-    // has stopped itself goes on once the step after which it stopped is done. With an
-    // ending, that is sent once the steps are done instead, and the program ends by itself.
-    void RunSteps(const char* program, const std::vector<std::string>& environment, const char* run,
-                  const std::vector<tStep>& steps, const std::function<void(uint64_t window)>& ending = nullptr)
-    {
-        const nProgramTest::tProgramTree tree(program);
-        tree.WriteSettings(fSettings);
-        const std::string prefix = std::string("Quorvane2Battle_") + GetParam().fName + "_" + run + "_";
-        size_t done = 0;
-        size_t mark = 0;
-        bool sent = false;
-        bool ended = false;
-        fStoppedSeen = false;
-        tScreenshot last;
-        std::vector<std::string> changes = environment;
-        changes.push_back("LSAN_OPTIONS=detect_leaks=0");
-        fRun = nProgramTest::RunProgram(
-            tree, changes,
-            [&](const std::string& output) {
-                const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
-                if (window == 0 || done == steps.size()) {
-                    if (window != 0 && ending && !ended) {
-                        ending(window);
-                        ended = true;
-                    }
-                    return window != 0 && !ending;
-                }
-                const tStep& step = steps[done];
-                // What a step waits for is looked for in the output since it was sent, or,
-                // for a step that sends nothing, since the step before was done.
-                if (!sent) {
-                    if (step.fSend) {
-                        mark = output.size();
-                        step.fSend(window);
-                    }
-                    sent = true;
-                    return false;
-                }
-                if (!nTesting::TakeForeignScreenshot(window, last) || !step.fDone(output.substr(mark), last))
-                    return false;
-                if (step.fName != nullptr)
-                    nTesting::SaveScreenshot(last, prefix + step.fName);
-                if (fStoppedSeen) {
-                    fStoppedSeen = false;
-                    kill(ProbeProcessId(output), SIGCONT);
-                }
-                mark = output.size();
-                ++done;
-                sent = false;
-                return done == steps.size() && !ending;
-            },
-            nTesting::SendCloseSignal);
-        ASSERT_TRUE(fRun.fStarted);
-        const std::string stuck = done < steps.size() && last.fWidth > 0
-                                      ? nTesting::SaveScreenshot(last, prefix + "waitingFor_" + std::to_string(done))
-                                      : std::string();
-        ASSERT_EQ(done, steps.size()) << "step " << done << " not done (last screen: " << stuck << ")\n"
-                                      << fRun.fOutput;
-        EXPECT_TRUE(fRun.fExited) << fRun.fOutput;
-        EXPECT_EQ(fRun.fExitCode, 0) << fRun.fOutput;
-        if (ending)
-            EXPECT_FALSE(fRun.fCloseSent) << "the program did not end by itself\n" << fRun.fOutput;
-    }
-
-    nProgramTest::tRunResult fRun;
-    bool fStoppedSeen = false;
 };
 
 // The game program: "Continue" on the set-up menu starts the quick battle, whose map
@@ -282,7 +167,7 @@ TEST_P(ProgramBattle, TheQuickBattleLeavesTheSetupMenuForTheBattleView)
     std::vector<tStep> steps = ToTheSetupMenu();
     steps.push_back({"battle-view", [&](uint64_t window) { fInput.mClick(window, X(250), Y(190)); },
                      [](const std::string&, const tScreenshot& shot) {
-                         return !SetupMenu(shot) && ShowsTheView(shot) &&
+                         return !ShowsSetupMenu(shot) && ShowsTheView(shot) &&
                                 Backgrounds(shot).Holds(shot.At(X(232), Y(208)));
                      }});
     RunSteps(nProgramTest::kGameProgram, {}, "quick", steps);
@@ -699,7 +584,7 @@ TEST_P(ProgramBattleLeave, TheQuitMenusMainMenuButtonLeadsToTheMainMenu)
     steps.push_back({"after-battle", [&](uint64_t window) { fInput.mClick(window, X(40), Y(132)); },
                      [](const std::string& output, const tScreenshot& shot) {
                          return Holds(output, "cmd 0x10102 ") && Holds(output, "state SelectGame\n") &&
-                                MainMenu(shot) && !QuitMenu(shot);
+                                ShowsMainMenu(shot) && !QuitMenu(shot);
                      }});
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "leave", steps);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -123,8 +124,10 @@ tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std
                                            const std::vector<std::string>& environment,
                                            const std::string& outputPath,
                                            const std::function<bool(const std::string& output)>& condition,
-                                           const tCloseProgram& close)
+                                           const tCloseProgram& close, std::chrono::seconds bound)
 {
+    constexpr std::chrono::milliseconds kPoll(50);
+    const int64_t polls = bound / kPoll;
     tClosedProgramRun result;
     pid_t pid = 0;
     if (!Spawn(program, folder, environment, outputPath, false, pid))
@@ -132,7 +135,7 @@ tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std
     result.fStarted = true;
     int status = 0;
     bool ended = false;
-    for (int i = 0; i < 1200; ++i) {
+    for (int64_t i = 0; i < polls; ++i) {
         if (waitpid(pid, &status, WNOHANG) == pid) {
             ended = true;
             break;
@@ -141,7 +144,7 @@ tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std
             result.fConditionMet = true;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(kPoll);
     }
     CloseAndWait(pid, ended, status, close, result);
     return result;
