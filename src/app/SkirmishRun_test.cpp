@@ -12,10 +12,7 @@
 // reached, naming it. Closing the window there ends the program with status 0.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <functional>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,25 +34,14 @@ using nProgramTest::kBattleViewPoints;
 using nProgramTest::kBattleViewTop;
 using nProgramTest::kButtonFace;
 using nProgramTest::Near;
+using nProgramTest::ShowsLineUp;
 using nProgramTest::ShowsMainMenu;
 using nProgramTest::ShowsSetupMenu;
+using nProgramTest::ShowsShipInTheView;
+using nProgramTest::ShowsSkirmishScreen;
 using nProgramTest::X;
 using nProgramTest::Y;
 using nTesting::tScreenshot;
-
-// The skirmish screen: its start and customize buttons side by side.
-bool SkirmishScreen(const tScreenshot& shot)
-{
-    return ButtonAt(shot, 20, 260) && ButtonAt(shot, 220, 260) && !ButtonAt(shot, 10, 440);
-}
-
-// The line-up ("CustomSkmsh"): the player's first ship slot, the first computer side's
-// team, and the start, cancel and advanced buttons along the bottom.
-bool LineUp(const tScreenshot& shot)
-{
-    return ButtonAt(shot, 10, 150) && ButtonAt(shot, 200, 250) && ButtonAt(shot, 10, 440) && ButtonAt(shot, 220, 440) &&
-           ButtonAt(shot, 430, 440);
-}
 
 // The advanced line-up ("CustomSkirmishADV"): the first computer side's hand-picked
 // ships in place of the five sides' races and teams.
@@ -80,44 +66,6 @@ bool BattleView(const tScreenshot& shot)
         if (Near(shot.At(point[0], point[1]), kBattleCover) || Near(shot.At(point[0], point[1]), kButtonFace))
             return false;
     return true;
-}
-
-// The most common colour of the battle's 3D view (right of the panels, below the message
-// bar), read at every seventh pixel.
-uint32_t ViewBackground(const tScreenshot& shot)
-{
-    std::map<uint32_t, int32_t> counts;
-    for (int32_t y = kBattleViewTop; y < shot.fHeight; y += 7)
-        for (int32_t x = kBattleViewLeft; x < shot.fWidth; x += 7)
-            ++counts[shot.At(x, y)];
-    const auto most = std::max_element(counts.begin(), counts.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
-    return most == counts.end() ? 0 : most->first;
-}
-
-// A ship drawn in the 3D view: at least 300 pixels of it whose whole 3 x 3 neighbourhood
-// lies well apart from the background (stars are single points, the dust is faint).
-bool ShipInTheView(const tScreenshot& shot)
-{
-    const uint32_t background = ViewBackground(shot);
-    const auto apart = [&](int32_t x, int32_t y) {
-        const uint32_t pixel = shot.At(x, y);
-        for (int shift : {0, 8, 16})
-            if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((background >> shift) & 0xFF)) >
-                0x30)
-                return true;
-        return false;
-    };
-    int32_t count = 0;
-    for (int32_t y = kBattleViewTop + 1; y + 1 < shot.fHeight; ++y)
-        for (int32_t x = kBattleViewLeft + 1; x + 1 < shot.fWidth; ++x) {
-            bool all = true;
-            for (int32_t dy = -1; dy <= 1 && all; ++dy)
-                for (int32_t dx = -1; dx <= 1 && all; ++dx)
-                    all = apart(x + dx, y + dy);
-            count += all ? 1 : 0;
-        }
-    return count >= 300;
 }
 
 // The pause sign's colours: its cell of the effect texture where the program has loaded
@@ -246,18 +194,19 @@ TEST_P(SkirmishRun, TheSkirmishRoadLeadsFromTheMainMenuIntoTheBattle)
         {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); },
          [](const tScreenshot& shot, const tScreenshot&) { return ShowsMainMenu(shot); }},
         {"CS_setup", Click(250, 130), [](const tScreenshot& shot, const tScreenshot&) { return ShowsSetupMenu(shot); }},
-        {"skirmish", Click(250, 130), [](const tScreenshot& shot, const tScreenshot&) { return SkirmishScreen(shot); }},
-        {"Customize", Click(240, 270), [](const tScreenshot& shot, const tScreenshot&) { return LineUp(shot); }},
+        {"skirmish", Click(250, 130),
+         [](const tScreenshot& shot, const tScreenshot&) { return ShowsSkirmishScreen(shot); }},
+        {"Customize", Click(240, 270), [](const tScreenshot& shot, const tScreenshot&) { return ShowsLineUp(shot); }},
         // The drill, the list's second row: its briefing replaces the first mission's.
         {"PatrolDrill", Click(40, 35),
          [](const tScreenshot& shot, const tScreenshot& before) {
-             return LineUp(shot) && Differs(before, shot, 340, 10, 290, 60);
+             return ShowsLineUp(shot) && Differs(before, shot, 340, 10, 290, 60);
          }},
         // Another race: the first ship slot shows a class of that race.
         {"PlayerRace", Click(460, 150),
          [&](const tScreenshot& shot, const tScreenshot& before) {
              fRaceShown = shot;
-             return LineUp(shot) && Differs(before, shot, 200, 154, 120, 20);
+             return ShowsLineUp(shot) && Differs(before, shot, 200, 154, 120, 20);
          }},
         {"VesselLibrary", Click(20, 160),
          [](const tScreenshot& shot, const tScreenshot&) { return VesselBrowser(shot); }},
@@ -268,10 +217,10 @@ TEST_P(SkirmishRun, TheSkirmishRoadLeadsFromTheMainMenuIntoTheBattle)
          }},
         {"ShipChosen", Click(450, 418),
          [&](const tScreenshot& shot, const tScreenshot&) {
-             return LineUp(shot) && Differs(fRaceShown, shot, 200, 154, 120, 20);
+             return ShowsLineUp(shot) && Differs(fRaceShown, shot, 200, 154, 120, 20);
          }},
         // The first computer side's race: the line-up shows no more of it than the button.
-        {"ComputerRace", Click(20, 260), [](const tScreenshot& shot, const tScreenshot&) { return LineUp(shot); }},
+        {"ComputerRace", Click(20, 260), [](const tScreenshot& shot, const tScreenshot&) { return ShowsLineUp(shot); }},
         // The advanced line-up, and two ships of the computer side's race hand-picked for it:
         // each slot shows its class.
         {"Advanced", Click(440, 450), [](const tScreenshot& shot, const tScreenshot&) { return AdvancedLineUp(shot); }},
@@ -290,7 +239,7 @@ TEST_P(SkirmishRun, TheSkirmishRoadLeadsFromTheMainMenuIntoTheBattle)
         {"tactical", Click(20, 450), [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot); }},
         // Once the battle runs, the player's ship in the view.
         {"battle", nullptr,
-         [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot) && ShipInTheView(shot); }},
+         [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot) && ShowsShipInTheView(shot); }},
         // The top-down camera by its key: the view seen from another eye.
         {"camera", Key("F1"),
          [](const tScreenshot& shot, const tScreenshot& before) {
