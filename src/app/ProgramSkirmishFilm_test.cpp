@@ -6,12 +6,13 @@
 // which shows the drill's title and its debriefing lines. Its "ViewReplay" plays the
 // battle's film in the battle screen, which returns to the debriefing at the film's end;
 // "NextOne" leads back to the skirmish screen, whose "FilmRoom" lists the battle's film
-// "Auto1" with its details; a second click on its row plays it, and the film's end
-// returns to the film room. "GoBack" leads through the skirmish screen and the set-up menu
-// to the main menu, whose "ExitGame" and the question's "ConfirmQuit" end the program by
-// itself with status 0 and the settings saved. Every step waits for its screen (read
-// back from the X server and checked at known points) and keeps it as a PNG; the run fails
-// at the first step not reached, naming it, or on any refused switch.
+// "Auto1" with its details; a click on its row (selected already) plays it, and the
+// film's end returns to the film room, where "Save As" saves it under another name.
+// "GoBack" leads through the skirmish screen and the set-up menu to the main menu, whose
+// "ExitGame" and the question's "ConfirmQuit" end the program by itself with status 0
+// and the settings saved. Every step waits for its screen (read back from the X server
+// and checked at known points) and keeps it as a PNG; the run fails at the first step
+// not reached, naming it, or on any refused switch.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -227,6 +228,19 @@ TEST_P(ProgramSkirmishFilm, TheSkirmishsFilmPlaysFromTheDebriefingAndTheFilmRoom
     // A click on the selected row plays its film.
     Playback(steps, "film", "film-moved", Click(40, 66));
     steps.push_back(Shows("filmroom-after-film", nullptr, FilmRoom));
+    // The film saved under a name typed into the name field (after the shown name, where
+    // the click leaves the caret) by "Save As": a second row, the saved film's, selected.
+    steps.push_back({"filmroom-saved",
+                     [this](uint64_t window) {
+                         fInput.mClick(window, X(610), Y(208));
+                         for (const char* key : {"d", "r", "i", "l", "l"})
+                             fInput.mPressKey(key);
+                         fInput.mClick(window, X(330), Y(272));
+                     },
+                     [](const std::string&, const tScreenshot& shot) {
+                         return ButtonAt(shot, 320, 230) && RedPixels(shot, 20, 60, 280, 16) == 0 &&
+                                TextRows(shot, 20, 60, 280, 16) >= 6 && RedPixels(shot, 20, 76, 280, 16) >= 20;
+                     }});
     steps.push_back(Shows("skirmish-back", Click(30, 450), ShowsSkirmishScreen));
     steps.push_back(Shows("CS_setup-back", Click(30, 372), ShowsSetupMenu));
     steps.push_back(Shows("SelectGame-back", Click(250, 430), ShowsMainMenu));
