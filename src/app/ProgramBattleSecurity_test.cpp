@@ -99,7 +99,7 @@ long DecoyProgress(const std::string& output)
 
 class ProgramBattleSecurity : public nProgramTest::tProgramBattleSteps {
 protected:
-    ProgramBattleSecurity() { fPngPrefix = "Quorvane2Duties"; }
+    ProgramBattleSecurity() : tProgramBattleSteps("Quorvane2Duties") {}
 
     // From the intro to the running battle of the probe's mission.
     std::vector<tBattleStep> ToTheRunningBattle()

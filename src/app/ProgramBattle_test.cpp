@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
-#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -27,6 +25,7 @@
 #include "app/testing/ProgramBattleSteps.h"
 #include "app/testing/ProgramRunTestSupport.h"
 #include "app/testing/ProgramScreenPoints.h"
+#include "app/testing/ProgramSteps.h"
 #include "app/testing/ProgramViewTest.h"
 #include "platform/Window.h"
 #include "platform/testing/FakeInput.h"
@@ -39,7 +38,12 @@ namespace {
 using nTesting::tScreenshot;
 
 using nProgramTest::ButtonAt;
+using nProgramTest::Count;
+using nProgramTest::Holds;
 using nProgramTest::Near;
+using nProgramTest::ShowsMainMenu;
+using nProgramTest::ShowsSetupMenu;
+using nProgramTest::tStep;
 using nProgramTest::X;
 using nProgramTest::Y;
 
@@ -52,16 +56,6 @@ constexpr int32_t kViewLeft = 204;
 constexpr int32_t kViewTop = 44;
 constexpr int32_t kViewPoints[2][2] = {{232, 208}, {600, 450}};
 constexpr int32_t kSkyPoint[2] = {796, 44};
-
-bool MainMenu(const tScreenshot& shot)
-{
-    return ButtonAt(shot, 230, 90) && !ButtonAt(shot, 230, 420);
-}
-
-bool SetupMenu(const tScreenshot& shot)
-{
-    return ButtonAt(shot, 230, 390) && ButtonAt(shot, 230, 420);
-}
 
 bool ShowsAt(const tScreenshot& shot, const int32_t (&points)[2][2], uint32_t rgb)
 {
@@ -125,21 +119,6 @@ bool ShowsTheView(const tScreenshot& shot)
     return true;
 }
 
-using tStep = nProgramTest::tBattleStep;
-
-bool Holds(const std::string& output, const std::string& text)
-{
-    return output.find(text) != std::string::npos;
-}
-
-size_t Count(const std::string& output, const std::string& text)
-{
-    size_t count = 0;
-    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
-        ++count;
-    return count;
-}
-
 // A line of the probe's for an event the battle screen dispatched: its code, then its
 // place when one is given.
 std::string Command(const char* code, std::optional<std::pair<int32_t, int32_t>> place = std::nullopt)
@@ -154,7 +133,7 @@ protected:
     static tStep ViewAfter(const char* name, const char* line)
     {
         return {name, nullptr, [line](const std::string& output, const tScreenshot& shot) {
-                    return Holds(output, line) && ShowsTheView(shot) && !SetupMenu(shot);
+                    return Holds(output, line) && ShowsTheView(shot) && !ShowsSetupMenu(shot);
                 }};
     }
 
@@ -174,7 +153,7 @@ TEST_P(ProgramBattle, TheQuickBattleLeavesTheSetupMenuForTheBattleView)
     std::vector<tStep> steps = ToTheSetupMenu();
     steps.push_back({"battle-view", [&](uint64_t window) { fInput.mClick(window, X(250), Y(190)); },
                      [](const std::string&, const tScreenshot& shot) {
-                         return !SetupMenu(shot) && ShowsTheView(shot) &&
+                         return !ShowsSetupMenu(shot) && ShowsTheView(shot) &&
                                 Backgrounds(shot).Holds(shot.At(X(232), Y(208)));
                      }});
     RunSteps(nProgramTest::kGameProgram, {}, "quick", steps);
@@ -591,7 +570,7 @@ TEST_P(ProgramBattleLeave, TheQuitMenusMainMenuButtonLeadsToTheMainMenu)
     steps.push_back({"after-battle", [&](uint64_t window) { fInput.mClick(window, X(40), Y(132)); },
                      [](const std::string& output, const tScreenshot& shot) {
                          return Holds(output, "cmd 0x10102 ") && Holds(output, "state SelectGame\n") &&
-                                MainMenu(shot) && !QuitMenu(shot);
+                                ShowsMainMenu(shot) && !QuitMenu(shot);
                      }});
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "leave", steps);
 }

@@ -42,12 +42,12 @@ namespace {
 using nTesting::tScreenshot;
 
 using nProgramTest::ButtonAt;
+using nProgramTest::kBackdropBottom;
+using nProgramTest::kBackdropTop;
 using nProgramTest::Near;
 using nProgramTest::X;
 using nProgramTest::Y;
 
-constexpr uint32_t kBackdropTop = 0x102040;
-constexpr uint32_t kBackdropBottom = 0x183060;
 constexpr uint32_t kPanelFrame = 0xA0B0D0;
 constexpr uint32_t kPanelField = 0x283040;
 

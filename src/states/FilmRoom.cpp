@@ -368,13 +368,16 @@ void tState_FilmRoom::mDeleteSelected()
     SelectFilm(index);
 }
 
-void tState_FilmRoom::mPlaySelected()
+bool tState_FilmRoom::mPlaySelected()
 {
     if (ScreenControls().mGetListCount(kFilmList) <= 0)
-        return;
+        return false;
     tFrontEndAftermath& aftermath = FrontEndAftermath();
     aftermath.mMakeMissionCurrent(kPlaybackMission);
-    aftermath.mStartFilmPlayback(mPathOf(SelectedFileName()));
+    // The film's map message pushes the battle screen and drops the state stacked under
+    // it: with the battle screen pushed here first, what it drops is that push, and the
+    // film room stays stacked for the film's end to return to.
+    return aftermath.mStartFilmPlayback(mPathOf(SelectedFileName())) && PushStateByName("tactical");
 }
 
 void tState_FilmRoom::mFocusHidden()
@@ -424,13 +427,14 @@ void tState_FilmRoom::Update()
             mShowExitConfirmation();
             break;
         case kListSelection:
-            if (ScreenControls().mGetListSelection(kFilmList) == fSelected)
-                mPlaySelected();
-            else
+            if (ScreenControls().mGetListSelection(kFilmList) != fSelected)
                 SelectFilm(ScreenControls().mGetListSelection(kFilmList));
+            else if (mPlaySelected())
+                return;
             break;
         case kPlayFile:
-            mPlaySelected();
+            if (mPlaySelected())
+                return;
             break;
         case kSaveFile:
             if (event.fData[0] == kFromEnterKey && !fFileName.fTyped && ScreenControls().mHasFocus(kHiddenFocus))

@@ -116,7 +116,9 @@ private:
     // Copies the selected film to the file at the path; false with nothing changed.
     bool mCopySelectedTo(const std::string& path);
     void mDeleteSelected();
-    void mPlaySelected();
+    // Plays the selected film in the battle screen, pushed over this screen so that the
+    // film's end returns here; true when the battle screen took over.
+    bool mPlaySelected();
     void mCloseDialog(const char* scene);
 
     // The name field's text; it knows whether the player typed into it since the keys

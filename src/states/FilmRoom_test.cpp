@@ -351,6 +351,35 @@ TEST_F(FilmRoomTest, ASecondClickOnTheSelectedFilmPlaysIt)
     EXPECT_EQ(fAftermath.mCount("play " + fFolder / "b.rec"), 2u);
 }
 
+// A film that plays pushes the battle screen over the film room, so that the film's map
+// (which pushes the battle screen again and drops what was stacked) leaves the film room
+// under it and the film's end returns there; one that does not play stays in the room.
+TEST_F(FilmRoomTest, APlayedFilmPushesTheBattleScreenOverTheFilmRoom)
+{
+    tRecordingState battle{"tactical", &fLog};
+    Film("a.rec");
+    Film("b.rec");
+    Open();
+    const size_t depth = tGameStateMgr::GetStackDepth();
+    Command(tState_FilmRoom::kPlayFile);
+    Frame();
+    EXPECT_STREQ(Current(), "FilmRoom") << "a film that does not play";
+    fAftermath.fPlayable[fFolder / "a.rec"] = true;
+    Command(tState_FilmRoom::kPlayFile);
+    Command(tState_FilmRoom::kPlayFile);
+    Frame();
+    ASSERT_STREQ(Current(), "tactical");
+    EXPECT_EQ(fAftermath.mCount("play " + fFolder / "a.rec"), 2u) << "the second command waits for the next screen";
+    // The film's map.
+    ASSERT_TRUE(tGameStateMgr::PushStateByName("tactical"));
+    tGameStateMgr::DropStackedState();
+    EXPECT_EQ(tGameStateMgr::GetStackDepth(), depth + 1);
+    EXPECT_STREQ(tGameStateMgr::GetStackedStateName(), "FilmRoom");
+    ASSERT_TRUE(tGameStateMgr::SwitchOrReturnTo(tGameStateMgr::FindStateByName("FilmRoom")));
+    EXPECT_STREQ(Current(), "FilmRoom");
+    EXPECT_EQ(tGameStateMgr::GetStackDepth(), depth);
+}
+
 TEST_F(FilmRoomTest, TheAutoFilmRadioSwitchesAutomaticFilming)
 {
     fAftermath.fAutoFilm = true;

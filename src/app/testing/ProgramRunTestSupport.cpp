@@ -94,13 +94,13 @@ tRunResult RunProgram(const tProgramTree& tree, const std::string& environment,
 
 tRunResult RunProgram(const tProgramTree& tree, const std::vector<std::string>& environment,
                       const std::function<bool(const std::string& output)>& condition,
-                      const nTesting::tCloseProgram& close, int boundSeconds)
+                      const nTesting::tCloseProgram& close, std::chrono::seconds bound)
 {
     // The program's current folder is the tree.
     const std::string outputPath = tree.Path() + "/output.txt";
     return ResultOf(nTesting::RunProgramUntilThenClose(tree.Path() + "/Quorvane2", tree.Path(),
                                                        InItsOwnRuntimeFolder(tree, environment), outputPath,
-                                                       KeepingFocus(condition), close, boundSeconds),
+                                                       KeepingFocus(condition), close, bound),
                     outputPath);
 }
 

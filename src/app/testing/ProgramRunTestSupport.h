@@ -4,6 +4,7 @@
 // sample data's assets and a VQX.INI of the test's; the program runs there with its
 // output in a file, until the test's condition holds, and is then closed as a window
 // manager would close it (SIGTERM, which the window system turns into a quit).
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -64,12 +65,12 @@ tRunResult RunProgram(const tProgramTree& tree, const std::string& environment,
                       const std::function<bool(const std::string& output)>& condition);
 
 // As RunProgram, with the environment changed by each entry (NAME=value, or NAME alone
-// to remove it) and the program closed by close once the condition holds (or once it has
-// been polled for the bound). Every run here has the tree as its runtime folder, so its
-// one-instance lock is its own.
+// to remove it) and the program closed by close once the condition holds (polled within
+// the bound, a minute unless given). Every run here has the tree as its runtime folder,
+// so its one-instance lock is its own.
 tRunResult RunProgram(const tProgramTree& tree, const std::vector<std::string>& environment,
                       const std::function<bool(const std::string& output)>& condition,
-                      const nTesting::tCloseProgram& close, int boundSeconds = 60);
+                      const nTesting::tCloseProgram& close, std::chrono::seconds bound = std::chrono::seconds(60));
 
 // Runs the program in the tree until it ends by itself (a failed start, or a battle run
 // to its end; ten minutes stop a hang).

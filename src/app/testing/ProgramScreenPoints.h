@@ -1,9 +1,11 @@
 #pragma once
 // Test support: points and colours of the front end's screens as the program's frame shows
 // them (the 640 x 480 scenes centred in the 800 x 600 window; colours read back from the
-// 16-bit frame buffer).
+// 16-bit frame buffer), and what the battle screen's 3D view shows.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 
 #include "platform/testing/ForeignWindowTestSupport.h"
 
@@ -30,6 +32,10 @@ inline bool Near(uint32_t pixel, uint32_t rgb)
 
 inline constexpr uint32_t kButtonFace = 0x7B797B;
 
+// The front end's backdrop, at its top and bottom.
+inline constexpr uint32_t kBackdropTop = 0x102040;
+inline constexpr uint32_t kBackdropBottom = 0x183060;
+
 // A text button of the front end at its cast place: the face just inside its left edge
 // (the caption begins further in).
 inline bool ButtonAt(const nTesting::tScreenshot& shot, int32_t sceneX, int32_t sceneY)
@@ -47,6 +53,20 @@ inline bool ShowsSetupMenu(const nTesting::tScreenshot& shot)
     return ButtonAt(shot, 230, 390) && ButtonAt(shot, 230, 420);
 }
 
+// The skirmish screen: its start and customize buttons side by side, no line-up below.
+inline bool ShowsSkirmishScreen(const nTesting::tScreenshot& shot)
+{
+    return ButtonAt(shot, 20, 260) && ButtonAt(shot, 220, 260) && !ButtonAt(shot, 10, 440);
+}
+
+// The skirmish line-up ("CustomSkmsh"): the player's first ship slot, the first computer
+// side's team, and the start, cancel and advanced buttons along the bottom.
+inline bool ShowsLineUp(const nTesting::tScreenshot& shot)
+{
+    return ButtonAt(shot, 10, 150) && ButtonAt(shot, 200, 250) && ButtonAt(shot, 10, 440) && ButtonAt(shot, 220, 440) &&
+           ButtonAt(shot, 430, 440);
+}
+
 // The battle screen's cover (the sample cast's deep blue field), and its 3D view where
 // the layout's panels leave it: right of their column and below the message bar, with
 // points inside it.
@@ -54,5 +74,43 @@ inline constexpr uint32_t kBattleCover = 0x081020;
 inline constexpr int32_t kBattleViewLeft = 204;
 inline constexpr int32_t kBattleViewTop = 44;
 inline constexpr int32_t kBattleViewPoints[2][2] = {{232, 208}, {600, 450}};
+
+// The most common colour of the battle's 3D view (right of the panels, below the message
+// bar), read at every seventh pixel.
+inline uint32_t BattleViewBackground(const nTesting::tScreenshot& shot)
+{
+    std::map<uint32_t, int32_t> counts;
+    for (int32_t y = kBattleViewTop; y < shot.fHeight; y += 7)
+        for (int32_t x = kBattleViewLeft; x < shot.fWidth; x += 7)
+            ++counts[shot.At(x, y)];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? 0 : most->first;
+}
+
+// A ship drawn in the 3D view: at least 300 pixels of it whose whole 3 x 3 neighbourhood
+// lies well apart from the background (stars are single points, the dust is faint).
+inline bool ShowsShipInTheView(const nTesting::tScreenshot& shot)
+{
+    const uint32_t background = BattleViewBackground(shot);
+    const auto apart = [&](int32_t x, int32_t y) {
+        const uint32_t pixel = shot.At(x, y);
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((background >> shift) & 0xFF)) >
+                0x30)
+                return true;
+        return false;
+    };
+    int32_t count = 0;
+    for (int32_t y = kBattleViewTop + 1; y + 1 < shot.fHeight; ++y)
+        for (int32_t x = kBattleViewLeft + 1; x + 1 < shot.fWidth; ++x) {
+            bool all = true;
+            for (int32_t dy = -1; dy <= 1 && all; ++dy)
+                for (int32_t dx = -1; dx <= 1 && all; ++dx)
+                    all = apart(x + dx, y + dy);
+            count += all ? 1 : 0;
+        }
+    return count >= 300;
+}
 
 }  // namespace nProgramTest

@@ -17,20 +17,6 @@ namespace {
 
 using nTesting::tScreenshot;
 
-// The skirmish screen: its start and customize buttons side by side.
-bool SkirmishScreen(const tScreenshot& shot)
-{
-    return ButtonAt(shot, 20, 260) && ButtonAt(shot, 220, 260) && !ButtonAt(shot, 10, 440);
-}
-
-// The line-up ("CustomSkmsh"): the player's first ship slot, the first computer side's
-// team, and the start, cancel and advanced buttons along the bottom.
-bool LineUp(const tScreenshot& shot)
-{
-    return ButtonAt(shot, 10, 150) && ButtonAt(shot, 200, 250) && ButtonAt(shot, 10, 440) && ButtonAt(shot, 220, 440) &&
-           ButtonAt(shot, 430, 440);
-}
-
 // The advanced line-up ("CustomSkirmishADV"): the first computer side's hand-picked
 // ships in place of the five sides' races and teams.
 bool AdvancedLineUp(const tScreenshot& shot)
@@ -43,44 +29,6 @@ bool AdvancedLineUp(const tScreenshot& shot)
 bool VesselBrowser(const tScreenshot& shot)
 {
     return ButtonAt(shot, 36, 408) && ButtonAt(shot, 226, 408) && ButtonAt(shot, 440, 440) && !ButtonAt(shot, 450, 140);
-}
-
-// The most common colour of the battle's 3D view (right of the panels, below the message
-// bar), read at every seventh pixel.
-uint32_t ViewBackground(const tScreenshot& shot)
-{
-    std::map<uint32_t, int32_t> counts;
-    for (int32_t y = kBattleViewTop; y < shot.fHeight; y += 7)
-        for (int32_t x = kBattleViewLeft; x < shot.fWidth; x += 7)
-            ++counts[shot.At(x, y)];
-    const auto most = std::max_element(counts.begin(), counts.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
-    return most == counts.end() ? 0 : most->first;
-}
-
-// A ship drawn in the 3D view: at least 300 pixels of it whose whole 3 x 3 neighbourhood
-// lies well apart from the background (stars are single points, the dust is faint).
-bool ShipInTheView(const tScreenshot& shot)
-{
-    const uint32_t background = ViewBackground(shot);
-    const auto apart = [&](int32_t x, int32_t y) {
-        const uint32_t pixel = shot.At(x, y);
-        for (int shift : {0, 8, 16})
-            if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((background >> shift) & 0xFF)) >
-                0x30)
-                return true;
-        return false;
-    };
-    int32_t count = 0;
-    for (int32_t y = kBattleViewTop + 1; y + 1 < shot.fHeight; ++y)
-        for (int32_t x = kBattleViewLeft + 1; x + 1 < shot.fWidth; ++x) {
-            bool all = true;
-            for (int32_t dy = -1; dy <= 1 && all; ++dy)
-                for (int32_t dx = -1; dx <= 1 && all; ++dx)
-                    all = apart(x + dx, y + dy);
-            count += all ? 1 : 0;
-        }
-    return count >= 300;
 }
 
 // Where the line-up names the player's empire and the first computer side's (the images
@@ -167,7 +115,7 @@ std::vector<tRoadStep> SkirmishRoadToTheBattle(nTesting::tFakeInput& input)
         // side's beside that side's, with the side's team number.
         {"Customize", click(240, 270),
          [](const tScreenshot& shot, const tScreenshot&) {
-             return LineUp(shot) &&
+             return ShowsLineUp(shot) &&
                     TextIn(shot, kPlayerEmpireName[0], kPlayerEmpireName[1], kRaceNameWidth, kRaceNameHeight) &&
                     TextIn(shot, kFirstSideEmpireName[0], kFirstSideEmpireName[1], kRaceNameWidth, kRaceNameHeight) &&
                     TextIn(shot, kFirstSideTeam[0], kFirstSideTeam[1], kTeamWidth, kTeamHeight);
@@ -175,13 +123,13 @@ std::vector<tRoadStep> SkirmishRoadToTheBattle(nTesting::tFakeInput& input)
         // The drill, the list's second row: its briefing replaces the first mission's.
         {"PatrolDrill", click(40, 35),
          [](const tScreenshot& shot, const tScreenshot& before) {
-             return LineUp(shot) && Differs(before, shot, 340, 10, 290, 60);
+             return ShowsLineUp(shot) && Differs(before, shot, 340, 10, 290, 60);
          }},
         // Another race: the first ship slot shows a class of that race.
         {"PlayerRace", click(460, 150),
          [raceShown](const tScreenshot& shot, const tScreenshot& before) {
              *raceShown = shot;
-             return LineUp(shot) && Differs(before, shot, 200, 154, 120, 20) &&
+             return ShowsLineUp(shot) && Differs(before, shot, 200, 154, 120, 20) &&
                     Differs(before, shot, kPlayerEmpireName[0], kPlayerEmpireName[1], kRaceNameWidth, kRaceNameHeight);
          }},
         {"VesselLibrary", click(20, 160),
@@ -193,13 +141,13 @@ std::vector<tRoadStep> SkirmishRoadToTheBattle(nTesting::tFakeInput& input)
          }},
         {"ShipChosen", click(450, 418),
          [raceShown](const tScreenshot& shot, const tScreenshot&) {
-             return LineUp(shot) && Differs(*raceShown, shot, 200, 154, 120, 20);
+             return ShowsLineUp(shot) && Differs(*raceShown, shot, 200, 154, 120, 20);
          }},
         // The first computer side's next race: its name beside the button changes.
         {"ComputerRace", click(20, 260),
          [](const tScreenshot& shot, const tScreenshot& before) {
-             return LineUp(shot) && Differs(before, shot, kFirstSideEmpireName[0], kFirstSideEmpireName[1],
-                                            kRaceNameWidth, kRaceNameHeight);
+             return ShowsLineUp(shot) && Differs(before, shot, kFirstSideEmpireName[0], kFirstSideEmpireName[1],
+                                                 kRaceNameWidth, kRaceNameHeight);
          }},
         // Its next team: the number beside the team button changes (the button itself is
         // lit under the pointer). The drill closes the teams above 1, so that was the
@@ -230,7 +178,7 @@ std::vector<tRoadStep> SkirmishRoadToTheBattle(nTesting::tFakeInput& input)
         {"tactical", click(20, 450), [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot); }},
         // Once the battle runs, the player's ship in the view.
         {"battle", nullptr,
-         [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot) && ShipInTheView(shot); }},
+         [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot) && ShowsShipInTheView(shot); }},
     };
     steps.insert(steps.end(), lineUp.begin(), lineUp.end());
     return steps;
@@ -248,7 +196,7 @@ std::vector<tRoadStep> ToTheSkirmishScreen(nTesting::tFakeInput& input)
         {"CS_setup", RoadClick(input, 250, 130),
          [](const tScreenshot& shot, const tScreenshot&) { return ShowsSetupMenu(shot); }},
         {"skirmish", RoadClick(input, 250, 130),
-         [](const tScreenshot& shot, const tScreenshot&) { return SkirmishScreen(shot); }},
+         [](const tScreenshot& shot, const tScreenshot&) { return ShowsSkirmishScreen(shot); }},
     };
 }
 
@@ -261,7 +209,7 @@ std::vector<tRoadStep> SkirmishRoadThroughTheBrowserAndBack(nTesting::tFakeInput
     std::vector<tRoadStep> steps = ToTheSkirmishScreen(input);
     const std::vector<tRoadStep> browser = {
         {"Customize", RoadClick(input, 240, 270),
-         [](const tScreenshot& shot, const tScreenshot&) { return LineUp(shot); }},
+         [](const tScreenshot& shot, const tScreenshot&) { return ShowsLineUp(shot); }},
         {"VesselLibrary", RoadClick(input, 20, 160),
          [classShown](const tScreenshot& shot, const tScreenshot&) {
              *classShown = shot;
@@ -277,7 +225,7 @@ std::vector<tRoadStep> SkirmishRoadThroughTheBrowserAndBack(nTesting::tFakeInput
              return VesselBrowser(shot) && !Differs(*classShown, shot, 36, 56, 280, 262);
          }},
         {"BackAgain", RoadClick(input, 450, 450),
-         [](const tScreenshot& shot, const tScreenshot&) { return LineUp(shot); }},
+         [](const tScreenshot& shot, const tScreenshot&) { return ShowsLineUp(shot); }},
     };
     steps.insert(steps.end(), browser.begin(), browser.end());
     return steps;
@@ -318,7 +266,7 @@ tRoadRun RunRoad(const std::string& settings, const std::string& prefix, const s
             sent = false;
             return run.fDone == steps.size();
         },
-        nTesting::SendCloseSignal, boundSeconds);
+        nTesting::SendCloseSignal, std::chrono::seconds(boundSeconds));
     if (run.fDone < steps.size() && last.fWidth > 0)
         run.fStuck = nTesting::SaveScreenshot(last, prefix + "waitingFor_" + steps[run.fDone].fName);
     return run;

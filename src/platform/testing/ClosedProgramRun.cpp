@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -124,8 +124,10 @@ tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std
                                            const std::vector<std::string>& environment,
                                            const std::string& outputPath,
                                            const std::function<bool(const std::string& output)>& condition,
-                                           const tCloseProgram& close, int boundSeconds)
+                                           const tCloseProgram& close, std::chrono::seconds bound)
 {
+    constexpr std::chrono::milliseconds kPoll(50);
+    const int64_t polls = bound / kPoll;
     tClosedProgramRun result;
     pid_t pid = 0;
     if (!Spawn(program, folder, environment, outputPath, false, pid))
@@ -133,9 +135,7 @@ tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std
     result.fStarted = true;
     int status = 0;
     bool ended = false;
-    // The condition is polled every 50 ms.
-    const int slices = std::max(boundSeconds, 1) * 20;
-    for (int i = 0; i < slices; ++i) {
+    for (int64_t i = 0; i < polls; ++i) {
         if (waitpid(pid, &status, WNOHANG) == pid) {
             ended = true;
             break;
@@ -144,7 +144,7 @@ tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std
             result.fConditionMet = true;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(kPoll);
     }
     CloseAndWait(pid, ended, status, close, result);
     return result;

@@ -4,6 +4,7 @@
 // would close it (SIGTERM, or the test's own close) and waited for; ended hard when it
 // does not end on the close.
 // Not used by the programs.
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -33,12 +34,13 @@ tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std
 
 // As above with the environment changed by each entry (NAME=value sets it in place of
 // what this process has, a NAME alone removes it), closed by close once the condition
-// holds, or once it has been polled for the bound (a long battle run to its end waits
-// longer than a minute); a program that has not ended a minute after it is ended hard.
+// holds; a program that has not ended a minute after it is ended hard. The condition is
+// polled every 50 ms, as many times as fit in the bound (a minute unless given).
 tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std::string& folder,
                                            const std::vector<std::string>& environment, const std::string& outputPath,
                                            const std::function<bool(const std::string& output)>& condition,
-                                           const tCloseProgram& close, int boundSeconds = 60);
+                                           const tCloseProgram& close,
+                                           std::chrono::seconds bound = std::chrono::seconds(60));
 
 // Runs program as above with the close sent before it runs: the close waits, blocked,
 // until the program takes its close requests. The condition met is that the program
