@@ -101,17 +101,6 @@ class ProgramBattleSecurity : public nProgramTest::tProgramBattleSteps {
 protected:
     ProgramBattleSecurity() : tProgramBattleSteps("Quorvane2Duties") {}
 
-    // From the intro to the running battle of the probe's mission.
-    std::vector<tBattleStep> ToTheRunningBattle()
-    {
-        std::vector<tBattleStep> steps = ToTheSetupMenu();
-        steps.push_back(ContinueToTheCover());
-        steps.push_back({nullptr, nullptr, [](const std::string& output, const tScreenshot&) {
-                             return output.find("battle running\n") != std::string::npos;
-                         }});
-        return steps;
-    }
-
     tBattleStep Click(const char* name, const int32_t (&point)[2],
                       std::function<bool(const std::string&, const tScreenshot&)> done)
     {

@@ -2,6 +2,7 @@
 
 #include "Vantor/UI/Control/Control.h"
 #include "Vantor/UI/Core/ObjBase.h"
+#include "Vantor/UI/Scroll/Slider.h"
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "ui/VQXAppConnector.h"
 
@@ -87,6 +88,21 @@ void SetControlText(int32_t id, tString text)
 {
     if (tObjBase* control = FindControlById(id))
         control->mSetText(text);
+}
+
+void SetControlRange(int32_t id, int32_t minimum, int32_t maximum)
+{
+    auto* slider = dynamic_cast<tSlider*>(FindControlById(id));
+    if (slider == nullptr || minimum > maximum)
+        return;
+    // Each bound is clamped by the other: the one that widens the range goes first.
+    if (minimum > slider->mGetMax()) {
+        slider->mSetMax(maximum);
+        slider->mSetMin(minimum);
+    } else {
+        slider->mSetMin(minimum);
+        slider->mSetMax(maximum);
+    }
 }
 
 tObjBase* SetControlDisabled(int32_t id, bool disabled)

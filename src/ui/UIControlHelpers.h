@@ -22,6 +22,9 @@ int32_t SetControlValueIfChanged(int32_t id, int32_t value);
 tControlPresentation& UIControlPresentation();
 void IncrementControlValue(int32_t id);
 void SetControlText(int32_t id, tString text);
+// The range of a slider control (its value is pulled into it); nothing for another
+// control or a minimum above the maximum.
+void SetControlRange(int32_t id, int32_t minimum, int32_t maximum);
 tObjBase* SetControlDisabled(int32_t id, bool disabled);
 void ActivateControl(int32_t id);
 void DeactivateControl(int32_t id);

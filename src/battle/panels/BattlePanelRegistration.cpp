@@ -14,6 +14,7 @@
 #include "battle/panels/PanelTemplateTable.h"
 #include "battle/panels/PlayerShadow.h"
 #include "battle/panels/ShieldsPanel.h"
+#include "battle/panels/ShipPanelBindings.h"
 #include "battle/panels/WeaponsPanel.h"
 #include "ui/UISceneHelpers.h"
 #include "weapons/BaseWeapon.h"
@@ -137,4 +138,5 @@ void RegisterBattlePanels()
     registry.fTemplates.fBuildWeaponLayouts = [](const tString&, const tString&) {
         tWeaponsPanel::BuildWeaponLayouts();
     };
+    BindRepairPanelActions();
 }

@@ -1,5 +1,6 @@
 #include "battle/panels/EnergyPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -46,14 +47,37 @@ std::string tEnergyPanel::BatteryText(float power)
 
 int32_t tEnergyPanel::PriorityOfSlider(int32_t value)
 {
-    return value >= 0 && value <= 5 ? 5 - value : -1;
+    return value >= 0 && value <= kMaxPriority ? kMaxPriority - value : -1;
+}
+
+int32_t tEnergyPanel::SliderOfPriority(int32_t priority)
+{
+    return kMaxPriority - std::clamp(priority, 0, kMaxPriority);
 }
 
 tEnergyPanel::tEnergyPanel()
 {
     fSceneName = "A3_ENERGY";
     fPanelNumber = 9;
+    Refresh();
     Show();
+}
+
+void tEnergyPanel::Refresh()
+{
+    // The sliders and the toggle start from the ship's own settings: each refresh reads
+    // them back into the ship, which would otherwise take the controls' first values.
+    tEntityShip* ship = BoundShip();
+    tShipSystems* set = ship != nullptr ? ship->GetSystems() : nullptr;
+    if (set == nullptr)
+        return;
+    tState_Namespace_Tactical::tBattleScreenServices& services = tState_Namespace_Tactical::BattleScreenServices();
+    for (const auto& group : nEnergyPanel::kGroups) {
+        SetControlRange(group.fSlider, 0, kMaxPriority);
+        services.mSetControlValue(group.fSlider, SliderOfPriority(set->GetPriority(group.fGroup)));
+    }
+    if (tBatterySystem* battery = set->GetBattery())
+        services.mSetControlValue(kBatteryToggle, battery->IsDischargeEnabled() ? 1 : 0);
 }
 
 void tEnergyPanel::HandleEvent(const tGameEvent& event)

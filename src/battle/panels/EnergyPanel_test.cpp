@@ -69,6 +69,40 @@ TEST_F(EnergyPanelTest, SlidersSetTheInvertedPriorityOfTheirGroupAtTheNextRefres
     }
 }
 
+// The panel opens with each slider at its group's priority and the toggle at the
+// battery's use, so that opening it and its refreshes change none of the ship's settings.
+TEST_F(EnergyPanelTest, ThePanelOpensWithTheShipsPrioritiesAndBatteryUse)
+{
+    fSet.fBattery = fSet.Add(new tBatterySystem(&fSet, nullptr, nullptr, 0));
+    const int32_t sliders[5] = {0x10063, 0x10062, 0x10066, 0x10065, 0x10064};
+    struct tCase {
+        uint8_t fPriorities[5];
+        bool fBatteryUse;
+    };
+    for (const tCase& c : {tCase{{0, 1, 2, 3, 4}, true}, tCase{{5, 5, 0, 2, 1}, false}}) {
+        for (int32_t group = 0; group < 5; ++group)
+            fSet.SetPriority(group, c.fPriorities[group]);
+        if (c.fBatteryUse)
+            fSet.fBattery->EnableDischarge();
+        else
+            fSet.fBattery->DisableDischarge();
+        fServices.fControls.clear();
+        tEnergyPanel panel;
+        for (int32_t group = 0; group < 5; ++group)
+            EXPECT_EQ(fServices.fControls[sliders[group]], 5 - c.fPriorities[group]) << group;
+        EXPECT_EQ(fServices.fControls[tEnergyPanel::kBatteryToggle], c.fBatteryUse ? 1 : 0);
+        for (int32_t i = 0; i < 2; ++i) {
+            AdvanceMillis(400.0);
+            panel.Update();
+        }
+        for (int32_t group = 0; group < 5; ++group)
+            EXPECT_EQ(fSet.GetPriority(group), c.fPriorities[group]) << group;
+        EXPECT_EQ(fSet.fBattery->IsDischargeEnabled(), c.fBatteryUse);
+    }
+    EXPECT_EQ(tEnergyPanel::SliderOfPriority(7), 0);
+    EXPECT_EQ(tEnergyPanel::SliderOfPriority(-2), 5);
+}
+
 TEST_F(EnergyPanelTest, TheBatteryToggleReachesOnlyTheShipDrivenHere)
 {
     fSet.fBattery = fSet.Add(new tBatterySystem(&fSet, nullptr, nullptr, 0));

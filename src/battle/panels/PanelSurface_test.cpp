@@ -17,8 +17,11 @@
 #include "battle/panels/Area3Panels.h"
 #include "battle/panels/Area3Schematic.h"
 #include "battle/panels/BattlePanelRegistration.h"
+#include "battle/panels/DefensePanel.h"
 #include "battle/panels/EnergyPanel.h"
 #include "battle/panels/EngineeringPanel.h"
+#include "battle/panels/HelmPanel.h"
+#include "battle/panels/SciencePanel.h"
 #include "battle/panels/WeaponsPanel.h"
 #include "battle/panels/testing/PanelKit.h"
 #include "battle/panels/testing/PanelSurfaceKit.h"
@@ -31,11 +34,13 @@
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
+#include "shipsys/systems/TractorSystem.h"
 #include "ui/BattleButtons.h"
 #include "ui/ButtonGroups.h"
 #include "ui/ShipUI.h"
 #include "ui/SystemButtons.h"
 #include "ui/UICommands.h"
+#include "ui/UIControlHelpers.h"
 #include "ui/WeaponButtons.h"
 #include "weapons/StandInWeapon.h"
 
@@ -334,6 +339,120 @@ TEST_F(PanelSurfaceTest, AClickOnAnOfficerButtonSwitchesTheDutyPanelOnce)
     SetUICommandSink(nullptr);
     tState_Namespace_Tactical::UnregisterBattleBindings();
     tWeaponsPanel::ResetDisplayState();
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// The toggles and radios of the duty panels over the cast: a click posts the control's
+// command once, and the panel, reading the control's value when the command comes, acts on
+// it; the panels' own writes into their controls post nothing. The energy sliders open at
+// the ship's priorities and a slider moved to its end sets its group's priority at the
+// next update.
+TEST_F(PanelSurfaceTest, TheDutyPanelsTogglesAndRadiosPostTheirCommandsOnce)
+{
+    tState_Namespace_Tactical::RegisterBattleBindings();
+    nGlueTest::RecordedCommands().clear();
+    SetUICommandSink(nGlueTest::RecordCommand);
+    const auto posted = [] { return std::exchange(nGlueTest::RecordedCommands(), {}); };
+    fServices.fRealControls = true;
+    std::vector<tBaseWeapon*> beams;
+    for (int32_t type : {33, 34, 35}) {
+        tBaseWeapon* weapon = fSet.AddWeapon(new tStandInWeapon(&fSet, tBaseWeapon::tSpecRecord{type, 0, 0}),
+                                             tShipSystems::kFirstWeaponIndex + type - 33);
+        weapon->SetKind(type);
+        beams.push_back(weapon);
+    }
+    const tSystemDescriptor tractors = WholeSystem(kKindTractors, 4 * 128);
+    fSet.fTractor = fSet.Add(new tTractorSystem(&fSet, nullptr, &tractors, 1));
+    fSet.fTractor->SeekerBeamsWanted().mSetRange(0.0f, 6.0f);
+    // The stage hands a click back to the control as a command event, through its radio
+    // when it has one.
+    const auto click = [](tObjBase* control) {
+        ASSERT_NE(control, nullptr);
+        tObjBase* radio = dynamic_cast<tRadioGroup*>(control->mGetParent());
+        tUIEvent command;
+        command.mSetType(nUIEvent::kCommand);
+        command.mSetWord(3, control->mGetAssetId());
+        command.mSetObject(4, control);
+        (radio != nullptr ? radio : control)->mHandleEvent(command);
+    };
+    const auto child = [](const char* scene, const char* radio, const char* name) {
+        return FindSceneObjectByName(FindTemplateControl(tString(scene), tString(radio)), name);
+    };
+    const auto handle = [](tArea3Panel& panel, uint32_t code) {
+        tGameEvent event;
+        event.fType = code;
+        panel.HandleEvent(event);
+    };
+
+    {
+        tHelmPanel helm;
+        EXPECT_EQ(posted(), std::vector<uint32_t>{});
+        click(FindControlById(0x10040));
+        EXPECT_EQ(posted(), std::vector<uint32_t>{0x10040}) << "the erratic manoeuvres toggle";
+    }
+    {
+        tSciencePanel science;
+        for (const uint32_t code : {0x1003Du, 0x1003Au, 0x1003Bu}) {
+            click(FindControlById(static_cast<int32_t>(code)));
+            EXPECT_EQ(posted(), std::vector<uint32_t>{code}) << std::hex << code;
+        }
+    }
+    {
+        tWeaponsPanel::ResetDisplayState();
+        tWeaponsPanel weapons;
+        EXPECT_EQ(posted(), std::vector<uint32_t>{}) << "the menu radio set by the panel";
+        click(FindControlById(0x1004C));
+        EXPECT_EQ(posted(), std::vector<uint32_t>{0x1004C}) << "fire to disable";
+        click(child("A3_WEAPONS", "A3_WEAPMENU", "HeavyWeaponsDisplay"));
+        ASSERT_EQ(posted(), std::vector<uint32_t>{tWeaponsPanel::kHeavyWeaponsDisplay});
+        handle(weapons, tWeaponsPanel::kHeavyWeaponsDisplay);
+        EXPECT_EQ(tWeaponsPanel::CurrentDisplay(), tWeaponsPanel::kHeavyWeaponsDisplay);
+        EXPECT_EQ(posted(), std::vector<uint32_t>{}) << "the menu radio set by the panel";
+        click(child("A3_WEAPONS", "A3_WEAPMENU", "LumenarWeaponsDisplay"));
+        EXPECT_EQ(posted(), std::vector<uint32_t>{tWeaponsPanel::kLumenarWeaponsDisplay});
+        tWeaponsPanel::ResetDisplayState();
+    }
+    {
+        tDefensePanel defence;
+        EXPECT_EQ(GetControlValue(tDefensePanel::kPointDefenceToggle), 0);
+        click(FindControlById(tDefensePanel::kPointDefenceToggle));
+        ASSERT_EQ(posted(), std::vector<uint32_t>{static_cast<uint32_t>(tDefensePanel::kPointDefenceToggle)});
+        handle(defence, tDefensePanel::kPointDefenceToggle);
+        for (tBaseWeapon* beam : beams)
+            EXPECT_EQ(beam->GetFiringMode(), 12) << beam->GetKind();
+        click(child("A3_DEFENSE", "A3_DefTract", "DefTract3"));
+        ASSERT_EQ(posted(), std::vector<uint32_t>{tDefensePanel::kDefTract0 + 3});
+        handle(defence, tDefensePanel::kDefTract0 + 3);
+        EXPECT_EQ(fSet.fTractor->SeekerBeamsWanted().GetFloatValue(), 3.0f);
+        defence.Refresh();
+        EXPECT_EQ(GetTemplateRadioValue(tString("A3_DEFENSE"), tString("A3_DefTract")), 4);
+        EXPECT_EQ(GetControlValue(tDefensePanel::kPointDefenceToggle), 1);
+        EXPECT_EQ(posted(), std::vector<uint32_t>{}) << "the panel's own writes";
+        click(FindControlById(tDefensePanel::kPointDefenceToggle));
+        ASSERT_EQ(posted(), std::vector<uint32_t>{static_cast<uint32_t>(tDefensePanel::kPointDefenceToggle)});
+        handle(defence, tDefensePanel::kPointDefenceToggle);
+        EXPECT_EQ(beams[0]->GetFiringMode(), 13) << "and off again";
+    }
+    {
+        const uint8_t priorities[5] = {1, 2, 3, 4, 5};
+        for (int32_t group = 0; group < 5; ++group)
+            fSet.SetPriority(group, priorities[group]);
+        tEnergyPanel energy;
+        EXPECT_EQ(GetControlValue(0x10062), 3) << "engines at priority 2";
+        EXPECT_EQ(GetControlValue(0x10063), 4) << "weapons at priority 1";
+        EXPECT_EQ(GetControlValue(0x10064), 0) << "shields at priority 5";
+        AdvanceMillis(400.0);
+        energy.Update();
+        for (int32_t group = 0; group < 5; ++group)
+            EXPECT_EQ(fSet.GetPriority(group), priorities[group]) << group;
+        EXPECT_EQ(SetControlValue(0x10062, 9), 5) << "the slider's end";
+        AdvanceMillis(400.0);
+        energy.Update();
+        EXPECT_EQ(fSet.GetPriority(1), 0);
+    }
+    fServices.fRealControls = false;
+    SetUICommandSink(nullptr);
+    tState_Namespace_Tactical::UnregisterBattleBindings();
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
 

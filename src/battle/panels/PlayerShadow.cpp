@@ -144,6 +144,12 @@ tUIShipSystem* tActualPlayer::SystemAdapter(tIndividualShipSystem* system)
     return adapter.get();
 }
 
+bool tActualPlayer::IsAdapterOf(const tUIShipSystem& adapter, const tIndividualShipSystem* system) const
+{
+    const auto found = fAdapters.find(system);
+    return found != fAdapters.end() && found->second.get() == &adapter;
+}
+
 tUIShuttleBay* tActualPlayer::ShuttleBayAdapter()
 {
     tShipSystems* set = BoundSystems();

@@ -96,6 +96,8 @@ public:
     // while the ship is bound; null for none or a system of another set. Dropped (their
     // buttons told) when the ship is let go.
     tUIShipSystem* SystemAdapter(tIndividualShipSystem* system);
+    // Whether the adapter is the one made for the system (none is made here).
+    bool IsAdapterOf(const tUIShipSystem& adapter, const tIndividualShipSystem* system) const;
     // The same for the bound ship's shuttle bay and transporters; null without them.
     tUIShuttleBay* ShuttleBayAdapter();
     tUITransporter* TransporterAdapter();

@@ -35,6 +35,11 @@
 // of that title up instead of the quick battle, as the session battle program does (the
 // local player on team 0 with one ship, then StartLocalGame with the entry's mission
 // type): the battle with the mission's computer ships.
+//
+// What the duty panels set, at each change too: "duty 0xCODE" (the interface's last duty
+// command), "defence P M..." (the ship's point defence and its beams' firing modes),
+// "tractors N" (defensive tractor beams), "repairs N" (the engineering officer's queue),
+// "erratic E" and "priorities P0 P1 P2 P3 P4".
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
@@ -49,6 +54,7 @@
 #include "app/GameStateMgr.h"
 #include "battle/screen/BattlePanelRegistry.h"
 #include "battle/screen/CameraMgr.h"
+#include "battle/screen/PointDefence.h"
 #include "battle/screen/StateTactical.h"
 #include "battle/screen/TacticalInterface.h"
 #include "battle/screen/TacticalRenderPass.h"
@@ -62,10 +68,14 @@
 #include "platform/Clock.h"
 #include "platform/testing/ProcessTestSupport.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/officers/EngineeringOfficerSystem.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/TractorSystem.h"
 #include "states/FrontEndServices.h"
 #include "ui/MapControl.h"
+#include "weapons/BaseWeapon.h"
 
 namespace nBattleProbe {
 
@@ -180,6 +190,7 @@ private:
     void mPrintBattle(tState_Tactical& screen)
     {
         using namespace tState_Namespace_Tactical;
+        mPrintDuties(screen);
         tCameraMgr& cameras = BattleRenderServices().mCamera();
         const tVector3& eye = cameras.GetEyePosition();
         mPrintChanged(0, "camera " + std::to_string(cameras.GetCameraIndex()) + " lock " +
@@ -267,6 +278,39 @@ private:
         mPrintChanged(9, conversions);
     }
 
+    // What the duty panels change of the player's ship: its point defence and its beams'
+    // firing modes, its defensive tractor beams, the repair queue's length, the helm's
+    // erratic manoeuvres and the five energy groups' priorities.
+    void mPrintDuties(tState_Tactical& screen)
+    {
+        if (const tState_Namespace_Tactical::tTacticalInterface* ui = screen.mInterface()) {
+            char duty[32];
+            std::snprintf(duty, sizeof duty, "duty 0x%" PRIX32, ui->GetLastPanelCommand());
+            mPrintChanged(kDutyLine, duty);
+        }
+        tEntity* player = ::EntityMgr().GetPlayerShip();
+        tEntityShip* ship = player != nullptr ? player->AsShipObject() : nullptr;
+        tShipSystems* set = ship != nullptr ? ship->GetSystems() : nullptr;
+        if (set == nullptr)
+            return;
+        tShipSystems& systems = *set;
+        std::string beams = "defence " + std::to_string(tState_Namespace_Tactical::IsPointDefenceOn(*ship) ? 1 : 0);
+        for (int32_t index = tShipSystems::kFirstWeaponIndex; index <= tShipSystems::kLastWeaponIndex; ++index)
+            if (const tBaseWeapon* weapon = systems.GetWeapon(index); weapon != nullptr && weapon->IsLumenarKind())
+                beams += " " + std::to_string(weapon->GetFiringMode());
+        mPrintChanged(kDutyLine + 1, beams);
+        if (tTractorSystem* tractor = systems.GetTractor())
+            mPrintChanged(kDutyLine + 2, "tractors " + Whole(tractor->SeekerBeamsWanted().GetFloatValue()));
+        if (const tEngineeringOfficerSystem* engineer = systems.GetEngineeringOfficer())
+            mPrintChanged(kDutyLine + 3, "repairs " + std::to_string(engineer->GetQueueLength()));
+        if (const tHelmOfficerSystem* helm = systems.GetHelmOfficer())
+            mPrintChanged(kDutyLine + 4, std::string("erratic ") + (helm->IsErraticManeuvers() ? "1" : "0"));
+        std::string priorities = "priorities";
+        for (int32_t group = 0; group < 5; ++group)
+            priorities += " " + std::to_string(systems.GetPriority(group));
+        mPrintChanged(kDutyLine + 5, priorities);
+    }
+
     // The target's centre and R as the player's empire's reticle finds them.
     static void mPrintReticle(tEntityShip& ship)
     {
@@ -308,6 +352,8 @@ private:
         y = clip[1] / clip[3];
     }
 
+    // The keys of the duty panels' lines.
+    static constexpr size_t kDutyLine = 20;
     std::vector<std::string> fLast;
     double fNextRects = 0.0;
     std::string fMission;

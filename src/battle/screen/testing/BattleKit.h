@@ -172,11 +172,15 @@ public:
     tCameraMgr* mCameraMgr() override { return fCameraMgr; }
     void mSetTemplateControlValue(const char* scene, const char* control, int32_t value) override
     {
+        if (fRealControls)
+            tBattleScreenServices::mSetTemplateControlValue(scene, control, value);
         fTemplateControls.push_back(std::string(scene) + "." + control + "=" + std::to_string(value));
         fTemplateValues[std::string(scene) + "." + control] = value;
     }
     int32_t mGetTemplateControlValue(const char* scene, const char* control) override
     {
+        if (fRealControls)
+            return tBattleScreenServices::mGetTemplateControlValue(scene, control);
         const auto found = fTemplateValues.find(std::string(scene) + "." + control);
         return found != fTemplateValues.end() ? found->second : -1;
     }
@@ -210,7 +214,13 @@ public:
     {
         fShipEvents.push_back({event, team, id, value});
     }
-    void mSetControlValue(int32_t id, int32_t value) override { fControls[id] = value; }
+    void mSetControlValue(int32_t id, int32_t value) override
+    {
+        if (fRealControls)
+            tBattleScreenServices::mSetControlValue(id, value);
+        else
+            fControls[id] = value;
+    }
     bool mHasPlayerShip() override { return fHasShip; }
     int32_t mGetPlayerShipId() override { return fHasShip ? fShipId : -1; }
     int32_t mGetAlertLevel() override { return fAlertLevel; }
@@ -281,7 +291,12 @@ public:
     }
     bool mGetSceneObjectRect(const std::string& name, tWindowRect& rect) override;
     void mSetLayoutParameter(int32_t value) override { fLayoutParameters.push_back(value); }
-    int32_t mGetControlValue(int32_t id) override { return fControls.count(id) ? fControls[id] : -1; }
+    int32_t mGetControlValue(int32_t id) override
+    {
+        if (fRealControls)
+            return tBattleScreenServices::mGetControlValue(id);
+        return fControls.count(id) ? fControls[id] : -1;
+    }
     void mResetUIStage() override { ++fStageResets; }
     tBattleCamera& mCamera() override { return fCamera; }
     std::unique_ptr<tTacticalInterface> mCreateInterface(tState_Tactical& state) override
@@ -385,6 +400,9 @@ public:
     std::map<std::string, tWindowRect> fSceneObjects;
     std::vector<int32_t> fLayoutParameters;
     std::map<int32_t, int32_t> fControls;
+    // The controls of the UI stage (by their ids and by template) in place of the maps
+    // (template writes are still recorded).
+    bool fRealControls = false;
     int32_t fStageResets = 0;
     tKitCamera fCamera;
     int32_t fInterfacesMade = 0;

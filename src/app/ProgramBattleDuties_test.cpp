@@ -1,0 +1,158 @@
+// The duty panels in the real program: the probe on the mission road ("Intercept", the
+// player's heavy cruiser against the mission's computer ships) under the virtual display,
+// at 800 x 600, driven by X clicks at the panels' places in the duty area (its scenes at
+// (0, 60) of the layout). A click on an officer button opens its panel; the panel's
+// toggles and radios post their commands and the ship follows: point defence puts every
+// beam into its point-defence mode, the tractor radio sets the defensive beams, the helm's
+// toggle the erratic manoeuvres; the engineering schematic shows the system buttons in
+// their pictures and the weapons panel the beam buttons; opening the energy panel changes
+// none of the ship's priorities. Each screen is read back from the X server and kept as a
+// PNG. A suite of its own, once per view: the battle suites are long.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/testing/ProgramBattleSteps.h"
+#include "app/testing/ProgramScreenPoints.h"
+
+namespace nProgramBattleDutiesTest {
+
+namespace {
+
+using nProgramTest::Near;
+using nProgramTest::tBattleStep;
+using nTesting::tScreenshot;
+
+// The body of the area frames.
+constexpr uint32_t kFrameBody = 0x101821;
+
+using tPoint = std::pair<int32_t, int32_t>;
+
+// A window point inside a control of the duty area, 7 pixels into it from its corner at
+// (x, y) of its panel.
+constexpr tPoint InPanel(int32_t x, int32_t y)
+{
+    return {x + 7, y + 60 + 7};
+}
+// Inside an officer button, at (x, y) of the officer radio (at (6, 18) of the layout).
+constexpr tPoint Officer(int32_t x, int32_t y)
+{
+    return {x + 6 + 7, y + 18 + 7};
+}
+
+// A control of the panel is drawn at each point (the frame's body does not show there).
+bool DrawnAt(const tScreenshot& shot, std::initializer_list<tPoint> points)
+{
+    for (const auto& [x, y] : points)
+        if (Near(shot.At(x, y), kFrameBody))
+            return false;
+    return true;
+}
+
+bool Holds(const std::string& output, const std::string& pattern)
+{
+    return std::regex_search(output, std::regex(pattern));
+}
+
+class ProgramBattleDuties : public nProgramTest::tProgramBattleSteps {
+protected:
+    ProgramBattleDuties() : tProgramBattleSteps("Quorvane2DutyToggles") {}
+
+    // A click at the point, then the step's wait.
+    tBattleStep Click(const char* name, tPoint at,
+                      std::function<bool(const std::string& output, const tScreenshot& shot)> done)
+    {
+        return {name, [this, at](uint64_t window) { fInput.mClick(window, at.first, at.second); }, std::move(done)};
+    }
+    void Run(const char* run, const std::vector<tBattleStep>& duties)
+    {
+        std::vector<tBattleStep> steps = ToTheRunningBattle();
+        steps.insert(steps.end(), duties.begin(), duties.end());
+        RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, run, steps);
+    }
+};
+
+// The defence panel: its point-defence toggle puts every beam into mode 12 and its
+// tractor radio's second button sets one defensive beam; then the helm panel's erratic
+// manoeuvres toggle. Each click posts its command once.
+TEST_P(ProgramBattleDuties, TheDefenceAndHelmTogglesAndTheTractorRadioReachTheShip)
+{
+    Run("defence",
+        {
+            Click(nullptr, Officer(0, 18),
+                  [](const std::string& output, const tScreenshot& shot) {
+                      return Holds(output, "duty 0x10111\n") && DrawnAt(shot, {InPanel(8, 22)});
+                  }),
+            Click("a3-defense", InPanel(8, 22),
+                  [](const std::string& output, const tScreenshot&) {
+                      return Holds(output, "cmd 0x1004D ") && Holds(output, "defence 1( 12)+\n");
+                  }),
+            Click("a3-defense-tractor", InPanel(8 + 22, 44),
+                  [](const std::string& output, const tScreenshot&) {
+                      return Holds(output, "cmd 0x1005B ") && Holds(output, "tractors 1\n");
+                  }),
+            Click(nullptr, Officer(0, 0),
+                  [](const std::string& output, const tScreenshot&) { return Holds(output, "duty 0x1010B\n"); }),
+            Click("a3-helm-erratic", InPanel(8, 42),
+                  [](const std::string& output, const tScreenshot&) {
+                      return Holds(output, "cmd 0x10040 ") && Holds(output, "erratic 1\n");
+                  }),
+        });
+    if (HasFatalFailure())
+        return;
+    for (const char* command : {"cmd 0x1004D ", "cmd 0x1005B ", "cmd 0x10040 "})
+        EXPECT_EQ(nProgramTest::Count(fRun.fOutput, command), 1u) << command << "\n" << fRun.fOutput;
+    EXPECT_TRUE(Holds(fRun.fOutput, "defence 0( [0-9]+)+\n(.*\n)*defence 1( 12)+\n")) << fRun.fOutput;
+}
+
+// The engineering panel shows the cruiser's system buttons, each in its system's picture;
+// the weapons panel shows its beam buttons; opening the energy panel keeps the ship's
+// priorities while it refreshes for two seconds of the battle.
+TEST_P(ProgramBattleDuties, TheSystemButtonsTheWeaponButtonsAndTheEnergyPanel)
+{
+    // The schematic's sensors, transporter and tractor buttons, in window points.
+    constexpr tPoint kSensors = {44 + 7, 60 + 134 + 7};
+    constexpr tPoint kTransporter = {70 + 7, 60 + 134 + 7};
+    constexpr tPoint kTractor = {96 + 7, 60 + 134 + 7};
+    const auto at = [](const tScreenshot& shot, tPoint point) { return shot.At(point.first, point.second); };
+    Run("engineer", {
+                        Click("a3-engineer", Officer(30, 0),
+                              [&](const std::string& output, const tScreenshot& shot) {
+                                  return Holds(output, "duty 0x1010C\n") &&
+                                         DrawnAt(shot, {kSensors, kTransporter, kTractor}) &&
+                                         !Near(at(shot, kSensors), at(shot, kTransporter)) &&
+                                         !Near(at(shot, kTransporter), at(shot, kTractor));
+                              }),
+                        Click("a3-weapons", Officer(120, 0),
+                              [](const std::string& output, const tScreenshot& shot) {
+                                  return Holds(output, "duty 0x1010F\n") && DrawnAt(shot, {{8 + 8, 160 + 8}});
+                              }),
+                        Click("a3-energy", Officer(120, 18),
+                              [](const std::string& output, const tScreenshot& shot) {
+                                  return Holds(output, "duty 0x10115\n") && DrawnAt(shot, {InPanel(72, 120)}) &&
+                                         nProgramTest::Count(output, "\ntime ") >= 2;
+                              }),
+                    });
+    if (HasFatalFailure())
+        return;
+    const std::string& output = fRun.fOutput;
+    const size_t energy = output.find("duty 0x10115\n");
+    ASSERT_NE(energy, std::string::npos);
+    EXPECT_EQ(output.find("priorities", energy), std::string::npos)
+        << "the priorities changed once the energy panel opened\n"
+        << output;
+}
+
+// Once per view: each view's half runs as a test of its own.
+INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattleDuties, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattleDuties, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
+
+}  // namespace
+
+}  // namespace nProgramBattleDutiesTest
