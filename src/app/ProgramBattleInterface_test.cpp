@@ -80,6 +80,19 @@ bool UnderTheTopBars(long x, long y)
     return x < 600 && y < 40;
 }
 
+// Text in the layout's Time box, where its game-time text stands: pixels brighter than
+// the box's dark fill.
+bool ShowsTheGameTime(const tScreenshot& frame)
+{
+    for (int32_t y = 58; y < 70; ++y)
+        for (int32_t x = 656; x < 720; ++x) {
+            const uint32_t pixel = frame.At(x, y);
+            if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) > 400)
+                return true;
+        }
+    return false;
+}
+
 // What the interface's last "view" line of the probe gives: its left edge (-1 before
 // one is printed).
 long LastViewLeft(const std::string& output)
@@ -180,17 +193,22 @@ TEST_P(ProgramBattleInterface, TheLayoutTheGameTimeAndTheSlidingPanels)
     Run("slides", {
                       {"battle-layout", nullptr,
                        [](const std::string& output, const tScreenshot& frame) {
+                           // The view right of the panels from the first frames.
                            return output.find("layout tactical800x600 slide 1\n") != std::string::npos &&
-                                  ShowsTheLayout(frame);
+                                  LastViewLeft(output) == 200 && ShowsTheLayout(frame);
                        }},
-                      // The seconds since the battle started, one after the other.
-                      {nullptr, nullptr,
-                       [](const std::string& output, const tScreenshot&) {
-                           return std::regex_search(output, std::regex("time 00:00:01\n(.*\n)*time 00:00:02\n"));
+                      // The seconds since the battle started, one after the other, in the
+                      // layout's Time box.
+                      {"game-time", nullptr,
+                       [](const std::string& output, const tScreenshot& frame) {
+                           return std::regex_search(output, std::regex("time 00:00:01\n(.*\n)*time 00:00:02\n")) &&
+                                  ShowsTheGameTime(frame);
                        }},
                       {"panels-out", slideKey,
                        [](const std::string& output, const tScreenshot& frame) {
-                           return output.find("slide 0\n") != std::string::npos && LastViewLeft(output) == -200 &&
+                           // The slide ended ("slide 0" without " moving"): the view at the
+                           // window's left.
+                           return output.find("slide 0\n") != std::string::npos && LastViewLeft(output) <= 0 &&
                                   ShowsTheViewAtTheLeft(frame);
                        }},
                       {"panels-in", slideKey,

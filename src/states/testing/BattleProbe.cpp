@@ -15,8 +15,9 @@
 // (the player's ship's flown speed, whole, its heading and the heading its helm steers
 // for, in 64ths of a turn), "target T" (its
 // target's id), "alert A" (its systems' alert level), "layout NAME slide S" (the battle
-// interface's layout and slide state), "time TEXT" (its game-time text), "view L T R B"
-// (the 3D view's rectangle as the interface leaves it); and each second the rectangles of
+// interface's layout and slide state, with " moving" after it while the panels slide),
+// "time TEXT" (its game-time text), "view L T R B" (the 3D view's rectangle as the
+// interface leaves it); and each second the rectangles of
 // the player's target as its reticle frames it ("reticle ID X Y R": the projected centre
 // and R, in window pixels, when it projects in front of the eye), the rectangles of
 // the overlay's markers of entities off the screen ("marker ID LEFT TOP RIGHT BOTTOM"),
@@ -188,7 +189,7 @@ private:
             const char* time = ui->GameTimeText().mGetText().mGetChars();
             const tWindowRect& view = ui->GetViewRect();
             mPrintChanged(4, std::string("layout ") + (layout != nullptr ? layout : "") + " slide " +
-                                 std::to_string(ui->GetSlideState()));
+                                 std::to_string(ui->GetSlideState()) + (ui->IsSliding() ? " moving" : ""));
             mPrintChanged(5, std::string("time ") + (time != nullptr ? time : ""));
             mPrintChanged(6, "view " + std::to_string(view.fLeft) + " " + std::to_string(view.fTop) + " " +
                                  std::to_string(view.fRight) + " " + std::to_string(view.fBottom));
