@@ -18,6 +18,7 @@
 
 #include "CORE/vxr3d/view3d/testing/CountingView3D.h"
 #include "CORE/vxr3d/view3d/testing/MemorySurfMgr.h"
+#include "CubeShip.h"
 #include "Ratio.h"
 #include "battle/screen/TacticalRenderPass.h"
 #include "battle/screen/testing/RenderKit.h"
@@ -220,33 +221,7 @@ void BM_BuildVisibleSet(benchmark::State& state)
 }
 BENCHMARK(BM_BuildVisibleSet);
 
-// A ship drawn as a cube of six quads of its radius at its transform.
-class tCubeShip : public nEntityTest::tProbeBody {
-public:
-    tCubeShip(int32_t id, const tVector3& at) : tProbeBody(id, true)
-    {
-        SetPosition(at);
-        SetRadius(12.0f);
-        AddProperty(kPropertyDrawn);
-    }
-    void Draw(tView3D* view) override { DrawCube(*view, GetTransform(false), GetRadius()); }
-
-    static void DrawCube(tView3D& view, const tMatrix4& transform, float r)
-    {
-        static constexpr int8_t kFaces[6][4][3] = {
-            {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},     {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}},
-            {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}, {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}},
-            {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}, {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}}};
-        view.mSetObjectMatrix(&transform);
-        view.mColor(0.3f, 0.6f, 0.9f);
-        for (const auto& face : kFaces) {
-            view.mBegin(7);
-            for (const auto& v : face)
-                view.mVertex(r * v[0], r * v[1], r * v[2]);
-            view.mEnd();
-        }
-    }
-};
+using nBench::tCubeShip;
 
 // A whole battle frame on the software view at 800 x 600 on a memory surface: the set-up,
 // then the pass with the star field, the grid around the look point and two ships,

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <regex>
 #include <string>
 #include <vector>
@@ -42,12 +43,26 @@ bool ShowsTheLayout(const tScreenshot& frame)
 }
 
 // The 3D view where the duty panel's title bar and body were: the view's clear colour, or
-// on the GL view the far shell's sky, read where the view shows it beyond the panels.
+// on the GL view the far shell's sky, read on the same row where the view shows it beyond
+// the panels and the HUD's boxes (two points: a star may stand on one).
 bool ShowsTheViewAtTheLeft(const tScreenshot& frame)
 {
-    const uint32_t sky = frame.At(796, 44);
-    const auto view = [&](uint32_t pixel) { return Near(pixel, kViewClear) || Near(pixel, sky); };
-    return view(frame.At(100, 66)) && view(frame.At(100, 120));
+    const auto view = [&](int32_t y) {
+        const uint32_t pixel = frame.At(100, y);
+        return Near(pixel, kViewClear) || Near(pixel, frame.At(440, y)) || Near(pixel, frame.At(470, y));
+    };
+    return view(66) && view(120);
+}
+
+// Below the 3D view, between and beside the bottom elements once they slid out (where they
+// stood before): the clear colour, not what earlier frames left there.
+bool ShowsNothingBelowTheView(const tScreenshot& frame, std::initializer_list<int32_t> xs)
+{
+    for (const int32_t x : xs)
+        for (const int32_t y : {562, 580, 598})
+            if (!Near(frame.At(x, y), kViewClear))
+                return false;
+    return true;
 }
 
 // The overlay's debugging texts.
@@ -80,13 +95,32 @@ bool UnderTheTopBars(long x, long y)
     return x < 600 && y < 40;
 }
 
-// What the interface's last "view" line of the probe gives: its left edge (-1 before
-// one is printed).
-long LastViewLeft(const std::string& output)
+// Text in the layout's Time box, where its game-time text stands: pixels brighter than
+// the box's dark fill.
+bool ShowsTheGameTime(const tScreenshot& frame)
+{
+    for (int32_t y = 58; y < 70; ++y)
+        for (int32_t x = 656; x < 720; ++x) {
+            const uint32_t pixel = frame.At(x, y);
+            if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) > 400)
+                return true;
+        }
+    return false;
+}
+
+// The interface's last "view" line of the probe: "L T R B" (empty before one is printed).
+std::string LastView(const std::string& output)
 {
     const size_t at = output.rfind("\nview ");
-    return at == std::string::npos ? -1 : std::strtol(output.c_str() + at + 6, nullptr, 10);
+    return at == std::string::npos ? std::string() : output.substr(at + 6, output.find('\n', at + 6) - at - 6);
 }
+
+// The 3D view's rectangle on the sample tree at 800 x 600, as the interface places it:
+// right of the panels (the layout's left edge plus 200) while they are in, from the
+// window's left while they are out, and ending at the top of the speed element at the
+// window's bottom (the high-energy turn display, above the window's top, is higher).
+constexpr const char* kViewWithThePanels = "200 0 800 560";
+constexpr const char* kViewWithoutThePanels = "0 0 800 560";
 
 // One wait of the run: the input it gives when the wait before ended, then what the
 // output and the window's frame must show; a named wait keeps its frame as a PNG.
@@ -180,23 +214,29 @@ TEST_P(ProgramBattleInterface, TheLayoutTheGameTimeAndTheSlidingPanels)
     Run("slides", {
                       {"battle-layout", nullptr,
                        [](const std::string& output, const tScreenshot& frame) {
+                           // The view right of the panels from the first frames.
                            return output.find("layout tactical800x600 slide 1\n") != std::string::npos &&
-                                  ShowsTheLayout(frame);
+                                  LastView(output) == kViewWithThePanels && ShowsTheLayout(frame);
                        }},
-                      // The seconds since the battle started, one after the other.
-                      {nullptr, nullptr,
-                       [](const std::string& output, const tScreenshot&) {
-                           return std::regex_search(output, std::regex("time 00:00:01\n(.*\n)*time 00:00:02\n"));
+                      // The seconds since the battle started, one after the other, in the
+                      // layout's Time box.
+                      {"game-time", nullptr,
+                       [](const std::string& output, const tScreenshot& frame) {
+                           return std::regex_search(output, std::regex("time 00:00:01\n(.*\n)*time 00:00:02\n")) &&
+                                  ShowsTheGameTime(frame);
                        }},
                       {"panels-out", slideKey,
                        [](const std::string& output, const tScreenshot& frame) {
-                           return output.find("slide 0\n") != std::string::npos && LastViewLeft(output) == -200 &&
-                                  ShowsTheViewAtTheLeft(frame);
+                           // The slide ended ("slide 0" without " moving"): the view at the
+                           // window's left.
+                           return output.find("slide 0\n") != std::string::npos &&
+                                  LastView(output) == kViewWithoutThePanels && ShowsTheViewAtTheLeft(frame) &&
+                                  ShowsNothingBelowTheView(frame, {310, 390, 790});
                        }},
                       {"panels-in", slideKey,
                        [](const std::string& output, const tScreenshot& frame) {
-                           return output.find("slide 1\n") != std::string::npos && LastViewLeft(output) == 200 &&
-                                  ShowsTheLayout(frame);
+                           return output.find("slide 1\n") != std::string::npos &&
+                                  LastView(output) == kViewWithThePanels && ShowsTheLayout(frame);
                        }},
                   });
 }
@@ -223,8 +263,8 @@ TEST_P(ProgramBattleInterface, TheTargetGetsItsReadout)
 }
 
 // With [Debug] MarinesDisplay=1 the overlay shows the marines of the player's target, in
-// yellow near (220, 580): none without a target. (The layout's target panel covers the
-// text's start.)
+// yellow near (220, 580), kept in the 3D view (it ends above the elements at the window's
+// bottom): none without a target.
 TEST_P(ProgramBattleInterface, TheMarinesDisplayShowsItsText)
 {
     ChangeSetting("NetTime=0", "NetTime=0\r\nMarinesDisplay=1");
@@ -232,7 +272,7 @@ TEST_P(ProgramBattleInterface, TheMarinesDisplayShowsItsText)
                        {"marines-text", nullptr,
                         [](const std::string&, const tScreenshot& frame) {
                             int32_t yellow = 0;
-                            for (int32_t y = 565; y < 585; ++y)
+                            for (int32_t y = 540; y < 560; ++y)
                                 for (int32_t x = 200; x < 240; ++x)
                                     yellow += Near(frame.At(x, y), kYellow) ? 1 : 0;
                             return yellow >= 8;
@@ -276,7 +316,9 @@ TEST_P(ProgramBattleInterface, ShipsOffTheScreenGetMarkersOnTheBorder)
     Run("markers",
         {
             {nullptr, [](nTesting::tFakeInput& input, uint64_t) { input.mPressKey("d"); },
-             [](const std::string& output, const tScreenshot&) { return LastViewLeft(output) == -200; }},
+             [](const std::string& output, const tScreenshot&) {
+                 return output.find("slide 0\n") != std::string::npos && LastView(output) == kViewWithoutThePanels;
+             }},
             {"offscreen-marker", [](nTesting::tFakeInput& input, uint64_t) { input.mKeyDown("Home"); },
              [](const std::string& output, const tScreenshot& frame) {
                  const std::vector<long> marker = LastRect(output, "1025", "marker");

@@ -51,11 +51,12 @@ using nProgramTest::Y;
 constexpr uint32_t kCover = 0x081020;
 constexpr int32_t kCoverPoints[2][2] = {{8, 8}, {56, 56}};
 // The battle's 3D view where the layout's panels leave it: right of their column and
-// below the message bar; points inside it, and its top right corner.
+// below the message bar; points inside it, and a point of its sky below the message bar,
+// left of the HUD's boxes at the top right.
 constexpr int32_t kViewLeft = 204;
 constexpr int32_t kViewTop = 44;
 constexpr int32_t kViewPoints[2][2] = {{232, 208}, {600, 450}};
-constexpr int32_t kSkyPoint[2] = {796, 44};
+constexpr int32_t kSkyPoint[2] = {470, 44};
 
 bool ShowsAt(const tScreenshot& shot, const int32_t (&points)[2][2], uint32_t rgb)
 {
@@ -420,10 +421,11 @@ TEST_P(ProgramBattle, ThePlayerFightsByKeysAndClicks)
                          steersBefore = now.size() == 3 ? now[2] : -1;
                          return now.size() == 3 && now[0] > 0;
                      }});
-    // A click left of the ship: its helm steers for the point (a heading it does not have).
+    // A click in the 3D view left of the ship: its helm steers for the point (a heading it
+    // does not have).
     long headingAtClick = -1;
     long steers = -1;
-    steps.push_back({nullptr, [&](uint64_t window) { fInput.mClick(window, 150, 300); },
+    steps.push_back({nullptr, [&](uint64_t window) { fInput.mClick(window, 260, 300); },
                      [&](const std::string& output, const tScreenshot&) {
                          const std::vector<long> now = ship(output);
                          if (now.size() != 3 || now[2] == steersBefore || now[2] == now[1])
@@ -488,14 +490,14 @@ TEST_P(ProgramBattleView, TheBattleViewShowsStarsGridLitShipsAndThePauseSign)
                          return std::regex_search(output, highest, top) &&
                                 ShowsTheBattle(output.substr(static_cast<size_t>(highest.position(0))), shot, false);
                      }});
-    // The sign's quad, 128 x 48 about the viewport's centre (the viewport is the whole
-    // window, under the panels), in the colour of its cell of "fx1" (palette entry 18),
+    // The sign's quad, 128 x 48 about the viewport's centre (500, 280: the viewport stands
+    // right of the panels and above the bottom elements), in the colour of its cell of "fx1" (palette entry 18),
     // blended over what lies below: no channel below the cell's, and the cell's colour
     // itself at two points or more.
     constexpr uint32_t colour = kPauseSignCell;
     const auto sign = [](const tScreenshot& shot) {
         int32_t exact = 0;
-        for (const auto& point : {std::pair{400, 300}, std::pair{340, 280}, std::pair{460, 320}, std::pair{340, 320}}) {
+        for (const auto& point : {std::pair{500, 280}, std::pair{440, 260}, std::pair{560, 300}, std::pair{440, 300}}) {
             const uint32_t pixel = shot.At(point.first, point.second);
             for (int shift : {0, 8, 16})
                 if (static_cast<int>((pixel >> shift) & 0xFF) < static_cast<int>((colour >> shift) & 0xFF) - 8)
@@ -508,8 +510,8 @@ TEST_P(ProgramBattleView, TheBattleViewShowsStarsGridLitShipsAndThePauseSign)
                          return Holds(output, "pause 1\n") && sign(shot);
                      }});
     steps.push_back({"battle-resumed", key("Pause"), [](const std::string& output, const tScreenshot& shot) {
-                         return Holds(output, "pause 0\n") && !Near(shot.At(400, 300), colour) &&
-                                !Near(shot.At(340, 280), colour) && !Near(shot.At(460, 320), colour);
+                         return Holds(output, "pause 0\n") && !Near(shot.At(500, 280), colour) &&
+                                !Near(shot.At(440, 260), colour) && !Near(shot.At(560, 300), colour);
                      }});
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "view", steps);
 }
@@ -606,13 +608,13 @@ TEST_P(ProgramBattleLeave, TheHelmKeysSteerTheShipForItsTarget)
                          return now.size() == 3 && now[0] > 0;
                      }});
     steps.push_back(Gives(key("period"), "target 102[4-6]\n"));
-    // A click left of the ship steers for a fixed heading; from there the hold key, then
-    // (after a click right of the ship, a heading apart from the first) the orbit key
-    // steer for the target.
+    // A click in the 3D view left of the ship (the view's centre is at x 500) steers for a
+    // fixed heading; from there the hold key, then (after a click right of the ship, a
+    // heading apart from the first) the orbit key steer for the target.
     const auto click = [&](int32_t x) { return [this, x](uint64_t window) { fInput.mClick(window, x, 300); }; };
-    steps.push_back(steersAnew(click(150), "cmd 0x10023 "));
+    steps.push_back(steersAnew(click(260), "cmd 0x10023 "));
     steps.push_back(steersAnew(key("KP_Multiply"), "cmd 0x10042 "));
-    steps.push_back(steersAnew(click(700), "cmd 0x10023 "));
+    steps.push_back(steersAnew(click(740), "cmd 0x10023 "));
     steps.push_back(steersAnew(key("KP_0"), "cmd 0x10041 "));
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "helm", steps);
 }

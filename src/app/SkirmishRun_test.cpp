@@ -35,13 +35,14 @@ using nTesting::tScreenshot;
 constexpr uint32_t kPauseSignCell = 0xFFA221;
 constexpr uint32_t kPauseSignUntextured = 0xFFFFFF;
 
-// The sign's quad about the viewport's centre (the viewport is the whole window, under
-// the panels), in one of its colours at two of its points or more.
+// The sign's quad about the viewport's centre (500, 280: the viewport stands right of the
+// panels and above the bottom elements), in one of its colours at two of its points or
+// more.
 bool PauseSign(const tScreenshot& shot)
 {
     for (uint32_t colour : {kPauseSignCell, kPauseSignUntextured}) {
         int32_t exact = 0;
-        for (const auto& point : {std::pair{400, 300}, std::pair{340, 280}, std::pair{460, 320}, std::pair{340, 320}})
+        for (const auto& point : {std::pair{500, 280}, std::pair{440, 260}, std::pair{560, 300}, std::pair{440, 300}})
             exact += Near(shot.At(point.first, point.second), colour) ? 1 : 0;
         if (exact >= 2)
             return true;

@@ -308,11 +308,13 @@ void tTacticalInterface::mStepSlides()
             if (slide && slide->Step())
                 moved = true;
         fSliding = moved;
-        tWindowRect layout;
-        if (is.mGetSceneRect(fLayoutName, layout)) {
-            fViewRect.fLeft = fSlideState == 1 ? layout.fLeft + kPanelWidth : fSavedView.fLeft + layout.fLeft;
-            fState->SetViewRect(fViewRect);
-        }
+    }
+    // The view follows the layout every frame, not only while it slides: the first frames
+    // place it right of the panels too.
+    tWindowRect layout;
+    if (is.mGetSceneRect(fLayoutName, layout)) {
+        fViewRect.fLeft = fSlideState == 1 ? layout.fLeft + kPanelWidth : fSavedView.fLeft + layout.fLeft;
+        mApplyViewRect();
     }
     if (!fSliding && fSlideState == 1 && fSchematicsSwapped != fSwapApplied) {
         fSwapApplied = fSchematicsSwapped;
@@ -338,7 +340,14 @@ void tTacticalInterface::mStepHET()
     if (!hasHET && !hasSpeed)
         return;
     fViewRect.fBottom = hasHET && hasSpeed ? std::max(het.fTop, speed.fTop) : (hasHET ? het.fTop : speed.fTop);
-    fState->SetViewRect(fViewRect);
+    mApplyViewRect();
+}
+
+void tTacticalInterface::mApplyViewRect()
+{
+    // The state clips the rectangle to the window; the interface keeps what it took.
+    if (fState->SetViewRect(fViewRect))
+        fViewRect = fState->GetViewport();
 }
 
 void tTacticalInterface::mPlayerShipStep()

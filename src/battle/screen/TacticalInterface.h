@@ -117,6 +117,7 @@ private:
     void mSlide(int32_t direction);
     void mStepSlides();
     void mStepHET();
+    void mApplyViewRect();
     void mPlayerShipStep();
     void mGameTime();
     void mSelfDestructStep();

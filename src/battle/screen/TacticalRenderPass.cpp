@@ -75,6 +75,15 @@ void tTacticalRenderPass::PrepareView(tView3D* view)
         return;
     tCameraMgr& camera = RenderPassServices().mCamera();
     view->mSetClearColor(0, 0, 0);
+    // A view clears only inside its viewport: the full area's colour is cleared through a
+    // viewport over it, then the viewport is set back.
+    if (!fViewport.mIsEmpty() && !fFullArea.mIsEmpty() && fViewport != fFullArea) {
+        view->mSetViewport(static_cast<int32_t>(fFullArea.mWidth()), static_cast<int32_t>(fFullArea.mHeight()),
+                           fFullArea.fLeft, fFullArea.fTop);
+        view->mClear(true, false);
+        view->mSetViewport(static_cast<int32_t>(fViewport.mWidth()), static_cast<int32_t>(fViewport.mHeight()),
+                           fViewport.fLeft, fViewport.fTop);
+    }
     view->mClear(true, true);
     camera.Update();
     view->mSetCameraMatrix(&camera.GetViewMatrix());

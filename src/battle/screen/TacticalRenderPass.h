@@ -53,7 +53,9 @@ public:
     static constexpr float kFar = 30000.0f;
     static constexpr int32_t kTopDownOrthographic = 5;
 
-    // Clear colour black, colour and depth cleared, the camera updated and placed.
+    // Clear colour black, colour and depth cleared, the camera updated and placed. With the
+    // viewport smaller than the full 3D area, the rest of the area is cleared to black too:
+    // nothing else draws there but the 2D layer, so it would keep earlier frames' pixels.
     void PrepareView(tView3D* view);
     // Nothing with a null view.
     void Render3D(tView3D* view, const tRenderInputs& inputs);

@@ -15,7 +15,8 @@
 // (the player's ship's flown speed, whole, its heading and the heading its helm steers
 // for, in 64ths of a turn), "target T" (its
 // target's id), "alert A" (its systems' alert level), "layout NAME slide S" (the battle
-// interface's layout and slide state), "time TEXT" (its game-time text), "view L T R B"
+// interface's layout and slide state, with " moving" after it while the panels slide),
+// "time TEXT" (its game-time text), "view L T R B"
 // (the 3D view's rectangle as the interface leaves it), "panel N" (the current duty
 // panel's number, -1 for none), "bay K0 K1 K2 K3 K4" (the player's bay's shuttles of
 // each conversion kind, plain first), "conversions" followed by " KIND:PROGRESS" for
@@ -217,7 +218,7 @@ private:
             const char* time = ui->GameTimeText().mGetText().mGetChars();
             const tWindowRect& view = ui->GetViewRect();
             mPrintChanged(4, std::string("layout ") + (layout != nullptr ? layout : "") + " slide " +
-                                 std::to_string(ui->GetSlideState()));
+                                 std::to_string(ui->GetSlideState()) + (ui->IsSliding() ? " moving" : ""));
             mPrintChanged(5, std::string("time ") + (time != nullptr ? time : ""));
             mPrintChanged(6, "view " + std::to_string(view.fLeft) + " " + std::to_string(view.fTop) + " " +
                                  std::to_string(view.fRight) + " " + std::to_string(view.fBottom));

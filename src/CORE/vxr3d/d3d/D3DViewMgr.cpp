@@ -522,6 +522,15 @@ bool tD3DViewMgr::mBeginFrame()
     return true;
 }
 
+void tD3DViewMgr::mSetViewport(int32_t width, int32_t height, int32_t x, int32_t y)
+{
+    // What is batched was placed for the viewport it was made in.
+    fBatch.mFlushIfAny();
+    tView3DExt::mSetViewport(width, height, x, y);
+    if (fDevice != nullptr)
+        fDevice->SetViewport(x, y, width, height);
+}
+
 bool tD3DViewMgr::mEndFrame()
 {
     if (!fActive)

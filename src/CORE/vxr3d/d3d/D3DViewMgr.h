@@ -99,6 +99,9 @@ public:
     uint32_t mGetCaps() override;
     bool mBeginFrame() override;
     bool mEndFrame() override;
+    // The device draws inside the viewport only: its edges clip what reaches them, as on
+    // the software view, so nothing lands on the row or column just past it.
+    void mSetViewport(int32_t width, int32_t height, int32_t x, int32_t y) override;
     tViewFrameHook mSetBeginFrameHook(tViewFrameHook hook, void* user) override;
     tViewFrameHook mSetEndFrameHook(tViewFrameHook hook, void* user) override;
 

@@ -388,6 +388,22 @@ TEST_F(TacticalInterfaceTest, TheGroupsSlideOutAndInAndTheViewFollows)
     EXPECT_EQ(ui.GetSlideState(), 0);
 }
 
+// From the first frames, before any slide, the view stands right of the panels and ends
+// above the speed element at the window's bottom.
+TEST_F(TacticalInterfaceTest, TheViewStandsRightOfThePanelsAndAboveTheSpeedElement)
+{
+    fServices.fView = {0, 0, 800, 600};
+    fServices.fHasShip = true;
+    fStage.fRects["ShipSpeed800"] = {200, 560, 350, 600};
+    tTacticalInterface& ui = Make();
+    ui.Tick();
+    ui.Tick();
+    EXPECT_FALSE(ui.IsSliding());
+    const tWindowRect& view = ui.GetViewRect();
+    EXPECT_EQ((std::array<int32_t, 4>{view.fLeft, view.fTop, view.fRight, view.fBottom}),
+              (std::array<int32_t, 4>{200, 0, 800, 560}));
+}
+
 TEST_F(TacticalInterfaceTest, TheHETDisplayShowsAboveTheThreshold)
 {
     fServices.fHasShip = true;

@@ -245,6 +245,41 @@ void ExpectPauseSign(tPassFrames& frames, const std::string& prefix)
     EXPECT_FALSE(blue(resumed.At(kWidth / 2, kHeight / 2))) << std::hex << resumed.At(kWidth / 2, kHeight / 2);
 }
 
+// The 3D view narrowed right of the panels and above the bottom elements: the window
+// outside it goes back to the clear colour each frame, not the pixels earlier frames (here
+// two frames whose 2D layer covered the whole window in white) left there.
+void ExpectTheWindowOutsideTheViewCleared(tPassFrames& frames, const std::string& name)
+{
+    tView3D& view = *frames.fView;
+    view.mSetEndFrameHook(
+        [](tGLSurface* surface, void*) {
+            if (surface != nullptr)
+                surface->mFillRect(0xFFFF, nullptr);
+        },
+        nullptr);
+    frames.Frame(name + "-before");
+    frames.Frame(name + "-before");
+    view.mSetEndFrameHook(nullptr, nullptr);
+    ASSERT_TRUE(frames.fPass.SetViewRect({200, 0, kWidth, 560}));
+    const nTesting::tScreenshot shot = frames.Frame(name);
+    int32_t left = 0, below = 0;
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x) {
+            if (IsBlack(shot.At(x, y)))
+                continue;
+            if (x < 200)
+                ++left;
+            else if (y >= 560)
+                ++below;
+        }
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(below, 0);
+    // The view itself shows the battle: the grid near the look point.
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(tPassFrames::Window(tVector3(0, 0, 0), x, y));
+    EXPECT_TRUE(x >= 200 && y < 560) << x << " " << y;
+}
+
 TEST_F(RenderPassSoftwareView, ShowsStarsGridAndBothShips)
 {
     ExpectBattleView(fFrames, "battle-view");
@@ -263,6 +298,16 @@ TEST_F(RenderPassGLView, ShowsStarsGridAndBothShips)
 TEST_F(RenderPassGLView, ShowsThePauseSignOnlyWhilePaused)
 {
     ExpectPauseSign(*fFrames, "gl-");
+}
+
+TEST_F(RenderPassSoftwareView, ClearsTheWindowOutsideAShorterView)
+{
+    ExpectTheWindowOutsideTheViewCleared(fFrames, "battle-short-view");
+}
+
+TEST_F(RenderPassGLView, ClearsTheWindowOutsideAShorterView)
+{
+    ExpectTheWindowOutsideTheViewCleared(*fFrames, "gl-battle-short-view");
 }
 
 }  // namespace nRenderPassViewsTest
