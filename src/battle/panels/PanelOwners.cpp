@@ -1,5 +1,6 @@
 #include "battle/panels/PanelOwners.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -35,8 +36,11 @@ tObjBase* FindPanelControl(const char* name, const char* owner, bool show)
     if (stage == nullptr)
         return nullptr;
     if (show && IsPanelOwnerTaken(owner))
-        if (tObjBase* scene = stage->mFindControl(owner, ""))
-            UIShowSceneAtOwner(name, "A6_TEMPLATE", scene, 0, nullptr);
+        if (tObjBase* scene = stage->mFindControl(owner, "")) {
+            // The control's place is its own entry in the area's template.
+            const int32_t base = UIGetSceneIndex("A6_TEMPLATE");
+            UIShowSceneAtOwner(name, "", scene, base > 0 ? static_cast<uint32_t>(base) : 0u, nullptr);
+        }
     return stage->mFindControl(name, "");
 }
 

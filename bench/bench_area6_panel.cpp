@@ -1,0 +1,71 @@
+// The shuttle-bay panel's tick over the sample cast: it reads the bay of the player's
+// ship, rebuilds its bay and out rows, gives each of the 16 buttons of the slots radio
+// its craft's picture (or none) and the game stage redraws them into a 16-bit memory
+// surface; against a full copy of the panel's 200 x 120 rectangle into the same surface,
+// row by row. Goal: at most 2 times.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "AreaBlit.h"
+#include "PanelCastStage.h"
+#include "Ratio.h"
+#include "battle/panels/Area6Panel.h"
+#include "battle/panels/PanelOwners.h"
+#include "battle/panels/ShuttlePanel.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/set/SystemKind.h"
+#include "ui/UISceneHelpers.h"
+
+namespace {
+
+constexpr int32_t kWidth = 800;
+// Control area 6 of the 800 x 600 layout.
+constexpr int32_t kAreaX = 0, kAreaY = 320, kAreaWidth = 200, kAreaHeight = 120;
+
+void BM_ShuttlePanelTick(benchmark::State& state)
+{
+    nBench::tPanelCastStage<> stage;
+    if (!stage.IsOpen()) {
+        state.SkipWithError("the sample cast does not open");
+        return;
+    }
+    tTestShipSystems& set = stage.fSet;
+    const tSystemDescriptor whole = WholeSystem(kKindShuttleBay, 4 * tIndividualShipSystem::kHealthPerBox);
+    set.fShuttleBay = set.Add(new tShuttleBaySystem(&set, nullptr, &whole, 1));
+    tShuttleBaySystem& bay = *set.fShuttleBay;
+    bay.SetKind(kKindShuttleBay);
+    bay.GetBayReadiness(0)->mSetValue(1.0f);
+    bay.SetShuttleCount(5);
+    bay.SetWildWeaselCount(2);
+    bay.SetScatterPackCount(1);
+    stage.fSetServices.fPlayerShipID = stage.fShip->fID;
+
+    // The layout step hands the owner over and the types' templates are on the stage.
+    const uint32_t area = static_cast<uint32_t>(UIGetSceneIndex(tString("A6_TEMPLATE")));
+    UIShowSceneAtOwner(tString("A6_SHUTTLE"), tString(""), &stage.fStage, area, nullptr);
+    TakePanelOwner(tString("A6_SHUTTLE"));
+    UIShowScene(tString("mShuttleTypes"), nullptr);
+    UIConcealScene(tString("mShuttleTypes"));
+    ShowArea6PanelOfKind(kKindShuttleBay);
+    if (dynamic_cast<tShuttlePanel*>(CurrentArea6Panel()) == nullptr) {
+        state.SkipWithError("no shuttle panel");
+        return;
+    }
+    stage.fStage.mDrawDirty(true);
+    nBench::tAreaBlit baseline(stage.fPixels, kWidth, kAreaX, kAreaY, kAreaWidth, kAreaHeight);
+    auto ours = [&] {
+        stage.fServices.fNowMicros += 300000.0;
+        Area6Tick();
+        stage.fStage.mDrawDirty(false);
+    };
+    nBench::Ratio(
+        state, [&] { nBench::RunOurs(ours); }, [&] { nBench::RunBaseline(baseline); }, "tick_over_blit");
+    DeleteArea6Panel();
+    UIHideScene(tString("mShuttleTypes"));
+    ResetPanelOwnersForTesting();
+}
+BENCHMARK(BM_ShuttlePanelTick);
+
+}  // namespace
