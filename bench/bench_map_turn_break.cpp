@@ -9,7 +9,9 @@
 // Goal: at most 4x.
 //
 // A battle's effect on its hex over 10^4 battles, against the same arithmetic on
-// plain integers (kind, owner, attacker, base and current points). Goal: at most 2x.
+// plain integers (kind, owner, attacker, base and current points), each row under a
+// lock of the standard library's as each hex is under its own (every reader and writer
+// of a hex takes it), in a process of several threads as a server is. Goal: at most 2x.
 #include "Meta/MetaDatabase/Ship.h"
 #include "Meta/Servers/Map/AsyncMapProcedures/MapTurnWork.h"
 #include "Meta/Servers/Map/MapCtlrS.h"
@@ -22,6 +24,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -280,6 +284,7 @@ struct tPlainBattle {
     int32_t fAttacker;
     int64_t fBase;
     int64_t fCurrent;
+    std::mutex fLock;
 };
 
 [[gnu::noinline]] int64_t PlainBattles(std::vector<tPlainBattle>& battles, int64_t step, int64_t pass,
@@ -287,6 +292,7 @@ struct tPlainBattle {
 {
     int64_t sum = 0;
     for (tPlainBattle& battle : battles) {
+        const std::scoped_lock lock(battle.fLock);
         if (battle.fKind == 0)
             continue;
         const bool own = battle.fAttacker == battle.fOwner;
@@ -318,10 +324,13 @@ struct tPlainBattle {
 
 void BM_ApplyBattleToHex(benchmark::State& state)
 {
+    // A server process runs many threads: a thread started once makes both sides' locks
+    // take their atomic paths from here on, as there.
+    std::thread([] {}).join();
     tMapCtlrS ctlr(nullptr);
     const tMapSettings& settings = *ctlr.GetSettings();
     std::vector<tMetaMapHex> hexes;
-    std::vector<tPlainBattle> plain;
+    std::vector<tPlainBattle> plain(kBattles);
     std::vector<std::pair<uint32_t, int32_t>> battles;
     for (uint32_t i = 0; i < kBattles; ++i) {
         tMetaMapHex hex;
@@ -331,7 +340,12 @@ void BM_ApplyBattleToHex(benchmark::State& state)
         hex.SetCurrentVictoryPoints(30 + i % 70);
         hexes.push_back(hex);
         battles.emplace_back(i % 5, int32_t(i % 9));
-        plain.push_back({i % 5, int32_t(hex.GetPoliticalControl()), int32_t(i % 9), 100, 30 + i % 70});
+        tPlainBattle& row = plain[i];
+        row.fKind = i % 5;
+        row.fOwner = int32_t(hex.GetPoliticalControl());
+        row.fAttacker = int32_t(i % 9);
+        row.fBase = 100;
+        row.fCurrent = 30 + i % 70;
     }
     const tBattleValues values = BattleValues(settings, 1, true);
     nBench::Ratio(

@@ -10,10 +10,14 @@
 // economic report, and the chance of 100 a random story. The servers node killed after
 // the next save and started again over the same folder, with the map file gone, takes
 // the map from the database as saved, and a move alice sent while it was down runs on
-// the new node.
+// the new node; when it reached the new map before the new character server had logged
+// her on again, it is refused as it should and she asks again once she is, as a client
+// does after a refusal.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,10 +127,12 @@ protected:
         nSwitchTest::WaitUntil([&] { return HasStory(central, text); }, text.c_str(), 120);
     }
     // The client's departure notice for the hex (result 2, a travel time of at least a
-    // second) and then its arrival (result 0, no time).
-    static void ExpectJourney(tSpawnedProgram& node, const tHexPoint& to)
+    // second) and then its arrival (result 0, no time); the departure read already when
+    // given.
+    static void ExpectJourney(tSpawnedProgram& node, const tHexPoint& to, std::string departure = {})
     {
-        const std::string departure = ReadUntil(node, "notice ");
+        if (departure.empty())
+            departure = ReadUntil(node, "notice ");
         const std::string prefix = "notice 2 " + Point(to) + " ";
         ASSERT_EQ(departure.rfind(prefix, 0), 0U) << departure;
         EXPECT_GE(std::stoul(departure.substr(prefix.size())), 1U) << departure;
@@ -257,8 +263,22 @@ TEST_F(tMapHeadlineTest, TheMapServerCarriesABattleTurnMovesAndARestart)
     alice->mWriteLine("move " + Point(kHome));
     std::filesystem::remove(fFolder / "maps/Frontier.mvm");
     servers = StartServers();
-    ExpectJourney(*alice, kHome);
     const auto since = [&] { return ServersLog().substr(std::min(killedAt, ServersLog().size())); };
+    // The held move runs, or it came before alice's log-on on the new node and is refused:
+    // she asks again once the database holds her as on line again (what the map's check
+    // of her character reads).
+    std::future<std::string> departure = std::async(std::launch::async, [&] { return ReadUntil(*alice, "notice "); });
+    const auto departed = [&] { return departure.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    const std::string notLoggedOn = "names character " + aliceText + ", which is not logged on";
+    nSwitchTest::WaitUntil([&] { return departed() || Count(since(), notLoggedOn) > 0; },
+                           "the held move's departure or its refusal", 120);
+    if (!departed()) {
+        nSwitchTest::WaitUntil([&] { return nServerHostTest::StoredCharacter(central, aliceID).IsLoggedOn(); },
+                               "alice on line again", 120);
+        alice->mWriteLine("move " + Point(kHome));
+        nSwitchTest::WaitUntil(departed, "the departure of the move asked again", 120);
+    }
+    ExpectJourney(*alice, kHome, departure.get());
     EXPECT_EQ(Count(since(), kBaseAIs), 0U);
     EXPECT_EQ(Count(since(), kBaseAIBug), 0U);
     alice->mWriteLine("size");

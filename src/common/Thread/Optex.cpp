@@ -100,8 +100,6 @@ void tOptex::Release()
     nPlatform::CloseSemaphore(fEvent);
     if (fFileMapping != nullptr)
         nPlatform::CloseSharedMapping(fFileMapping);
-    else
-        delete fShared;
     fEvent = nullptr;
     fFileMapping = nullptr;
     fShared = nullptr;
@@ -127,9 +125,15 @@ void tOptex::Init(uint32_t spinCount, bool wideName, const void* name)
             nPlatform::CloseSemaphore(event);
         }
     }
-    // An unnamed lock makes its semaphore on first contention (EventOf).
-    if (fShared == nullptr)
-        fShared = new tOptexShared{};
+    // An unnamed lock's record starts free; it makes its semaphore on first contention
+    // (EventOf).
+    if (fShared == nullptr) {
+        for (std::atomic<uint32_t>* field : {&fLocal.fSpinCount, &fLocal.fOwnerThreadId})
+            field->store(0, std::memory_order_relaxed);
+        for (std::atomic<int32_t>* field : {&fLocal.fLockCount, &fLocal.fRecursionCount})
+            field->store(0, std::memory_order_relaxed);
+        fShared = &fLocal;
+    }
     SetSpinCount(spinCount);
 }
 

@@ -4,8 +4,10 @@
 // increment or decrement each (the recursion count is the owner's alone). A contended
 // enter looks again up to its spin count, pausing between looks, before it sleeps on a
 // semaphore. While the process has a single thread, an unnamed lock updates its record
-// with plain operations. The named form keeps its 16-byte record in shared memory, so
-// that processes of the same user that open the same name share one lock.
+// with plain operations. An unnamed lock keeps its 16-byte record inside itself (an
+// uncontended enter touches no memory beyond the object); the named form keeps it in
+// shared memory, so that processes of the same user that open the same name share one
+// lock.
 #include "platform/NamedShared.h"
 
 #include <atomic>
@@ -55,7 +57,8 @@ private:
 
     nPlatform::tSemaphore fEvent = nullptr;            // local, or named with the mapping
     nPlatform::tSharedMapping fFileMapping = nullptr;  // the named form's record; null when unnamed
-    tOptexShared* fShared = nullptr;
+    tOptexShared* fShared = nullptr;                   // fLocal, or the named form's mapped record
+    tOptexShared fLocal{};                             // the unnamed lock's record
 };
 
 // Scoped guard: enters in its constructor, leaves in its destructor.

@@ -14,8 +14,12 @@
 #include "switch/TcpInterSwitchConnection.h"
 #include "switch/TcpInterSwitchServer.h"
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -24,14 +28,23 @@ namespace nServerHostTest {
 using nPlatform::tSpawnedProgram;
 
 // Reads lines until one starts with the prefix; the last line read ("(output ended)"
-// when the program ended first).
-inline std::string ReadUntil(tSpawnedProgram& program, const std::string& prefix)
+// when the program ended first). Not a timing check: past the hang guard the program is
+// stuck for good; it is killed, so that its output ends, and the test fails naming the
+// line that did not come.
+inline std::string ReadUntil(tSpawnedProgram& program, const std::string& prefix, int guardSeconds = 300)
 {
-    std::string line;
-    for (int lines = 0; lines < 2000 && program.mReadLine(line); ++lines)
-        if (line.rfind(prefix, 0) == 0)
-            return line;
-    return "(output ended)";
+    std::future<std::string> read = std::async(std::launch::async, [&program, &prefix] {
+        std::string line;
+        for (int lines = 0; lines < 2000 && program.mReadLine(line); ++lines)
+            if (line.rfind(prefix, 0) == 0)
+                return line;
+        return std::string("(output ended)");
+    });
+    if (read.wait_for(std::chrono::seconds(guardSeconds)) != std::future_status::ready) {
+        ADD_FAILURE() << "hang guard: no line \"" << prefix << "\" within " << guardSeconds << " s";
+        program.mKill();
+    }
+    return read.get();
 }
 
 // This process as the central switch on an unlimited pool, with the stand-ins.
