@@ -23,6 +23,7 @@
 #include "app/testing/ProgramRunTestSupport.h"
 #include "app/testing/ProgramScreenPoints.h"
 #include "app/testing/ProgramViewTest.h"
+#include "app/testing/SkirmishRoad.h"
 #include "platform/testing/FakeInput.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
 
@@ -30,190 +31,31 @@ namespace nSkirmishRunTest {
 
 namespace {
 
-using nProgramTest::ButtonAt;
-using nProgramTest::kBattleCover;
+using nProgramTest::BattleView;
+using nProgramTest::Differs;
 using nProgramTest::kBattleViewLeft;
-using nProgramTest::kBattleViewPoints;
 using nProgramTest::kBattleViewTop;
-using nProgramTest::kButtonFace;
+using nProgramTest::LineUp;
 using nProgramTest::Near;
-using nProgramTest::ShowsMainMenu;
-using nProgramTest::ShowsSetupMenu;
-using nProgramTest::X;
-using nProgramTest::Y;
+using nProgramTest::PauseSign;
+using nProgramTest::ShipInTheView;
+using nProgramTest::VesselBrowser;
 using nTesting::tScreenshot;
-
-// The skirmish screen: its start and customize buttons side by side.
-bool SkirmishScreen(const tScreenshot& shot)
-{
-    return ButtonAt(shot, 20, 260) && ButtonAt(shot, 220, 260) && !ButtonAt(shot, 10, 440);
-}
-
-// The line-up ("CustomSkmsh"): the player's first ship slot, the first computer side's
-// team, and the start, cancel and advanced buttons along the bottom.
-bool LineUp(const tScreenshot& shot)
-{
-    return ButtonAt(shot, 10, 150) && ButtonAt(shot, 200, 250) && ButtonAt(shot, 10, 440) && ButtonAt(shot, 220, 440) &&
-           ButtonAt(shot, 430, 440);
-}
-
-// The advanced line-up ("CustomSkirmishADV"): the first computer side's hand-picked
-// ships in place of the five sides' races and teams.
-bool AdvancedLineUp(const tScreenshot& shot)
-{
-    return ButtonAt(shot, 10, 150) && ButtonAt(shot, 10, 250) && ButtonAt(shot, 10, 310) && ButtonAt(shot, 10, 440) &&
-           !ButtonAt(shot, 200, 250);
-}
-
-// The vessel browser: its hull buttons and its way back.
-bool VesselBrowser(const tScreenshot& shot)
-{
-    return ButtonAt(shot, 36, 408) && ButtonAt(shot, 226, 408) && ButtonAt(shot, 440, 440) && !ButtonAt(shot, 450, 140);
-}
-
-// The battle's view: neither a front-end button nor the cover at the view's points.
-bool BattleView(const tScreenshot& shot)
-{
-    if (ButtonAt(shot, 10, 150) || ButtonAt(shot, 200, 250) || ButtonAt(shot, 20, 260))
-        return false;
-    for (const auto& point : kBattleViewPoints)
-        if (Near(shot.At(point[0], point[1]), kBattleCover) || Near(shot.At(point[0], point[1]), kButtonFace))
-            return false;
-    return true;
-}
-
-// The most common colour of the battle's 3D view (right of the panels, below the message
-// bar), read at every seventh pixel.
-uint32_t ViewBackground(const tScreenshot& shot)
-{
-    std::map<uint32_t, int32_t> counts;
-    for (int32_t y = kBattleViewTop; y < shot.fHeight; y += 7)
-        for (int32_t x = kBattleViewLeft; x < shot.fWidth; x += 7)
-            ++counts[shot.At(x, y)];
-    const auto most = std::max_element(counts.begin(), counts.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
-    return most == counts.end() ? 0 : most->first;
-}
-
-// A ship drawn in the 3D view: at least 300 pixels of it whose whole 3 x 3 neighbourhood
-// lies well apart from the background (stars are single points, the dust is faint).
-bool ShipInTheView(const tScreenshot& shot)
-{
-    const uint32_t background = ViewBackground(shot);
-    const auto apart = [&](int32_t x, int32_t y) {
-        const uint32_t pixel = shot.At(x, y);
-        for (int shift : {0, 8, 16})
-            if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((background >> shift) & 0xFF)) >
-                0x30)
-                return true;
-        return false;
-    };
-    int32_t count = 0;
-    for (int32_t y = kBattleViewTop + 1; y + 1 < shot.fHeight; ++y)
-        for (int32_t x = kBattleViewLeft + 1; x + 1 < shot.fWidth; ++x) {
-            bool all = true;
-            for (int32_t dy = -1; dy <= 1 && all; ++dy)
-                for (int32_t dx = -1; dx <= 1 && all; ++dx)
-                    all = apart(x + dx, y + dy);
-            count += all ? 1 : 0;
-        }
-    return count >= 300;
-}
-
-// The pause sign's colours: its cell of the effect texture where the program has loaded
-// the sheet, else white, untextured.
-constexpr uint32_t kPauseSignCell = 0xFFA221;
-constexpr uint32_t kPauseSignUntextured = 0xFFFFFF;
-
-// The sign's quad about the viewport's centre (the viewport is the whole window, under
-// the panels), in one of its colours at two of its points or more.
-bool PauseSign(const tScreenshot& shot)
-{
-    for (uint32_t colour : {kPauseSignCell, kPauseSignUntextured}) {
-        int32_t exact = 0;
-        for (const auto& point : {std::pair{400, 300}, std::pair{340, 280}, std::pair{460, 320}, std::pair{340, 320}})
-            exact += Near(shot.At(point.first, point.second), colour) ? 1 : 0;
-        if (exact >= 2)
-            return true;
-    }
-    return false;
-}
-
-// Where the line-up names the player's empire and the first computer side's (the images
-// of the empires' names, white capitals after the empire's colour).
-constexpr int32_t kPlayerEmpireName[2] = {562, 149};
-constexpr int32_t kFirstSideEmpireName[2] = {104, 259};
-// Where it shows the first computer side's team number.
-constexpr int32_t kFirstSideTeam[2] = {282, 259};
-constexpr int32_t kRaceNameWidth = 72;
-constexpr int32_t kRaceNameHeight = 10;
-
-// Text in the scene's rectangle: a pixel of the captions' white.
-bool TextIn(const tScreenshot& shot, int32_t left, int32_t top, int32_t width, int32_t height)
-{
-    for (int32_t y = Y(top); y < Y(top + height); ++y)
-        for (int32_t x = X(left); x < X(left + width); ++x)
-            if (Near(shot.At(x, y), 0xFFFFFF))
-                return true;
-    return false;
-}
-
-// Some pixel of the scene's rectangle differs between the two frames.
-bool Differs(const tScreenshot& before, const tScreenshot& after, int32_t left, int32_t top, int32_t width,
-             int32_t height)
-{
-    if (before.fWidth != after.fWidth || before.fHeight != after.fHeight)
-        return true;
-    for (int32_t y = Y(top); y < Y(top + height); ++y)
-        for (int32_t x = X(left); x < X(left + width); ++x)
-            if (!Near(before.At(x, y), after.At(x, y)))
-                return true;
-    return false;
-}
 
 bool Holds(const std::string& output, const std::string& text)
 {
     return output.find(text) != std::string::npos;
 }
 
-// One step of the road: what it sends once the step before was done, and when it is
-// done, by the frame (and the frame that ended the step before). Its name names the
-// PNG of the frame that ended it.
-struct tStep {
-    const char* fName;
-    std::function<void(uint64_t window)> fSend;
-    std::function<bool(const tScreenshot& shot, const tScreenshot& before)> fDone;
-};
+using tStep = nProgramTest::tRoadStep;
 
 class SkirmishRun : public nProgramTest::tProgramViewTest {
 protected:
-    std::function<void(uint64_t)> Click(int32_t sceneX, int32_t sceneY)
-    {
-        return [this, sceneX, sceneY](uint64_t window) { fInput.mClick(window, X(sceneX), Y(sceneY)); };
-    }
+    nProgramTest::tSkirmishRoad fRoad{fInput};
 
-    std::function<void(uint64_t)> Key(const char* name)
-    {
-        return [this, name](uint64_t) { fInput.mPressKey(name); };
-    }
+    std::function<void(uint64_t)> Click(int32_t sceneX, int32_t sceneY) { return fRoad.Click(sceneX, sceneY); }
+    std::function<void(uint64_t)> Key(const char* name) { return fRoad.Key(name); }
 
-    // From the intro through the main and set-up menus to the skirmish screen.
-    std::vector<tStep> ToTheSkirmishScreen()
-    {
-        return {
-            {"startup", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); },
-             [](const tScreenshot& shot, const tScreenshot&) { return Near(shot.At(X(600), Y(40)), 0x102040); }},
-            {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); },
-             [](const tScreenshot& shot, const tScreenshot&) { return ShowsMainMenu(shot); }},
-            {"CS_setup", Click(250, 130),
-             [](const tScreenshot& shot, const tScreenshot&) { return ShowsSetupMenu(shot); }},
-            {"skirmish", Click(250, 130),
-             [](const tScreenshot& shot, const tScreenshot&) { return SkirmishScreen(shot); }},
-        };
-    }
-
-    // The line-up once the player's race was changed.
-    tScreenshot fRaceShown;
     // The vessel browser showing a class.
     tScreenshot fClassShown;
 
@@ -266,79 +108,14 @@ protected:
 
 TEST_P(SkirmishRun, TheSkirmishRoadLeadsFromTheMainMenuIntoTheBattle)
 {
-    std::vector<tStep> steps = ToTheSkirmishScreen();
+    std::vector<tStep> steps = fRoad.ToTheSkirmishScreen();
+    const std::vector<tStep> lineUp = fRoad.ThroughTheLineUp();
+    steps.insert(steps.end(), lineUp.begin(), lineUp.end());
     steps.insert(
         steps.end(),
         {
-            // The line-up names the player's empire beside its button and the first computer
-            // side's beside that side's, with the side's team number.
-            {"Customize", Click(240, 270),
-             [](const tScreenshot& shot, const tScreenshot&) {
-                 return LineUp(shot) &&
-                        TextIn(shot, kPlayerEmpireName[0], kPlayerEmpireName[1], kRaceNameWidth, kRaceNameHeight) &&
-                        TextIn(shot, kFirstSideEmpireName[0], kFirstSideEmpireName[1], kRaceNameWidth,
-                               kRaceNameHeight) &&
-                        TextIn(shot, kFirstSideTeam[0], kFirstSideTeam[1], 16, 10);
-             }},
-            // The drill, the list's second row: its briefing replaces the first mission's.
-            {"PatrolDrill", Click(40, 35),
-             [](const tScreenshot& shot, const tScreenshot& before) {
-                 return LineUp(shot) && Differs(before, shot, 340, 10, 290, 60);
-             }},
-            // Another race: the first ship slot shows a class of that race.
-            {"PlayerRace", Click(460, 150),
-             [&](const tScreenshot& shot, const tScreenshot& before) {
-                 fRaceShown = shot;
-                 return LineUp(shot) && Differs(before, shot, 200, 154, 120, 20) &&
-                        Differs(before, shot, kPlayerEmpireName[0], kPlayerEmpireName[1], kRaceNameWidth,
-                                kRaceNameHeight);
-             }},
-            {"VesselLibrary", Click(20, 160),
-             [](const tScreenshot& shot, const tScreenshot&) { return VesselBrowser(shot); }},
-            // The frigates' page, and its class taken into the slot: the slot shows its name.
-            {"Frigate", Click(46, 418),
-             [](const tScreenshot& shot, const tScreenshot& before) {
-                 return VesselBrowser(shot) && Differs(before, shot, 36, 56, 280, 262);
-             }},
-            {"ShipChosen", Click(450, 418),
-             [&](const tScreenshot& shot, const tScreenshot&) {
-                 return LineUp(shot) && Differs(fRaceShown, shot, 200, 154, 120, 20);
-             }},
-            // The first computer side's next race: its name beside the button changes.
-            {"ComputerRace", Click(20, 260),
-             [](const tScreenshot& shot, const tScreenshot& before) {
-                 return LineUp(shot) && Differs(before, shot, kFirstSideEmpireName[0], kFirstSideEmpireName[1],
-                                                kRaceNameWidth, kRaceNameHeight);
-             }},
-            // Its next team: the number beside the team button changes (the button itself is
-            // lit under the pointer).
-            {"ComputerTeam", Click(210, 260),
-             [](const tScreenshot& shot, const tScreenshot& before) {
-                 return Differs(before, shot, kFirstSideTeam[0], kFirstSideTeam[1], 16, 10);
-             }},
-            // The drill closes the teams above 1, so that was the player's team 0: once more
-            // gives the side its own team 1 again.
-            {"ComputerTeamAgain", Click(210, 260),
-             [](const tScreenshot& shot, const tScreenshot& before) {
-                 return Differs(before, shot, kFirstSideTeam[0], kFirstSideTeam[1], 16, 10);
-             }},
-            // The advanced line-up, and two ships of the computer side's race hand-picked for it:
-            // each slot shows its class.
-            {"Advanced", Click(440, 450),
-             [](const tScreenshot& shot, const tScreenshot&) { return AdvancedLineUp(shot); }},
-            {"ComputerShip1", Click(20, 260),
-             [](const tScreenshot& shot, const tScreenshot&) { return VesselBrowser(shot); }},
-            {"ComputerShip1Chosen", Click(450, 418),
-             [&](const tScreenshot& shot, const tScreenshot&) {
-                 return AdvancedLineUp(shot) && TextIn(shot, 200, 254, 120, 20);
-             }},
-            {"ComputerShip2", Click(20, 290),
-             [](const tScreenshot& shot, const tScreenshot&) { return VesselBrowser(shot); }},
-            {"ComputerShip2Chosen", Click(450, 418),
-             [&](const tScreenshot& shot, const tScreenshot&) {
-                 return AdvancedLineUp(shot) && TextIn(shot, 200, 284, 120, 20);
-             }},
-            {"tactical", Click(20, 450), [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot); }},
+            {"tactical", Click(nProgramTest::kStartBattle[0], nProgramTest::kStartBattle[1]),
+             [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot); }},
             // Once the battle runs, the player's ship in the view.
             {"battle", nullptr,
              [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot) && ShipInTheView(shot); }},
@@ -359,7 +136,7 @@ TEST_P(SkirmishRun, TheSkirmishRoadLeadsFromTheMainMenuIntoTheBattle)
 // there to the line-up it was opened from.
 TEST_P(SkirmishRun, TheVesselBrowsersBackReturnsToTheLineUp)
 {
-    std::vector<tStep> steps = ToTheSkirmishScreen();
+    std::vector<tStep> steps = fRoad.ToTheSkirmishScreen();
     steps.insert(
         steps.end(),
         {
