@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/testing/BattleProbeLines.h"
 #include "app/testing/ProgramBattleSteps.h"
 #include "app/testing/ProgramRunTestSupport.h"
 #include "app/testing/ProgramScreenPoints.h"
@@ -227,20 +228,7 @@ bool QuitMenu(const tScreenshot& shot)
            Near(shot.At(X(120), Y(4)), kQuitMenuTitle);
 }
 
-// The last value of the probe's lines that begin with the prefix, as numbers (empty
-// when there is none).
-std::vector<long> LastNumbers(const std::string& output, const std::string& prefix)
-{
-    const size_t at = output.rfind("\n" + prefix);
-    if (at == std::string::npos)
-        return {};
-    std::vector<long> numbers;
-    const std::string line = output.substr(at + 1 + prefix.size(), output.find('\n', at + 1) - at - 1 - prefix.size());
-    const std::regex number("-?[0-9]+");
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), number); it != std::sregex_iterator(); ++it)
-        numbers.push_back(std::stol(it->str()));
-    return numbers;
-}
+using nProgramTest::LastNumbers;
 
 // The entity rectangles and grid points of the probe's last full report (empty when
 // there is none yet).
@@ -743,26 +731,9 @@ bool IsVehlaniReticle(uint32_t pixel, const tBackgrounds& backgrounds)
 // reticle line (the target's centre +- R) that lie in the 3D view; -1 when no corner does.
 int32_t ReticlePixels(const std::string& output, const tScreenshot& shot, long id)
 {
-    const std::vector<long> reticle = LastNumbers(output, "reticle ");
-    if (reticle.size() != 4 || reticle[0] != id)
-        return -1;
-    const long x = reticle[1], y = reticle[2], r = reticle[3], reach = std::max(4L, r * 2 / 5);
     const tBackgrounds backgrounds = Backgrounds(shot);
-    int32_t count = 0;
-    bool seen = false;
-    for (const long cx : {x - r, x + r})
-        for (const long cy : {y - r, y + r}) {
-            if (cx < kViewLeft || cy < kViewTop || cx >= shot.fWidth || cy >= shot.fHeight)
-                continue;
-            seen = true;
-            for (long py = std::max(cy - reach, long{kViewTop}); py < std::min(cy + reach, long{shot.fHeight}); ++py)
-                for (long px = std::max(cx - reach, long{kViewLeft}); px < std::min(cx + reach, long{shot.fWidth});
-                     ++px)
-                    count += IsVehlaniReticle(shot.At(static_cast<int32_t>(px), static_cast<int32_t>(py)), backgrounds)
-                                 ? 1
-                                 : 0;
-        }
-    return seen ? count : -1;
+    return nProgramTest::ReticlePixels(output, shot, id,
+                                       [&](uint32_t pixel) { return IsVehlaniReticle(pixel, backgrounds); });
 }
 
 TEST_P(ProgramBattleHud, TheShieldRingsTheLockedReticleAndTheDisplayTurnedOff)

@@ -27,28 +27,9 @@ using nProgramTest::kBattleViewLeft;
 using nProgramTest::kBattleViewTop;
 using nProgramTest::Near;
 using nProgramTest::RoadKey;
+using nProgramTest::ShowsPauseSign;
 using nProgramTest::tRoadStep;
 using nTesting::tScreenshot;
-
-// The pause sign's colours: its cell of the effect texture where the program has loaded
-// the sheet, else white, untextured.
-constexpr uint32_t kPauseSignCell = 0xFFA221;
-constexpr uint32_t kPauseSignUntextured = 0xFFFFFF;
-
-// The sign's quad about the viewport's centre (500, 280: the viewport stands right of the
-// panels and above the bottom elements), in one of its colours at two of its points or
-// more.
-bool PauseSign(const tScreenshot& shot)
-{
-    for (uint32_t colour : {kPauseSignCell, kPauseSignUntextured}) {
-        int32_t exact = 0;
-        for (const auto& point : {std::pair{500, 280}, std::pair{440, 260}, std::pair{560, 300}, std::pair{440, 300}})
-            exact += Near(shot.At(point.first, point.second), colour) ? 1 : 0;
-        if (exact >= 2)
-            return true;
-    }
-    return false;
-}
 
 class SkirmishRun : public nProgramTest::tProgramViewTest {};
 
@@ -63,9 +44,9 @@ TEST_P(SkirmishRun, TheSkirmishRoadLeadsFromTheMainMenuIntoTheBattle)
          }},
         // Paused, the pause sign at the viewport's centre; resumed, gone.
         {"paused", RoadKey(fInput, "Pause"),
-         [](const tScreenshot& shot, const tScreenshot&) { return PauseSign(shot); }},
+         [](const tScreenshot& shot, const tScreenshot&) { return ShowsPauseSign(shot); }},
         {"resumed", RoadKey(fInput, "Pause"),
-         [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot) && !PauseSign(shot); }},
+         [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot) && !ShowsPauseSign(shot); }},
     };
     steps.insert(steps.end(), inBattle.begin(), inBattle.end());
     const nProgramTest::tRoadRun run =

@@ -1,11 +1,11 @@
-#include "platform/SharedLibrary.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include "platform/SharedLibrary.h"
 #include "platform/testing/FolderTestSupport.h"
 
 namespace {
@@ -40,7 +40,7 @@ TEST(SharedLibraryTest, AnAbsolutePathOpensAndItsSymbolsAreFound)
 
 struct tRefusedCase {
     const char* fName;
-    const char* fPath;   // relative to a fresh folder when it does not start with '/'
+    const char* fPath;  // relative to a fresh folder when it does not start with '/'
     bool fWriteText;
 };
 
@@ -71,6 +71,33 @@ INSTANTIATE_TEST_SUITE_P(Paths, SharedLibraryRefusalTest,
                                            tRefusedCase{"Missing", "/no/such/folder/x.so", false},
                                            tRefusedCase{"TextFile", "vxr3d_text.so", true}),
                          [](const ::testing::TestParamInfo<tRefusedCase>& info) { return info.param.fName; });
+
+// A cut copy of a library (as a damaged download or a full disk leaves it) is refused
+// with a text, and the process goes on: the loader would map its segments past the
+// file's end.
+class SharedLibraryCutCopyTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(SharedLibraryCutCopyTest, IsRefusedWithAText)
+{
+    const std::string source = LoadedCLibrary();
+    ASSERT_FALSE(source.empty());
+    std::ifstream in(source, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 4096u);
+    nPlatform::tTestFolder folder;
+    folder.Write("cut.so", whole.substr(0, static_cast<size_t>(static_cast<double>(whole.size()) * GetParam())));
+    EXPECT_EQ(nPlatform::OpenSharedLibrary(folder / "cut.so"), nullptr);
+    EXPECT_NE(nPlatform::SharedLibraryErrorText().find("damaged"), std::string::npos)
+        << nPlatform::SharedLibraryErrorText();
+    // The whole copy opens.
+    folder.Write("whole.so", whole);
+    nPlatform::tSharedLibrary library = nPlatform::OpenSharedLibrary(folder / "whole.so");
+    ASSERT_NE(library, nullptr) << nPlatform::SharedLibraryErrorText();
+    EXPECT_TRUE(nPlatform::CloseSharedLibrary(library));
+}
+
+// Cut within its program headers, at a third and at three quarters.
+INSTANTIATE_TEST_SUITE_P(Lengths, SharedLibraryCutCopyTest, ::testing::Values(0.0001, 0.34, 0.75));
 
 TEST(SharedLibraryTest, NullHandlesAreRefused)
 {

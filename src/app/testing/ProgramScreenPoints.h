@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "platform/testing/ForeignWindowTestSupport.h"
 
@@ -88,29 +89,63 @@ inline uint32_t BattleViewBackground(const nTesting::tScreenshot& shot)
     return most == counts.end() ? 0 : most->first;
 }
 
+// The pixel lies well apart from the colour (more than 0x30 in a channel).
+inline bool ApartFrom(uint32_t pixel, uint32_t colour)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) > 0x30)
+            return true;
+    return false;
+}
+
 // A ship drawn in the 3D view: at least 300 pixels of it whose whole 3 x 3 neighbourhood
 // lies well apart from the background (stars are single points, the dust is faint).
 inline bool ShowsShipInTheView(const nTesting::tScreenshot& shot)
 {
     const uint32_t background = BattleViewBackground(shot);
-    const auto apart = [&](int32_t x, int32_t y) {
-        const uint32_t pixel = shot.At(x, y);
-        for (int shift : {0, 8, 16})
-            if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((background >> shift) & 0xFF)) >
-                0x30)
-                return true;
-        return false;
-    };
     int32_t count = 0;
     for (int32_t y = kBattleViewTop + 1; y + 1 < shot.fHeight; ++y)
         for (int32_t x = kBattleViewLeft + 1; x + 1 < shot.fWidth; ++x) {
             bool all = true;
             for (int32_t dy = -1; dy <= 1 && all; ++dy)
                 for (int32_t dx = -1; dx <= 1 && all; ++dx)
-                    all = apart(x + dx, y + dy);
+                    all = ApartFrom(shot.At(x + dx, y + dy), background);
             count += all ? 1 : 0;
         }
     return count >= 300;
+}
+
+// The pause sign's colours: its cell of the effect texture where the program has loaded
+// the sheet, else white, untextured.
+inline constexpr uint32_t kPauseSignCell = 0xFFA221;
+inline constexpr uint32_t kPauseSignUntextured = 0xFFFFFF;
+
+// The sign's quad about the viewport's centre (500, 280: the viewport stands right of the
+// panels and above the bottom elements), in one of its colours at two of its points or
+// more.
+inline bool ShowsPauseSign(const nTesting::tScreenshot& shot)
+{
+    for (uint32_t colour : {kPauseSignCell, kPauseSignUntextured}) {
+        int32_t exact = 0;
+        for (const auto& [x, y] : {std::pair{500, 280}, std::pair{440, 260}, std::pair{560, 300}, std::pair{440, 300}})
+            exact += Near(shot.At(x, y), colour) ? 1 : 0;
+        if (exact >= 2)
+            return true;
+    }
+    return false;
+}
+
+// Some pixel of the window's rectangle differs between the two frames.
+inline bool DiffersInWindow(const nTesting::tScreenshot& before, const nTesting::tScreenshot& after, int32_t left,
+                            int32_t top, int32_t width, int32_t height)
+{
+    if (before.fWidth != after.fWidth || before.fHeight != after.fHeight)
+        return true;
+    for (int32_t y = std::max(0, top); y < std::min(top + height, after.fHeight); ++y)
+        for (int32_t x = std::max(0, left); x < std::min(left + width, after.fWidth); ++x)
+            if (!Near(before.At(x, y), after.At(x, y)))
+                return true;
+    return false;
 }
 
 }  // namespace nProgramTest

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <signal.h>
+#include <string>
 #include <utility>
 
 #include "app/testing/ProgramScreenPoints.h"
@@ -106,6 +107,22 @@ std::vector<tRoadStep> SkirmishRoadToTheBattle(nTesting::tFakeInput& input)
 {
     using namespace nSkirmishRoad;
     using nTesting::tScreenshot;
+    std::vector<tRoadStep> steps = SkirmishRoadThroughTheLineUp(input);
+    const std::vector<tRoadStep> battle = {
+        {"tactical", RoadClick(input, kStartBattle[0], kStartBattle[1]),
+         [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot); }},
+        // Once the battle runs, the player's ship in the view.
+        {"battle", nullptr,
+         [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot) && ShowsShipInTheView(shot); }},
+    };
+    steps.insert(steps.end(), battle.begin(), battle.end());
+    return steps;
+}
+
+std::vector<tRoadStep> SkirmishRoadThroughTheLineUp(nTesting::tFakeInput& input, bool playerShip)
+{
+    using namespace nSkirmishRoad;
+    using nTesting::tScreenshot;
     const auto click = [&input](int32_t x, int32_t y) { return RoadClick(input, x, y); };
     // The line-up once the player's race was changed (shared by the two steps that read it).
     const auto raceShown = std::make_shared<tScreenshot>();
@@ -175,12 +192,16 @@ std::vector<tRoadStep> SkirmishRoadToTheBattle(nTesting::tFakeInput& input)
          [](const tScreenshot& shot, const tScreenshot&) {
              return AdvancedLineUp(shot) && TextIn(shot, 200, 284, 120, 20);
          }},
-        {"tactical", click(20, 450), [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot); }},
-        // Once the battle runs, the player's ship in the view.
-        {"battle", nullptr,
-         [](const tScreenshot& shot, const tScreenshot&) { return BattleView(shot) && ShowsShipInTheView(shot); }},
     };
     steps.insert(steps.end(), lineUp.begin(), lineUp.end());
+    // Without the player's ship: its race, the browser, its page and its choice left out.
+    if (!playerShip) {
+        const auto named = [&steps](const char* name) {
+            return std::find_if(steps.begin(), steps.end(),
+                                [name](const tRoadStep& step) { return std::string(step.fName) == name; });
+        };
+        steps.erase(named("PlayerRace"), named("ShipChosen") + 1);
+    }
     return steps;
 }
 

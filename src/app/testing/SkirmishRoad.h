@@ -35,6 +35,12 @@ std::function<void(uint64_t)> RoadKey(nTesting::tFakeInput& input, const char* n
 
 // The road from the intro to the battle's view with the player's ship ("battle").
 std::vector<tRoadStep> SkirmishRoadToTheBattle(nTesting::tFakeInput& input);
+// Its steps up to the advanced line-up ready for "Start Battle" (at kStartBattle); without
+// playerShip the player keeps the first race and class (the race, browser and ship choice
+// left out).
+std::vector<tRoadStep> SkirmishRoadThroughTheLineUp(nTesting::tFakeInput& input, bool playerShip = true);
+// The line-up's "Start Battle", in the scene.
+inline constexpr int32_t kStartBattle[2] = {20, 450};
 // Its first steps, from the intro through the main and set-up menus to the skirmish screen.
 std::vector<tRoadStep> ToTheSkirmishScreen(nTesting::tFakeInput& input);
 // From the line-up into the vessel browser, to the frigates' page, back to the page before

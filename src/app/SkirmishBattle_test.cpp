@@ -1,0 +1,195 @@
+// The battle of the skirmish road, commanded as a player does: the test copy of the game
+// program (Quorvane2BattleProbe, which prints the state, the pause depth, each battle
+// command and the player's ship's speed, alert, target, camera and reticle) is driven by
+// X input along the skirmish road (the player's own race and first class kept) into the
+// battle against the hand-picked computer ships. There the nearest-enemy key selects a
+// computer ship (the player's empire's reticle over it on the GL view, the corner
+// brackets of its rectangle on the software view, read while paused), the speed key
+// speeds the ship up, the red alert key raises the alert and the duty panels change for
+// it, the fire key reaches the battle as the order to fire, the top-down camera's key
+// changes the camera and the view, and the pause key shows the pause sign and takes it
+// away again. Each step is read back from the X server, checked at known points and kept
+// as a PNG.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/testing/BattleProbeLines.h"
+#include "app/testing/ProgramBattleSteps.h"
+#include "app/testing/ProgramScreenPoints.h"
+#include "app/testing/SkirmishRoad.h"
+
+namespace nSkirmishBattleTest {
+
+namespace {
+
+using nProgramTest::ApartFrom;
+using nProgramTest::Count;
+using nProgramTest::Holds;
+using nProgramTest::kBattleCover;
+using nProgramTest::kBattleViewLeft;
+using nProgramTest::kBattleViewTop;
+using nProgramTest::LastNumbers;
+using nProgramTest::Near;
+using nTesting::tScreenshot;
+using tStep = nProgramTest::tBattleStep;
+
+// Pixels well apart from the view's background about the corners of the probe's last
+// reticle line for the target.
+int32_t ReticlePixels(const std::string& output, const tScreenshot& shot, long target)
+{
+    const uint32_t background = nProgramTest::BattleViewBackground(shot);
+    return nProgramTest::ReticlePixels(output, shot, target,
+                                       [&](uint32_t pixel) { return ApartFrom(pixel, background); });
+}
+
+// The HUD's first colour of the player's empire on the sample tree (the line-up's first
+// race).
+constexpr uint32_t kHudColourA = 0x0031FF;
+
+// The software view's corner brackets of the target's rectangle (the probe's last "rect"
+// line for it) in the HUD's first colour at its top left corner.
+bool Brackets(const std::string& output, const tScreenshot& shot, long target)
+{
+    const std::vector<long> rect = LastNumbers(output, "rect " + std::to_string(target) + " ");
+    if (rect.size() != 4 || rect[0] + 1 < kBattleViewLeft || rect[1] + 1 < kBattleViewTop ||
+        rect[0] + 1 >= shot.fWidth || rect[1] + 1 >= shot.fHeight)
+        return false;
+    return Near(shot.At(static_cast<int32_t>(rect[0] + 1), static_cast<int32_t>(rect[1] + 1)), kHudColourA);
+}
+
+class SkirmishBattle : public nProgramTest::tProgramBattleSteps {
+protected:
+    SkirmishBattle() : tProgramBattleSteps("SkirmishBattle") {}
+
+    // The road's steps as the step runner takes them: each is done by the frame and the
+    // frame that ended the road's step before.
+    std::vector<tStep> Road(const std::vector<nProgramTest::tRoadStep>& road)
+    {
+        std::vector<tStep> steps;
+        for (const nProgramTest::tRoadStep& step : road)
+            steps.push_back(
+                {step.fName, step.fSend, [this, done = step.fDone](const std::string&, const tScreenshot& shot) {
+                     if (!done(shot, fBefore))
+                         return false;
+                     fBefore = shot;
+                     return true;
+                 }});
+        return steps;
+    }
+
+    // From the intro along the skirmish road into the running battle: "Start Battle"
+    // covers the window, where the probe stops itself, then the battle runs with the
+    // player's ship in the view.
+    std::vector<tStep> ToTheBattle()
+    {
+        std::vector<tStep> steps = Road(nProgramTest::SkirmishRoadThroughTheLineUp(fInput, false));
+        steps.push_back({"tactical",
+                         nProgramTest::RoadClick(fInput, nProgramTest::kStartBattle[0], nProgramTest::kStartBattle[1]),
+                         [this](const std::string& output, const tScreenshot& shot) {
+                             if (!Holds(output, "state tactical\nstopped\n") || !Near(shot.At(8, 8), kBattleCover) ||
+                                 !Near(shot.At(56, 56), kBattleCover))
+                                 return false;
+                             fStoppedSeen = true;
+                             return true;
+                         }});
+        steps.push_back({"battle", nullptr, [this](const std::string& output, const tScreenshot& shot) {
+                             const std::vector<long> camera = LastNumbers(output, "camera ");
+                             fCamera = camera.empty() ? -1 : camera[0];
+                             return Holds(output, "battle running\n") && !camera.empty() &&
+                                    nProgramTest::BattleView(shot) && nProgramTest::ShowsShipInTheView(shot);
+                         }});
+        return steps;
+    }
+
+    tScreenshot fBefore;
+    // The camera the battle began with.
+    long fCamera = -1;
+};
+
+TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
+{
+    const bool software = std::string(GetParam().fWireframe) == "1";
+    std::vector<tStep> steps = ToTheBattle();
+    // The nearest enemy, then two of the probe's reticle lines for it: a second and more
+    // after the lock.
+    long target = -1;
+    steps.push_back(
+        {nullptr, nProgramTest::RoadKey(fInput, "period"), [&](const std::string& output, const tScreenshot&) {
+             std::smatch found;
+             if (!std::regex_search(output, found, std::regex("target ([0-9]+)\n")))
+                 return false;
+             target = std::stol(found[1].str());
+             return Count(output, "reticle " + found[1].str() + " ") >= 2;
+         }});
+    // Paused, the reticle (or the brackets) over the target where the probe last put it.
+    steps.push_back({"target", nProgramTest::RoadKey(fInput, "Pause"),
+                     [&, software](const std::string& output, const tScreenshot& shot) {
+                         const size_t paused = output.find("pause 1\n");
+                         if (paused == std::string::npos)
+                             return false;
+                         const std::string since = output.substr(paused);
+                         if (software)
+                             return Count(since, "rect " + std::to_string(target) + " ") >= 1 &&
+                                    Brackets(since, shot, target);
+                         return Count(since, "reticle ") >= 1 && ReticlePixels(since, shot, target) >= 8;
+                     }});
+    steps.push_back(
+        {nullptr, nProgramTest::RoadKey(fInput, "Pause"), [&](const std::string& output, const tScreenshot& shot) {
+             fBefore = shot;
+             return Holds(output, "pause 0\n");
+         }});
+    // The speed key: the ship's speed rises.
+    long speed = -1;
+    steps.push_back({nullptr, nullptr, [&](const std::string& output, const tScreenshot&) {
+                         const std::vector<long> now = LastNumbers(output, "ship speed ");
+                         speed = now.empty() ? -1 : now[0];
+                         return !now.empty();
+                     }});
+    steps.push_back({"speed", nProgramTest::RoadKey(fInput, "s"), [&](const std::string& output, const tScreenshot&) {
+                         const std::vector<long> now = LastNumbers(output, "ship speed ");
+                         return Holds(output, "cmd 0x1000D ") && !now.empty() && now[0] > speed;
+                     }});
+    // Red alert: the alert state the probe prints, and the panels redrawn for it.
+    steps.push_back(
+        {"red-alert", nProgramTest::RoadKey(fInput, "r"), [&](const std::string& output, const tScreenshot& shot) {
+             return Holds(output, "alert 2\n") &&
+                    nProgramTest::DiffersInWindow(fBefore, shot, 0, 0, kBattleViewLeft, shot.fHeight);
+         }});
+    // The fire key: the battle screen takes it as the order to fire the selected weapons.
+    steps.push_back(
+        {"fire", nProgramTest::RoadKey(fInput, "z"), [&](const std::string& output, const tScreenshot& shot) {
+             fBefore = shot;
+             return Holds(output, "cmd 0x10013 ");
+         }});
+    // The top-down camera by its key: another camera, the view seen from another eye.
+    steps.push_back(
+        {"camera", nProgramTest::RoadKey(fInput, "F1"), [&](const std::string& output, const tScreenshot& shot) {
+             const std::vector<long> camera = LastNumbers(output, "camera ");
+             return Holds(output, "cmd 0x10030 ") && !camera.empty() && camera[0] != fCamera &&
+                    nProgramTest::DiffersInWindow(fBefore, shot, kBattleViewLeft, kBattleViewTop, 400, 400);
+         }});
+    // Paused, the pause sign at the viewport's centre; resumed, gone.
+    steps.push_back(
+        {"paused", nProgramTest::RoadKey(fInput, "Pause"), [](const std::string& output, const tScreenshot& shot) {
+             return Holds(output, "pause 1\n") && nProgramTest::ShowsPauseSign(shot);
+         }});
+    steps.push_back(
+        {"resumed", nProgramTest::RoadKey(fInput, "Pause"), [](const std::string& output, const tScreenshot& shot) {
+             return Holds(output, "pause 0\n") && !nProgramTest::ShowsPauseSign(shot);
+         }});
+    RunSteps(nProgramTest::kBattleProbeProgram, {}, "fight", steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(GLView, SkirmishBattle, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(SoftwareView, SkirmishBattle, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
+
+}  // namespace
+
+}  // namespace nSkirmishBattleTest
