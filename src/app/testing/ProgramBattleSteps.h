@@ -115,6 +115,7 @@ protected:
                 return done == steps.size() && !ending;
             },
             nTesting::SendCloseSignal);
+        fSavedSettings = tree.ReadSettings();
         ASSERT_TRUE(fRun.fStarted);
         const std::string stuck = done < steps.size() && last.fWidth > 0
                                       ? nTesting::SaveScreenshot(last, prefix + "waitingFor_" + std::to_string(done))
@@ -137,6 +138,8 @@ protected:
     // The PNGs' names begin with it.
     const char* fPngPrefix = "Quorvane2Battle";
     tRunResult fRun;
+    // The tree's VQX.INI once the run has ended.
+    std::string fSavedSettings;
     bool fStoppedSeen = false;
 };
 
