@@ -23,7 +23,8 @@
 // bare file name in the tree's root, or else "Auto1.rec"; a film whose playback damage
 // ends names the cause and ends the program with status 1. After the last frame (and the
 // debriefing) the program prints what the battle held (tBattleTally) and how many
-// messages the session refused.
+// messages the session refused. With QV_SESSION_SOUND=1 the game's sound manager is
+// started as the intro starts it (full volumes), so that the battle is heard.
 //
 // With QV_SESSION_PEERS=2 the battle (not a film) is fought by two processes: before the
 // shell starts the program forks the second peer, which runs the same program as guest
@@ -88,6 +89,8 @@
 #include "platform/Clock.h"
 #include "platform/LittleEndian.h"
 #include "platform/testing/ProcessTestSupport.h"
+#include "sound/SndMgr.h"
+#include "sound/SndMgrMiles.h"
 
 namespace {
 
@@ -457,6 +460,12 @@ public:
         gForge = Setting("QV_SESSION_FORGE", 0, 0, 1) == 1;
         gGuestDies = static_cast<int32_t>(Setting("QV_SESSION_GUEST_DIES", -1, 0, 1000000));
         gGuestDiverges = static_cast<int32_t>(Setting("QV_SESSION_GUEST_DIVERGES", -1, 0, 1000000));
+        if (Setting("QV_SESSION_SOUND", 0, 0, 1) == 1) {
+            SetSndMgr(&tSndMgr_Miles::Instance());
+            SndMgr()->mInit(tApplication::GetMainWindow());
+            SndMgr()->mSetGlobalVolume(100);
+            SndMgr()->mSetMusicVolume(100);
+        }
         return true;
     }
 
