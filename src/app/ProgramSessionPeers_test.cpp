@@ -148,6 +148,28 @@ TEST(ProgramSessionPeersMission, TheFleetBattleStartsAndItsFirstOrdersRunAlikeOn
     EXPECT_NE(output.find("\nships: 24"), std::string::npos) << output;
 }
 
+// The fleet battle on two processes with the game clock sped up tenfold, as the battle
+// screen may: the fleets meet and fire, and bursts of the host's messages beyond one
+// flush run in the same frames on both machines, which stay equal in every frame.
+TEST(ProgramSessionPeersMission, TheFleetsMeetAndFireAlikeOnBothMachinesOnTheTenfoldClock)
+{
+    const nTesting::tDisplayLock lock;
+    const tPeersRun run =
+        RunPeers({"QV_SESSION_MISSION=fleet battle", "QV_SESSION_FRAMES=800", "QV_SESSION_MULTIPLIER=10"});
+    const std::string& output = run.fResult.fOutput;
+    EXPECT_TRUE(run.fResult.fExited) << output;
+    EXPECT_EQ(run.fResult.fExitCode, 0) << output;
+    EXPECT_EQ(run.fFrames, 800) << output;
+    EXPECT_EQ(output.find("session battle: the peers differ"), std::string::npos) << output;
+    EXPECT_NE(output.find("\nships: 24"), std::string::npos) << output;
+    // The captains' offensive officers fired: their seekers flew.
+    const std::size_t seekers = output.find("\nweapons seen: ");
+    ASSERT_NE(seekers, std::string::npos) << output;
+    const std::size_t count = output.find("seekers ", seekers);
+    ASSERT_NE(count, std::string::npos) << output;
+    EXPECT_GT(std::stoi(output.substr(count + 8)), 0) << output;
+}
+
 TEST(ProgramSessionPeersEnd, TheFirstClosedByItsUserEndsBoth)
 {
     const nTesting::tDisplayLock lock;

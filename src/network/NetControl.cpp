@@ -162,7 +162,9 @@ tNetMsgNode* tNetControl::mStage(const void* body, const tNetField* table, uint8
         fReport(info);
         return nullptr;
     }
-    return fPool.Alloc(static_cast<uint32_t>(written - 2), fStaging.data() + 2);
+    tNetMsgNode* staged = fPool.Alloc(static_cast<uint32_t>(written - 2), fStaging.data() + 2);
+    staged->fOrder = fQueuedFrames++;
+    return staged;
 }
 
 void tNetControl::mAppendCopy(int32_t player, const tNetMsgNode& staged)
@@ -170,7 +172,9 @@ void tNetControl::mAppendCopy(int32_t player, const tNetMsgNode& staged)
     if (player < 1 || player > 6) {
         return;
     }
-    fQueues[static_cast<std::size_t>(player)].push_back(fPool.Alloc(staged.fLength, staged.GetData()));
+    tNetMsgNode* copy = fPool.Alloc(staged.fLength, staged.GetData());
+    copy->fOrder = staged.fOrder;
+    fQueues[static_cast<std::size_t>(player)].push_back(copy);
 }
 
 void tNetControl::mQueueMsg(const void* body, const tNetField* table, uint8_t id, uint32_t target, double delay)
@@ -235,8 +239,10 @@ void tNetControl::mPollNetwork()
         }
         if (now - fLastFlush > kFlushInterval || IsFastLink()) {
             const int32_t last = fConnectionType == kNetConnectionNull ? 1 : 6;
+            // The local queue sends no frame before the other players' copies of it leave.
+            const uint64_t held = last == 1 ? UINT64_MAX : mFirstFrameLeftElsewhere();
             for (int32_t player = 1; player <= last; ++player) {
-                mFlushPlayerQueue(player);
+                mFlushPlayerQueue(player, player == fLocalPlayer ? held : UINT64_MAX);
             }
             fLastFlush = mFlushClock();
         }
@@ -244,14 +250,48 @@ void tNetControl::mPollNetwork()
     mReceiveAll();
 }
 
-void tNetControl::mFlushPlayerQueue(int32_t player)
+uint32_t tNetControl::mSendLimit() const
+{
+    return fPacketsPerSend * (IsFastLink() ? kFastPacket : kSlowPacket);
+}
+
+uint64_t tNetControl::mFirstFrameLeftElsewhere() const
+{
+    // The frames of each other player's queue that its flush takes (the limit is tested
+    // before each frame), as mFlushPlayerQueue takes them.
+    const uint32_t limit = mSendLimit();
+    uint64_t first = UINT64_MAX;
+    for (int32_t player = 1; player <= 6; ++player) {
+        const tQueue& queue = fQueues[static_cast<std::size_t>(player)];
+        if (player == fLocalPlayer) {
+            continue;
+        }
+        uint32_t packed = 0;
+        std::size_t taken = 0;
+        while (taken < queue.size() && packed <= limit) {
+            packed += 2 + queue[taken]->fLength;
+            ++taken;
+        }
+        if (taken < queue.size()) {
+            first = std::min(first, queue[taken]->fOrder);
+        }
+    }
+    return first;
+}
+
+void tNetControl::mFlushPlayerQueue(int32_t player, uint64_t held)
 {
     tQueue& queue = fQueues[static_cast<std::size_t>(player)];
-    const uint32_t limit = fPacketsPerSend * (IsFastLink() ? kFastPacket : kSlowPacket);
+    const uint32_t limit = mSendLimit();
     const uint32_t from = fNet->mGetLocalPlayerId();
+    // Each other player's flush sends at most the limit, the rest waits for the next
+    // flush; the local queue empties at once, but only of the frames numbered below held:
+    // those whose copies leave for every other player in this flush or left before. So
+    // no machine runs a frame of its own before the others can run theirs (a burst
+    // beyond the limit would part the battle's machines).
     do {
         uint32_t packed = 0;
-        while (!queue.empty() && packed <= limit) {
+        while (!queue.empty() && packed <= limit && queue.front()->fOrder < held) {
             tNetMsgNode* node = queue.front();
             queue.pop_front();
             nPlatform::PutLittleEndian(fSendBuffer.data() + packed, static_cast<uint16_t>(node->fLength));
@@ -262,7 +302,7 @@ void tNetControl::mFlushPlayerQueue(int32_t player)
         if (packed > 0) {
             fNet->mSend(player, from, fSendBuffer.data(), packed, 0, 2, 0);
         }
-    } while (player == fLocalPlayer && !queue.empty());
+    } while (player == fLocalPlayer && !queue.empty() && queue.front()->fOrder < held);
 }
 
 void tNetControl::mReceiveAll()

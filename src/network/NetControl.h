@@ -25,8 +25,8 @@
 #include "network/NetMsgNode.h"
 #include "network/NetPlayerEntry.h"
 #include "network/msg/NetMsgQueue.h"
-#include "ui/MessagePool.h"
 #include "network/transport/NetBase.h"
+#include "ui/MessagePool.h"
 
 class tCommandLineArgs;
 class tEntityMgr;
@@ -380,7 +380,12 @@ private:
 
     tNetMsgNode* mStage(const void* body, const tNetField* table, uint8_t id, uint32_t target, double delay, int line);
     void mAppendCopy(int32_t player, const tNetMsgNode& staged);
-    void mFlushPlayerQueue(int32_t player);
+    // Sends the queue's frames numbered below held (all of them by default).
+    void mFlushPlayerQueue(int32_t player, uint64_t held = UINT64_MAX);
+    uint32_t mSendLimit() const;
+    // The number of the first frame that stays in another player's queue after the
+    // next flush (UINT64_MAX when every one leaves).
+    uint64_t mFirstFrameLeftElsewhere() const;
     void mReceiveAll();
     // A received frame (from the transport, or from the film played back) into the receive queue.
     void mTakeFrame(const uint8_t* data, uint32_t length, uint32_t sender);
@@ -427,6 +432,8 @@ private:
     double fLastResync = 0;
     uint32_t fCachedClock = 0;
     double fLastFlush = -1;
+    // Frames queued so far: each frame's number, alike in every player's copy.
+    uint64_t fQueuedFrames = 0;
     uint32_t fDroppedStamps = 0;
     uint32_t fDroppedFlood = 0;
 

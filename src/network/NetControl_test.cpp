@@ -197,6 +197,39 @@ TEST(NetControlQueues, TheLocalQueueEmptiesAtEveryFlush)
     EXPECT_EQ(s.fControl.mQueued(0), 40u);
 }
 
+// A burst beyond the send limit leaves for the other players over two flushes; the local
+// player's copies leave with them, never before, whichever player is local, and a frame
+// queued for the local player alone waits behind the frames queued before it.
+TEST(NetControlQueues, TheLocalCopiesOfABurstLeaveInTheFlushesThatSendTheOthers)
+{
+    for (const uint32_t local : {1u, 2u}) {
+        tLoopSetup s(local);
+        const tBlob blob = BlobForFrame(300);
+        for (int i = 0; i < 20; ++i) {
+            s.fControl.QueueMsg(blob, 5, 1, -1.0);
+        }
+        for (int i = 0; i < 3; ++i) {
+            s.fControl.QueueMsgToPlayer(static_cast<int32_t>(local), blob, 5, 1, -1.0);
+        }
+        s.fControl.mPollNetwork();  // the first poll starts the flush clock
+        const uint32_t other = local == 1 ? 2 : 1;
+        std::vector<std::size_t> sent;
+        std::vector<std::size_t> taken;
+        for (int flush = 0; flush < 2; ++flush) {
+            gMicros += 50001;
+            s.fControl.mPollNetwork();
+            const auto messages = Messages(*s.fEnds[other - 1]);
+            sent.push_back(messages.size() == 1 ? messages[0].size() : 0);
+            taken.push_back(s.fControl.mQueued(0));
+        }
+        // 11 frames of 302 bytes fill the slow link's 3216; the local receive queue holds
+        // the frames taken so far.
+        EXPECT_EQ(sent, (std::vector<std::size_t>{11, 9})) << local;
+        EXPECT_EQ(taken, (std::vector<std::size_t>{11, 23})) << local;
+        EXPECT_EQ(s.fControl.mQueued(static_cast<int32_t>(local)), 0u) << local;
+    }
+}
+
 TEST(NetControlQueues, PacketMultiplierAddsTheComputerPlayers)
 {
     tNetControl control;

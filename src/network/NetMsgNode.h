@@ -11,7 +11,8 @@ struct tNetMsgNode {
     std::vector<uint8_t> fData;  // its size is the node's capacity
     uint32_t fLength = 0;
     // Receive queue only: the frame's stamp, the transport's sender and that sender's
-    // arrival count.
+    // arrival count (in the players' queues: the frame's queueing number, alike in every
+    // player's copy).
     double fStamp = 0;
     uint32_t fSender = 0;
     uint64_t fOrder = 0;

@@ -120,8 +120,9 @@ public:
     // True for what only draws and so may differ between machines (the placeholder, the
     // wreck pieces): the world-state hash leaves it out.
     virtual bool OnlyDraws() const { return false; }
-    // The entity's own state that every machine keeps alike, for the world-state hash.
-    virtual void HashState(tWorldHasher& hash) const { (void)hash; }
+    // The entity's own state that every machine keeps alike, for the world-state hash;
+    // with kWorldHashMotion in parts also its own motion fields (a seeker's flight).
+    virtual void HashState(tWorldHasher& hash, uint32_t parts) const { (void)hash, (void)parts; }
 
     // A registered entity that becomes a ship tells its manager (EntityMgr::ThreatTakers).
     void AddClassification(uint32_t bits);

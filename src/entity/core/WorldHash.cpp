@@ -47,7 +47,7 @@ void HashEntity(tWorldHasher& hash, const tEntityMgr& manager, tEntity* entity, 
     }
     if (ship != nullptr)
         HashShip(hash, *ship, parts);
-    entity->HashState(hash);
+    entity->HashState(hash, parts);
     if ((parts & kWorldHashMotion) == 0)
         return;
     hash.Add(entity->GetPosition());

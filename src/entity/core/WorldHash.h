@@ -5,8 +5,9 @@
 // ship's: its set's, which the driving machine alone repairs between the set's state
 // broadcasts) and its maximum and tractor links, for a ship its identity and target and
 // a squadron's strength (HashShip); then the relations between the teams that exist.
-// With kMotion also each entity's position, angles and velocity, bit for bit, and a
-// ship's flight-model state.
+// With kMotion also each entity's position, angles and velocity, bit for bit, a ship's
+// flight-model state and a seeker's direction and velocity (it steers at its target as
+// each machine holds it; tEntity::HashState adds them among the seeker's other fields).
 //
 // Left out: entity ids (a machine's fresh ids for what it alone makes differ), dead
 // entities (one machine moved them to a contact point before they died) and what only

@@ -203,8 +203,8 @@ void tEntity_DirectFire::Stream(tFieldStream& stream, uint32_t mode)
     stream.DecreaseDepth();
 }
 
-void tEntity_DirectFire::HashState(tWorldHasher& hash) const
+void tEntity_DirectFire::HashState(tWorldHasher& hash, uint32_t parts) const
 {
-    tEntity_Weapon::HashState(hash);
+    tEntity_Weapon::HashState(hash, parts);
     hash.Add(fHitShip);
 }

@@ -25,7 +25,7 @@ public:
     // at its hit: its growth to the target takes 0.165 of its 25 ms, less than any frame.
     void PlaceEffectsAtLaunch() override;
     void Stream(tFieldStream& stream, uint32_t mode) override;
-    void HashState(tWorldHasher& hash) const override;
+    void HashState(tWorldHasher& hash, uint32_t parts) const override;
     int32_t GetClassType() const override { return kClassType; }
     int32_t GetLightCount() const override;
     void GetLight(int32_t index, tEntityLight& light) const override;

@@ -85,9 +85,9 @@ void tEntity_DriftingSeeker::Stream(tFieldStream& stream, uint32_t mode)
     stream.DecreaseDepth();
 }
 
-void tEntity_DriftingSeeker::HashState(tWorldHasher& hash) const
+void tEntity_DriftingSeeker::HashState(tWorldHasher& hash, uint32_t parts) const
 {
-    tEntity_Seeker::HashState(hash);
+    tEntity_Seeker::HashState(hash, parts);
     hash.Add(fDriftVector[0]);
     hash.Add(fDriftVector[1]);
 }

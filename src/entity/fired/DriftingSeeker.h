@@ -22,7 +22,7 @@ public:
     // Turns the direction by the part of the drift left at this age.
     virtual void Drift();
 
-    void HashState(tWorldHasher& hash) const override;
+    void HashState(tWorldHasher& hash, uint32_t parts) const override;
 
     float GetDriftX() const { return fDriftVector[0]; }
     float GetDriftY() const { return fDriftVector[1]; }

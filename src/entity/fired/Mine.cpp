@@ -200,7 +200,7 @@ void tEntity_Mine::Stream(tFieldStream& stream, uint32_t mode)
     stream.DecreaseDepth();
 }
 
-void tEntity_Mine::HashState(tWorldHasher& hash) const
+void tEntity_Mine::HashState(tWorldHasher& hash, uint32_t) const
 {
     hash.Add(static_cast<int32_t>(fMineDamage));
     hash.Add(fHealth);

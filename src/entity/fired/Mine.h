@@ -48,7 +48,7 @@ public:
     // Only the "EntityMine:" block.
     void Stream(tFieldStream& stream, uint32_t mode) override;
     // The streamed fields and the expiry time.
-    void HashState(tWorldHasher& hash) const override;
+    void HashState(tWorldHasher& hash, uint32_t parts) const override;
 
     // Scans the trigger area; when something sets the mine off, damages everything
     // targetable in the blast radius. The mine ends when it hit someone or when explode

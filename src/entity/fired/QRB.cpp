@@ -131,8 +131,8 @@ void tEntity_QRB::Stream(tFieldStream& stream, uint32_t mode)
     stream.DecreaseDepth();
 }
 
-void tEntity_QRB::HashState(tWorldHasher& hash) const
+void tEntity_QRB::HashState(tWorldHasher& hash, uint32_t parts) const
 {
-    tEntity_Weapon::HashState(hash);
+    tEntity_Weapon::HashState(hash, parts);
     hash.Add(fArmed);
 }

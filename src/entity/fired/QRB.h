@@ -20,7 +20,7 @@ public:
     // Stops the sphere sound; where controlled, the kill message ends the copies.
     void Destroy() override;
     void Stream(tFieldStream& stream, uint32_t mode) override;
-    void HashState(tWorldHasher& hash) const override;
+    void HashState(tWorldHasher& hash, uint32_t parts) const override;
     int32_t GetClassType() const override { return kClassType; }
     int32_t GetLightCount() const override { return 1; }
     void GetLight(int32_t index, tEntityLight& light) const override;

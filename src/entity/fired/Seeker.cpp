@@ -11,6 +11,7 @@
 #include "entity/binding/EntityNeighbours.h"
 #include "entity/core/ETrait.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/core/WorldHash.h"
 #include "entity/core/WorldHasher.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipEnums.h"
@@ -713,11 +714,15 @@ void tEntity_Seeker::Stream(tFieldStream& stream, uint32_t mode)
     stream.DecreaseDepth();
 }
 
-void tEntity_Seeker::HashState(tWorldHasher& hash) const
+void tEntity_Seeker::HashState(tWorldHasher& hash, uint32_t parts) const
 {
-    tEntity_Weapon::HashState(hash);
-    hash.Add(fDirection);
-    hash.Add(fVelocity);
+    tEntity_Weapon::HashState(hash, parts);
+    // The flight is motion: the seeker steers at its target as this machine holds it, and
+    // a machine's copy of a ship it does not drive follows that ship's corrections.
+    if ((parts & kWorldHashMotion) != 0) {
+        hash.Add(fDirection);
+        hash.Add(fVelocity);
+    }
     hash.Add(fSpeed);
     hash.Add(fScale);
     hash.Add(fHealth);

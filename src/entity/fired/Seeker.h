@@ -73,7 +73,7 @@ public:
     virtual bool IsActive() const { return fActive; }
 
     // The seeker's state in the world-state hash.
-    void HashState(tWorldHasher& hash) const override;
+    void HashState(tWorldHasher& hash, uint32_t parts) const override;
 
     const tVector3& GetDirection() const { return fDirection; }
     void SetDirection(const tVector3& direction) { fDirection = direction; }

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "common/DataStore/FieldStream.h"
 #include "common/ProcessSwitches.h"
 #include "entity/core/SpatialGrid.h"
+#include "entity/core/WorldHash.h"
 #include "entity/fired/DriftingSeeker.h"
 #include "entity/fired/Seeker.h"
 #include "entity/testing/SeekerTestSupport.h"
@@ -273,6 +275,33 @@ TEST_F(SeekerFlight, MovesAlongItsDirectionAtItsSpeed)
     EXPECT_EQ(plasma->fLastPos, tVector3(-50, 0, 0));
     EXPECT_EQ(plasma->GetVelocity(), tVector3(360, 0, 0));
     EXPECT_EQ(plasma->GetRotY(), 0);
+}
+
+// The flight is motion: a seeker steers at its target as each machine holds it, so its
+// direction and velocity enter only the hash with motion; the rest of its state enters both.
+TEST_F(SeekerFlight, ItsDirectionAndVelocityEnterOnlyTheHashWithMotion)
+{
+    tEntity_Seeker* plasma = fWorld.Launch(0, 8.0f);
+    const tEntityMgr& manager = fWorld.fWorld.fManager;
+    const auto hashes = [&manager] {
+        return std::pair{WorldStateHash(manager, kWorldHashState),
+                         WorldStateHash(manager, kWorldHashState | kWorldHashMotion)};
+    };
+    auto before = hashes();
+    plasma->SetDirection({0, 1, 0});
+    auto after = hashes();
+    EXPECT_EQ(after.first, before.first);
+    EXPECT_NE(after.second, before.second);
+    before = after;
+    plasma->SetVelocity({0, 7, 0});
+    after = hashes();
+    EXPECT_EQ(after.first, before.first);
+    EXPECT_NE(after.second, before.second);
+    before = after;
+    plasma->ApplyDamage(0, 10, 0, 0, -1);
+    after = hashes();
+    EXPECT_NE(after.first, before.first);
+    EXPECT_NE(after.second, before.second);
 }
 
 // The grid's nodes follow the seeker as it flies and shrinks with age, and as a stream

@@ -255,7 +255,7 @@ bool tEntity_Weapon::StreamWeapon(tFieldStream& stream, uint32_t mode)
     return true;
 }
 
-void tEntity_Weapon::HashState(tWorldHasher& hash) const
+void tEntity_Weapon::HashState(tWorldHasher& hash, uint32_t) const
 {
     hash.Add(fWeaponType);
     hash.Add(static_cast<uint32_t>(fMode));

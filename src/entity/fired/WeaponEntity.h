@@ -41,7 +41,7 @@ public:
     // The same; false, the rest unread, when a read refuses the physical block.
     bool StreamWeapon(tFieldStream& stream, uint32_t mode);
     // The streamed fields.
-    void HashState(tWorldHasher& hash) const override;
+    void HashState(tWorldHasher& hash, uint32_t parts) const override;
 
     // Takes the ids, the kind, the damage and the shooter's team, the mount point and
     // the effect and colour of the kind; answers true. Seekers set up in its place.

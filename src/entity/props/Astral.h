@@ -92,7 +92,7 @@ public:
     void OnCollision(int32_t id) override { KillRule(id); }
     void Draw(tView3D* view) override;
     void Stream(tFieldStream& stream, uint32_t mode) override;
-    void HashState(tWorldHasher& hash) const override;
+    void HashState(tWorldHasher& hash, uint32_t parts) const override;
     // "STAR", and the visual of the text ("yellowsun": the procedural star).
     void SetAppearance(const char* text) override;
 

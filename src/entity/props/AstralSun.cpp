@@ -84,7 +84,7 @@ void tEntity_Astral_Sun::Stream(tFieldStream& stream, uint32_t mode)
     stream.DecreaseDepth();
 }
 
-void tEntity_Astral_Sun::HashState(tWorldHasher& hash) const
+void tEntity_Astral_Sun::HashState(tWorldHasher& hash, uint32_t) const
 {
     hash.Add(fLastCumTime);
     hash.Add(fDamageAccumilator);

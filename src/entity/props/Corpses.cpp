@@ -55,7 +55,7 @@ void tEntity_Corpses::Stream(tFieldStream& stream, uint32_t mode)
     stream.DecreaseDepth();
 }
 
-void tEntity_Corpses::HashState(tWorldHasher& hash) const
+void tEntity_Corpses::HashState(tWorldHasher& hash, uint32_t) const
 {
     hash.Add(fParentID);
 }

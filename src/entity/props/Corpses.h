@@ -28,7 +28,7 @@ public:
     void PostUpdate() override;
     // Only the "EntityCorpses:" block.
     void Stream(tFieldStream& stream, uint32_t mode) override;
-    void HashState(tWorldHasher& hash) const override;
+    void HashState(tWorldHasher& hash, uint32_t parts) const override;
 
     void SetParentID(int32_t id) { fParentID = id; }
     int32_t GetParentID() const { return fParentID; }

@@ -12,6 +12,7 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/BattleProcessState.h"
 #include "network/FilmRecorder.h"
+#include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
 #include "network/session/testing/SessionPeers.h"
@@ -174,6 +175,31 @@ INSTANTIATE_TEST_SUITE_P(Changes, SessionPeersDivergence,
                                              },
                                              false}),
                          [](const auto& info) { return std::string(info.param.fName); });
+
+// A burst of the host's messages beyond what one flush sends leaves for the guest over two
+// flushes; the host runs its own copies as they leave, so that a target change queued
+// after the burst runs on both machines in the same frame: the machines stay equal in
+// every frame, and both end with A's ship aiming at none.
+TEST(SessionPeers, AHostsBurstBeyondOneFlushRunsInTheSameFramesOnBothMachines)
+{
+    constexpr int32_t kBurstFrame = 200;
+    // 601 frames of 19 bytes: more than the 8760 bytes of one flush.
+    constexpr int32_t kBurst = 600;
+    std::array<int32_t, 2> targets{-2, -2};
+    const tRun run = RunBattle([&targets](tSessionPeers& peers, int32_t frame) {
+        const int32_t mine = peers.Ships()[0];
+        if (frame == kBurstFrame) {
+            for (int32_t i = 0; i < kBurst; ++i)
+                peers.A().fNet.QueueMsg(tNetMsg_kSelectTarget{peers.Ships()[1]}, tNetMsgId::kSelectTarget, mine, 0.0);
+            peers.A().fNet.QueueMsg(tNetMsg_kSelectTarget{-1}, tNetMsgId::kSelectTarget, mine, 0.0);
+        } else if (frame == kBurstFrame + 4) {
+            for (std::size_t side = 0; side < 2; ++side)
+                targets[side] = (side == 0 ? peers.A() : peers.B()).World().GetEntity(mine)->GetTargetID();
+        }
+    });
+    EXPECT_EQ(run.fApartAt, -1) << run.fFramesApart;
+    EXPECT_EQ(targets, (std::array<int32_t, 2>{-1, -1}));
+}
 
 // The hashes from the first that is not the empty world's.
 std::vector<uint64_t> FromTheFirstChange(const std::vector<uint64_t>& hashes, uint64_t empty)
