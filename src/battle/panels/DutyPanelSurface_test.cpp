@@ -4,7 +4,8 @@
 // progress in those slots, the fighter page's slots are the rectangles' own places, the
 // raid buttons and the marine tally are the cast's (and the tally is never made for a
 // mission of flag 0x10), the camera radio is the cast's radio, and the fleet rows are
-// the cast's rows; nothing is written outside the surface.
+// the cast's rows, whose own scenes line up at the window's bottom; nothing is written
+// outside the surface.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -28,6 +29,7 @@
 #include "shipsys/systems/TransporterSystem.h"
 #include "ui/ButtonGroups.h"
 #include "ui/FleetEntry.h"
+#include "ui/FleetWorldTestSupport.h"
 #include "ui/Gauge.h"
 #include "ui/SystemButtons.h"
 #include "ui/UISceneHelpers.h"
@@ -222,6 +224,57 @@ TEST_F(DutyPanelSurfaceTest, TheFleetRowsAreTheCastsRowsAndGoWithThePanel)
     }
     for (int32_t n = 1; n <= 6; ++n)
         EXPECT_EQ(FindTemplateControl(tString(("FleetMem" + std::to_string(n)).c_str()), tString("")), nullptr) << n;
+}
+
+// The fleet rows' own scenes are the cast's: each row finds its ship name button, fire
+// button, gauges and names; laid out for a fleet of two, the rows stand one under the
+// other and end at the window's bottom, and a ship at half health fills half its gauge.
+TEST_F(DutyPanelSurfaceTest, TheFleetRowsOwnScenesAreTheCastsAndEndAtTheWindowsBottom)
+{
+    constexpr int32_t kFirstShip = 100, kShips = 2, kRowHeight = 20;
+    constexpr int32_t kShipGaugeLeft = 230, kShipGaugeTop = 13, kShipGaugeWidth = 78;
+    nFleetEntryTest::tFakeFleetWorld fleet;
+    tFleetWorld* const saved = FleetWorld();
+    SetFleetWorld(&fleet);
+    fleet.fEntry.fSize = kShips;
+    for (int32_t id = kFirstShip; id < kFirstShip + kShips; ++id) {
+        tFleetShip ship;
+        ship.fExists = true;
+        ship.fClassName = "F-CA";
+        ship.fShipName = "Ship";
+        ship.fHealth = 0.5f;
+        fleet.fShips[id] = ship;
+    }
+    {
+        tFleetPanel panel(nullptr);
+        AdvanceMillis(400.0);
+        std::array<tFleetEntry*, kShips> rows{};
+        for (int32_t row = 0; row < kShips; ++row) {
+            rows[row] = dynamic_cast<tFleetEntry*>(
+                FindTemplateControl(tString(("FleetMem" + std::to_string(row + 1)).c_str()), tString("")));
+            ASSERT_NE(rows[row], nullptr) << row;
+            for (int32_t s = 0; s < tFleetEntry::kSceneCount; ++s)
+                ASSERT_NE(rows[row]->Scene(static_cast<tFleetEntry::eScene>(s)), nullptr) << row << " " << s;
+            EXPECT_NE(rows[row]->ShipNameButton(), nullptr) << row;
+            EXPECT_NE(rows[row]->FireButton(), nullptr) << row;
+            rows[row]->SetShip(kFirstShip + row);
+            rows[row]->Layout();
+            rows[row]->Refresh();
+            const tRect16 bounds = rows[row]->Scene(tFleetEntry::kBackground)->mGetBounds();
+            EXPECT_EQ(bounds.fBottom, nPanelSurfaceKit::kHeight - (kShips - 1 - row) * kRowHeight) << row;
+            EXPECT_EQ(bounds.fBottom - bounds.fTop, kRowHeight) << row;
+        }
+        Draw();
+        for (int32_t row = 0; row < kShips; ++row) {
+            const int32_t y = nPanelSurfaceKit::kHeight - (kShips - row) * kRowHeight + kShipGaugeTop + 2;
+            int32_t filled = 0;
+            for (int32_t x = kShipGaugeLeft; x < kShipGaugeLeft + kShipGaugeWidth; ++x)
+                filled += fSurface.mPixel(x, y) == kFill ? 1 : 0;
+            EXPECT_NEAR(filled, kShipGaugeWidth / 2, 2) << row;
+        }
+    }
+    SetFleetWorld(saved);
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
 
 // The cast's marine tally shows the ship's parties from the left: with 3 parties its

@@ -27,6 +27,9 @@ constexpr int32_t kScrollTop = 70;
 constexpr int32_t kScrollBottom = 300;
 constexpr int32_t kNarrowGap = 50;
 constexpr int32_t kWideGap = 10;
+// The message windows' hold scale while the panel is up and after it goes (the battle's
+// own setting).
+constexpr float kScrollHoldScale = 25.0f;
 
 // Shown once and kept until a fleet panel goes.
 tObjBase* gFleetScene = nullptr;
@@ -49,10 +52,11 @@ tObjBase* ShowInside(const std::string& name, const char* templateName, tObjBase
 
 void SetUpperScroll(int32_t gap)
 {
-    if (gScrollTextTop != nullptr)
-        gScrollTextTop->mSetRect(kScrollLeft, kScrollTop,
-                                 tState_Namespace_Tactical::BattleScreenServices().mGetScreenWidth() - gap,
-                                 kScrollBottom);
+    if (gScrollTextTop == nullptr)
+        return;
+    gScrollTextTop->mSetRect(kScrollLeft, kScrollTop,
+                             tState_Namespace_Tactical::BattleScreenServices().mGetScreenWidth() - gap, kScrollBottom);
+    gScrollTextTop->mSetHoldScale(kScrollHoldScale);
 }
 
 std::string Numbered(const char* stem, int32_t n)
@@ -137,6 +141,8 @@ tFleetPanel::~tFleetPanel()
 {
     using namespace nFleetPanel;
     SetUpperScroll(kWideGap);
+    if (gScrollTextBottom != nullptr)
+        gScrollTextBottom->mSetHoldScale(kScrollHoldScale);
     if (fViewOwner != nullptr) {
         tState_Namespace_Tactical::tWindowRect view = fViewOwner->GetViewport();
         view.fRight = fSavedRight;

@@ -1,7 +1,8 @@
 // The fleet panel on the kit's ship over a fake fleet of the player's team: the members
 // counted in the fleet's order (ids of no live member skipped, all of them counted past
 // six rows), "ActiveShip" keeping its positions when no member is found, the target
-// followed, the formation column's spacing and scene names, and the view restored.
+// followed, the formation column's spacing and scene names, the view restored, and the
+// message windows' hold scale.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "battle/panels/testing/PanelKit.h"
 #include "entity/binding/EntityServices.h"
 #include "entity/teams/TeamMgr.h"
+#include "fx/hud/ScrollText.h"
 
 namespace nFleetPanelTest {
 namespace {
@@ -110,6 +112,29 @@ TEST_F(FleetPanelTest, TheTargetIsFollowedAndTheViewComesBack)
         panel.SlideRows(5, 0, 0.5f);
     }
     EXPECT_EQ(State().GetViewport(), before);
+}
+
+TEST_F(FleetPanelTest, TheMessageWindowsTakeTheBattlesHoldScaleWithThePanelAndAfterIt)
+{
+    tScrollText_VQX upper;
+    tScrollText_VQX lower;
+    tScrollText_Base* const saved[] = {gScrollTextTop, gScrollTextBottom};
+    gScrollTextTop = &upper;
+    gScrollTextBottom = &lower;
+    upper.mSetHoldScale(50.0f);
+    lower.mSetHoldScale(50.0f);
+    const float single = 50.0f - gScrollTextSpeed;
+    {
+        tFleetPanel panel(nullptr);
+        EXPECT_FLOAT_EQ(upper.mHoldTime(), single);
+        EXPECT_FLOAT_EQ(lower.mHoldTime(), 2 * single) << "the lower window is not the panel's";
+        lower.mSetHoldScale(50.0f);
+        upper.mSetHoldScale(50.0f);
+    }
+    EXPECT_FLOAT_EQ(upper.mHoldTime(), single);
+    EXPECT_FLOAT_EQ(lower.mHoldTime(), single);
+    gScrollTextTop = saved[0];
+    gScrollTextBottom = saved[1];
 }
 
 }  // namespace nFleetPanelTest
