@@ -30,6 +30,8 @@ bool Holds(const std::string& output, const char* text)
 
 class ProgramBattleClose : public nProgramTest::tProgramBattleSteps {
 protected:
+    ProgramBattleClose() : tProgramBattleSteps("Quorvane2Close") {}
+
     void SetUp() override
     {
         tProgramBattleSteps::SetUp();
@@ -37,7 +39,6 @@ protected:
             return;
         // A volume the settings lack is written back by the shutdown.
         ChangeSetting("VoiceVolume=50", "");
-        fPngPrefix = "Quorvane2Close";
     }
 
     // Runs the steps, then closes the program by its window (or SIGTERM) and checks how it

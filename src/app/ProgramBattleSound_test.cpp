@@ -38,6 +38,8 @@ bool Holds(const std::string& output, const char* text)
 
 class ProgramBattleSound : public nProgramTest::tProgramBattleSteps {
 protected:
+    ProgramBattleSound() : tProgramBattleSteps("Quorvane2Sound") {}
+
     void SetUp() override
     {
         tProgramBattleSteps::SetUp();
@@ -46,7 +48,6 @@ protected:
         fWave = fAudio / "out.wav";
         ASSERT_TRUE(nPlatform::SelectAudioBackend("wave", fWave.c_str(), fAudio.Path().c_str()))
             << nPlatform::MixerError();
-        fPngPrefix = "Quorvane2Sound";
     }
 
     void TearDown() override
