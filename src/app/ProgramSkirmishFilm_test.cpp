@@ -127,7 +127,7 @@ bool Debriefing(const tScreenshot& shot)
 {
     return ButtonAt(shot, 20, 420) && ButtonAt(shot, 230, 420) && ButtonAt(shot, 440, 420) &&
            !ButtonAt(shot, 20, 260) && TextRows(shot, 20, 20, 600, 24) >= 8 && TextRows(shot, 20, 60, 380, 320) >= 8 &&
-           TextLines(shot, 420, 60, 200, 150) >= 5;
+           TextLines(shot, 20, 60, 380, 320) >= 2 && TextLines(shot, 420, 60, 200, 150) >= 5;
 }
 
 // Pixels of the selected rows' red in the scene's rectangle.

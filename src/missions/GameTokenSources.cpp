@@ -47,11 +47,17 @@ bool tGameTokenSources::ControlledShipName(std::string& name)
     if (fHooks.fControlledShipName(name))
         return true;
     // The world's entities are gone once the battle has ended: the debriefing names the
-    // ship the player flew, the first of its fleet; for a player who flew none the name is
-    // missing, and the token stays as its keyword.
-    if (fPlayer == nullptr || fPlayer->GetNumOfShips() <= 0)
+    // ship the player flew, the first of its fleet, or the one it lost when none is left;
+    // for a player who flew none the name is missing, and the token stays as its keyword.
+    if (fPlayer == nullptr)
         return false;
-    name = nMissions::NarrowText(fPlayer->GetShipCallName(0));
+    if (fPlayer->GetNumOfShips() > 0) {
+        name = nMissions::NarrowText(fPlayer->GetShipCallName(0));
+        return true;
+    }
+    if (fPlayer->GetLostShipCallName().mLength() == 0)
+        return false;
+    name = nMissions::NarrowText(fPlayer->GetLostShipCallName());
     return true;
 }
 

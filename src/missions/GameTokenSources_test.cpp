@@ -108,4 +108,24 @@ TEST_F(GameTokenSourcesTest, TheShipNameOutlivesTheBattlesShips)
     EXPECT_EQ(texts.ExpandTokens("[PLAYER_SHIP_NAME] falls back."), "Flying falls back.");
 }
 
+// A fleet whose ships were all lost in the battle names the one lost last; once the fleet
+// is emptied for the next battle the name is missing again.
+TEST_F(GameTokenSourcesTest, TheLostShipIsNamedWhenTheFleetHasNoneLeft)
+{
+    tGameTokenSources::tHooks hooks;
+    hooks.fControlledShipName = [](std::string&) { return false; };
+    tGameTokenSources sources(&fPlayer, hooks);
+    tScriptTexts texts(sources, *fLists);
+    fPlayer.SetShip("CA-V", 0, 0, "", 0);
+    fPlayer.SetNumOfShips(1);
+    fPlayer.SetShipCallName(tString("Vigilant"), 0);
+    fPlayer.ShipGone(1);  // no such ship: nothing lost
+    EXPECT_EQ(fPlayer.GetNumOfShips(), 1u);
+    fPlayer.ShipGone(0);
+    EXPECT_EQ(fPlayer.GetNumOfShips(), 0u);
+    EXPECT_EQ(texts.ExpandTokens("[PLAYER_SHIP_NAME] did not return."), "Vigilant did not return.");
+    fPlayer.SetNumOfShips(0);
+    EXPECT_EQ(texts.ExpandTokens("[PLAYER_SHIP_NAME] did not return."), "PLAYER_SHIP_NAME did not return.");
+}
+
 }  // namespace

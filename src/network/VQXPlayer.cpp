@@ -170,8 +170,11 @@ uint32_t tVQXPlayer::GetGameType() const { return fGameType; }
 
 void tVQXPlayer::SetNumOfShips(uint32_t n)
 {
-    if (n < 7)
-        fNumOfShips = n;
+    if (n >= 7)
+        return;
+    fNumOfShips = n;
+    if (n == 0)
+        fLostShipCallName = tString();
 }
 
 uint32_t tVQXPlayer::GetNumOfShips() const { return fNumOfShips; }
@@ -424,8 +427,10 @@ void tVQXPlayer::SetApplySnapshots(bool flag) { fApplySnapshots = flag; }
 
 void tVQXPlayer::ShipGone(int32_t index)
 {
-    if (index >= 0)
-        RemoveShip(static_cast<uint32_t>(index));
+    if (index < 0 || static_cast<uint32_t>(index) >= fNumOfShips || !IsShip(static_cast<uint32_t>(index)))
+        return;
+    fLostShipCallName = fShipCallName[static_cast<uint32_t>(index)];
+    RemoveShip(static_cast<uint32_t>(index));
 }
 
 void tVQXPlayer::RecordDamage(int32_t percent, int32_t index)

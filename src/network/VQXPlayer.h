@@ -226,6 +226,9 @@ public:
     int32_t GetMode() const override { return static_cast<int32_t>(fGameType); }
     int32_t ShipIndex(int32_t id) const override { return FindLastShipIndex(id); }
     void ShipGone(int32_t index) override;
+    // The name of the fleet's ship last lost in battle since the fleet was last emptied
+    // (empty when none was): what the debriefing names once the player's ship is gone.
+    const tString& GetLostShipCallName() const { return fLostShipCallName; }
     void RecordDamage(int32_t percent, int32_t index) override;
     void NoteCrippledEnemy(int32_t kind, int32_t value) override { AddCareerTotal(kind, value, 1); }
     // Takes a ship of the human fleet driven here into the fleet table, under the ship's
@@ -240,6 +243,7 @@ private:
     tVQXPlayerWorld fWorld;
     tLockedPtr<tClientCharacter> fCharacter;
     tLockedPtr<tSupplyDockInfo> fSupplyDock;
+    tString fLostShipCallName;
 };
 
 // The first record constructed (null when none lives).

@@ -56,6 +56,16 @@ uint8_t* PixelAddress(uint8_t* bits, int32_t pitch, int32_t bytes, int32_t x, in
     return bits + static_cast<ptrdiff_t>(pitch) * y + static_cast<ptrdiff_t>(x) * bytes;
 }
 
+// The rows a line of the text takes: the height of the font of its first character that
+// has one (a text may begin with line feeds, which no font covers).
+int32_t LineHeight(const tUniFont& font, const char16_t* text, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (const int32_t height = font.mGetHeight(text[i]); height > 0)
+            return height;
+    return 0;
+}
+
 }  // namespace
 
 uint8_t* BlitGlyphClipped(const tGLRect& clip, int32_t x, int32_t y, uint32_t pixel, int32_t bitsPerPixel,
@@ -186,9 +196,9 @@ void DrawGlyphTextBoxW(int32_t bitsPerPixel, int32_t pitch, uint8_t* bits, const
 {
     if (text == nullptr)
         return;
-    const int32_t height = font.mGetHeight(text[0]);
     if (count < 0)
         count = TextLength(text, true);
+    const int32_t height = LineHeight(font, text, count);
     const int32_t bytes = BytesPerPixel(bitsPerPixel);
     tGLRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     const char16_t* line = text;

@@ -2,6 +2,7 @@
 // a bottom-up surface gets its text the right way up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Vantor/UI/Surface/Surface.h"
@@ -69,6 +70,26 @@ TEST_F(UITextDraw, ABoxAlignsByTheFlagsAndClipsToTheBox)
     // Right-aligned in the 12 pixels left of the offset: starts at 3 + 7.
     EXPECT_EQ(InkColumns(right, 1), (std::vector<int>{10 + nFontTest::kInkColumn}));
     EXPECT_TRUE(InkColumns(right, 0).empty());
+}
+
+// A text that begins with line feeds (a list of lines each followed by a blank one) still
+// steps down a row per line.
+TEST_F(UITextDraw, EveryLineOfABoxGoesOnARowOfItsOwn)
+{
+    const int32_t row = static_cast<int32_t>(nFontTest::kHeight);
+    for (const char16_t* text : {u"A\nA\n", u"\nA\n\nA\n\n"}) {
+        tSurface surface(0, 0, 20, 6 * row, 40, 0, 0);
+        const tRect16 box = MakeRect16(0, 0, 20, static_cast<int16_t>(6 * row));
+        ASSERT_TRUE(DrawTextInRect(&surface, &box, kInk, kMono8, text, nullptr));
+        const std::vector<int> rows = InkRows(surface, nFontTest::kInkColumn);
+        const int first = text[0] == u'\n' ? row : 0;
+        const int second = text[0] == u'\n' ? 3 * row : row;
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.front(), first);
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](int y) { return y >= second && y < second + row; }),
+                  std::count_if(rows.begin(), rows.end(), [&](int y) { return y >= first && y < first + row; }));
+        EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [&](int y) { return y >= first + row && y < second; }));
+    }
 }
 
 }  // namespace nUITextDrawTest
