@@ -4,10 +4,10 @@
 // (0, 60) of the layout). A click on an officer button opens its panel; the panel's
 // toggles and radios post their commands and the ship follows: point defence puts every
 // beam into its point-defence mode, the tractor radio sets the defensive beams, the helm's
-// toggle the erratic manoeuvres; the engineering schematic shows the system buttons in
-// their pictures and the weapons panel the beam buttons; opening the energy panel changes
-// none of the ship's priorities. Each screen is read back from the X server and kept as a
-// PNG. A suite of its own, once per view: the battle suites are long.
+// toggle the erratic manoeuvres; the engineering schematic shows the hull, the buttons of
+// whole systems hidden, and the weapons panel the beam buttons; opening the energy panel
+// changes none of the ship's priorities. Each screen is read back from the X server and
+// kept as a PNG. A suite of its own, once per view: the battle suites are long.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -111,23 +111,29 @@ TEST_P(ProgramBattleDuties, TheDefenceAndHelmTogglesAndTheTractorRadioReachTheSh
     EXPECT_TRUE(Holds(fRun.fOutput, "defence 0( [0-9]+)+\n(.*\n)*defence 1( 12)+\n")) << fRun.fOutput;
 }
 
-// The engineering panel shows the cruiser's system buttons, each in its system's picture;
-// the weapons panel shows its beam buttons; opening the energy panel keeps the ship's
+// The engineering panel shows the cruiser's schematic, whose system buttons stay hidden
+// while their systems are whole (the schematic offers only what needs repair); the
+// weapons panel shows its beam buttons; opening the energy panel keeps the ship's
 // priorities while it refreshes for two seconds of the battle.
 TEST_P(ProgramBattleDuties, TheSystemButtonsTheWeaponButtonsAndTheEnergyPanel)
 {
-    // The schematic's sensors, transporter and tractor buttons, in window points.
+    // The schematic's hull, and its sensors, transporter and tractor buttons, in window
+    // points.
+    constexpr tPoint kHull = {100, 134};
     constexpr tPoint kSensors = {44 + 7, 60 + 134 + 7};
     constexpr tPoint kTransporter = {70 + 7, 60 + 134 + 7};
     constexpr tPoint kTractor = {96 + 7, 60 + 134 + 7};
-    const auto at = [](const tScreenshot& shot, tPoint point) { return shot.At(point.first, point.second); };
+    const auto hidden = [](const tScreenshot& shot, std::initializer_list<tPoint> points) {
+        for (const auto& [x, y] : points)
+            if (!Near(shot.At(x, y), kFrameBody))
+                return false;
+        return true;
+    };
     Run("engineer", {
                         Click("a3-engineer", Officer(30, 0),
                               [&](const std::string& output, const tScreenshot& shot) {
-                                  return Holds(output, "duty 0x1010C\n") &&
-                                         DrawnAt(shot, {kSensors, kTransporter, kTractor}) &&
-                                         !Near(at(shot, kSensors), at(shot, kTransporter)) &&
-                                         !Near(at(shot, kTransporter), at(shot, kTractor));
+                                  return Holds(output, "duty 0x1010C\n") && DrawnAt(shot, {kHull}) &&
+                                         hidden(shot, {kSensors, kTransporter, kTractor});
                               }),
                         Click("a3-weapons", Officer(120, 0),
                               [](const std::string& output, const tScreenshot& shot) {

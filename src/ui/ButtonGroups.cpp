@@ -3,6 +3,7 @@
 #include "Vantor/UI/Group/FindDescendant.h"
 #include "ui/Flasher.h"
 #include "ui/PushButtons.h"
+#include "ui/SystemButtons.h"
 #include "ui/Toggles.h"
 #include "ui/UICommands.h"
 #include "ui/UIStage.h"
@@ -49,6 +50,11 @@ void tVarButtonGroup::mBindPrefix(const tString& text)
         bound->Detach();
         bound->mConnectByName(name);
         bound->mSetName(name);
+        // A system button that no value under the new name answers goes on watching its
+        // own system, so that it stays enabled and acts on it.
+        if (auto* button = dynamic_cast<tSystemButton*>(child);
+            button != nullptr && button->mGetNotifier() == nullptr && button->mGetSystem() != nullptr)
+            button->mSetSystem(button->mGetSystem());
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "Vantor/UI/Core/UIEvent.h"
 #include "Vantor/UI/Group/RadioGroup.h"
+#include "Vantor/UI/Stage/EvtMgr.h"
 #include "battle/panels/Area3Panels.h"
 #include "battle/panels/Area3Schematic.h"
 #include "battle/panels/BattlePanelRegistration.h"
@@ -22,6 +23,7 @@
 #include "battle/panels/EngineeringPanel.h"
 #include "battle/panels/HelmPanel.h"
 #include "battle/panels/SciencePanel.h"
+#include "battle/panels/ShipPanelBindings.h"
 #include "battle/panels/WeaponsPanel.h"
 #include "battle/panels/testing/PanelKit.h"
 #include "battle/panels/testing/PanelSurfaceKit.h"
@@ -37,6 +39,7 @@
 #include "shipsys/systems/TractorSystem.h"
 #include "ui/BattleButtons.h"
 #include "ui/ButtonGroups.h"
+#include "ui/ShipPanelActions.h"
 #include "ui/ShipUI.h"
 #include "ui/SystemButtons.h"
 #include "ui/UICommands.h"
@@ -160,6 +163,66 @@ TEST_F(PanelSurfaceTest, TheWeaponLayoutsAndTheCruisersSchematicComeFromTheCast)
         EXPECT_NE(dynamic_cast<tVariableBtn*>(group->FindButton(tString(other))), nullptr) << other;
     UIHideScene(tString(hull.c_str()));
     UIHideScene(tString(systems.c_str()));
+}
+
+// The engineering panel's schematic of the player's cruiser over the cast: the group's
+// name prefix reaches no value of that name, so its system buttons keep watching their
+// systems; a click on the damaged tractor's button queues its repair, and a second
+// schematic built on the next refresh answers the click alike.
+TEST_F(PanelSurfaceTest, AClickOnASchematicSystemButtonQueuesItsRepair)
+{
+    auto* officer = fSet.Add(new tEngineeringOfficerSystem(&fSet, nullptr, nullptr, 0));
+    fSet.fEngineeringOfficer = officer;
+    officer->SetEmergencyRepairs(5);
+    const tSystemDescriptor tractors = WholeSystem(kKindTractors, 4 * 128);
+    fSet.fTractor = fSet.Add(new tTractorSystem(&fSet, nullptr, &tractors, 1));
+    fSet.fTractor->SetHealth(fSet.fTractor->GetMaxHealth() / 4);
+    tEntityShipTestAccess::HullType(*fShip) = 3;
+    fShip->SetSchematicName("VCA");
+    BindRepairPanelActions();
+    GetActualPlayer()->BindShip(fShip);
+    const auto clickTractor = [this] {
+        auto* group = dynamic_cast<tVarButtonGroup*>(FindTemplateControl(tString("SYSTEMS_VCA"), tString("")));
+        ASSERT_NE(group, nullptr);
+        tVariableBtn* button = nullptr;
+        for (tObjBase* child = group->mGetFirstChild(); child != nullptr && button == nullptr;
+             child = child->mGetNext())
+            if (auto* system = dynamic_cast<tVariableBtn*>(child); system != nullptr &&
+                                                                   system->mGetSystem() != nullptr &&
+                                                                   system->mGetName() == tString("PlayerSchem.Tractor"))
+                button = system;
+        ASSERT_NE(button, nullptr) << "the tractor's button under the prefix";
+        EXPECT_FALSE(button->mIsDisabled());
+        const tRect16 at = button->mGetBounds();
+        const int32_t x = (at.fLeft + at.fRight) / 2, y = (at.fTop + at.fBottom) / 2;
+        for (const int32_t type : {nUIEvent::kLeftDown, nUIEvent::kLeftUp}) {
+            tUIEvent event = tUIEvent::Mouse(type, x, y);
+            fStage.mHandleEvent(event);
+        }
+        // The stage hands the click's command back to the button, as each frame does.
+        int32_t commands = 0;
+        for (tUIEvent event; GetEvtMgr().mGetEvent(event); ++commands)
+            fStage.mHandleEvent(event);
+        EXPECT_EQ(commands, 1) << "the click reaches the button";
+    };
+    {
+        tEngineeringPanel panel;
+        AdvanceMillis(400.0);
+        panel.Update();
+        Draw();
+        clickTractor();
+        ASSERT_EQ(officer->GetQueueLength(), 1);
+        EXPECT_EQ(officer->GetQueued(0), fSet.fTractor);
+        AdvanceMillis(400.0);
+        panel.Update();
+        EXPECT_EQ(panel.GetOccupiedSlots(), 1);
+        officer->RemoveEmergencyRepair(fSet.fTractor);
+        panel.Refresh();
+        clickTractor();
+        EXPECT_EQ(officer->GetQueueLength(), 1) << "after the next refresh";
+    }
+    ResetShipPanelActions();
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
 
 // Every picture a system button can be given (each weapon type's, the sensors',
