@@ -14,6 +14,7 @@
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/BattleProcessState.h"
 #include "network/session/testing/MissionMachine.h"
+#include "platform/testing/FolderTestSupport.h"
 #include "weapons/FactoryWeaponMaker.h"
 
 namespace {
@@ -33,8 +34,12 @@ tBattleRun RunFleetBattle()
     AnchorFactoryWeaponMaker();
     SetCRTFileRootForTesting(QV_SAMPLE_DATA_DIR);
     ShipSpecManager().SetProgramFolder(QV_SAMPLE_DATA_DIR);
-    nSessionTest::tLocalMission mission(QV_SAMPLE_DATA_DIR,
-                                        std::string(QV_SAMPLE_DATA_DIR) + "/Assets/Specs/ShipList.txt");
+    // A tree of its own holding a copy of the plug-in: the catalogue writes its cache
+    // there, never into the sample tree that other tests copy.
+    const nPlatform::tTestFolder tree;
+    tree.Write("assets/scripts/FleetBattle.scr",
+               nPlatform::ReadFileText(std::string(QV_SAMPLE_DATA_DIR) + "/assets/scripts/FleetBattle.scr"));
+    nSessionTest::tLocalMission mission(tree.Path(), std::string(QV_SAMPLE_DATA_DIR) + "/Assets/Specs/ShipList.txt");
     tBattleRun run;
     run.fStarted = mission.Start("fleet battle", 6, "CA-V");
     // The game clock sped up as the battle screen may, so that the fleets close.
