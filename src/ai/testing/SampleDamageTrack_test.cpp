@@ -49,6 +49,27 @@ TEST(SampleShipTable, EveryClassWithDamageControlHasAnExcessDamageTrack)
     FighterSpecMgr().Reset();
 }
 
+// Every patrol fighter of the sample table (the class type of the Vehlani one) has warp
+// engines: one without cannot move, whoever flies it.
+TEST(SampleShipTable, EveryPatrolFighterHasWarpEngines)
+{
+    ASSERT_TRUE(LoadSampleTables());
+    tShipSpecs reference;
+    ASSERT_TRUE(ShipSpecManager().FindSpec("PF-V", reference));
+    int32_t fighters = 0;
+    for (int32_t n = 0; n < ShipSpecManager().GetSpecCount(); ++n) {
+        const tShipSpecs* spec = ShipSpecManager().GetSpecByIndex(n);
+        ASSERT_NE(spec, nullptr) << n;
+        if (spec->fClassType != reference.fClassType)
+            continue;
+        ++fighters;
+        EXPECT_GT(spec->fLeftWarp, 0) << spec->fClassName;
+    }
+    EXPECT_GE(fighters, 2);
+    ShipSpecManager().Reset();
+    FighterSpecMgr().Reset();
+}
+
 // The first ten sample classes take hits by their kind, as the empires' classes do
 // (frigate 4, destroyer 6, light cruiser 8, heavy cruiser 10, carrier 12): none of them
 // is destroyed by its first volley. The base station and the colony world outlast a

@@ -107,6 +107,7 @@ tTacticalInterface::tTacticalInterface(tState_Tactical* state) : fState(state)
     if (!BattleScreenServices().mGetViewport(fSavedView))
         fSavedView = fState->GetViewport();
     fViewRect = fSavedView;
+    fViewPlaced = false;
 }
 
 tTacticalInterface::~tTacticalInterface()
@@ -309,12 +310,18 @@ void tTacticalInterface::mStepSlides()
                 moved = true;
         fSliding = moved;
     }
-    // The view follows the layout every frame, not only while it slides: the first frames
-    // place it right of the panels too.
+    // The view's left edge follows the layout every frame, not only while it slides: the
+    // first frames place it right of the panels too. Only a new left edge is applied, so
+    // that between changes what a panel narrowed (the fleet panel's right and bottom)
+    // stays.
     tWindowRect layout;
     if (is.mGetSceneRect(fLayoutName, layout)) {
-        fViewRect.fLeft = fSlideState == 1 ? layout.fLeft + kPanelWidth : fSavedView.fLeft + layout.fLeft;
-        mApplyViewRect();
+        const int32_t left = fSlideState == 1 ? layout.fLeft + kPanelWidth : fSavedView.fLeft + layout.fLeft;
+        if (left != fViewRect.fLeft || !fViewPlaced) {
+            fViewRect.fLeft = left;
+            fViewPlaced = true;
+            mApplyViewRect();
+        }
     }
     if (!fSliding && fSlideState == 1 && fSchematicsSwapped != fSwapApplied) {
         fSwapApplied = fSchematicsSwapped;

@@ -178,6 +178,8 @@ private:
     tWindowRect fSavedView;
     // The 3D view's rectangle as the slides and the HET display leave it.
     tWindowRect fViewRect;
+    // The view's left edge was placed from the layout once.
+    bool fViewPlaced = false;
     bool fFleetPanelKept = false;
     std::array<std::string, kElementCount> fElements;
 };
