@@ -3,6 +3,13 @@
 // loopback, on an unlimited pool, with stand-ins published under the notification
 // server's and the server manager's names and an asker whose answers are kept; and the
 // settings of a servers node that runs the database server over an empty root.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <string>
+#include <vector>
+
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
@@ -14,23 +21,14 @@
 #include "switch/TcpInterSwitchConnection.h"
 #include "switch/TcpInterSwitchServer.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdint>
-#include <functional>
-#include <future>
-#include <string>
-#include <vector>
-
 namespace nServerHostTest {
 
 using nPlatform::tSpawnedProgram;
 
 // Reads lines until one starts with the prefix; the last line read ("(output ended)"
 // when the program ended first). Not a timing check: past the hang guard the program is
-// stuck for good; it is killed, so that its output ends, and the test fails naming the
-// line that did not come.
+// stuck for good; it is killed, so that its output ends, and the answer names the line
+// that did not come, which no caller takes for the line it waits for.
 inline std::string ReadUntil(tSpawnedProgram& program, const std::string& prefix, int guardSeconds = 300)
 {
     std::future<std::string> read = std::async(std::launch::async, [&program, &prefix] {
@@ -41,8 +39,9 @@ inline std::string ReadUntil(tSpawnedProgram& program, const std::string& prefix
         return std::string("(output ended)");
     });
     if (read.wait_for(std::chrono::seconds(guardSeconds)) != std::future_status::ready) {
-        ADD_FAILURE() << "hang guard: no line \"" << prefix << "\" within " << guardSeconds << " s";
         program.mKill();
+        read.get();
+        return "(hang guard: no line \"" + prefix + "\" within " + std::to_string(guardSeconds) + " s)";
     }
     return read.get();
 }
@@ -115,8 +114,8 @@ public:
 
     // Creates a character of the name, its account of the same name, through
     // the database's create (14); the answer as Ask gives it.
-    nStoredProcedureArguments::tCharacterRequest::tCharacterResponse CreateCharacter(
-        const tRefPtr<nSwitch::tAddress>& database, const std::string& name)
+    nStoredProcedureArguments::tCharacterRequest::tCharacterResponse
+    CreateCharacter(const tRefPtr<nSwitch::tAddress>& database, const std::string& name)
     {
         using nStoredProcedureArguments::tCharacterRequest;
         tCharacterRequest request;
