@@ -75,7 +75,7 @@ function(qv_library name)
         # under GoogleTest's main) set the registries and singletons clean before each test.
         # A library's window suites wait for the virtual display while a program test holds
         # it (minutes), so their limit is the program tests' own.
-        qv_discover_suites(${name}_tests PROPERTIES TIMEOUT 900)
+        qv_discover_suites(${name}_tests PROPERTIES TIMEOUT 1800)
     endif()
 endfunction()
 
