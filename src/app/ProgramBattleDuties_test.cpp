@@ -101,7 +101,7 @@ protected:
 // manoeuvres toggle. Each click posts its command once. Last the helm's speed bar: a
 // click on its track at a quarter orders that speed, its thumb dragged on to three
 // quarters a higher one, and the ship flies.
-TEST_P(ProgramBattleDuties, TheDefenceAndHelmTogglesAndTheTractorRadioReachTheShip)
+TEST_P(ProgramBattleDuties, TheDefenceAndHelmTogglesTheTractorRadioAndTheSpeedBarReachTheShip)
 {
     // The speed bar's track from (12, 160) of the helm panel, 120 pixels long.
     constexpr tPoint kSpeedQuarter = {12 + 30, 60 + 160};
@@ -150,7 +150,7 @@ TEST_P(ProgramBattleDuties, TheDefenceAndHelmTogglesAndTheTractorRadioReachTheSh
 // priorities while it refreshes for two seconds of the battle. The engines' slider
 // dragged to its right end gives them the first priority (1) at the panel's next update,
 // dragged back to its left end the last (5) again.
-TEST_P(ProgramBattleDuties, TheSystemButtonsTheWeaponButtonsAndTheEnergyPanel)
+TEST_P(ProgramBattleDuties, TheSystemButtonsTheWeaponButtonsAndTheEnergySliders)
 {
     // The engines' slider: its track from (72, 46) of the panel, 60 pixels long, its
     // thumb centred on the track's point of the value (15 pixels a step of 0 to 4, for
