@@ -1,7 +1,8 @@
 // The game program (its probe copy) heard through the audio library's wave back end,
 // which writes what the mixer renders to a file at the pace of real time: the menu's
 // music at the set-up menu, the music director's battle music once the battle runs, and,
-// with the music turned off, the fire key's sound.
+// with the music turned off, the fire key's sound and the raise sound of the shields the
+// red alert key brings up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -145,6 +147,46 @@ TEST_P(ProgramBattleSound, TheMenuAndBattleMusicAndTheFireKeysSoundAreHeard)
 }
 
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattleSound, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
+
+// With the music turned off, the red alert key raises the player's shields, which come up
+// once the generator has charged (some seconds at the normal game speed): from the moment
+// the probe sees a shield standing, their raise sound is heard.
+class ProgramShieldSound : public ProgramBattleSound {};
+
+TEST_P(ProgramShieldSound, RaisingTheShieldsIsHeard)
+{
+    ChangeSetting("MusicVolume=50", "MusicVolume=0");
+    uintmax_t shields[2] = {};
+    std::vector<tBattleStep> steps = ToTheRunningBattle();
+    steps.push_back({"red-alert", [this](uint64_t) { fInput.mPressKey("r"); },
+                     [](const std::string& output, const tScreenshot&) { return Holds(output, "alert 2\n"); }});
+    // The first line that counts a standing shield marks the segment's start.
+    steps.push_back({"shields", nullptr, [this, &shields](const std::string& output, const tScreenshot&) {
+                         if (shields[0] == 0) {
+                             static const std::regex kStanding("(^|\n)shields [1-6]\n");
+                             if (!std::regex_search(output, kStanding))
+                                 return false;
+                             shields[0] = std::max<uintmax_t>(WaveBytes(), 1);
+                         }
+                         shields[1] = WaveBytes();
+                         return shields[1] >= shields[0] + kBytesPerSecond;
+                     }});
+    RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "shields", steps);
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(Holds(fRun.fOutput, "no sound device")) << fRun.fOutput;
+    // The shields were down until the alert.
+    const size_t first = fRun.fOutput.find("\nshields ");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(fRun.fOutput.compare(first, 11, "\nshields 0\n"), 0);
+    const std::vector<int16_t> samples = nPlatform::ReadWaveSamples(fWave);
+    const uintmax_t offset = DataOffset();
+    ASSERT_GE(samples.size() * 2 + offset, shields[1]);
+    EXPECT_GT(Peak(samples, offset, shields), kHeard);
+}
+
+INSTANTIATE_TEST_SUITE_P(GLView, ProgramShieldSound, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramShieldSound, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
 
 }  // namespace
 

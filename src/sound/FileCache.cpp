@@ -230,6 +230,28 @@ uint32_t tBasicFileMirror::mRead(void* buffer, uint32_t count)
     return got;
 }
 
+bool tBasicFileMirror::mSeek(int32_t offset)
+{
+    const uint32_t at = fSource->mTell();
+    if (offset < 0 || static_cast<uint32_t>(offset) < at)
+        return fSource->mSeek(offset);
+    return mSeekRelative(static_cast<int32_t>(static_cast<uint32_t>(offset) - at));
+}
+
+bool tBasicFileMirror::mSeekRelative(int32_t offset)
+{
+    if (offset < 0)
+        return fSource->mSeekRelative(offset);
+    uint8_t buffer[512];
+    for (uint32_t left = static_cast<uint32_t>(offset); left > 0;) {
+        const uint32_t step = std::min<uint32_t>(left, sizeof buffer);
+        if (mRead(buffer, step) != step)
+            return false;
+        left -= step;
+    }
+    return true;
+}
+
 uint32_t tBasicFileMirror::mWrite(const void*, uint32_t)
 {
     throw GenericException();

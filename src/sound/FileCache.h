@@ -112,8 +112,12 @@ public:
     uint32_t mWrite(const void* buffer, uint32_t count) override;
     uint32_t mTell() override { return fSource->mTell(); }
     uint32_t mSize() override { return fSource->mSize(); }
-    bool mSeek(int32_t offset) override { return fSource->mSeek(offset); }
-    bool mSeekRelative(int32_t offset) override { return fSource->mSeekRelative(offset); }
+    // A seek forward reads through the skipped bytes, copying them, so that the copy
+    // keeps every byte of the source from where the mirror began (a sound's header skips
+    // the chunks it does not play); false when the source ends first. A seek back is the
+    // source's alone.
+    bool mSeek(int32_t offset) override;
+    bool mSeekRelative(int32_t offset) override;
     bool mSeekFromEnd(int32_t offset) override { return fSource->mSeekFromEnd(offset); }
 
 private:

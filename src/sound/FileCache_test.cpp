@@ -175,4 +175,34 @@ TEST(FileCacheTest, TheMirrorCopiesWhatItReads)
     EXPECT_EQ(cached, bytes);
 }
 
+// A header skips chunks it does not play: the copy still holds them, so a sound read from
+// the cache later finds the same bytes where the archive had them.
+TEST(FileCacheTest, TheMirrorCopiesWhatASeekForwardSkips)
+{
+    nPlatform::tTestFolder folder;
+    SetCRTFileRootForTesting(folder.Path());
+    std::vector<uint8_t> bytes = Pattern(2000);
+    nTestFiles::WriteBytes(folder / "source.wav", bytes);
+    tBasicFileCacheStore store;
+    auto copy = store.CreateForWrite(9, 0);
+    std::unique_ptr<tBasicFile> source(GetCrtFileSystem());
+    ASSERT_TRUE(source->mOpenRead("source.wav"));
+    tBasicFileMirror mirror(source.get(), copy.get());
+    std::vector<uint8_t> got(2000);
+    EXPECT_EQ(mirror.mRead(got.data(), 12), 12u);
+    EXPECT_TRUE(mirror.mSeekRelative(1000));
+    EXPECT_EQ(mirror.mTell(), 1012u);
+    EXPECT_TRUE(mirror.mSeek(1100));
+    EXPECT_EQ(mirror.mRead(got.data() + 1100, 800), 800u);
+    // Past the end: refused, what there was copied.
+    EXPECT_FALSE(mirror.mSeekRelative(500));
+    EXPECT_TRUE(mirror.mClose());
+    ASSERT_EQ(store.GetEntrySize(9), 2000u);
+    auto reader = store.OpenForRead(9);
+    ASSERT_NE(reader, nullptr);
+    std::vector<uint8_t> cached(2000);
+    EXPECT_EQ(reader->mRead(cached.data(), 2000), 2000u);
+    EXPECT_EQ(cached, bytes);
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 // from 1 (0: nothing started), music is chosen by 16-bit category. Main thread only.
 #include <cstdint>
 
+class tSoundWorld;
+
 class tSndMgr_Base {
 public:
     tSndMgr_Base() = default;
@@ -52,6 +54,10 @@ public:
     virtual void mFadeOutAll(double milliseconds, bool immediate) = 0;
     // A sound is still fading out.
     virtual bool mIsFading() = 0;
+    // What places sounds from now on: the battle's listener, sources, camera and view
+    // (null: the manager's own, which places nothing). The caller keeps it alive while it
+    // is set; a manager that places nothing ignores it.
+    virtual void mSetWorld(tSoundWorld*) {}
 };
 
 // Accepts every call and plays nothing: plays answer 1, nothing plays, the current

@@ -155,13 +155,14 @@ void tSndMgr_Miles::mSetGlobalVolume(int32_t percent)
 
 int32_t tSndMgr_Miles::mPanOf(int32_t entityId)
 {
+    tSoundWorld& world = *fWorld.load();
     double position[4] = {};
-    double halfWidth = fWorld->mViewportHalfWidth();
+    double halfWidth = world.mViewportHalfWidth();
     // No body, a point behind the eye or no viewport width: the centre, not hard left.
-    if (halfWidth == 0.0 || !fWorld->mProject(entityId, position) || !(position[3] > 0.0))
+    if (halfWidth == 0.0 || !world.mProject(entityId, position) || !(position[3] > 0.0))
         return 64;
     double x = position[0] / position[3];
-    double t = std::trunc((x - fWorld->mViewportCentreX()) * 100.0 / halfWidth);
+    double t = std::trunc((x - world.mViewportCentreX()) * 100.0 / halfWidth);
     int32_t side = static_cast<int32_t>(std::clamp(t, -100.0, 100.0));
     return ((side + 100) * 127 + 1) / 200;
 }
@@ -173,14 +174,15 @@ void tSndMgr_Miles::mPlace(int32_t soundId, int32_t entityId, int32_t percent, i
         volume = percent * 127 / 100;
         return;
     }
-    int32_t listener = fWorld->mPlayerShip();
-    int32_t mode = fWorld->mCameraMode();
+    tSoundWorld& world = *fWorld.load();
+    int32_t listener = world.mPlayerShip();
+    int32_t mode = world.mCameraMode();
     if (mode == 3 || mode == 4) {
-        int32_t target = fWorld->mPlayerTarget();
-        if (fWorld->mEntityExists(target))
+        int32_t target = world.mPlayerTarget();
+        if (world.mEntityExists(target))
             listener = target;
     }
-    double distance = fWorld->mSurfaceDistance(entityId, listener);
+    double distance = world.mSurfaceDistance(entityId, listener);
     volume = percent;
     if (distance >= 0.0) {
         int32_t attenuation = static_cast<int32_t>(std::lround(127.0 - distance / 3.5));
@@ -455,7 +457,7 @@ void tSndMgr_Miles::mFadeMusic(double milliseconds, bool immediate)
             music.fFading = true;
             music.fFadeLength = static_cast<uint32_t>(milliseconds * 1000.0);
             music.fFadeElapsed = 0;
-            music.fFadeLast = fWorld->mPausableMicros();
+            music.fFadeLast = fWorld.load()->mPausableMicros();
         }
     } else {
         fMusic.SetClosing();
@@ -477,7 +479,7 @@ void tSndMgr_Miles::mFadeOutAll(double milliseconds, bool immediate)
             c.fFading = true;
             c.fFadeLength = static_cast<uint32_t>(milliseconds * 1000.0);
             c.fFadeElapsed = 0;
-            c.fFadeLast = fWorld->mPausableMicros();
+            c.fFadeLast = fWorld.load()->mPausableMicros();
         }
     }
     if (immediate || milliseconds < 0.1) {

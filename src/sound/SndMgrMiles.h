@@ -153,11 +153,13 @@ public:
     // One pass of the service loop; true when it found something to start or replace.
     bool mServicePass();
 
-    // Set before mInit: the output (OpenAL by default), the world, the factory of the
-    // archive files (null: the C runtime's), and whether a service thread runs (tests
-    // that drive mServicePass themselves turn it off).
+    // The world may change at any time (the battle screen sets its own while it runs);
+    // the service thread reads its clocks.
+    void mSetWorld(tSoundWorld* world) override { fWorld.store(world ? world : &fDefaultWorld); }
+    // Set before mInit: the output (OpenAL by default), the factory of the archive files
+    // (null: the C runtime's), and whether a service thread runs (tests that drive
+    // mServicePass themselves turn it off).
     void mSetOutput(nPlatform::tMixer::eOutput output) { fOutput = output; }
-    void mSetWorld(tSoundWorld* world) { fWorld = world ? world : &fDefaultWorld; }
     void mSetFileFactory(tBasicFileFactory factory) { fFileFactory = factory; }
     void mSetServiceThread(bool run) { fRunServiceThread = run; }
 
@@ -210,7 +212,7 @@ private:
     nPlatform::tMixer fMixer;
     nPlatform::tMixer::eOutput fOutput = nPlatform::tMixer::eOutput::kOpenAl;
     tSoundWorld fDefaultWorld;
-    tSoundWorld* fWorld = &fDefaultWorld;
+    std::atomic<tSoundWorld*> fWorld{&fDefaultWorld};
     tBasicFileFactory fFileFactory = nullptr;
     bool fRunServiceThread = true;
 

@@ -87,7 +87,7 @@ bool tSndMgr_Miles::mServicePass()
                 fMusic.Forget();
         }
     }
-    double now = fWorld->mApplicationMicros();
+    double now = fWorld.load()->mApplicationMicros();
     if (now - fLastServe >= kServePeriodMicros) {
         fLastServe = now;
         fMixer.Serve();
@@ -249,7 +249,7 @@ bool tSndMgr_Miles::mStepFade(int32_t channel)
 {
     tChannel& c = fChannelTable[channel];
     int32_t target = c.fMusic ? fMusicVolume.load() * 127 / 100 : c.fRequest.fVolume;
-    double now = fWorld->mPausableMicros();
+    double now = fWorld.load()->mPausableMicros();
     c.fFadeElapsed += static_cast<uint32_t>(std::max(0.0, now - c.fFadeLast));
     if (c.fFadeElapsed >= c.fFadeLength) {
         bool music = c.fMusic;

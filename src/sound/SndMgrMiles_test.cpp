@@ -276,6 +276,26 @@ TEST_F(SndMgrMilesTest, ShortSoundsAreReadFromTheArchiveOnce)
     EXPECT_EQ(fManager.mGetCachedEntries(), 1u);
 }
 
+// The sample files carry a chunk the header skips: the cached copy keeps it, so the second
+// play, read from memory, sounds as the first did.
+TEST_F(SndMgrMilesTest, AShortSoundPlayedAgainFromTheCacheSoundsTheSame)
+{
+    Start();
+    std::vector<std::vector<int16_t>> plays;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(fManager.mPlay(1, -1), 0u);
+        fManager.mServicePass();
+        fManager.mServicePass();
+        plays.push_back(Render(200));
+        ASSERT_TRUE(RunUntilQuiet());
+    }
+    EXPECT_EQ(fManager.mGetCachedEntries(), 1u);
+    const std::vector<int16_t> pattern = nSndTest::ShortSamples();
+    for (const std::vector<int16_t>& out : plays)
+        for (size_t i = 0; i < pattern.size(); ++i)
+            ASSERT_EQ(out[2 * i], pattern[i]) << i;
+}
+
 TEST_F(SndMgrMilesTest, TheCacheIsTrimmedToItsLimit)
 {
     Start();

@@ -1,6 +1,7 @@
 #include "tools/sndgen/ManifestIds.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -28,6 +29,10 @@ tIdList ParseIdList(const std::string& text, const std::string& file)
 {
     tIdList list;
     list.fFile = file;
+    // Where each row of the sound table (sounds and voice lines alike: one table) and each
+    // music category was first listed.
+    std::map<int32_t, int> rows;
+    std::map<int32_t, int> categories;
     for (const nTools::tLine& line : nTools::SplitLines(text)) {
         std::istringstream words(line.fText);
         std::string kind;
@@ -55,8 +60,13 @@ tIdList ParseIdList(const std::string& text, const std::string& file)
                                  : nTools::ParseNumber(range.substr(dash + 1), first,
                                                        std::min(first + kMaxRange - 1, kMaxListedId), "last id",
                                                        file, line.fNumber);
+        std::map<int32_t, int>& listed = id.fKind == tRequiredId::tKind::kMusic ? categories : rows;
         for (int64_t n = first; n <= last; ++n) {
             id.fId = static_cast<int32_t>(n);
+            if (const auto [at, added] = listed.emplace(id.fId, line.fNumber); !added)
+                nTools::FailAt(file, line.fNumber,
+                               std::string(KindName(id.fKind)) + " " + std::to_string(id.fId) +
+                                   " is listed before, on line " + std::to_string(at->second) + ": one id is one row");
             list.fIds.push_back(id);
         }
     }

@@ -8,7 +8,9 @@
 //   music <number>   a music category with at least one track
 //   <kind> <first>-<last>   every id of the range, both ends included
 //
-// Blank lines and '#' lines are comments.
+// Blank lines and '#' lines are comments. A sound or voice id listed twice (in either
+// kind: both are rows of the one sound table), or a music category listed twice, is
+// refused.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,7 +31,8 @@ struct tIdList {
     std::vector<tRequiredId> fIds;
 };
 
-// The list of a text; file names it in errors ("file:line: what").
+// The list of a text; file names it in errors ("file:line: what"), a malformed line or an
+// id listed twice failing it.
 tIdList ParseIdList(const std::string& text, const std::string& file);
 
 // Fails (tToolError) naming every id of the list the manifest does not make, each with

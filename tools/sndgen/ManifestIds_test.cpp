@@ -34,7 +34,7 @@ TEST(ManifestIdsTest, TheSampleManifestMakesEveryIdTheBattlePlays)
     for (const nSndGen::tRequiredId& id : ids.fIds)
         ++counts[id.fKind];
     EXPECT_GE(counts[nSndGen::tRequiredId::tKind::kSound], 30);
-    EXPECT_GE(counts[nSndGen::tRequiredId::tKind::kVoice], 6 + 4 * 90);
+    EXPECT_GE(counts[nSndGen::tRequiredId::tKind::kVoice], 4 * 90);
     EXPECT_GE(counts[nSndGen::tRequiredId::tKind::kMusic], 40);
     EXPECT_EQ(nToolTest::ErrorOf([&] { nSndGen::CheckManifestIds(manifest, ids); }), "no error");
 }
@@ -95,6 +95,11 @@ const tMissingCase kBadLists[] = {
     {"\nsound x\n", "ids:2:"},
     {"sound 9-4\n", "ids:1:"},
     {"music 1-999999\n", "ids:1:"},
+    // One row of the sound table is one sound: a voice line and a sound on the same id
+    // would clash.
+    {"voice 101-106\nsound 100-111\n", "ids:2: sound 101 is listed before, on line 1"},
+    {"sound 5\n\nsound 5\n", "ids:3: sound 5 is listed before, on line 1"},
+    {"music 3\nmusic 2-4\n", "ids:2: music category 3 is listed before"},
 };
 
 class ManifestIdsBadListTest : public ::testing::TestWithParam<tMissingCase> {};

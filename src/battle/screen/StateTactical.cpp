@@ -184,6 +184,7 @@ bool tState_Tactical::Enter()
     }
 
     services.mCamera().Reset(2);
+    SndMgr()->mSetWorld(&fSoundWorld);
     MusicDirectorStart();
     SndMgr()->mPlayMusic(row.fMusic);
 
@@ -494,6 +495,8 @@ bool tState_Tactical::Exit()
 {
     tBattleScreenServices& services = Services();
     const int32_t race = services.mGetPlayerRace();
+    // The world's entities go with the battle: what plays from now on is placed nowhere.
+    SndMgr()->mSetWorld(nullptr);
     fInputFilter.mSetMouseMode(kMouseModeNormal);
     services.mShowStandardCursor(race);
     for (t3DVisual*& model : gValues.fModels)

@@ -14,6 +14,7 @@
 
 #include "app/GameState.h"
 #include "battle/screen/BattleScreenServices.h"
+#include "battle/screen/BattleSoundWorld.h"
 #include "battle/screen/EntityParamEditor.h"
 #include "battle/screen/TacticalInputFilter.h"
 #include "battle/screen/TacticalRecords.h"
@@ -239,6 +240,8 @@ private:
     };
 
     tWindowRect fViewport;
+    // Set on the sound manager from Enter to Exit.
+    tBattleSoundWorld fSoundWorld{[this] { return fViewport; }};
     std::unique_ptr<tTacticalInterface> fInterface;
     tVector3 fHoverPoint{0.0f, 0.0f, 0.0f};
     bool fHoverValid = false;

@@ -14,7 +14,8 @@
 // camera manager's camera, lock and eye, whole units), "ship speed S heading H steers G"
 // (the player's ship's flown speed, whole, its heading and the heading its helm steers
 // for, in 64ths of a turn), "target T" (its
-// target's id), "alert A" (its systems' alert level), "layout NAME slide S" (the battle
+// target's id), "alert A" (its systems' alert level), "shields N" (how many of its
+// shields stand), "layout NAME slide S" (the battle
 // interface's layout and slide state, with " moving" after it while the panels slide),
 // "time TEXT" (its game-time text), "view L T R B"
 // (the 3D view's rectangle as the interface leaves it), "panel N" (the current duty
@@ -73,6 +74,7 @@
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "states/FrontEndServices.h"
 #include "ui/MapControl.h"
@@ -207,6 +209,8 @@ private:
             mPrintChanged(2, "target " + std::to_string(ship->GetTargetID()));
             if (tShipSystems* systems = ship->GetSystems()) {
                 mPrintChanged(3, "alert " + std::to_string(systems->GetAlertState()));
+                if (const tShieldGroup* shields = systems->GetShieldGroup())
+                    mPrintChanged(kShieldsLine, "shields " + std::to_string(shields->CountShieldsUp()));
                 if (const tShuttleBaySystem* bay = systems->GetShuttleBay())
                     mPrintBay(*bay);
                 if (const tBridgeGroupSystem* bridges = systems->GetBridgeGroup())
@@ -357,6 +361,8 @@ private:
 
     // The keys of the duty panels' lines.
     static constexpr size_t kDutyLine = 20;
+    // The key of the shields' line, after them.
+    static constexpr size_t kShieldsLine = kDutyLine + 6;
     std::vector<std::string> fLast;
     double fNextRects = 0.0;
     std::string fMission;
