@@ -207,7 +207,10 @@ private:
     std::vector<tRect16> fAreas;
 };
 
-void BM_BattleFrameWithInterface(benchmark::State& state)
+// Runs work with the frame's parts and the software view on an 800 x 600 memory surface,
+// or reports which of them is missing.
+template <class tWork>
+void WithSoftwareView(benchmark::State& state, tWork work)
 {
     tFrameBench bench;
     if (bench.Error() != nullptr) {
@@ -219,23 +222,29 @@ void BM_BattleFrameWithInterface(benchmark::State& state)
         state.SkipWithError("no software view");
         return;
     }
-    tSWView3D& view = *software;
-    std::chrono::steady_clock::duration oursTime{};
-    const auto ours = [&] {
-        const auto start = std::chrono::steady_clock::now();
+    work(bench, *software);
+}
+
+void BM_BattleFrameWithInterface(benchmark::State& state)
+{
+    WithSoftwareView(state, [&state](tFrameBench& bench, tSWView3D& view) {
+        std::chrono::steady_clock::duration oursTime{};
+        const auto ours = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            bench.Draw(view);
+            oursTime += std::chrono::steady_clock::now() - start;
+        };
+        const auto withoutThem = [&] { bench.Draw3DOnly(view); };
+        nBench::Ratio(
+            state, [&] { nBench::RunOurs(ours); }, [&] { nBench::RunBaseline(withoutThem); }, "frame_over_3d_only");
         bench.Draw(view);
-        oursTime += std::chrono::steady_clock::now() - start;
-    };
-    const auto withoutThem = [&] { bench.Draw3DOnly(view); };
-    nBench::Ratio(
-        state, [&] { nBench::RunOurs(ours); }, [&] { nBench::RunBaseline(withoutThem); }, "frame_over_3d_only");
-    bench.Draw(view);
-    if (!bench.LayoutInFrame(view))
-        state.SkipWithError("the layout is not in the frame");
-    state.counters["areas"] = static_cast<double>(bench.Areas());
-    state.counters["boxes"] = static_cast<double>(bench.Boxes());
-    const double seconds = std::chrono::duration<double>(oursTime).count();
-    state.counters["frames_per_second"] = seconds > 0.0 ? static_cast<double>(state.iterations()) / seconds : 0.0;
+        if (!bench.LayoutInFrame(view))
+            state.SkipWithError("the layout is not in the frame");
+        state.counters["areas"] = static_cast<double>(bench.Areas());
+        state.counters["boxes"] = static_cast<double>(bench.Boxes());
+        const double seconds = std::chrono::duration<double>(oursTime).count();
+        state.counters["frames_per_second"] = seconds > 0.0 ? static_cast<double>(state.iterations()) / seconds : 0.0;
+    });
 }
 BENCHMARK(BM_BattleFrameWithInterface)->Unit(benchmark::kMillisecond);
 
@@ -276,17 +285,8 @@ void RunSteppedFrames(benchmark::State& state, tFrameBench& bench, tView3DExt& v
 // The software view (one thread) on a memory surface. Goal: 60 frames a second or more.
 void BM_BattleFramesSoftwareView(benchmark::State& state)
 {
-    tFrameBench bench;
-    if (bench.Error() != nullptr) {
-        state.SkipWithError(bench.Error());
-        return;
-    }
-    nSWViewTest::tSoftwareViewOnMemory software(kWidth, kHeight, true, tGLPixFmt(kPixFmtRGB565));
-    if (!software.mOpened()) {
-        state.SkipWithError("no software view");
-        return;
-    }
-    RunSteppedFrames(state, bench, *software, 60.0);
+    WithSoftwareView(state,
+                     [&state](tFrameBench& bench, tSWView3D& view) { RunSteppedFrames(state, bench, view, 60.0); });
 }
 BENCHMARK(BM_BattleFramesSoftwareView)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
