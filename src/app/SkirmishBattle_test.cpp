@@ -5,11 +5,11 @@
 // battle against the hand-picked computer ships. There the nearest-enemy key selects a
 // computer ship (the player's empire's reticle over it on the GL view, the corner
 // brackets of its rectangle on the software view, read while paused), the speed key
-// speeds the ship up, the red alert key raises the alert and the duty panels change for
-// it, the fire key reaches the battle as the order to fire, the top-down camera's key
-// changes the camera and the view, and the pause key shows the pause sign and takes it
-// away again. Each step is read back from the X server, checked at known points and kept
-// as a PNG.
+// speeds the ship up, the alert element's radio orders yellow and then red alert (the
+// clicked item shown chosen, the duty panels changed for red alert), the fire key
+// reaches the battle as the order to fire, the top-down camera's key changes the camera
+// and the view, and the pause key shows the pause sign and takes it away again. Each
+// step is read back from the X server, checked at known points and kept as a PNG.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,6 +64,27 @@ bool Brackets(const std::string& output, const tScreenshot& shot, long target)
     return Near(shot.At(static_cast<int32_t>(rect[0] + 1), static_cast<int32_t>(rect[1] + 1)), kHudColourA);
 }
 
+// The alert element's radio items in the window: where a click chooses each (its square's
+// centre) and where its colour is read (inside its square, above and left of the
+// pointer), and their colours chosen and not.
+constexpr int32_t kAlertYellow[2] = {514, 68};
+constexpr int32_t kAlertRed[2] = {584, 68};
+constexpr int32_t kAlertYellowColour[2] = {509, 63};
+constexpr int32_t kAlertRedColour[2] = {579, 63};
+constexpr uint32_t kItemChosen = 0x20C040;
+constexpr uint32_t kItemNotChosen = 0x606060;
+
+// Whether the yellow and the red item show chosen; neither when one is in neither colour.
+std::pair<bool, bool> AlertItems(const tScreenshot& shot)
+{
+    const uint32_t yellow = shot.At(kAlertYellowColour[0], kAlertYellowColour[1]);
+    const uint32_t red = shot.At(kAlertRedColour[0], kAlertRedColour[1]);
+    if ((!Near(yellow, kItemChosen) && !Near(yellow, kItemNotChosen)) ||
+        (!Near(red, kItemChosen) && !Near(red, kItemNotChosen)))
+        return {false, false};
+    return {Near(yellow, kItemChosen), Near(red, kItemChosen)};
+}
+
 class SkirmishBattle : public nProgramTest::tProgramBattleSteps {
 protected:
     SkirmishBattle() : tProgramBattleSteps("SkirmishBattle") {}
@@ -106,6 +127,12 @@ protected:
                                     nProgramTest::BattleView(shot) && nProgramTest::ShowsShipInTheView(shot);
                          }});
         return steps;
+    }
+
+    // A click at a point of the window (the battle's layout fills it).
+    std::function<void(uint64_t)> ClickAt(const int32_t (&at)[2])
+    {
+        return [this, x = at[0], y = at[1]](uint64_t window) { fInput.mClick(window, x, y); };
     }
 
     tScreenshot fBefore;
@@ -156,12 +183,18 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
                          const std::vector<long> now = LastNumbers(output, "ship speed ");
                          return Holds(output, "cmd 0x1000D ") && !now.empty() && now[0] > speed;
                      }});
-    // Red alert: the alert state the probe prints, and the panels redrawn for it.
-    steps.push_back(
-        {"red-alert", nProgramTest::RoadKey(fInput, "r"), [&](const std::string& output, const tScreenshot& shot) {
-             return Holds(output, "alert 2\n") &&
-                    nProgramTest::DiffersInWindow(fBefore, shot, 0, 0, kBattleViewLeft, shot.fHeight);
-         }});
+    // The alert radio of the alert element: yellow, then red alert by a click on its item.
+    // The clicked item shows chosen, the other not; the alert the probe prints; at red
+    // alert the panels are redrawn for it.
+    steps.push_back({"yellow-alert", ClickAt(kAlertYellow), [&](const std::string& output, const tScreenshot& shot) {
+                         return Holds(output, "cmd 0x1000F ") && Holds(output, "alert 1\n") &&
+                                AlertItems(shot) == std::make_pair(true, false);
+                     }});
+    steps.push_back({"red-alert", ClickAt(kAlertRed), [&](const std::string& output, const tScreenshot& shot) {
+                         return Holds(output, "cmd 0x10010 ") && Holds(output, "alert 2\n") &&
+                                AlertItems(shot) == std::make_pair(false, true) &&
+                                nProgramTest::DiffersInWindow(fBefore, shot, 0, 0, kBattleViewLeft, shot.fHeight);
+                     }});
     // The fire key: the battle screen takes it as the order to fire the selected weapons.
     steps.push_back(
         {"fire", nProgramTest::RoadKey(fInput, "z"), [&](const std::string& output, const tScreenshot& shot) {
