@@ -148,13 +148,13 @@ TEST_P(ProgramBattleDuties, TheDefenceAndHelmTogglesTheTractorRadioAndTheSpeedBa
 // while their systems are whole (the schematic offers only what needs repair); the
 // weapons panel shows its beam buttons; opening the energy panel keeps the ship's
 // priorities while it refreshes for two seconds of the battle. The engines' slider
-// dragged to its right end gives them the first priority (1) at the panel's next update,
+// dragged to its right end gives them priority 0 (no power) at the panel's next update,
 // dragged back to its left end the last (5) again.
 TEST_P(ProgramBattleDuties, TheSystemButtonsTheWeaponButtonsAndTheEnergySliders)
 {
     // The engines' slider: its track from (72, 46) of the panel, 60 pixels long, its
-    // thumb centred on the track's point of the value (15 pixels a step of 0 to 4, for
-    // priorities 5 to 1).
+    // thumb centred on the track's point of the value (12 pixels a step of 0 to 5, for
+    // priorities 5 to 0).
     constexpr tPoint kEngineSliderLeft = {72, 60 + 46};
     constexpr tPoint kEngineSliderRight = {72 + 60, 60 + 46};
     constexpr uint32_t kThumb = 0xE0A020;
@@ -189,7 +189,7 @@ TEST_P(ProgramBattleDuties, TheSystemButtonsTheWeaponButtonsAndTheEnergySliders)
                   }),
             Drag("a3-energy-engines-low", kEngineSliderLeft, {kEngineSliderRight.first + 20, kEngineSliderRight.second},
                  [&](const std::string& output, const tScreenshot& shot) {
-                     return Holds(output, "priorities 5 1 5 5 5\n") &&
+                     return Holds(output, "priorities 5 0 5 5 5\n") &&
                             Near(shot.At(kEngineSliderRight.first, kEngineSliderRight.second), kThumb);
                  }),
             Drag("a3-energy-engines-high", kEngineSliderRight, {kEngineSliderLeft.first - 20, kEngineSliderLeft.second},
@@ -204,7 +204,7 @@ TEST_P(ProgramBattleDuties, TheSystemButtonsTheWeaponButtonsAndTheEnergySliders)
     const size_t energy = output.find("duty 0x10115\n");
     ASSERT_NE(energy, std::string::npos);
     // The first change after the panel opened is the drag's.
-    EXPECT_EQ(output.find("priorities", energy), output.find("priorities 5 1 5 5 5\n", energy))
+    EXPECT_EQ(output.find("priorities", energy), output.find("priorities 5 0 5 5 5\n", energy))
         << "the priorities changed once the energy panel opened\n"
         << output;
 }

@@ -136,8 +136,9 @@ TEST_P(PresetPriorities, APriorityGoesToItsClassAndItsControlShowsFiveLessIt)
     EXPECT_EQ(shown, c.fShown);
 }
 
-// A priority the set refuses leaves the set's as it was; the control shows 5 less the
-// preset's priority all the same.
+// Priority 0 is stored (the class then gets no power); one the set refuses (above 5 or
+// outside a byte) leaves the set's as it was, and the control shows 5 less the preset's
+// priority all the same.
 INSTANTIATE_TEST_SUITE_P(
     Classes, PresetPriorities,
     testing::Values(tPriorityCase{"Engine", "RedAlertEnginePriority", 1, 65634, "2", 2, 3},
@@ -147,8 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
                     tPriorityCase{"ElectronicWarfare", "RedAlertEWPriority", 2, 65638, "2", 2, 3},
                     tPriorityCase{"EngineOfLowByteTwo", "RedAlertEnginePriority", 1, 65634, "258", 5, -253},
                     tPriorityCase{"EngineNegative", "RedAlertEnginePriority", 1, 65634, "-3", 5, 8},
-                    tPriorityCase{"EngineZero", "RedAlertEnginePriority", 1, 65634, "0", 5, 5},
-                    tPriorityCase{"TractorZero", "RedAlertTractorPriority", 3, 65637, "0", 5, 5}),
+                    tPriorityCase{"EngineSix", "RedAlertEnginePriority", 1, 65634, "6", 5, -1},
+                    tPriorityCase{"EngineZero", "RedAlertEnginePriority", 1, 65634, "0", 0, 5},
+                    tPriorityCase{"TractorZero", "RedAlertTractorPriority", 3, 65637, "0", 0, 5}),
     CaseName<tPriorityCase>);
 
 struct tLetterCase {
@@ -298,10 +300,9 @@ protected:
 
     static std::string Saved()
     {
-        std::string text =
-            "[CA]\r\nRedAlertOverride=1\r\nRedAlertEnginePriority=2\r\nRedAlertWeaponPriority=5\r\n"
-            "RedAlertShieldPriority=5\r\nRedAlertTractorPriority=5\r\nRedAlertEWPriority=5\r\n"
-            "RedAlertShieldReinforcement=3\r\n";
+        std::string text = "[CA]\r\nRedAlertOverride=1\r\nRedAlertEnginePriority=2\r\nRedAlertWeaponPriority=5\r\n"
+                           "RedAlertShieldPriority=5\r\nRedAlertTractorPriority=5\r\nRedAlertEWPriority=5\r\n"
+                           "RedAlertShieldReinforcement=3\r\n";
         for (int32_t place = 1; place <= 6; ++place)
             text += "RedAlertShield" + std::to_string(place) + "=1\r\n";
         text += "RedAlertECM=0\r\nRedAlertECCM=0\r\nRedAlertSpeed=7\r\n";
@@ -419,8 +420,7 @@ TEST_P(PresetClassNames, OnlyASafeNameIsReadOrWrittenAsASection)
 
 INSTANTIATE_TEST_SUITE_P(Names, PresetClassNames,
                          testing::Values(tNameCase{"Empty", "", false}, tNameCase{"Bracket", "A]B", false},
-                                         tNameCase{"LineBreak", "CA\r\n[X]", false},
-                                         tNameCase{"Dot", "C.A", false},
+                                         tNameCase{"LineBreak", "CA\r\n[X]", false}, tNameCase{"Dot", "C.A", false},
                                          tNameCase{"ThirtyTwo", std::string(32, 'A'), false},
                                          tNameCase{"ThirtyOne", std::string(31, 'A'), true},
                                          tNameCase{"SpacesAndMarks", "Heavy Cruiser_2-b", true}),

@@ -62,10 +62,10 @@ int32_t Truncated(double value)
     return static_cast<int32_t>(value);
 }
 
-// A priority outside a byte is one the set refuses (0), not its low byte.
+// A priority outside a byte is one the set refuses (above 5), not its low byte.
 uint8_t AsPriority(int32_t priority)
 {
-    return priority >= 0 && priority <= 0xFF ? static_cast<uint8_t>(priority) : 0;
+    return priority >= 0 && priority <= 0xFF ? static_cast<uint8_t>(priority) : 0xFF;
 }
 
 std::string NumberedKey(const char* stem, int32_t number)

@@ -256,6 +256,7 @@ public:
     int32_t GetLastInternalDamage() override;
     const tVector3* GetHitLocation(int16_t direction) override;
 
+    // Stores a class's priority, 0 (no power) to 5; a higher one is refused.
     void SetPriority(int32_t powerClass, uint8_t priority) override;
     uint8_t GetPriority(int32_t powerClass) override;
     void SetLumenarAutoFire(bool on) override;

@@ -18,6 +18,8 @@ namespace {
 constexpr int32_t kPowerClasses = 5;
 constexpr int32_t kShipSystemsPowerEngineClass = 1;
 constexpr int32_t kShipSystemsPowerShieldClass = 4;
+// The passes serve priorities 1 (first) to 5 (last); a class at priority 0 is stored but
+// never served, so it gets no power.
 constexpr uint8_t kFirstPriority = 1;
 constexpr uint8_t kLastPriority = 5;
 // The battle screen's event when the player's shields first get power.
@@ -244,8 +246,7 @@ void tShipSystemsExt::SetPowerLevel(float level)
 
 void tShipSystemsExt::SetPriority(int32_t powerClass, uint8_t priority)
 {
-    if (!IsPowerClass(powerClass) || priority < kFirstPriority || priority > kLastPriority ||
-        fPriorities[powerClass] == priority)
+    if (!IsPowerClass(powerClass) || priority > kLastPriority || fPriorities[powerClass] == priority)
         return;
     fPriorities[powerClass] = priority;
     for (tIndividualShipSystem* system = fList.First(); system != nullptr;

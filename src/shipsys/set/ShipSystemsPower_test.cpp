@@ -210,13 +210,15 @@ INSTANTIATE_TEST_SUITE_P(Power, DesiredSpeed,
 struct tPassCase {
     const char* fName;
     bool fDriven;
+    // The priorities of classes 0 to 4.
+    std::vector<int32_t> fPriorities;
     std::vector<std::string> fLog;
 };
 
 class PowerPasses : public PowerTest, public testing::WithParamInterface<tPassCase> {};
 
 // One spy of each power class 0 to 3 and the spy group (class 4, first in the list by
-// its power priority); priorities 3, 2, 1, 5, 4 for classes 0 to 4.
+// its power priority), at the case's priorities; a class at priority 0 is never served.
 TEST_P(PowerPasses, RunInPriorityOrderWithSpeedAndShieldsFittedIn)
 {
     const tPassCase& c = GetParam();
@@ -228,8 +230,11 @@ TEST_P(PowerPasses, RunInPriorityOrderWithSpeedAndShieldsFittedIn)
     };
     for (int32_t powerClass = 0; powerClass < 4; ++powerClass)
         fSet.CreateSystems(static_cast<tSystemKind>(kKindLab + powerClass), 60 + powerClass, nullptr, 0);
-    for (const auto& [powerClass, priority] : {std::pair{0, 3}, {1, 2}, {2, 1}, {3, 5}, {4, 4}})
+    for (int32_t powerClass = 0; powerClass < 5; ++powerClass) {
+        const int32_t priority = c.fPriorities[static_cast<std::size_t>(powerClass)];
         fSet.SetPriority(powerClass, static_cast<uint8_t>(priority));
+        EXPECT_EQ(fSet.GetPriority(powerClass), priority) << powerClass;
+    }
     fServices.fClockLog = &fLog;
     fSet.Update();
     EXPECT_EQ(fLog, c.fLog);
@@ -237,11 +242,18 @@ TEST_P(PowerPasses, RunInPriorityOrderWithSpeedAndShieldsFittedIn)
 
 INSTANTIATE_TEST_SUITE_P(
     Power, PowerPasses,
-    testing::Values(tPassCase{"DrivenHere", true, {"need",        "hold 0",    "hold 1",   "hold 2",   "hold 3",
-                                                   "update 2",    "speed",     "update 1", "update 0", "update 4",
-                                                   "reinforce 0", "shields 0", "update 3", "need",     "speed",
-                                                   "tick 4",      "tick 0",    "tick 1",   "tick 2",   "tick 3"}},
-                    tPassCase{"Elsewhere", false, {"need", "speed", "tick 4", "tick 0", "tick 1", "tick 2", "tick 3"}}),
+    testing::Values(
+        tPassCase{"DrivenHere", true, {3, 2, 1, 5, 4}, {"need",        "hold 0",    "hold 1",   "hold 2",   "hold 3",
+                                                        "update 2",    "speed",     "update 1", "update 0", "update 4",
+                                                        "reinforce 0", "shields 0", "update 3", "need",     "speed",
+                                                        "tick 4",      "tick 0",    "tick 1",   "tick 2",   "tick 3"}},
+        tPassCase{"ClassesAtZeroGetNoPower",
+                  true,
+                  {0, 0, 1, 5, 0},
+                  {"need", "hold 0", "hold 1", "hold 2", "hold 3", "update 2", "update 3", "need", "speed", "tick 4",
+                   "tick 0", "tick 1", "tick 2", "tick 3"}},
+        tPassCase{
+            "Elsewhere", false, {3, 2, 1, 5, 4}, {"need", "speed", "tick 4", "tick 0", "tick 1", "tick 2", "tick 3"}}),
     CaseName<tPassCase>);
 
 struct tPriorityCase {
@@ -280,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
     Power, PowerPriority,
     testing::Values(tPriorityCase{"TheCurrentValue", 1, 5, false}, tPriorityCase{"EnginesFirst", 1, 1, true},
                     tPriorityCase{"ShieldsSecond", 4, 2, true}, tPriorityCase{"ClassOutside", 5, 2, false},
-                    tPriorityCase{"PriorityZero", 1, 0, false}, tPriorityCase{"PrioritySix", 1, 6, false}),
+                    tPriorityCase{"PriorityZero", 1, 0, true}, tPriorityCase{"PrioritySix", 1, 6, false},
+                    tPriorityCase{"PriorityAByteHigh", 3, 255, false}),
     CaseName<tPriorityCase>);
 
 // Engines of 10, size class 3 (housekeeping 1.5), shields up needing 2 to stand.
