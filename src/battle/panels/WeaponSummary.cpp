@@ -117,7 +117,12 @@ void WriteWeaponSummary(tEntityShip& player, tHUDText_Base& list)
     const float speed = physical != nullptr ? physical->GetSpeed() / 10.0f : 0.0f;
     list.mClear();
 
-    std::array<tTypeSums, kImageTypes> sums{};
+    // The sums of the types met, at most one per mount, and where each type's sum is.
+    std::array<tTypeSums, kMounts> sums{};
+    std::array<int32_t, kMounts> types{};
+    std::array<int8_t, kImageTypes> slotOf;
+    slotOf.fill(-1);
+    int32_t met = 0;
     tShipSystems* set = player.GetSystems();
     for (int32_t i = 0; set != nullptr && i < kMounts; ++i) {
         tBaseWeapon* weapon = set->GetWeapon(tShipSystems::kFirstWeaponIndex + i);
@@ -126,7 +131,12 @@ void WriteWeaponSummary(tEntityShip& player, tHUDText_Base& list)
         const int32_t type = weapon->GetKind();
         if (type < 0 || type >= kImageTypes)
             continue;
-        tTypeSums& sum = sums[static_cast<size_t>(type)];
+        int8_t& slot = slotOf[static_cast<size_t>(type)];
+        if (slot < 0) {
+            slot = static_cast<int8_t>(met);
+            types[static_cast<size_t>(met++)] = type;
+        }
+        tTypeSums& sum = sums[static_cast<size_t>(slot)];
         const int32_t boxes = weapon->GetIntactBoxes();
         sum.fCount = AddWhole(sum.fCount, static_cast<float>(boxes));
         const uint8_t bracket = weapon->GetRangeBracket(distance);
@@ -168,8 +178,11 @@ void WriteWeaponSummary(tEntityShip& player, tHUDText_Base& list)
     // The bytes run blue, green, red, alpha.
     const uint32_t hudColour = 0xFF000000u | (static_cast<uint32_t>(hud[2]) << 16) |
                                (static_cast<uint32_t>(hud[1]) << 8) | static_cast<uint32_t>(hud[0]);
-    for (int32_t type = 0; type < nSchematicShadow::kImageTypes; ++type) {
-        const tTypeSums& sum = sums[static_cast<size_t>(type)];
+    // In type order.
+    std::sort(types.begin(), types.begin() + met);
+    for (int32_t i = 0; i < met; ++i) {
+        const int32_t type = types[static_cast<size_t>(i)];
+        const tTypeSums& sum = sums[static_cast<size_t>(slotOf[static_cast<size_t>(type)])];
         if (sum.fCount <= 0)
             continue;
         // "%dX " name " %d-%d (%d) "
