@@ -262,7 +262,9 @@ TEST_F(SchematicShadowTest, TheSummaryPrintsTheTablesTextsAndTheNumbersAsPrintfD
     tPart::mSelectAll();
     tPart::mStartAll();
     ASSERT_TRUE(tStrManagerPart::Instance()->mLoadFile("strings.txt", false));
-    tStagedWeapon* weapon = Staged(2, 0);
+    // Written in type order, not mount order.
+    Staged(7, 0)->SetSelected(true);
+    tStagedWeapon* weapon = Staged(2, 1);
     weapon->SetSelected(true);
     tEntityShip* enemy = Enemy({0, 0, 200});
     fShip->SetTargetID(kEnemy);
@@ -270,7 +272,8 @@ TEST_F(SchematicShadowTest, TheSummaryPrintsTheTablesTextsAndTheNumbersAsPrintfD
     for (const float z : {200.0f, 1234.56f, 98765.43f, 3.0e7f}) {
         enemy->SetPositionXYZ(0, 0, z);
         WriteWeaponSummary(*fShip, list);
-        ASSERT_EQ(list.fLines.size(), 4u);
+        ASSERT_EQ(list.fLines.size(), 5u);
+        EXPECT_NE(list.fLines[4].fText.find("X Type 7 "), std::string::npos) << list.fLines[4].fText;
         const float distance = fShip->Manager().SurfaceDistanceByID(fShip->fID, kEnemy);
         std::array<char, 128> expected{};
         std::snprintf(expected.data(), expected.size(), "Range %.1f,  at %.1f", static_cast<double>(distance / 10.0f),
