@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "Vantor/UI/Core/ObjBase.h"
@@ -51,35 +52,39 @@ struct tSlotButtons {
     std::array<tFlashShuttle*, tShuttlePanel::kRow> fOut{};
 };
 
+// The place of a button name among the sixteen: 0 to 7 for "Shuttle1" to "Shuttle8", 8 to
+// 15 for "ActShuttle1" to "ActShuttle8", -1 for any other name.
+int32_t PlaceOfName(const tString& name)
+{
+    if (name.mLength() == 0)
+        return -1;
+    const std::u16string_view text(name.mGetData(), static_cast<size_t>(name.mLength()));
+    const char16_t last = text.back();
+    if (last < u'1' || last > u'8')
+        return -1;
+    const std::u16string_view stem = text.substr(0, text.size() - 1);
+    if (stem == u"Shuttle")
+        return last - u'1';
+    if (stem == u"ActShuttle")
+        return tShuttlePanel::kRow + (last - u'1');
+    return -1;
+}
+
 tSlotButtons FindSlotButtons(const tVQXRadio& slots)
 {
-    static const std::array<tString, kChoices> kNames = [] {
-        std::array<tString, kChoices> names;
-        for (int32_t k = 0; k < tShuttlePanel::kRow; ++k) {
-            names[static_cast<size_t>(k)] = tString(("Shuttle" + std::to_string(k + 1)).c_str());
-            names[static_cast<size_t>(k + tShuttlePanel::kRow)] =
-                tString(("ActShuttle" + std::to_string(k + 1)).c_str());
-        }
-        return names;
-    }();
     tSlotButtons buttons;
     std::array<bool, kChoices> found{};
     for (tObjBase* child = slots.mGetFirstChild(); child != nullptr; child = child->mGetNext()) {
         auto* button = dynamic_cast<tVarImageBtn*>(child);
-        if (button == nullptr)
+        const int32_t place = button != nullptr ? PlaceOfName(button->mGetName()) : -1;
+        if (place < 0 || found[static_cast<size_t>(place)])
             continue;
-        const tString& name = button->mGetName();
-        for (size_t i = 0; i < kNames.size(); ++i) {
-            if (found[i] || !(name == kNames[i]))
-                continue;
-            found[i] = true;
-            auto* shuttle = dynamic_cast<tFlashShuttle*>(button);
-            if (i < static_cast<size_t>(tShuttlePanel::kRow))
-                buttons.fBay[i] = shuttle;
-            else
-                buttons.fOut[i - static_cast<size_t>(tShuttlePanel::kRow)] = shuttle;
-            break;
-        }
+        found[static_cast<size_t>(place)] = true;
+        auto* shuttle = dynamic_cast<tFlashShuttle*>(button);
+        if (place < tShuttlePanel::kRow)
+            buttons.fBay[static_cast<size_t>(place)] = shuttle;
+        else
+            buttons.fOut[static_cast<size_t>(place - tShuttlePanel::kRow)] = shuttle;
     }
     return buttons;
 }
