@@ -1,8 +1,9 @@
 // The shuttle-bay panel's tick over the sample cast: it reads the bay of the player's
 // ship, rebuilds its bay and out rows, gives each of the 16 buttons of the slots radio
-// its craft's picture (or none) and the game stage redraws them into a 16-bit memory
-// surface; against a full copy of the panel's 200 x 120 rectangle into the same surface,
-// row by row. Goal: at most 2 times.
+// its craft's picture (or none) and the game stage draws the buttons that changed into
+// a 16-bit memory surface; against a full copy of the panel's 200 x 120 rectangle into
+// the same surface, row by row. Goal: at most 2 times. In the second case craft move at
+// every tick (one ordinary shuttle more or fewer), so three buttons are drawn again.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -24,7 +25,9 @@ constexpr int32_t kWidth = 800;
 // Control area 6 of the 800 x 600 layout.
 constexpr int32_t kAreaX = 0, kAreaY = 320, kAreaWidth = 200, kAreaHeight = 120;
 
-void BM_ShuttlePanelTick(benchmark::State& state)
+// changing: every tick one ordinary shuttle more or fewer, so that the weasels and the
+// scatter pack move and their buttons are drawn again.
+void RunShuttlePanelTick(benchmark::State& state, bool changing)
 {
     nBench::tPanelCastStage<> stage;
     if (!stage.IsOpen()) {
@@ -55,7 +58,10 @@ void BM_ShuttlePanelTick(benchmark::State& state)
     }
     stage.fStage.mDrawDirty(true);
     nBench::tAreaBlit baseline(stage.fPixels, kWidth, kAreaX, kAreaY, kAreaWidth, kAreaHeight);
+    int32_t ticks = 0;
     auto ours = [&] {
+        if (changing)
+            bay.SetShuttleCount(++ticks % 2 == 0 ? 5 : 4);
         stage.fServices.fNowMicros += 300000.0;
         Area6Tick();
         stage.fStage.mDrawDirty(false);
@@ -66,6 +72,16 @@ void BM_ShuttlePanelTick(benchmark::State& state)
     UIHideScene(tString("mShuttleTypes"));
     ResetPanelOwnersForTesting();
 }
+void BM_ShuttlePanelTick(benchmark::State& state)
+{
+    RunShuttlePanelTick(state, false);
+}
 BENCHMARK(BM_ShuttlePanelTick);
+
+void BM_ShuttlePanelTickWithMovingCraft(benchmark::State& state)
+{
+    RunShuttlePanelTick(state, true);
+}
+BENCHMARK(BM_ShuttlePanelTickWithMovingCraft);
 
 }  // namespace

@@ -24,12 +24,50 @@ void tShuttleButton::mSetUp(int32_t mode, tUIShuttleBay* bay, int32_t slot, tVQX
 
 void tShuttleButton::mSetPicture(const tString* name)
 {
+    mTakePicture(name);
+}
+
+bool tShuttleButton::mTakePicture(const tString* name)
+{
+    fShownAsset = 0;
     fValue = 0;
     fBlank = 0;
-    if (name == nullptr)
+    if (name == nullptr) {
         ShowNoPicture(*this);
-    else if (mTakeTemplate(*name))
-        mInvalidate();
+        return false;
+    }
+    if (!mTakeTemplate(*name))
+        return false;
+    mInvalidate();
+    return true;
+}
+
+bool tShuttleButton::mShowsAlready(const tString* picture, int32_t mode, tUIShuttleBay* bay, int32_t slot,
+                                   const tVQXRadio* radio)
+{
+    if (fValue != 0 || fMode != mode || fBay != bay || fSlot != slot || fRadio != radio)
+        return false;
+    if (picture == nullptr)
+        return mIsBlank() && mIsDisabled();
+    return fShownAsset != 0 && mGetAssetId() == fShownAsset && !mIsBlank() && !mIsDisabled() &&
+           fShownPicture == *picture;
+}
+
+void tShuttleButton::mShowCraft(const tString* picture, int32_t mode, tUIShuttleBay* bay, int32_t slot,
+                                tVQXRadio* radio)
+{
+    if (mShowsAlready(picture, mode, bay, slot, radio))
+        return;
+    const bool taken = mTakePicture(picture);
+    if (picture != nullptr)
+        mSetDisabled(0);
+    // Only a template taken here counts as shown.
+    if (taken) {
+        fShownPicture = *picture;
+        fShownAsset = mGetAssetId();
+    }
+    mSetUp(mode, bay, slot, radio);
+    mInvalidate();
 }
 
 void tShuttleButton::mPress(tPoint16)

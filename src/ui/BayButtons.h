@@ -21,12 +21,23 @@ public:
     virtual void mSetPicture(const tString* name);
     void mSetUp(int32_t mode, tUIShuttleBay* bay, int32_t slot, tVQXRadio* radio);
     int32_t mGetSlot() const { return fSlot; }
+    // mSetPicture (null: none, else enabled), mSetUp and a redraw, as a panel's refresh
+    // gives them. A button that already shows that picture in that set-up and in its rest
+    // state would not change: it is left as it is and not drawn again.
+    void mShowCraft(const tString* picture, int32_t mode, tUIShuttleBay* bay, int32_t slot, tVQXRadio* radio);
 
 private:
+    // mSetPicture's work; true when the template was taken.
+    bool mTakePicture(const tString* name);
+    bool mShowsAlready(const tString* picture, int32_t mode, tUIShuttleBay* bay, int32_t slot, const tVQXRadio* radio);
+
     int32_t fMode = 0;
     tUIShuttleBay* fBay = nullptr;
     int32_t fSlot = 0;
     tVQXRadio* fRadio = nullptr;
+    // The template last taken by mShowCraft and the asset id it gave (0: none).
+    tString fShownPicture;
+    int32_t fShownAsset = 0;
 };
 
 class tFlashShuttle : public tShuttleButton, public tFlasher {

@@ -5,6 +5,7 @@
 // group or charge index outside the record changes nothing.
 #include <cstdint>
 
+#include "ui/ShadowFields.h"
 #include "values/Value.h"
 
 struct tWeaponStat {
@@ -35,20 +36,32 @@ public:
     // Copies the whole record and notifies, equal or not.
     virtual void mSet(tWeaponStat record);
 
-    void SetWeaponType(int32_t type);
-    void SetState(int32_t state);
-    void SetSelected(uint8_t selected);
+    // The record without a copy.
+    const tWeaponStat& Record() const { return fValue; }
+
+    // Inline: the shadows set every field of 25 records at each update.
+    void SetWeaponType(int32_t type) { SetFieldAndNotify(*this, fValue.fWeaponType, type); }
+    void SetState(int32_t state) { SetFieldAndNotify(*this, fValue.fState, state); }
+    void SetSelected(uint8_t selected) { SetFieldAndNotify(*this, fValue.fSelected, selected); }
     // Whether the weapon bears on its target.
-    void SetHighlight(uint8_t bears);
+    void SetHighlight(uint8_t bears) { SetFieldAndNotify(*this, fValue.fHighlight, bears); }
     // The weapon's health code.
-    void SetDisplayMode(int32_t code);
-    void SetBarrelCharge(int32_t barrel, float charge);
-    void SetFullCharge(float charge);
-    void SetBarrelCount(int32_t count);
-    void SetChargeFraction(float fraction);
+    void SetDisplayMode(int32_t code) { SetFieldAndNotify(*this, fValue.fDisplayMode, code); }
+    void SetBarrelCharge(int32_t barrel, float charge)
+    {
+        if (barrel >= 0 && barrel < tWeaponStat::kBarrels)
+            SetFieldAndNotify(*this, fValue.fBarrelCharge[barrel], charge);
+    }
+    void SetFullCharge(float charge) { SetFieldAndNotify(*this, fValue.fFullCharge, charge); }
+    void SetBarrelCount(int32_t count) { SetFieldAndNotify(*this, fValue.fBarrelCount, count); }
+    void SetChargeFraction(float fraction) { SetFieldAndNotify(*this, fValue.fChargeFraction, fraction); }
     // The beam mode flag.
-    void SetA3ArcCode(int32_t flag);
+    void SetA3ArcCode(int32_t flag) { SetFieldAndNotify(*this, fValue.fA3ArcCode, flag); }
     // The arc code, 0 while the arcs are hidden.
-    void SetFiringArc(int32_t code);
-    void SetGroup(int32_t group, int32_t member);
+    void SetFiringArc(int32_t code) { SetFieldAndNotify(*this, fValue.fFiringArc, code); }
+    void SetGroup(int32_t group, int32_t member)
+    {
+        if (group >= 0 && group < tWeaponStat::kGroups)
+            SetFieldAndNotify(*this, fValue.fGroups[group], member);
+    }
 };

@@ -17,7 +17,7 @@ public:
     using tRectCallback = void (*)(const tGLRect& rect, void* data);
 
     static tBltPart* Instance() { return mFindKind<tBltPart>(fInstanceCache); }
-    static bool IsAvailable() { return mProbe<tBltPart>(); }
+    static bool IsAvailable() { return mProbe<tBltPart>(fInstanceCache); }
 
     ~tBltPart() override = default;
 

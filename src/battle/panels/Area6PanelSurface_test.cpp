@@ -111,5 +111,44 @@ TEST_F(Area6PanelSurfaceTest, TheBayRowShowsEachCraftsPictureAtItsPlaceAndTheEmp
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
 
+// The rows are rebuilt at every update; a button whose craft, set-up and state stay the
+// same is not drawn again, one that changes is.
+TEST_F(Area6PanelSurfaceTest, AnUpdateRedrawsOnlyTheButtonsWhoseCraftChanged)
+{
+    fSet.fShuttleBay->SetShuttleCount(5);
+    fSet.fShuttleBay->SetWildWeaselCount(2);
+    ShowArea6PanelOfKind(kKindShuttleBay);
+    auto* panel = dynamic_cast<tShuttlePanel*>(CurrentArea6Panel());
+    ASSERT_NE(panel, nullptr);
+    fServices.fNowMicros += 1.0e6;
+    Area6Tick();
+    Draw();
+    fStage.mDrawDirty(false);
+    ASSERT_EQ(ButtonMiddle(0, 0), CraftColour(0));
+    ASSERT_EQ(ButtonMiddle(0, 5), CraftColour(2));
+    // Marks where the buttons are: a button drawn again covers its mark.
+    constexpr uint16_t kMark = 0x1234;
+    const auto mark = [&](int32_t position) {
+        fSurface.mSetPixel(kSlotsX + position * kPitch + kSide / 2, kSlotsY + kSide / 2, kMark);
+    };
+    mark(0);
+    mark(4);
+    fServices.fNowMicros += 1.0e6;
+    Area6Tick();
+    fStage.mDrawDirty(false);
+    EXPECT_EQ(ButtonMiddle(0, 0), kMark) << "nothing changed: not drawn again";
+    EXPECT_EQ(ButtonMiddle(0, 4), kMark);
+    // One ordinary shuttle fewer: the weasels move up by one place.
+    fSet.fShuttleBay->SetShuttleCount(4);
+    fServices.fNowMicros += 1.0e6;
+    Area6Tick();
+    fStage.mDrawDirty(false);
+    EXPECT_EQ(panel->BayKinds()[4], 2);
+    EXPECT_EQ(panel->BayKinds()[6], -1);
+    EXPECT_EQ(ButtonMiddle(0, 0), kMark) << "still an ordinary shuttle";
+    EXPECT_EQ(ButtonMiddle(0, 4), CraftColour(2)) << "now a weasel";
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
 }  // namespace
 }  // namespace nArea6PanelSurfaceTest

@@ -249,30 +249,32 @@ void tShadowBase::UpdateWeapon(int32_t mount, bool beamOnly)
         drivenHere = driven != nullptr && driven == GetSubject();
     }
     int32_t health = nPlayerShadow::GetWeaponHealthCode(*weapon, drivenHere);
-    std::array<float, 4> stages{};
-    for (int32_t stage = 0; stage < 4; ++stage)
-        stages[static_cast<size_t>(stage)] = nPlayerShadow::StageCharge(*weapon, stage);
+    // The four stages' charges (nPlayerShadow::StageCharge 0 to 3), read directly.
+    const std::array<float, 4> stages = {weapon->GetCharge(), weapon->GetCharge2(), weapon->GetCharge3(),
+                                         weapon->GetCharge4()};
     record.SetBarrelCharge(0, stages[0]);
     for (int32_t s = 0; s < 4; ++s)
         record.SetBarrelCharge(s + 1, stages[static_cast<size_t>(s)]);
-    const int32_t count = record.Get().fBarrelCount;
+    const int32_t count = record.Record().fBarrelCount;
+    const float maximum = weapon->GetMaxCharge();
     if (health == 0 && count > 1) {
         bool full = true;
         for (int32_t s = 1; s <= count && s <= 4; ++s)
-            full = full && stages[static_cast<size_t>(s - 1)] == weapon->GetMaxCharge();
+            full = full && stages[static_cast<size_t>(s - 1)] == maximum;
         if (!full)
             health = 3;
     }
     record.SetDisplayMode(health);
-    if (!weapon->IsLumenarKind())
-        record.SetFullCharge(weapon->GetMaxCharge());
+    const bool lumenar = weapon->IsLumenarKind();
+    if (!lumenar)
+        record.SetFullCharge(maximum);
     else
         record.SetA3ArcCode(weapon->GetMode() == 12 ? 1 : 0);
     record.SetSelected(weapon->IsSelected() ? 1 : 0);
     record.SetChargeFraction(HealthRatio(*weapon));
     record.SetHighlight(weapon->BearsOn(weapon->GetTargetID()) ? 1 : 0);
     if (weapon->IsOnLine())
-        NoteAlert(weapon->IsLumenarKind() ? 1 : 2);
+        NoteAlert(lumenar ? 1 : 2);
     AfterWeaponUpdate(mount);
 }
 

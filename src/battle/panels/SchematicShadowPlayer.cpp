@@ -83,7 +83,7 @@ void tShadowPlayer::NoteAlert(int32_t level)
 
 void tShadowPlayer::AfterWeaponUpdate(int32_t mount)
 {
-    const tWeaponStat record = Weapon(mount);
+    const tWeaponStat& record = fWeapons[static_cast<size_t>(mount)].Record();
     if (record.fSelected != 0 && record.fHighlight != 0 && record.fDisplayMode == 0)
         fFireReady = true;
 }

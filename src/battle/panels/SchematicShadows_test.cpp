@@ -2,15 +2,21 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "Vantor/Base/Part/Part.h"
+#include "Vantor/Base/StrMgr/StrManagerPart.h"
+#include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "battle/panels/MultiplePanels.h"
 #include "battle/panels/SchematicShadows.h"
 #include "battle/panels/testing/Area6Kit.h"
 #include "battle/screen/StateTactical.h"
 #include "entity/core/EntityMgr.h"
 #include "fx/hud/HUDText.h"
+#include "platform/testing/FolderTestSupport.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
 #include "shipsys/testing/ShieldTestSupport.h"
@@ -241,6 +247,47 @@ TEST_F(SchematicShadowTest, TheSummaryNamesRangeShiftsAndEachSelectedType)
     EXPECT_EQ(line.substr(0, count.size()), count);
     EXPECT_EQ(line.back(), ' ');
     EXPECT_NE(line.find(" ("), std::string::npos);
+}
+
+// With a string table: the range line is the table's two texts around the range and the
+// speed printed as "%.1f" prints them, each type line "%dX " + the table's name + " %d-%d (%d) ".
+TEST_F(SchematicShadowTest, TheSummaryPrintsTheTablesTextsAndTheNumbersAsPrintfDoes)
+{
+    nPlatform::tTestFolder temp;
+    SetCRTFileRootForTesting(temp.Path());
+    nTestFiles::WriteUtf16(temp / "strings.txt", u"|HUDText|0\n||1\n||2\n||3\n||4\n||5\n||Range \n|| at \n"
+                                                 u"|Powerup|0\n||1\n||2\n||3\n||4\n||5\n||6\n||7\n||Type %Weapon%\n");
+    tPart::tRegistrySandbox sandbox;
+    tgStrManager part;
+    tPart::mSelectAll();
+    tPart::mStartAll();
+    ASSERT_TRUE(tStrManagerPart::Instance()->mLoadFile("strings.txt", false));
+    // Written in type order, not mount order.
+    Staged(7, 0)->SetSelected(true);
+    tStagedWeapon* weapon = Staged(2, 1);
+    weapon->SetSelected(true);
+    tEntityShip* enemy = Enemy({0, 0, 200});
+    fShip->SetTargetID(kEnemy);
+    tRecordingList list;
+    for (const float z : {200.0f, 1234.56f, 98765.43f, 3.0e7f}) {
+        enemy->SetPositionXYZ(0, 0, z);
+        WriteWeaponSummary(*fShip, list);
+        ASSERT_EQ(list.fLines.size(), 5u);
+        EXPECT_NE(list.fLines[4].fText.find("X Type 7 "), std::string::npos) << list.fLines[4].fText;
+        const float distance = fShip->Manager().SurfaceDistanceByID(fShip->fID, kEnemy);
+        std::array<char, 128> expected{};
+        std::snprintf(expected.data(), expected.size(), "Range %.1f,  at %.1f", static_cast<double>(distance / 10.0f),
+                      static_cast<double>(enemy->GetSpeed() / 10.0f));
+        EXPECT_EQ(list.fLines[0].fText, expected.data()) << z;
+        const std::string& line = list.fLines[3].fText;
+        int32_t count = 0, low = 0, high = 0, mean = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%dX Type 2 %d-%d (%d) ", &count, &low, &high, &mean), 4) << line;
+        std::snprintf(expected.data(), expected.size(), "%dX Type 2 %d-%d (%d) ", count, low, high, mean);
+        EXPECT_EQ(line, expected.data());
+        EXPECT_EQ(count, weapon->GetIntactBoxes());
+    }
+    tPart::mStopAll();
+    SetCRTFileRootForTesting("");
 }
 
 struct tObserverCase {

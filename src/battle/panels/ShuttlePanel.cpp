@@ -1,7 +1,9 @@
 #include "battle/panels/ShuttlePanel.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "Vantor/UI/Core/ObjBase.h"
@@ -42,33 +44,63 @@ tVQXRadio* Radio(const char* name, bool show = false)
                             : dynamic_cast<tVQXRadio*>(FindPanelControl(name, kOwner, show));
 }
 
-tFlashShuttle* Button(tVQXRadio& slots, const char* prefix, int32_t position)
+// The sixteen buttons of the slots radio: "Shuttle1" to "Shuttle8" of the bay row and
+// "ActShuttle1" to "ActShuttle8" of the out row (null where missing), each the first
+// picture button of its name, found in one walk of the radio's children.
+struct tSlotButtons {
+    std::array<tFlashShuttle*, tShuttlePanel::kRow> fBay{};
+    std::array<tFlashShuttle*, tShuttlePanel::kRow> fOut{};
+};
+
+// The place of a button name among the sixteen: 0 to 7 for "Shuttle1" to "Shuttle8", 8 to
+// 15 for "ActShuttle1" to "ActShuttle8", -1 for any other name.
+int32_t PlaceOfName(const tString& name)
 {
-    const std::string name = prefix + std::to_string(position + 1);
-    return dynamic_cast<tFlashShuttle*>(slots.FindButton(tString(name.c_str())));
+    if (name.mLength() == 0)
+        return -1;
+    const std::u16string_view text(name.mGetData(), static_cast<size_t>(name.mLength()));
+    const char16_t last = text.back();
+    if (last < u'1' || last > u'8')
+        return -1;
+    const std::u16string_view stem = text.substr(0, text.size() - 1);
+    if (stem == u"Shuttle")
+        return last - u'1';
+    if (stem == u"ActShuttle")
+        return tShuttlePanel::kRow + (last - u'1');
+    return -1;
 }
 
-tFlashShuttle* BayButton(tVQXRadio& slots, int32_t position)
+tSlotButtons FindSlotButtons(const tVQXRadio& slots)
 {
-    return Button(slots, "Shuttle", position);
-}
-
-tFlashShuttle* OutButton(tVQXRadio& slots, int32_t position)
-{
-    return Button(slots, "ActShuttle", position);
+    tSlotButtons buttons;
+    std::array<bool, kChoices> found{};
+    for (tObjBase* child = slots.mGetFirstChild(); child != nullptr; child = child->mGetNext()) {
+        auto* button = dynamic_cast<tVarImageBtn*>(child);
+        const int32_t place = button != nullptr ? PlaceOfName(button->mGetName()) : -1;
+        if (place < 0 || found[static_cast<size_t>(place)])
+            continue;
+        found[static_cast<size_t>(place)] = true;
+        auto* shuttle = dynamic_cast<tFlashShuttle*>(button);
+        if (place < tShuttlePanel::kRow)
+            buttons.fBay[static_cast<size_t>(place)] = shuttle;
+        else
+            buttons.fOut[static_cast<size_t>(place - tShuttlePanel::kRow)] = shuttle;
+    }
+    return buttons;
 }
 
 // A button of a craft takes its kind's picture and can be pressed; an empty one is blank
-// and hidden.
-void ShowCraft(tFlashShuttle& button, int32_t kind)
+// and hidden. Then its set-up, and a redraw where anything of it changed.
+void ShowCraft(tFlashShuttle& button, int32_t kind, int32_t mode, tUIShuttleBay* bay, int32_t craft,
+               tVQXRadio* commands)
 {
-    if (kind < 0) {
-        button.mSetPicture(nullptr);
-        return;
-    }
-    const tString name(kCraftImageNames[static_cast<size_t>(kind)]);
-    button.mSetPicture(&name);
-    button.mSetDisabled(0);
+    static const std::array<tString, kCraftImageNames.size()> kPictures = [] {
+        std::array<tString, kCraftImageNames.size()> pictures;
+        for (size_t i = 0; i < pictures.size(); ++i)
+            pictures[i] = tString(kCraftImageNames[i]);
+        return pictures;
+    }();
+    button.mShowCraft(kind >= 0 ? &kPictures[static_cast<size_t>(kind)] : nullptr, mode, bay, craft, commands);
 }
 
 // The bay's ready shuttles of the five kinds, in kind order (ordinary, suicide, weasel,
@@ -276,20 +308,16 @@ void tShuttlePanel::FillButtons(tVQXRadio& slots)
 {
     using namespace nShuttlePanel;
     tVQXRadio* commands = Radio(kCommandsRadio);
+    const tSlotButtons buttons = FindSlotButtons(slots);
     for (int32_t k = 0; k < kRow; ++k) {
         const auto position = static_cast<size_t>(k);
-        if (tFlashShuttle* button = BayButton(slots, k)) {
+        if (tFlashShuttle* button = buttons.fBay[position]) {
             const int32_t kind = fBayKinds[position];
             const int32_t craft = kind >= kFirstFighterKind ? fBayFighterSlots[position] + 5 : kind;
-            ShowCraft(*button, kind);
-            button->mSetUp(0, kind >= 0 ? &fView : nullptr, craft, commands);
-            button->mInvalidate();
+            ShowCraft(*button, kind, 0, kind >= 0 ? &fView : nullptr, craft, commands);
         }
-        if (tFlashShuttle* button = OutButton(slots, k)) {
-            ShowCraft(*button, fOutKinds[position]);
-            button->mSetUp(1, &fView, fOutKinds[position], commands);
-            button->mInvalidate();
-        }
+        if (tFlashShuttle* button = buttons.fOut[position])
+            ShowCraft(*button, fOutKinds[position], 1, &fView, fOutKinds[position], commands);
     }
 }
 
@@ -300,10 +328,11 @@ void tShuttlePanel::ReleaseButtons()
     if (slots == nullptr)
         return;
     tVQXRadio* commands = Radio(kCommandsRadio);
+    const nShuttlePanel::tSlotButtons buttons = nShuttlePanel::FindSlotButtons(*slots);
     for (int32_t k = 0; k < kRow; ++k) {
-        if (tFlashShuttle* button = BayButton(*slots, k))
+        if (tFlashShuttle* button = buttons.fBay[static_cast<size_t>(k)])
             button->mSetUp(0, nullptr, button->mGetSlot(), commands);
-        if (tFlashShuttle* button = OutButton(*slots, k))
+        if (tFlashShuttle* button = buttons.fOut[static_cast<size_t>(k)])
             button->mSetUp(1, nullptr, button->mGetSlot(), commands);
     }
 }
@@ -346,8 +375,9 @@ void tShuttlePanel::Flash(int32_t position)
     tVQXRadio* slots = nShuttlePanel::Radio(kSlotsRadio);
     if (slots == nullptr)
         return;
+    const nShuttlePanel::tSlotButtons buttons = nShuttlePanel::FindSlotButtons(*slots);
     for (int32_t k = 0; k < kRow; ++k)
-        if (tFlashShuttle* button = nShuttlePanel::OutButton(*slots, k))
+        if (tFlashShuttle* button = buttons.fOut[static_cast<size_t>(k)])
             button->mSetFlashing(k == position ? 1 : 0);
 }
 

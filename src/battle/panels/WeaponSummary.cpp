@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
+#include <system_error>
 
+#include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "battle/panels/PlayerShadow.h"
 #include "battle/panels/SchematicShadows.h"
@@ -69,19 +71,30 @@ int32_t DefenseShift(tShipSystems* set)
     return std::clamp(static_cast<int32_t>(std::sqrt(std::min(-margin, 1.0e6f))), 0, kShiftLimit);
 }
 
-template <class... tArgs>
-std::string Printed(const char* format, tArgs... args)
+// Appends the number as "%d" prints it.
+void AppendInt(std::string& text, int32_t value)
 {
-    std::array<char, 96> text{};
-    std::snprintf(text.data(), text.size(), format, args...);
-    return text.data();
+    std::array<char, 16> digits{};
+    const std::to_chars_result written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    text.append(digits.data(), written.ptr);
 }
 
-std::string UIText(const char* tag, int32_t variant)
+// Appends the number as "%.1f" prints it (the same correctly rounded digits).
+void AppendTenths(std::string& text, double value)
 {
-    tString text;
-    LookupUIString(tag, variant, text);
-    return text.mGetChars() != nullptr ? std::string(text.mGetChars()) : std::string();
+    std::array<char, 400> digits{};
+    const std::to_chars_result written =
+        std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed, 1);
+    if (written.ec == std::errc{})
+        text.append(digits.data(), written.ptr);
+}
+
+void AppendUIText(std::string& text, const char* tag, int32_t variant)
+{
+    tString found;
+    LookupUIString(tag, variant, found);
+    if (found.mGetChars() != nullptr)
+        text += found.mGetChars();
 }
 
 void AddLine(tHUDText_Base& list, const std::string& text, uint32_t colour)
@@ -104,7 +117,12 @@ void WriteWeaponSummary(tEntityShip& player, tHUDText_Base& list)
     const float speed = physical != nullptr ? physical->GetSpeed() / 10.0f : 0.0f;
     list.mClear();
 
-    std::array<tTypeSums, kImageTypes> sums{};
+    // The sums of the types met, at most one per mount, and where each type's sum is.
+    std::array<tTypeSums, kMounts> sums{};
+    std::array<int32_t, kMounts> types{};
+    std::array<int8_t, kImageTypes> slotOf;
+    slotOf.fill(-1);
+    int32_t met = 0;
     tShipSystems* set = player.GetSystems();
     for (int32_t i = 0; set != nullptr && i < kMounts; ++i) {
         tBaseWeapon* weapon = set->GetWeapon(tShipSystems::kFirstWeaponIndex + i);
@@ -113,7 +131,12 @@ void WriteWeaponSummary(tEntityShip& player, tHUDText_Base& list)
         const int32_t type = weapon->GetKind();
         if (type < 0 || type >= kImageTypes)
             continue;
-        tTypeSums& sum = sums[static_cast<size_t>(type)];
+        int8_t& slot = slotOf[static_cast<size_t>(type)];
+        if (slot < 0) {
+            slot = static_cast<int8_t>(met);
+            types[static_cast<size_t>(met++)] = type;
+        }
+        tTypeSums& sum = sums[static_cast<size_t>(slot)];
         const int32_t boxes = weapon->GetIntactBoxes();
         sum.fCount = AddWhole(sum.fCount, static_cast<float>(boxes));
         const uint8_t bracket = weapon->GetRangeBracket(distance);
@@ -127,32 +150,58 @@ void WriteWeaponSummary(tEntityShip& player, tHUDText_Base& list)
         sum.fReady = weapon->IsReady();
     }
 
+    // Without a string table every lookup leaves its text empty: none is made.
+    const bool texts = tStrManagerPart::IsAvailable();
+    // One text for every line, so that the summary allocates once.
+    std::string line;
+    line.reserve(128);
     if (target == nullptr) {
-        AddLine(list, "", kYellow);
+        AddLine(list, line, kYellow);
     } else {
-        AddLine(list,
-                UIText("HUDText", 6) + Printed("%.1f, ", static_cast<double>(distance / 10.0f)) + UIText("HUDText", 7) +
-                    Printed("%.1f", static_cast<double>(speed)),
-                kRed);
+        if (texts)
+            AppendUIText(line, "HUDText", 6);
+        AppendTenths(line, static_cast<double>(distance / 10.0f));
+        line += ", ";
+        if (texts)
+            AppendUIText(line, "HUDText", 7);
+        AppendTenths(line, static_cast<double>(speed));
+        AddLine(list, line, kRed);
         const bool german = GetASCIICharacterSet() != 0;
-        AddLine(list, Printed(german ? "Verteidigung's Bonus : %d" : "Defense Shift: %d", DefenseShift(set)), kGreen);
-        AddLine(list,
-                Printed(german ? "Angriffsstrafe : %d" : "Attack Shift: %d",
-                        set != nullptr ? set->GetSensorDegradation(0) : 0),
-                kRed);
+        line.assign(german ? "Verteidigung's Bonus : " : "Defense Shift: ");
+        AppendInt(line, DefenseShift(set));
+        AddLine(list, line, kGreen);
+        line.assign(german ? "Angriffsstrafe : " : "Attack Shift: ");
+        AppendInt(line, set != nullptr ? set->GetSensorDegradation(0) : 0);
+        AddLine(list, line, kRed);
     }
     const std::array<uint8_t, 4> hud = tState_Namespace_Tactical::tState_Tactical::GetHudColourB();
     // The bytes run blue, green, red, alpha.
     const uint32_t hudColour = 0xFF000000u | (static_cast<uint32_t>(hud[2]) << 16) |
                                (static_cast<uint32_t>(hud[1]) << 8) | static_cast<uint32_t>(hud[0]);
-    for (int32_t type = 0; type < nSchematicShadow::kImageTypes; ++type) {
-        const tTypeSums& sum = sums[static_cast<size_t>(type)];
+    // In type order.
+    std::sort(types.begin(), types.begin() + met);
+    for (int32_t i = 0; i < met; ++i) {
+        const int32_t type = types[static_cast<size_t>(i)];
+        const tTypeSums& sum = sums[static_cast<size_t>(slotOf[static_cast<size_t>(type)])];
         if (sum.fCount <= 0)
             continue;
-        tString name;
-        SetScreenTextValueInt("Powerup", 8, "Weapon", type, name);
-        const std::string text = Printed("%dX ", sum.fCount) + (name.mGetChars() != nullptr ? name.mGetChars() : "") +
-                                 Printed(" %d-%d (%d) ", sum.fMinimum, sum.fMaximum, sum.fExpected);
-        AddLine(list, text, sum.fReady ? kRed : hudColour);
+        // "%dX " name " %d-%d (%d) "
+        line.clear();
+        AppendInt(line, sum.fCount);
+        line += "X ";
+        if (texts) {
+            tString name;
+            SetScreenTextValueInt("Powerup", 8, "Weapon", type, name);
+            if (name.mGetChars() != nullptr)
+                line += name.mGetChars();
+        }
+        line += ' ';
+        AppendInt(line, sum.fMinimum);
+        line += '-';
+        AppendInt(line, sum.fMaximum);
+        line += " (";
+        AppendInt(line, sum.fExpected);
+        line += ") ";
+        AddLine(list, line, sum.fReady ? kRed : hudColour);
     }
 }

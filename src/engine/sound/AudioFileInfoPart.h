@@ -52,7 +52,7 @@ public:
     int32_t mGetReadRecordCapacity();
 
     static tAudioFileInfoPart* Instance() { return mFindKind<tAudioFileInfoPart>(fInstanceCache); }
-    static bool IsAvailable() { return mProbe<tAudioFileInfoPart>(); }
+    static bool IsAvailable() { return mProbe<tAudioFileInfoPart>(fInstanceCache); }
 
 private:
     void mDeleteFile(uint32_t handle);

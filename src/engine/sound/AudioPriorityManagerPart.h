@@ -128,7 +128,7 @@ public:
     int32_t mGetTrackedCount();
 
     static tAudioPriorityManagerPart* Instance() { return mFindKind<tAudioPriorityManagerPart>(fInstanceCache); }
-    static bool IsAvailable() { return mProbe<tAudioPriorityManagerPart>(); }
+    static bool IsAvailable() { return mProbe<tAudioPriorityManagerPart>(fInstanceCache); }
 
 private:
     // The index of a free pool record, or -1.

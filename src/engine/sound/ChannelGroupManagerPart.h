@@ -32,7 +32,7 @@ public:
     int32_t mGetGroupCount();
 
     static tChannelGroupManagerPart* Instance() { return mFindKind<tChannelGroupManagerPart>(fInstanceCache); }
-    static bool IsAvailable() { return mProbe<tChannelGroupManagerPart>(); }
+    static bool IsAvailable() { return mProbe<tChannelGroupManagerPart>(fInstanceCache); }
 
 private:
     void mClearGroups();

@@ -204,7 +204,7 @@ public:
     bool mIsTestActive();
 
     static tBasicSoundFileManager* Instance() { return mFindKind<tBasicSoundFileManager>(fInstanceCache); }
-    static bool IsAvailable() { return mProbe<tBasicSoundFileManager>(); }
+    static bool IsAvailable() { return mProbe<tBasicSoundFileManager>(fInstanceCache); }
 
 private:
     // fn(group) for a current t with a group, else stale.

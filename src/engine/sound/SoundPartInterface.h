@@ -21,7 +21,7 @@ class tSoundSelection;
 class tSoundPart : public tPart {
 public:
     static tSoundPart* Instance() { return mFindKind<tSoundPart>(fInstanceCache); }
-    static bool IsAvailable() { return mProbe<tSoundPart>(); }
+    static bool IsAvailable() { return mProbe<tSoundPart>(fInstanceCache); }
 
     ~tSoundPart() override = default;
     bool mIsSameService(tPart* other) override { return other == this; }

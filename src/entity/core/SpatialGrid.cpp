@@ -157,6 +157,7 @@ void tSpatialGrid::PushNode(tCell* cell, tEntity* entity, int32_t mode)
     node->fBlocksSight = BlocksByStateFlag(*entity);
     node->fCell = cell;
     cell->fSightBlockers += node->fBlocksSight ? 1 : 0;
+    fSightBlockerNodes += node->fBlocksSight ? 1 : 0;
     if (cell->fFirst != nullptr)
         cell->fFirst->fPrev = node;
     cell->fFirst = node;
@@ -180,6 +181,7 @@ void tSpatialGrid::TakeNode(tNode* node)
         node->fNext->fPrev = node->fPrev;
     --cell->fNodes;
     cell->fSightBlockers -= node->fBlocksSight ? 1 : 0;
+    fSightBlockerNodes -= node->fBlocksSight ? 1 : 0;
     tEntity* entity = node->fEntity;
     if (node->fPrevOfEntity != nullptr)
         node->fPrevOfEntity->fNextOfEntity = node->fNextOfEntity;
@@ -329,6 +331,7 @@ void tSpatialGrid::SightBlockingChanged(const tEntity* entity)
         if (node->fBlocksSight != blocks && OwnsCell(node->fCell)) {
             node->fBlocksSight = blocks;
             node->fCell->fSightBlockers += blocks ? 1 : -1;
+            fSightBlockerNodes += blocks ? 1 : -1;
         }
 }
 
@@ -387,6 +390,9 @@ bool tSpatialGrid::CellBlocks(const tCell* cell, const tVector3& from, const tVe
 bool tSpatialGrid::RayWalk(const tVector3& from, const tVector3& to, tBlockTest blocks, const tEntity* skipA,
                            const tEntity* skipB, tCellIndex* blockedCell) const
 {
+    // With no sight blocker anywhere no cell on the way can stop this test.
+    if (blocks == &BlocksByStateFlag && fSightBlockerNodes == 0)
+        return true;
     tVector3 unit = to - from;
     const float length = unit.mLength();
     if (length < 1e-7f)

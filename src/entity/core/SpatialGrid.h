@@ -16,8 +16,8 @@
 //
 // Each node notes whether its entity blocks a line of sight (a state flag other than
 // 0) and each cell counts its blocking nodes, so that a line of sight passes a cell
-// without a blocker by the count alone. An entity whose flag changes tells the grid
-// (tEntity::SetStateFlag), which notes it again on every node of that entity.
+// without a blocker by the count alone (and the whole grid, when it holds none). An entity whose flag changes tells the
+// grid (tEntity::SetStateFlag), which notes it again on every node of that entity.
 //
 // Each entity also lists its own nodes (tEntity::fGridNodes, newest first), and a
 // cell's list is linked both ways, so that a move or a removal finds the entity's node
@@ -149,6 +149,8 @@ private:
     uint32_t fHalf = kHalf;
     uint32_t fFrame = 0;
     std::size_t fNodeCount = 0;
+    // The nodes whose fBlocksSight is set, over every cell.
+    int64_t fSightBlockerNodes = 0;
     static constexpr std::size_t kBlockNodes = 256;
     std::vector<std::unique_ptr<tNode[]>> fBlocks;
     // The nodes of the last block given out so far.

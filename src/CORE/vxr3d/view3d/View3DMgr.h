@@ -19,7 +19,7 @@ public:
     using tEnumCallback = bool (*)(tView3DInfo* info, void* user);
 
     static tView3DMgr* Instance() { return mFindKind<tView3DMgr>(fInstanceCache); }
-    static bool IsAvailable() { return mProbe<tView3DMgr>(); }
+    static bool IsAvailable() { return mProbe<tView3DMgr>(fInstanceCache); }
 
     void mStart() override {}
     void mStop() override {}

@@ -24,7 +24,7 @@ public:
                                          tTimerResponse* response, uint32_t resolutionMs) = 0;
 
     static tClockPart* Instance() { return mFindKind<tClockPart>(fInstanceCache); }
-    static bool IsAvailable() { return mProbe<tClockPart>(); }
+    static bool IsAvailable() { return mProbe<tClockPart>(fInstanceCache); }
 
 private:
     static inline constinit tPart* fInstanceCache = nullptr;

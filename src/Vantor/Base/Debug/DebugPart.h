@@ -39,7 +39,7 @@ public:
     virtual void mCloseLog(const char* name) = 0;
 
     static tDebugPart* Instance() { return mFindKind<tDebugPart>(fInstanceCache); }
-    static bool IsAvailable() { return mProbe<tDebugPart>(); }
+    static bool IsAvailable() { return mProbe<tDebugPart>(fInstanceCache); }
 
     // Test support: while a capture is set, every text that reaches mPrint goes to it,
     // with the mask it was sent with, instead of to the targets (settings are not

@@ -43,7 +43,7 @@ public:
     void mReportf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     static tMemoryPart* Instance() { return mFindKind<tMemoryPart>(fInstanceCache); }
-    static bool IsAvailable() { return mProbe<tMemoryPart>(); }
+    static bool IsAvailable() { return mProbe<tMemoryPart>(fInstanceCache); }
 
 private:
     static inline constinit tPart* fInstanceCache = nullptr;

@@ -110,8 +110,7 @@ void tPart::mStartAll()
                 continue;
             bool heldBack = false;
             for (int32_t j = 0; j < i && !heldBack; ++j)
-                heldBack = gSelected[j]->fState == kStarted &&
-                           gSelected[j]->fServiceGroup == part->fServiceGroup;
+                heldBack = gSelected[j]->fState == kStarted && gSelected[j]->fServiceGroup == part->fServiceGroup;
             if (heldBack)
                 continue;
             part->mStart();
@@ -141,9 +140,8 @@ void tPart::mStopAll()
 
 tPart* tPart::mReplace(tPart* running, tPart* replacement)
 {
-    if (!running || !replacement || running->fState != kStarted ||
-        replacement->fState != kSelected || !running->mIsSameService(replacement) ||
-        !replacement->mIsSameService(running) || !replacement->mReadyToStart())
+    if (!running || !replacement || running->fState != kStarted || replacement->fState != kSelected ||
+        !running->mIsSameService(replacement) || !replacement->mIsSameService(running) || !replacement->mReadyToStart())
         throw GenericException();
     int32_t slot = -1;
     for (int32_t i = 0; i < gStartedCount; ++i)
@@ -205,7 +203,7 @@ void tPart::mResetBindings()
     gBindingCount = 0;
 }
 
-void tPart::mBindFirst(tPart*& cache, bool (*isKind)(tPart*))
+bool tPart::mTryBindFirst(tPart*& cache, bool (*isKind)(tPart*))
 {
     for (int32_t i = 0; i < gStartedCount; ++i) {
         if (isKind(gStarted[i])) {
@@ -213,10 +211,16 @@ void tPart::mBindFirst(tPart*& cache, bool (*isKind)(tPart*))
             if (!IsBindingListed(&cache))
                 mRegisterBinding(&cache);
             cache = gStarted[i];
-            return;
+            return true;
         }
     }
-    throw tPartBindingException();
+    return false;
+}
+
+void tPart::mBindFirst(tPart*& cache, bool (*isKind)(tPart*))
+{
+    if (!mTryBindFirst(cache, isKind))
+        throw tPartBindingException();
 }
 
 void tPart::mSetObserver(tObserver observer)

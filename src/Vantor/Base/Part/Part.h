@@ -63,21 +63,17 @@ public:
     static tKind* mFindKind(tPart*& cache)
     {
         if (!cache)
-            mBindFirst(cache, [](tPart* p) { return dynamic_cast<tKind*>(p) != nullptr; });
+            mBindFirst(cache, &mIsKind<tKind>);
         return static_cast<tKind*>(cache);
     }
 
-    // Availability probe: whether the accessor of tKind finds a started part. Only the
-    // binding exception is turned into false.
+    // Availability probe over the accessor's cache: whether the accessor of tKind finds a
+    // started part, binding it as the accessor does. A missing part costs no exception, so
+    // code may probe every call.
     template <class tKind>
-    static bool mProbe()
+    static bool mProbe(tPart*& cache)
     {
-        try {
-            tKind::Instance();
-            return true;
-        } catch (const tPartBindingException&) {
-            return false;
-        }
+        return cache != nullptr || mTryBindFirst(cache, &mIsKind<tKind>);
     }
 
     // Diagnostics: an observer told of each start pass (part null), each start and each
@@ -108,6 +104,14 @@ protected:
     int32_t fServiceGroup;
 
 private:
+    template <class tKind>
+    static bool mIsKind(tPart* part)
+    {
+        return dynamic_cast<tKind*>(part) != nullptr;
+    }
+    // Binds the first started part of the kind; false (or, for mBindFirst, the binding
+    // exception) when none is started.
+    static bool mTryBindFirst(tPart*& cache, bool (*isKind)(tPart*));
     static void mBindFirst(tPart*& cache, bool (*isKind)(tPart*));
     static void mClearRegistry();
 };

@@ -58,7 +58,7 @@ class tKindPart : public tTestPart {
 public:
     using tTestPart::tTestPart;
     static tKindPart* Instance() { return mFindKind<tKindPart>(fCache); }
-    static bool IsAvailable() { return mProbe<tKindPart>(); }
+    static bool IsAvailable() { return mProbe<tKindPart>(fCache); }
     static inline tPart* fCache = nullptr;
 };
 
@@ -215,6 +215,23 @@ TEST_F(PartRegistryTest, AccessorBeforeStartThrowsAndBindingBlocksSelection)
     EXPECT_EQ(tKindPart::Instance(), &kind);
     EXPECT_EQ(tKindPart::fCache, &kind);
     EXPECT_THROW(tPart::mSelectAll(), GenericException);
+}
+
+TEST_F(PartRegistryTest, AProbeBindsAsTheAccessorDoesAndLeavesTheCacheEmptyWithoutAPart)
+{
+    tKindPart::fCache = nullptr;
+    EXPECT_FALSE(tKindPart::IsAvailable());
+    EXPECT_EQ(tKindPart::fCache, nullptr);
+    tDerivedKindPart derived("derived");
+    tPart::mSelectAll();
+    EXPECT_FALSE(tKindPart::IsAvailable());
+    tPart::mStartAll();
+    EXPECT_TRUE(tKindPart::IsAvailable());
+    EXPECT_EQ(tKindPart::fCache, &derived);
+    EXPECT_EQ(tKindPart::Instance(), &derived);
+    // The binding is listed, so a reset clears it.
+    tPart::mResetBindings();
+    EXPECT_EQ(tKindPart::fCache, nullptr);
 }
 
 TEST_F(PartRegistryTest, BoundCacheAloneBlocksSelection)

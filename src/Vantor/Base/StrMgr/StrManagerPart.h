@@ -8,7 +8,7 @@
 class tStrManagerPart : public tPart {
 public:
     static tStrManagerPart* Instance() { return mFindKind<tStrManagerPart>(fInstanceCache); }
-    static bool IsAvailable() { return mProbe<tStrManagerPart>(); }
+    static bool IsAvailable() { return mProbe<tStrManagerPart>(fInstanceCache); }
 
     virtual void mClear() = 0;
     virtual bool mLoad(tBasicFile* file, bool bigEndian) = 0;
