@@ -1,8 +1,9 @@
 // The ship schematics over the sample cast, drawn by a game stage into a guarded 5-6-5
 // memory surface: the player's cruiser in area 5 and its target in area 7 show the
 // class's shared hull and weapons scenes at their areas' places, each mounted weapon's
-// button in its picture's colour, the empty mounts none, each shield facing in the colour
-// of its state; nothing is written outside the surface.
+// button in its picture's colour (the off-line picture's while off line), the empty mounts
+// none, each shield facing in the colour of its state; nothing is written outside the
+// surface.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -48,13 +49,16 @@ struct tArea {
 constexpr tArea kArea5{440, 520};
 constexpr tArea kArea7{520, 600};
 
-// A weapon type and the picture the schematics give it.
+// A weapon type, the picture the schematics give it and whether it is on line (an off-line
+// weapon shows the off-line picture).
 struct tMounted {
     int32_t fMount;
     int32_t fType;
     const char* fPicture;
+    bool fOnLine;
 };
-constexpr tMounted kWeapons[] = {{1, 2, "DISRUPTOR"}, {4, 7, "FUSION"}, {9, 33, "LUMENAR_1"}, {12, 17, "QRB"}};
+constexpr tMounted kWeapons[] = {
+    {1, 2, "DISRUPTOR", true}, {4, 7, "FUSION", true}, {9, 33, "LUMENAR_1", true}, {12, 17, "QRB", false}};
 
 class SchematicSurfaceTest : public nPanelSurfaceKit::tPanelSurfaceKit {
 protected:
@@ -64,11 +68,11 @@ protected:
     {
         tPanelSurfaceKit::SetUp();
         fShields.Make({0, 1, 2, 3, 4, 5}, 4 * tIndividualShipSystem::kHealthPerBox);
-        for (const tMounted& weapon : kWeapons)
-            fArmed
-                .AddWeapon(new tStandInWeapon(&fArmed, tBaseWeapon::tSpecRecord{weapon.fType, 0, 0}),
-                           tShipSystems::kFirstWeaponIndex + weapon.fMount - 1)
-                ->SetKind(weapon.fType);
+        for (const tMounted& weapon : kWeapons) {
+            auto* mounted = fArmed.AddWeapon(new tStandInWeapon(&fArmed, tBaseWeapon::tSpecRecord{weapon.fType, 0, 0}),
+                                             tShipSystems::kFirstWeaponIndex + weapon.fMount - 1);
+            mounted->SetKind(weapon.fType);
+        }
         tEntityShipTestAccess::Systems(*fShip) = &fArmed;
         tEntityShipTestAccess::HullType(*fShip) = 3;
         fShip->SetSchematicName("VCA");
@@ -90,6 +94,14 @@ protected:
         Area5Schematic()->Update();
         Area7Schematic()->Update();
     }
+    // The power-up took the player's weapons off line: the listed ones go on line again.
+    void ArmListed()
+    {
+        for (const tMounted& weapon : kWeapons)
+            if (weapon.fOnLine)
+                fArmed.GetWeapon(tShipSystems::kFirstWeaponIndex + weapon.fMount - 1)->SetOnLine();
+        Step();
+    }
     static uint16_t SpriteColour(const std::string& sprite)
     {
         const uint32_t id = gCastMgr.mFindByName(tString(sprite.c_str()));
@@ -110,7 +122,7 @@ protected:
     // an empty one no weapon's colour.
     void ExpectWeapons(const tShadowBase& shadow, const char* prefix, tArea area)
     {
-        std::vector<uint16_t> pictures;
+        std::vector<uint16_t> pictures = {SpriteColour("Sys_WeaponOffLine")};
         for (const tMounted& weapon : kWeapons)
             pictures.push_back(PictureColour(weapon.fPicture));
         for (int32_t mount = 1; mount <= nSchematicShadow::kMounts; ++mount) {
@@ -129,7 +141,9 @@ protected:
                     mounted = &weapon;
             const uint16_t middle = Middle(*button);
             if (mounted != nullptr) {
-                EXPECT_EQ(middle, PictureColour(mounted->fPicture)) << name;
+                EXPECT_EQ(middle,
+                          mounted->fOnLine ? PictureColour(mounted->fPicture) : SpriteColour("Sys_WeaponOffLine"))
+                    << name;
             } else {
                 for (const uint16_t picture : pictures)
                     EXPECT_NE(middle, picture) << name << " is empty";
@@ -182,10 +196,15 @@ TEST_F(SchematicSurfaceTest, ThePlayersSchematicShowsItsWeaponsAndFacingsInAreaF
     auto* shadow = dynamic_cast<tShadowPlayer*>(Area5Schematic()->Shadow());
     ASSERT_NE(shadow, nullptr);
     EXPECT_EQ(Area5Schematic()->HullScene(), "HULL_VCA");
+    // The power-up, over the buttons that took their weapons' pictures, reveals each
+    // mounted weapon in turn.
     shadow->FinishPowerUp();
-    Step();
-    Step();
     ASSERT_FALSE(shadow->IsPoweringUp());
+    for (const tMounted& weapon : kWeapons)
+        EXPECT_EQ(shadow->Weapon(weapon.fMount - 1).fState, 0) << weapon.fMount;
+    Step();
+    Step();
+    ArmListed();
     EXPECT_EQ(shadow->Shield(3), 4);
     EXPECT_NE(shadow->Shield(0), shadow->Shield(1));
     Draw();
@@ -208,7 +227,12 @@ TEST_F(SchematicSurfaceTest, TheTargetsSchematicShowsWhatIsKnownInAreaSeven)
     fShip->SetTargetID(kEnemy);
     MakeSchematics(&fStage);
     Step();
+    // The player's schematic powers up first, taking the shared weapons off line.
+    auto* own = dynamic_cast<tShadowPlayer*>(Area5Schematic()->Shadow());
+    ASSERT_NE(own, nullptr);
+    own->FinishPowerUp();
     Step();
+    ArmListed();
     auto* shadow = dynamic_cast<tShadowTarget*>(Area7Schematic()->Shadow());
     ASSERT_NE(shadow, nullptr);
     EXPECT_EQ(shadow->Level(), 0);
