@@ -65,8 +65,7 @@ TEST_F(HullScenesOnTheStage, EachEmpiresClassesScenesTakeTheTemplatesPlaceWithTh
                     FindTemplateControl(("WEAPONS_" + name).c_str(), ("Weapon" + std::to_string(mount)).c_str());
                 ASSERT_NE(button, nullptr) << mount;
                 const nSpecgen::tButtonPlace place = places[static_cast<size_t>(mount - 1)];
-                EXPECT_EQ(At(button),
-                          (tPoint16{static_cast<int16_t>(40 + place.fX), static_cast<int16_t>(60 + place.fY)}))
+                EXPECT_EQ(At(button), (tPoint16{static_cast<int16_t>(40 + place.fX), static_cast<int16_t>(60 + place.fY)}))
                     << mount;
             }
             EXPECT_TRUE(UIHideScene(("HULL_" + name).c_str()));
