@@ -78,11 +78,13 @@ Meta/ServerHost     Meta/Servers/Mission Meta/Servers/Score Meta/Servers/Map Met
 # The folders that only the test code of a folder may include besides its own layers
 # (with everything below them): the entity tests draw what the entities show and read
 # the sample models, while the entities themselves never reach the drawing side; the
-# drawing's battle test draws the HUD text boxes too.
+# drawing's battle test draws the HUD text boxes too; the battle probe prints what the
+# battle panels show.
 test_layers='
 entity           entity/draw
 entity/draw      fx/hud
 missions         network/session
+states           battle/panels
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).

@@ -50,10 +50,12 @@ void tVarButtonGroup::mBindPrefix(const tString& text)
         bound->Detach();
         bound->mConnectByName(name);
         bound->mSetName(name);
-        // A system button that no value under the new name answers goes on watching its
-        // own system, so that it stays enabled and acts on it.
+        // A system button that no ship system's readings answer under the new name (no
+        // value, or a schematic's record of another panel) goes on watching its own
+        // system, so that it stays enabled, shows it and acts on it.
         if (auto* button = dynamic_cast<tSystemButton*>(child);
-            button != nullptr && button->mGetNotifier() == nullptr && button->mGetSystem() != nullptr)
+            button != nullptr && button->mGetSystem() != nullptr &&
+            dynamic_cast<const tUIShipSystem*>(button->mGetNotifier()) == nullptr)
             button->mSetSystem(button->mGetSystem());
     }
 }

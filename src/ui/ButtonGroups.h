@@ -26,8 +26,8 @@ public:
     bool mHandleEvent(tUIEvent& event) override { return tVisGroup::mHandleEvent(event); }
     void mOnNotify(int32_t) override {}
     // Prefixes the group's name and its bound buttons' names with text and "." and
-    // connects the buttons again by their new names; a system button that no value
-    // answers under its new name keeps watching its system.
+    // connects the buttons again by their new names; a system button that no ship
+    // system's readings answer under its new name keeps watching its system.
     virtual void mBindPrefix(const tString& text);
     virtual void mClipToParent();
     // The first value image button bound by that name; null when none is.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Vantor/UI/Values/ConnectManager.h"
+#include "Vantor/UI/Values/Connector.h"
+#include "ui/SystemButtons.h"
 #include "ui/Toggles.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/WidgetTestSupport.h"
@@ -135,6 +138,26 @@ TEST_F(ButtonGroupsTest, PrefixesStackAndTheChildrenReconnect)
     DeleteChildren(&group);
     UITakeNamedObject("A.x", false);
     UITakeNamedObject("B.A.x", false);
+}
+
+// A system button watching its system keeps watching it when the value under its new
+// name is another panel's record (a schematic's int), not a ship system's readings.
+TEST_F(ButtonGroupsTest, ASystemButtonKeepsItsSystemWhenAnotherPanelsRecordAnswersItsNewName)
+{
+    tUIShipSystem own;
+    tValue<int32_t> record(0);
+    tConnector schematic;
+    schematic.SetNamedValue(&record, tString("x"));
+    RegisterConnector(&schematic, tString("A"));
+    tVarButtonGroup group;
+    auto buttons = Fill<tVariableBtn>(group, 1);
+    buttons[0]->mSetName(tString("x"));
+    buttons[0]->mSetSystem(&own);
+    group.mBindPrefix(tString("A"));
+    EXPECT_EQ(buttons[0]->mGetNotifier(), &own);
+    EXPECT_EQ(buttons[0]->mGetSystem(), &own);
+    DeleteChildren(&group);
+    UnregisterConnector(tString("A"));
 }
 
 TEST_F(ButtonGroupsTest, MultiSelectPositionsCountFromTheFirstChild)

@@ -33,6 +33,24 @@ constexpr int32_t kSchematicRowPitch = 16;
 constexpr int32_t kSchematicSystemsY = kSchematicPictureY + kSchematicPictureSide + 4;
 constexpr int32_t kSchematicSystemPitch = 26;
 constexpr const char* kSchematicTemplate = "A3_TEMPLATE";
+// The battle schematics' compact scenes (200 x 80, the area's title line above): four
+// rows of four buttons each side of the picture column, whose small picture the six
+// shield facings surround, each with its reinforcement bar below it and the target's
+// mark above it.
+constexpr int32_t kCompactTop = 16;
+constexpr int32_t kCompactRowPitch = 16;
+constexpr int32_t kCompactColumnPitch = 17;
+constexpr int32_t kCompactLeft = 2;
+constexpr int32_t kCompactRight = 131;
+constexpr int32_t kCompactColumns = 4;
+constexpr int32_t kCompactPlaces = 16;
+// Each side's last two places hold two of the internal systems.
+constexpr int32_t kCompactWeaponPlaces = kCompactPlaces - 2;
+constexpr int32_t kCompactPictureX = 82;
+constexpr int32_t kCompactPictureY = 26;
+// The shield facings (8 x 8) from the fore clockwise.
+constexpr std::array<tButtonPlace, 6> kFacingPlaces = {{{96, 16}, {120, 26}, {120, 54}, {96, 66}, {72, 54}, {72, 26}}};
+constexpr const char* kInternalSystems[] = {"Sensors", "Transporter", "Tractor", "Shuttle"};
 
 // Arcs that face one side more than the other.
 constexpr std::array<std::string_view, 14> kLeftArcs = {"LS",  "FLL", "LLR",  "FAL",  "LW",   "FHL", "LWX",
@@ -80,6 +98,12 @@ std::string PictureOf(const tShipSpecs& ship)
     return std::filesystem::path(Geometry(ship)).stem().string() + ".bmp";
 }
 
+// The battle schematics' picture: "<geometry>_A5.bmp".
+std::string CompactPictureOf(const tShipSpecs& ship)
+{
+    return std::filesystem::path(Geometry(ship)).stem().string() + "_A5.bmp";
+}
+
 // The schematic's small picture: "<geometry>_A3.bmp".
 std::string SchematicPictureOf(const tShipSpecs& ship)
 {
@@ -114,7 +138,9 @@ bool LeftSide(int32_t mount, int32_t arc)
     return mount % 2 == 1;
 }
 
-std::string WeaponsScene(const std::string& scene, const tShipSpecs& ship, int32_t top, bool library)
+// The vessel library's weapons scene: the buttons on the big picture's grid, the ship's
+// other systems in a row under the picture.
+std::string LibraryWeaponsScene(const std::string& scene, const tShipSpecs& ship)
 {
     std::string text = "scene " + scene + "\n    class VBtnGrp\n";
     auto button = [&text](const std::string& name, int32_t x, int32_t y) {
@@ -122,18 +148,84 @@ std::string WeaponsScene(const std::string& scene, const tShipSpecs& ship, int32
     };
     for (int32_t mount = 1; mount <= kWeaponMounts; ++mount) {
         const tButtonPlace place = WeaponButtonPlace(mount, ship.GetWeaponMount(mount).fArc);
-        button("Weapon" + Number(mount), place.fX, place.fY + top);
+        button("Weapon" + Number(mount), place.fX, place.fY + kLibraryTop);
     }
-    if (library) {
-        // The library shows the ship's other systems in a row under the picture.
-        const char* const systems[] = {"Sensors", "Transporter", "Tractor", "Shuttle"};
-        for (int32_t i = 0; i < 4; ++i)
-            button(systems[i], kPictureLeft + i * (kButtonPitch + 8), top + kHullPictureSide + 4);
+    for (int32_t i = 0; i < 4; ++i)
+        button(kInternalSystems[i], kPictureLeft + i * (kButtonPitch + 8), kLibraryTop + kHullPictureSide + 4);
+    return text;
+}
+
+tButtonPlace CompactPlace(bool left, int32_t index)
+{
+    return {(left ? kCompactLeft : kCompactRight) + (index % kCompactColumns) * kCompactColumnPitch,
+            kCompactTop + (index / kCompactColumns) * kCompactRowPitch};
+}
+
+std::string Numbered(const char* stem, int32_t index)
+{
+    return stem + Number(index + 1);
+}
+
+// The hull scene the skirmish browser and the battle schematics share: the small picture
+// with the six shield facings ("Shield1" to "Shield6", one picture per state 0 to 4), their
+// reinforcement bars ("Reinf1" to "Reinf6", per level) and target marks ("Tonk1" to
+// "Tonk6", dimmed while disabled), named for the schematic's name prefix.
+std::string CompactHullScene(const std::string& scene, const std::string& frame)
+{
+    std::string text = "scene " + scene + "\n    class VBtnGrp\n    cell " + frame + " " + Number(kCompactPictureX) +
+                       " " + Number(kCompactPictureY) + "\n";
+    auto marker = [&text](const std::string& name, int32_t x, int32_t y, const std::string& images) {
+        text +=
+            "valuebutton " + name + "\n    target " + name + "\n    at " + Number(x) + " " + Number(y) + "\n" + images;
+    };
+    for (int32_t f = 0; f < static_cast<int32_t>(kFacingPlaces.size()); ++f) {
+        const tButtonPlace at = kFacingPlaces[static_cast<std::size_t>(f)];
+        marker(Numbered("Shield", f), at.fX, at.fY,
+               "    normal Facing_0 Facing_1 Facing_2 Facing_3 Facing_4\n    largest 4\n");
+        marker(Numbered("Reinf", f), at.fX, at.fY + 9,
+               "    normal Reinf_0 Reinf_1 Reinf_2 Reinf_3 Reinf_4\n    largest 4\n");
+        marker(Numbered("Tonk", f), at.fX, at.fY - 3, "    normal FacingMark\n    disabled FacingMarkOff\n");
     }
     return text;
 }
 
+// The weapons scene the skirmish browser and the battle schematics share: "Weapon1" to
+// "Weapon25" and the four internal systems at their compact places, each bound by its own
+// name.
+std::string CompactWeaponsScene(const std::string& scene, const tShipSpecs& ship)
+{
+    std::string text = "scene " + scene + "\n    class VBtnGrp\n";
+    auto button = [&text](const std::string& name, const char* kind, tButtonPlace at) {
+        text += "valuebutton " + name + "\n    class " + kind + "\n    target " + name + "\n    at " + Number(at.fX) +
+                " " + Number(at.fY) + "\n    normal WeaponSlot\n";
+    };
+    const std::vector<tButtonPlace> places = CompactWeaponPlaces(ship);
+    for (int32_t mount = 1; mount <= kWeaponMounts; ++mount)
+        button("Weapon" + Number(mount), "WeapButton", places[static_cast<std::size_t>(mount - 1)]);
+    for (int32_t i = 0; i < 4; ++i)
+        button(kInternalSystems[i], "VarButton", CompactSystemPlace(i));
+    return text;
+}
+
 }  // namespace
+
+std::vector<tButtonPlace> CompactWeaponPlaces(const tShipSpecs& ship)
+{
+    std::vector<tButtonPlace> places;
+    int32_t used[2] = {0, 0};
+    for (int32_t mount = 1; mount <= kWeaponMounts; ++mount) {
+        bool left = LeftSide(mount, ship.GetWeaponMount(mount).fArc);
+        if (used[left ? 0 : 1] == kCompactWeaponPlaces)
+            left = !left;
+        places.push_back(CompactPlace(left, used[left ? 0 : 1]++));
+    }
+    return places;
+}
+
+tButtonPlace CompactSystemPlace(int32_t index)
+{
+    return CompactPlace(index < 2, kCompactWeaponPlaces + index % 2);
+}
 
 std::string ClassSceneName(const tShipSpecs& ship)
 {
@@ -197,9 +289,8 @@ std::string WriteSchematicScenes(const tShipSpecs& ship, const std::string& sche
         const tButtonPlace place = SchematicButtonPlace(mount, ship.GetWeaponMount(mount).fArc);
         button("Weapon" + Number(mount), place.fX, place.fY);
     }
-    const char* const others[] = {"Sensors", "Transporter", "Tractor", "Shuttle"};
     for (int32_t i = 0; i < 4; ++i)
-        button(others[i], kSchematicPictureX + i * kSchematicSystemPitch, kSchematicSystemsY);
+        button(kInternalSystems[i], kSchematicPictureX + i * kSchematicSystemPitch, kSchematicSystemsY);
     return text;
 }
 
@@ -272,10 +363,14 @@ std::vector<tNamedText> WriteClassScenes(const std::vector<tShipSpecs>& ships)
         std::string text = "# The hull and weapon scenes of " + std::string(ship.fClassName) + ", made by specgen.\n";
         text += "sprite " + picture + "\n    image " + PictureOf(ship) + "\n    transparent\n";
         text += "sequence " + frame + "\n    fps 1\n    slots 1\n    frame 0 1 " + picture + " 0 0\n";
-        text += HullScene("HULL_" + name, frame, kPictureLeft, 0);
+        const std::string small = "HULL_" + name + "_Small";
+        text += "sprite " + small + "\n    image " + CompactPictureOf(ship) + "\n    transparent\n";
+        text += "sequence " + small + "_Frame\n    fps 1\n    slots 1\n    frame 0 1 " + small + " 0 0\n";
+        text += CompactHullScene("HULL_" + name, small + "_Frame");
+        text += "scene HORIZONTALS_" + name + "\n";
         text += HullScene("HULL_" + name + "_VL", frame, kPictureLeft, kLibraryTop);
-        text += WeaponsScene("WEAPONS_" + name, ship, 0, false);
-        text += WeaponsScene("WEAPONS_" + name + "_VL", ship, kLibraryTop, true);
+        text += CompactWeaponsScene("WEAPONS_" + name, ship);
+        text += LibraryWeaponsScene("WEAPONS_" + name + "_VL", ship);
         // The first class of a race and hull gives the schematic of that name.
         if (const std::string schematic = SchematicSceneName(ship);
             !schematic.empty() && schematics.insert(schematic).second)
@@ -310,6 +405,7 @@ void CheckClassAssets(const std::vector<tShipSpecs>& ships, const std::string& r
             nTools::Fail(std::string(ship.fClassName) + ": no preset in " + presetFile.string());
         need(ship, std::filesystem::path(scenes) / (ClassSceneName(ship) + ".scene"));
         need(ship, std::filesystem::path(scenes) / PictureOf(ship));
+        need(ship, std::filesystem::path(scenes) / CompactPictureOf(ship));
         if (!SchematicSceneName(ship).empty())
             need(ship, std::filesystem::path(scenes) / SchematicPictureOf(ship));
     }

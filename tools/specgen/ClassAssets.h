@@ -6,13 +6,19 @@
 //                    so that a ship behaves as without the file until its player saves one
 //   --weapongroups   "assets/WeaponGroups/<class>": the class's ten weapon groups, each
 //                    "<n", its mounts (0 to 24) one a line, ">"
-//   --scenes <dir>   "<dir>/<name>.scene" per class: the hull scenes "HULL_<name>" and
-//                    "HULL_<name>_VL" showing the picture "<geometry>.bmp" (modc --profile
-//                    of the class's model, beside the scene), and the weapon button groups
-//                    "WEAPONS_<name>" and "WEAPONS_<name>_VL" with "Weapon1" to "Weapon25"
-//                    at the side of the picture that each mount's arc faces; <name> is the
-//                    class's UI name, or its race letter and hull type name without one;
-//                    and "<dir>/classes.scene", which includes them all, for castc;
+//   --scenes <dir>   "<dir>/<name>.scene" per class, <name> being the class's UI name, or
+//                    its race letter and hull type name without one: the scenes that the
+//                    skirmish browser and the battle schematics share, "HULL_<name>" (the
+//                    picture "<geometry>_A5.bmp", kCompactPictureSide square, with the six
+//                    shield facings "Shield1" to "Shield6", their reinforcement bars
+//                    "Reinf1" to "Reinf6" and target marks "Tonk1" to "Tonk6"),
+//                    "WEAPONS_<name>" ("Weapon1" to "Weapon25", "Sensors", "Transporter",
+//                    "Tractor", "Shuttle" at their compact places) and "HORIZONTALS_<name>"
+//                    (empty); the vessel library's "HULL_<name>_VL" showing the picture
+//                    "<geometry>.bmp" (modc --profile of the class's model, beside the
+//                    scene) and "WEAPONS_<name>_VL" with "Weapon1" to "Weapon25" at the
+//                    side of the picture that each mount's arc faces and the four systems
+//                    under it; and "<dir>/classes.scene", which includes them all, for castc;
 //                    the first class of each race and hull type below 22 adds the duty
 //                    panels' schematic "VERTICALS_<race letter><hull>" (the picture
 //                    "<geometry>_A3.bmp", kSchematicPictureSide square) and its button
@@ -50,6 +56,14 @@ struct tButtonPlace {
     int32_t fY = 0;
 };
 tButtonPlace WeaponButtonPlace(int32_t mount, int32_t arc);
+// The places of "Weapon1" to "Weapon25" (in mount order) in the shared weapons scene
+// (200 x 80, the area's title line above): four rows of four 16-pixel buttons each side
+// of the picture column, 17 pixels apart from x 2 and x 131, rows 16 apart from y 16; a
+// mount takes the next free place of the side its arc faces (as above), the other side's
+// when that one is full. The last two places of each side's bottom row hold the internal
+// systems: "Sensors" and "Transporter" left (index 0, 1), "Tractor" and "Shuttle" right.
+std::vector<tButtonPlace> CompactWeaponPlaces(const tShipSpecs& ship);
+tButtonPlace CompactSystemPlace(int32_t index);
 // The place of "Weapon<mount>" in a schematic's systems scene: the same sides, rows and
 // columns, two columns each side of the small picture, rows 16 pixels apart.
 tButtonPlace SchematicButtonPlace(int32_t mount, int32_t arc);
@@ -62,6 +76,7 @@ inline constexpr const char* kClassScenesIndex = "classes.scene";
 // The size of the hull pictures the scenes show, and of the schematics' small ones.
 inline constexpr int32_t kHullPictureSide = 192;
 inline constexpr int32_t kSchematicPictureSide = 112;
+inline constexpr int32_t kCompactPictureSide = 36;
 inline constexpr int32_t kLastSchematicHull = 21;
 
 std::string WriteRedAlertPresets(const std::vector<tShipSpecs>& ships);

@@ -119,9 +119,9 @@ TEST(ClassAssets, SceneNamesComeFromTheUINameOrTheRaceAndHullAndRefuseOtherChara
               std::string::npos);
 }
 
-// Each class's file has the picture, the frame and the four scenes; the index includes
+// Each class's file has the pictures, the frames and the five scenes; the index includes
 // every class's file.
-TEST(ClassAssets, TheSampleTableGivesFourScenesPerClassAndAnIndexOfThem)
+TEST(ClassAssets, TheSampleTableGivesFiveScenesPerClassAndAnIndexOfThem)
 {
     const std::vector<tShipSpecs> ships = SampleShips();
     const auto files = nSpecgen::WriteClassScenes(ships);
@@ -132,8 +132,57 @@ TEST(ClassAssets, TheSampleTableGivesFourScenesPerClassAndAnIndexOfThem)
         EXPECT_EQ(files[i].first, name + ".scene");
         EXPECT_NE(files.back().second.find("include " + name + ".scene\n"), std::string::npos) << name;
         for (const std::string& scene : {"HULL_" + name, "HULL_" + name + "_VL", "WEAPONS_" + name,
-                                         "WEAPONS_" + name + "_VL"})
+                                         "WEAPONS_" + name + "_VL", "HORIZONTALS_" + name})
             EXPECT_NE(files[i].second.find("\nscene " + scene + "\n"), std::string::npos) << scene;
+    }
+}
+
+// The shared scenes' places: a mount goes to the next free place of the side its arc
+// faces and to the other side once that one holds fourteen; no two buttons share a place,
+// and each lies inside the 200 x 80 area below its title line and outside the picture
+// column.
+TEST(ClassAssets, TheSharedWeaponsSceneFillsEachSideThenTheOther)
+{
+    std::vector<std::pair<const char*, const char*>> left(25, {"Dis1", "LS"});
+    std::vector<std::pair<const char*, const char*>> mixed;
+    for (int32_t mount = 1; mount <= 25; ++mount)
+        mixed.emplace_back("Dis1", mount % 3 == 0 ? "RS" : "FA");
+    struct tCase {
+        const char* fName;
+        std::vector<std::pair<const char*, const char*>> fMounts;
+        int32_t fMount;
+        nSpecgen::tButtonPlace fPlace;
+    };
+    const tCase cases[] = {
+        {"all left: the first", left, 1, {2, 16}},
+        {"all left: the fifth starts the second row", left, 5, {2, 32}},
+        {"all left: the fourteenth", left, 14, {19, 64}},
+        {"all left: the fifteenth goes right", left, 15, {131, 16}},
+        {"centre line: mount 2 goes right", mixed, 2, {131, 16}},
+        {"right-facing mount 3 goes right", mixed, 3, {148, 16}},
+        {"centre line: mount 1 goes left", mixed, 1, {2, 16}},
+    };
+    for (const tCase& c : cases) {
+        const std::vector<nSpecgen::tButtonPlace> places = nSpecgen::CompactWeaponPlaces(Ship("T", c.fMounts));
+        ASSERT_EQ(places.size(), 25u);
+        EXPECT_EQ(places[static_cast<size_t>(c.fMount - 1)].fX, c.fPlace.fX) << c.fName;
+        EXPECT_EQ(places[static_cast<size_t>(c.fMount - 1)].fY, c.fPlace.fY) << c.fName;
+    }
+    EXPECT_EQ(nSpecgen::CompactSystemPlace(0).fX, 36);
+    EXPECT_EQ(nSpecgen::CompactSystemPlace(1).fX, 53);
+    EXPECT_EQ(nSpecgen::CompactSystemPlace(2).fX, 165);
+    EXPECT_EQ(nSpecgen::CompactSystemPlace(3).fY, 64);
+    for (const auto& mounts : {left, mixed}) {
+        std::vector<nSpecgen::tButtonPlace> places = nSpecgen::CompactWeaponPlaces(Ship("T", mounts));
+        for (int32_t i = 0; i < 4; ++i)
+            places.push_back(nSpecgen::CompactSystemPlace(i));
+        std::set<std::pair<int32_t, int32_t>> taken;
+        for (const nSpecgen::tButtonPlace& place : places) {
+            EXPECT_TRUE(taken.insert({place.fX, place.fY}).second) << place.fX << " " << place.fY;
+            EXPECT_GE(place.fY, 16);
+            EXPECT_LE(place.fY + 16, 80);
+            EXPECT_TRUE(place.fX + 16 <= 70 || (place.fX >= 131 && place.fX + 16 <= 200)) << place.fX;
+        }
     }
 }
 
@@ -204,9 +253,13 @@ TEST(ClassAssets, TheCheckNamesTheClassAndTheFirstFileMissing)
     const std::string scenes = folder.Path() + "/scenes";
     tShipSpecs ship = Ship("TCA", {{"Dis1", "FA"}});
     ship.SetGeometryFileName("assets/models/TCA/TCA.mod");
-    const std::vector<std::string> files = {root + "/assets/models/TCA/TCA.mod", root + "/assets/models/TCA/TCA_BRK.mod",
-                                            root + "/assets/WeaponGroups/TCA", scenes + "/TCA.scene",
-                                            scenes + "/TCA.bmp", scenes + "/TCA_A3.bmp"};
+    const std::vector<std::string> files = {root + "/assets/models/TCA/TCA.mod",
+                                            root + "/assets/models/TCA/TCA_BRK.mod",
+                                            root + "/assets/WeaponGroups/TCA",
+                                            scenes + "/TCA.scene",
+                                            scenes + "/TCA.bmp",
+                                            scenes + "/TCA_A5.bmp",
+                                            scenes + "/TCA_A3.bmp"};
     auto layOut = [&] {
         for (const std::string& file : files)
             nTools::WriteOutput(file, std::string("x"));
@@ -241,8 +294,8 @@ TEST(ClassAssets, SpecgenStopsOnAClassWithoutItsModel)
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/out"));
 }
 
-// The sample cast holds every class's four scenes; each weapons scene places "Weapon1" to
-// "Weapon25" where the grid puts its mount.
+// The sample cast holds every class's five scenes; each shared weapons scene places
+// "Weapon1" to "Weapon25" and the four systems at their compact places.
 class ClassScenesInTheCast : public nCastTest::CastTest {
 protected:
     void SetUp() override
@@ -254,7 +307,7 @@ protected:
     }
 };
 
-TEST_F(ClassScenesInTheCast, EveryClassHasItsScenesAndWeapon7OfVCASitsAtItsGridPlace)
+TEST_F(ClassScenesInTheCast, EveryClassHasItsScenesWithTheirButtonsAtTheirPlaces)
 {
     ASSERT_TRUE(fCasts.mOpen("./Assets/Sprites/sprites.x5"));
     for (const char* scene : {"HULL_TEMPLATE", "SHIELDS_TEMPLATE"})
@@ -262,7 +315,7 @@ TEST_F(ClassScenesInTheCast, EveryClassHasItsScenesAndWeapon7OfVCASitsAtItsGridP
     for (const tShipSpecs& ship : SampleShips()) {
         const std::string name = nSpecgen::ClassSceneName(ship);
         for (const std::string& scene : {"HULL_" + name, "HULL_" + name + "_VL", "WEAPONS_" + name,
-                                         "WEAPONS_" + name + "_VL"}) {
+                                         "WEAPONS_" + name + "_VL", "HORIZONTALS_" + name}) {
             const uint32_t id = fCasts.mFindByName(scene.c_str());
             ASSERT_NE(id, 0u) << scene;
             ASSERT_TRUE(fCasts.mGetCast(id)->mIsGroupKind()) << scene;
@@ -275,24 +328,25 @@ TEST_F(ClassScenesInTheCast, EveryClassHasItsScenesAndWeapon7OfVCASitsAtItsGridP
             const uint32_t member = fCasts.mResolveId(weapons, cell.fMember);
             places[nCastTest::Narrow(fCasts.mGetCast(member)->fName)] = {cell.fX, cell.fY};
         }
-        ASSERT_EQ(places.size(), 25u) << name;
+        ASSERT_EQ(places.size(), 29u) << name;
+        const std::vector<nSpecgen::tButtonPlace> compact = nSpecgen::CompactWeaponPlaces(ship);
         for (int32_t mount = 1; mount <= kWeaponMounts; ++mount) {
-            const nSpecgen::tButtonPlace place = nSpecgen::WeaponButtonPlace(mount, ship.GetWeaponMount(mount).fArc);
+            const nSpecgen::tButtonPlace place = compact[static_cast<size_t>(mount - 1)];
             const auto found = places.find("Weapon" + std::to_string(mount));
             ASSERT_NE(found, places.end()) << name << " " << mount;
             EXPECT_EQ(found->second, std::make_pair(place.fX, place.fY)) << name << " " << mount;
         }
+        const char* const systems[] = {"Sensors", "Transporter", "Tractor", "Shuttle"};
+        for (int32_t i = 0; i < 4; ++i) {
+            const nSpecgen::tButtonPlace place = nSpecgen::CompactSystemPlace(i);
+            EXPECT_EQ(places[systems[i]], std::make_pair(place.fX, place.fY)) << name << " " << systems[i];
+        }
+        // The hull scene: the picture's frame and the three controls of each facing.
+        const uint32_t hull = fCasts.mFindByName(("HULL_" + name).c_str());
+        const auto* facings = dynamic_cast<const tVisGroupAsset*>(fCasts.mGetCast(hull));
+        ASSERT_NE(facings, nullptr);
+        EXPECT_EQ(facings->fCells.size(), 19u) << name;
     }
-    // VCA has six mounts: the seventh keeps the default arc, on the centre line, and as an
-    // odd mount takes the left side's first column of the fourth row.
-    tShipSpecs vca;
-    for (const tShipSpecs& ship : SampleShips())
-        if (std::string(ship.fClassName) == "VCA")
-            vca = ship;
-    const nSpecgen::tButtonPlace seventh = nSpecgen::WeaponButtonPlace(7, vca.GetWeaponMount(7).fArc);
-    EXPECT_EQ(vca.GetWeaponMount(7).fWeaponType, -1);
-    EXPECT_EQ(seventh.fX, 0);
-    EXPECT_EQ(seventh.fY, 54);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The sample cast's hull and weapon scenes shown through the game's stage as the ship
 // information shows them: each class's scenes take the place of the placeholder
-// "HULL_TEMPLATE" of the scene of that name, the hull scene's picture lies between the
-// two sides' buttons, and each "Weapon<mount>" sits at its grid place.
+// "HULL_TEMPLATE" of the scene of that name and each "Weapon<mount>" sits at its compact
+// place.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Vantor/UI/Core/VisObject.h"
 #include "entity/specs/ShipSpecManager.h"
@@ -58,11 +59,12 @@ TEST_F(HullScenesOnTheStage, EachEmpiresClassesScenesTakeTheTemplatesPlaceWithTh
                 ASSERT_NE(shown, nullptr) << scene;
                 EXPECT_EQ(At(shown), (tPoint16{40, 60})) << scene;
             }
+            const std::vector<nSpecgen::tButtonPlace> places = nSpecgen::CompactWeaponPlaces(spec);
             for (int32_t mount = 1; mount <= kWeaponMounts; ++mount) {
                 const tObjBase* button =
                     FindTemplateControl(("WEAPONS_" + name).c_str(), ("Weapon" + std::to_string(mount)).c_str());
                 ASSERT_NE(button, nullptr) << mount;
-                const nSpecgen::tButtonPlace place = nSpecgen::WeaponButtonPlace(mount, spec.GetWeaponMount(mount).fArc);
+                const nSpecgen::tButtonPlace place = places[static_cast<size_t>(mount - 1)];
                 EXPECT_EQ(At(button), (tPoint16{static_cast<int16_t>(40 + place.fX), static_cast<int16_t>(60 + place.fY)}))
                     << mount;
             }

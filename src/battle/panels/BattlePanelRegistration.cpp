@@ -13,6 +13,7 @@
 #include "battle/panels/PanelShip.h"
 #include "battle/panels/PanelTemplateTable.h"
 #include "battle/panels/PlayerShadow.h"
+#include "battle/panels/SchematicPanels.h"
 #include "battle/panels/ShieldsPanel.h"
 #include "battle/panels/ShipPanelBindings.h"
 #include "battle/panels/WeaponsPanel.h"
@@ -133,6 +134,7 @@ void RegisterBattlePanels()
     registry.fArea6.fArea6HandleEvent = [](const tGameEvent& event) { return Area6HandleEvent(event); };
     registry.fArea6.fDeleteArea6Panel = [] { DeleteArea6Panel(); };
     registry.fTakeOwners = [](const tString& scene) { TakePanelOwner(scene); };
+    RegisterSchematics(registry);
     SetArea6PanelSeam(&ModuleSeam());
     registry.fTemplates.fRows = TemplateRows();
     registry.fTemplates.fBuildWeaponLayouts = [](const tString&, const tString&) {

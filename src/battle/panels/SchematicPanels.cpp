@@ -124,32 +124,36 @@ void tSchematicPanel::Show()
     }
     if (fShadow != nullptr && !fBuilt) {
         tVisObject* weapons = UIShowSceneAtOwner(fWeaponsScene.c_str(), "", fOwner, base, nullptr);
+        // The ship's scenes lie at the weapons scene's place in the area's template.
+        const tString place(fWeaponsScene.c_str());
         if (weapons != nullptr && !fHorizontalsScene.empty())
-            UIShowSceneAtOwner(fHorizontalsScene.c_str(), "", weapons, base, nullptr);
+            UIShowSceneAtOwner(fHorizontalsScene.c_str(), place, weapons, base, nullptr);
         tVarButtonGroup* hull = weapons != nullptr && !fHullScene.empty()
-                                    ? AsGroup(UIShowSceneAtOwner(fHullScene.c_str(), "", weapons, base, nullptr))
+                                    ? AsGroup(UIShowSceneAtOwner(fHullScene.c_str(), place, weapons, base, nullptr))
                                     : nullptr;
         if (fArcRadio != nullptr && weapons != nullptr)
             if (auto* radio = dynamic_cast<tVQXRadio*>(UIShowSceneAtOwner(fArcRadio, "", weapons, base, nullptr))) {
                 radio->mSelectItem(2);
                 fShadow->ShowArcs(false);
             }
+        tVarButtonGroup* icons = nullptr;
         if (hull != nullptr) {
             fShadow->BindShields(hull);
             PrepareGroup(hull, fPrefix);
-            tVarButtonGroup* icons =
-                !fWeaponIconsScene.empty()
-                    ? AsGroup(UIShowSceneAtOwner(fWeaponIconsScene.c_str(), "", weapons, base, nullptr))
-                    : nullptr;
+            icons = !fWeaponIconsScene.empty()
+                        ? AsGroup(UIShowSceneAtOwner(fWeaponIconsScene.c_str(), place, weapons, base, nullptr))
+                        : nullptr;
             fShadow->BindWeapons(icons);
-            PrepareGroup(icons, fPrefix);
         }
         if (weapons != nullptr) {
+            // The internal systems' buttons are the weapons scene's, or else the ship's
+            // weapon buttons' group's.
             tVarButtonGroup* systems = AsGroup(weapons);
-            fShadow->BindSystems(systems);
+            fShadow->BindSystems(systems != nullptr ? systems : icons);
             PrepareGroup(systems, fPrefix);
             fBuilt = true;
         }
+        PrepareGroup(icons, fPrefix);
     }
     if (fMode == 1) {
         UIRevealScene(fWeaponsScene.c_str());

@@ -142,7 +142,6 @@ void MakeSchematics(tObjBase* owner);
 void DeleteSchematics();
 tArea5Schematic* Area5Schematic();
 tArea7Schematic* Area7Schematic();
-// Fills the registry's schematic members. Not yet called at start: the sample cast has no
-// schematic scenes of its own for the battle, and the vessel library's "HULL_" and
-// "WEAPONS_" scenes of the same names would be drawn over the duty panels.
+// Fills the registry's schematic members; the battle panels' registration calls it at
+// start.
 void RegisterSchematics(tState_Namespace_Tactical::tBattlePanelRegistry& registry);

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "Vantor/UI/Values/VisNotifiee.h"
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/PanelShip.h"
 #include "battle/panels/PlayerShadow.h"
@@ -165,6 +166,18 @@ void tShadowPlayer::SetShieldControlsDimmed(bool dimmed)
                 control->mSetDisabled(dimmed ? 1 : 0);
 }
 
+tObjBase* tShadowPlayer::MountButton(int32_t mount) const
+{
+    if (fWeaponsPanel == nullptr)
+        return nullptr;
+    const tNotifier* record = &fWeapons[static_cast<size_t>(mount)];
+    for (tObjBase* child = fWeaponsPanel->mGetFirstChild(); child != nullptr; child = child->mGetNext())
+        if (const auto* bound = dynamic_cast<const tVisNotifiee*>(child);
+            bound != nullptr && bound->mGetNotifier() == record)
+            return child;
+    return PanelControl(fWeaponsPanel, Numbered("Weapon", mount));
+}
+
 void tShadowPlayer::PowerUpMount()
 {
     --fWeaponIndex;
@@ -180,8 +193,7 @@ void tShadowPlayer::PowerUpMount()
         ++fStep;
         return;
     }
-    tObjBase* control = PanelControl(fWeaponsPanel, Numbered("Weapon", fWeaponIndex));
-    if (control == nullptr) {
+    if (MountButton(fWeaponIndex) == nullptr) {
         fCountdown = 0;
         return;
     }

@@ -206,6 +206,10 @@ protected:
 private:
     // The control of the power-up's mount, its detail state set and its press run.
     void PowerUpMount();
+    // The weapons panel's button that watches the mount's record (a button that took its
+    // weapon's picture carries that template's name), else the one of the mount's name;
+    // null when neither is there.
+    tObjBase* MountButton(int32_t mount) const;
     void Report(int32_t variant) const;
     void SetShieldControlsDimmed(bool dimmed);
     // Off line every weapon of the ship driven here.

@@ -42,6 +42,11 @@
 // command), "defence P M..." (the ship's point defence and its beams' firing modes),
 // "tractors N" (defensive tractor beams), "repairs N" (the engineering officer's queue),
 // "erratic E", "priorities P0 P1 P2 P3 P4" and "desired speed S" (whole).
+//
+// What the schematics and area 6 show, at each change: "area6 SCENE" (the area-6 panel's
+// scene, "none" without a panel), "powerup S" (the own schematic's power-up step),
+// "level L mode M" (the target schematic's information level and mode) and "weapons
+// selected S online O" (the player's weapons selected and on line).
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
@@ -54,6 +59,9 @@
 #include "app/GameEvent.h"
 #include "app/GameState.h"
 #include "app/GameStateMgr.h"
+#include "battle/panels/Area6Panel.h"
+#include "battle/panels/SchematicPanels.h"
+#include "battle/panels/SchematicShadows.h"
 #include "battle/screen/BattlePanelRegistry.h"
 #include "battle/screen/CameraMgr.h"
 #include "battle/screen/PointDefence.h"
@@ -194,6 +202,7 @@ private:
     {
         using namespace tState_Namespace_Tactical;
         mPrintDuties(screen);
+        mPrintSchematics();
         tCameraMgr& cameras = BattleRenderServices().mCamera();
         const tVector3& eye = cameras.GetEyePosition();
         mPrintChanged(0, "camera " + std::to_string(cameras.GetCameraIndex()) + " lock " +
@@ -318,6 +327,35 @@ private:
             mPrintChanged(kDutyLine + 6, "desired speed " + Whole(desired->GetFloatValue()));
     }
 
+    // The area-6 panel's scene, the schematics' power-up step and information level, and
+    // the player's weapons selected and on line.
+    void mPrintSchematics()
+    {
+        const tArea6Panel* panel = CurrentArea6Panel();
+        const char* scene = panel != nullptr ? panel->GetSceneName() : nullptr;
+        mPrintChanged(kSchematicLine, std::string("area6 ") + (scene != nullptr ? scene : "none"));
+        if (const tArea5Schematic* own = Area5Schematic())
+            if (const auto* shadow = dynamic_cast<const tShadowPlayer*>(own->Shadow()))
+                mPrintChanged(kSchematicLine + 1, "powerup " + std::to_string(shadow->PowerUpStep()));
+        if (const tArea7Schematic* other = Area7Schematic())
+            if (const auto* shadow = dynamic_cast<const tShadowTarget*>(other->Shadow()))
+                mPrintChanged(kSchematicLine + 2,
+                              "level " + std::to_string(shadow->Level()) + " mode " + std::to_string(other->GetMode()));
+        tEntity* player = ::EntityMgr().GetPlayerShip();
+        tEntityShip* ship = player != nullptr ? player->AsShipObject() : nullptr;
+        tShipSystems* set = ship != nullptr ? ship->GetSystems() : nullptr;
+        if (set == nullptr)
+            return;
+        int32_t selected = 0, online = 0;
+        for (int32_t index = tShipSystems::kFirstWeaponIndex; index <= tShipSystems::kLastWeaponIndex; ++index)
+            if (const tBaseWeapon* weapon = set->GetWeapon(index)) {
+                selected += weapon->IsSelected() ? 1 : 0;
+                online += weapon->IsOnLine() ? 1 : 0;
+            }
+        mPrintChanged(kSchematicLine + 3,
+                      "weapons selected " + std::to_string(selected) + " online " + std::to_string(online));
+    }
+
     // The target's centre and R as the player's empire's reticle finds them.
     static void mPrintReticle(tEntityShip& ship)
     {
@@ -362,7 +400,9 @@ private:
     // The keys of the duty panels' lines.
     static constexpr size_t kDutyLine = 20;
     // The key of the shields' line, after them.
-    static constexpr size_t kShieldsLine = kDutyLine + 6;
+    static constexpr size_t kShieldsLine = kDutyLine + 7;
+    // The keys of the schematics' lines, after it.
+    static constexpr size_t kSchematicLine = kShieldsLine + 1;
     std::vector<std::string> fLast;
     double fNextRects = 0.0;
     std::string fMission;

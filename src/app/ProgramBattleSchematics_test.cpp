@@ -1,0 +1,96 @@
+// The ship schematics in the real program: the probe on the mission road ("Intercept", the
+// player's heavy cruiser against the mission's computer ships) under the virtual display,
+// at 800 x 600. The own schematic (area 5, the panel column's rows 440 to 520) shows the
+// class's picture at once and powers up step by step, taking its weapons off line; then
+// every weapon is selected and area 6 shows the multiple-weapons panel. The nearest-enemy key gives the
+// target's schematic (area 7, rows 520 to 600) with the level the sensors know it at.
+// Each screen is read back from the X server and kept as a PNG. A suite of its own, once
+// per view: the battle suites are long.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/testing/ProgramBattleSteps.h"
+#include "app/testing/ProgramScreenPoints.h"
+
+namespace nProgramBattleSchematicsTest {
+
+namespace {
+
+using nProgramTest::Near;
+using nProgramTest::tBattleStep;
+using nTesting::tScreenshot;
+
+// The body of the area frames.
+constexpr uint32_t kFrameBody = 0x101821;
+// The middle of the schematics' picture in areas 5 and 7 (the picture column's middle, 44
+// rows into the area).
+constexpr int32_t kPictureX = 100;
+constexpr int32_t kArea5PictureY = 440 + 44;
+constexpr int32_t kArea7PictureY = 520 + 44;
+
+bool Holds(const std::string& output, const std::string& pattern)
+{
+    return std::regex_search(output, std::regex(pattern));
+}
+
+// Pixels of the frame's body among the points around the picture's middle: the picture
+// covers them.
+bool PictureShown(const tScreenshot& shot, int32_t y)
+{
+    int32_t covered = 0;
+    for (int32_t dy = -6; dy <= 6; dy += 3)
+        for (int32_t dx = -6; dx <= 6; dx += 3)
+            covered += Near(shot.At(kPictureX + dx, y + dy), kFrameBody) ? 0 : 1;
+    return covered >= 10;
+}
+
+class ProgramBattleSchematics : public nProgramTest::tProgramBattleSteps {
+protected:
+    ProgramBattleSchematics() : tProgramBattleSteps("Quorvane2Schematics") {}
+};
+
+TEST_P(ProgramBattleSchematics, TheOwnSchematicPowersUpAndTheTargetsShowsItsLevel)
+{
+    std::vector<tBattleStep> steps = ToTheRunningBattle();
+    const std::vector<tBattleStep> schematics = {
+        {"a5-powerup", nullptr,
+         [](const std::string& output, const tScreenshot& shot) {
+             return Holds(output, "powerup [1-7]\n") && PictureShown(shot, kArea5PictureY);
+         }},
+        {"a5-ready", nullptr,
+         [](const std::string& output, const tScreenshot& shot) {
+             return Holds(output, "powerup 8\n") && PictureShown(shot, kArea5PictureY);
+         }},
+        {"a7-target", [this](uint64_t) { fInput.mPressKey("period"); },
+         [](const std::string& output, const tScreenshot& shot) {
+             return Holds(output, "target 10[0-9][0-9]\n") && Holds(output, "level [0-9]+ mode 1\n") &&
+                    PictureShown(shot, kArea7PictureY);
+         }},
+    };
+    steps.insert(steps.end(), schematics.begin(), schematics.end());
+    RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "schematics", steps);
+    if (HasFatalFailure())
+        return;
+    const std::string& output = fRun.fOutput;
+    // The power-up counted up to its end, taking the weapons off line while it ran, and
+    // ended with the multiple-weapons panel; without a target area 7 showed its empty
+    // scene.
+    EXPECT_TRUE(Holds(output, "powerup -1\n(.*\n)*powerup 1\n(.*\n)*powerup 8\n")) << output;
+    EXPECT_TRUE(Holds(output, "area6 A6_EMPTY\n(.*\n)*area6 A6_MULTIPLE\n(.*\n)*powerup 8\n")) << output;
+    EXPECT_TRUE(Holds(output, "weapons selected 24 online 24\n(.*\n)*weapons selected 24 online (1?[0-9]|2[0-3])\n"))
+        << output;
+    EXPECT_TRUE(Holds(output, "level 13 mode 0\n(.*\n)*level [0-9]+ mode 1\n")) << output;
+}
+
+// Once per view: each view's half runs as a test of its own.
+INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattleSchematics, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattleSchematics, nProgramTest::SoftwareViewOnly(),
+                         nProgramTest::ViewName);
+
+}  // namespace
+
+}  // namespace nProgramBattleSchematicsTest
