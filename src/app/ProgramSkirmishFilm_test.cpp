@@ -229,13 +229,13 @@ TEST_P(ProgramSkirmishFilm, TheSkirmishsFilmPlaysFromTheDebriefingAndTheFilmRoom
     Playback(steps, "film", "film-moved", Click(40, 66));
     steps.push_back(Shows("filmroom-after-film", nullptr, FilmRoom));
     // The film saved under a name typed into the name field (after the shown name, where
-    // the click leaves the caret) by "Save As": a second row, the saved film's, selected.
+    // the click leaves the caret) and Return, as "Save As" saves it: a second row, the
+    // saved film's, selected.
     steps.push_back({"filmroom-saved",
                      [this](uint64_t window) {
                          fInput.mClick(window, X(610), Y(208));
-                         for (const char* key : {"d", "r", "i", "l", "l"})
+                         for (const char* key : {"d", "r", "i", "l", "l", "Return"})
                              fInput.mPressKey(key);
-                         fInput.mClick(window, X(330), Y(272));
                      },
                      [](const std::string&, const tScreenshot& shot) {
                          return ButtonAt(shot, 320, 230) && RedPixels(shot, 20, 60, 280, 16) == 0 &&
