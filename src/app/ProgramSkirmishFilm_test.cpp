@@ -130,6 +130,17 @@ bool Debriefing(const tScreenshot& shot)
            TextLines(shot, 20, 60, 380, 320) >= 2 && TextLines(shot, 420, 60, 200, 150) >= 5;
 }
 
+// Nothing but black around the 640 x 480 scene: nothing of the battle screen (its panels
+// at the window's left and top) is left on the screen that follows it.
+bool BlackAroundTheScene(const tScreenshot& shot)
+{
+    constexpr int32_t kPoints[][2] = {{40, 20}, {40, 150}, {40, 300}, {40, 450}, {40, 580}, {150, 20}, {400, 20}};
+    for (const auto& point : kPoints)
+        if (!Near(shot.At(point[0], point[1]), 0x000000))
+            return false;
+    return true;
+}
+
 // Pixels of the selected rows' red in the scene's rectangle.
 int32_t RedPixels(const tScreenshot& shot, int32_t left, int32_t top, int32_t width, int32_t height)
 {
@@ -222,7 +233,8 @@ TEST_P(ProgramSkirmishFilm, TheSkirmishsFilmPlaysFromTheDebriefingAndTheFilmRoom
     // The self-destruct: the drill lost, the debriefing.
     steps.push_back(Shows("debriefing", Key("Delete"), Debriefing));
     Playback(steps, "replay", "replay-moved", Click(30, 430));
-    steps.push_back(Shows("debriefing-after-replay", nullptr, Debriefing));
+    steps.push_back(Shows("debriefing-after-replay", nullptr,
+                          [](const tScreenshot& shot) { return Debriefing(shot) && BlackAroundTheScene(shot); }));
     steps.push_back(Shows("skirmish-after-debriefing", Click(450, 430), ShowsSkirmishScreen));
     steps.push_back(Shows("filmroom", Click(30, 304), FilmRoom));
     // A click on the selected row plays its film.
