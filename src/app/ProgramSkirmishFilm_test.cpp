@@ -239,7 +239,8 @@ TEST_P(ProgramSkirmishFilm, TheSkirmishsFilmPlaysFromTheDebriefingAndTheFilmRoom
     steps.push_back(Shows("filmroom", Click(30, 304), FilmRoom));
     // A click on the selected row plays its film.
     Playback(steps, "film", "film-moved", Click(40, 66));
-    steps.push_back(Shows("filmroom-after-film", nullptr, FilmRoom));
+    steps.push_back(Shows("filmroom-after-film", nullptr,
+                          [](const tScreenshot& shot) { return FilmRoom(shot) && BlackAroundTheScene(shot); }));
     // The film saved under a name typed into the name field (after the shown name, where
     // the click leaves the caret) and Return, as "Save As" saves it: a second row, the
     // saved film's, selected.
