@@ -130,6 +130,17 @@ bool Debriefing(const tScreenshot& shot)
            TextLines(shot, 20, 60, 380, 320) >= 2 && TextLines(shot, 420, 60, 200, 150) >= 5;
 }
 
+// Nothing but black around the 640 x 480 scene: nothing of the battle screen (its panels
+// at the window's left and top) is left on the screen that follows it.
+bool BlackAroundTheScene(const tScreenshot& shot)
+{
+    constexpr int32_t kPoints[][2] = {{40, 20}, {40, 150}, {40, 300}, {40, 450}, {40, 580}, {150, 20}, {400, 20}};
+    for (const auto& point : kPoints)
+        if (!Near(shot.At(point[0], point[1]), 0x000000))
+            return false;
+    return true;
+}
+
 // Pixels of the selected rows' red in the scene's rectangle.
 int32_t RedPixels(const tScreenshot& shot, int32_t left, int32_t top, int32_t width, int32_t height)
 {
@@ -222,20 +233,22 @@ TEST_P(ProgramSkirmishFilm, TheSkirmishsFilmPlaysFromTheDebriefingAndTheFilmRoom
     // The self-destruct: the drill lost, the debriefing.
     steps.push_back(Shows("debriefing", Key("Delete"), Debriefing));
     Playback(steps, "replay", "replay-moved", Click(30, 430));
-    steps.push_back(Shows("debriefing-after-replay", nullptr, Debriefing));
+    steps.push_back(Shows("debriefing-after-replay", nullptr,
+                          [](const tScreenshot& shot) { return Debriefing(shot) && BlackAroundTheScene(shot); }));
     steps.push_back(Shows("skirmish-after-debriefing", Click(450, 430), ShowsSkirmishScreen));
     steps.push_back(Shows("filmroom", Click(30, 304), FilmRoom));
     // A click on the selected row plays its film.
     Playback(steps, "film", "film-moved", Click(40, 66));
-    steps.push_back(Shows("filmroom-after-film", nullptr, FilmRoom));
+    steps.push_back(Shows("filmroom-after-film", nullptr,
+                          [](const tScreenshot& shot) { return FilmRoom(shot) && BlackAroundTheScene(shot); }));
     // The film saved under a name typed into the name field (after the shown name, where
-    // the click leaves the caret) by "Save As": a second row, the saved film's, selected.
+    // the click leaves the caret) and Return, as "Save As" saves it: a second row, the
+    // saved film's, selected.
     steps.push_back({"filmroom-saved",
                      [this](uint64_t window) {
                          fInput.mClick(window, X(610), Y(208));
-                         for (const char* key : {"d", "r", "i", "l", "l"})
+                         for (const char* key : {"d", "r", "i", "l", "l", "Return"})
                              fInput.mPressKey(key);
-                         fInput.mClick(window, X(330), Y(272));
                      },
                      [](const std::string&, const tScreenshot& shot) {
                          return ButtonAt(shot, 320, 230) && RedPixels(shot, 20, 60, 280, 16) == 0 &&

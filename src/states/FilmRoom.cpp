@@ -184,6 +184,7 @@ bool tState_FilmRoom::Enter()
     fFileName.mSetQuietly(tString());
     ScreenControls().mBindValue(&fFileName, kFileNameValue);
     fDialogMode = kNoDialog;
+    fEnterPending = false;
     FrontEndGame().mSetGameType(0);
     fSceneName = kScene;
     ScreenUI().mShowSceneAt(fSceneName, true, kFilmRoomControls, kSceneWidth, kSceneHeight);
@@ -392,8 +393,23 @@ void tState_FilmRoom::mCloseDialog(const char* scene)
     ScreenUI().mUnloadScene(scene);
 }
 
+void tState_FilmRoom::mSave()
+{
+    fEnterPending = false;
+    mFocusHidden();
+    if (!SaveFilm(true)) {
+        ScreenUI().mShowSceneAt(kOverwriteScene, false, nullptr, kSceneWidth, kSceneHeight);
+        fDialogMode = kOverwriteDialog;
+    }
+}
+
 void tState_FilmRoom::Update()
 {
+    if (fEnterPending) {
+        fEnterPending = false;
+        if (fDialogMode == kNoDialog && !fConfirmingExit && fFileName.fTyped)
+            mSave();
+    }
     tGameEvent event;
     while (NextEvent(event)) {
         if (mHandleConfirmation(event, kConfirmQuit, kCancelQuit))
@@ -437,13 +453,13 @@ void tState_FilmRoom::Update()
                 return;
             break;
         case kSaveFile:
-            if (event.fData[0] == kFromEnterKey && !fFileName.fTyped && ScreenControls().mHasFocus(kHiddenFocus))
+            if (event.fData[0] == kFromEnterKey && !fFileName.fTyped && ScreenControls().mHasFocus(kHiddenFocus)) {
+                // Characters typed just before Return reach the name field in this
+                // frame's UI step, after this: Return is looked at again next frame.
+                fEnterPending = true;
                 break;
-            mFocusHidden();
-            if (!SaveFilm(true)) {
-                ScreenUI().mShowSceneAt(kOverwriteScene, false, nullptr, kSceneWidth, kSceneHeight);
-                fDialogMode = kOverwriteDialog;
             }
+            mSave();
             break;
         case kDeleteFile:
             ScreenUI().mShowSceneAt(kDeleteScene, false, nullptr, kSceneWidth, kSceneHeight);

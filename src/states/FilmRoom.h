@@ -106,6 +106,7 @@ public:
         tFrontEndScreen::mResetForTesting();
         fDialogMode = kNoDialog;
         fSelected = 0;
+        fEnterPending = false;
     }
 
 private:
@@ -140,11 +141,16 @@ private:
     };
 
     void mFocusHidden();
+    // "Save As": the hidden focus takes the keys again; a listed film of the name is
+    // asked about first.
+    void mSave();
 
     tNameText fFileName;
     const char* fSceneName = nullptr;
     int32_t fSelected = 0;
     int32_t fDialogMode = kNoDialog;
+    // Return came while the hidden focus held the keys and nothing was typed yet.
+    bool fEnterPending = false;
     std::unique_ptr<tValueI<tString>> fFileInfo;
     std::string fFolder;
 };

@@ -395,11 +395,35 @@ TEST_F(FilmRoomTest, TheAutoFilmRadioSwitchesAutomaticFilming)
     EXPECT_TRUE(fAftermath.fAutoFilm);
 }
 
+// Characters typed just before Return reach the name field in the UI step of the frame
+// whose state step saw Return: the name is saved all the same, one frame later; a Return
+// with nothing typed by then stays without effect.
+TEST_F(FilmRoomTest, ReturnTypedRightAfterTheNameSavesIt)
+{
+    Film("a.rec");
+    Open();
+    Key(kKeyEnter);
+    Frame();
+    Type("copy");
+    Frame();
+    EXPECT_TRUE(nPlatform::NameExists(fFolder / "copy.rec"));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"a", "copy"}));
+    EXPECT_EQ(fControls.fFocus, tState_FilmRoom::kHiddenFocus);
+    Key(kKeyEnter);
+    Frame();
+    Frame();
+    Type("later");
+    Frame();
+    EXPECT_FALSE(nPlatform::NameExists(fFolder / "later.rec")) << "Return counts for the frame after it only";
+}
+
 TEST_F(FilmRoomTest, EnterSavesOnlyATypedNameOrOffTheHiddenFocusAndEscapeGoesBackReleasingEverything)
 {
     Film("a.rec");
     Open();
     Key(kKeyEnter);
+    // Return is looked at again in the frame after it, for characters typed with it.
+    Frame();
     Frame();
     EXPECT_EQ(Rows().size(), 1u) << "the hidden focus holds the keys";
     EXPECT_EQ(fUI.mCount("show OverwriteFile 0 640x480"), 0u);

@@ -18,6 +18,7 @@
 #include "Vantor/Base/StrMgr/StrMgrCore.h"
 #include "Vantor/UI/Cast/Asset.h"
 #include "Vantor/UI/Cast/CastTestSupport.h"
+#include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Cast/GroupAssets.h"
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "fx/Visual3DModel.h"
@@ -349,6 +350,23 @@ TEST_F(SampleTreeTest, EveryStaticTextOfTheCastNamesAKeyOfTheUIStringTable)
         ++keys;
     }
     EXPECT_GE(keys, 8);
+}
+
+// A text field draws its text and its caret in its text record's first colour: black (the
+// default) is unreadable on the dark panels, so every field that shows (the film room's
+// hidden focus does not, a pixel wide) has a colour of its own.
+TEST_F(SampleTreeTest, EveryShownTextFieldOfTheCastDrawsItsTextInAColour)
+{
+    ASSERT_TRUE(fCasts.mOpen("./Assets/Sprites/sprites.x5"));
+    int fields = 0;
+    for (uint32_t id = 1; id <= fCasts.mGetAssetCount(); ++id) {
+        const auto* edit = dynamic_cast<const tTextEditAsset*>(fCasts.mGetCast(id));
+        if (edit == nullptr || edit->fPoint.fX <= 1)
+            continue;
+        EXPECT_NE(tTextRecord::ToPixel16(edit->fTextRecord.fColors[0]), 0u) << nCastc::Narrow(edit->fName);
+        ++fields;
+    }
+    EXPECT_GE(fields, 2);
 }
 
 TEST(SampleTreeFiles, TheStringTableHasTheFrontEndsTexts)

@@ -518,6 +518,13 @@ bool tState_Tactical::Exit()
         voices->ClearRequests();
     if (fViewport.fRight > fViewport.fLeft && services.mGetViewport(fViewportAtExit))
         services.mSetViewport(fViewport);
+    // A battle screen left before its start-up hid the cover (a film's start enters it
+    // twice in a row) takes the cover with it: left on the stage, the full-screen scene
+    // would keep the battle's last picture around the next screen's scenes.
+    if (fFramesBeforeStart > 0) {
+        services.mHideScene(mViewportSceneName());
+        fFramesBeforeStart = 0;
+    }
     services.mResetUIStage();
     fInterface.reset();
     fParamHolder.reset();

@@ -155,6 +155,21 @@ TEST_F(StateTactical, CountdownPreloadsThenHidesTheCover)
     EXPECT_EQ(fServices.fModelsMade.size(), 11u);
 }
 
+// The battle screen left before its start-up hid the cover (a film's start enters it
+// twice in a row) hides it on leaving; left after, it hides nothing more.
+TEST_F(StateTactical, LeavingBeforeTheStartUpHidesTheCover)
+{
+    for (const int32_t frames : {0, 1, 2, 3}) {
+        SCOPED_TRACE(frames);
+        fServices.fScenes.clear();
+        EnterBattle();
+        for (int32_t n = 0; n < frames; ++n)
+            Frame();
+        State().Exit();
+        EXPECT_EQ(std::count(fServices.fScenes.begin(), fServices.fScenes.end(), "hide ViewportScene_800"), 1);
+    }
+}
+
 TEST_F(StateTactical, ANetworkPlayerWaitsWithTheJoinNotice)
 {
     fServices.fLocalPlayer = 2;
