@@ -112,6 +112,11 @@ public:
     static void ResetForTesting();
     // Test support: the window whose pointer UpdateMousePosition reads (null: none).
     static void SetWindowForTesting(nPlatform::tWindow* window);
+    // Test support: takes a state out of the list (and off the current state and the
+    // stack) and puts it back, for a case of a program without it where the test
+    // program links it.
+    static void UnlistForTesting(tGameState* state) { Unlink(state); }
+    static void RelistForTesting(tGameState* state) { Link(state); }
 
 private:
     friend class tGameState;

@@ -1,7 +1,6 @@
-#include "states/LoadScreen.h"
-
 #include <gtest/gtest.h>
 
+#include "states/LoadScreen.h"
 #include "states/testing/ScreenTestSupport.h"
 
 namespace {
@@ -23,8 +22,31 @@ TEST_F(ScreenTest, LoadDrawsLoadingForOneFrameThenSwitchesToTactical)
     EXPECT_EQ(log, (std::vector<std::string>{"tactical enter"}));
 }
 
+// The battle screen out of the state list while it lives: the test program links it
+// whenever the battle screen's library is linked for other code.
+class tWithoutTheBattleScreen {
+public:
+    tWithoutTheBattleScreen() : fBattle(tGameStateMgr::FindStateByName("tactical"))
+    {
+        if (fBattle != nullptr)
+            tGameStateMgr::UnlistForTesting(fBattle);
+    }
+    ~tWithoutTheBattleScreen()
+    {
+        if (fBattle != nullptr)
+            tGameStateMgr::RelistForTesting(fBattle);
+    }
+    tWithoutTheBattleScreen(const tWithoutTheBattleScreen&) = delete;
+    tWithoutTheBattleScreen& operator=(const tWithoutTheBattleScreen&) = delete;
+
+private:
+    tGameState* fBattle;
+};
+
 TEST_F(ScreenTest, LoadWithoutTheBattleScreenStaysAndEscapeQuits)
 {
+    const tWithoutTheBattleScreen without;
+    ASSERT_EQ(tGameStateMgr::FindStateByName("tactical"), nullptr);
     ASSERT_TRUE(tGameStateMgr::PushStateByName("load"));
     Frame();
     EXPECT_STREQ(Current(), "load");
