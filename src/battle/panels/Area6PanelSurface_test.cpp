@@ -1,22 +1,33 @@
 // The shuttle-bay panel over the sample cast, drawn into a guarded 5-6-5 memory surface:
 // the slots and orders radios are the cast's, shown at their places in the area's
 // template inside the handed-over panel scene; each craft of the bay row shows its
-// kind's picture, the empty buttons and the empty out row none; nothing is written
-// outside the surface.
+// kind's picture, the empty buttons and the empty out row none; a click on a position of
+// either radio chooses that position, and one on an order posts the order command once;
+// nothing is written outside the surface.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Vantor/UI/Cast/CastMgr.h"
+#include "Vantor/UI/Core/UIEvent.h"
+#include "Vantor/UI/Stage/EvtMgr.h"
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/PanelOwners.h"
 #include "battle/panels/ShuttlePanel.h"
 #include "battle/panels/testing/PanelSurfaceKit.h"
+#include "battle/screen/BattleBindings.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
+#include "ui/ButtonGroups.h"
+#include "ui/Toggles.h"
+#include "ui/UIControlHelpers.h"
+#include "ui/UIGlueTestSupport.h"
 #include "ui/UISceneHelpers.h"
+#include "ui/VQXAppConnector.h"
 
 namespace nArea6PanelSurfaceTest {
 namespace {
@@ -63,6 +74,28 @@ protected:
     {
         return fSurface.mPixel(kSlotsX + position * kPitch + kSide / 2, kSlotsY + row * kRowPitch + kSide / 2);
     }
+    // A radio's button by its name (the slots radio's by the name it is bound by).
+    static tObjBase* Position(const char* radio, const std::string& button)
+    {
+        tObjBase* group = FindTemplateControl(tString("A6_SHUTTLE"), tString(radio));
+        if (auto* slots = dynamic_cast<tVQXRadio*>(group);
+            slots != nullptr && slots->FindButton(tString(button.c_str())))
+            return slots->FindButton(tString(button.c_str()));
+        return FindSceneObjectByName(group, button.c_str());
+    }
+    // The player's click at the middle of the control: pressed and let go on the stage,
+    // which then hands the click's command on, as each frame does.
+    void Click(const tObjBase& control)
+    {
+        const tRect16 at = control.mGetBounds();
+        const int32_t x = (at.fLeft + at.fRight) / 2, y = (at.fTop + at.fBottom) / 2;
+        for (const int32_t type : {nUIEvent::kLeftDown, nUIEvent::kLeftUp}) {
+            tUIEvent event = tUIEvent::Mouse(type, x, y);
+            fStage.mHandleEvent(event);
+        }
+        for (tUIEvent event; GetEvtMgr().mGetEvent(event);)
+            fStage.mHandleEvent(event);
+    }
 };
 
 TEST_F(Area6PanelSurfaceTest, EveryCraftPictureIsATemplateOfItsOwnColour)
@@ -108,6 +141,72 @@ TEST_F(Area6PanelSurfaceTest, TheBayRowShowsEachCraftsPictureAtItsPlaceAndTheEmp
     EXPECT_EQ(shown, 7);
     EXPECT_EQ(panel->BayKinds()[0], 0);
     EXPECT_EQ(panel->BayKinds()[6], 2);
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// The bay row's buttons are the slots radio's positions 1 to 8: a click on one makes its
+// craft the bay's next launch and opens the orders radio at the bay's order, with the
+// four orders a launch takes; a click on each order then posts the order command once,
+// and the panel stores that position's order for the craft that leave.
+TEST_F(Area6PanelSurfaceTest, EachPositionOfTheBaysRadiosIsClickedToItsChoice)
+{
+    tState_Namespace_Tactical::RegisterBattleBindings();
+    nGlueTest::RecordedCommands().clear();
+    SetUICommandSink(nGlueTest::RecordCommand);
+    const auto posted = [] { return std::exchange(nGlueTest::RecordedCommands(), {}); };
+    fServices.fRealControls = true;
+    fShip->SetTargetID(kShip + 1);
+    fSet.fShuttleBay->SetShuttleCount(5);
+    fSet.fShuttleBay->SetWildWeaselCount(2);
+    fSet.fShuttleBay->SetCraftOrder(1);
+    ShowArea6PanelOfKind(kKindShuttleBay);
+    auto* panel = dynamic_cast<tShuttlePanel*>(CurrentArea6Panel());
+    ASSERT_NE(panel, nullptr);
+    fServices.fNowMicros += 1.0e6;
+    Area6Tick();
+    Draw();
+    auto* commands = dynamic_cast<tVQXRadio*>(FindTemplateControl(tString("A6_SHUTTLE"), tString("ShuttleCommands")));
+    ASSERT_NE(commands, nullptr);
+    EXPECT_EQ(posted(), std::vector<uint32_t>{}) << "the panel's own filling of its radios";
+
+    // Position 1 an ordinary shuttle (kind 0), 6 a weasel (kind 2).
+    for (const auto& [position, kind] : {std::pair{1, 0}, std::pair{6, 2}}) {
+        tObjBase* button = Position(tShuttlePanel::kSlotsRadio, "Shuttle" + std::to_string(position));
+        ASSERT_NE(button, nullptr) << position;
+        Click(*button);
+        EXPECT_EQ(GetTemplateRadioValue(tString("A6_SHUTTLE"), tString(tShuttlePanel::kSlotsRadio)), position);
+        EXPECT_EQ(fSet.fShuttleBay->GetLaunchKind(), kind) << position;
+        EXPECT_EQ(posted(), std::vector<uint32_t>{}) << "a craft chosen orders nothing";
+        fServices.fNowMicros += 1.0e6;
+        Area6Tick();
+        EXPECT_EQ(GetTemplateRadioValue(tString("A6_SHUTTLE"), tString(tShuttlePanel::kSlotsRadio)), position)
+            << "kept by the next refresh";
+    }
+    // The weasel takes its one order; the ordinary shuttle the four of a launch, opened
+    // at the bay's order.
+    EXPECT_EQ(commands->mGetEnabledCount(), 1u);
+    Click(*Position(tShuttlePanel::kSlotsRadio, "Shuttle1"));
+    ASSERT_EQ(commands->mGetEnabledCount(), 4u);
+    for (int32_t n = 1; n <= 5; ++n)
+        EXPECT_EQ(Position(tShuttlePanel::kCommandsRadio, "ShuttleCommands" + std::to_string(n))->mIsDisabled(), n > 4)
+            << n;
+    ASSERT_NE(commands->mGetSelected(), nullptr);
+    EXPECT_EQ(commands->mGetSelected(), Position(tShuttlePanel::kCommandsRadio, "ShuttleCommands2"));
+    EXPECT_EQ(GetTemplateRadioValue(tString("A6_SHUTTLE"), tString(tShuttlePanel::kCommandsRadio)), 2);
+
+    for (const int32_t n : {3, 1, 4, 2}) {
+        Click(*Position(tShuttlePanel::kCommandsRadio, "ShuttleCommands" + std::to_string(n)));
+        EXPECT_EQ(GetTemplateRadioValue(tString("A6_SHUTTLE"), tString(tShuttlePanel::kCommandsRadio)), n);
+        ASSERT_EQ(posted(), std::vector<uint32_t>{tShuttlePanel::kShuttleCommand}) << n;
+        tGameEvent event;
+        event.fType = tShuttlePanel::kShuttleCommand;
+        panel->HandleEvent(event);
+        EXPECT_EQ(fSet.fShuttleBay->GetCraftOrder(), n - 1) << n;
+    }
+    EXPECT_EQ(posted(), std::vector<uint32_t>{});
+    fServices.fRealControls = false;
+    SetUICommandSink(nullptr);
+    tState_Namespace_Tactical::UnregisterBattleBindings();
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
 
