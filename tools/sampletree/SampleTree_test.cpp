@@ -217,7 +217,7 @@ const tScene kScenes[] = {
     {"A6_QXL", {"A6_QXL_Title"}},
     {"A6_AMD", {"A6_AMD_Title"}},
     {"A6_SENSOR", {"A6_SENSOR_Title"}},
-    {"A6_SHUTTLE", {"A6_SHUTTLE_Title", "mShuttleSlots_Label", "ShuttleCommands_Label"}},
+    {"A6_SHUTTLE", {"A6_SHUTTLE_Title", "mShuttleSlots_Label", "ShuttleCommands_Label", "ShuttleLaunch"}},
     {"A6_TRANSPORTER", {"A6_TRANSPORTER_Title"}},
     {"A6_SHIELDS", {"A6_SHIELDS_Title"}},
     {"CameraRadio", {"CameraRadio1", "CameraRadio4"}},

@@ -2,8 +2,8 @@
 // the slots and orders radios are the cast's, shown at their places in the area's
 // template inside the handed-over panel scene; each craft of the bay row shows its
 // kind's picture, the empty buttons and the empty out row none; a click on a position of
-// either radio chooses that position, and one on an order posts the order command once;
-// nothing is written outside the surface.
+// either radio chooses that position, one on an order posts the order command once, and
+// the launch button launches the chosen craft; nothing is written outside the surface.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -50,6 +50,11 @@ protected:
         fSet.fShuttleBay->SetKind(kKindShuttleBay);
         fSet.fShuttleBay->GetBayReadiness(0)->mSetValue(1.0f);
         fSetServices.fPlayerShipID = kShip;
+        // The program's command names are bound before its scenes are made, and the
+        // commands the controls post are recorded.
+        tState_Namespace_Tactical::RegisterBattleBindings();
+        nGlueTest::RecordedCommands().clear();
+        SetUICommandSink(nGlueTest::RecordCommand);
         // The layout step reveals the panel's scene and hands it over.
         const uint32_t area = static_cast<uint32_t>(UIGetSceneIndex(tString("A6_TEMPLATE")));
         ASSERT_NE(UIShowSceneAtOwner(tString("A6_SHUTTLE"), tString(""), &fStage, area, nullptr), nullptr);
@@ -62,6 +67,9 @@ protected:
         ResetArea6ForTesting();
         UIHideScene(tString("mShuttleTypes"));
         ResetPanelOwnersForTesting();
+        fServices.fRealControls = false;
+        SetUICommandSink(nullptr);
+        tState_Namespace_Tactical::UnregisterBattleBindings();
         tPanelSurfaceKit::TearDown();
     }
     static uint16_t CraftColour(int32_t kind)
@@ -74,6 +82,17 @@ protected:
     {
         return fSurface.mPixel(kSlotsX + position * kPitch + kSide / 2, kSlotsY + row * kRowPitch + kSide / 2);
     }
+    // The bay's panel opened over the real controls, updated once and drawn.
+    tShuttlePanel* OpenOverTheControls()
+    {
+        fServices.fRealControls = true;
+        ShowArea6PanelOfKind(kKindShuttleBay);
+        fServices.fNowMicros += 1.0e6;
+        Area6Tick();
+        Draw();
+        return dynamic_cast<tShuttlePanel*>(CurrentArea6Panel());
+    }
+    static std::vector<uint32_t> Posted() { return std::exchange(nGlueTest::RecordedCommands(), {}); }
     // A radio's button by its name (the slots radio's by the name it is bound by).
     static tObjBase* Position(const char* radio, const std::string& button)
     {
@@ -150,24 +169,15 @@ TEST_F(Area6PanelSurfaceTest, TheBayRowShowsEachCraftsPictureAtItsPlaceAndTheEmp
 // and the panel stores that position's order for the craft that leave.
 TEST_F(Area6PanelSurfaceTest, EachPositionOfTheBaysRadiosIsClickedToItsChoice)
 {
-    tState_Namespace_Tactical::RegisterBattleBindings();
-    nGlueTest::RecordedCommands().clear();
-    SetUICommandSink(nGlueTest::RecordCommand);
-    const auto posted = [] { return std::exchange(nGlueTest::RecordedCommands(), {}); };
-    fServices.fRealControls = true;
     fShip->SetTargetID(kShip + 1);
     fSet.fShuttleBay->SetShuttleCount(5);
     fSet.fShuttleBay->SetWildWeaselCount(2);
     fSet.fShuttleBay->SetCraftOrder(1);
-    ShowArea6PanelOfKind(kKindShuttleBay);
-    auto* panel = dynamic_cast<tShuttlePanel*>(CurrentArea6Panel());
+    tShuttlePanel* panel = OpenOverTheControls();
     ASSERT_NE(panel, nullptr);
-    fServices.fNowMicros += 1.0e6;
-    Area6Tick();
-    Draw();
     auto* commands = dynamic_cast<tVQXRadio*>(FindTemplateControl(tString("A6_SHUTTLE"), tString("ShuttleCommands")));
     ASSERT_NE(commands, nullptr);
-    EXPECT_EQ(posted(), std::vector<uint32_t>{}) << "the panel's own filling of its radios";
+    EXPECT_EQ(Posted(), std::vector<uint32_t>{}) << "the panel's own filling of its radios";
 
     // Position 1 an ordinary shuttle (kind 0), 6 a weasel (kind 2).
     for (const auto& [position, kind] : {std::pair{1, 0}, std::pair{6, 2}}) {
@@ -176,7 +186,7 @@ TEST_F(Area6PanelSurfaceTest, EachPositionOfTheBaysRadiosIsClickedToItsChoice)
         Click(*button);
         EXPECT_EQ(GetTemplateRadioValue(tString("A6_SHUTTLE"), tString(tShuttlePanel::kSlotsRadio)), position);
         EXPECT_EQ(fSet.fShuttleBay->GetLaunchKind(), kind) << position;
-        EXPECT_EQ(posted(), std::vector<uint32_t>{}) << "a craft chosen orders nothing";
+        EXPECT_EQ(Posted(), std::vector<uint32_t>{}) << "a craft chosen orders nothing";
         fServices.fNowMicros += 1.0e6;
         Area6Tick();
         EXPECT_EQ(GetTemplateRadioValue(tString("A6_SHUTTLE"), tString(tShuttlePanel::kSlotsRadio)), position)
@@ -197,16 +207,34 @@ TEST_F(Area6PanelSurfaceTest, EachPositionOfTheBaysRadiosIsClickedToItsChoice)
     for (const int32_t n : {3, 1, 4, 2}) {
         Click(*Position(tShuttlePanel::kCommandsRadio, "ShuttleCommands" + std::to_string(n)));
         EXPECT_EQ(GetTemplateRadioValue(tString("A6_SHUTTLE"), tString(tShuttlePanel::kCommandsRadio)), n);
-        ASSERT_EQ(posted(), std::vector<uint32_t>{tShuttlePanel::kShuttleCommand}) << n;
+        ASSERT_EQ(Posted(), std::vector<uint32_t>{tShuttlePanel::kShuttleCommand}) << n;
         tGameEvent event;
         event.fType = tShuttlePanel::kShuttleCommand;
         panel->HandleEvent(event);
         EXPECT_EQ(fSet.fShuttleBay->GetCraftOrder(), n - 1) << n;
     }
-    EXPECT_EQ(posted(), std::vector<uint32_t>{});
-    fServices.fRealControls = false;
-    SetUICommandSink(nullptr);
-    tState_Namespace_Tactical::UnregisterBattleBindings();
+    EXPECT_EQ(Posted(), std::vector<uint32_t>{});
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// The panel's launch button posts the launch command once; the panel then launches the
+// craft chosen by a click in the bay row: one shuttle fewer, one out.
+TEST_F(Area6PanelSurfaceTest, TheLaunchButtonLaunchesTheChosenCraft)
+{
+    fSet.fShuttleBay->SetShuttleCount(2);
+    tShuttlePanel* panel = OpenOverTheControls();
+    ASSERT_NE(panel, nullptr);
+    tObjBase* launch = FindTemplateControl(tString("A6_SHUTTLE"), tString("ShuttleLaunch"));
+    ASSERT_NE(launch, nullptr) << "the panel's launch button";
+    Click(*Position(tShuttlePanel::kSlotsRadio, "Shuttle1"));
+    EXPECT_EQ(Posted(), std::vector<uint32_t>{});
+    Click(*launch);
+    ASSERT_EQ(Posted(), std::vector<uint32_t>{tShuttlePanel::kShuttleLaunch});
+    tGameEvent event;
+    event.fType = tShuttlePanel::kShuttleLaunch;
+    panel->HandleEvent(event);
+    EXPECT_EQ(fSet.fShuttleBay->GetShuttleCount(), 1) << "one shuttle fewer";
+    EXPECT_EQ(fSet.fShuttleBay->CountShuttlesOut(), 1) << "one out";
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
 
