@@ -217,7 +217,7 @@ const tScene kScenes[] = {
     {"A6_QXL", {"A6_QXL_Title"}},
     {"A6_AMD", {"A6_AMD_Title"}},
     {"A6_SENSOR", {"A6_SENSOR_Title"}},
-    {"A6_SHUTTLE", {"A6_SHUTTLE_Title"}},
+    {"A6_SHUTTLE", {"A6_SHUTTLE_Title", "mShuttleSlots_Label", "ShuttleCommands_Label", "ShuttleLaunch"}},
     {"A6_TRANSPORTER", {"A6_TRANSPORTER_Title"}},
     {"A6_SHIELDS", {"A6_SHIELDS_Title"}},
     {"CameraRadio", {"CameraRadio1", "CameraRadio4"}},
@@ -367,6 +367,31 @@ TEST_F(SampleTreeTest, EveryShownTextFieldOfTheCastDrawsItsTextInAColour)
         ++fields;
     }
     EXPECT_GE(fields, 2);
+}
+
+// A radio counts its positions over all its children, and the clicked one's place among
+// them is its choice: every child of a radio is one of its value buttons (a title inside
+// would put every click one position off).
+TEST_F(SampleTreeTest, EveryChildOfARadioIsOneOfItsPositions)
+{
+    const std::set<std::string> radioClasses = {"VQXRadio", "TallyGroup", "MarineGrp"};
+    constexpr uint16_t kRadioKind = 17;
+    ASSERT_TRUE(fCasts.mOpen("./Assets/Sprites/sprites.x5"));
+    int radios = 0;
+    for (uint32_t id = 1; id <= fCasts.mGetAssetCount(); ++id) {
+        const auto* group = dynamic_cast<const tVisGroupAsset*>(fCasts.mGetCast(id));
+        if (group == nullptr ||
+            (group->fKind != kRadioKind && radioClasses.count(nCastc::Narrow(group->fClassName)) == 0))
+            continue;
+        ++radios;
+        for (const tGroupCell& cell : group->fCells) {
+            const tAsset* member = fCasts.mGetCast(fCasts.mResolveId(id, cell.fMember));
+            ASSERT_NE(member, nullptr) << nCastc::Narrow(group->fName);
+            EXPECT_NE(dynamic_cast<const tValueBtnAsset*>(member), nullptr)
+                << nCastc::Narrow(member->fName) << " in the radio " << nCastc::Narrow(group->fName);
+        }
+    }
+    EXPECT_GE(radios, 10);
 }
 
 TEST(SampleTreeFiles, TheStringTableHasTheFrontEndsTexts)

@@ -255,6 +255,34 @@ TEST_F(DutyPanelSurfaceTest, AClickOnTheCameraRadioPostsTheCameraCommandOnce)
     SetUICommandSink(nullptr);
 }
 
+// A click on each position of the fleet's "ActiveShip" radio posts the command that
+// hands the player's control to that row's ship, once, and its place is its choice; the
+// panel's own marking of the radio posts nothing.
+TEST_F(DutyPanelSurfaceTest, AClickOnEachActiveShipPositionPostsItsCommandOnce)
+{
+    tState_Namespace_Tactical::RegisterBattleBindings();
+    nGlueTest::RecordedCommands().clear();
+    SetUICommandSink(nGlueTest::RecordCommand);
+    const auto posted = [] { return std::exchange(nGlueTest::RecordedCommands(), {}); };
+    for (const int32_t n : {2, 1, 6}) {
+        const std::string name = "ActiveShip" + std::to_string(n);
+        tObjBase* button =
+            FindSceneObjectByName(FindTemplateControl(tString("A3_FLEET"), tString("ActiveShip")), name.c_str());
+        ASSERT_NE(button, nullptr) << name;
+        tUIEvent command;
+        command.mSetType(nUIEvent::kCommand);
+        command.mSetWord(3, button->mGetAssetId());
+        command.mSetObject(4, button);
+        button->mGetParent()->mHandleEvent(command);
+        EXPECT_EQ(posted(), std::vector<uint32_t>{tFleetPanel::kActiveShip}) << name;
+        EXPECT_EQ(GetTemplateRadioValue(tString("A3_FLEET"), tString("ActiveShip")), n) << name;
+    }
+    SetRadioValue(tString("A3_FLEET"), tString("ActiveShip"), 3);
+    EXPECT_EQ(posted(), std::vector<uint32_t>{}) << "the panel's own marking of the player's row";
+    SetUICommandSink(nullptr);
+    tState_Namespace_Tactical::UnregisterBattleBindings();
+}
+
 TEST_F(DutyPanelSurfaceTest, TheFleetRowsAreTheCastsRowsAndGoWithThePanel)
 {
     {
