@@ -487,8 +487,8 @@ TEST_P(ProgramScreens, TheVesselLibraryShowsAnEmpiresRacePageAndItsFrigates)
     RunThroughScreensToQuit(tree, screens);
 }
 
-// The tutorial selector from the set-up menu: the sample tree's two tutorials in the name
-// column with "Vehlani" beside them, the first row selected with its title and the
+// The tutorial selector from the set-up menu: the sample tree's three tutorials in the
+// name column with "Vehlani" beside them, the first row selected with its title and the
 // Vehlani logo; a click on the second row of the score column selects that row in all
 // three columns; Escape shows the exit confirmation.
 constexpr uint32_t kListSelection = 0xF80000;
@@ -516,8 +516,9 @@ bool TutorialSelector(const tScreenshot& shot, int32_t row)
     // Its buttons lie over the backdrop's lower point, so the backdrop is looked at above.
     return Near(shot.At(X(600), Y(40)), kBackdropTop) && Near(shot.At(X(400), Y(300)), kBackdropBottom) &&
            shot.At(40, 30) == 0 && shot.At(760, 580) == 0 && TextPixels(shot, 24, 64, 160, 34) > 20 &&
-           TextPixels(shot, 188, 64, 80, 34) > 20 && TextPixels(shot, 340, 60, 280, 20) > 20 &&
-           Near(shot.At(X(572), Y(332)), kVehlaniLogo) && ButtonAt(shot, 20, 220) && !ButtonAt(shot, 230, 90);
+           TextPixels(shot, 24, 64 + 34, 160, 17) > 20 && TextPixels(shot, 188, 64, 80, 34) > 20 &&
+           TextPixels(shot, 340, 60, 280, 20) > 20 && Near(shot.At(X(572), Y(332)), kVehlaniLogo) &&
+           ButtonAt(shot, 20, 220) && !ButtonAt(shot, 230, 90);
 }
 
 // From the intro through the main menu and the set-up menu to the tutorial selector.

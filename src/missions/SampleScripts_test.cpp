@@ -37,6 +37,7 @@ constexpr tListed kListed[] = {
     {"PatrolDrill.scr", "Patrol Drill", 4, 0xF, 0},
     {"HelmBasics.scr", "Helm Basics", 2, 0xF, 0},
     {"WeaponsBasics.scr", "Weapons Basics", 2, 0xF, 1},
+    {"DamageControl.scr", "Damage Control", 2, 0xF, 2},
     {"FrigateExercise.scr", "Frigate Exercise", 3, 0xF, 0},
     {"FleetBattle.scr", "fleet battle", 6, 0xF, 0},
     {"FleetBattle100.scr", "fleet battle 100", 6, 0xF, 0},
@@ -113,7 +114,7 @@ TEST_F(SampleScriptCatalogue, TheAcademyAndTheTutorialsAreFoundForEachEmpire)
     };
     for (int32_t race = 0; race < 4; ++race)
         for (const tCase& c : {tCase{2, 0, "HelmBasics.scr"}, tCase{2, 1, "WeaponsBasics.scr"},
-                               tCase{3, 0, "FrigateExercise.scr"}}) {
+                               tCase{2, 2, "DamageControl.scr"}, tCase{3, 0, "FrigateExercise.scr"}}) {
             const tMissionCatalogueEntry* found = catalogue.SelectForRace(c.fType, race, c.fKey);
             ASSERT_NE(found, nullptr) << c.fFile << " " << race;
             EXPECT_EQ(found->fFileName, c.fFile) << race;
@@ -176,7 +177,7 @@ TEST(SampleScriptModules, EachMapOfTheScriptsHasItsImageOutliningTheMapsCells)
             image.mClose();
         }
     }
-    EXPECT_EQ(images, 6) << "the maps of the fleet battles are one";
+    EXPECT_EQ(images, 7) << "the maps of the fleet battles are one";
 }
 
 // The objects of the sample maps show on the front end's mission map: visible, with an
@@ -354,7 +355,8 @@ TEST(TutorialScripts, DescribeTitleAndTextAndTheirMaps)
         size_t fTeams;
     };
     for (const tCase& c : {tCase{"HelmBasics.scr", "Helm Basics<", "HelmMap", {17, 18, 18, 18, 7}, 1},
-                           tCase{"WeaponsBasics.scr", "Weapons Basics<", "GunneryMap", {17, 17, 10}, 2}}) {
+                           tCase{"WeaponsBasics.scr", "Weapons Basics<", "GunneryMap", {17, 17, 10}, 2},
+                           tCase{"DamageControl.scr", "Damage Control<", "RepairMap", {17, 7}, 1}}) {
         tSampleScriptRun run(c.fFile);
         ASSERT_TRUE(run.Loaded()) << c.fFile;
         const tMissionDescription description = run.Description();
@@ -409,6 +411,57 @@ TEST(TutorialScripts, WeaponsBasicsWantsItsDroneTargetDestroyed)
                                         true, 3, 0));
 }
 
+// The script's order to the ship's system manager, as the kept calls write it: the order
+// (0 damage, 6 trigger), the hard point and the amount (a trigger's direction, 0 at or
+// above, and fraction 1).
+std::string SystemOrder(int32_t id, int32_t order, int32_t code, int32_t amount)
+{
+    return "67108864 " + std::to_string(id) + " 0 0 " + std::to_string(order) + " " + std::to_string(code) + " " +
+           std::to_string(amount) + " 0 " + (order == 6 ? "1" : "0");
+}
+
+// The system manager's report of a trigger on the hard point of the ship.
+void TriggerReport(tSampleScriptRun& run, int32_t id, int32_t code)
+{
+    tShipSystemsInfo event;
+    event.fKind = 0x1000000;
+    event.fEntityID = id;
+    event.fPlayerID = 0;
+    event.fInt[0] = 1;
+    event.fInt[1] = code;
+    event.fFloat[0] = 1.0f;
+    run.Manager().DeliverEvent(event);
+}
+
+TEST(TutorialScripts, DamageControlDamagesThePlayersShipAndWantsBothSystemsWhole)
+{
+    tSampleScriptRun run("DamageControl.scr");
+    run.Start();
+    EXPECT_TRUE(run.fCalls.fShips.empty());
+    EXPECT_TRUE(run.Manager().NotifyAIShipCreated(0, 9, 100, -2));
+    EXPECT_TRUE(run.Manager().NotifyAIShipCreated(0, 9, 101, -2));
+    EXPECT_FALSE(run.Manager().NotifyAIShipCreated(1, 1, 200, -2));
+    // The first ship alone: its sensor group and its transporters, each with a trigger.
+    EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{kStartSignal, Timer(300), SystemOrder(100, 0, 5, 6),
+                                                           SystemOrder(100, 6, 5, 0), SystemOrder(100, 0, 13, 4),
+                                                           SystemOrder(100, 6, 13, 0), Watch(100), Watch(101)}));
+    // Another ship's report, another answer of the manager, or one system twice end nothing.
+    TriggerReport(run, 101, 5);
+    TriggerReport(run, 100, 5);
+    TriggerReport(run, 100, 5);
+    tShipSystemsInfo health;
+    health.fKind = 0x1000000;
+    health.fEntityID = 100;
+    health.fInt[1] = 13;
+    run.Manager().DeliverEvent(health);
+    EXPECT_TRUE(run.fCalls.Take().empty());
+    TriggerReport(run, 100, 13);
+    EXPECT_EQ(run.fCalls.Take(),
+              Ending("[PLAYER_NAME] repaired the damaged systems.", "Your engineers are pleased.", true, 3, 0));
+    run.TimerDue();
+    EXPECT_TRUE(run.fCalls.Take().empty());
+}
+
 TEST(TutorialScripts, EachReachesItsTimeLimitEndAsAFailure)
 {
     struct tCase {
@@ -419,7 +472,9 @@ TEST(TutorialScripts, EachReachesItsTimeLimitEndAsAFailure)
     for (const tCase& c : {tCase{"HelmBasics.scr", "[PLAYER_NAME] did not finish the course.",
                                  "Fly to each marker in its order."},
                            tCase{"WeaponsBasics.scr", "The drone target survived.",
-                                 "Arm your weapons and fire within their range."}}) {
+                                 "Arm your weapons and fire within their range."},
+                           tCase{"DamageControl.scr", "The damaged systems were not repaired.",
+                                 "Queue each repair from the engineering panel."}}) {
         tSampleScriptRun run(c.fFile);
         run.Start();
         EXPECT_TRUE(run.Manager().NotifyAIShipCreated(0, 9, 100, -2));

@@ -398,7 +398,14 @@ void tShipSystemManager::SpreadHealing(int32_t halfBoxes)
 void tShipSystemManager::DamageLocal(int32_t code, int32_t halfBoxes)
 {
     if (IsTableCode(code)) {
-        DealDamage(HealthTarget(code), halfBoxes);
+        // A group's health is its members' sum: its members take the amount each.
+        tIndividualShipSystem* target = HealthTarget(code);
+        if (target == nullptr) {
+            DealDamage(nullptr, halfBoxes);
+            return;
+        }
+        for (tIndividualShipSystem* system : PlainSystems({target}))
+            DealDamage(system, halfBoxes);
     } else if (code == kShieldsCode || code == kEnginesCode) {
         const std::vector<tIndividualShipSystem*> members = GroupMembers(code);
         // Without the group the ship takes the whole amount as one volley.
@@ -419,7 +426,7 @@ void tShipSystemManager::HealLocal(int32_t code, int32_t halfBoxes)
     }
     if (code == kShipCode)
         return;
-    for (tIndividualShipSystem* system : SystemsOf(code))
+    for (tIndividualShipSystem* system : PlainSystems(SystemsOf(code)))
         system->RepairHalfBoxes(halfBoxes);
 }
 

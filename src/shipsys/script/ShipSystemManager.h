@@ -14,7 +14,8 @@
 // spread of -2 and -5 draw the C runtime's generator of the services, on the driving
 // machine alone; other machines learn the results from its state broadcasts.
 // Negative amounts and values that are not finite are refused; group systems keep the
-// health their members give them. HandleMessage always answers false.
+// health their members give them, and damage or healing of a group reaches each of its
+// members by the amount. HandleMessage always answers false.
 #include <cstdint>
 #include <span>
 #include <vector>

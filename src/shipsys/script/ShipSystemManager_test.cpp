@@ -2,6 +2,7 @@
 // elsewhere, the messages it runs, its codes and its triggers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -147,6 +148,40 @@ TEST_F(SystemManager, SetPercentageOnAGroupSetsEveryMemberAndOnAPlainSystemThatS
     EXPECT_LT(group->GetHealth(), groupBefore);
     Manager().SetSystemPercentage(tShipSystemsExt::kLabIndex, 0.5f, true);
     EXPECT_EQ(lab->GetHealth(), halved(*lab));
+}
+
+// Damage and healing of a group reach its members, each taking the amount (a group's own
+// health is their sum, so the group alone would take none); a trigger on the group
+// reports once its members are whole again.
+TEST_F(SystemManager, DamageAndHealingOfAGroupReachEveryMemberAndItsTriggerReportsWhole)
+{
+    Cruiser();
+    tIndividualShipSystem* group = fSet.GetSystem(tShipSystemsExt::kSensorGroupIndex);
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->IsGroup());
+    std::vector<std::pair<tIndividualShipSystem*, int32_t>> members;
+    for (tIndividualShipSystem* member = group->GetSubSystems()->First(); member != nullptr;
+         member = tIndividualShipSystemList::Next(member))
+        members.emplace_back(member, member->GetHealth());
+    ASSERT_GE(members.size(), 2u);
+    const int32_t groupBefore = group->GetHealth();
+    Manager().DamageSystem(tShipSystemsExt::kSensorGroupIndex, 2);
+    for (const auto& [member, health] : members)
+        EXPECT_EQ(member->GetHealth(), std::max(health - 2 * tIndividualShipSystem::kHealthPerHalfBox, 0))
+            << member->GetKind();
+    EXPECT_LT(group->GetHealth(), groupBefore);
+    EXPECT_TRUE(fSet.fVolleys.empty());
+    Manager().GetPercentAtMark_Trigger(tShipSystemsExt::kSensorGroupIndex, 1.0f, false);
+    fSet.UpdateManagers();
+    EXPECT_TRUE(Sent(93).empty());
+    Manager().HealSystem(tShipSystemsExt::kSensorGroupIndex, 2);
+    for (const auto& [member, health] : members)
+        EXPECT_EQ(member->GetHealth(), health) << member->GetKind();
+    fSet.UpdateManagers();
+    const auto reports = Sent(93);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(BodyWord(reports[0], 0), tShipSystemsExt::kSensorGroupIndex);
+    EXPECT_EQ(BodyFloat(reports[0], 4), 1.0f);
 }
 
 // A scale on a group reaches its members like a percentage; code -5, which names every
