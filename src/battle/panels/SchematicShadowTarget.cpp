@@ -69,6 +69,22 @@ float ScanLevelOf(const tScienceOfficerSystem& science)
     return charge >= 3.0f ? 1.0f : charge * 0.3333f;
 }
 
+// The level one observer gives at that distance with that officer (0 to 13).
+int32_t LevelOfObserver(float distance, float scanLevel, int32_t rank)
+{
+    float d = distance;
+    if (rank > 0)
+        d = (1.0f - scanLevel * RankFactor(rank)) * d;
+    const int32_t whole = std::isfinite(d) ? static_cast<int32_t>(std::clamp(d, -1.0e9f, 1.0e9f)) : 1000000000;
+    int32_t level = kNothingKnown - 1;
+    while (level >= 0 && whole <= kThresholds[static_cast<size_t>(level)])
+        --level;
+    ++level;
+    if (rank > 0)
+        level += RankShift(rank);
+    return std::clamp(level, 0, kNothingKnown);
+}
+
 }  // namespace
 }  // namespace nSchematicShadowTarget
 
@@ -85,17 +101,7 @@ bool FullInformation()
 
 int32_t ObserverLevel(float distance, float scanLevel, int32_t rank)
 {
-    float d = distance;
-    if (rank > 0)
-        d = (1.0f - scanLevel * RankFactor(rank)) * d;
-    const int32_t whole = std::isfinite(d) ? static_cast<int32_t>(std::clamp(d, -1.0e9f, 1.0e9f)) : 1000000000;
-    int32_t level = kNothingKnown - 1;
-    while (level >= 0 && whole <= kThresholds[static_cast<size_t>(level)])
-        --level;
-    ++level;
-    if (rank > 0)
-        level += RankShift(rank);
-    return std::clamp(level, 0, kNothingKnown);
+    return nSchematicShadowTarget::LevelOfObserver(distance, scanLevel, rank);
 }
 
 int32_t GetShipInformationLevel(const tEntityShip* ship)
@@ -114,25 +120,32 @@ int32_t GetShipInformationLevel(const tEntityShip* ship)
     int32_t ceiling = kNothingKnown;
     if (ship->GetHullType() == kPlanetHull || ship->GetHullType() == kStarHull)
         ceiling = kNothingKnown - 1;
-    // The own team and those whose relation to it is 2 or 3 observe. Each observer starts
-    // from the same level, so the best of them does not depend on their order.
-    std::array<bool, kTeams> observing{};
-    for (int32_t team = 0; team < kTeams; ++team) {
-        const int32_t relation = teams != nullptr && own >= 0 && own < kTeams ? teams->Relation(own, team) : 0;
-        observing[static_cast<size_t>(team)] = team == own || relation == 2 || relation == 3;
-    }
+    // The own team and those whose relation to it is 2 or 3 observe; each team's relation
+    // is asked when one of its ships is first met (0 not asked yet, 1 observes, 2 not).
+    std::array<int8_t, kTeams> observing{};
+    const auto observes = [&](int32_t team) {
+        int8_t& known = observing[static_cast<size_t>(team)];
+        if (known == 0) {
+            const int32_t relation = teams != nullptr && own >= 0 && own < kTeams ? teams->Relation(own, team) : 0;
+            known = team == own || relation == 2 || relation == 3 ? 1 : 2;
+        }
+        return known == 1;
+    };
+    // Each observer starts from the same level, so the best of them does not depend on
+    // their order; only one that would know more than the best so far needs its line of
+    // sight walked.
     for (tEntity* entity = entities.FirstEntity(); entity != nullptr && level > 0; entity = entity->fNextEntity) {
         tEntityShip* observer = entity->AsShipObject();
         const int32_t team = observer != nullptr ? observer->GetTeam() : -1;
-        if (team < 0 || team >= kTeams || !observing[static_cast<size_t>(team)])
-            continue;
-        if (!entities.Grid().HasLineOfSightByID(observer->fID, ship->fID, false))
+        if (team < 0 || team >= kTeams || !observes(team))
             continue;
         tShipSystems* set = observer->GetSystems();
         const tScienceOfficerSystem* science = set != nullptr ? set->GetScienceOfficer() : nullptr;
-        level = std::min(level, ObserverLevel(entities.SurfaceDistance(observer, ship),
-                                              science != nullptr ? ScanLevelOf(*science) : 0.0f,
-                                              science != nullptr ? science->GetOfficerRank() : 0));
+        const int32_t seen =
+            LevelOfObserver(entities.SurfaceDistance(observer, ship), science != nullptr ? ScanLevelOf(*science) : 0.0f,
+                            science != nullptr ? science->GetOfficerRank() : 0);
+        if (seen < level && entities.Grid().HasLineOfSightByID(observer->fID, ship->fID, false))
+            level = seen;
     }
     return std::min(level, ceiling);
 }

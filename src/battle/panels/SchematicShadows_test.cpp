@@ -269,7 +269,11 @@ TEST_F(SchematicShadowTest, TheSummaryPrintsTheTablesTextsAndTheNumbersAsPrintfD
     tEntityShip* enemy = Enemy({0, 0, 200});
     fShip->SetTargetID(kEnemy);
     tRecordingList list;
-    for (const float z : {200.0f, 1234.56f, 98765.43f, 3.0e7f}) {
+    // Ranges whose tenths fall on a tie (rounded to the even digit), and one too far for
+    // whole tenths.
+    const float radii = fShip->GetRadius() + enemy->GetRadius();
+    for (const float z :
+         {200.0f, 1234.56f, 98765.43f, 3.0e7f, radii + 2.5f, radii + 7.5f, radii + 192.5f, radii + 1.0f, 3.0e37f}) {
         enemy->SetPositionXYZ(0, 0, z);
         WriteWeaponSummary(*fShip, list);
         ASSERT_EQ(list.fLines.size(), 5u);
