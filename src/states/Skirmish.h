@@ -40,12 +40,11 @@ inline constexpr int32_t kSkirmishGameType = 1;
 inline constexpr int32_t kMaxTeamSize = 2;
 inline constexpr const char* kNoMissionsText = "No missions available.";
 inline constexpr const char* kNoShipText = "No ship class is available to your empire.";
-// The UI string keys of the lines that refuse a start: the mission's plug-in, a ship's
-// model file (named after the line) or a scene of the battle (named after the line) is
+// The UI string keys of the lines that refuse a start: the mission's plug-in, or a ship's
+// model file or a scene of the battle (its file or scene name after the text), is
 // missing or damaged.
 inline constexpr const char* kMissionDamagedKey = "tSkirmishMissionDamaged";
-inline constexpr const char* kModelDamagedKey = "tSkirmishModelDamaged";
-inline constexpr const char* kSceneDamagedKey = "tSkirmishSceneDamaged";
+inline constexpr const char* kCannotLoadKey = "tSkirmishCannotLoad";
 
 // The command codes of the screen.
 enum : uint32_t {

@@ -152,7 +152,7 @@ TEST_F(SkirmishLaunchTest, ARefusedStartReturnsToTheSkirmishSceneWithTheLineAndH
     Run(kCmdStartGame);
     EXPECT_STREQ(Screen().mGetCurrentSubScene(), tState_Skirmish::kScene);
     EXPECT_EQ(fControls.fNamedTexts[tState_Skirmish::kBriefingText],
-              std::string("text of ") + kSceneDamagedKey + " A3_FLEET");
+              std::string("text of ") + kCannotLoadKey + " A3_FLEET");
     EXPECT_EQ(Screen().mGetStartPhase(), 0);
     Frame();
     EXPECT_EQ(fServices.fSuspends, 0);

@@ -3,6 +3,7 @@
 // the cast. A start that fails it hands nothing over: the skirmish scene is shown again
 // with one line saying what is missing or damaged.
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "battle/screen/BattleCastScenes.h"
@@ -17,7 +18,8 @@ namespace tState_Namespace_Skirmish {
 
 namespace {
 
-std::string Line(const char* key, const std::string& name)
+// The briefing shows one short line: the key's text and the name after it.
+std::string Line(const char* key, const std::string& name = {})
 {
     std::string line = ScreenUI().mLookupUIString(key);
     if (!name.empty())
@@ -30,7 +32,7 @@ std::string Line(const char* key, const std::string& name)
 std::string tState_Skirmish::mStartProblem()
 {
     if (!FrontEndGame().mMissionLoads(fShownMission, kSkirmishMissionType))
-        return Line(kMissionDamagedKey, fShownMission);
+        return Line(kMissionDamagedKey);
     std::set<std::string> models;
     for (const tPlayingTeamInfo& team : fTeams) {
         for (const tShip& ship : team.fShips) {
@@ -40,16 +42,16 @@ std::string tState_Skirmish::mStartProblem()
                 continue;
             const std::string file = spec.fGeometryFileName;
             if (models.insert(file).second && !FrontEndGame().mModelLoads(file))
-                return Line(kModelDamagedKey, file);
+                return Line(kCannotLoadKey, std::filesystem::path(file).filename().string());
         }
     }
     using namespace tState_Namespace_Tactical;
     for (const char* scene : kBattleFixedScenes)
         if (!ScreenUI().mSceneInCast(scene))
-            return Line(kSceneDamagedKey, scene);
+            return Line(kCannotLoadKey, scene);
     for (const tBattlePreload& preload : kBattlePreloads)
         if (!ScreenUI().mSceneInCast(preload.fScene))
-            return Line(kSceneDamagedKey, preload.fScene);
+            return Line(kCannotLoadKey, preload.fScene);
     return {};
 }
 

@@ -488,6 +488,10 @@ TEST_F(SkirmishHandOver, ADamagedMissionModelOrBattleSceneRefusesTheStartWithALi
         // Damages the tree (or the stage's cast) and gives the line expected.
         std::function<std::string(const std::filesystem::path&, tState_Skirmish&)> fDamage;
     };
+    // The refusal's line as the recording stage gives the key's text.
+    const auto Refusal = [](const char* key, const std::string& name) {
+        return std::string("text of ") + key + (name.empty() ? "" : " " + name);
+    };
     const auto cut = [](const std::filesystem::path& file) {
         const auto size = std::filesystem::file_size(file);
         std::filesystem::resize_file(file, size / 2);
@@ -496,7 +500,7 @@ TEST_F(SkirmishHandOver, ADamagedMissionModelOrBattleSceneRefusesTheStartWithALi
         {"mission",
          [&](const std::filesystem::path& tree, tState_Skirmish&) {
              cut(tree / "assets/scripts/PatrolDrill.scr");
-             return std::string("text of ") + kMissionDamagedKey + " " + kMission;
+             return Refusal(kMissionDamagedKey, "");
          }},
         {"model",
          [&](const std::filesystem::path& tree, tState_Skirmish& screen) {
@@ -505,12 +509,12 @@ TEST_F(SkirmishHandOver, ADamagedMissionModelOrBattleSceneRefusesTheStartWithALi
              const std::string model = spec.fGeometryFileName;
              EXPECT_FALSE(model.empty());
              cut(tree / model);
-             return std::string("text of ") + kModelDamagedKey + " " + model;
+             return Refusal(kCannotLoadKey, std::filesystem::path(model).filename().string());
          }},
         {"scene",
          [&](const std::filesystem::path&, tState_Skirmish&) {
              fUI.fMissing.insert("A6_SHIELDS");
-             return std::string("text of ") + kSceneDamagedKey + " A6_SHIELDS";
+             return Refusal(kCannotLoadKey, "A6_SHIELDS");
          }},
     };
     for (const tKind& kind : kinds) {
