@@ -2,18 +2,21 @@
 
 #include "app/INIMgr.h"
 #include "entity/core/EntityMgr.h"
+#include "fx/Visual3DModel.h"
 #include "missions/GameInfo.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/MissionCatalogue.h"
 #include "missions/ProgramScripts.h"
 #include "missions/SetupScript.h"
 #include "missions/records/DebugScriptSettings.h"
+#include "missions/records/ScriptApi.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
 #include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
 #include "network/VQXPlayer.h"
+#include "platform/SharedLibrary.h"
 
 namespace {
 
@@ -130,6 +133,26 @@ public:
     {
         return SetupScript().StartLocalGame(name.c_str(), lockAgain, missionType);
     }
+    // The plug-in is opened and its entry looked up, then let go (the catalogue keeps
+    // its own opening while the mission runs).
+    bool mMissionLoads(const std::string& name, int32_t missionType) override
+    {
+        tMissionCatalogue& catalogue = ProgramScriptManager().Catalogue();
+        const std::string* file = catalogue.FindFileByTitle(name, missionType);
+        if (file == nullptr || file->empty())
+            return false;
+        nPlatform::tSharedLibrary library = nPlatform::OpenSharedLibrary(catalogue.Folder() + "/" + *file);
+        if (library == nullptr)
+            return false;
+        const bool entry = nPlatform::FindSharedSymbol(library, kScriptEntryName) != nullptr;
+        nPlatform::CloseSharedLibrary(library);
+        return entry;
+    }
+    bool mModelLoads(const std::string& fileName) override
+    {
+        t3DVisual_Model model;
+        return model.mLoadFile(fileName.c_str());
+    }
 
 private:
     // The title is the name and the third text the description; the search key orders
@@ -159,6 +182,16 @@ using tSessionSlot = tSlot<tFrontEndSession, tNetSession>;
 using tGameSlot = tSlot<tFrontEndGame, tIniGame>;
 
 }  // namespace
+
+bool tFrontEndGame::mMissionLoads(const std::string&, int32_t)
+{
+    return true;
+}
+
+bool tFrontEndGame::mModelLoads(const std::string&)
+{
+    return true;
+}
 
 tFrontEndPlayer& FrontEndPlayer() { return *tPlayerSlot::fCurrent; }
 void SetFrontEndPlayer(tFrontEndPlayer* player) { tPlayerSlot::Set(player); }

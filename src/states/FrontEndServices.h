@@ -74,6 +74,10 @@ public:
     virtual int32_t mGetCurrentYear() = 0;
     // Starts the named mission through the mission set-up object.
     virtual int32_t mStartGame(const std::string& name, bool lockAgain, int32_t missionType) = 0;
+    // Whether the plug-in of the catalogue's mission of that name and type is there and
+    // loads; whether the model file reads whole. (By default both hold.)
+    virtual bool mMissionLoads(const std::string& name, int32_t missionType);
+    virtual bool mModelLoads(const std::string& fileName);
 };
 
 tFrontEndPlayer& FrontEndPlayer();

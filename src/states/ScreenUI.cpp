@@ -6,6 +6,7 @@
 #include "Vantor/Base/StrMgr/FormatStr.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/Base/String/Cp1252.h"
+#include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Stage/UIStrings.h"
 #include "Vantor/UI/Text/GLDC.h"
 #include "ui/UIBindings.h"
@@ -36,6 +37,16 @@ public:
         UIAddNamedEventAction(code, control, 0);
     }
     void mReleaseControlByName(const char* control) override { UIDeleteNamedEventAction(control); }
+    // A scene is a group record of the cast; a record of a kind that could not be read
+    // stays null.
+    bool mSceneInCast(const char* scene) override
+    {
+        if (scene == nullptr)
+            return false;
+        const uint32_t id = FindRegisteredObject(tString(scene));
+        const tAsset* asset = id != 0 ? gCastMgr.mGetCast(id) : nullptr;
+        return asset != nullptr && asset->mIsGroupKind();
+    }
     int32_t mGetTemplateControlValue(const char* scene, const char* control) override
     {
         return GetTemplateRadioValue(scene, control);
@@ -107,6 +118,11 @@ tScreenUI*& Current()
 }
 
 }  // namespace
+
+bool tScreenUI::mSceneInCast(const char*)
+{
+    return true;
+}
 
 tScreenUI& ScreenUI() { return *Current(); }
 

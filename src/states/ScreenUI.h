@@ -38,6 +38,8 @@ public:
     // Draws text centred on the surface, in white on red, transparent, with the font
     // size and text flags given.
     virtual void mDrawCentredText(tGLSurface* surface, const std::string& text, int32_t size, int32_t flags) = 0;
+    // Whether the open cast holds the scene and its record was read (by default it does).
+    virtual bool mSceneInCast(const char* scene);
 };
 
 tScreenUI& ScreenUI();

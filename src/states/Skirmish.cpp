@@ -588,19 +588,28 @@ void tState_Skirmish::mStart()
         return;
     if (fLineUp->CountPlayerReady() == 0 && fLineUp->GetClassName(0, 0).empty())
         return;
+    const bool noneReady = fLineUp->CountPlayerReady() == 0;
+    if (noneReady)
+        fLineUp->SetReady(0, 0, true);
+    BuildTeams();
+    if (const std::string problem = mStartProblem(); !problem.empty()) {
+        if (noneReady)
+            fLineUp->SetReady(0, 0, false);
+        mRefuseStart(problem);
+        return;
+    }
+    if (noneReady)
+        fChanged |= kShipsChanged;
     tSkirmishServices& services = SkirmishServices();
     services.mSuspendScripts();
-    if (fLineUp->CountPlayerReady() == 0) {
-        fLineUp->SetReady(0, 0, true);
-        fChanged |= kShipsChanged;
-    }
     for (int32_t slot = kSlots - 1; slot >= 0; --slot)
         if (!fLineUp->IsReady(0, slot))
             services.mRemoveShip(slot);
     services.mRegisterShipNames();
     services.mSaveFleet();
     fStartPhase = 1;
-    Launch();
+    mSendTeams();
+    mFinishLaunch();
     if (fChanged != 0) {
         fLineUp->SaveCopy();
         fStartPhase = 2;

@@ -10,9 +10,11 @@
 // Safe forms: team sizes stay within 0..2 and hull settings within their controls'
 // range; side and slot indexes come from the command tables only; race cycles skip
 // empires without an available class; a side 0 without a ship class cannot start
-// ("StartGame" disabled, the briefing says why); the supply dock buttons are disabled
-// while no "SupplyDock" state is registered, so the fleet is never prepared for a switch
-// that is refused.
+// ("StartGame" disabled, the briefing says why); a start whose mission plug-in, ship
+// models or battle scenes do not load is refused before anything is handed over, the
+// skirmish scene shown again with the line saying what is missing; the supply dock
+// buttons are disabled while no "SupplyDock" state is registered, so the fleet is never
+// prepared for a switch that is refused.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -38,6 +40,11 @@ inline constexpr int32_t kSkirmishGameType = 1;
 inline constexpr int32_t kMaxTeamSize = 2;
 inline constexpr const char* kNoMissionsText = "No missions available.";
 inline constexpr const char* kNoShipText = "No ship class is available to your empire.";
+// The UI string keys of the lines that refuse a start: the mission's plug-in, or a ship's
+// model file or a scene of the battle (its file or scene name after the text), is
+// missing or damaged.
+inline constexpr const char* kMissionDamagedKey = "tSkirmishMissionDamaged";
+inline constexpr const char* kCannotLoadKey = "tSkirmishCannotLoad";
 
 // The command codes of the screen.
 enum : uint32_t {
@@ -188,6 +195,12 @@ private:
     void mPrepareSupplyDock(int32_t side);
     void mSwitchToSupplyDock(int32_t side);
     void mStart();
+    // The teams of fTeams handed to the mission set-up and the game set for the battle.
+    void mSendTeams();
+    void mFinishLaunch();
+    // The line refusing the start of fTeams on the mission shown; empty when it can start.
+    std::string mStartProblem();
+    void mRefuseStart(const std::string& line);
     void mHandOver();
     void mUpdateStartable();
     void mDeleteComputerFleets();

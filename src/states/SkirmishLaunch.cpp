@@ -103,6 +103,11 @@ void tState_Skirmish::BuildTeams()
 void tState_Skirmish::StartMission()
 {
     BuildTeams();
+    mSendTeams();
+}
+
+void tState_Skirmish::mSendTeams()
+{
     tSkirmishServices& services = SkirmishServices();
     const tMissionDescription* mission = mCurrentMission();
     const size_t teams = mission != nullptr ? static_cast<size_t>(std::max(0, mission->GetTeamCount())) : 0;
@@ -127,6 +132,11 @@ void tState_Skirmish::StartMission()
 void tState_Skirmish::Launch()
 {
     StartMission();
+    mFinishLaunch();
+}
+
+void tState_Skirmish::mFinishLaunch()
+{
     FrontEndGame().mSetGameType(kSkirmishGameType);
     FrontEndPlayer().mSetApplySavedShipStates(false);
     tSkirmishServices& services = SkirmishServices();

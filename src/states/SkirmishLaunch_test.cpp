@@ -139,6 +139,38 @@ TEST_F(SkirmishLaunchTest, StartGameRemovesTheShipsOfSlotsNotReadyAndHandsOverNe
     EXPECT_EQ(Screen().mGetStartPhase(), 0);
 }
 
+// A start refused by the check hands nothing over: from the custom line-up the skirmish
+// scene is shown again with the line in its briefing, no script suspended, no ship
+// removed, no set-up sent, and the line-up as it was (no slot made ready).
+TEST_F(SkirmishLaunchTest, ARefusedStartReturnsToTheSkirmishSceneWithTheLineAndHandsNothingOver)
+{
+    OpenCustom();
+    fServices.fFleet = {"VCA"};
+    LineUp().SetClassName(0, 0, "VCA");
+    LineUp().SetReady(0, 0, false);
+    fUI.fMissing.insert("A3_FLEET");
+    Run(kCmdStartGame);
+    EXPECT_STREQ(Screen().mGetCurrentSubScene(), tState_Skirmish::kScene);
+    EXPECT_EQ(fControls.fNamedTexts[tState_Skirmish::kBriefingText],
+              std::string("text of ") + kCannotLoadKey + " A3_FLEET");
+    EXPECT_EQ(Screen().mGetStartPhase(), 0);
+    Frame();
+    EXPECT_EQ(fServices.fSuspends, 0);
+    EXPECT_EQ(fServices.fFleet.size(), 1u);
+    EXPECT_TRUE(fServices.fSetup.empty());
+    EXPECT_EQ(fServices.fReadySent, 0);
+    EXPECT_TRUE(fGame.fStarted.empty());
+    EXPECT_FALSE(LineUp().IsReady(0, 0));
+    EXPECT_STREQ(Current(), "skirmish");
+
+    // Mended, the same line-up starts.
+    fUI.fMissing.clear();
+    Run(kCmdStartGame);
+    EXPECT_NE(Screen().mGetStartPhase(), 0);
+    Frame();
+    EXPECT_EQ(fGame.fStarted.size(), 1u);
+}
+
 // A ship made in the battle from a slot the supply dock saw takes that slot's damage,
 // stores and officers, with a first damage entry of 0 written as 1: the same ship as one
 // the slot's state is applied to with that 1 already in it. A second ship of the class

@@ -253,10 +253,12 @@ std::vector<tRoadStep> SkirmishRoadThroughTheBrowserAndBack(nTesting::tFakeInput
 }
 
 tRoadRun RunRoad(const std::string& settings, const std::string& prefix, const std::vector<tRoadStep>& steps,
-                 int boundSeconds, const char* program)
+                 int boundSeconds, const char* program, const std::function<void(const std::string& tree)>& prepare)
 {
     const tProgramTree tree(program);
     tree.WriteSettings(settings);
+    if (prepare)
+        prepare(tree.Path());
     tRoadRun run;
     bool sent = false;
     nTesting::tScreenshot last;

@@ -65,9 +65,10 @@ struct tRoadRun {
 // time it stops itself on the battle screen) in a tree of its own with the settings
 // through the steps, each step's frame kept as a PNG named by the prefix, the step's
 // number and name; once every step is done, or the bound (in seconds) has passed, its
-// window is closed by SIGTERM.
+// window is closed by SIGTERM. A prepare given changes the tree (its folder) before the run.
 tRoadRun RunRoad(const std::string& settings, const std::string& prefix, const std::vector<tRoadStep>& steps,
-                 int boundSeconds = 60, const char* program = kGameProgram);
+                 int boundSeconds = 60, const char* program = kGameProgram,
+                 const std::function<void(const std::string& tree)>& prepare = {});
 
 // What is wrong with a road's run (empty: nothing): a step not reached (named, with the
 // last screen and the program's output), a refused switch, or an end other than status 0.

@@ -7,6 +7,7 @@
 
 #include "app/INIMgr.h"
 #include "app/KeyBindings.h"
+#include "battle/screen/BattleCastScenes.h"
 #include "battle/screen/BattleKeyBindings.h"
 #include "battle/screen/BattlePanelRegistry.h"
 #include "battle/screen/BattleScreenServices.h"
@@ -74,17 +75,6 @@ bool IsPanelCode(uint32_t code)
 {
     return code >= tBattlePanelRegistry::kFirstPanel && code <= tBattlePanelRegistry::kLastPanel;
 }
-
-// The scenes the panels reuse, shown once inside the layout and hidden again.
-struct tPreload {
-    const char* fScene;
-    const char* fTemplate;
-};
-constexpr tPreload kPreloads[] = {
-    {"A3_SECURITY_CAPTURE", "A3_TEMPLATE"}, {"A6_SHUTTLE", "A6_TEMPLATE"},  {"A6_TRANSPORTER", "A6_TEMPLATE"},
-    {"A6_SHIELDS", "A6_TEMPLATE"},          {"A3_FLEET", "A3_TEMPLATE"},    {"A3_ENGINEER", "A3_TEMPLATE"},
-    {"A3_DEFENSE", "A3_TEMPLATE"},          {"A3_FIGHTERS", "A3_TEMPLATE"}, {"A3_ShuttleConversion", "A3_TEMPLATE"},
-};
 
 }  // namespace nTacticalInterface
 
@@ -226,7 +216,7 @@ bool tTacticalInterface::LoadLayout()
         if (panels.fTemplates.fBuildWeaponLayouts)
             panels.fTemplates.fBuildWeaponLayouts("A3_WEAPONS", "A3_ALLWEAPONS");
         preload((is.mGetMissionFlags() & 0x10u) != 0 ? "A3_MultiSECURITY" : "A3_SECURITY", "A3_TEMPLATE");
-        for (const tPreload& scene : kPreloads)
+        for (const tBattlePreload& scene : kBattlePreloads)
             preload(scene.fScene, scene.fTemplate);
     }
     tINIMgr* settings = is.mSettings();

@@ -32,6 +32,7 @@
 #include "entity/core/WorldHash.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipSpecManager.h"
+#include "entity/specs/ShipSpecs.h"
 #include "missions/MissionCatalogue.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/ProgramScripts.h"
@@ -133,6 +134,25 @@ protected:
     std::vector<tRun> RunDrill(int32_t skirmishes = 1)
     {
         std::vector<tRun> runs(static_cast<size_t>(skirmishes));
+        InTheTree([&](const std::filesystem::path&) {
+            for (tRun& run : runs) {
+                Fight(run);
+                if (testing::Test::HasFatalFailure())
+                    break;
+                if (!fEndCommands.empty())
+                    ToTheDebriefing(run);
+                else
+                    EndBattle();
+                tGameStateMgr::ResetForTesting();
+            }
+        });
+        return runs;
+    }
+
+    // The body run in a reset shell with a copy of the sample tree as the current folder
+    // and the program's engine parts and session started.
+    void InTheTree(const std::function<void(const std::filesystem::path&)>& body)
+    {
         nShellTest::ResetShell();
         SetHook<tSessionHook>(&ProgramSessionHook());
         ResetFrontEndScreensForTesting();
@@ -160,16 +180,7 @@ protected:
         tPart::mStartAll();
         tSessionHook& session = Hook<tSessionHook>();
         EXPECT_TRUE(session.mInitialize());
-        for (tRun& run : runs) {
-            Fight(run);
-            if (testing::Test::HasFatalFailure())
-                break;
-            if (!fEndCommands.empty())
-                ToTheDebriefing(run);
-            else
-                EndBattle();
-            tGameStateMgr::ResetForTesting();
-        }
+        body(std::filesystem::path(tree.Path()));
         session.mShutdown();
         session.mShutdownNetwork();
         tPart::mStopAll();
@@ -177,7 +188,6 @@ protected:
         ShipSpecManager().SetProgramFolder("");
         EXPECT_TRUE(nPlatform::ChangeFolder(savedFolder.string()));
         SetCRTFileRootForTesting(savedRoot);
-        return runs;
     }
 
     // The battle ended as the battle screen ends it: the end of the game queued to this
@@ -223,7 +233,9 @@ protected:
         ADD_FAILURE() << "the battle was followed by \"" << Current() << "\"";
     }
 
-    void Fight(tRun& run)
+    // The drill chosen on the skirmish screen, the line-up changed by fLineUp, and its
+    // start command (259) given.
+    void ToTheStart()
     {
         using namespace tState_Namespace_Skirmish;
         // Each skirmish starts at the same moment of the stepped clock (a battle's seed is
@@ -261,10 +273,20 @@ protected:
         LocalRandom().mSetSeed(1);
         Command(kCmdStartGame);
         Frame();
+    }
+
+    void Fight(tRun& run)
+    {
+        using namespace tState_Namespace_Skirmish;
+        ToTheStart();
+        if (HasFatalFailure())
+            return;
+        tState_Skirmish& screen = tState_Skirmish::Instance();
         ASSERT_NE(screen.mGetStartPhase(), 0)
             << "259 did not start the mission: side 0 slot 0 \"" << screen.mGetLineUp()->GetClassName(0, 0) << "\", "
             << ShipSpecManager().GetSpecCount() << " classes, the mission "
-            << (SkirmishServices().mFindMission(kMission, 4) != nullptr ? "found" : "not found");
+            << (SkirmishServices().mFindMission(kMission, 4) != nullptr ? "found" : "not found") << ", "
+            << fControls.fNamedTexts[tState_Skirmish::kBriefingText];
         // The hand-over is the next frame's.
         tSessionHook& session = Hook<tSessionHook>();
         for (int32_t frame = 0; frame < kFrames; ++frame) {
@@ -450,6 +472,81 @@ TEST_F(SkirmishHandOver, TheComputerSidesShipsOfTheLineUpJoinTheDrill)
     const tRun handPicked = RunDrillInAProcessOfItsOwn();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(handPicked.fComputerShips, "DCA DDD DFF ") << handPicked.fSetup;
+}
+
+// A damaged part of the tree refuses the drill's start before anything is handed over:
+// the skirmish scene stays, its briefing says what is missing or damaged, no battle
+// starts in the frames after, and a second start is refused alike. One kind a run, each
+// in a fresh copy of the test process: the drill's plug-in cut to half its length after
+// the list was read, the model file of the player's ship cut to half, the battle's
+// shield panel scene missing from the cast.
+TEST_F(SkirmishHandOver, ADamagedMissionModelOrBattleSceneRefusesTheStartWithALine)
+{
+    using namespace tState_Namespace_Skirmish;
+    struct tKind {
+        const char* fName;
+        // Damages the tree (or the stage's cast) and gives the line expected.
+        std::function<std::string(const std::filesystem::path&, tState_Skirmish&)> fDamage;
+    };
+    // The refusal's line as the recording stage gives the key's text.
+    const auto Refusal = [](const char* key, const std::string& name) {
+        return std::string("text of ") + key + (name.empty() ? "" : " " + name);
+    };
+    const auto cut = [](const std::filesystem::path& file) {
+        const auto size = std::filesystem::file_size(file);
+        std::filesystem::resize_file(file, size / 2);
+    };
+    const tKind kinds[] = {
+        {"mission",
+         [&](const std::filesystem::path& tree, tState_Skirmish&) {
+             cut(tree / "assets/scripts/PatrolDrill.scr");
+             return Refusal(kMissionDamagedKey, "");
+         }},
+        {"model",
+         [&](const std::filesystem::path& tree, tState_Skirmish& screen) {
+             tShipSpecs spec;
+             EXPECT_TRUE(ShipSpecManager().FindSpec(screen.mGetLineUp()->GetClassName(0, 0).c_str(), spec));
+             const std::string model = spec.fGeometryFileName;
+             EXPECT_FALSE(model.empty());
+             cut(tree / model);
+             return Refusal(kCannotLoadKey, std::filesystem::path(model).filename().string());
+         }},
+        {"scene",
+         [&](const std::filesystem::path&, tState_Skirmish&) {
+             fUI.fMissing.insert("A6_SHIELDS");
+             return Refusal(kCannotLoadKey, "A6_SHIELDS");
+         }},
+    };
+    for (const tKind& kind : kinds) {
+        SCOPED_TRACE(kind.fName);
+        nPlatform::tChildProcess child([&](nPlatform::tChildLink&) {
+            InTheTree([&](const std::filesystem::path& tree) {
+                std::string expected;
+                fLineUp = [&](tState_Skirmish& screen) { expected = kind.fDamage(tree, screen); };
+                ToTheStart();
+                if (HasFatalFailure())
+                    return;
+                tState_Skirmish& screen = tState_Skirmish::Instance();
+                for (int32_t start = 0; start < 2; ++start) {
+                    EXPECT_EQ(screen.mGetStartPhase(), 0) << "start " << start;
+                    EXPECT_EQ(fControls.fNamedTexts[tState_Skirmish::kBriefingText], expected) << "start " << start;
+                    tSessionHook& session = Hook<tSessionHook>();
+                    for (int32_t frame = 0; frame < 20; ++frame) {
+                        gMicros += kFrameMicros;
+                        Frame();
+                        session.mUpdate();
+                        EXPECT_FALSE(session.mIsActive()) << "a battle started, frame " << frame;
+                    }
+                    EXPECT_STREQ(Current(), "skirmish");
+                    Command(kCmdStartGame);
+                    Frame();
+                }
+                tGameStateMgr::ResetForTesting();
+            });
+            return testing::Test::HasFailure() ? 1 : 0;
+        });
+        EXPECT_TRUE(child.mWait().mExitedWith(0)) << "the refusal failed: its report is above";
+    }
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ public:
     void mBindTextToControl(const char* control) override { fTextBindings.insert(control); }
     void mUnbindTextFromControl(const char* control) override { fTextBindings.erase(control); }
     std::string mLookupUIString(const char* key) override { return std::string("text of ") + key; }
+    bool mSceneInCast(const char* scene) override { return fMissing.count(scene) == 0; }
     std::string mLookupUIString(const char* key, int32_t variant, const char* parameter,
                                 const std::string& value) override
     {
