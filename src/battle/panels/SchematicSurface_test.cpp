@@ -233,7 +233,8 @@ TEST_F(SchematicSurfaceTest, ThePlayersSchematicShowsItsWeaponsAndFacingsInAreaF
 }
 
 // The battle interface makes the schematics at its layout step and binds the player
-// shadow to the ship after them; the buttons the first rebuild wires answer clicks.
+// shadow to the ship after them; the buttons the first rebuild wires answer clicks, and
+// change the selection only of the ship driven here.
 TEST_F(SchematicSurfaceTest, AClickOnAWeaponsButtonSelectsItAloneAndShowsItsPanel)
 {
     BindSelectionPanelActions();
@@ -267,6 +268,15 @@ TEST_F(SchematicSurfaceTest, AClickOnAWeaponsButtonSelectsItAloneAndShowsItsPane
         Step();
         Draw();
     }
+    // While the player observes, no ship is driven here: the click shows the beam's panel
+    // and selects nothing.
+    fServices.fObserverMode = true;
+    ASSERT_NE(shadow->WeaponsPanel()->FindButton(tString("PlayerSchem.Weapon9")), nullptr);
+    Click(*shadow->WeaponsPanel()->FindButton(tString("PlayerSchem.Weapon9")));
+    EXPECT_TRUE(fArmed.GetWeapon(tShipSystems::kFirstWeaponIndex)->IsSelected());
+    EXPECT_FALSE(fArmed.GetWeapon(tShipSystems::kFirstWeaponIndex + 8)->IsSelected());
+    ASSERT_NE(CurrentArea6Panel(), nullptr);
+    EXPECT_STREQ(CurrentArea6Panel()->GetSceneName(), "A6_LUMENAR");
     ResetShipPanelActions();
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
