@@ -2,7 +2,9 @@
 // player's heavy cruiser against the mission's computer ships) under the virtual display,
 // at 800 x 600. The own schematic (area 5, the panel column's rows 440 to 520) shows the
 // class's picture at once and powers up step by step, taking its weapons off line; then
-// every weapon is selected and area 6 shows the multiple-weapons panel. The nearest-enemy key gives the
+// every weapon is selected and area 6 shows the multiple-weapons panel. A click on the
+// first mount's button (a disruptor, where the probe places it) selects that weapon alone
+// and area 6 shows its panel. The nearest-enemy key gives the
 // target's schematic (area 7, rows 520 to 600) with the level the sensors know it at.
 // Each screen is read back from the X server and kept as a PNG. A suite of its own, once
 // per view: the battle suites are long.
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/testing/ProgramBattleSteps.h"
@@ -51,6 +54,19 @@ bool PictureShown(const tScreenshot& shot, int32_t y)
 class ProgramBattleSchematics : public nProgramTest::tProgramBattleSteps {
 protected:
     ProgramBattleSchematics() : tProgramBattleSteps("Quorvane2Schematics") {}
+
+    // Takes the first mount's button's middle from the probe's line printed after the
+    // power-up's last step; false before it is there.
+    bool TakeWeaponButton(const std::string& output)
+    {
+        std::smatch found;
+        if (!std::regex_search(output, found, std::regex("powerup 8\nweapon1 at ([0-9]+) ([0-9]+)\n")))
+            return false;
+        fWeaponButton = {std::stoi(found[1].str()), std::stoi(found[2].str())};
+        return true;
+    }
+
+    std::pair<int32_t, int32_t> fWeaponButton{-1, -1};
 };
 
 TEST_P(ProgramBattleSchematics, TheOwnSchematicPowersUpAndTheTargetsShowsItsLevel)
@@ -62,8 +78,13 @@ TEST_P(ProgramBattleSchematics, TheOwnSchematicPowersUpAndTheTargetsShowsItsLeve
              return Holds(output, "powerup [1-7]\n") && PictureShown(shot, kArea5PictureY);
          }},
         {"a5-ready", nullptr,
+         [this](const std::string& output, const tScreenshot& shot) {
+             return TakeWeaponButton(output) && PictureShown(shot, kArea5PictureY);
+         }},
+        {"a6-weapon", [this](uint64_t window) { fInput.mClick(window, fWeaponButton.first, fWeaponButton.second); },
          [](const std::string& output, const tScreenshot& shot) {
-             return Holds(output, "powerup 8\n") && PictureShown(shot, kArea5PictureY);
+             return Holds(output, "area6 A6_DISRUPTOR\n") && Holds(output, "weapons selected 1 online") &&
+                    PictureShown(shot, kArea5PictureY);
          }},
         {"a7-target", [this](uint64_t) { fInput.mPressKey("period"); },
          [](const std::string& output, const tScreenshot& shot) {
@@ -84,6 +105,11 @@ TEST_P(ProgramBattleSchematics, TheOwnSchematicPowersUpAndTheTargetsShowsItsLeve
     EXPECT_TRUE(Holds(output, "weapons selected 24 online 24\n(.*\n)*weapons selected 24 online (1?[0-9]|2[0-3])\n"))
         << output;
     EXPECT_TRUE(Holds(output, "level 13 mode 0\n(.*\n)*level [0-9]+ mode 1\n")) << output;
+    // The first mount's button lies in area 5 and its click reached the button.
+    EXPECT_TRUE(fWeaponButton.first >= 0 && fWeaponButton.first < 200 && fWeaponButton.second >= 440 &&
+                fWeaponButton.second < 520)
+        << fWeaponButton.first << " " << fWeaponButton.second;
+    EXPECT_TRUE(Holds(output, "area6 A6_MULTIPLE\n(.*\n)*area6 A6_DISRUPTOR\n")) << output;
 }
 
 // Once per view: each view's half runs as a test of its own.

@@ -141,4 +141,5 @@ void RegisterBattlePanels()
         tWeaponsPanel::BuildWeaponLayouts();
     };
     BindRepairPanelActions();
+    BindSelectionPanelActions();
 }

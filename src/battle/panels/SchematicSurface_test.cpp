@@ -3,7 +3,7 @@
 // class's shared hull and weapons scenes at their areas' places, each mounted weapon's
 // button in its picture's colour (the off-line picture's while off line), the empty mounts
 // none, each shield facing in the colour of its state; nothing is written outside the
-// surface.
+// surface. A click on a weapon's button selects that weapon alone and shows its panel.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,14 +11,20 @@
 #include <vector>
 
 #include "Vantor/UI/Cast/CastMgr.h"
+#include "Vantor/UI/Core/UIEvent.h"
+#include "Vantor/UI/Stage/EvtMgr.h"
+#include "battle/panels/Area6Panel.h"
+#include "battle/panels/PlayerShadow.h"
 #include "battle/panels/SchematicPanels.h"
 #include "battle/panels/SchematicShadows.h"
+#include "battle/panels/ShipPanelBindings.h"
 #include "battle/panels/testing/PanelSurfaceKit.h"
 #include "battle/screen/StateTactical.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
 #include "shipsys/testing/ShieldTestSupport.h"
 #include "ui/ButtonGroups.h"
+#include "ui/ShipPanelActions.h"
 #include "ui/VQXAppConnector.h"
 #include "weapons/StandInWeapon.h"
 
@@ -112,6 +118,19 @@ protected:
     static tObjBase* Child(const tVarButtonGroup* group, const std::string& name)
     {
         return group != nullptr ? FindChildByName(group, name.c_str()) : nullptr;
+    }
+    // A left click in the control's middle, then the click's commands handed back to the
+    // stage, as each frame does.
+    void Click(const tObjBase& control)
+    {
+        const tRect16 at = control.mGetBounds();
+        const int32_t x = (at.fLeft + at.fRight) / 2, y = (at.fTop + at.fBottom) / 2;
+        for (const int32_t type : {nUIEvent::kLeftDown, nUIEvent::kLeftUp}) {
+            tUIEvent event = tUIEvent::Mouse(type, x, y);
+            fStage.mHandleEvent(event);
+        }
+        for (tUIEvent event; GetEvtMgr().mGetEvent(event);)
+            fStage.mHandleEvent(event);
     }
     uint16_t Middle(const tObjBase& control) const
     {
@@ -210,6 +229,55 @@ TEST_F(SchematicSurfaceTest, ThePlayersSchematicShowsItsWeaponsAndFacingsInAreaF
     Draw();
     ExpectWeapons(*shadow, "PlayerSchem", kArea5);
     ExpectFacings(*shadow, kArea5);
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// The battle interface makes the schematics at its layout step and binds the player
+// shadow to the ship after them; the buttons the first rebuild wires answer clicks, and
+// change the selection only of the ship driven here.
+TEST_F(SchematicSurfaceTest, AClickOnAWeaponsButtonSelectsItAloneAndShowsItsPanel)
+{
+    BindSelectionPanelActions();
+    MakeSchematics(&fStage);
+    GetActualPlayer()->BindShip(fShip);
+    Area5Schematic()->Rebuild();
+    Step();
+    auto* shadow = dynamic_cast<tShadowPlayer*>(Area5Schematic()->Shadow());
+    ASSERT_NE(shadow, nullptr);
+    shadow->FinishPowerUp();
+    Step();
+    ArmListed();
+    Draw();
+    struct tClick {
+        int32_t fMount;
+        const char* fScene;
+    };
+    for (const tClick click : {tClick{4, "A6_FUSION"}, tClick{1, "A6_DISRUPTOR"}}) {
+        const std::string name = "PlayerSchem.Weapon" + std::to_string(click.fMount);
+        ASSERT_NE(shadow->WeaponsPanel(), nullptr);
+        tObjBase* button = shadow->WeaponsPanel()->FindButton(tString(name.c_str()));
+        ASSERT_NE(button, nullptr) << name;
+        Click(*button);
+        for (const tMounted& weapon : kWeapons)
+            EXPECT_EQ(fArmed.GetWeapon(tShipSystems::kFirstWeaponIndex + weapon.fMount - 1)->IsSelected(),
+                      weapon.fMount == click.fMount)
+                << name << ": mount " << weapon.fMount;
+        ASSERT_NE(CurrentArea6Panel(), nullptr) << name;
+        ASSERT_NE(CurrentArea6Panel()->GetSceneName(), nullptr) << name;
+        EXPECT_STREQ(CurrentArea6Panel()->GetSceneName(), click.fScene);
+        Step();
+        Draw();
+    }
+    // While the player observes, no ship is driven here: the click shows the beam's panel
+    // and selects nothing.
+    fServices.fObserverMode = true;
+    ASSERT_NE(shadow->WeaponsPanel()->FindButton(tString("PlayerSchem.Weapon9")), nullptr);
+    Click(*shadow->WeaponsPanel()->FindButton(tString("PlayerSchem.Weapon9")));
+    EXPECT_TRUE(fArmed.GetWeapon(tShipSystems::kFirstWeaponIndex)->IsSelected());
+    EXPECT_FALSE(fArmed.GetWeapon(tShipSystems::kFirstWeaponIndex + 8)->IsSelected());
+    ASSERT_NE(CurrentArea6Panel(), nullptr);
+    EXPECT_STREQ(CurrentArea6Panel()->GetSceneName(), "A6_LUMENAR");
+    ResetShipPanelActions();
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
 

@@ -46,7 +46,9 @@
 // What the schematics and area 6 show, at each change: "area6 SCENE" (the area-6 panel's
 // scene, "none" without a panel), "powerup S" (the own schematic's power-up step),
 // "level L mode M" (the target schematic's information level and mode) and "weapons
-// selected S online O" (the player's weapons selected and on line).
+// selected S online O" (the player's weapons selected and on line), and "weapon1 at X Y"
+// (the middle of the own schematic's first mount's button, in window pixels; printed
+// again after each power-up step's line).
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
@@ -85,7 +87,9 @@
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "states/FrontEndServices.h"
+#include "ui/ButtonGroups.h"
 #include "ui/MapControl.h"
+#include "ui/Toggles.h"
 #include "weapons/BaseWeapon.h"
 
 namespace nBattleProbe {
@@ -335,8 +339,21 @@ private:
         const char* scene = panel != nullptr ? panel->GetSceneName() : nullptr;
         mPrintChanged(kSchematicLine, std::string("area6 ") + (scene != nullptr ? scene : "none"));
         if (const tArea5Schematic* own = Area5Schematic())
-            if (const auto* shadow = dynamic_cast<const tShadowPlayer*>(own->Shadow()))
-                mPrintChanged(kSchematicLine + 1, "powerup " + std::to_string(shadow->PowerUpStep()));
+            if (const auto* shadow = dynamic_cast<const tShadowPlayer*>(own->Shadow())) {
+                const std::string step = "powerup " + std::to_string(shadow->PowerUpStep());
+                const bool stepped = fLast.size() <= kSchematicLine + 1 || fLast[kSchematicLine + 1] != step;
+                mPrintChanged(kSchematicLine + 1, step);
+                if (stepped && fLast.size() > kSchematicLine + 4)
+                    fLast[kSchematicLine + 4].clear();
+                const tObjBase* button = shadow->WeaponsPanel() != nullptr
+                                             ? shadow->WeaponsPanel()->FindButton(tString("PlayerSchem.Weapon1"))
+                                             : nullptr;
+                if (button != nullptr) {
+                    const tRect16 at = button->mGetBounds();
+                    mPrintChanged(kSchematicLine + 4, "weapon1 at " + std::to_string((at.fLeft + at.fRight) / 2) + " " +
+                                                          std::to_string((at.fTop + at.fBottom) / 2));
+                }
+            }
         if (const tArea7Schematic* other = Area7Schematic())
             if (const auto* shadow = dynamic_cast<const tShadowTarget*>(other->Shadow()))
                 mPrintChanged(kSchematicLine + 2,
