@@ -32,6 +32,7 @@
 #include "network/session/testing/MissionMachine.h"
 #include "network/transport/NetClock.h"
 #include "network/transport/NullNet.h"
+#include "platform/testing/FolderTestSupport.h"
 #include "weapons/FactoryWeaponMaker.h"
 
 namespace {
@@ -51,7 +52,7 @@ constexpr int32_t kWarmUpFrames = 30;
 // The mission's world: one machine, the host, on the null connection.
 class tMissionBattle {
 public:
-    tMissionBattle() : fMission(QV_SAMPLE_DATA_DIR, std::string(QV_SAMPLE_DATA_DIR) + "/Assets/Specs/ShipList.txt") {}
+    tMissionBattle() : fMission(OwnTree(fTree), std::string(QV_SAMPLE_DATA_DIR) + "/Assets/Specs/ShipList.txt") {}
 
     // The mission started as the skirmish screen starts it, run until every ship stands
     // and the fleets have met (a ship was lost); false when it does not start, stand or
@@ -84,6 +85,16 @@ public:
     static constexpr int32_t kShips = 100;
 
 private:
+    // A tree of its own holding a copy of the plug-in: the catalogue writes its cache
+    // there, never into the build's sample tree that the tests copy.
+    static const std::string& OwnTree(const nPlatform::tTestFolder& tree)
+    {
+        tree.Write("assets/scripts/FleetBattle100.scr",
+                   nPlatform::ReadFileText(std::string(QV_SAMPLE_DATA_DIR) + "/assets/scripts/FleetBattle100.scr"));
+        return tree.Path();
+    }
+
+    nPlatform::tTestFolder fTree;
     nSessionTest::tLocalMission fMission;
 };
 

@@ -4,13 +4,15 @@
 // (0, 60) of the layout). A click on an officer button opens its panel; the panel's
 // toggles and radios post their commands and the ship follows: point defence puts every
 // beam into its point-defence mode, the tractor radio sets the defensive beams, the helm's
-// toggle the erratic manoeuvres; the engineering schematic shows the hull, the buttons of
-// whole systems hidden, and the weapons panel the beam buttons; opening the energy panel
-// changes none of the ship's priorities. Each screen is read back from the X server and
-// kept as a PNG. A suite of its own, once per view: the battle suites are long.
+// toggle the erratic manoeuvres and its speed bar the ship's speed; the engineering
+// schematic shows the hull, the buttons of whole systems hidden, and the weapons panel
+// the beam buttons; opening the energy panel changes none of the ship's priorities,
+// dragging its engines' slider changes theirs. Each screen is read back from the X
+// server and kept as a PNG. A suite of its own, once per view: the battle suites are long.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <regex>
@@ -60,6 +62,13 @@ bool Holds(const std::string& output, const std::string& pattern)
     return std::regex_search(output, std::regex(pattern));
 }
 
+// The number of the last line that starts with the label; -1 without one.
+int32_t Last(const std::string& output, const std::string& label)
+{
+    const size_t at = output.rfind("\n" + label);
+    return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + 1 + label.size());
+}
+
 class ProgramBattleDuties : public nProgramTest::tProgramBattleSteps {
 protected:
     ProgramBattleDuties() : tProgramBattleSteps("Quorvane2DutyToggles") {}
@@ -69,6 +78,15 @@ protected:
                       std::function<bool(const std::string& output, const tScreenshot& shot)> done)
     {
         return {name, [this, at](uint64_t window) { fInput.mClick(window, at.first, at.second); }, std::move(done)};
+    }
+    // A drag from one point to another, then the step's wait.
+    tBattleStep Drag(const char* name, tPoint from, tPoint to,
+                     std::function<bool(const std::string& output, const tScreenshot& shot)> done)
+    {
+        return {
+            name,
+            [this, from, to](uint64_t window) { fInput.mDrag(window, from.first, from.second, to.first, to.second); },
+            std::move(done)};
     }
     void Run(const char* run, const std::vector<tBattleStep>& duties)
     {
@@ -80,9 +98,15 @@ protected:
 
 // The defence panel: its point-defence toggle puts every beam into mode 12 and its
 // tractor radio's second button sets one defensive beam; then the helm panel's erratic
-// manoeuvres toggle. Each click posts its command once.
-TEST_P(ProgramBattleDuties, TheDefenceAndHelmTogglesAndTheTractorRadioReachTheShip)
+// manoeuvres toggle. Each click posts its command once. Last the helm's speed bar: a
+// click on its track at a quarter orders that speed, its thumb dragged on to three
+// quarters a higher one, and the ship flies.
+TEST_P(ProgramBattleDuties, TheDefenceAndHelmTogglesTheTractorRadioAndTheSpeedBarReachTheShip)
 {
+    // The speed bar's track from (12, 160) of the helm panel, 120 pixels long.
+    constexpr tPoint kSpeedQuarter = {12 + 30, 60 + 160};
+    constexpr tPoint kSpeedThreeQuarters = {12 + 90, 60 + 160};
+    int32_t ordered = -1;
     Run("defence",
         {
             Click(nullptr, Officer(0, 18),
@@ -103,6 +127,15 @@ TEST_P(ProgramBattleDuties, TheDefenceAndHelmTogglesAndTheTractorRadioReachTheSh
                   [](const std::string& output, const tScreenshot&) {
                       return Holds(output, "cmd 0x10040 ") && Holds(output, "erratic 1\n");
                   }),
+            Click(nullptr, kSpeedQuarter,
+                  [&](const std::string& output, const tScreenshot&) {
+                      ordered = Last(output, "desired speed ");
+                      return ordered > 0;
+                  }),
+            Drag("a3-helm-speed", kSpeedQuarter, kSpeedThreeQuarters,
+                 [&](const std::string& output, const tScreenshot&) {
+                     return Last(output, "desired speed ") > ordered && Last(output, "ship speed ") > 0;
+                 }),
         });
     if (HasFatalFailure())
         return;
@@ -114,9 +147,17 @@ TEST_P(ProgramBattleDuties, TheDefenceAndHelmTogglesAndTheTractorRadioReachTheSh
 // The engineering panel shows the cruiser's schematic, whose system buttons stay hidden
 // while their systems are whole (the schematic offers only what needs repair); the
 // weapons panel shows its beam buttons; opening the energy panel keeps the ship's
-// priorities while it refreshes for two seconds of the battle.
-TEST_P(ProgramBattleDuties, TheSystemButtonsTheWeaponButtonsAndTheEnergyPanel)
+// priorities while it refreshes for two seconds of the battle. The engines' slider
+// dragged to its right end gives them the first priority (1) at the panel's next update,
+// dragged back to its left end the last (5) again.
+TEST_P(ProgramBattleDuties, TheSystemButtonsTheWeaponButtonsAndTheEnergySliders)
 {
+    // The engines' slider: its track from (72, 46) of the panel, 60 pixels long, its
+    // thumb centred on the track's point of the value (15 pixels a step of 0 to 4, for
+    // priorities 5 to 1).
+    constexpr tPoint kEngineSliderLeft = {72, 60 + 46};
+    constexpr tPoint kEngineSliderRight = {72 + 60, 60 + 46};
+    constexpr uint32_t kThumb = 0xE0A020;
     // The schematic's hull, and its sensors, transporter and tractor buttons, in window
     // points.
     constexpr tPoint kHull = {100, 134};
@@ -129,28 +170,41 @@ TEST_P(ProgramBattleDuties, TheSystemButtonsTheWeaponButtonsAndTheEnergyPanel)
                 return false;
         return true;
     };
-    Run("engineer", {
-                        Click("a3-engineer", Officer(30, 0),
-                              [&](const std::string& output, const tScreenshot& shot) {
-                                  return Holds(output, "duty 0x1010C\n") && DrawnAt(shot, {kHull}) &&
-                                         hidden(shot, {kSensors, kTransporter, kTractor});
-                              }),
-                        Click("a3-weapons", Officer(120, 0),
-                              [](const std::string& output, const tScreenshot& shot) {
-                                  return Holds(output, "duty 0x1010F\n") && DrawnAt(shot, {{8 + 8, 160 + 8}});
-                              }),
-                        Click("a3-energy", Officer(120, 18),
-                              [](const std::string& output, const tScreenshot& shot) {
-                                  return Holds(output, "duty 0x10115\n") && DrawnAt(shot, {InPanel(72, 120)}) &&
-                                         nProgramTest::Count(output, "\ntime ") >= 2;
-                              }),
-                    });
+    Run("engineer",
+        {
+            Click("a3-engineer", Officer(30, 0),
+                  [&](const std::string& output, const tScreenshot& shot) {
+                      return Holds(output, "duty 0x1010C\n") && DrawnAt(shot, {kHull}) &&
+                             hidden(shot, {kSensors, kTransporter, kTractor});
+                  }),
+            Click("a3-weapons", Officer(120, 0),
+                  [](const std::string& output, const tScreenshot& shot) {
+                      return Holds(output, "duty 0x1010F\n") && DrawnAt(shot, {{8 + 8, 160 + 8}});
+                  }),
+            Click("a3-energy", Officer(120, 18),
+                  [&](const std::string& output, const tScreenshot& shot) {
+                      return Holds(output, "duty 0x10115\n") && DrawnAt(shot, {InPanel(72, 120)}) &&
+                             nProgramTest::Count(output, "\ntime ") >= 2 &&
+                             Near(shot.At(kEngineSliderLeft.first, kEngineSliderLeft.second), kThumb);
+                  }),
+            Drag("a3-energy-engines-low", kEngineSliderLeft, {kEngineSliderRight.first + 20, kEngineSliderRight.second},
+                 [&](const std::string& output, const tScreenshot& shot) {
+                     return Holds(output, "priorities 5 1 5 5 5\n") &&
+                            Near(shot.At(kEngineSliderRight.first, kEngineSliderRight.second), kThumb);
+                 }),
+            Drag("a3-energy-engines-high", kEngineSliderRight, {kEngineSliderLeft.first - 20, kEngineSliderLeft.second},
+                 [&](const std::string& output, const tScreenshot& shot) {
+                     return Holds(output, "priorities 5 5 5 5 5\n") &&
+                            Near(shot.At(kEngineSliderLeft.first, kEngineSliderLeft.second), kThumb);
+                 }),
+        });
     if (HasFatalFailure())
         return;
     const std::string& output = fRun.fOutput;
     const size_t energy = output.find("duty 0x10115\n");
     ASSERT_NE(energy, std::string::npos);
-    EXPECT_EQ(output.find("priorities", energy), std::string::npos)
+    // The first change after the panel opened is the drag's.
+    EXPECT_EQ(output.find("priorities", energy), output.find("priorities 5 1 5 5 5\n", energy))
         << "the priorities changed once the energy panel opened\n"
         << output;
 }

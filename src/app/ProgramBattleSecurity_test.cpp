@@ -33,6 +33,8 @@ constexpr int32_t kSecurityOfficer[2] = {103, 25};
 constexpr int32_t kMapOfficer[2] = {43, 43};
 constexpr int32_t kFleetOfficer[2] = {103, 43};
 constexpr int32_t kPrefsOfficer[2] = {163, 43};
+// The camera radio's second position (camera 3).
+constexpr int32_t kCameraRadio2[2] = {38, 101};
 // The map's zoom buttons.
 constexpr int32_t kZoomIn[2] = {15, 253};
 constexpr int32_t kZoomOut[2] = {107, 253};
@@ -61,6 +63,17 @@ int32_t BrightAt(const tScreenshot& shot, int32_t left, int32_t top)
             bright += ((pixel >> 16) & 0xFF) > 0x60 || ((pixel >> 8) & 0xFF) > 0x60 || (pixel & 0xFF) > 0x60 ? 1 : 0;
         }
     return bright;
+}
+
+// Whether the 14 x 14 square at its top left corner is black: the window outside the 3D
+// view where nothing else draws.
+bool BlackAt(const tScreenshot& shot, int32_t left, int32_t top)
+{
+    for (int32_t y = top; y < top + 14; ++y)
+        for (int32_t x = left; x < left + 14; ++x)
+            if ((shot.At(x, y) & 0xFFFFFF) != 0)
+                return false;
+    return true;
 }
 
 // A button's outline, a tally slot's, and a filled square of the schematic.
@@ -179,14 +192,18 @@ TEST_P(ProgramBattleSecurity, ASensorDecoyIsConvertedAndCancelledAndTheSecurityP
     EXPECT_EQ(fRun.fOutput.find("\nparties "), fRun.fOutput.rfind("\nparties ")) << "no party left or was lost";
 }
 
-// The preferences panel (panel 10). The 2D map panel (panel 7): its zoom-in button takes
-// the map from level 2 to 1, its zoom-out button back to 2. The fleet panel (panel 8):
-// the formation column shown, the battle screen's viewport narrowed to its left edge.
+// The preferences panel (panel 10): its camera radio's second position chooses camera 3.
+// The 2D map panel (panel 7): its zoom-in button takes the map from level 2 to 1, its
+// zoom-out button back to 2. The fleet panel (panel 8): the formation column shown, the
+// battle screen's viewport narrowed to its left edge and to the first fleet row's bottom.
 TEST_P(ProgramBattleSecurity, ThePreferencesMapAndFleetPanelsAnswerTheirClicks)
 {
     std::vector<tBattleStep> steps = ToTheRunningBattle();
     steps.push_back(Click("a3-prefs", kPrefsOfficer, [](const std::string& output, const tScreenshot& shot) {
         return output.find("panel 10\n") != std::string::npos && BrightAt(shot, 8, 94) >= kButton;
+    }));
+    steps.push_back(Click("a3-prefs-camera", kCameraRadio2, [](const std::string& output, const tScreenshot&) {
+        return output.find("\ncamera 3 lock ") != std::string::npos;
     }));
     steps.push_back(Click("a3-2dmap", kMapOfficer, [](const std::string& output, const tScreenshot& shot) {
         return output.find("panel 7\n") != std::string::npos && BrightAt(shot, 8, 246) >= kButton &&
@@ -198,11 +215,12 @@ TEST_P(ProgramBattleSecurity, ThePreferencesMapAndFleetPanelsAnswerTheirClicks)
     steps.push_back(Click("a3-2dmap-out", kZoomOut, [](const std::string& output, const tScreenshot&) {
         return output.find("map zoom 2\n") != std::string::npos;
     }));
-    // The formation column's buttons stand at 552 in the cast.
+    // The formation column's buttons stand at 704 in the cast, from 124 down; the first
+    // fleet row ends at 460. Right of the column the window is black: no view there.
     steps.push_back(Click("a3-fleet", kFleetOfficer, [](const std::string& output, const tScreenshot& shot) {
-        const std::vector<long> viewport = LastNumbers(output, "viewport ");
-        return output.find("panel 8\n") != std::string::npos && viewport.size() == 4 && viewport[2] == 552 &&
-               BrightAt(shot, 552, 100) >= kButton;
+        return output.find("panel 8\n") != std::string::npos &&
+               output.find("\nviewport 200 0 704 460\n") != std::string::npos && BrightAt(shot, 704, 124) >= kButton &&
+               BlackAt(shot, 760, 200) && BlackAt(shot, 760, 400);
     }));
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "others", steps);
 }

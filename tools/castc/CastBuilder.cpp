@@ -459,14 +459,19 @@ private:
             else
                 bad();
         } else if (auto* slider = dynamic_cast<tSliderAsset*>(&asset)) {
-            if (key == "point")
+            if (key == "point") {
                 point(slider->fPoint);
-            else if (key == "word")
+            } else if (key == "word") {
                 word(slider->fWord);
-            else if (key == "string")
+            } else if (key == "thumb") {
+                // The thumb's image by its record's name: the word holds its member number.
+                WantWords(line, 1, 1);
+                slider->fWord = mMember(line, 1);
+            } else if (key == "string") {
                 string(slider->fText);
-            else
+            } else {
                 bad();
+            }
         } else if (auto* box = dynamic_cast<tScrollBoxAsset*>(&asset)) {
             if (key == "point") {
                 point(box->fPoint);

@@ -110,6 +110,11 @@ TEST_F(CastcTest, EveryKindLoadsThroughTheCastManagerWithItsNamesIdsBoundsAndScr
     ASSERT_EQ(grid->fCells.size(), 2u);
     EXPECT_EQ(Narrow(grid->fCells[1].fMemberName), "Hit");
     EXPECT_EQ(Narrow(dynamic_cast<tGenericBmpAsset*>(fCasts.mGetCast(21))->fText), "logo");
+    // The slider's thumb named by its image's record.
+    const auto* volume = dynamic_cast<tSliderAsset*>(fCasts.mGetCast(10));
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->fWord, 3u);
+    EXPECT_EQ(volume->fPoint.fY, 100);
     // Item data: sprites pass validation, the sequence locks its sprites, sound and palette read.
     EXPECT_NE(fCasts.mLockSprite(3), nullptr);
     EXPECT_EQ(static_cast<tBmpAsset*>(fCasts.mGetCast(3))->fByteA, 7);
@@ -187,6 +192,7 @@ const tFault kFaults[] = {
     {"MissingInclude", "scene S\ninclude nowhere.scene\n", "2: cannot read the included file"},
     {"UndefinedLabel", "scene S\n    script\n        .event 1 go\n    endscript\n", "3: undefined label 'go'"},
     {"UnknownMember", "pushbutton P\n    normal ghost\n", "2: no record is named 'ghost'"},
+    {"UnknownThumb", "slider S\n    thumb ghost\n", "2: no record is named 'ghost'"},
     {"WrongStatedId", "scene S id 2\n", "1: 'S' is record 1, not 2"},
     {"OutsideTheStage", "scene S\n    stage 640 480\nbound B\n    rect 600 0 50 10\n", "4: the rectangle reaches"},
     {"FpsOfZero", "sequence Q\n    fps 0\n", "2: frames per second '0'"},

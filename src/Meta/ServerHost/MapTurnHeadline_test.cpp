@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ constexpr uint32_t kDatabaseGetCharacters = 18;
 constexpr uint32_t kIDs = 4000;
 constexpr const char* kBaseAIs = "tCreateBaseAIs::OnCreateBaseAIs making ";
 constexpr const char* kTimedOut = "A requested turn break timed out";
+constexpr const char* kEconomicReport = " total economic points.";
+// The computer fleets' encounters a turn resolves at most, where the test allows them.
+constexpr size_t kBattleBudget = 5;
 // A whole campaign turn on a loaded machine.
 constexpr int kTurnGuardSeconds = 120;
 // How long the clock of its own node waits for the acknowledgements of a turn it was
@@ -119,6 +123,27 @@ protected:
         std::filesystem::create_directories(fFolder / "maps");
         std::filesystem::copy_file(std::string(QV_DATA_SRC_DIR) + "/maps/Frontier.mvm", fFolder / "maps/Frontier.mvm");
     }
+    // The map's settings with the sample's census ratios and a battle budget of
+    // kBattleBudget, as a node started next reads them.
+    void AllowComputerFleets() const
+    {
+        std::string metaMap = nPlatform::ReadFileText(fFolder / "Profiles/Servers/MetaMap.gf");
+        Replace(metaMap, "MaxBattlesPerTurn = 0", "MaxBattlesPerTurn = " + std::to_string(kBattleBudget));
+        Replace(metaMap, "TargetPopulationToEconomicRatio = 0.0", "TargetPopulationToEconomicRatio = 0.5");
+        Replace(metaMap, "MarauthPopulationRatio = 0.0", "MarauthPopulationRatio = 0.1");
+        Replace(metaMap, "MonsterPopulationRatio = 0.0", "MonsterPopulationRatio = 0.05");
+        fFolder.Write("Profiles/Servers/MetaMap.gf", metaMap);
+    }
+    // When the newest of the news server's stories holding the text was made (the
+    // earliest time when none holds it).
+    static tNewsStory::tDetailTime NewestStory(nServerHostTest::tCentral& central, const std::string& text)
+    {
+        tNewsStory::tDetailTime newest(std::numeric_limits<int32_t>::min(), 0);
+        for (const tNewsStory& story : nServerHostTest::News(central))
+            if (story.GetText(0).find(text) != std::string::npos && newest < story.GetDetailTime())
+                newest = story.GetDetailTime();
+        return newest;
+    }
     static void Replace(std::string& text, const std::string& from, const std::string& to)
     {
         const size_t at = text.find(from);
@@ -169,6 +194,25 @@ protected:
             for (int32_t row = 0; row < kHeight; ++row)
                 controls.push_back(MapHex(central, tHexPoint(column, row)).GetPoliticalControl());
         return controls;
+    }
+    static std::vector<tMetaMapHex> Hexes(nServerHostTest::tCentral& central)
+    {
+        std::vector<tMetaMapHex> hexes;
+        for (int32_t column = 0; column < kWidth; ++column)
+            for (int32_t row = 0; row < kHeight; ++row)
+                hexes.push_back(MapHex(central, tHexPoint(column, row)));
+        return hexes;
+    }
+    // How many hexes changed their control or current victory points.
+    static size_t Changed(const std::vector<tMetaMapHex>& before, const std::vector<tMetaMapHex>& after)
+    {
+        size_t changed = 0;
+        for (size_t i = 0; i < std::min(before.size(), after.size()); ++i)
+            changed += before[i].GetPoliticalControl() != after[i].GetPoliticalControl() ||
+                               before[i].GetCurrentVictoryPoints() != after[i].GetCurrentVictoryPoints()
+                           ? 1
+                           : 0;
+        return changed;
     }
     // Asks the clock for a turn; the ID its answer comes under.
     uint32_t AskTurn(nServerHostTest::tCentral& central)
@@ -230,6 +274,38 @@ protected:
         return made;
     }
 
+    // Mallory's forged map work (1, 13, 15, 23 and the hex store's 12) and her flood of
+    // rank requests past the character server's cap are refused: no hex changes and the
+    // base characters stay as they are.
+    void MalloryIsRefused(nServerHostTest::tCentral& central, const std::string& port, size_t baseCharacters) const
+    {
+        const std::vector<uint32_t> controls = Controls(central);
+        const auto refused = [this](const std::string& code) {
+            return Count(ServersLog(), "tMapRelayS code " + code + " refused");
+        };
+        // The message codes in hex.
+        const std::vector<std::string> codes{"0x1", "0xd", "0xf", "0x17", "0xc"};
+        std::vector<size_t> before;
+        for (const std::string& code : codes)
+            before.push_back(refused(code));
+        {
+            tSpawnedProgram mallory(kNode, {"client", port, "mallory"});
+            ASSERT_TRUE(nServerHostTest::MissionClient(mallory, "Mallory", "hers").IsValid());
+            for (const char* id : {"1", "13", "15", "23"}) {
+                mallory.mWriteLine(std::string("forge-map ") + id);
+                EXPECT_EQ(ReadUntil(mallory, "sent"), "sent") << id;
+            }
+            mallory.mWriteLine("forge-hex");
+            EXPECT_EQ(ReadUntil(mallory, "sent"), "sent");
+            for (size_t i = 0; i < codes.size(); ++i)
+                nSwitchTest::WaitUntil([&] { return refused(codes[i]) == before[i] + 1; }, codes[i].c_str());
+            nServerHostTest::FloodAndEnd(
+                mallory, [this] { return ServersLog(); }, "rank 0 ");
+        }
+        EXPECT_EQ(Controls(central), controls);
+        EXPECT_EQ(BaseCharacters(Characters(central)), baseCharacters);
+    }
+
     nPlatform::tTestFolder fFolder;
     uint32_t fLastTurnID = 9000;
 };
@@ -241,7 +317,7 @@ TEST_F(tMapTurnHeadlineTest, AWholeCampaignTurnPassesWithEveryServerReal)
     // Links in order: the servers node, mallory.
     nServerHostTest::tCentral central({tAdmissionDecision::Server(), tAdmissionDecision::Client("mallory")}, false);
     const std::string port = std::to_string(central.Port());
-    WriteServers(central.Port(), "5", false);
+    WriteServers(central.Port(), std::to_string(kBattleBudget), false);
     std::unique_ptr<tSpawnedProgram> servers = nServerHostTest::StartServersNode(kNode, fFolder);
 
     // The first start: one base computer character per base of the map file, and the
@@ -253,7 +329,10 @@ TEST_F(tMapTurnHeadlineTest, AWholeCampaignTurnPassesWithEveryServerReal)
     // fleets stand on a neighbouring hex and none further. The turn break's last step
     // brings the economic report to the news.
     const std::map<uint32_t, tHexPoint> before = Fleets(Characters(central));
+    const std::vector<tMetaMapHex> hexes = Hexes(central);
     WholeTurn(central);
+    // Each of the computer fleets' encounters changes its own hex at most.
+    EXPECT_LE(Changed(hexes, Hexes(central)), kBattleBudget);
     const std::vector<tServCharacter> after = Characters(central);
     EXPECT_EQ(BaseCharacters(after), made);
     const auto [kept, moved] = Moves(before, Fleets(after));
@@ -268,25 +347,7 @@ TEST_F(tMapTurnHeadlineTest, AWholeCampaignTurnPassesWithEveryServerReal)
     EXPECT_EQ(Count(ServersLog(), kTimedOut), 0U);
 
     // Mallory's forgeries and her flood are refused; no hex changes.
-    const std::vector<uint32_t> controls = Controls(central);
-    {
-        tSpawnedProgram mallory(kNode, {"client", port, "mallory"});
-        ASSERT_TRUE(nServerHostTest::MissionClient(mallory, "Mallory", "hers").IsValid());
-        for (const char* id : {"1", "13", "15", "23"}) {
-            mallory.mWriteLine(std::string("forge-map ") + id);
-            EXPECT_EQ(ReadUntil(mallory, "sent"), "sent") << id;
-        }
-        mallory.mWriteLine("forge-hex");
-        EXPECT_EQ(ReadUntil(mallory, "sent"), "sent");
-        // The message codes in hex: 1, 13, 15, 23 and the hex store's 12.
-        for (const char* code : {"0x1 refused", "0xd refused", "0xf refused", "0x17 refused", "0xc refused"})
-            nSwitchTest::WaitUntil([&] { return Count(ServersLog(), std::string("tMapRelayS code ") + code) == 1; },
-                                   code);
-        nServerHostTest::FloodAndEnd(
-            mallory, [this] { return ServersLog(); }, "rank 0 ");
-    }
-    EXPECT_EQ(Controls(central), controls);
-    EXPECT_EQ(BaseCharacters(Characters(central)), made);
+    MalloryIsRefused(central, port, made);
 
     nServerHostTest::CloseNode(*servers, "the servers node");
 }
@@ -300,7 +361,10 @@ TEST_F(tMapTurnHeadlineTest, AWholeCampaignTurnPassesWithEveryServerReal)
 // character turns Vehlani, and her starbase placed there raises the hex by 20 and the
 // homeworld, the one neighbour of hers, by 10. The servers node killed after a later
 // save and started again over the same folder without the map file keeps the hex, its
-// base character and alice's scores as saved.
+// base character and alice's scores as saved; it comes back with the map's own census
+// and battle budget, and the next turn moves its computer fleets, changes at most the
+// budget's hexes, brings the economic report and passes; mallory's forgeries and flood
+// are refused.
 TEST_F(tMapTurnHeadlineTest, APlayersBattleTakesANeutralHexAndTheirStarbaseRaisesTheOwnHexes)
 {
     using nSwitch::tAdmissionDecision;
@@ -308,9 +372,11 @@ TEST_F(tMapTurnHeadlineTest, APlayersBattleTakesANeutralHexAndTheirStarbaseRaise
     const tHexPoint home(6, 1);
     const tHexPoint neutral(5, 1);
     const std::string at = "5 1";
-    // Links in order: the servers node, bob, alice, the servers node after the kill.
+    // Links in order: the servers node, bob, alice, the servers node after the kill,
+    // mallory.
     nServerHostTest::tCentral central({tAdmissionDecision::Server(), tAdmissionDecision::Client("bob"),
-                                       tAdmissionDecision::Client("alice"), tAdmissionDecision::Server()},
+                                       tAdmissionDecision::Client("alice"), tAdmissionDecision::Server(),
+                                       tAdmissionDecision::Client("mallory")},
                                       false);
     const std::string port = std::to_string(central.Port());
     WriteServers(central.Port(), "0", false, true);
@@ -400,6 +466,9 @@ TEST_F(tMapTurnHeadlineTest, APlayersBattleTakesANeutralHexAndTheirStarbaseRaise
     nSwitchTest::WaitUntil([&] { return log.Contents().find("Connection to switch 1 closed") != std::string::npos; },
                            "the loss of the servers' link");
     std::filesystem::remove(fFolder / "maps/Frontier.mvm");
+    // The node comes back with the map's own census and battle budget: computer fleets
+    // and their encounters on the map.
+    AllowComputerFleets();
     servers = nServerHostTest::StartServersNode(kNode, fFolder);
     const tMetaMapHex restored = MapHex(central, neutral);
     EXPECT_EQ(restored.GetPoliticalControl(), 0U);
@@ -412,7 +481,28 @@ TEST_F(tMapTurnHeadlineTest, APlayersBattleTakesANeutralHexAndTheirStarbaseRaise
     EXPECT_EQ(again.GetLifetimePrestige(), host.GetLifetimePrestige());
     EXPECT_EQ(again.GetRank(), host.GetRank());
     EXPECT_EQ(again.GetMedals(), host.GetMedals());
+
+    // The restarted node's start-up census makes computer fleets. The next turn moves
+    // them a hex at most, their encounters change at most the budget's hexes, the
+    // economic report comes again and every turn-break server acknowledges.
+    nSwitchTest::WaitUntil([&] { return !Fleets(Characters(central)).empty(); },
+                           "the restarted census's computer characters at the database", kTurnGuardSeconds);
+    const std::map<uint32_t, tHexPoint> fleets = Fleets(Characters(central));
+    const tNewsStory::tDetailTime report = NewestStory(central, kEconomicReport);
+    const std::vector<tMetaMapHex> hexes = Hexes(central);
     WholeTurn(central);
+    const auto [fleetsKept, fleetsMoved] = Moves(fleets, Fleets(Characters(central)));
+    EXPECT_GT(fleetsKept, 0U);
+    EXPECT_GT(fleetsMoved, 0U);
+    nSwitchTest::WaitUntil([&] { return report < NewestStory(central, kEconomicReport); },
+                           "the turn's economic report in the news", kTurnGuardSeconds);
+    // Each encounter changes its own hex at most.
+    EXPECT_LE(Changed(hexes, Hexes(central)), kBattleBudget);
+    EXPECT_EQ(Count(ServersLog(), kTimedOut), 0U);
+    EXPECT_EQ(Count(ServersLog(), "Battle somehow occurred"), 0U);
+    EXPECT_EQ(baseCharactersAt(neutral), std::vector<int32_t>{0});
+
+    MalloryIsRefused(central, port, BaseCharacters(Characters(central)));
 
     nServerHostTest::EndNode(*alice, "alice");
     nServerHostTest::EndNode(*bob, "bob");

@@ -4,12 +4,15 @@
 // shuttle chosen on its button and launched with an order for its kind, an item chosen
 // on the transporters' button and energized):
 // the frame hashes agree in every frame, a second run repeats them, and a tractor
-// rotation that peer B forges for A's ship is dropped on both peers.
+// rotation that peer B forges for A's ship is dropped on both peers. The same panels and
+// the schematics on peer B, whose player watches A's ship, send nothing and change
+// nothing of it (no power-up takes its weapons off line).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,10 +21,12 @@
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/MultiplePanels.h"
 #include "battle/panels/PlayerShadow.h"
+#include "battle/panels/SchematicPanels.h"
 #include "battle/panels/ShieldsPanel.h"
 #include "battle/panels/ShuttlePanel.h"
 #include "battle/panels/SystemPanels.h"
 #include "battle/panels/TransporterPanel.h"
+#include "battle/screen/StateTactical.h"
 #include "battle/screen/testing/BattleKit.h"
 #include "entity/core/WorldHash.h"
 #include "entity/ship/EntityShip.h"
@@ -37,6 +42,7 @@
 #include "shipsys/testing/ShipRows.h"
 #include "ui/BayButtons.h"
 #include "ui/ButtonGroups.h"
+#include "weapons/BaseWeapon.h"
 
 namespace nArea6PeersTest {
 namespace {
@@ -154,7 +160,13 @@ protected:
         }
     }
     enum class tOrder { kNone, kFromB, kFromA };
-    std::vector<uint64_t> RunScript(tOrder order)
+    // Where the panels, the schematics and the player shadow run: on A, driving A's ship;
+    // nowhere; or on B, whose player watches A's ship as an observer (both observer flags
+    // up). B cannot make that ship its own (only A drives it), and what B shows follows
+    // B's player's ship: the shadow, given B's copy of A's ship, lets it go at its first
+    // refresh, the schematics watch no ship, and the panels find none.
+    enum class tPanels { kOnA, kNowhere, kWatchingOnB };
+    std::vector<uint64_t> RunScript(tOrder order, tPanels where = tPanels::kOnA)
     {
         std::vector<uint64_t> hashes;
         tShipPeers peers{kSeed, kStep};
@@ -171,22 +183,42 @@ protected:
                 bay->SetShuttleCount(kShuttles);
         }
         EXPECT_TRUE(peers.fA.fManager.SetPlayersShip(kOwn));
-        fServices.fEntityMgr = &peers.fA.fManager;
+        EXPECT_FALSE(peers.fB.fManager.SetPlayersShip(kOwn)) << "A's ship is driven on A only";
+        const bool watching = where == tPanels::kWatchingOnB;
+        tPeer& here = watching ? peers.fB : peers.fA;
+        fServices.fEntityMgr = &here.fManager;
+        fServices.fObserverMode = watching;
+        tState_Namespace_Tactical::tState_Tactical::SetObserver(watching);
+        fServices.fLocalPlayer = watching ? 1 : -1;
         fServices.fForwardMessages = true;
         fServices.fGameRunning = true;
-        fServices.fHasShip = true;
-        fServices.fShipId = kOwn;
+        fServices.fHasShip = !watching;
+        fServices.fShipId = watching ? -1 : kOwn;
         fServices.fMessages.clear();
         fSelector.SetAllItems(false);
         ResetArea6ForTesting();
-        tEntityShip* own = tEntityShip::Of(peers.fA.fManager.GetEntity(kOwn));
-        GetActualPlayer()->BindShip(own);
+        tEntityShip* own = tEntityShip::Of(here.fManager.GetEntity(kOwn));
+        std::unique_ptr<tArea5Schematic> area5;
+        std::unique_ptr<tArea7Schematic> area7;
+        if (watching) {
+            area5 = std::make_unique<tArea5Schematic>(nullptr);
+            area7 = std::make_unique<tArea7Schematic>(nullptr);
+        }
+        if (where != tPanels::kNowhere)
+            GetActualPlayer()->BindShip(own);
         for (int32_t frame = 0; frame < kFrames; ++frame) {
-            Script(frame, *own->GetSystems());
+            if (where != tPanels::kNowhere)
+                Script(frame, *own->GetSystems());
             if (const tShuttleBaySystem* bay = own->GetSystems()->GetShuttleBay())
                 fLaunchesSeen = std::max(fLaunchesSeen, bay->CountShuttlesOut());
             GetActualPlayer()->Refresh();
             Area6Tick();
+            for (tSchematicPanel* schematic :
+                 {static_cast<tSchematicPanel*>(area5.get()), static_cast<tSchematicPanel*>(area7.get())})
+                if (schematic != nullptr)
+                    schematic->Update();
+            if (watching)
+                fWeaponsOnLineSeen = std::min(fWeaponsOnLineSeen, WeaponsOnLine(*own->GetSystems()));
             // The alert commands the panels queue are the battle screen's to run.
             tGameEvent event;
             while (tGameStateMgr::GetNextEvent(event))
@@ -199,13 +231,28 @@ protected:
             EXPECT_EQ(frameHashes[0], frameHashes[1]) << "frame " << frame;
             hashes.push_back(frameHashes[0]);
         }
+        area5.reset();
+        area7.reset();
         ResetArea6ForTesting();
         DestroyActualPlayer();
         fServices.fEntityMgr = nullptr;
+        fServices.fObserverMode = false;
+        tState_Namespace_Tactical::tState_Tactical::SetObserver(false);
+        fServices.fLocalPlayer = -1;
         return hashes;
     }
 
+    static int32_t WeaponsOnLine(tShipSystems& set)
+    {
+        int32_t online = 0;
+        for (int32_t mount = 0; mount < tShipSystems::kWeaponTableSize; ++mount)
+            if (const tBaseWeapon* weapon = set.GetWeapon(tShipSystems::kFirstWeaponIndex + mount))
+                online += weapon->IsOnLine() ? 1 : 0;
+        return online;
+    }
+
     tSelector fSelector;
+    int32_t fWeaponsOnLineSeen = INT32_MAX;
     tVQXRadio fSlots;
     tVQXRadio fObjects;
     int32_t fAlertsQueued = 0;
@@ -230,6 +277,20 @@ TEST_F(Area6Peers, ThePanelsKeepEqualHashesAndAForgedRotationRunsNowhere)
     const std::vector<uint64_t> again = RunScript(Area6Peers::tOrder::kFromB);
     EXPECT_EQ(again, forged) << "a second run repeats the hashes";
     EXPECT_NE(RunScript(Area6Peers::tOrder::kFromA), plain) << "the driver's own rotation runs";
+}
+
+// Peer B's area-6 panels, schematics and shadow, watching A's ship, take the same clicks:
+// nothing is sent, no weapon of B's copy of A's ship goes off line (no power-up disarms
+// it), and every frame's hashes are those of the battle without any panels.
+TEST_F(Area6Peers, PanelsAndSchematicsOnAPeerWatchingTheShipChangeNothingOfIt)
+{
+    const std::vector<uint64_t> alone = RunScript(Area6Peers::tOrder::kNone, Area6Peers::tPanels::kNowhere);
+    const std::vector<uint64_t> watched = RunScript(Area6Peers::tOrder::kNone, Area6Peers::tPanels::kWatchingOnB);
+    EXPECT_TRUE(fServices.fMessages.empty())
+        << fServices.fMessages.size() << " messages sent, the first id " << fServices.fMessages.front().fId;
+    EXPECT_EQ(fLaunchesSeen, 0) << "no shuttle left";
+    EXPECT_GT(fWeaponsOnLineSeen, 0);
+    EXPECT_EQ(watched, alone) << "the watching peer's panels changed the ship";
 }
 
 }  // namespace nArea6PeersTest

@@ -2,7 +2,8 @@
 // player's ship: a sensor decoy conversion and every marine sent keep the frame hashes
 // equal in every frame, the conversion changes A's bay and both peers see the boarding, a
 // second run repeats the hashes, and a marine transport that B forges for A's ship runs
-// on neither peer.
+// on neither peer. The same panels on peer B, whose player watches A's ship, send nothing
+// and change nothing of it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -73,7 +74,12 @@ protected:
         return event;
     }
     enum class tForge { kNone, kFromB };
-    std::vector<uint64_t> Run(tForge forge, std::vector<tCounts>* counts = nullptr)
+    // Where the panels and the player shadow run: on A, driving A's ship; nowhere; or on
+    // B, whose player watches A's ship as an observer. B cannot make that ship its own
+    // (only A drives it), and what B shows follows B's player's ship: the shadow, given
+    // B's copy of A's ship, lets it go at its first refresh, and the panels find no ship.
+    enum class tPanels { kOnA, kNowhere, kWatchingOnB };
+    std::vector<uint64_t> Run(tForge forge, std::vector<tCounts>* counts = nullptr, tPanels where = tPanels::kOnA)
     {
         std::vector<uint64_t> hashes;
         tShipPeers peers{kSeed, kStep};
@@ -86,19 +92,24 @@ protected:
             peer->fManager.GetEntity(kOwn)->SetTargetID(kEnemy);
         }
         EXPECT_TRUE(peers.fA.fManager.SetPlayersShip(kOwn));
-        fServices.fEntityMgr = &peers.fA.fManager;
+        EXPECT_FALSE(peers.fB.fManager.SetPlayersShip(kOwn)) << "A's ship is driven on A only";
+        tPeer& here = where == tPanels::kWatchingOnB ? peers.fB : peers.fA;
+        fServices.fEntityMgr = &here.fManager;
+        fServices.fObserverMode = where == tPanels::kWatchingOnB;
+        fServices.fLocalPlayer = where == tPanels::kWatchingOnB ? 1 : -1;
         fServices.fForwardMessages = true;
         fServices.fGameRunning = true;
         tSecurityPanel::SetCaptureMode(false);
-        GetActualPlayer()->BindShip(tEntityShip::Of(peers.fA.fManager.GetEntity(kOwn)));
+        if (where != tPanels::kNowhere)
+            GetActualPlayer()->BindShip(tEntityShip::Of(here.fManager.GetEntity(kOwn)));
         if (counts != nullptr)
             counts->push_back(CountsOf(peers.fA));
         for (int32_t frame = 0; frame < kFrames; ++frame) {
-            if (frame == 10) {
+            if (frame == 10 && where != tPanels::kNowhere) {
                 fConversion = std::make_unique<tShuttleConversionPanel>();
                 fConversion->HandleEvent(Event(0x1008C));
             }
-            if (frame == kMarinesFrame) {
+            if (frame == kMarinesFrame && where != tPanels::kNowhere) {
                 fSecurity = std::make_unique<tSecurityPanel>();
                 fSecurity->HandleEvent(Event(tSecurityPanel::kSendAllMarines));
             }
@@ -127,6 +138,8 @@ protected:
         fSecurity.reset();
         DestroyActualPlayer();
         fServices.fEntityMgr = nullptr;
+        fServices.fObserverMode = false;
+        fServices.fLocalPlayer = -1;
         return hashes;
     }
 
@@ -153,6 +166,26 @@ TEST_F(ConversionPeers, ADecoyAndTheMarinesKeepEqualHashesAndAForgedTransportRun
     const std::vector<uint64_t> forged = Run(tForge::kFromB);
     EXPECT_EQ(forged, plain) << "the forged transport changed a peer";
     EXPECT_EQ(Run(tForge::kFromB), forged) << "a second run repeats the hashes";
+}
+
+// Peer B's conversion and security panels and its shadow, watching A's ship, take the
+// same clicks: nothing is sent, A's ship keeps its shuttles, decoys and parties on both
+// peers, and every frame's hashes are those of the battle without any panels.
+TEST_F(ConversionPeers, PanelsOnAPeerWatchingTheShipChangeNothingOfIt)
+{
+    std::vector<tCounts> alone;
+    const std::vector<uint64_t> plain = Run(tForge::kNone, &alone, tPanels::kNowhere);
+    fServices.fMessages.clear();
+    std::vector<tCounts> watched;
+    EXPECT_EQ(Run(tForge::kNone, &watched, tPanels::kWatchingOnB), plain)
+        << "the watching peer's panels changed the ship";
+    EXPECT_TRUE(fServices.fMessages.empty())
+        << fServices.fMessages.size() << " messages sent, the first id " << fServices.fMessages.front().fId;
+    ASSERT_EQ(watched.size(), 3u);
+    EXPECT_EQ(watched, alone);
+    EXPECT_EQ(watched[0].fShuttles, watched[1].fShuttles) << "no conversion on A's ship";
+    EXPECT_EQ(watched[0].fDecoys, watched[2].fDecoys);
+    EXPECT_EQ(watched[0].fParties, watched[2].fParties) << "no marine left it";
 }
 
 }  // namespace nConversionPeersTest

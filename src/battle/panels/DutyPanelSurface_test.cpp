@@ -4,20 +4,24 @@
 // progress in those slots, the fighter page's slots are the rectangles' own places, the
 // raid buttons and the marine tally are the cast's (and the tally is never made for a
 // mission of flag 0x10), the camera radio is the cast's radio, and the fleet rows are
-// the cast's rows, whose own scenes line up at the window's bottom; nothing is written
+// the cast's rows, whose own scenes line up above the head-up row; nothing is written
 // outside the surface.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Vantor/UI/Control/ValueBtn.h"
+#include "Vantor/UI/Core/UIEvent.h"
 #include "battle/panels/FleetPanel.h"
 #include "battle/panels/PrefsPanel.h"
 #include "battle/panels/SecurityPanel.h"
 #include "battle/panels/ShuttleConversionPanel.h"
 #include "battle/panels/testing/PanelSurfaceKit.h"
+#include "battle/screen/BattleBindings.h"
 #include "battle/screen/CameraClock.h"
 #include "battle/screen/CameraMgrEx.h"
 #include "battle/screen/InterfaceServices.h"
@@ -32,7 +36,10 @@
 #include "ui/FleetWorldTestSupport.h"
 #include "ui/Gauge.h"
 #include "ui/SystemButtons.h"
+#include "ui/UIControlHelpers.h"
+#include "ui/UIGlueTestSupport.h"
 #include "ui/UISceneHelpers.h"
+#include "ui/VQXAppConnector.h"
 
 namespace nDutyPanelSurfaceTest {
 namespace {
@@ -211,6 +218,43 @@ TEST_F(DutyPanelSurfaceTest, TheCastsCameraRadioShowsAndChoosesTheCamera)
     EXPECT_EQ(fCameras.GetCameraIndex(), 5);
 }
 
+// A click on a camera radio button of the cast posts the camera command once, and the
+// panel, reading the radio when the command comes, selects that position's camera; the
+// panel's own marking of the radio posts nothing.
+TEST_F(DutyPanelSurfaceTest, AClickOnTheCameraRadioPostsTheCameraCommandOnce)
+{
+    tState_Namespace_Tactical::RegisterBattleBindings();
+    nGlueTest::RecordedCommands().clear();
+    SetUICommandSink(nGlueTest::RecordCommand);
+    const auto posted = [] { return std::exchange(nGlueTest::RecordedCommands(), {}); };
+    fServices.fRealControls = true;
+    fCameras.SelectCamera(0);
+    {
+        tPrefsPanel panel;
+        EXPECT_EQ(posted(), std::vector<uint32_t>{}) << "the panel's own marking";
+        const struct {
+            const char* fButton;
+            int32_t fCamera;
+        } cases[] = {{"CameraRadio2", 3}, {"CameraRadio3", 5}, {"CameraRadio4", 2}, {"CameraRadio1", 0}};
+        for (const auto& c : cases) {
+            tObjBase* button =
+                FindSceneObjectByName(FindTemplateControl(tString("A3_PREFS"), tString("CameraRadio")), c.fButton);
+            ASSERT_NE(button, nullptr) << c.fButton;
+            // The stage hands a click back to the control's radio as a command event.
+            tUIEvent command;
+            command.mSetType(nUIEvent::kCommand);
+            command.mSetWord(3, button->mGetAssetId());
+            command.mSetObject(4, button);
+            button->mGetParent()->mHandleEvent(command);
+            ASSERT_EQ(posted(), std::vector<uint32_t>{tPrefsPanel::kCameraStatus}) << c.fButton;
+            Press(panel, tPrefsPanel::kCameraStatus);
+            EXPECT_EQ(fCameras.GetCameraIndex(), c.fCamera) << c.fButton;
+        }
+    }
+    fServices.fRealControls = false;
+    SetUICommandSink(nullptr);
+}
+
 TEST_F(DutyPanelSurfaceTest, TheFleetRowsAreTheCastsRowsAndGoWithThePanel)
 {
     {
@@ -221,6 +265,31 @@ TEST_F(DutyPanelSurfaceTest, TheFleetRowsAreTheCastsRowsAndGoWithThePanel)
                       nullptr)
                 << n;
         EXPECT_TRUE(panel.HasFormationControl());
+        // Each row stands where the fleet scene draws its own scenes, stacked from 440 down
+        // to the head-up row at 560; the formation column, right of the rows' controls,
+        // runs from its top down to the first row's bottom, which the view ends at.
+        for (int32_t n = 1; n <= 6; ++n) {
+            const tObjBase* row = FindTemplateControl(tString(("FleetMem" + std::to_string(n)).c_str()), tString(""));
+            ASSERT_NE(row, nullptr) << n;
+            const tRect16 bounds = row->mGetBounds();
+            EXPECT_EQ(bounds.fLeft, 210) << n;
+            EXPECT_EQ(bounds.fRight, 790) << n;
+            EXPECT_EQ(bounds.fTop, 440 + 20 * (n - 1)) << n;
+            EXPECT_EQ(bounds.fBottom, 460 + 20 * (n - 1)) << n;
+        }
+        const tObjBase* first = FindTemplateControl(tString("FCtrl_Form1"), tString(""));
+        ASSERT_NE(first, nullptr);
+        const tRect16 top = first->mGetBounds();
+        EXPECT_EQ(top.fLeft, 704) << "the view's right edge";
+        const int32_t step = tFleetPanel::FormationStep(top.fTop, top.fBottom - top.fTop, 460);
+        EXPECT_GT(step, top.fBottom - top.fTop);
+        for (int32_t n = 2; n <= 6; ++n) {
+            const tObjBase* scene =
+                FindTemplateControl(tString(("FCtrl_Form" + std::to_string(n)).c_str()), tString(""));
+            ASSERT_NE(scene, nullptr) << n;
+            EXPECT_EQ(scene->mGetBounds().fTop, top.fTop + (n - 1) * step) << n;
+            EXPECT_LE(scene->mGetBounds().fBottom, 460) << n;
+        }
     }
     for (int32_t n = 1; n <= 6; ++n)
         EXPECT_EQ(FindTemplateControl(tString(("FleetMem" + std::to_string(n)).c_str()), tString("")), nullptr) << n;
@@ -228,10 +297,10 @@ TEST_F(DutyPanelSurfaceTest, TheFleetRowsAreTheCastsRowsAndGoWithThePanel)
 
 // The fleet rows' own scenes are the cast's: each row finds its ship name button, fire
 // button, gauges and names; laid out for a fleet of two, the rows stand one under the
-// other and end at the window's bottom, and a ship at half health fills half its gauge.
-TEST_F(DutyPanelSurfaceTest, TheFleetRowsOwnScenesAreTheCastsAndEndAtTheWindowsBottom)
+// other and end at the head-up row's top, and a ship at half health fills half its gauge.
+TEST_F(DutyPanelSurfaceTest, TheFleetRowsOwnScenesAreTheCastsAndEndAtTheHeadUpRow)
 {
-    constexpr int32_t kFirstShip = 100, kShips = 2, kRowHeight = 20;
+    constexpr int32_t kFirstShip = 100, kShips = 2, kRowHeight = 20, kHeadUpTop = 560;
     constexpr int32_t kShipGaugeLeft = 230, kShipGaugeTop = 13, kShipGaugeWidth = 78;
     nFleetEntryTest::tFakeFleetWorld fleet;
     tFleetWorld* const saved = FleetWorld();
@@ -261,12 +330,12 @@ TEST_F(DutyPanelSurfaceTest, TheFleetRowsOwnScenesAreTheCastsAndEndAtTheWindowsB
             rows[row]->Layout();
             rows[row]->Refresh();
             const tRect16 bounds = rows[row]->Scene(tFleetEntry::kBackground)->mGetBounds();
-            EXPECT_EQ(bounds.fBottom, nPanelSurfaceKit::kHeight - (kShips - 1 - row) * kRowHeight) << row;
+            EXPECT_EQ(bounds.fBottom, kHeadUpTop - (kShips - 1 - row) * kRowHeight) << row;
             EXPECT_EQ(bounds.fBottom - bounds.fTop, kRowHeight) << row;
         }
         Draw();
         for (int32_t row = 0; row < kShips; ++row) {
-            const int32_t y = nPanelSurfaceKit::kHeight - (kShips - row) * kRowHeight + kShipGaugeTop + 2;
+            const int32_t y = kHeadUpTop - (kShips - row) * kRowHeight + kShipGaugeTop + 2;
             int32_t filled = 0;
             for (int32_t x = kShipGaugeLeft; x < kShipGaugeLeft + kShipGaugeWidth; ++x)
                 filled += fSurface.mPixel(x, y) == kFill ? 1 : 0;

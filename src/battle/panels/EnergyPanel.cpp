@@ -47,12 +47,12 @@ std::string tEnergyPanel::BatteryText(float power)
 
 int32_t tEnergyPanel::PriorityOfSlider(int32_t value)
 {
-    return value >= 0 && value <= kMaxPriority ? kMaxPriority - value : -1;
+    return value >= 0 && value <= kSliderTop ? kMaxPriority - value : -1;
 }
 
 int32_t tEnergyPanel::SliderOfPriority(int32_t priority)
 {
-    return kMaxPriority - std::clamp(priority, 0, kMaxPriority);
+    return kMaxPriority - std::clamp(priority, kMinPriority, kMaxPriority);
 }
 
 tEnergyPanel::tEnergyPanel()
@@ -67,13 +67,15 @@ void tEnergyPanel::Refresh()
 {
     // The sliders and the toggle start from the ship's own settings: each refresh reads
     // them back into the ship, which would otherwise take the controls' first values.
+    // The sliders span the priorities the system set takes (1 to 5), so that no slider
+    // shows one the ship refuses.
     tEntityShip* ship = BoundShip();
     tShipSystems* set = ship != nullptr ? ship->GetSystems() : nullptr;
     if (set == nullptr)
         return;
     tState_Namespace_Tactical::tBattleScreenServices& services = tState_Namespace_Tactical::BattleScreenServices();
     for (const auto& group : nEnergyPanel::kGroups) {
-        SetControlRange(group.fSlider, 0, kMaxPriority);
+        SetControlRange(group.fSlider, 0, kSliderTop);
         services.mSetControlValue(group.fSlider, SliderOfPriority(set->GetPriority(group.fGroup)));
     }
     if (tBatterySystem* battery = set->GetBattery())

@@ -16,7 +16,11 @@ public:
     static constexpr double kTurnFactor = 201234.0;
     static constexpr int32_t kBatteryToggle = 0x10068;
     static constexpr int32_t kBatteryText = 0x10067;
+    // The system set's priorities: 1 is served first, 5 last.
+    static constexpr int32_t kMinPriority = 1;
     static constexpr int32_t kMaxPriority = 5;
+    // The sliders' range: 0 shows priority 5, the top the first priority.
+    static constexpr int32_t kSliderTop = kMaxPriority - kMinPriority;
 
     tEnergyPanel();
     // Swallows the sliders' and the toggle's events (and engine doubling); the rest goes to
@@ -30,9 +34,9 @@ public:
     // power); "???" for a value that is no finite number or, for the battery, beyond 32 bits.
     static std::string DemandText(float demand);
     static std::string BatteryText(float power);
-    // The priority of a slider's value; -1 (none) outside 0 to 5.
+    // The priority of a slider's value (5 minus it); -1 (none) outside 0 to 4.
     static int32_t PriorityOfSlider(int32_t value);
-    // The slider's value that shows a priority (clamped to 0 to 5).
+    // The slider's value that shows a priority (clamped to 1 to 5).
     static int32_t SliderOfPriority(int32_t priority);
 
 private:

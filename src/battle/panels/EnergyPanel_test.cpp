@@ -60,8 +60,9 @@ TEST_F(EnergyPanelTest, SlidersSetTheInvertedPriorityOfTheirGroupAtTheNextRefres
         for (int32_t group = 0; group < 5; ++group)
             EXPECT_EQ(fSet.GetPriority(group), group == c.fGroup ? 5 : 2) << std::hex << c.fSlider << " " << group;
     }
-    // The other end, and values that set nothing (a missing control reads -1).
-    for (const auto& [value, priority] : {std::pair{5, 0}, std::pair{-1, 0}, std::pair{6, 0}}) {
+    // The other end, the first priority, and values that set nothing: the system set's
+    // priorities are 1 to 5, and a missing control reads -1.
+    for (const auto& [value, priority] : {std::pair{4, 1}, std::pair{5, 1}, std::pair{-1, 1}, std::pair{6, 1}}) {
         Sliders(value);
         AdvanceMillis(400.0);
         panel.Update();
@@ -79,7 +80,7 @@ TEST_F(EnergyPanelTest, ThePanelOpensWithTheShipsPrioritiesAndBatteryUse)
         uint8_t fPriorities[5];
         bool fBatteryUse;
     };
-    for (const tCase& c : {tCase{{0, 1, 2, 3, 4}, true}, tCase{{5, 5, 0, 2, 1}, false}}) {
+    for (const tCase& c : {tCase{{1, 2, 3, 4, 5}, true}, tCase{{5, 5, 1, 2, 3}, false}}) {
         for (int32_t group = 0; group < 5; ++group)
             fSet.SetPriority(group, c.fPriorities[group]);
         if (c.fBatteryUse)
@@ -100,7 +101,8 @@ TEST_F(EnergyPanelTest, ThePanelOpensWithTheShipsPrioritiesAndBatteryUse)
         EXPECT_EQ(fSet.fBattery->IsDischargeEnabled(), c.fBatteryUse);
     }
     EXPECT_EQ(tEnergyPanel::SliderOfPriority(7), 0);
-    EXPECT_EQ(tEnergyPanel::SliderOfPriority(-2), 5);
+    EXPECT_EQ(tEnergyPanel::SliderOfPriority(0), 4) << "the first priority the set takes";
+    EXPECT_EQ(tEnergyPanel::SliderOfPriority(-2), 4);
 }
 
 TEST_F(EnergyPanelTest, TheBatteryToggleReachesOnlyTheShipDrivenHere)

@@ -210,8 +210,10 @@ void tFleetPanel::Show()
     UIRevealScene(tString("FCtrl_FormBG"));
     for (int32_t n = 1; n <= kRows; ++n) {
         if (tObjBase* scene = fFormationScenes[static_cast<size_t>(n - 1)]) {
+            // Its top edge to the column's next place, its left where it is (the scene's
+            // position need not be its edge: its controls stand at their own places).
             if (step > 0) {
-                scene->mMoveTo(scene->mGetBounds().fLeft, top);
+                scene->mMoveTo(scene->mGetPosition().fX, scene->mGetPosition().fY + top - scene->mGetBounds().fTop);
                 top += step;
             }
         }

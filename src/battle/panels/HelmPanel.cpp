@@ -2,15 +2,22 @@
 
 #include <cstdio>
 
+#include "battle/panels/PlayerShadow.h"
 #include "battle/screen/BattleScreenServices.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
+#include "ui/DragBar.h"
 #include "ui/UIControlHelpers.h"
+#include "ui/UISceneHelpers.h"
 
 namespace nHelmPanel {
 namespace {
+
+constexpr const char* kHelmScene = "A3_HELM";
+// The speed bar's control and the player shadow's value it shows.
+constexpr const char* kSpeedBar = "DesireSpeed";
 
 // The radio position of the ship's helm order (positions from 1).
 int32_t HelmGroupOf(const tEntityShip& ship)
@@ -21,7 +28,7 @@ int32_t HelmGroupOf(const tEntityShip& ship)
 
 void ShowHelmGroup(int32_t position)
 {
-    tState_Namespace_Tactical::BattleScreenServices().mSetTemplateControlValue("A3_HELM", "HelmGroup", position);
+    tState_Namespace_Tactical::BattleScreenServices().mSetTemplateControlValue(kHelmScene, "HelmGroup", position);
 }
 
 tHelmOfficerSystem* HelmOf(const tEntityShip* ship)
@@ -50,7 +57,7 @@ int32_t& tHelmPanel::LastHelmGroup()
 
 tHelmPanel::tHelmPanel()
 {
-    fSceneName = "A3_HELM";
+    fSceneName = kHelmScene;
     fPanelNumber = 1;
     const tEntityShip* ship = BoundShip();
     if (ship != nullptr)
@@ -62,6 +69,14 @@ tHelmPanel::tHelmPanel()
         UISetNamedString("A3_HetPercent", tString(fHetPercent));
     }
     Show();
+    ConnectSpeedBar();
+}
+
+void tHelmPanel::ConnectSpeedBar()
+{
+    auto* bar = dynamic_cast<tDragBar*>(FindTemplateControl(tString(kHelmScene), tString(kSpeedBar)));
+    if (bar != nullptr && bar->mGetNotifier() == nullptr)
+        GetActualPlayer()->mConnect(bar, tString(kSpeedBar));
 }
 
 void tHelmPanel::ShowOfficer(const tHelmOfficerSystem& helm)
@@ -78,6 +93,7 @@ void tHelmPanel::Update()
     if (!fThrottle.mDue(NowMicros(), TurnFraction()))
         return;
     RebindPlayerShip();
+    ConnectSpeedBar();
     const tEntityShip* ship = BoundShip();
     if (ship != nullptr) {
         const int32_t position = HelmGroupOf(*ship);

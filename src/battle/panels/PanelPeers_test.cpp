@@ -2,7 +2,8 @@
 // A's player's ship with a script of clicks (turns, steady, the speed bar, energy
 // priorities, point defence, fire to disable, emergency repair): the frame hashes agree
 // in every frame, a second run repeats them, and a move-in-direction order that peer B
-// forges for A's ship changes nothing on either peer.
+// forges for A's ship changes nothing on either peer. The same panels on peer B, whose
+// player watches A's ship, send nothing and change nothing of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,7 +94,12 @@ protected:
     // The frame hashes of a run of the script, with or without the heading order from
     // peer B (forged) or from peer A (its driver).
     enum class tOrder { kNone, kFromB, kFromA };
-    std::vector<uint64_t> RunScript(tOrder order)
+    // Where the panels and the player shadow run: on A, driving A's ship; nowhere; or on
+    // B, whose player watches A's ship as an observer. B cannot make that ship its own
+    // (only A drives it), and what B shows follows B's player's ship: the shadow, given
+    // B's copy of A's ship, lets it go at its first refresh, and the panels find no ship.
+    enum class tPanels { kOnA, kNowhere, kWatchingOnB };
+    std::vector<uint64_t> RunScript(tOrder order, tPanels where = tPanels::kOnA)
     {
         std::vector<uint64_t> hashes;
         tShipPeers peers{kSeed, kStep};
@@ -102,14 +108,20 @@ protected:
             tShipPeers::AddShip(*peer, nShipRows::Cruiser(), kEnemy, {600, 0, 0}, tShipPeers::kTeamB, 10.0f);
         }
         EXPECT_TRUE(peers.fA.fManager.SetPlayersShip(kOwn));
-        fServices.fEntityMgr = &peers.fA.fManager;
+        EXPECT_FALSE(peers.fB.fManager.SetPlayersShip(kOwn)) << "A's ship is driven on A only";
+        tPeer& here = where == tPanels::kWatchingOnB ? peers.fB : peers.fA;
+        fServices.fEntityMgr = &here.fManager;
+        fServices.fObserverMode = where == tPanels::kWatchingOnB;
+        fServices.fLocalPlayer = where == tPanels::kWatchingOnB ? 1 : -1;
         fServices.fForwardMessages = true;
         fServices.fGameRunning = true;
         tWeaponsPanel::ResetDisplayState();
         tHelmPanel::LastHelmGroup() = 1;
-        GetActualPlayer()->BindShip(tEntityShip::Of(peers.fA.fManager.GetEntity(kOwn)));
+        if (where != tPanels::kNowhere)
+            GetActualPlayer()->BindShip(tEntityShip::Of(here.fManager.GetEntity(kOwn)));
         for (int32_t frame = 0; frame < kFrames; ++frame) {
-            Script(frame);
+            if (where != tPanels::kNowhere)
+                Script(frame);
             GetActualPlayer()->Refresh();
             if (fPanel)
                 fPanel->Update();
@@ -131,6 +143,8 @@ protected:
         fPanel.reset();
         DestroyActualPlayer();
         fServices.fEntityMgr = nullptr;
+        fServices.fObserverMode = false;
+        fServices.fLocalPlayer = -1;
         return hashes;
     }
 
@@ -155,6 +169,18 @@ TEST_F(PanelPeers, ThePanelsKeepEqualHashesAndAForgedHeadingRunsNowhere)
     const std::vector<uint64_t> again = RunScript(PanelPeers::tOrder::kFromB);
     EXPECT_EQ(again, forged) << "a second run repeats the hashes";
     EXPECT_NE(RunScript(PanelPeers::tOrder::kFromA), plain) << "the driver's own order turns the ship";
+}
+
+// Peer B's panels and shadow, watching A's ship, take the same clicks: nothing is sent,
+// and every frame's hashes are those of the battle without any panels.
+TEST_F(PanelPeers, PanelsOnAPeerWatchingTheShipChangeNothingOfIt)
+{
+    const std::vector<uint64_t> alone = RunScript(PanelPeers::tOrder::kNone, PanelPeers::tPanels::kNowhere);
+    fServices.fMessages.clear();
+    const std::vector<uint64_t> watched = RunScript(PanelPeers::tOrder::kNone, PanelPeers::tPanels::kWatchingOnB);
+    EXPECT_TRUE(fServices.fMessages.empty())
+        << fServices.fMessages.size() << " messages sent, the first id " << fServices.fMessages.front().fId;
+    EXPECT_EQ(watched, alone) << "the watching peer's panels changed the ship";
 }
 
 }  // namespace nPanelPeersTest

@@ -508,10 +508,10 @@ TEST_F(PanelSurfaceTest, TheDutyPanelsTogglesAndRadiosPostTheirCommandsOnce)
         energy.Update();
         for (int32_t group = 0; group < 5; ++group)
             EXPECT_EQ(fSet.GetPriority(group), priorities[group]) << group;
-        EXPECT_EQ(SetControlValue(0x10062, 9), 5) << "the slider's end";
+        EXPECT_EQ(SetControlValue(0x10062, 9), 4) << "the slider's end: the first priority";
         AdvanceMillis(400.0);
         energy.Update();
-        EXPECT_EQ(fSet.GetPriority(1), 0);
+        EXPECT_EQ(fSet.GetPriority(1), 1);
     }
     fServices.fRealControls = false;
     SetUICommandSink(nullptr);

@@ -40,7 +40,7 @@
 // What the duty panels set, at each change too: "duty 0xCODE" (the interface's last duty
 // command), "defence P M..." (the ship's point defence and its beams' firing modes),
 // "tractors N" (defensive tractor beams), "repairs N" (the engineering officer's queue),
-// "erratic E" and "priorities P0 P1 P2 P3 P4".
+// "erratic E", "priorities P0 P1 P2 P3 P4" and "desired speed S" (whole).
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
@@ -281,7 +281,7 @@ private:
 
     // What the duty panels change of the player's ship: its point defence and its beams'
     // firing modes, its defensive tractor beams, the repair queue's length, the helm's
-    // erratic manoeuvres and the five energy groups' priorities.
+    // erratic manoeuvres, the five energy groups' priorities and the desired speed.
     void mPrintDuties(tState_Tactical& screen)
     {
         if (const tState_Namespace_Tactical::tTacticalInterface* ui = screen.mInterface()) {
@@ -310,6 +310,8 @@ private:
         for (int32_t group = 0; group < 5; ++group)
             priorities += " " + std::to_string(systems.GetPriority(group));
         mPrintChanged(kDutyLine + 5, priorities);
+        if (const tMinMaxFloat* desired = systems.DesiredSpeedValue())
+            mPrintChanged(kDutyLine + 6, "desired speed " + Whole(desired->GetFloatValue()));
     }
 
     // The target's centre and R as the player's empire's reticle finds them.
