@@ -10,7 +10,8 @@
 // Who decides: the damage of the kill rule, the star's heat and the hypermass crush is
 // dealt only on the machine that controls the struck entity, with a key drawn there;
 // its damage message carries it to the others. What every machine keeps alike is
-// updated on every machine: the star's accumulator (hashed), the hypermass pull on the
+// updated on every machine: the star's accumulator (hashed with motion, as it gathers
+// from where this machine holds the bodies near it), the hypermass pull on the
 // reference point. Sizes are game state: the fissure, Ethranian field and pulsar answer
 // their effect kind's constant size whether or not this machine made an effect, the
 // hypermass 50 and the star the procedural star's 60. The star's bands and the edge's

@@ -3,6 +3,7 @@
 
 #include "common/DataStore/FieldStream.h"
 #include "entity/binding/EntityPresentation.h"
+#include "entity/core/WorldHash.h"
 #include "entity/core/WorldHasher.h"
 #include "entity/props/Astral.h"
 
@@ -84,8 +85,12 @@ void tEntity_Astral_Sun::Stream(tFieldStream& stream, uint32_t mode)
     stream.DecreaseDepth();
 }
 
-void tEntity_Astral_Sun::HashState(tWorldHasher& hash, uint32_t) const
+void tEntity_Astral_Sun::HashState(tWorldHasher& hash, uint32_t parts) const
 {
     hash.Add(fLastCumTime);
-    hash.Add(fDamageAccumilator);
+    // The heat gathers from where this machine holds the bodies near the star, and a copy
+    // of a body another machine drives follows that machine's corrections: it is motion.
+    // It decides only the strikes of the bodies driven here, which travel as damage.
+    if ((parts & kWorldHashMotion) != 0)
+        hash.Add(fDamageAccumilator);
 }

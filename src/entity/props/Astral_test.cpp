@@ -9,6 +9,7 @@
 
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/ETrait.h"
+#include "entity/core/WorldHash.h"
 #include "entity/props/Astral.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/SampleModels.h"
@@ -230,6 +231,25 @@ TEST(AstralSun, BurnsInsideItsReachOnlyAndDealsTheTruncatedAccumulatorPlusOne)
     EXPECT_EQ(damages[0].fBody.fKind, 12);
     EXPECT_EQ(damages[0].fBody.fSourceID, 1);
     EXPECT_EQ(damages[0].fBody.fFacing, manager.RelativeBearing(&inside, sun));
+}
+
+// Two machines' copies of a body near the star stand apart (one follows the other's
+// corrections), one inside the star's reach: the heat each star gathers differs, and
+// only the hash with motion, which peers do not compare, holds it.
+TEST(AstralSun, ItsGatheredHeatEntersOnlyTheHashWithMotion)
+{
+    tHazardWorld here, there;
+    std::vector<uint64_t> state;
+    std::vector<double> heat;
+    for (tHazardWorld* w : {&here, &there}) {
+        auto* sun = CreateHazard<tEntity_Astral_Sun>(w->world.fManager, 1, {0, 0, 0}, "yellowsun");
+        tProbeBody& body = w->Body(1024, {w == &here ? 659.0f : 661.0f, 0, 0});
+        sun->AffectEntity(body);
+        heat.push_back(sun->GetDamageAccumulator());
+        state.push_back(WorldStateHash(w->world.fManager, kWorldHashState));
+    }
+    EXPECT_NE(heat[0], heat[1]);
+    EXPECT_EQ(state[0], state[1]);
 }
 
 TEST(AstralSun, BandsFromTheFirstSunThatBurns)
