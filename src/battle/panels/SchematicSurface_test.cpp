@@ -19,6 +19,7 @@
 #include "shipsys/systems/ShieldSystem.h"
 #include "shipsys/testing/ShieldTestSupport.h"
 #include "ui/ButtonGroups.h"
+#include "ui/Toggles.h"
 #include "ui/VQXAppConnector.h"
 #include "weapons/StandInWeapon.h"
 

@@ -1,0 +1,208 @@
+// The controls of the area-6 panels in the sample cast, preloaded as the battle screen's
+// layout step preloads them: each radio is a radio of its positions only, standing inside
+// area 6; a click on each position chooses it and posts the radio's command once; each
+// button of a panel posts its command once; the shields' facing selector takes a click
+// on each facing as that facing's item.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/panels/Area6Panel.h"
+#include "battle/panels/PanelOwners.h"
+#include "battle/panels/testing/PanelSurfaceKit.h"
+#include "battle/screen/BattleBindings.h"
+#include "ui/ButtonGroups.h"
+#include "ui/UIGlueTestSupport.h"
+#include "ui/UISceneHelpers.h"
+#include "ui/VQXAppConnector.h"
+
+namespace nArea6ControlsSurfaceTest {
+namespace {
+
+// Area 6 of the 800 x 600 layout.
+constexpr int32_t kLeft = 0, kTop = 320, kRight = 200, kBottom = 440;
+
+// The commands the controls post.
+constexpr uint32_t kDisruptStatus = 0x1009C, kAMDStatus = 0x1009D, kQRBRadius = 0x1009F, kFusionStatus = 0x100A3,
+                   kVortaneStatus = 0x100A4, kMultiStatus = 0x100A5, kLumenarStatus = 0x100A6, kQuellonStatus = 0x100A7,
+                   kQXLStatus = 0x100A8, kPlasmaType = 0x100A9, kPlasmaStatus = 0x100AA, kFirePseudo = 0x100AB,
+                   kECMRadio = 0x100AD, kECCMRadio = 0x100AE, kNormalShield = 0x100BB, kReinforceShield = 0x100BC,
+                   kReinforceAll = 0x100BD, kShieldLower = 0x100BE, kShieldRaise = 0x100BF, kTractorEngage = 0x100C2,
+                   kTractorEscape = 0x100C3, kTractorHold = 0x100C4, kTractorPower = 0x100C9,
+                   kTractorRotateLeft = 0x100CA, kTractorRotateStop = 0x100CB, kTractorRotateRight = 0x100CC,
+                   kAllShields = 0x100D5;
+
+struct tRadioCase {
+    const char* fScene;
+    const char* fRadio;
+    // The radio's positions' commands, in position order.
+    std::vector<uint32_t> fCommands;
+    // The position buttons' names where they are not the radio's name and number.
+    std::vector<const char*> fNames = {};
+    // A radio standing at the same place, concealed while this one is clicked.
+    const char* fOther = nullptr;
+};
+
+std::vector<uint32_t> Times(int32_t n, uint32_t command)
+{
+    return std::vector<uint32_t>(static_cast<size_t>(n), command);
+}
+
+const std::vector<tRadioCase>& RadioCases()
+{
+    static const std::vector<tRadioCase> cases = {
+        {"A6_DISRUPTOR", "DisruptRadio", Times(3, kDisruptStatus)},
+        {"A6_AMD", "AMDRadio", Times(2, kAMDStatus)},
+        {"A6_QXL", "QXLRadio", Times(4, kQXLStatus)},
+        {"A6_FUSION", "FusionRadio", Times(4, kFusionStatus)},
+        {"A6_VORTANE", "VortaneRadio", Times(3, kVortaneStatus)},
+        {"A6_LUMENAR", "LumenarRadio", Times(2, kLumenarStatus)},
+        {"A6_QUELLON", "QuellonRadio", Times(4, kQuellonStatus)},
+        {"A6_PLASMA", "PlasmaRadio", Times(4, kPlasmaStatus), {}, "PlasmaIRadio"},
+        {"A6_PLASMA", "PlasmaIRadio", Times(4, kPlasmaStatus), {}, "PlasmaRadio"},
+        {"A6_PLASMA", "PlasmaType", Times(4, kPlasmaType)},
+        {"A6_QRB", "QRBRadius", Times(5, kQRBRadius)},
+        {"A6_MULTIPLE", "MultiRadio", Times(3, kMultiStatus)},
+        {"A6_SENSOR", "ECMRadio", Times(7, kECMRadio)},
+        {"A6_SENSOR", "ECCMRadio", Times(7, kECCMRadio)},
+        {"A6_TRACTOR", "mTractorPower", Times(5, kTractorPower)},
+        {"A6_TRACTOR",
+         "mTractorRotate",
+         {kTractorRotateLeft, kTractorRotateStop, kTractorRotateRight},
+         {"TractorRotateLeft", "TractorRotateStop", "TractorRotateRight"}},
+    };
+    return cases;
+}
+
+struct tButtonCase {
+    const char* fScene;
+    const char* fButton;
+    uint32_t fCommand;
+};
+
+constexpr tButtonCase kButtonCases[] = {
+    {"A6_SHIELDS", "ShieldRaise", kShieldRaise},      {"A6_SHIELDS", "ShieldLower", kShieldLower},
+    {"A6_SHIELDS", "NormalShield", kNormalShield},    {"A6_SHIELDS", "ReinforceShield", kReinforceShield},
+    {"A6_SHIELDS", "ReinforceAll", kReinforceAll},    {"A6_SHIELDS", "AllShields", kAllShields},
+    {"A6_TRACTOR", "TRACTOR_ENGAGE", kTractorEngage}, {"A6_TRACTOR", "TRACTOR_HOLD", kTractorHold},
+    {"A6_TRACTOR", "TRACTOR_ESCAPE", kTractorEscape}, {"A6_PLASMA", "FirePseudo", kFirePseudo},
+};
+
+class Area6ControlsSurfaceTest : public nPanelSurfaceKit::tPanelSurfaceKit {
+protected:
+    void SetUp() override
+    {
+        tPanelSurfaceKit::SetUp();
+        // The program's command names are bound before its scenes are made, and the
+        // commands the controls post are recorded.
+        tState_Namespace_Tactical::RegisterBattleBindings();
+        nGlueTest::RecordedCommands().clear();
+        SetUICommandSink(nGlueTest::RecordCommand);
+        // The scenes the layout step hands over are shown as it shows them.
+        fArea = static_cast<uint32_t>(UIGetSceneIndex(tString("A6_TEMPLATE")));
+        for (const char* scene : {"A6_SHIELDS", "A6_TRANSPORTER"}) {
+            ASSERT_NE(UIShowSceneAtOwner(tString(scene), tString(""), &fStage, fArea, nullptr), nullptr) << scene;
+            UIConcealScene(tString(scene));
+        }
+    }
+    void TearDown() override
+    {
+        ResetArea6ForTesting();
+        ResetPanelOwnersForTesting();
+        SetUICommandSink(nullptr);
+        tState_Namespace_Tactical::UnregisterBattleBindings();
+        tPanelSurfaceKit::TearDown();
+    }
+    static std::vector<uint32_t> Posted() { return std::exchange(nGlueTest::RecordedCommands(), {}); }
+    static bool InsideArea6(const tObjBase& control)
+    {
+        const tRect16 at = control.mGetBounds();
+        return at.fLeft >= kLeft && at.fTop >= kTop && at.fRight <= kRight && at.fBottom <= kBottom &&
+               at.fLeft < at.fRight && at.fTop < at.fBottom;
+    }
+
+    uint32_t fArea = 0;
+};
+
+TEST_F(Area6ControlsSurfaceTest, EachPositionOfThePanelsRadiosIsClickedToItsChoiceAndPostsItsCommand)
+{
+    for (const tRadioCase& entry : RadioCases()) {
+        SCOPED_TRACE(std::string(entry.fScene) + " " + entry.fRadio);
+        ASSERT_TRUE(UIRevealScene(tString(entry.fScene)));
+        if (entry.fOther != nullptr)
+            UIConcealScene(tString(entry.fOther));
+        auto* radio = dynamic_cast<tVQXRadio*>(FindTemplateControl(tString(entry.fScene), tString(entry.fRadio)));
+        ASSERT_NE(radio, nullptr) << "a radio inside its panel's scene";
+        EXPECT_TRUE(InsideArea6(*radio));
+        int32_t children = 0;
+        for (tObjBase* child = radio->mGetFirstChild(); child != nullptr; child = child->mGetNext())
+            ++children;
+        EXPECT_EQ(children, static_cast<int32_t>(entry.fCommands.size())) << "its positions and nothing else";
+        // Clicked from the last position back, so that each click moves the choice.
+        for (int32_t n = static_cast<int32_t>(entry.fCommands.size()); n >= 1; --n) {
+            const std::string name = entry.fNames.empty() ? entry.fRadio + std::to_string(n)
+                                                          : std::string(entry.fNames[static_cast<size_t>(n - 1)]);
+            tObjBase* position = FindSceneObjectByName(radio, name.c_str());
+            ASSERT_NE(position, nullptr) << name;
+            EXPECT_EQ(position, radio->mItem(n)) << name << " is position " << n;
+            EXPECT_TRUE(InsideArea6(*position)) << name;
+            Click(*position);
+            EXPECT_EQ(GetTemplateRadioValue(tString(entry.fScene), tString(entry.fRadio)), n) << name;
+            EXPECT_EQ(Posted(), std::vector<uint32_t>{entry.fCommands[static_cast<size_t>(n - 1)]}) << name;
+        }
+        if (entry.fOther != nullptr)
+            UIRevealScene(tString(entry.fOther));
+        UIConcealScene(tString(entry.fScene));
+    }
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+TEST_F(Area6ControlsSurfaceTest, EachButtonOfThePanelsPostsItsCommandOnce)
+{
+    for (const tButtonCase& entry : kButtonCases) {
+        SCOPED_TRACE(std::string(entry.fScene) + " " + entry.fButton);
+        ASSERT_TRUE(UIRevealScene(tString(entry.fScene)));
+        tObjBase* button = FindTemplateControl(tString(entry.fScene), tString(entry.fButton));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(InsideArea6(*button));
+        Click(*button);
+        EXPECT_EQ(Posted(), std::vector<uint32_t>{entry.fCommand});
+        UIConcealScene(tString(entry.fScene));
+    }
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// The shields panel shows the selector inside its handed-over scene; a click on each
+// facing selects that facing's item and posts nothing, a second click deselects it.
+TEST_F(Area6ControlsSurfaceTest, EachFacingOfTheShieldSelectorIsClickedToItsItem)
+{
+    tObjBase* shields = FindTemplateControl(tString("A6_SHIELDS"), tString(""));
+    if (shields == nullptr)
+        shields = FindSceneObjectByName(&fStage, "A6_SHIELDS");
+    ASSERT_NE(shields, nullptr);
+    ASSERT_TRUE(UIRevealScene(tString("A6_SHIELDS")));
+    ASSERT_NE(UIShowSceneAtOwner(tString("ShieldSelector"), tString(""), shields, fArea, nullptr), nullptr);
+    auto* selector =
+        dynamic_cast<tMultiSelGroup*>(FindTemplateControl(tString("A6_SHIELDS"), tString("ShieldSelector")));
+    ASSERT_NE(selector, nullptr);
+    EXPECT_TRUE(InsideArea6(*selector));
+    for (int32_t item = 1; item <= 6; ++item) {
+        const std::string name = "ShieldItem" + std::to_string(item);
+        tObjBase* facing = FindSceneObjectByName(selector, name.c_str());
+        ASSERT_NE(facing, nullptr) << name;
+        EXPECT_TRUE(InsideArea6(*facing)) << name;
+        Click(*facing);
+        for (int32_t other = 1; other <= 6; ++other)
+            EXPECT_EQ(selector->IsItemOn(other), other == item) << name << ": item " << other;
+        EXPECT_EQ(Posted(), std::vector<uint32_t>{}) << name;
+        Click(*facing);
+        EXPECT_FALSE(selector->IsItemOn(item)) << name;
+    }
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+}  // namespace
+}  // namespace nArea6ControlsSurfaceTest
