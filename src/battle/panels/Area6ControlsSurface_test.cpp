@@ -2,7 +2,8 @@
 // layout step preloads them: each radio is a radio of its positions only, standing inside
 // area 6; a click on each position chooses it and posts the radio's command once; each
 // button of a panel posts its command once; the shields' facing selector takes a click
-// on each facing as that facing's item.
+// on each facing as that facing's item; the transporter's objects radio holds its out and
+// in rows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "battle/panels/PanelOwners.h"
 #include "battle/panels/testing/PanelSurfaceKit.h"
 #include "battle/screen/BattleBindings.h"
+#include "ui/BayButtons.h"
 #include "ui/ButtonGroups.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/UISceneHelpers.h"
@@ -201,6 +203,30 @@ TEST_F(Area6ControlsSurfaceTest, EachFacingOfTheShieldSelectorIsClickedToItsItem
         Click(*facing);
         EXPECT_FALSE(selector->IsItemOn(item)) << name;
     }
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// The transporter panel shows the objects radio inside its handed-over scene: the out row's
+// eight buttons are its positions 1 to 8, the in row's four 9 to 12, all inside area 6.
+TEST_F(Area6ControlsSurfaceTest, TheTransportersObjectsRadioHoldsTheOutAndInRowsAsItsPositions)
+{
+    tObjBase* transporter = FindSceneObjectByName(&fStage, "A6_TRANSPORTER");
+    ASSERT_NE(transporter, nullptr);
+    ASSERT_TRUE(UIRevealScene(tString("A6_TRANSPORTER")));
+    ASSERT_NE(UIShowSceneAtOwner(tString("mTransporterObjSlots"), tString(""), transporter, fArea, nullptr), nullptr);
+    auto* objects =
+        dynamic_cast<tVQXRadio*>(FindTemplateControl(tString("A6_TRANSPORTER"), tString("mTransporterObjSlots")));
+    ASSERT_NE(objects, nullptr);
+    EXPECT_TRUE(InsideArea6(*objects));
+    for (int32_t n = 1; n <= 12; ++n) {
+        const std::string name = n <= 8 ? "TransOut" + std::to_string(n) : "TransIn" + std::to_string(n - 8);
+        tObjBase* button = objects->mItem(n);
+        ASSERT_NE(button, nullptr) << n;
+        EXPECT_EQ(button, objects->FindButton(tString(name.c_str()))) << name << " is position " << n;
+        EXPECT_NE(dynamic_cast<tTransporterButton*>(button), nullptr) << name;
+        EXPECT_TRUE(InsideArea6(*button)) << name;
+    }
+    EXPECT_EQ(objects->mItem(13), nullptr) << "its positions and nothing else";
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
 
