@@ -8,13 +8,17 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/PanelOwners.h"
+#include "battle/panels/ShieldsPanel.h"
 #include "battle/panels/testing/PanelSurfaceKit.h"
 #include "battle/screen/BattleBindings.h"
+#include "shipsys/systems/ShieldSystem.h"
+#include "shipsys/testing/ShieldTestSupport.h"
 #include "ui/BayButtons.h"
 #include "ui/ButtonGroups.h"
 #include "ui/UIGlueTestSupport.h"
@@ -114,6 +118,7 @@ protected:
     {
         ResetArea6ForTesting();
         ResetPanelOwnersForTesting();
+        fServices.fRealControls = false;
         SetUICommandSink(nullptr);
         tState_Namespace_Tactical::UnregisterBattleBindings();
         tPanelSurfaceKit::TearDown();
@@ -227,6 +232,51 @@ TEST_F(Area6ControlsSurfaceTest, TheTransportersObjectsRadioHoldsTheOutAndInRows
         EXPECT_TRUE(InsideArea6(*button)) << name;
     }
     EXPECT_EQ(objects->mItem(13), nullptr) << "its positions and nothing else";
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// The shields panel opened over the real selector: its own facing is selected, a click on
+// "ShieldLower" posts the command that lowers the selected facing, one on "ShieldRaise"
+// the command that raises it again.
+TEST_F(Area6ControlsSurfaceTest, TheShieldsPanelLowersAndRaisesTheClickedFacing)
+{
+    nShipSysTest::tShieldSet shields;
+    shields.Make({0, 1, 2, 3, 4, 5}, 4 * tIndividualShipSystem::kHealthPerBox);
+    tEntityShipTestAccess::Systems(*fShip) = &shields.fSet;
+    fSetServices.fPlayerShipID = kShip;
+    fServices.fRealControls = true;
+    TakePanelOwner(tString("A6_SHIELDS"));
+    for (tShieldSystem* shield :
+         {shields.fSet.GetForeShield(), shields.fSet.GetRightForeShield(), shields.fSet.GetRightAftShield(),
+          shields.fSet.GetAftShield(), shields.fSet.GetLeftAftShield(), shields.fSet.GetLeftForeShield()})
+        shield->Raise();
+    tShieldSystem* fore = shields.fSet.GetForeShield();
+    ShowArea6Panel(fore);
+    auto* panel = dynamic_cast<tShieldsPanel*>(CurrentArea6Panel());
+    ASSERT_NE(panel, nullptr);
+    // The kit's services record the panel's showing of its scene; the stage shows it here.
+    ASSERT_TRUE(UIRevealScene(tString("A6_SHIELDS")));
+    auto* selector =
+        dynamic_cast<tMultiSelGroup*>(FindTemplateControl(tString("A6_SHIELDS"), tString("ShieldSelector")));
+    ASSERT_NE(selector, nullptr) << "shown inside the handed-over scene";
+    EXPECT_TRUE(InsideArea6(*selector));
+    int32_t selected = 0;
+    for (int32_t item = 1; item <= 6; ++item)
+        selected += selector->IsItemOn(item) ? 1 : 0;
+    EXPECT_EQ(selected, 1) << "the panel's own facing alone";
+    for (const auto& [button, command, up] :
+         {std::tuple{"ShieldLower", kShieldLower, false}, std::tuple{"ShieldRaise", kShieldRaise, true}}) {
+        tObjBase* control = FindTemplateControl(tString("A6_SHIELDS"), tString(button));
+        ASSERT_NE(control, nullptr) << button;
+        Click(*control);
+        ASSERT_EQ(Posted(), std::vector<uint32_t>{command}) << button;
+        tGameEvent event;
+        event.fType = command;
+        panel->HandleEvent(event);
+        EXPECT_EQ(fore->IsWantedOnLine(), up) << button;
+        EXPECT_TRUE(shields.fSet.GetAftShield()->IsWantedOnLine()) << button << ": a facing not selected";
+    }
+    tEntityShipTestAccess::Systems(*fShip) = &fSet;
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
 
