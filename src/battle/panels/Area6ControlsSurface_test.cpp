@@ -17,13 +17,18 @@
 #include "battle/panels/ShieldsPanel.h"
 #include "battle/panels/testing/PanelSurfaceKit.h"
 #include "battle/screen/BattleBindings.h"
+#include "network/msg/NetMsgId.h"
+#include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/ShieldSystem.h"
+#include "shipsys/systems/TractorSystem.h"
 #include "shipsys/testing/ShieldTestSupport.h"
 #include "ui/BayButtons.h"
 #include "ui/ButtonGroups.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/UISceneHelpers.h"
 #include "ui/VQXAppConnector.h"
+#include "weapons/StandInWeapon.h"
 
 namespace nArea6ControlsSurfaceTest {
 namespace {
@@ -277,6 +282,62 @@ TEST_F(Area6ControlsSurfaceTest, TheShieldsPanelLowersAndRaisesTheClickedFacing)
         EXPECT_TRUE(shields.fSet.GetAftShield()->IsWantedOnLine()) << button << ": a facing not selected";
     }
     tEntityShipTestAccess::Systems(*fShip) = &fSet;
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// The tractor and disruptor panels opened over the cast's controls: the radios show the
+// systems' settings, and the orders the clicks post reach the systems through the panels.
+TEST_F(Area6ControlsSurfaceTest, TheTractorAndDisruptorPanelsTakeTheirOrdersFromClicks)
+{
+    fSetServices.fPlayerShipID = kShip;
+    fServices.fRealControls = true;
+    const auto handOn = [](uint32_t command) {
+        tGameEvent event;
+        event.fType = command;
+        return Area6HandleEvent(event);
+    };
+    const tSystemDescriptor descriptor = WholeSystem(kKindTractors, 2 * tIndividualShipSystem::kHealthPerBox);
+    fSet.fTractor = fSet.Add(new tTractorSystem(&fSet, nullptr, &descriptor, 1));
+    fSet.fTractor->SetKind(kKindTractorGroup);
+    tTractorSystem& tractor = *fSet.fTractor;
+    ShowArea6PanelOfKind(kKindTractorGroup);
+    ASSERT_NE(CurrentArea6Panel(), nullptr);
+    ASSERT_TRUE(UIRevealScene(tString("A6_TRACTOR")));
+    EXPECT_EQ(GetTemplateRadioValue(tString("A6_TRACTOR"), tString("mTractorRotate")), tractor.GetRotateMode() + 1);
+    fServices.fMessages.clear();
+    Click(*FindTemplateControl(tString("A6_TRACTOR"), tString("TractorRotateLeft")));
+    ASSERT_EQ(Posted(), std::vector<uint32_t>{kTractorRotateLeft});
+    handOn(kTractorRotateLeft);
+    ASSERT_EQ(fServices.fMessages.size(), 1u);
+    EXPECT_EQ(fServices.fMessages[0], (tState_Namespace_Tactical::tBattleNetMessage{
+                                          static_cast<int32_t>(tNetMsgId::kRotateTractor), kShip, 0.0, {0}}));
+    Click(*FindTemplateControl(tString("A6_TRACTOR"), tString("mTractorPower3")));
+    ASSERT_EQ(Posted(), std::vector<uint32_t>{kTractorPower});
+    handOn(kTractorPower);
+    EXPECT_EQ(tractor.GetPowerLevel(), 3);
+    ASSERT_FALSE(tractor.IsOnLine());
+    Click(*FindTemplateControl(tString("A6_TRACTOR"), tString("TRACTOR_ENGAGE")));
+    ASSERT_EQ(Posted(), std::vector<uint32_t>{kTractorEngage});
+    handOn(kTractorEngage);
+    EXPECT_TRUE(tractor.IsOnLine());
+    UIConcealScene(tString("A6_TRACTOR"));
+
+    const tBaseWeapon::tSpecRecord spec{2, 0, 0};
+    auto* disruptor = fSet.AddWeapon(new tStandInWeapon(&fSet, spec), 50);
+    disruptor->SetKind(2);
+    disruptor->SetOffLine();
+    ShowArea6Panel(disruptor);
+    ASSERT_TRUE(UIRevealScene(tString("A6_DISRUPTOR")));
+    EXPECT_EQ(GetTemplateRadioValue(tString("A6_DISRUPTOR"), tString("DisruptRadio")), 1) << "off line";
+    Click(*FindTemplateControl(tString("A6_DISRUPTOR"), tString("DisruptRadio3")));
+    ASSERT_EQ(Posted(), std::vector<uint32_t>{kDisruptStatus});
+    handOn(kDisruptStatus);
+    EXPECT_TRUE(disruptor->IsOnLine());
+    EXPECT_EQ(disruptor->GetMode(), 1);
+    Click(*FindTemplateControl(tString("A6_DISRUPTOR"), tString("DisruptRadio1")));
+    ASSERT_EQ(Posted(), std::vector<uint32_t>{kDisruptStatus});
+    handOn(kDisruptStatus);
+    EXPECT_FALSE(disruptor->IsOnLine());
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
 
