@@ -304,6 +304,11 @@ TEST_F(Area6ControlsSurfaceTest, TheTractorAndDisruptorPanelsTakeTheirOrdersFrom
     ASSERT_NE(CurrentArea6Panel(), nullptr);
     ASSERT_TRUE(UIRevealScene(tString("A6_TRACTOR")));
     EXPECT_EQ(GetTemplateRadioValue(tString("A6_TRACTOR"), tString("mTractorRotate")), tractor.GetRotateMode() + 1);
+    // The hold and escape toggles show the tractor's mode, the engage toggle its state.
+    constexpr int32_t kEngageControl = 0x100C5, kEscapeControl = 0x100C6, kHoldControl = 0x100C7;
+    EXPECT_EQ(fServices.mGetControlValue(kHoldControl), 1 - tractor.GetTractorMode());
+    EXPECT_EQ(fServices.mGetControlValue(kEscapeControl), tractor.GetTractorMode());
+    EXPECT_EQ(fServices.mGetControlValue(kEngageControl), 0);
     fServices.fMessages.clear();
     Click(*FindTemplateControl(tString("A6_TRACTOR"), tString("TractorRotateLeft")));
     ASSERT_EQ(Posted(), std::vector<uint32_t>{kTractorRotateLeft});
@@ -320,6 +325,9 @@ TEST_F(Area6ControlsSurfaceTest, TheTractorAndDisruptorPanelsTakeTheirOrdersFrom
     ASSERT_EQ(Posted(), std::vector<uint32_t>{kTractorEngage});
     handOn(kTractorEngage);
     EXPECT_TRUE(tractor.IsOnLine());
+    fServices.fNowMicros += 1.0e6;
+    Area6Tick();
+    EXPECT_EQ(fServices.mGetControlValue(kEngageControl), 1);
     UIConcealScene(tString("A6_TRACTOR"));
 
     const tBaseWeapon::tSpecRecord spec{2, 0, 0};
