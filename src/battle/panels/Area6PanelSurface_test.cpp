@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "Vantor/UI/Cast/CastMgr.h"
-#include "Vantor/UI/Core/UIEvent.h"
-#include "Vantor/UI/Stage/EvtMgr.h"
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/PanelOwners.h"
 #include "battle/panels/ShuttlePanel.h"
@@ -101,19 +99,6 @@ protected:
             slots != nullptr && slots->FindButton(tString(button.c_str())))
             return slots->FindButton(tString(button.c_str()));
         return FindSceneObjectByName(group, button.c_str());
-    }
-    // The player's click at the middle of the control: pressed and let go on the stage,
-    // which then hands the click's command on, as each frame does.
-    void Click(const tObjBase& control)
-    {
-        const tRect16 at = control.mGetBounds();
-        const int32_t x = (at.fLeft + at.fRight) / 2, y = (at.fTop + at.fBottom) / 2;
-        for (const int32_t type : {nUIEvent::kLeftDown, nUIEvent::kLeftUp}) {
-            tUIEvent event = tUIEvent::Mouse(type, x, y);
-            fStage.mHandleEvent(event);
-        }
-        for (tUIEvent event; GetEvtMgr().mGetEvent(event);)
-            fStage.mHandleEvent(event);
     }
 };
 

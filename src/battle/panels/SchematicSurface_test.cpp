@@ -25,6 +25,7 @@
 #include "shipsys/testing/ShieldTestSupport.h"
 #include "ui/ButtonGroups.h"
 #include "ui/ShipPanelActions.h"
+#include "ui/Toggles.h"
 #include "ui/VQXAppConnector.h"
 #include "weapons/StandInWeapon.h"
 

@@ -22,7 +22,9 @@
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/UI/Cast/Asset.h"
 #include "Vantor/UI/Cast/CastMgr.h"
+#include "Vantor/UI/Core/UIEvent.h"
 #include "Vantor/UI/Sprite/UISprite.h"
+#include "Vantor/UI/Stage/EvtMgr.h"
 #include "Vantor/UI/Text/FontStore.h"
 #include "Vantor/UI/Text/testing/FontSourceTestSupport.h"
 #include "battle/panels/PanelTemplateTable.h"
@@ -148,6 +150,19 @@ protected:
         for (tObjBase* child = fStage.mGetFirstChild(); child != nullptr; child = child->mGetNext())
             if (child->mIsShown())
                 child->mDraw(&all);
+    }
+    // The player's click at the middle of the control: pressed and let go on the stage,
+    // which then hands the click's command on, as each frame does.
+    void Click(const tObjBase& control)
+    {
+        const tRect16 at = control.mGetBounds();
+        const int32_t x = (at.fLeft + at.fRight) / 2, y = (at.fTop + at.fBottom) / 2;
+        for (const int32_t type : {nUIEvent::kLeftDown, nUIEvent::kLeftUp}) {
+            tUIEvent event = tUIEvent::Mouse(type, x, y);
+            fStage.mHandleEvent(event);
+        }
+        for (tUIEvent event; GetEvtMgr().mGetEvent(event);)
+            fStage.mHandleEvent(event);
     }
     // How many pixels of the box differ from the colour.
     int32_t CountOther(int32_t x0, int32_t y0, int32_t w, int32_t h, uint16_t colour) const
