@@ -6,16 +6,19 @@
 // computer ship (the player's empire's reticle over it on the GL view, the corner
 // brackets of its rectangle on the software view, read while paused), the speed key
 // speeds the ship up, the alert element's radio orders yellow and then red alert (the
-// clicked item shown chosen, the duty panels changed for red alert), the fire key
-// reaches the battle as the order to fire, the top-down camera's key changes the camera
+// clicked item shown chosen, the duty panels changed for red alert), at the fastest
+// game speed the fire key's volleys hit the target's shields (the probe's strengths of
+// the target's shield facings fall), the top-down camera's key changes the camera
 // and the view, and the pause key shows the pause sign and takes it away again. Each
 // step is read back from the X server, checked at known points and kept as a PNG.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +50,30 @@ int32_t ReticlePixels(const std::string& output, const tScreenshot& shot, long t
     const uint32_t background = nProgramTest::BattleViewBackground(shot);
     return nProgramTest::ReticlePixels(output, shot, target,
                                        [&](uint32_t pixel) { return ApartFrom(pixel, background); });
+}
+
+// Whether a facing of the target's shields fell on the probe's lines in the output
+// below what it stood at before (the strengths last printed before it, or a higher one
+// printed earlier in the output).
+bool ShieldsFell(const std::string& output, long target, std::vector<long> highest)
+{
+    const std::string prefix = "\ntarget shields " + std::to_string(target) + " ";
+    const std::string text = "\n" + output;
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        std::istringstream line(text.substr(at + prefix.size(), text.find('\n', at + 1) - at - prefix.size()));
+        std::vector<long> now;
+        for (long value = 0; line >> value;)
+            now.push_back(value);
+        if (now.size() != 6)
+            continue;
+        highest.resize(now.size(), 0);
+        for (size_t n = 0; n < now.size(); ++n) {
+            if (now[n] < highest[n])
+                return true;
+            highest[n] = std::max(highest[n], now[n]);
+        }
+    }
+    return false;
 }
 
 // The HUD's first colour of the player's empire on the sample tree (the line-up's first
@@ -145,16 +172,20 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
     const bool software = std::string(GetParam().fWireframe) == "1";
     std::vector<tStep> steps = ToTheBattle();
     // The nearest enemy, then two of the probe's reticle lines for it: a second and more
-    // after the lock.
+    // after the lock; its shields as they stood then.
     long target = -1;
+    std::vector<long> shieldsBefore;
     steps.push_back(
         {nullptr, nProgramTest::RoadKey(fInput, "period"), [&](const std::string& output, const tScreenshot&) {
              std::smatch found;
              if (!std::regex_search(output, found, std::regex("target ([0-9]+)\n")))
                  return false;
              target = std::stol(found[1].str());
-             return Count(output, "reticle " + found[1].str() + " ") >= 2;
+             shieldsBefore = LastNumbers(output, "target shields " + found[1].str() + " ");
+             return Count(output, "reticle " + found[1].str() + " ") >= 2 && shieldsBefore.size() == 6;
          }});
+    // The steps until the fire key keep the target's shields as the probe last printed them.
+    const size_t firstKeeping = steps.size();
     // Paused, the reticle (or the brackets) over the target where the probe last put it.
     steps.push_back({"target", nProgramTest::RoadKey(fInput, "Pause"),
                      [&, software](const std::string& output, const tScreenshot& shot) {
@@ -195,11 +226,38 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
                                 AlertItems(shot) == std::make_pair(false, true) &&
                                 nProgramTest::DiffersInWindow(fBefore, shot, 0, 0, kBattleViewLeft, shot.fHeight);
                      }});
-    // The fire key: the battle screen takes it as the order to fire the selected weapons.
+    // The game speed key four times: from the default speed to the fastest, so that the
+    // weapons charge and the intruder closes in within a few seconds.
+    steps.push_back({nullptr,
+                     [this](uint64_t) {
+                         for (int32_t n = 0; n < 4; ++n)
+                             fInput.mPressKey("bracketleft");
+                     },
+                     [](const std::string& output, const tScreenshot&) { return Count(output, "cmd 0x1001A ") >= 4; }});
+    const size_t lastKeeping = steps.size();
+    for (size_t n = firstKeeping; n < lastKeeping; ++n)
+        steps[n].fDone = [done = steps[n].fDone, &target, &shieldsBefore](const std::string& output,
+                                                                          const tScreenshot& shot) {
+            if (!done(output, shot))
+                return false;
+            const std::vector<long> now = LastNumbers("\n" + output, "target shields " + std::to_string(target) + " ");
+            if (now.size() == 6)
+                shieldsBefore = now;
+            return true;
+        };
+    // The fire key: the battle screen takes it as the order to fire the selected weapons,
+    // and it is pressed again each time one of them is ready with the target in its arc
+    // and range, until a volley has hit the target's shields: a shield facing weaker than it
+    // stood before.
+    size_t presses = 1;
     steps.push_back(
         {"fire", nProgramTest::RoadKey(fInput, "z"), [&](const std::string& output, const tScreenshot& shot) {
+             if (Count(output, "fire ready 1\n") >= presses) {
+                 fInput.mPressKey("z");
+                 ++presses;
+             }
              fBefore = shot;
-             return Holds(output, "cmd 0x10013 ");
+             return Holds(output, "cmd 0x10013 ") && ShieldsFell(output, target, shieldsBefore);
          }});
     // The top-down camera by its key: another camera, the view seen from another eye.
     steps.push_back(
@@ -217,7 +275,7 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
         {"resumed", nProgramTest::RoadKey(fInput, "Pause"), [](const std::string& output, const tScreenshot& shot) {
              return Holds(output, "pause 0\n") && !nProgramTest::ShowsPauseSign(shot);
          }});
-    RunSteps(nProgramTest::kBattleProbeProgram, {}, "fight", steps);
+    RunSteps(nProgramTest::kBattleProbeProgram, {}, "fight", steps, nullptr, std::chrono::seconds(180));
 }
 
 INSTANTIATE_TEST_SUITE_P(GLView, SkirmishBattle, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
