@@ -81,14 +81,20 @@ bool ShieldsFell(const std::string& output, long target, std::vector<long> highe
 constexpr uint32_t kHudColourA = 0x0031FF;
 
 // The software view's corner brackets of the target's rectangle (the probe's last "rect"
-// line for it) in the HUD's first colour at its top left corner.
+// line for it) in the HUD's first colour at their top left corner: the rectangle drawn
+// in by a tenth of its width and height, the corner or a pixel beside or below it.
 bool Brackets(const std::string& output, const tScreenshot& shot, long target)
 {
     const std::vector<long> rect = LastNumbers(output, "rect " + std::to_string(target) + " ");
-    if (rect.size() != 4 || rect[0] + 1 < kBattleViewLeft || rect[1] + 1 < kBattleViewTop ||
-        rect[0] + 1 >= shot.fWidth || rect[1] + 1 >= shot.fHeight)
+    if (rect.size() != 4)
         return false;
-    return Near(shot.At(static_cast<int32_t>(rect[0] + 1), static_cast<int32_t>(rect[1] + 1)), kHudColourA);
+    const long left = rect[0] + static_cast<long>(static_cast<double>(rect[2] - rect[0]) * 0.1);
+    const long top = rect[1] + static_cast<long>(static_cast<double>(rect[3] - rect[1]) * 0.1);
+    if (left < kBattleViewLeft || top < kBattleViewTop || left + 1 >= shot.fWidth || top + 1 >= shot.fHeight)
+        return false;
+    const auto x = static_cast<int32_t>(left), y = static_cast<int32_t>(top);
+    return Near(shot.At(x, y), kHudColourA) || Near(shot.At(x + 1, y), kHudColourA) ||
+           Near(shot.At(x, y + 1), kHudColourA);
 }
 
 // The alert element's radio items in the window: where a click chooses each (its square's
@@ -246,16 +252,16 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
             return true;
         };
     // The fire key: the battle screen takes it as the order to fire the selected weapons,
-    // and it is pressed again each time one of them is ready with the target in its arc
-    // and range, until a volley has hit the target's shields: a shield facing weaker than it
-    // stood before.
-    size_t presses = 1;
+    // and it is pressed again at each second of game time the probe's time line shows (the
+    // weapons charge, the target comes into their arcs and range), until a volley has hit
+    // the target's shields: a shield facing weaker than it stood before.
+    size_t seconds = 0;
     steps.push_back(
         {"fire", nProgramTest::RoadKey(fInput, "z"), [&](const std::string& output, const tScreenshot& shot) {
-             if (Count(output, "fire ready 1\n") >= presses) {
+             const size_t now = Count(output, "\ntime ");
+             if (now > seconds)
                  fInput.mPressKey("z");
-                 ++presses;
-             }
+             seconds = now;
              fBefore = shot;
              return Holds(output, "cmd 0x10013 ") && ShieldsFell(output, target, shieldsBefore);
          }});
