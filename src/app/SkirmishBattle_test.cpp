@@ -6,16 +6,19 @@
 // computer ship (the player's empire's reticle over it on the GL view, the corner
 // brackets of its rectangle on the software view, read while paused), the speed key
 // speeds the ship up, the alert element's radio orders yellow and then red alert (the
-// clicked item shown chosen, the duty panels changed for red alert), the fire key
-// reaches the battle as the order to fire, the top-down camera's key changes the camera
+// clicked item shown chosen, the duty panels changed for red alert), at the fastest
+// game speed the fire key's volleys hit the target's shields (the probe's strengths of
+// the target's shield facings fall), the top-down camera's key changes the camera
 // and the view, and the pause key shows the pause sign and takes it away again. Each
 // step is read back from the X server, checked at known points and kept as a PNG.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,19 +52,49 @@ int32_t ReticlePixels(const std::string& output, const tScreenshot& shot, long t
                                        [&](uint32_t pixel) { return ApartFrom(pixel, background); });
 }
 
+// Whether a facing of the target's shields fell on the probe's lines in the output
+// below what it stood at before (the strengths last printed before it, or a higher one
+// printed earlier in the output).
+bool ShieldsFell(const std::string& output, long target, std::vector<long> highest)
+{
+    const std::string prefix = "\ntarget shields " + std::to_string(target) + " ";
+    const std::string text = "\n" + output;
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        std::istringstream line(text.substr(at + prefix.size(), text.find('\n', at + 1) - at - prefix.size()));
+        std::vector<long> now;
+        for (long value = 0; line >> value;)
+            now.push_back(value);
+        if (now.size() != 6)
+            continue;
+        highest.resize(now.size(), 0);
+        for (size_t n = 0; n < now.size(); ++n) {
+            if (now[n] < highest[n])
+                return true;
+            highest[n] = std::max(highest[n], now[n]);
+        }
+    }
+    return false;
+}
+
 // The HUD's first colour of the player's empire on the sample tree (the line-up's first
 // race).
 constexpr uint32_t kHudColourA = 0x0031FF;
 
 // The software view's corner brackets of the target's rectangle (the probe's last "rect"
-// line for it) in the HUD's first colour at its top left corner.
+// line for it) in the HUD's first colour at their top left corner: the rectangle drawn
+// in by a tenth of its width and height, the corner or a pixel beside or below it.
 bool Brackets(const std::string& output, const tScreenshot& shot, long target)
 {
     const std::vector<long> rect = LastNumbers(output, "rect " + std::to_string(target) + " ");
-    if (rect.size() != 4 || rect[0] + 1 < kBattleViewLeft || rect[1] + 1 < kBattleViewTop ||
-        rect[0] + 1 >= shot.fWidth || rect[1] + 1 >= shot.fHeight)
+    if (rect.size() != 4)
         return false;
-    return Near(shot.At(static_cast<int32_t>(rect[0] + 1), static_cast<int32_t>(rect[1] + 1)), kHudColourA);
+    const long left = rect[0] + static_cast<long>(static_cast<double>(rect[2] - rect[0]) * 0.1);
+    const long top = rect[1] + static_cast<long>(static_cast<double>(rect[3] - rect[1]) * 0.1);
+    if (left < kBattleViewLeft || top < kBattleViewTop || left + 1 >= shot.fWidth || top + 1 >= shot.fHeight)
+        return false;
+    const auto x = static_cast<int32_t>(left), y = static_cast<int32_t>(top);
+    return Near(shot.At(x, y), kHudColourA) || Near(shot.At(x + 1, y), kHudColourA) ||
+           Near(shot.At(x, y + 1), kHudColourA);
 }
 
 // The alert element's radio items in the window: where a click chooses each (its square's
@@ -145,16 +178,20 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
     const bool software = std::string(GetParam().fWireframe) == "1";
     std::vector<tStep> steps = ToTheBattle();
     // The nearest enemy, then two of the probe's reticle lines for it: a second and more
-    // after the lock.
+    // after the lock; its shields as they stood then.
     long target = -1;
+    std::vector<long> shieldsBefore;
     steps.push_back(
         {nullptr, nProgramTest::RoadKey(fInput, "period"), [&](const std::string& output, const tScreenshot&) {
              std::smatch found;
              if (!std::regex_search(output, found, std::regex("target ([0-9]+)\n")))
                  return false;
              target = std::stol(found[1].str());
-             return Count(output, "reticle " + found[1].str() + " ") >= 2;
+             shieldsBefore = LastNumbers(output, "target shields " + found[1].str() + " ");
+             return Count(output, "reticle " + found[1].str() + " ") >= 2 && shieldsBefore.size() == 6;
          }});
+    // The steps until the fire key keep the target's shields as the probe last printed them.
+    const size_t firstKeeping = steps.size();
     // Paused, the reticle (or the brackets) over the target where the probe last put it.
     steps.push_back({"target", nProgramTest::RoadKey(fInput, "Pause"),
                      [&, software](const std::string& output, const tScreenshot& shot) {
@@ -195,11 +232,38 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
                                 AlertItems(shot) == std::make_pair(false, true) &&
                                 nProgramTest::DiffersInWindow(fBefore, shot, 0, 0, kBattleViewLeft, shot.fHeight);
                      }});
-    // The fire key: the battle screen takes it as the order to fire the selected weapons.
+    // The game speed key four times: from the default speed to the fastest, so that the
+    // weapons charge and the intruder closes in within a few seconds.
+    steps.push_back({nullptr,
+                     [this](uint64_t) {
+                         for (int32_t n = 0; n < 4; ++n)
+                             fInput.mPressKey("bracketleft");
+                     },
+                     [](const std::string& output, const tScreenshot&) { return Count(output, "cmd 0x1001A ") >= 4; }});
+    const size_t lastKeeping = steps.size();
+    for (size_t n = firstKeeping; n < lastKeeping; ++n)
+        steps[n].fDone = [done = steps[n].fDone, &target, &shieldsBefore](const std::string& output,
+                                                                          const tScreenshot& shot) {
+            if (!done(output, shot))
+                return false;
+            const std::vector<long> now = LastNumbers("\n" + output, "target shields " + std::to_string(target) + " ");
+            if (now.size() == 6)
+                shieldsBefore = now;
+            return true;
+        };
+    // The fire key: the battle screen takes it as the order to fire the selected weapons,
+    // and it is pressed again at each second of game time the probe's time line shows (the
+    // weapons charge, the target comes into their arcs and range), until a volley has hit
+    // the target's shields: a shield facing weaker than it stood before.
+    size_t seconds = 0;
     steps.push_back(
         {"fire", nProgramTest::RoadKey(fInput, "z"), [&](const std::string& output, const tScreenshot& shot) {
+             const size_t now = Count(output, "\ntime ");
+             if (now > seconds)
+                 fInput.mPressKey("z");
+             seconds = now;
              fBefore = shot;
-             return Holds(output, "cmd 0x10013 ");
+             return Holds(output, "cmd 0x10013 ") && ShieldsFell(output, target, shieldsBefore);
          }});
     // The top-down camera by its key: another camera, the view seen from another eye.
     steps.push_back(
@@ -217,7 +281,7 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
         {"resumed", nProgramTest::RoadKey(fInput, "Pause"), [](const std::string& output, const tScreenshot& shot) {
              return Holds(output, "pause 0\n") && !nProgramTest::ShowsPauseSign(shot);
          }});
-    RunSteps(nProgramTest::kBattleProbeProgram, {}, "fight", steps);
+    RunSteps(nProgramTest::kBattleProbeProgram, {}, "fight", steps, nullptr, std::chrono::seconds(180));
 }
 
 INSTANTIATE_TEST_SUITE_P(GLView, SkirmishBattle, nProgramTest::GLViewOnly(), nProgramTest::ViewName);

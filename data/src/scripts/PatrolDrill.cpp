@@ -1,7 +1,9 @@
 // The sample mission "Patrol Drill", a skirmish (mission type 4): the player's team 0
 // and one computer frigate of team 1 (with the ships the skirmish line-up gives that
 // side) on the small map "PatrolMap" (64 cells a side: a sun, a planet, an asteroid
-// field, a nebula and two team starts). Once every team is
+// field, a nebula and two team starts). The two starts lie four cells (about 400 units)
+// apart in the middle of the map, so that the intruder is within the sensors' and the
+// heavy weapons' reach from the start of so short a drill. Once every team is
 // ready the script gives the start signal; once the battle runs it arms a timer of 20
 // game seconds. The drill ends when the timer runs out, a success while the player's
 // team still has its ship, or at once when the player's last ship is lost.
@@ -46,8 +48,8 @@ private:
         made.AddTeam(MakeTeam("Patrol", kPlayerTeam, 1, "Fly the patrol for twenty seconds."));
         made.AddTeam(MakeTeam("Intruder", kComputerTeam, 0, "Test the patrol."));
         tMissionMapDescription map = MakeMap("PatrolMap", 64, 64);
-        Place(map, kTeamStart, 12, 32, kPlayerTeam);
-        Place(map, kTeamStart, 52, 32, kComputerTeam);
+        Place(map, kTeamStart, 30, 32, kPlayerTeam);
+        Place(map, kTeamStart, 34, 32, kComputerTeam);
         Place(map, kSun, 32, 6);
         Place(map, kPlanet, 44, 48);
         Place(map, kAsteroids, 20, 50);

@@ -5,6 +5,7 @@
 // damaged systems to their engineering officers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -66,6 +67,37 @@ TEST(SampleShipTable, EveryPatrolFighterHasWarpEngines)
         EXPECT_GT(spec->fLeftWarp, 0) << spec->fClassName;
     }
     EXPECT_GE(fighters, 2);
+    ShipSpecManager().Reset();
+    FighterSpecMgr().Reset();
+}
+
+// Every armed warship of the sample table has sensors and scanners: without a sensor
+// group its set never holds a lock on its target, so its direct-fire weapons never hit
+// and the battle screen shows its target as "No Lock", whoever flies it. Only the
+// planet, the colony world and the shuttle go without.
+TEST(SampleShipTable, EveryArmedWarshipHasSensors)
+{
+    ASSERT_TRUE(LoadSampleTables());
+    const std::string unarmedOrFixed[] = {"PL3", "CY", "V-SH"};
+    int32_t armed = 0;
+    for (int32_t n = 0; n < ShipSpecManager().GetSpecCount(); ++n) {
+        const tShipSpecs* spec = ShipSpecManager().GetSpecByIndex(n);
+        ASSERT_NE(spec, nullptr) << n;
+        if (std::find(std::begin(unarmedOrFixed), std::end(unarmedOrFixed), std::string(spec->fClassName)) !=
+            std::end(unarmedOrFixed))
+            continue;
+        bool weapons = false;
+        for (int32_t mount = 0; mount < kWeaponMounts; ++mount)
+            weapons = weapons || spec->GetWeaponMount(mount).fNumber > 0;
+        if (!weapons)
+            continue;
+        ++armed;
+        EXPECT_GT(spec->fSensors, 0) << spec->fClassName;
+        EXPECT_GT(spec->fScanners, 0) << spec->fClassName;
+    }
+    // The sample cruiser, base, freighter, both patrol fighters, the Draketh cruiser and
+    // destroyer and the empires' classes.
+    EXPECT_GE(armed, 30);
     ShipSpecManager().Reset();
     FighterSpecMgr().Reset();
 }

@@ -14,8 +14,10 @@
 // camera manager's camera, lock and eye, whole units), "ship speed S heading H steers G"
 // (the player's ship's flown speed, whole, its heading and the heading its helm steers
 // for, in 64ths of a turn), "target T" (its
-// target's id), "alert A" (its systems' alert level), "shields N" (how many of its
-// shields stand), "layout NAME slide S" (the battle
+// target's id), "target shields T S0 S1 S2 S3 S4 S5" (the strengths of the target's six
+// shields, whole), "alert A" (its systems' alert level), "shields N" (how many of its
+// shields stand), "fire ready R" (1 while a selected weapon is ready, its target in arc
+// and range), "layout NAME slide S" (the battle
 // interface's layout and slide state, with " moving" after it while the panels slide),
 // "time TEXT" (its game-time text), "view L T R B"
 // (the 3D view's rectangle as the interface leaves it), "panel N" (the current duty
@@ -220,7 +222,10 @@ private:
                                  std::to_string(ship->GetHeading() / 128) + " steers " +
                                  std::to_string(helm != nullptr ? helm->GetTargetHeading() / 128 : -1));
             mPrintChanged(2, "target " + std::to_string(ship->GetTargetID()));
+            mPrintTargetShields(*ship);
             if (tShipSystems* systems = ship->GetSystems()) {
+                mPrintChanged(kFireReadyLine,
+                              std::string("fire ready ") + (systems->AnyWeaponReady(false) ? "1" : "0"));
                 mPrintChanged(3, "alert " + std::to_string(systems->GetAlertState()));
                 if (const tShieldGroup* shields = systems->GetShieldGroup())
                     mPrintChanged(kShieldsLine, "shields " + std::to_string(shields->CountShieldsUp()));
@@ -373,6 +378,25 @@ private:
                       "weapons selected " + std::to_string(selected) + " online " + std::to_string(online));
     }
 
+    // The strengths of the target's six shields (fore, right fore, right aft, aft, left
+    // aft, left fore; 0 for one that is down), whole, while the player's ship has a target
+    // with shields.
+    void mPrintTargetShields(tEntityShip& ship)
+    {
+        tEntity* target = EntityMgr().GetEntity(ship.GetTargetID());
+        tEntityShip* targetShip = target != nullptr ? target->AsShipObject() : nullptr;
+        tShipSystems* systems = targetShip != nullptr ? targetShip->GetSystems() : nullptr;
+        const tShieldGroup* shields = systems != nullptr ? systems->GetShieldGroup() : nullptr;
+        if (shields == nullptr)
+            return;
+        tShieldGroup::tStrengths strengths{};
+        shields->GetShieldStrengths(strengths);
+        std::string line = "target shields " + std::to_string(target->fID);
+        for (const float strength : strengths)
+            line += " " + Whole(strength);
+        mPrintChanged(kTargetShieldsLine, line);
+    }
+
     // The target's centre and R as the player's empire's reticle finds them.
     static void mPrintReticle(tEntityShip& ship)
     {
@@ -418,8 +442,11 @@ private:
     static constexpr size_t kDutyLine = 20;
     // The key of the shields' line, after them.
     static constexpr size_t kShieldsLine = kDutyLine + 7;
-    // The keys of the schematics' lines, after it.
-    static constexpr size_t kSchematicLine = kShieldsLine + 1;
+    // The keys of the target's shields and of the selected weapons' readiness.
+    static constexpr size_t kTargetShieldsLine = kShieldsLine + 1;
+    static constexpr size_t kFireReadyLine = kShieldsLine + 2;
+    // The keys of the schematics' lines, after them.
+    static constexpr size_t kSchematicLine = kShieldsLine + 3;
     std::vector<std::string> fLast;
     double fNextRects = 0.0;
     std::string fMission;
