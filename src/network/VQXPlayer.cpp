@@ -447,6 +447,17 @@ void tVQXPlayer::RegisterPlayerShip(int32_t id)
     if (ship == nullptr)
         return;
     int32_t index = FindShipIndex(id);
+    // A ship the battle made from a fleet entry's description (a tutorial keeps the
+    // fleet it describes) carries that entry's name and class: it takes that entry,
+    // while the entry has no ship of its own in the world yet.
+    if (index == -1 && ship->GetInstanceName()[0] != '\0') {
+        const int32_t named = FindShipIndexByCallName(tString(ship->GetInstanceName()));
+        const char* className = named != -1 ? GetShipClassName(static_cast<uint32_t>(named)) : nullptr;
+        const int32_t flown = named != -1 ? GetShipID(static_cast<uint32_t>(named)) : 0;
+        if (className != nullptr && std::strcmp(className, ship->GetClassName()) == 0 &&
+            (flown == 0 || fWorld.fEntities->GetShip(flown) == nullptr))
+            index = named;
+    }
     if (index == -1) {
         index = static_cast<int32_t>(fNumOfShips);
         if (index > 5)

@@ -81,6 +81,47 @@ TEST_F(VQXPlayerWorldTest, AShipTakenIntoTheFleetKeepsItsOwnName)
     EXPECT_EQ(fRecord.GetShipCallName(0).mGetChars(), std::string("Renamed"));
 }
 
+// A battle that keeps the fleet it describes (a tutorial) makes each entry's ship under
+// the entry's name: the ship takes its own entry, so the first is the player's, rather
+// than a new entry after them that the computer flies. A ship of another class, or an
+// entry whose ship flies already, keeps to the entries after the fleet.
+TEST_F(VQXPlayerWorldTest, AShipMadeFromAFleetEntrysDescriptionTakesThatEntry)
+{
+    const auto makeShip = [this](int32_t id, const char* className, const char* name) {
+        auto* ship = new tEntityShip(fWorld.fManager);
+        ship->fID = id;
+        ship->SetClassName(className);
+        ship->SetInstanceName(name);
+        EXPECT_TRUE(fWorld.fManager.AddEntity(ship));
+    };
+    fRecord.SetShip("CA-V", -1, 0, "", 0);
+    fRecord.SetShipCallName("Dawn", 0);
+    fRecord.SetShip("CL-D", -1, 1, "", 0);
+    fRecord.SetShipCallName("Ember", 1);
+    ASSERT_EQ(fRecord.GetNumOfShips(), 2u);
+    struct tCase {
+        int32_t fID;
+        const char* fClass;
+        const char* fName;
+        int32_t fIndex;
+    };
+    const tCase cases[] = {
+        {1030, "CA-V", "Dawn", 0},   // the first entry's ship: the player's
+        {1031, "CA-V", "Ember", 2},  // the second entry's name, another class
+        {1032, "CL-D", "Ember", 1},  // the second entry's ship
+        {1033, "CA-V", "Dawn", 3},   // the first entry's ship flies already
+    };
+    for (const tCase& c : cases) {
+        makeShip(c.fID, c.fClass, c.fName);
+        fRecord.RegisterPlayerShip(c.fID);
+        EXPECT_EQ(fRecord.FindShipIndex(c.fID), c.fIndex) << c.fID;
+    }
+    EXPECT_EQ(fRecord.GetNumOfShips(), 4u);
+    EXPECT_EQ(fWorld.fManager.GetPlayerShipID(), 1030);
+    EXPECT_FALSE(AICalled("add 1030"));
+    EXPECT_TRUE(AICalled("add 1032"));
+}
+
 TEST_F(VQXPlayerWorldTest, TheEntityLayerReadsTheFleetThroughItsInterface)
 {
     tEntityPlayerRecord& record = fRecord;
