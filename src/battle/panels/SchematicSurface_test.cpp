@@ -120,19 +120,6 @@ protected:
     {
         return group != nullptr ? FindChildByName(group, name.c_str()) : nullptr;
     }
-    // A left click in the control's middle, then the click's commands handed back to the
-    // stage, as each frame does.
-    void Click(const tObjBase& control)
-    {
-        const tRect16 at = control.mGetBounds();
-        const int32_t x = (at.fLeft + at.fRight) / 2, y = (at.fTop + at.fBottom) / 2;
-        for (const int32_t type : {nUIEvent::kLeftDown, nUIEvent::kLeftUp}) {
-            tUIEvent event = tUIEvent::Mouse(type, x, y);
-            fStage.mHandleEvent(event);
-        }
-        for (tUIEvent event; GetEvtMgr().mGetEvent(event);)
-            fStage.mHandleEvent(event);
-    }
     uint16_t Middle(const tObjBase& control) const
     {
         const tRect16 at = control.mGetBounds();
