@@ -273,16 +273,25 @@ TEST(ProgramSessionBattle, TheFleetBattleIsFoughtByTheComputerAlikeTwice)
     EXPECT_EQ(ends[0], ends[1]);
     const std::string& end = "\n" + ends[0];
     // Every fleet stood, and the fleets' fire reached ships: their shields and hulls took
-    // damage. (Ships of the empires' classes outlast this part of the battle.)
+    // damage.
     const std::string ships = TallyLine(end, "ships: ");
     EXPECT_EQ(NumberAfter(ships, ""), 24) << end;
     const std::string damage = TallyLine(end, "damage taken: ");
     EXPECT_GT(NumberAfter(damage, "shield ") + NumberAfter(damage, "internal "), 0) << end;
     // Each ship lost was destroyed: its end marker took its place.
     EXPECT_EQ(NumberAfter(ships, "lost, "), 24 - NumberAfter(ships, "most, ")) << end;
-    // The captains' offensive officers fired: their seekers flew.
+    // Ships were destroyed.
+    EXPECT_GT(NumberAfter(ships, "lost, "), 0) << end;
+    // The captains' offensive officers fired seekers and direct fire; their duty officers
+    // launched fighters, shot down seekers with anti-drone blasts, sent boarding parties
+    // by transporter and held a ship in a tractor beam.
     const std::string weapons = TallyLine(end, "weapons seen: ");
     EXPECT_GT(NumberAfter(weapons, "seekers "), 0) << end;
+    EXPECT_GT(NumberAfter(weapons, "direct fire "), 0) << end;
+    EXPECT_GT(NumberAfter(TallyLine(end, "small craft seen: "), ""), 0) << end;
+    EXPECT_GT(NumberAfter(TallyLine(end, "anti-drone blasts: "), ""), 0) << end;
+    EXPECT_GT(NumberAfter(TallyLine(end, "transporter beams to an entity: "), ""), 0) << end;
+    EXPECT_GT(NumberAfter(TallyLine(end, "tractor holds: "), ""), 0) << end;
     // No machine's message was refused: none was forged.
     EXPECT_EQ(NumberAfter(TallyLine(end, "messages refused: "), ""), 0) << end;
 }

@@ -10,6 +10,8 @@
 #include "Vantor/Base/String/Cp1252.h"
 #include "ai/manager/AIManager.h"
 #include "ai/officers/CombatCrew.h"
+#include "ai/officers/DutyOfficerMaker.h"
+#include "ai/officers/OrderConversionMaker.h"
 #include "engine/sound/RandomSequence.h"
 #include "entity/binding/EntityNeighbours.h"
 #include "entity/binding/MusicVoiceBinding.h"
@@ -108,12 +110,14 @@ bool tGameSession::Initialize()
     if (!fAI) {
         // The set-up's facts of the game and mission; without a set-up the parts' world,
         // or the world without a mission.
-        // Every captain gets a real helm and offensive officer, and the manager starts
-        // enabled, its movement and officer switches on, as the game's battle needs.
+        // Every captain gets a real helm and offensive officer and its duty officers (the
+        // shuttle officer converting through the ships' own orders), and the manager
+        // starts enabled, its movement and officer switches on, as the game's battle needs.
         static const nAI::tAICombatCrew sCrew;
-        fAI = std::make_unique<nAI::tAIManager>(entities, *fTeams,
-                                                fParts.fSetUp != nullptr ? fParts.fSetUp->AIWorld() : fParts.fAIWorld,
-                                                &sCrew);
+        static const nAI::tAIDutyOfficerMaker sOfficers(&nAI::OrderConversionMaker());
+        fAI = std::make_unique<nAI::tAIManager>(
+            entities, *fTeams, fParts.fSetUp != nullptr ? fParts.fSetUp->AIWorld() : fParts.fAIWorld, &sCrew);
+        fAI->SetOfficerMaker(&sOfficers);
         fAI->Init();
     }
     fServices = std::make_unique<tSessionServices>(*this, *fParts.fClock, *fParts.fNet, fParts.fPlayer);

@@ -5,13 +5,30 @@
 
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
+#include "entity/fired/ADDBlast.h"
+#include "entity/fired/Transporter.h"
 #include "entity/props/Corpses.h"
 #include "entity/props/Placeholder.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/EntityBits.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/set/ShipSystems.h"
 
 namespace nSessionBattle {
+
+void tBattleTally::CountBay(int32_t shipID, const tShuttleBaySystem& bay)
+{
+    for (int32_t slot = 0; slot < tShuttleBaySystem::kFighterSlots; ++slot) {
+        const std::pair<int32_t, int32_t> now{bay.GetSquadronID(slot), bay.GetSquadronRecall(slot)};
+        auto [at, fresh] = fSlots.try_emplace({shipID, slot}, now);
+        // A squadron taken aboard leaves its slot and its recall together; one that is
+        // lost leaves its recall behind.
+        const std::pair<int32_t, int32_t> before = at->second;
+        if (!fresh && before.first >= 0 && before.second == before.first && now.first == -1 && now.second == -1)
+            ++fTakenAboard;
+        at->second = now;
+    }
+}
 
 void tBattleTally::Count(const tEntityMgr& world)
 {
@@ -22,9 +39,11 @@ void tBattleTally::Count(const tEntityMgr& world)
             const auto* ship = static_cast<const tEntityShip*>(entity);
             const bool small = ship->IsFighterOrShuttle();
             ships += small ? 0 : 1;
-            if (const tShipSystems* systems = ship->GetSystems(); systems != nullptr && !small) {
+            if (tShipSystems* systems = ship->GetSystems(); systems != nullptr && !small) {
                 const tShipSystems::tDamageTotals& totals = systems->GetDamageTotals();
                 fDamage[entity->fID] = {totals.fShield, totals.fInternal};
+                if (const tShuttleBaySystem* bay = systems->GetShuttleBay())
+                    CountBay(entity->fID, *bay);
             }
             fCraftSeen += small && fresh ? 1 : 0;
         } else if (entity->IsWeapon() && fresh) {
@@ -39,6 +58,11 @@ void tBattleTally::Count(const tEntityMgr& world)
         } else if (fresh && entity->GetClassType() == tEntity_Corpses::kClassType) {
             ++fWrecks;
         }
+        if (fresh && entity->GetClassType() == tEntity_ADDBlast::kClassType)
+            ++fAntiDrone;
+        if (fresh && entity->GetClassType() == tEntity_Transporter::kClassType &&
+            static_cast<const tEntity_Transporter*>(entity)->EndsOnEntity())
+            ++fBoardings;
         if (const tPhysicalEntity* physical = tPhysicalEntity::Of(const_cast<tEntity*>(entity)))
             if (physical->GetTractoredByID() >= 0)
                 fHolds.emplace(physical->GetTractoredByID(), entity->fID);
@@ -54,6 +78,9 @@ void tBattleTally::Print() const
     std::printf("small craft seen: %d\n", fCraftSeen);
     std::printf("weapons seen: %d (seekers %d, direct fire %d, beams %d, mines %d)\n", fWeaponsSeen, fSeekers,
                 fDirectFire, fBeams, fMines);
+    std::printf("squadrons taken aboard: %d\n", fTakenAboard);
+    std::printf("anti-drone blasts: %d\n", fAntiDrone);
+    std::printf("transporter beams to an entity: %d\n", fBoardings);
     std::printf("tractor holds: %d\n", static_cast<int>(fHolds.size()));
     int64_t shield = 0, internal = 0;
     for (const auto& [id, damage] : fDamage) {

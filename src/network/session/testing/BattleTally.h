@@ -1,15 +1,18 @@
 #pragma once
 // What a session battle held, tallied after each frame for the runner's closing lines:
 // the most ships that stood at once (small craft aside), those standing and lost, the
-// ships destroyed (each one's end marker seen), the wrecks placed, the small craft seen,
-// the weapons seen by family, the tractor holds (each holder and held pair once) and the
-// damage the ships took, shield and internal (each ship's totals as last seen).
+// ships destroyed (each one's end marker seen), the wrecks placed, the small craft seen
+// and the squadrons taken aboard again, the weapons seen by kind, the anti-drone blasts,
+// the transporter beams to an entity (boarding parties), the tractor holds (each holder and
+// held pair once) and the damage the ships took, shield and internal (each ship's totals
+// as last seen).
 #include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
 
 class tEntityMgr;
+class tShuttleBaySystem;
 
 namespace nSessionBattle {
 
@@ -22,6 +25,8 @@ public:
     int32_t MostShips() const { return fMostShips; }
 
 private:
+    void CountBay(int32_t shipID, const tShuttleBaySystem& bay);
+
     int32_t fMostShips = 0;
     int32_t fShips = 0;
     int32_t fCraftSeen = 0;
@@ -31,6 +36,11 @@ private:
     int32_t fDirectFire = 0;
     int32_t fBeams = 0;
     int32_t fMines = 0;
+    int32_t fAntiDrone = 0;
+    int32_t fBoardings = 0;
+    int32_t fTakenAboard = 0;
+    // Each carrier's fighter slots as last seen: the squadron out and the one recalled.
+    std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>> fSlots;
     std::set<int32_t> fSeen;
     std::set<int32_t> fDestroyed;
     std::set<std::pair<int32_t, int32_t>> fHolds;
