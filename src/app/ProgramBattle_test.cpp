@@ -383,7 +383,7 @@ bool TurnArcBesideTheShip(const std::string& output, const tScreenshot& shot)
 // In the probe on the mission road, the player fights by keys and clicks: F1, F2 and F3
 // choose cameras 1, 0 and 2, each from its own eye, F5 lets the lock go; the speed key
 // raises the ship's speed, a click beside the ship sets its helm steering for the point
-// and the ship turns towards it, the fire key fires, the red alert key sets red alert,
+// and the ship turns towards it, the fire key fires, the red alert key orders red alert,
 // the nearest-enemy key targets a computer ship; Escape shows the quit menu's art,
 // paused, and Escape again takes it away, resumed.
 TEST_P(ProgramBattle, ThePlayerFightsByKeysAndClicks)
@@ -433,7 +433,9 @@ TEST_P(ProgramBattle, ThePlayerFightsByKeysAndClicks)
                                 apart(now[1], steers) < apart(headingAtClick, steers);
                      }});
     steps.push_back(Gives(key("z"), Command("0x10013")));
-    steps.push_back(Gives(key("r"), "alert 2\n"));
+    // The red alert key reaches the battle as its command; the ship stands at red alert
+    // already, since the schematic's power-up brought its weapons on line.
+    steps.push_back(Gives(key("r"), Command("0x10010")));
     steps.push_back(Gives(key("period"), "target 102[4-6]\n"));
     steps.push_back({"quit-menu", key("Escape"), [](const std::string& output, const tScreenshot& shot) {
                          return Holds(output, "pause 1\n") && QuitMenu(shot);
