@@ -1,8 +1,9 @@
 // The sample ship table's warships carry hits before they die: a class with damage
 // control also has an excess damage track, without which the first volley destroys the
 // ship, so that none of its systems is ever damaged and its repair officer has nothing
-// to repair. In a fleet battle of two empires' heavy cruisers the repair officers hand
-// damaged systems to their engineering officers.
+// to repair; their Lumenar banks stand where they can charge. In a fleet battle of two
+// empires' heavy cruisers the repair officers hand damaged systems to their engineering
+// officers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/Battle.h"
+#include "shipsys/set/SystemKind.h"
 
 namespace nAISampleDamageTrackTest {
 namespace {
@@ -98,6 +100,32 @@ TEST(SampleShipTable, EveryArmedWarshipHasSensors)
     // The sample cruiser, base, freighter, both patrol fighters, the Draketh cruiser and
     // destroyer and the empires' classes.
     EXPECT_GE(armed, 30);
+    ShipSpecManager().Reset();
+    FighterSpecMgr().Reset();
+}
+
+// Every Lumenar bank of the sample table stands on a Lumenar mount ("Weapon 11" to "Weapon
+// 25"): only banks there feed the ship's Lumenar capacitor, so a bank on a heavy weapon
+// mount never charges and never fires, whoever commands the ship. The Vehlani classes
+// carry them.
+TEST(SampleShipTable, EveryLumenarBankStandsOnALumenarMount)
+{
+    ASSERT_TRUE(LoadSampleTables());
+    constexpr int32_t kFirstLumenarMount = 11;
+    int32_t banks = 0;
+    for (int32_t n = 0; n < ShipSpecManager().GetSpecCount(); ++n) {
+        const tShipSpecs* spec = ShipSpecManager().GetSpecByIndex(n);
+        ASSERT_NE(spec, nullptr) << n;
+        for (int32_t mount = 1; mount <= kWeaponMounts; ++mount) {
+            const tShipSpecs::tWeaponMount weapon = spec->GetWeaponMount(mount);
+            if (weapon.fNumber < 1 || weapon.fWeaponType < kKindQv1 || weapon.fWeaponType > kKindQv4)
+                continue;
+            ++banks;
+            EXPECT_GE(mount, kFirstLumenarMount) << spec->fClassName;
+        }
+    }
+    // The sample cruiser's two mounts and the six Vehlani line classes' eleven.
+    EXPECT_EQ(banks, 13);
     ShipSpecManager().Reset();
     FighterSpecMgr().Reset();
 }
