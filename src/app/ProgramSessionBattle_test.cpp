@@ -280,8 +280,9 @@ TEST(ProgramSessionBattle, TheFleetBattleIsFoughtByTheComputerAlikeTwice)
     EXPECT_GT(NumberAfter(damage, "shield ") + NumberAfter(damage, "internal "), 0) << end;
     // Each ship lost was destroyed: its end marker took its place.
     EXPECT_EQ(NumberAfter(ships, "lost, "), 24 - NumberAfter(ships, "most, ")) << end;
-    // Ships were destroyed.
+    // Ships were destroyed, and broke into the pieces of their wrecks.
     EXPECT_GT(NumberAfter(ships, "lost, "), 0) << end;
+    EXPECT_GT(NumberAfter(TallyLine(end, "wrecks: "), "placed, "), 0) << end;
     // The captains' offensive officers fired seekers and direct fire; their duty officers
     // launched fighters, shot down seekers with anti-drone blasts, sent boarding parties
     // by transporter and held a ship in a tractor beam.
@@ -292,6 +293,13 @@ TEST(ProgramSessionBattle, TheFleetBattleIsFoughtByTheComputerAlikeTwice)
     EXPECT_GT(NumberAfter(TallyLine(end, "anti-drone blasts: "), ""), 0) << end;
     EXPECT_GT(NumberAfter(TallyLine(end, "transporter beams to an entity: "), ""), 0) << end;
     EXPECT_GT(NumberAfter(TallyLine(end, "tractor holds: "), ""), 0) << end;
+    // The weapon families of the four empires' classes fired, the Vehlani Lumenar banks
+    // among them. The Pardaxi spheres are raised only against a crowd of seekers close by,
+    // which this battle's first 3,000 frames do not bring.
+    const std::string families = ", " + TallyLine(end, "weapon families fired: ");
+    for (const char* family :
+         {"plasma ", "Lumenar ", "Quellon ", "fusion ", "Vortane ", "disruptor ", "QXL ", "drone ", "anti-drone "})
+        EXPECT_GT(NumberAfter(families, std::string(", ") + family), 0) << family << end;
     // No machine's message was refused: none was forged.
     EXPECT_EQ(NumberAfter(TallyLine(end, "messages refused: "), ""), 0) << end;
 }

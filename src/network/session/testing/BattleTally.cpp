@@ -7,14 +7,48 @@
 #include "entity/core/PhysicalEntity.h"
 #include "entity/fired/ADDBlast.h"
 #include "entity/fired/Transporter.h"
+#include "entity/fired/WeaponEntity.h"
 #include "entity/props/Corpses.h"
 #include "entity/props/Placeholder.h"
+#include "entity/props/ShipPiece.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/EntityBits.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/set/ShipSystems.h"
 
 namespace nSessionBattle {
+
+namespace BattleTally {
+
+// The family's name in the closing line.
+constexpr std::array<const char*, tBattleTally::kFamilies> kFamilyNames = {
+    "plasma", "Lumenar", "Quellon", "fusion", "Vortane", "disruptor", "QXL", "QRB", "drone", "anti-drone"};
+
+}  // namespace BattleTally
+
+int32_t tBattleTally::FamilyOfKind(int32_t kind)
+{
+    // The fired weapons' kind numbering: 28 is the plasma torpedo of a drone rack's
+    // launcher. The anti-drone racks' blasts are counted by their entity.
+    struct tRange {
+        int32_t fFirst, fLast, fFamily;
+    };
+    static constexpr std::array<tRange, 11> kRanges = {{{0, 5, kPlasma},
+                                                        {6, 10, kLumenar},
+                                                        {11, 12, kQuellon},
+                                                        {14, 15, kFusion},
+                                                        {16, 17, kVortane},
+                                                        {18, 22, kDisruptor},
+                                                        {23, 23, kQXL},
+                                                        {24, 24, kQRB},
+                                                        {25, 27, kDrone},
+                                                        {28, 28, kPlasma},
+                                                        {29, 34, kDrone}}};
+    for (const tRange& range : kRanges)
+        if (kind >= range.fFirst && kind <= range.fLast)
+            return range.fFamily;
+    return -1;
+}
 
 void tBattleTally::CountBay(int32_t shipID, const tShuttleBaySystem& bay)
 {
@@ -52,11 +86,16 @@ void tBattleTally::Count(const tEntityMgr& world)
             fDirectFire += entity->IsClassification(kEntityDirectFire) ? 1 : 0;
             fBeams += entity->IsClassification(kEntityBlastOrBeam) ? 1 : 0;
             fMines += entity->IsClassification(kEntityMine) ? 1 : 0;
+            if (const tEntity_Weapon* weapon = tEntity_Weapon::Of(const_cast<tEntity*>(entity)))
+                if (const int32_t family = FamilyOfKind(weapon->GetWeaponType()); family >= 0)
+                    ++fFamilyShots[static_cast<std::size_t>(family)];
         } else if (entity->GetClassType() == tEntity_Placeholder::kClassType) {
             // The end marker keeps the destroyed ship's id.
             fDestroyed.insert(entity->fID);
         } else if (fresh && entity->GetClassType() == tEntity_Corpses::kClassType) {
             ++fWrecks;
+        } else if (fresh && dynamic_cast<const tEntity_ShipPiece*>(entity) != nullptr) {
+            ++fPieces;
         }
         if (fresh && entity->GetClassType() == tEntity_ADDBlast::kClassType)
             ++fAntiDrone;
@@ -73,11 +112,20 @@ void tBattleTally::Count(const tEntityMgr& world)
 
 void tBattleTally::Print() const
 {
-    std::printf("ships: %d at most, %d standing, %d lost, %d destroyed, %d wrecks\n", fMostShips, fShips,
-                fMostShips - fShips, static_cast<int>(fDestroyed.size()), fWrecks);
+    std::printf("ships: %d at most, %d standing, %d lost, %d destroyed\n", fMostShips, fShips, fMostShips - fShips,
+                static_cast<int>(fDestroyed.size()));
+    std::printf("wrecks: %d placed, %d pieces of destroyed ships\n", fWrecks, fPieces);
     std::printf("small craft seen: %d\n", fCraftSeen);
     std::printf("weapons seen: %d (seekers %d, direct fire %d, beams %d, mines %d)\n", fWeaponsSeen, fSeekers,
                 fDirectFire, fBeams, fMines);
+    std::printf("weapon families fired:");
+    for (int32_t family = 0; family < kFamilies; ++family) {
+        // The anti-drone racks' shots are their blasts.
+        const int32_t shots = family == kAntiDrone ? fAntiDrone : fFamilyShots[static_cast<std::size_t>(family)];
+        std::printf("%s %s %d", family == 0 ? "" : ",", BattleTally::kFamilyNames[static_cast<std::size_t>(family)],
+                    shots);
+    }
+    std::printf("\n");
     std::printf("squadrons taken aboard: %d\n", fTakenAboard);
     std::printf("anti-drone blasts: %d\n", fAntiDrone);
     std::printf("transporter beams to an entity: %d\n", fBoardings);

@@ -1,11 +1,13 @@
 #pragma once
 // What a session battle held, tallied after each frame for the runner's closing lines:
 // the most ships that stood at once (small craft aside), those standing and lost, the
-// ships destroyed (each one's end marker seen), the wrecks placed, the small craft seen
-// and the squadrons taken aboard again, the weapons seen by kind, the anti-drone blasts,
-// the transporter beams to an entity (boarding parties), the tractor holds (each holder and
-// held pair once) and the damage the ships took, shield and internal (each ship's totals
-// as last seen).
+// ships destroyed (each one's end marker seen), the wrecks placed and the wreck pieces
+// the destroyed ships broke into, the small craft seen and the squadrons taken aboard
+// again, the weapons seen by kind, the anti-drone blasts, the shots of each weapon family
+// (by the fired weapon's kind), the transporter beams to an entity (boarding parties), the
+// tractor holds (each holder and held pair once) and the damage the ships took, shield and
+// internal (each ship's totals as last seen).
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -24,6 +26,25 @@ public:
 
     int32_t MostShips() const { return fMostShips; }
 
+    // The weapon families a ship's fired weapons belong to, in the order of the closing
+    // line.
+    enum eFamily : int32_t {
+        kPlasma,
+        kLumenar,
+        kQuellon,
+        kFusion,
+        kVortane,
+        kDisruptor,
+        kQXL,
+        kQRB,
+        kDrone,
+        kAntiDrone,
+        kFamilies
+    };
+    // The family of a fired weapon's kind; -1 for the probe, the shuttles and the
+    // anti-drone blast (an entity of its own).
+    static int32_t FamilyOfKind(int32_t kind);
+
 private:
     void CountBay(int32_t shipID, const tShuttleBaySystem& bay);
 
@@ -31,6 +52,7 @@ private:
     int32_t fShips = 0;
     int32_t fCraftSeen = 0;
     int32_t fWrecks = 0;
+    int32_t fPieces = 0;
     int32_t fWeaponsSeen = 0;
     int32_t fSeekers = 0;
     int32_t fDirectFire = 0;
@@ -39,6 +61,7 @@ private:
     int32_t fAntiDrone = 0;
     int32_t fBoardings = 0;
     int32_t fTakenAboard = 0;
+    std::array<int32_t, kFamilies> fFamilyShots{};
     // Each carrier's fighter slots as last seen: the squadron out and the one recalled.
     std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>> fSlots;
     std::set<int32_t> fSeen;
