@@ -3,18 +3,26 @@
 // area 6; a click on each position chooses it and posts the radio's command once; each
 // button of a panel posts its command once; the shields' facing selector takes a click
 // on each facing as that facing's item; the transporter's objects radio holds its out and
-// in rows.
+// in rows, its buttons the pictures of the items aboard; the weapon panels' gauges show
+// as many as the weapon has launchers or charge stages, each in its picture's colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "Vantor/Base/StrMgr/StrMgrCore.h"
+#include "Vantor/UI/Cast/CastMgr.h"
+#include "Vantor/UI/Cast/CastTestSupport.h"
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/PanelOwners.h"
 #include "battle/panels/ShieldsPanel.h"
+#include "battle/panels/TransporterPanel.h"
 #include "battle/panels/testing/PanelSurfaceKit.h"
 #include "battle/screen/BattleBindings.h"
 #include "network/msg/NetMsgId.h"
@@ -22,12 +30,15 @@
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/ShieldSystem.h"
 #include "shipsys/systems/TractorSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShieldTestSupport.h"
 #include "ui/BayButtons.h"
 #include "ui/ButtonGroups.h"
+#include "ui/Gauge.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/UISceneHelpers.h"
 #include "ui/VQXAppConnector.h"
+#include "weapons/DroneRack.h"
 #include "weapons/StandInWeapon.h"
 
 namespace nArea6ControlsSurfaceTest {
@@ -44,7 +55,7 @@ constexpr uint32_t kDisruptStatus = 0x1009C, kAMDStatus = 0x1009D, kQRBRadius = 
                    kReinforceAll = 0x100BD, kShieldLower = 0x100BE, kShieldRaise = 0x100BF, kTractorEngage = 0x100C2,
                    kTractorEscape = 0x100C3, kTractorHold = 0x100C4, kTractorPower = 0x100C9,
                    kTractorRotateLeft = 0x100CA, kTractorRotateStop = 0x100CB, kTractorRotateRight = 0x100CC,
-                   kAllShields = 0x100D5;
+                   kAllShields = 0x100D5, kFighterLaunch = 0x100A1;
 
 struct tRadioCase {
     const char* fScene;
@@ -80,6 +91,7 @@ const std::vector<tRadioCase>& RadioCases()
         {"A6_SENSOR", "ECMRadio", Times(7, kECMRadio)},
         {"A6_SENSOR", "ECCMRadio", Times(7, kECCMRadio)},
         {"A6_TRACTOR", "mTractorPower", Times(5, kTractorPower)},
+        {"A6_FIGHTER", "FighterRadio", Times(4, kFighterLaunch)},
         {"A6_TRACTOR",
          "mTractorRotate",
          {kTractorRotateLeft, kTractorRotateStop, kTractorRotateRight},
@@ -346,6 +358,244 @@ TEST_F(Area6ControlsSurfaceTest, TheTractorAndDisruptorPanelsTakeTheirOrdersFrom
     ASSERT_EQ(Posted(), std::vector<uint32_t>{kDisruptStatus});
     handOn(kDisruptStatus);
     EXPECT_FALSE(disruptor->IsOnLine());
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// The gauges of a weapon panel's scene, in order.
+struct tGaugeCase {
+    const char* fScene;
+    std::vector<const char*> fGauges;
+    int32_t fType;
+    // The weapon's mount index (a drone rack's number of launchers).
+    int32_t fIndex;
+    int32_t fShown;
+    // Two give the selection's family panel.
+    int32_t fWeapons = 1;
+};
+
+const std::vector<tGaugeCase>& GaugeCases()
+{
+    static const std::vector<const char*>
+        disruptor = {"A6_Disruptor_Gauge_1", "A6_Disruptor_Gauge_2", "A6_Disruptor_Gauge_3", "A6_Disruptor_Gauge_4"},
+        qxl = {"A6_QXL_Gauge_1", "A6_QXL_Gauge_2", "A6_QXL_Gauge_3", "A6_QXL_Gauge_4"},
+        fusion = {"fusiongauge1", "fusiongauge2", "fusiongauge3", "fusiongauge4"},
+        vortane = {"vrtgauge1", "vrtgauge2", "vrtgauge3", "vrtgauge4"},
+        quellon = {"A6_Quellon_Gauge_1", "A6_Quellon_Gauge_2", "A6_Quellon_Gauge_3", "A6_Quellon_Gauge_4"},
+        plasma = {"plasmagauge1", "plasmagauge2", "plasmagauge3", "plasmagauge4"}, qrb = {"qrbgauge1", "qrbgauge2"},
+        missile = {"A6_Missilegauge1", "A6_Missilegauge2", "A6_Missilegauge3", "A6_Missilegauge4"};
+    static const std::vector<tGaugeCase> cases = {
+        {"A6_DISRUPTOR", disruptor, 2, 0, 1},
+        {"A6_DISRUPTOR", disruptor, 2, 5, 4},
+        {"A6_QXL", qxl, 18, 1, 2},
+        {"A6_FUSION", fusion, 7, 2, 3},
+        {"A6_VORTANE", vortane, 9, 3, 4},
+        {"A6_QUELLON", quellon, 0, 0, 1},
+        {"A6_PLASMA", plasma, 11, 1, 2},
+        {"A6_QRB", qrb, 17, 0, 1},
+        {"A6_QRB", qrb, 17, 1, 2},
+        {"A6_DRONES", missile, 21, 1, 1},
+        {"A6_DRONES", missile, 21, 3, 3},
+        {"A6_DRONES", missile, 21, 4, 4},
+        // The family panels: the disruptors keep their first gauge, the others none.
+        {"A6_DISRUPTOR", disruptor, 2, 5, 1, 2},
+        {"A6_QXL", qxl, 18, 5, 0, 2},
+        {"A6_QRB", qrb, 17, 1, 0, 2},
+    };
+    return cases;
+}
+
+// The 5-6-5 colour of the middle of the named sprite of the cast.
+uint16_t SpriteColour(const std::string& sprite)
+{
+    const uint32_t id = gCastMgr.mFindByName(tString(sprite.c_str()));
+    EXPECT_NE(id, 0u) << sprite;
+    return id != 0 ? nPanelSurfaceKit::SpriteMiddle(id) : 0;
+}
+
+uint16_t Middle(const nSurfaceTest::tGuardedSurface& surface, const tObjBase& control)
+{
+    const tRect16 at = control.mGetBounds();
+    return surface.mPixel((at.fLeft + at.fRight) / 2, (at.fTop + at.fBottom) / 2);
+}
+
+// Each gauge picture of the cast has a colour of its own.
+TEST_F(Area6ControlsSurfaceTest, EveryGaugePictureHasAColourOfItsOwn)
+{
+    std::vector<std::pair<std::string, uint16_t>> seen;
+    for (const tGaugeCase& entry : GaugeCases())
+        for (const char* gauge : entry.fGauges) {
+            if (std::find_if(seen.begin(), seen.end(), [gauge](const auto& s) { return s.first == gauge; }) !=
+                seen.end())
+                continue;
+            const uint16_t colour = SpriteColour(std::string("Gauge_") + gauge);
+            for (const auto& [other, taken] : seen)
+                EXPECT_NE(colour, taken) << gauge << " and " << other;
+            seen.emplace_back(gauge, colour);
+        }
+    EXPECT_EQ(seen.size(), 30u);
+}
+
+// A weapon panel shows the gauges of the weapon's launchers or charge stages and conceals
+// the rest; a shown gauge, full, draws its picture at its place inside area 6.
+TEST_F(Area6ControlsSurfaceTest, EachPanelShowsTheGaugesOfItsWeaponInTheirPicturesColours)
+{
+    fSetServices.fPlayerShipID = kShip;
+    fServices.fRealControls = true;
+    int32_t mount = 49;
+    for (const tGaugeCase& entry : GaugeCases()) {
+        SCOPED_TRACE(std::string(entry.fScene) + " type " + std::to_string(entry.fType) + " index " +
+                     std::to_string(entry.fIndex) + " weapons " + std::to_string(entry.fWeapons));
+        fServices.fScenes.clear();
+        std::vector<tBaseWeapon*> weapons;
+        for (int32_t n = 0; n < entry.fWeapons; ++n) {
+            const bool rack = entry.fType >= 21 && entry.fType <= 30;
+            const tBaseWeapon::tSpecRecord spec{entry.fType, 0, rack ? 0 : entry.fIndex};
+            tBaseWeapon* weapon = rack ? static_cast<tBaseWeapon*>(new tDroneRack(&fSet, spec))
+                                       : static_cast<tBaseWeapon*>(new tStandInWeapon(&fSet, spec));
+            fSet.AddWeapon(weapon, mount++);
+            weapon->SetKind(entry.fType);
+            weapon->SetOffLine();
+            if (auto* drones = dynamic_cast<tDroneRack*>(weapon))
+                drones->SetNumberOfRacks(entry.fIndex);
+            weapons.push_back(weapon);
+        }
+        if (entry.fWeapons == 1) {
+            ShowArea6Panel(weapons[0]);
+        } else {
+            for (tBaseWeapon* weapon : weapons)
+                weapon->SetSelected(true);
+            ShowArea6MultiPanel();
+        }
+        ASSERT_NE(CurrentArea6Panel(), nullptr);
+        // The kit's services record the panel's revealing and concealing; the stage
+        // carries them out here, in their order.
+        for (const std::string& step : std::exchange(fServices.fScenes, {})) {
+            const auto blank = step.find(' ');
+            const tString name(step.substr(blank + 1).c_str());
+            if (step.rfind("reveal ", 0) == 0)
+                UIRevealScene(name);
+            else if (step.rfind("conceal ", 0) == 0)
+                UIConcealScene(name);
+        }
+        std::vector<tGauge*> gauges;
+        for (const char* name : entry.fGauges) {
+            auto* gauge = dynamic_cast<tGauge*>(FindTemplateControl(tString(entry.fScene), tString(name)));
+            ASSERT_NE(gauge, nullptr) << name;
+            EXPECT_TRUE(InsideArea6(*gauge)) << name;
+            gauge->SetMaximum(1.0f);
+            gauge->mSetValue(1.0f);
+            gauges.push_back(gauge);
+        }
+        Draw();
+        for (size_t i = 0; i < gauges.size(); ++i) {
+            const bool shown = static_cast<int32_t>(i) < entry.fShown;
+            EXPECT_EQ(gauges[i]->mIsShown(), shown) << entry.fGauges[i];
+            EXPECT_EQ(Middle(fSurface, *gauges[i]) == SpriteColour(std::string("Gauge_") + entry.fGauges[i]), shown)
+                << entry.fGauges[i];
+        }
+        for (tBaseWeapon* weapon : weapons)
+            weapon->SetSelected(false);
+    }
+    DeleteArea6Panel();
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// The item names of the sample tree's string table, by item.
+std::vector<tString> SampleItemNames()
+{
+    const std::string root = GetCRTFileRoot();
+    SetCRTFileRootForTesting(QV_SAMPLE_DATA_DIR);
+    tStrMgrCore strings;
+    std::vector<tString> names;
+    if (strings.mLoadFile("assets/strings/strings.txt", false))
+        for (int32_t item = 0; item < strings.mGetVariantCount(tTransporterPanel::kItemNames); ++item)
+            names.push_back(strings.mGetVariant(tTransporterPanel::kItemNames, item));
+    SetCRTFileRootForTesting(root);
+    return names;
+}
+
+// Every item a hold may carry has a picture, a value-button template named by the item's
+// text, of a colour of its own.
+TEST_F(Area6ControlsSurfaceTest, EveryTransporterItemHasAPictureOfItsOwnColour)
+{
+    const std::vector<tString> names = SampleItemNames();
+    ASSERT_EQ(names.size(), static_cast<size_t>(tTransporterSystem::kItemKinds));
+    // Shown once and concealed, as the transporter panel shows it.
+    ASSERT_TRUE(UIShowScene(tString(tTransporterPanel::kObjectsScene), nullptr));
+    UIConcealScene(tString(tTransporterPanel::kObjectsScene));
+    for (size_t item = 0; item < names.size(); ++item) {
+        EXPECT_NE(FindTemplateControl(tString(tTransporterPanel::kObjectsScene), names[item]), nullptr)
+            << nCastTest::Narrow(names[item]);
+        char sprite[16];
+        std::snprintf(sprite, sizeof sprite, "Item_%02zu", item);
+        const uint16_t colour = SpriteColour(sprite);
+        for (size_t other = 0; other < item; ++other) {
+            std::snprintf(sprite, sizeof sprite, "Item_%02zu", other);
+            EXPECT_NE(colour, SpriteColour(sprite)) << item << " and " << other;
+        }
+    }
+    UIHideScene(tString(tTransporterPanel::kObjectsScene));
+}
+
+// The transporter panel over the cast's objects radio: the out row shows the pictures of
+// the ship's own items, the in row those of the target's (its captain never), the other
+// buttons none.
+TEST_F(Area6ControlsSurfaceTest, TheTransportersButtonsShowThePicturesOfTheItemsAboard)
+{
+    fServices.fUIStrings[tTransporterPanel::kItemNames] = SampleItemNames();
+    const tSystemDescriptor whole = WholeSystem(kKindTransporters, 2 * tIndividualShipSystem::kHealthPerBox);
+    const auto transporters = [&whole](nPanelKit::tPanelSet& set) {
+        auto* made = set.Add(new tTransporterSystem(&set, nullptr, &whole, 1));
+        made->SetKind(kKindTransporters);
+        set.fTransporters = made;
+        return made;
+    };
+    tTransporterSystem* own = transporters(fSet);
+    for (const int32_t item : {0, 5, 9})
+        own->SetItemCount(item, 1);
+    constexpr int32_t kTarget = 40;
+    tEntityShip* target = fWorld.AddShip(kTarget, {10, 0, 0});
+    tShipSystems* targetsOwn = tEntityShipTestAccess::Systems(*target);
+    nPanelKit::tPanelSet targetSet{fSetServices};
+    tEntityShipTestAccess::Systems(*target) = &targetSet;
+    tTransporterSystem* theirs = transporters(targetSet);
+    for (const int32_t item : {1, 3, 4})
+        theirs->SetItemCount(item, 2);
+    fShip->SetTargetID(kTarget);
+    fSetServices.fPlayerShipID = kShip;
+    fServices.fRealControls = true;
+    TakePanelOwner(tString("A6_TRANSPORTER"));
+    // The panel shows the pictures' scene once and conceals it; the stage does so here.
+    ASSERT_TRUE(UIShowScene(tString(tTransporterPanel::kObjectsScene), nullptr));
+    UIConcealScene(tString(tTransporterPanel::kObjectsScene));
+    ShowArea6PanelOfKind(kKindTransporters);
+    ASSERT_NE(CurrentArea6Panel(), nullptr);
+    ASSERT_TRUE(UIRevealScene(tString("A6_TRANSPORTER")));
+    auto* objects = dynamic_cast<tVQXRadio*>(
+        FindTemplateControl(tString("A6_TRANSPORTER"), tString(tTransporterPanel::kObjectsRadio)));
+    ASSERT_NE(objects, nullptr);
+    Draw();
+    std::vector<uint16_t> colours;
+    for (int32_t item = 0; item < tTransporterSystem::kItemKinds; ++item) {
+        char sprite[16];
+        std::snprintf(sprite, sizeof sprite, "Item_%02d", item);
+        colours.push_back(SpriteColour(sprite));
+    }
+    // The buttons' items (-1 none): the out row's 0, 5, 9, the in row's 1 and 4.
+    const std::vector<std::pair<std::string, int32_t>> buttons = {
+        {"TransOut1", 0}, {"TransOut2", 5}, {"TransOut3", 9}, {"TransOut4", -1}, {"TransOut8", -1},
+        {"TransIn1", 1},  {"TransIn2", 4},  {"TransIn3", -1}, {"TransIn4", -1}};
+    for (const auto& [name, item] : buttons) {
+        tObjBase* button = objects->FindButton(tString(name.c_str()));
+        ASSERT_NE(button, nullptr) << name;
+        const uint16_t middle = Middle(fSurface, *button);
+        for (int32_t other = 0; other < tTransporterSystem::kItemKinds; ++other)
+            EXPECT_EQ(middle == colours[static_cast<size_t>(other)], other == item) << name << ": item " << other;
+    }
+    DeleteArea6Panel();
+    UIHideScene(tString(tTransporterPanel::kObjectsScene));
+    fShip->SetTargetID(-1);
+    tEntityShipTestAccess::Systems(*target) = targetsOwn;
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
 

@@ -73,6 +73,9 @@ bool tKitServices::mGetHoverEntity(int32_t id, tVector3& position)
 
 tString tKitServices::mLookupUIString(const char* tag, int32_t index)
 {
+    if (const auto found = fUIStrings.find(tag);
+        found != fUIStrings.end() && index >= 0 && static_cast<size_t>(index) < found->second.size())
+        return found->second[static_cast<size_t>(index)];
     return tString((std::string(tag) + "#" + std::to_string(index)).c_str());
 }
 

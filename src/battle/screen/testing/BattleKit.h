@@ -359,6 +359,8 @@ public:
     // The template controls' values as set, by "<scene>.<control>" (missing: -1).
     std::map<std::string, int32_t> fTemplateValues;
     std::map<std::string, std::string> fNamedStrings;
+    // The texts a tag's alternatives give; a tag not here answers "tag#index".
+    std::map<std::string, std::vector<tString>> fUIStrings;
     std::vector<int32_t> fHudLevels;
     // The entities that carry editor parameters.
     std::map<int32_t, std::array<int32_t, 6>> fEntityParams;
