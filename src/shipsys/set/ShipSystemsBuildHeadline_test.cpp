@@ -418,6 +418,26 @@ TEST_F(SampleCruiser, TheSetHandsItemsToTheHoldAndTheRotationToTheTractor)
     EXPECT_EQ(peer.fSet.GetTractorMode(), 2) << "a byte outside 0..2 is ignored";
 }
 
+// A class's turn chance starts at its bonus turns' share plus its breakdown rating's base:
+// a sure turn at most, so the helm panel's figure stays a percentage (erratic maneuvers
+// take a sixth off it).
+TEST_F(SampleCruiser, EverySampleClasssHelmStartsWithATurnChanceOfAtMostASureOne)
+{
+    ASSERT_GE(ShipSpecManager().GetSpecCount(), 10);
+    for (int32_t n = 0; n < ShipSpecManager().GetSpecCount(); ++n) {
+        const tShipSpecs* spec = ShipSpecManager().GetSpecByIndex(n);
+        ASSERT_NE(spec, nullptr) << n;
+        tPeer peer(*spec, true);
+        const tHelmOfficerSystem* helm = peer.fSet.GetHelmOfficer();
+        ASSERT_NE(helm, nullptr) << spec->fClassName;
+        EXPECT_GE(helm->GetSuccessChance(), 0.0f) << spec->fClassName;
+        EXPECT_LE(helm->GetSuccessChance(), 1.0f) << spec->fClassName;
+    }
+    // The cruiser's turn is a near-sure one.
+    tPeer cruiser(fSpec, true);
+    EXPECT_NEAR(cruiser.fSet.GetHelmOfficer()->GetSuccessChance(), 1.0f, 0.001f);
+}
+
 }  // namespace
 
 }  // namespace nShipSystemsBuildHeadlineTest
