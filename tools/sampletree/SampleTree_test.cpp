@@ -435,7 +435,7 @@ TEST(SampleTreeFiles, EveryHeadUpLineTheBattleShowsHasATextForEachVariantItAsksF
         {"HUDText", 12},       {"ShipType", 2},    {"AsteroidName", 2},   {"HullName", 42},      {"Destroyed", 1},
         {"DustCldWarning", 1}, {"Hullwarning", 1}, {"ErraticSeeking", 1}, {"QRBWarning", 1},     {"ShipCaught", 1},
         {"CaptureWarning", 2}, {"NoLockOn", 1},    {"WeaselWarning", 5},  {"ShuttleWarning", 4}, {"TransWarn", 6},
-        {"TractorWarn", 1},    {"MineStatus", 3},  {"HnRDestroy", 1},
+        {"TractorWarn", 1},    {"MineStatus", 3},  {"HnRDestroy", 1},     {"Powerup", 9},        {"WeaponName", 41},
     };
     for (const auto& [key, variants] : keys) {
         ASSERT_GE(strings.mGetVariantCount(key), variants) << key;

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
+#include "Vantor/Base/StrMgr/FormatStr.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "common/DataStore/FieldStream.h"
 #include "engine/sound/RandomSequence.h"
@@ -37,6 +39,7 @@
 #include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/ArmorSystem.h"
 #include "shipsys/systems/BarracksSystem.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
@@ -402,6 +405,24 @@ TEST_F(SampleCruiser, TheSampleTableHoldsTheMineAndRaidMessages)
 {
     EXPECT_EQ(tStrManagerPart::Instance()->mGetVariantCount("MineStatus"), 3);
     EXPECT_EQ(tStrManagerPart::Instance()->mGetVariantCount("HnRDestroy"), 1);
+}
+
+// The power-up's weapon report and the weapon summary name a weapon by its kind.
+TEST_F(SampleCruiser, TheSampleTableNamesEachWeaponKindInThePowerUpAndTheSummary)
+{
+    const std::pair<int32_t, const char*> kinds[] = {
+        {kKindQlot, "Quellon Tube"},  {kKindFus, "Fusion Cannon"},   {kKindPlaR, "Plasma R"},
+        {kKindQv1, "Lumenar Bank 1"}, {kKindADD30, "Anti-Drone 30"},
+    };
+    for (const auto& [kind, name] : kinds) {
+        tFormatStr format;
+        format.mAddIntTag("Weapon", kind);
+        tString line;
+        format.mFormatVariant(line, "Powerup", 6);
+        EXPECT_EQ(std::string(line.mGetChars()), std::string(name) + " on line") << kind;
+        format.mFormatVariant(line, "Powerup", 8);
+        EXPECT_EQ(std::string(line.mGetChars()), name) << kind;
+    }
 }
 
 // The ship's handlers reach the cruiser's transporter hold and tractor through the set.
