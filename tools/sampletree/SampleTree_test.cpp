@@ -424,6 +424,32 @@ TEST(SampleTreeFiles, TheStringTableHasTheFrontEndsTexts)
     EXPECT_TRUE(strings.mIsVariant("HUDText", 11));
 }
 
+// The battle's head-up lines by key, with the number of variants the battle screen, its
+// markers and the ship systems ask for: a key or variant missing shows "???".
+TEST(SampleTreeFiles, EveryHeadUpLineTheBattleShowsHasATextForEachVariantItAsksFor)
+{
+    SetCRTFileRootForTesting(kTree);
+    tStrMgrCore strings;
+    ASSERT_TRUE(strings.mLoadFile("assets/strings/strings.txt", false));
+    const std::pair<const char*, int32_t> keys[] = {
+        {"SelfDestruct", 1},   {"CanDestruct", 1}, {"ProgDestruct", 1},   {"CameraLock", 2},     {"CloseSession", 1},
+        {"TargetRange", 1},    {"NoFireCloak", 1}, {"GeneralFail", 1},    {"JoinStatus", 6},     {"ModemStatus", 6},
+        {"HUDText", 12},       {"ShipType", 2},    {"AsteroidName", 2},   {"HullName", 42},      {"Destroyed", 1},
+        {"DustCldWarning", 1}, {"Hullwarning", 1}, {"ErraticSeeking", 1}, {"QRBWarning", 1},     {"ShipCaught", 1},
+        {"CaptureWarning", 2}, {"NoLockOn", 1},    {"WeaselWarning", 5},  {"ShuttleWarning", 4}, {"TransWarn", 6},
+        {"TractorWarn", 1},    {"MineStatus", 3},  {"HnRDestroy", 1},     {"Powerup", 9},        {"WeaponName", 41},
+    };
+    for (const auto& [key, variants] : keys) {
+        ASSERT_GE(strings.mGetVariantCount(key), variants) << key;
+        for (int32_t n = 0; n < variants; ++n) {
+            const std::string text = nCastc::Narrow(strings.mGetVariant(key, n));
+            EXPECT_FALSE(text.empty() || text == "???") << key << " " << n;
+        }
+    }
+    // The countdown's line reads on from its text.
+    EXPECT_EQ(nCastc::Narrow(strings.mGetString("ProgDestruct")) + ":5", "Self-destruct in:5");
+}
+
 TEST(SampleTreeFiles, TheStringTableNamesThreeOfficersOfEachTitleForTheSampleClassesRaces)
 {
     SetCRTFileRootForTesting(kTree);

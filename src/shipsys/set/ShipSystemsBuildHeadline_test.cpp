@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
+#include "Vantor/Base/StrMgr/FormatStr.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "common/DataStore/FieldStream.h"
 #include "engine/sound/RandomSequence.h"
@@ -37,6 +39,7 @@
 #include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/ArmorSystem.h"
 #include "shipsys/systems/BarracksSystem.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
@@ -404,6 +407,24 @@ TEST_F(SampleCruiser, TheSampleTableHoldsTheMineAndRaidMessages)
     EXPECT_EQ(tStrManagerPart::Instance()->mGetVariantCount("HnRDestroy"), 1);
 }
 
+// The power-up's weapon report and the weapon summary name a weapon by its kind.
+TEST_F(SampleCruiser, TheSampleTableNamesEachWeaponKindInThePowerUpAndTheSummary)
+{
+    const std::pair<int32_t, const char*> kinds[] = {
+        {kKindQlot, "Quellon Tube"},  {kKindFus, "Fusion Cannon"},   {kKindPlaR, "Plasma R"},
+        {kKindQv1, "Lumenar Bank 1"}, {kKindADD30, "Anti-Drone 30"},
+    };
+    for (const auto& [kind, name] : kinds) {
+        tFormatStr format;
+        format.mAddIntTag("Weapon", kind);
+        tString line;
+        format.mFormatVariant(line, "Powerup", 6);
+        EXPECT_EQ(std::string(line.mGetChars()), std::string(name) + " on line") << kind;
+        format.mFormatVariant(line, "Powerup", 8);
+        EXPECT_EQ(std::string(line.mGetChars()), name) << kind;
+    }
+}
+
 // The ship's handlers reach the cruiser's transporter hold and tractor through the set.
 TEST_F(SampleCruiser, TheSetHandsItemsToTheHoldAndTheRotationToTheTractor)
 {
@@ -416,6 +437,26 @@ TEST_F(SampleCruiser, TheSetHandsItemsToTheHoldAndTheRotationToTheTractor)
     EXPECT_EQ(peer.fSet.GetTractorMode(), 2);
     peer.fSet.SetTractorRotation(7);
     EXPECT_EQ(peer.fSet.GetTractorMode(), 2) << "a byte outside 0..2 is ignored";
+}
+
+// A class's turn chance starts at its bonus turns' share plus its breakdown rating's base:
+// a sure turn at most, so the helm panel's figure stays a percentage (erratic maneuvers
+// take a sixth off it).
+TEST_F(SampleCruiser, EverySampleClasssHelmStartsWithATurnChanceOfAtMostASureOne)
+{
+    ASSERT_GE(ShipSpecManager().GetSpecCount(), 10);
+    for (int32_t n = 0; n < ShipSpecManager().GetSpecCount(); ++n) {
+        const tShipSpecs* spec = ShipSpecManager().GetSpecByIndex(n);
+        ASSERT_NE(spec, nullptr) << n;
+        tPeer peer(*spec, true);
+        const tHelmOfficerSystem* helm = peer.fSet.GetHelmOfficer();
+        ASSERT_NE(helm, nullptr) << spec->fClassName;
+        EXPECT_GE(helm->GetSuccessChance(), 0.0f) << spec->fClassName;
+        EXPECT_LE(helm->GetSuccessChance(), 1.0f) << spec->fClassName;
+    }
+    // The cruiser's turn is a near-sure one.
+    tPeer cruiser(fSpec, true);
+    EXPECT_NEAR(cruiser.fSet.GetHelmOfficer()->GetSuccessChance(), 1.0f, 0.001f);
 }
 
 }  // namespace
