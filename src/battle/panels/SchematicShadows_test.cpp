@@ -315,7 +315,7 @@ TEST_F(SchematicShadowTest, TheSummaryNamesTheWeaponTypesByTheSampleTreesTable)
     tRecordingList list;
     WriteWeaponSummary(*fShip, list);
     ASSERT_EQ(list.fLines.size(), 5u);
-    EXPECT_EQ(list.fLines[3].fText.find("1X Disruptor I "), 0u) << list.fLines[3].fText;
+    EXPECT_EQ(list.fLines[3].fText.find("1X Disruptor 1 "), 0u) << list.fLines[3].fText;
     EXPECT_EQ(list.fLines[4].fText.find("1X Lumenar 1 "), 0u) << list.fLines[4].fText;
     for (int32_t type = 0; type <= 40; ++type) {
         tString name;

@@ -412,7 +412,7 @@ TEST_F(SampleCruiser, TheSampleTableNamesEachWeaponKindInThePowerUpAndTheSummary
 {
     const std::pair<int32_t, const char*> kinds[] = {
         {kKindQlot, "Quellon Tube"},  {kKindFus, "Fusion Cannon"},   {kKindPlaR, "Plasma R"},
-        {kKindQv1, "Lumenar Bank 1"}, {kKindADD30, "Anti-Drone 30"},
+        {kKindQv1, "Lumenar 1"}, {kKindADD30, "Anti-Drone 30"},
     };
     for (const auto& [kind, name] : kinds) {
         tFormatStr format;
