@@ -27,7 +27,7 @@
 
 struct tSystemFiling;
 
-class tShipSystemsFighter : public tShipSystems {
+class tShipSystemsFighter final : public tShipSystems {
 public:
     // The table entries the set reads.
     static constexpr int32_t kSensorGroupIndex = 5;
