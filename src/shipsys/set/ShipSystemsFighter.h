@@ -276,6 +276,10 @@ private:
     float fMaxLumenarCapacity = 0.0f;
     tIndividualShipSystemList fList;
     tIndividualShipSystem* fTable[kSystemTableSize] = {};
+    // The excess damage system last filed at its index (null for another kind): while the
+    // entry is still that one, a lost fighter needs no look at its class. Systems live as
+    // long as the set.
+    tExcessDamageSystem* fFiledExcess = nullptr;
     tEntityShip* fShip = nullptr;
     tMinMaxFloat fSharedPower;
     tValue<float> fEnginePower{0.0f};

@@ -53,6 +53,8 @@ tIndividualShipSystem* tShipSystemsFighter::CreateSystems(tSystemKind kind, int3
     if (system == nullptr)
         return nullptr;
     FileSystem(Filing(), index, system);
+    if (index == kExcessDamageIndex)
+        fFiledExcess = ::EntryAs<tExcessDamageSystem>(system);
     if (kind == kKindExcessDamage) {
         fFightersAlive = system->GetBoxesBegun();
         fHealth.mSetValue(kMadeHealth);
@@ -159,7 +161,8 @@ bool tShipSystemsFighter::TakeVolley(int16_t, int32_t amount, uint16_t seed, int
 void tShipSystemsFighter::LoseFighters(int32_t count)
 {
     // The entry read here, not through ExcessDamage(): every lost fighter passes this way.
-    tExcessDamageSystem* excess = ::EntryAs<tExcessDamageSystem>(fTable[kExcessDamageIndex]);
+    tIndividualShipSystem* entry = fTable[kExcessDamageIndex];
+    tExcessDamageSystem* excess = entry == fFiledExcess ? fFiledExcess : ::EntryAs<tExcessDamageSystem>(entry);
     if (excess == nullptr || count < 1)
         return;
     // Past the boxes left the result is the same: none.
