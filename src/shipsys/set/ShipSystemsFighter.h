@@ -267,6 +267,9 @@ private:
     // The power for speed out of power: ramps it and, on the driving machine, asks for a
     // lower speed when power cannot pay for the desired one.
     float AllocateSpeed(float power);
+    // LoseFighters' work, and the mounts the fighters alive no longer man.
+    void LoseFightersNow(int32_t count);
+    void LoseMounts(tExcessDamageSystem& excess);
 
     int32_t fDamageHistory[3] = {};
     int32_t fHistoryVolleyNumber = 0;

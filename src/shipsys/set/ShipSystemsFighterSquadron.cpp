@@ -154,11 +154,13 @@ bool tShipSystemsFighter::TakeVolley(int16_t, int32_t amount, uint16_t seed, int
         ++lost;
     }
     if (lost > 0)
-        LoseFighters(lost);
+        LoseFightersNow(lost);
     return false;
 }
 
-void tShipSystemsFighter::LoseFighters(int32_t count)
+// The lost fighters' boxes, inline in the volley that loses them; the mounts their loss
+// leaves unmanned out of line.
+[[gnu::always_inline]] inline void tShipSystemsFighter::LoseFightersNow(int32_t count)
 {
     // The entry read here, not through ExcessDamage(): every lost fighter passes this way.
     tIndividualShipSystem* entry = fTable[kExcessDamageIndex];
@@ -170,8 +172,12 @@ void tShipSystemsFighter::LoseFighters(int32_t count)
     excess->DamageHalfBoxes(2 * count);
     fFightersAlive = excess->GetBoxesBegun();
     // While enough fighters fly to man every mount, no mount is lost.
-    if (fFightersAlive >= kWeaponTableSize / kMountsPerFighter)
-        return;
+    if (fFightersAlive < kWeaponTableSize / kMountsPerFighter)
+        LoseMounts(*excess);
+}
+
+void tShipSystemsFighter::LoseMounts(tExcessDamageSystem& excess)
+{
     const int32_t firstLost = kFirstWeaponIndex + kMountsPerFighter * fFightersAlive;
     if (tWeaponMaker* maker = GetWeaponMaker()) {
         for (int32_t index = firstLost; index <= kLastWeaponIndex; ++index) {
@@ -180,7 +186,12 @@ void tShipSystemsFighter::LoseFighters(int32_t count)
         }
     }
     if (fFightersAlive == 0)
-        excess->SetHealthAndMaximum(0);
+        excess.SetHealthAndMaximum(0);
+}
+
+void tShipSystemsFighter::LoseFighters(int32_t count)
+{
+    LoseFightersNow(count);
 }
 
 void tShipSystemsFighter::RollDamageHistory()
