@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "battle/panels/PanelShip.h"
@@ -85,6 +86,50 @@ int32_t LevelOfObserver(float distance, float scanLevel, int32_t rank)
     return std::clamp(level, 0, kNothingKnown);
 }
 
+// The least factor an officer puts on the distance (a full scan at the highest rank), a
+// little below it.
+constexpr float kLeastOfficerFactor = 0.69f;
+// Radii beyond this are not trusted to the bound below.
+constexpr float kLargestBoundRadius = 1.0e6f;
+
+// By plain level (before the rank's shift): the surface distance from which an observer
+// sees no better, without an officer and with one.
+constexpr auto kNearestAbove = [](float factor) {
+    std::array<float, kThresholds.size()> nearest{};
+    for (size_t i = 0; i < kThresholds.size(); ++i)
+        nearest[i] = static_cast<float>(kThresholds[i] + 1) / factor;
+    return nearest;
+};
+constexpr std::array<float, kThresholds.size()> kNearestPlain = kNearestAbove(1.0f);
+constexpr std::array<float, kThresholds.size()> kNearestWithOfficer = kNearestAbove(kLeastOfficerFactor);
+
+// The ship an observer looks at: its centre and radius.
+struct tSeenShip {
+    tVector3 fCentre;
+    float fRadius;
+};
+
+// Whether the observer surely sees no more than level, told from the squared distance of
+// the centres alone: true only when its surface distance is at least the nearest at
+// which its officer's rank (0: none) could still give a lower level. False tells nothing.
+bool SeesNoMoreThan(const tEntity& observer, const tSeenShip& ship, int32_t level, int32_t rank)
+{
+    // A lower level needs the plain level at most this.
+    const int32_t plain = level - (rank > 0 ? RankShift(rank) : 0) - 1;
+    if (plain >= kNothingKnown)
+        return false;
+    if (plain < 0)
+        return true;
+    const float radius = observer.GetRadius();
+    if (!(radius >= 0.0f && radius <= kLargestBoundRadius))
+        return false;
+    const float reach =
+        (rank > 0 ? kNearestWithOfficer : kNearestPlain)[static_cast<size_t>(plain)] + radius + ship.fRadius;
+    const tVector3 apart = observer.GetPosition() - ship.fCentre;
+    // The margin covers the rounding of the root and the two subtractions.
+    return apart.fX * apart.fX + apart.fY * apart.fY + apart.fZ * apart.fZ >= reach * reach * 1.0001f;
+}
+
 }  // namespace
 }  // namespace nSchematicShadowTarget
 
@@ -123,6 +168,11 @@ int32_t GetShipInformationLevel(const tEntityShip* ship)
     // The own team and those whose relation to it is 2 or 3 observe; each team's relation
     // is asked when one of its ships is first met (0 not asked yet, 1 observes, 2 not).
     std::array<int8_t, kTeams> observing{};
+    // A ship of an untrusted radius is measured from every observer.
+    const float radius = ship->GetRadius();
+    const tSeenShip seen{ship->GetPosition(), radius >= 0.0f && radius <= kLargestBoundRadius
+                                                  ? radius
+                                                  : std::numeric_limits<float>::quiet_NaN()};
     const auto observes = [&](int32_t team) {
         int8_t& known = observing[static_cast<size_t>(team)];
         if (known == 0) {
@@ -132,8 +182,8 @@ int32_t GetShipInformationLevel(const tEntityShip* ship)
         return known == 1;
     };
     // Each observer starts from the same level, so the best of them does not depend on
-    // their order; only one that would know more than the best so far needs its line of
-    // sight walked.
+    // their order; only one that would know more than the best so far needs its distance
+    // and its line of sight.
     for (tEntity* entity = entities.FirstEntity(); entity != nullptr && level > 0; entity = entity->fNextEntity) {
         tEntityShip* observer = entity->AsShipObject();
         const int32_t team = observer != nullptr ? observer->GetTeam() : -1;
@@ -141,11 +191,13 @@ int32_t GetShipInformationLevel(const tEntityShip* ship)
             continue;
         tShipSystems* set = observer->GetSystems();
         const tScienceOfficerSystem* science = set != nullptr ? set->GetScienceOfficer() : nullptr;
-        const int32_t seen =
-            LevelOfObserver(entities.SurfaceDistance(observer, ship), science != nullptr ? ScanLevelOf(*science) : 0.0f,
-                            science != nullptr ? science->GetOfficerRank() : 0);
-        if (seen < level && entities.Grid().HasLineOfSightByID(observer->fID, ship->fID, false))
-            level = seen;
+        const int32_t rank = science != nullptr ? science->GetOfficerRank() : 0;
+        if (SeesNoMoreThan(*observer, seen, level, rank))
+            continue;
+        const int32_t observed = LevelOfObserver(entities.SurfaceDistance(observer, ship),
+                                                 science != nullptr ? ScanLevelOf(*science) : 0.0f, rank);
+        if (observed < level && entities.Grid().HasLineOfSightByID(observer->fID, ship->fID, false))
+            level = observed;
     }
     return std::min(level, ceiling);
 }

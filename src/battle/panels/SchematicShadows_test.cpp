@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "entity/core/EntityMgr.h"
 #include "fx/hud/HUDText.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "shipsys/officers/ScienceOfficerSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
 #include "shipsys/testing/ShieldTestSupport.h"
@@ -40,6 +42,13 @@ public:
         for (int32_t stage = 0; stage < 4; ++stage)
             ElementCharge(stage + 1) = charges[static_cast<size_t>(stage)];
     }
+};
+
+// A science officer whose charge the test sets.
+class tScanningScience : public tScienceOfficerSystem {
+public:
+    explicit tScanningScience(tShipSystems* owner) : tScienceOfficerSystem(owner, nullptr, nullptr, 0) {}
+    void Charge(float charge) { fCharge = charge; }
 };
 
 // The lines a text list was given, with their colours.
@@ -367,6 +376,51 @@ TEST_F(SchematicShadowTest, TheInformationLevelIsTheBestOfTheOwnSidesObservers)
     tState_Namespace_Tactical::tState_Tactical::SetObserver(false);
     fServices.fFilmState = 1;
     EXPECT_EQ(GetShipInformationLevel(enemy), 0);
+}
+
+TEST_F(SchematicShadowTest, TheInformationLevelIsTheBestObserversLevelOnEitherSideOfEveryThreshold)
+{
+    // The own ship with an officer of each rank (0: none), at a full scan and at none,
+    // looks at the enemy from just inside and just outside each threshold, scaled by the
+    // officer's factor; a second own ship, met first, knows 1, 7, 11 or nothing already.
+    auto* science = fSet.Add(new tScanningScience(&fSet));
+    tEntityShip* enemy = Enemy({0, 0, 500});
+    tEntityShip* other = fWorld.AddShip(kEnemy + 1, {5000, 0, 500});
+    other->SetTeam(0, 0);
+    const std::array<float, 13> thresholds = {0, 40, 60, 80, 100, 120, 140, 160, 200, 300, 400, 500, 1000};
+    const std::array<float, 5> offsets = {-1.0f, -0.002f, 0.0f, 0.002f, 1.0f};
+    const std::array<float, 4> others = {35.0f, 150.0f, 450.0f, 5000.0f};
+    // What a full scan takes off the distance by rank: where the samples go.
+    const std::array<float, 6> rankFactors = {0.0f, 0.22f, 0.26f, 0.26f, 0.28f, 0.3f};
+    int32_t checked = 0;
+    for (int32_t rank = 0; rank <= 5; ++rank) {
+        fSet.fScience = rank > 0 ? science : nullptr;
+        science->SetOfficerRank(rank);
+        for (const float scan : {0.0f, 1.0f}) {
+            if (rank == 0 && scan > 0.0f)
+                continue;
+            science->Charge(3.0f * scan);
+            const float factor = 1.0f - scan * rankFactors[static_cast<size_t>(rank)];
+            for (const float threshold : thresholds) {
+                for (const float offset : offsets) {
+                    const float distance = std::max(0.0f, threshold / factor + offset);
+                    enemy->SetPosition({0, 0, distance + fShip->GetRadius() + enemy->GetRadius()});
+                    const float own = fWorld.fManager.SurfaceDistance(fShip, enemy);
+                    for (const float apart : others) {
+                        const tVector3 at = enemy->GetPosition();
+                        other->SetPosition({at.fX + apart + other->GetRadius() + enemy->GetRadius(), at.fY, at.fZ});
+                        const int32_t best =
+                            std::min(ObserverLevel(fWorld.fManager.SurfaceDistance(other, enemy), 0.0f, 0),
+                                     ObserverLevel(own, scan, rank));
+                        EXPECT_EQ(GetShipInformationLevel(enemy), best)
+                            << "rank " << rank << " scan " << scan << " at " << own << " other " << apart;
+                        ++checked;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked, 11 * 13 * 5 * 4);
 }
 
 TEST_F(SchematicShadowTest, TheTargetShadowFollowsThePlayersTargetAndItsLevelsTrend)

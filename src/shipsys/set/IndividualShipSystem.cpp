@@ -14,11 +14,6 @@ int32_t gSystemIDCounter = 0;
 // Engine time between two runs of a throttled update, in microseconds.
 constexpr double kThrottleMicroseconds = 100000.0;
 
-int32_t Clamped(int64_t value, int32_t maximum)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::max(maximum, 0)));
-}
-
 }  // namespace
 
 int32_t GetSystemIDCounter()
@@ -132,7 +127,7 @@ void StreamStateFields(tFieldStream& stream, uint32_t mode, int32_t& health, int
 {
     StreamFieldI32(health, stream, mode, "fCurrentHealth");
     if ((mode & tFieldStream::kWrite) == 0)
-        health = Clamped(health, maximum);
+        health = tIndividualShipSystem::ClampedHealth(health, maximum);
     StreamFieldFloat(rate, stream, mode, "fPowerConsumptionRate");
     StreamFieldFloat(capacity, stream, mode, "fMaxCharge");
     StreamFieldFloat(charge, stream, mode, "fCharge");
@@ -197,7 +192,7 @@ uint32_t tIndividualShipSystem::Stream(tFieldStream& stream, uint32_t flags, uin
             flags = StreamHeader(stream, flags, mode);
             StreamFieldI32(fCurrentHealth, stream, mode, "fCurrentHealth");
             if ((mode & tFieldStream::kWrite) == 0)
-                fCurrentHealth = Clamped(fCurrentHealth, fMaxHealth);
+                fCurrentHealth = ClampedHealth(fCurrentHealth, fMaxHealth);
         }
     } else if ((flags & kStreamState) != 0) {
         fChanged = false;
@@ -399,22 +394,12 @@ bool tIndividualShipSystem::IsGroup() const
 
 void tIndividualShipSystem::AddHealth(int32_t amount)
 {
-    const int32_t health = Clamped(static_cast<int64_t>(fCurrentHealth) + amount, fMaxHealth);
+    const int32_t health = ClampedHealth(static_cast<int64_t>(fCurrentHealth) + amount, fMaxHealth);
     const int32_t change = health - fCurrentHealth;
     fCurrentHealth = health;
     MarkChangedBelow();
     if (fParent != nullptr)
         fParent->AddHealth(change);
-}
-
-void tIndividualShipSystem::RemoveHealth(int32_t amount)
-{
-    const int32_t health = Clamped(static_cast<int64_t>(fCurrentHealth) - amount, fMaxHealth);
-    const int32_t removed = fCurrentHealth - health;
-    fCurrentHealth = health;
-    MarkChangedBelow();
-    if (fParent != nullptr)
-        fParent->RemoveHealth(removed);
 }
 
 void tIndividualShipSystem::AddMaxHealth(int32_t amount)
@@ -457,14 +442,6 @@ void tIndividualShipSystem::RepairHalfBox()
         return;
     MarkChanged();
     AddHealth(kHealthPerHalfBox);
-}
-
-void tIndividualShipSystem::DamageHalfBoxes(int32_t count)
-{
-    if (fSubSystems != nullptr)
-        return;
-    MarkChanged();
-    RemoveHealth(static_cast<int32_t>(std::clamp<int64_t>(int64_t{count} * kHealthPerHalfBox, INT32_MIN, INT32_MAX)));
 }
 
 void tIndividualShipSystem::RepairHalfBoxes(int32_t count)

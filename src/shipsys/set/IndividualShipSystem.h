@@ -6,6 +6,7 @@
 //
 // Health and maximum of a group are the sums of its members' as long as the members
 // change only through the health operations, which pass every change up the tree.
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -160,6 +161,11 @@ public:
     int32_t GetStoredKind() const { return fKind; }
     // Whole boxes of the maximum health (no system counts them otherwise).
     int32_t GetMaxBoxes() const { return fMaxHealth / kHealthPerBox; }
+    // A health within 0 and the maximum (none below 0).
+    static int32_t ClampedHealth(int64_t value, int32_t maximum)
+    {
+        return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::max(maximum, 0)));
+    }
     // Marks the system and every group above it as changed.
     void MarkChanged()
     {
@@ -232,6 +238,26 @@ protected:
     // by that list's group chains.
     tIndividualShipSystem* fNextInPowerGroup = nullptr;
 };
+
+// Every hit passes through these two: inline, so that a caller that knows the class
+// runs them without a call.
+inline void tIndividualShipSystem::RemoveHealth(int32_t amount)
+{
+    const int32_t health = ClampedHealth(static_cast<int64_t>(fCurrentHealth) - amount, fMaxHealth);
+    const int32_t removed = fCurrentHealth - health;
+    fCurrentHealth = health;
+    MarkChangedBelow();
+    if (fParent != nullptr)
+        fParent->RemoveHealth(removed);
+}
+
+inline void tIndividualShipSystem::DamageHalfBoxes(int32_t count)
+{
+    if (fSubSystems != nullptr)
+        return;
+    MarkChanged();
+    RemoveHealth(static_cast<int32_t>(std::clamp<int64_t>(int64_t{count} * kHealthPerHalfBox, INT32_MIN, INT32_MAX)));
+}
 
 // Counts the power group changes of every system in the process: a list's group chains
 // are valid while it stands where it stood when they were built. The passes read it after

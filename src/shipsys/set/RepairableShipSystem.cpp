@@ -73,12 +73,6 @@ void tRepairableShipSystem::RepairHalfBox()
     tIndividualShipSystem::RepairHalfBox();
 }
 
-void tRepairableShipSystem::DamageHalfBoxes(int32_t count)
-{
-    StartDamageFlicker();
-    tIndividualShipSystem::DamageHalfBoxes(count);
-}
-
 void tRepairableShipSystem::RepairHalfBoxes(int32_t count)
 {
     tIndividualShipSystem::RepairHalfBoxes(count);
@@ -107,12 +101,6 @@ int32_t tRepairableShipSystem::GetRepairNeed(uint32_t id)
 float tRepairableShipSystem::GetRepairCostFactor() const
 {
     return fRepairCostFactor;
-}
-
-void tRepairableShipSystem::StartDamageFlicker()
-{
-    fRepairMode |= kDamageFlicker;
-    fDamageFlickerTime = kFlickerTurns;
 }
 
 void tRepairableShipSystem::ChooseSubSystemToRepair()

@@ -33,7 +33,11 @@ public:
     void Update(float step) override;
     void DamageHalfBox() override;
     void RepairHalfBox() override;
-    void DamageHalfBoxes(int32_t count) override;
+    void DamageHalfBoxes(int32_t count) override
+    {
+        StartDamageFlicker();
+        tIndividualShipSystem::DamageHalfBoxes(count);
+    }
     void RepairHalfBoxes(int32_t count) override;
 
     // (health + 64) / 128.
@@ -41,7 +45,11 @@ public:
     // Missing boxes × importance, summed over a group; id not 0: that member's need.
     virtual int32_t GetRepairNeed(uint32_t id);
     virtual float GetRepairCostFactor() const;
-    virtual void StartDamageFlicker();
+    virtual void StartDamageFlicker()
+    {
+        fRepairMode |= kDamageFlicker;
+        fDamageFlickerTime = kFlickerTurns;
+    }
     // A group picks a member by the shared sequence, in proportion to its need.
     virtual void ChooseSubSystemToRepair();
     // Spends points on the order; answers what goes back to the caller (at least

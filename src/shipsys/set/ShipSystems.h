@@ -298,8 +298,12 @@ public:
     // empty entry.
     virtual uint8_t DestroyBoxes(int32_t index, uint8_t count) = 0;
     virtual tIndividualShipSystemList* GetSystemList() = 0;
-    // Null unless IsWeaponIndex(index).
-    virtual tBaseWeapon* GetWeapon(int32_t index) = 0;
+    // Null unless IsWeaponIndex(index). Not virtual: every set keeps its weapons in the
+    // one weapon view below, and loops over all mounts ask for each.
+    tBaseWeapon* GetWeapon(int32_t index) const
+    {
+        return IsWeaponIndex(index) ? fWeapons[index - kFirstWeaponIndex] : nullptr;
+    }
     // Null unless IsSystemIndex(index).
     virtual tIndividualShipSystem* GetSystem(int32_t index) = 0;
     virtual void SetPowerLevel(float level) = 0;
@@ -407,6 +411,9 @@ public:
 
 protected:
     tDamageTotals fDamageTotals;
+    // The weapon view: the weapons of the table's entries from kFirstWeaponIndex on, filed
+    // by each set with its entries.
+    tBaseWeapon* fWeapons[kWeaponTableSize] = {};
 
 private:
     tShipServices& fServices;

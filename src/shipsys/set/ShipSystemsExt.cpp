@@ -853,11 +853,6 @@ tIndividualShipSystemList* tShipSystemsExt::GetSystemList()
     return &fList;
 }
 
-tBaseWeapon* tShipSystemsExt::GetWeapon(int32_t index)
-{
-    return IsWeaponIndex(index) ? fWeapons[index - kFirstWeaponIndex] : nullptr;
-}
-
 tIndividualShipSystem* tShipSystemsExt::GetSystem(int32_t index)
 {
     return IsSystemIndex(index) ? fTable[index] : nullptr;

@@ -245,7 +245,6 @@ public:
     bool TakeVolley(int16_t direction, int32_t amount, uint16_t seed, int32_t damageKind, int32_t value) override;
     uint8_t DestroyBoxes(int32_t index, uint8_t count) override;
     tIndividualShipSystemList* GetSystemList() override;
-    tBaseWeapon* GetWeapon(int32_t index) override;
     tIndividualShipSystem* GetSystem(int32_t index) override;
     void SetPowerLevel(float level) override;
     int32_t GetTotalBoxes() override;
@@ -365,8 +364,6 @@ private:
 
     tIndividualShipSystemList fList;
     tIndividualShipSystem* fTable[kSystemTableSize] = {};
-    // The same entries from 49 on, in their weapon view.
-    tBaseWeapon* fWeapons[kWeaponTableSize] = {};
     tEntityShip* fShip = nullptr;
     double fNextHealthBroadcast = 0.0;
     double fNextInternalsBroadcast = 0.0;

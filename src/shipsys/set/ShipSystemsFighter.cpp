@@ -718,11 +718,6 @@ tIndividualShipSystemList* tShipSystemsFighter::GetSystemList()
     return &fList;
 }
 
-tBaseWeapon* tShipSystemsFighter::GetWeapon(int32_t index)
-{
-    return IsWeaponIndex(index) ? fWeapons[index - kFirstWeaponIndex] : nullptr;
-}
-
 tIndividualShipSystem* tShipSystemsFighter::GetSystem(int32_t index)
 {
     return IsSystemIndex(index) ? fTable[index] : nullptr;

@@ -27,7 +27,7 @@
 
 struct tSystemFiling;
 
-class tShipSystemsFighter : public tShipSystems {
+class tShipSystemsFighter final : public tShipSystems {
 public:
     // The table entries the set reads.
     static constexpr int32_t kSensorGroupIndex = 5;
@@ -211,7 +211,6 @@ public:
     bool TakeVolley(int16_t direction, int32_t amount, uint16_t seed, int32_t damageKind, int32_t value) override;
     uint8_t DestroyBoxes(int32_t index, uint8_t count) override;
     tIndividualShipSystemList* GetSystemList() override;
-    tBaseWeapon* GetWeapon(int32_t index) override;
     tIndividualShipSystem* GetSystem(int32_t index) override;
     void SetPowerLevel(float level) override;
     int32_t GetTotalBoxes() override;
@@ -268,6 +267,9 @@ private:
     // The power for speed out of power: ramps it and, on the driving machine, asks for a
     // lower speed when power cannot pay for the desired one.
     float AllocateSpeed(float power);
+    // LoseFighters' work, and the mounts the fighters alive no longer man.
+    void LoseFightersNow(int32_t count);
+    void LoseMounts(tExcessDamageSystem& excess);
 
     int32_t fDamageHistory[3] = {};
     int32_t fHistoryVolleyNumber = 0;
@@ -277,8 +279,10 @@ private:
     float fMaxLumenarCapacity = 0.0f;
     tIndividualShipSystemList fList;
     tIndividualShipSystem* fTable[kSystemTableSize] = {};
-    // The same entries from 49 on, in their weapon view.
-    tBaseWeapon* fWeapons[kWeaponTableSize] = {};
+    // The excess damage system last filed at its index (null for another kind): while the
+    // entry is still that one, a lost fighter needs no look at its class. Systems live as
+    // long as the set.
+    tExcessDamageSystem* fFiledExcess = nullptr;
     tEntityShip* fShip = nullptr;
     tMinMaxFloat fSharedPower;
     tValue<float> fEnginePower{0.0f};

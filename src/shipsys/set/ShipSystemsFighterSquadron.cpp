@@ -53,6 +53,8 @@ tIndividualShipSystem* tShipSystemsFighter::CreateSystems(tSystemKind kind, int3
     if (system == nullptr)
         return nullptr;
     FileSystem(Filing(), index, system);
+    if (index == kExcessDamageIndex)
+        fFiledExcess = ::EntryAs<tExcessDamageSystem>(system);
     if (kind == kKindExcessDamage) {
         fFightersAlive = system->GetBoxesBegun();
         fHealth.mSetValue(kMadeHealth);
@@ -152,14 +154,17 @@ bool tShipSystemsFighter::TakeVolley(int16_t, int32_t amount, uint16_t seed, int
         ++lost;
     }
     if (lost > 0)
-        LoseFighters(lost);
+        LoseFightersNow(lost);
     return false;
 }
 
-void tShipSystemsFighter::LoseFighters(int32_t count)
+// The lost fighters' boxes, inline in the volley that loses them; the mounts their loss
+// leaves unmanned out of line.
+[[gnu::always_inline]] inline void tShipSystemsFighter::LoseFightersNow(int32_t count)
 {
     // The entry read here, not through ExcessDamage(): every lost fighter passes this way.
-    tExcessDamageSystem* excess = ::EntryAs<tExcessDamageSystem>(fTable[kExcessDamageIndex]);
+    tIndividualShipSystem* entry = fTable[kExcessDamageIndex];
+    tExcessDamageSystem* excess = entry == fFiledExcess ? fFiledExcess : ::EntryAs<tExcessDamageSystem>(entry);
     if (excess == nullptr || count < 1)
         return;
     // Past the boxes left the result is the same: none.
@@ -167,8 +172,12 @@ void tShipSystemsFighter::LoseFighters(int32_t count)
     excess->DamageHalfBoxes(2 * count);
     fFightersAlive = excess->GetBoxesBegun();
     // While enough fighters fly to man every mount, no mount is lost.
-    if (fFightersAlive >= kWeaponTableSize / kMountsPerFighter)
-        return;
+    if (fFightersAlive < kWeaponTableSize / kMountsPerFighter)
+        LoseMounts(*excess);
+}
+
+void tShipSystemsFighter::LoseMounts(tExcessDamageSystem& excess)
+{
     const int32_t firstLost = kFirstWeaponIndex + kMountsPerFighter * fFightersAlive;
     if (tWeaponMaker* maker = GetWeaponMaker()) {
         for (int32_t index = firstLost; index <= kLastWeaponIndex; ++index) {
@@ -177,7 +186,12 @@ void tShipSystemsFighter::LoseFighters(int32_t count)
         }
     }
     if (fFightersAlive == 0)
-        excess->SetHealthAndMaximum(0);
+        excess.SetHealthAndMaximum(0);
+}
+
+void tShipSystemsFighter::LoseFighters(int32_t count)
+{
+    LoseFightersNow(count);
 }
 
 void tShipSystemsFighter::RollDamageHistory()

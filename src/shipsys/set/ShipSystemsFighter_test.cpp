@@ -199,6 +199,33 @@ TEST_F(FighterSet, TheExcessDamageSystemCountsTheFightersAndFillsTheHealth)
     EXPECT_FLOAT_EQ(fSet.HealthValue()->Get(), 31.0f);
 }
 
+TEST_F(FighterSet, OnlyAnExcessDamageSystemAtItsIndexTakesTheLostFighters)
+{
+    const tSystemDescriptor excess = WholeSystem(kKindExcessDamage, 5 * tIndividualShipSystem::kHealthPerBox);
+    tIndividualShipSystem* first =
+        fSet.CreateSystems(kKindExcessDamage, tShipSystemsFighter::kExcessDamageIndex, &excess, 1);
+    ASSERT_NE(first, nullptr);
+    fSet.SetFighterHitPoints(10);
+    fSet.TakeVolley(0, 10, 1, 0, 0);
+    EXPECT_EQ(fSet.GetSquadronCount(), 4);
+    EXPECT_EQ(first->GetHealth(), 4 * tIndividualShipSystem::kHealthPerBox);
+    // Armor filed over the entry takes nothing a lost fighter costs.
+    const tSystemDescriptor armor = WholeSystem(kKindArmor, 3 * tIndividualShipSystem::kHealthPerBox);
+    tIndividualShipSystem* plate = fSet.CreateSystems(kKindArmor, tShipSystemsFighter::kExcessDamageIndex, &armor, 1);
+    ASSERT_NE(plate, nullptr);
+    fSet.TakeVolley(0, 10, 2, 0, 0);
+    EXPECT_EQ(plate->GetHealth(), 3 * tIndividualShipSystem::kHealthPerBox);
+    EXPECT_EQ(first->GetHealth(), 4 * tIndividualShipSystem::kHealthPerBox);
+    EXPECT_EQ(fSet.GetSquadronCount(), 4);
+    // A new excess damage system there takes them again.
+    tIndividualShipSystem* second =
+        fSet.CreateSystems(kKindExcessDamage, tShipSystemsFighter::kExcessDamageIndex, &excess, 1);
+    ASSERT_NE(second, nullptr);
+    fSet.TakeVolley(0, 10, 3, 0, 0);
+    EXPECT_EQ(second->GetHealth(), 4 * tIndividualShipSystem::kHealthPerBox);
+    EXPECT_EQ(fSet.GetSquadronCount(), 4);
+}
+
 // Engines of warp 4 (and impulse 1 where the case has it) asked for a power.
 struct tRequestCase {
     const char* fName;

@@ -272,10 +272,6 @@ public:
     bool TakeVolley(int16_t, int32_t, uint16_t, int32_t, int32_t) override { return false; }
     uint8_t DestroyBoxes(int32_t, uint8_t) override { return 255; }
     tIndividualShipSystemList* GetSystemList() override { return &fList; }
-    tBaseWeapon* GetWeapon(int32_t index) override
-    {
-        return IsWeaponIndex(index) ? fWeapons[index - kFirstWeaponIndex] : nullptr;
-    }
     tIndividualShipSystem* GetSystem(int32_t index) override { return IsSystemIndex(index) ? fTable[index] : nullptr; }
     void SetPowerLevel(float level) override
     {
@@ -377,7 +373,6 @@ private:
 
     tIndividualShipSystemList fList;
     tIndividualShipSystem* fTable[kSystemTableSize] = {};
-    tBaseWeapon* fWeapons[kWeaponTableSize] = {};
     tMinMaxFloat fCurrentSpeed;
     tMinMaxFloat fDesiredSpeed;
     tMinMaxFloat fPowerUsedForSpeed;

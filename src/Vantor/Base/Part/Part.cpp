@@ -116,6 +116,7 @@ void tPart::mStartAll()
             part->mStart();
             part->fState = kStarted;
             gStarted[gStartedCount++] = part;
+            mStartStackChanged();
             ++startedThisPass;
             Notify(tEvent::kStart, part);
         }
@@ -131,6 +132,7 @@ void tPart::mStopAll()
         throw GenericException();
     while (gStartedCount != 0) {
         tPart* part = gStarted[--gStartedCount];
+        mStartStackChanged();
         if (part->fState != kStarted)
             throw GenericException();
         part->mStop();
@@ -154,6 +156,7 @@ tPart* tPart::mReplace(tPart* running, tPart* replacement)
     replacement->mStart();
     replacement->fState = kStarted;
     gStarted[slot] = replacement;
+    mStartStackChanged();
     // A cache still holding the stopped part would hand it out; the next call of its
     // accessor searches the start stack again.
     for (int32_t i = 0; i < gBindingCount; ++i)
@@ -258,6 +261,7 @@ void tPart::mClearRegistry()
     mResetBindings();
     gSelectedCount = 0;
     gStartedCount = 0;
+    mStartStackChanged();
     gRegisteredCount = 0;
 }
 
@@ -266,6 +270,7 @@ void tPart::mResetRegistry()
     mResetBindings();
     gSelectedCount = 0;
     gStartedCount = 0;
+    mStartStackChanged();
     for (int32_t i = 0; i < gRegisteredCount; ++i) {
         gRegistered[i]->fState = kRegistered;
         gRegistered[i]->fServiceGroup = -1;

@@ -3,6 +3,7 @@
 // selected and started in dependency order by the application and stopped in the
 // reverse order of their start. Code reaches a started part only through the typed
 // accessor of its kind (see tPart::mFindKind).
+#include <atomic>
 #include <cstdint>
 
 #include "Vantor/Base/Part/AtomicLock.h"
@@ -69,11 +70,21 @@ public:
 
     // Availability probe over the accessor's cache: whether the accessor of tKind finds a
     // started part, binding it as the accessor does. A missing part costs no exception, so
-    // code may probe every call.
+    // code may probe every call: a miss is remembered until the start stack next changes,
+    // and the stack is not searched again before then.
     template <class tKind>
     static bool mProbe(tPart*& cache)
     {
-        return cache != nullptr || mTryBindFirst(cache, &mIsKind<tKind>);
+        if (cache != nullptr)
+            return true;
+        static constinit std::atomic<uint32_t> missedAt{0};
+        const uint32_t stack = fStartStackChanges.load(std::memory_order_relaxed);
+        if (missedAt.load(std::memory_order_relaxed) == stack)
+            return false;
+        if (mTryBindFirst(cache, &mIsKind<tKind>))
+            return true;
+        missedAt.store(stack, std::memory_order_relaxed);
+        return false;
     }
 
     // Diagnostics: an observer told of each start pass (part null), each start and each
@@ -104,6 +115,11 @@ protected:
     int32_t fServiceGroup;
 
 private:
+    // Counts the changes of the start stack (a part started, stopped or replaced, the
+    // stack emptied); a probe's miss holds while it stands.
+    static inline constinit std::atomic<uint32_t> fStartStackChanges{1};
+    static void mStartStackChanged() { fStartStackChanges.fetch_add(1, std::memory_order_relaxed); }
+
     template <class tKind>
     static bool mIsKind(tPart* part)
     {

@@ -81,6 +81,21 @@ public:
     bool mIsSameService(tPart* other) override { return dynamic_cast<tServicePart*>(other) != nullptr; }
 };
 
+// One service whose parts are of different kinds: a plain part and a tKindPart.
+struct tSwapService {
+    virtual ~tSwapService() = default;
+};
+class tPlainSwapPart : public tTestPart, public tSwapService {
+public:
+    using tTestPart::tTestPart;
+    bool mIsSameService(tPart* other) override { return dynamic_cast<tSwapService*>(other) != nullptr; }
+};
+class tKindSwapPart : public tKindPart, public tSwapService {
+public:
+    using tKindPart::tKindPart;
+    bool mIsSameService(tPart* other) override { return dynamic_cast<tSwapService*>(other) != nullptr; }
+};
+
 class PartRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override { gLog = &fLog; }
@@ -383,6 +398,26 @@ TEST_F(PartRegistryTest, ReplaceTakesStartSlotAndDropsStaleCache)
     tPart::mStopAll();
     EXPECT_EQ(Log(), (std::vector<std::string>{"start a", "start running", "start z", "stop running",
                                                "start spare", "stop z", "stop spare", "stop a"}));
+}
+
+TEST_F(PartRegistryTest, AProbesMissHoldsOnlyUntilTheStartStackChanges)
+{
+    tPlainSwapPart running("running");
+    tKindSwapPart spare("spare");
+    tKindPart::fCache = nullptr;
+    tPart::mSelectAll();
+    EXPECT_THROW(tPart::mStartAll(), tPart::tPartStartupException);  // spare is held back
+    EXPECT_FALSE(tKindPart::IsAvailable());
+    EXPECT_FALSE(tKindPart::IsAvailable());
+    // The replacement puts a part of the kind on the stack: the next probe finds it.
+    EXPECT_EQ(tPart::mReplace(&running, &spare), &spare);
+    EXPECT_TRUE(tKindPart::IsAvailable());
+    EXPECT_EQ(tKindPart::fCache, &spare);
+    EXPECT_EQ(tPart::mReplace(&spare, &running), &running);
+    tPart::mResetBindings();
+    EXPECT_FALSE(tKindPart::IsAvailable());
+    tPart::mStopAll();
+    EXPECT_FALSE(tKindPart::IsAvailable());
 }
 
 TEST_F(PartRegistryTest, StartupReportsFailureTexts)
