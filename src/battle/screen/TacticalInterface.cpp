@@ -251,8 +251,13 @@ bool tTacticalInterface::SetUpPlayerShip()
         panels.fPlayerShadow.fAttach(services.mGetPlayerShipId());
     if (panels.fPlayerShadow.fRefresh)
         panels.fPlayerShadow.fRefresh();
-    // The controls loaded before the shadow published its names connect now.
-    fConnector.mRefresh();
+    // The controls loaded before the shadow published its names connect now (to the
+    // shadow there is now, should it have been made anew).
+    tConnector* shadow = panels.fPlayerShadow.fConnector ? panels.fPlayerShadow.fConnector() : nullptr;
+    if (shadow != fConnector.mGetTarget())
+        fConnector.mSetTarget(shadow);
+    else
+        fConnector.mRefresh();
     if (panels.fSchematics.fRebuildArea5)
         panels.fSchematics.fRebuildArea5();
     if (!fHudShown) {
