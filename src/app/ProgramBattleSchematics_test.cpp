@@ -4,7 +4,8 @@
 // class's picture at once and powers up step by step, taking its weapons off line; then
 // every weapon is selected and area 6 shows the multiple-weapons panel. A click on the
 // first mount's button (a disruptor, where the probe places it) selects that weapon alone
-// and area 6 shows its panel. The nearest-enemy key gives the
+// and area 6 shows its panel, whose first gauge fills as the weapon charges. The
+// nearest-enemy key gives the
 // target's schematic (area 7, rows 520 to 600) with the level the sensors know it at.
 // Each screen is read back from the X server and kept as a PNG. A suite of its own, once
 // per view: the battle suites are long.
@@ -85,6 +86,24 @@ TEST_P(ProgramBattleSchematics, TheOwnSchematicPowersUpAndTheTargetsShowsItsLeve
          [](const std::string& output, const tScreenshot& shot) {
              return Holds(output, "area6 A6_DISRUPTOR\n") && Holds(output, "weapons selected 1 online") &&
                     PictureShown(shot, kArea5PictureY);
+         }},
+        // The panel's armed choice (the radio's second position, at its place in the
+        // cast: the radio at 8 352, its positions 22 apart): the weapon charges, and the
+        // panel's first gauge, the first charge stage, is drawn filled in its picture's
+        // colour (red) as far as the probe says it fills.
+        {"a6-gauge", [this](uint64_t window) { fInput.mClick(window, 8 + 22 + 8, 352 + 8); },
+         [](const std::string& output, const tScreenshot& shot) {
+             const std::regex line(
+                 "gauge PlayerShip.DisruptStatus1 [-0-9 ]+ fill ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+)\n");
+             std::smatch last;
+             for (auto at = std::sregex_iterator(output.begin(), output.end(), line); at != std::sregex_iterator();
+                  ++at)
+                 last = *at;
+             if (last.empty())
+                 return false;
+             const int32_t left = std::stoi(last[1].str()), top = std::stoi(last[2].str());
+             const int32_t right = std::stoi(last[3].str()), bottom = std::stoi(last[4].str());
+             return right - left >= 4 && Near(shot.At((left + right) / 2, (top + bottom) / 2), 0xF23030);
          }},
         {"a7-target", [this](uint64_t) { fInput.mPressKey("period"); },
          [](const std::string& output, const tScreenshot& shot) {

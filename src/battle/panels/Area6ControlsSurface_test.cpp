@@ -467,16 +467,7 @@ TEST_F(Area6ControlsSurfaceTest, EachPanelShowsTheGaugesOfItsWeaponInTheirPictur
             ShowArea6MultiPanel();
         }
         ASSERT_NE(CurrentArea6Panel(), nullptr);
-        // The kit's services record the panel's revealing and concealing; the stage
-        // carries them out here, in their order.
-        for (const std::string& step : std::exchange(fServices.fScenes, {})) {
-            const auto blank = step.find(' ');
-            const tString name(step.substr(blank + 1).c_str());
-            if (step.rfind("reveal ", 0) == 0)
-                UIRevealScene(name);
-            else if (step.rfind("conceal ", 0) == 0)
-                UIConcealScene(name);
-        }
+        ApplySceneSteps();
         std::vector<tGauge*> gauges;
         for (const char* name : entry.fGauges) {
             auto* gauge = dynamic_cast<tGauge*>(FindTemplateControl(tString(entry.fScene), tString(name)));

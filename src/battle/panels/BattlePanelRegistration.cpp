@@ -128,6 +128,7 @@ void RegisterBattlePanels()
     };
     registry.fPlayerShadow.fRelease = [] { GetActualPlayer()->ReleaseShip(); };
     registry.fPlayerShadow.fRefresh = [] { GetActualPlayer()->Refresh(); };
+    registry.fPlayerShadow.fConnector = []() -> tConnector* { return GetActualPlayer(); };
     registry.fArea6.fShowArea6Panel = [](int32_t kind) { ShowArea6PanelOfKind(kind); };
     registry.fArea6.fShowArea6MultiPanel = [] { ShowArea6MultiPanel(); };
     registry.fArea6.fArea6Tick = [] { Area6Tick(); };

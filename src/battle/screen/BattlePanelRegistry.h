@@ -14,6 +14,8 @@
 #include "Vantor/Base/String/String.h"
 #include "app/GameEvent.h"
 
+class tConnector;
+
 namespace tState_Namespace_Tactical {
 
 class tState_Tactical;
@@ -64,6 +66,9 @@ struct tBattlePanelRegistry {
         std::function<void(int32_t shipId)> fAttach;
         std::function<void()> fRelease;
         std::function<void()> fRefresh;
+        // The connector the shadow publishes its named values on, which the interface's
+        // "PlayerShip" connector passes the controls' connections to.
+        std::function<tConnector*()> fConnector;
     };
     tPlayerShadow fPlayerShadow;
 

@@ -173,6 +173,8 @@ bool tTacticalInterface::LoadLayout()
     tInterfaceServices& is = InterfaceServices();
     tBattlePanelRegistry& panels = BattlePanels();
     fConnectorParameter = "PlayerShip";
+    // The panels' controls reach the player shadow's values as "PlayerShip.<name>".
+    fConnector.mSetTextParameter(fConnectorParameter);
     fPlayerShipId = services.mGetPlayerShipId();
     ApplyScreenWidthSuffix(services.mGetScreenWidth());
     if (!fLayoutShown) {
@@ -191,6 +193,8 @@ bool tTacticalInterface::LoadLayout()
         fSchematicsMade = true;
     }
     fCurrent = nullptr;
+    if (panels.fPlayerShadow.fConnector)
+        fConnector.mSetTarget(panels.fPlayerShadow.fConnector());
     if (!fSlides[0]) {
         for (size_t i = 0; i < panels.fTemplates.fRows.size() && i < kMaxTemplateRows; ++i) {
             const tPanelTemplateRow& row = panels.fTemplates.fRows[i];
@@ -247,6 +251,13 @@ bool tTacticalInterface::SetUpPlayerShip()
         panels.fPlayerShadow.fAttach(services.mGetPlayerShipId());
     if (panels.fPlayerShadow.fRefresh)
         panels.fPlayerShadow.fRefresh();
+    // The controls loaded before the shadow published its names connect now (to the
+    // shadow there is now, should it have been made anew).
+    tConnector* shadow = panels.fPlayerShadow.fConnector ? panels.fPlayerShadow.fConnector() : nullptr;
+    if (shadow != fConnector.mGetTarget())
+        fConnector.mSetTarget(shadow);
+    else
+        fConnector.mRefresh();
     if (panels.fSchematics.fRebuildArea5)
         panels.fSchematics.fRebuildArea5();
     if (!fHudShown) {

@@ -50,7 +50,9 @@
 // "level L mode M" (the target schematic's information level and mode) and "weapons
 // selected S online O" (the player's weapons selected and on line), and "weapon1 at X Y"
 // (the middle of the own schematic's first mount's button, in window pixels; printed
-// again after each power-up step's line).
+// again after each power-up step's line); and each second "gauge NAME L T R B fill FL FT
+// FR FB" (the first gauge the area-6 panel shows, its leftmost: the value it watches, its
+// rectangle and the part its value fills, in window pixels).
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
@@ -90,8 +92,10 @@
 #include "shipsys/systems/TractorSystem.h"
 #include "states/FrontEndServices.h"
 #include "ui/ButtonGroups.h"
+#include "ui/Gauge.h"
 #include "ui/MapControl.h"
 #include "ui/Toggles.h"
+#include "ui/UISceneHelpers.h"
 #include "weapons/BaseWeapon.h"
 
 namespace nBattleProbe {
@@ -259,6 +263,7 @@ private:
         fNextRects = now + 1.0;
         if (ship != nullptr)
             mPrintReticle(*ship);
+        PrintArea6Gauge();
         // The markers first: the rectangles run straight into the grid points.
         for (const tScreenRectEntry& entry : screen.mMarkerRects())
             PrintLine("marker " + std::to_string(entry.fEntityId) + " " + std::to_string(entry.fLeft) + " " +
@@ -376,6 +381,41 @@ private:
             }
         mPrintChanged(kSchematicLine + 3,
                       "weapons selected " + std::to_string(selected) + " online " + std::to_string(online));
+    }
+
+    // The first gauge the area-6 panel shows (its leftmost, the first charge stage), when
+    // it shows one.
+    static void PrintArea6Gauge()
+    {
+        const tArea6Panel* panel = CurrentArea6Panel();
+        const char* scene = panel != nullptr ? panel->GetSceneName() : nullptr;
+        const tGauge* first = nullptr;
+        if (scene != nullptr)
+            FindShownGauges(FindTemplateControl(tString(scene), tString()), [&first](const tGauge& gauge) {
+                const tRect16 at = gauge.mGetBounds();
+                if (first == nullptr || at.fLeft < first->mGetBounds().fLeft ||
+                    (at.fLeft == first->mGetBounds().fLeft && at.fTop < first->mGetBounds().fTop))
+                    first = &gauge;
+            });
+        if (first != nullptr)
+            PrintLine(std::string("gauge ") + first->mGetName().mGetChars() + " " + Rect(first->mGetBounds()) +
+                      " fill " + Rect(first->mFillRect()));
+    }
+    // Each shown gauge below the shown object, depth first.
+    template <typename tVisit>
+    static void FindShownGauges(const tObjBase* object, const tVisit& visit)
+    {
+        if (object == nullptr || !object->mIsShown())
+            return;
+        if (const auto* gauge = dynamic_cast<const tGauge*>(object))
+            visit(*gauge);
+        for (const tObjBase* child = object->mGetFirstChild(); child != nullptr; child = child->mGetNext())
+            FindShownGauges(child, visit);
+    }
+    static std::string Rect(const tRect16& at)
+    {
+        return std::to_string(at.fLeft) + " " + std::to_string(at.fTop) + " " + std::to_string(at.fRight) + " " +
+               std::to_string(at.fBottom);
     }
 
     // The strengths of the target's six shields (fore, right fore, right aft, aft, left

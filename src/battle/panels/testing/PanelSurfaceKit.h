@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CORE/vxr3d/glsurface/testing/GuardedSurface.h"
@@ -140,6 +141,19 @@ protected:
         const uint32_t base = static_cast<uint32_t>(UIGetSceneIndex(tString("A3_TEMPLATE")));
         ASSERT_NE(UIShowSceneAtOwner(tString(scene), tString(""), &fStage, base, nullptr), nullptr) << scene;
         UIConcealScene(tString(scene));
+    }
+    // The revealing and concealing the kit's services recorded, carried out on the stage
+    // in their order (a panel asks the services; the stage shows what they did).
+    void ApplySceneSteps()
+    {
+        for (const std::string& step : std::exchange(fServices.fScenes, {})) {
+            const auto blank = step.find(' ');
+            const tString name(step.substr(blank + 1).c_str());
+            if (step.rfind("reveal ", 0) == 0)
+                UIRevealScene(name);
+            else if (step.rfind("conceal ", 0) == 0)
+                UIConcealScene(name);
+        }
     }
     void Draw()
     {
