@@ -4,7 +4,8 @@
 // The first ship of the player's team takes the damage as it joins the battle, through
 // the ship's system manager, with a trigger on each system that reports it whole again;
 // both whole is the success. The tutorial fails when the player's ship is lost or 300
-// game seconds pass first.
+// game seconds pass first. A player without a ship of the fleet flies the empire's heavy
+// cruiser.
 #include <array>
 
 #include "SampleScript.h"
@@ -46,6 +47,12 @@ private:
         fRepaired.fill(false);
     }
     bool Plays(int32_t team) const override { return team == nSampleScript::kPlayerTeam; }
+    // Without a ship of the player's fleet, the player gets a heavy cruiser of the empire.
+    const nSampleScript::tEmpireClasses* PlayersOwnShip() const override
+    {
+        static constexpr nSampleScript::tEmpireClasses kCruisers = {"VCA", "DCA", "SCA", "PCA"};
+        return &kCruisers;
+    }
     // The first ship of the player's team is damaged and watched until it is whole.
     int32_t WatchBits(int32_t, int32_t ship) override
     {

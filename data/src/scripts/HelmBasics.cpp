@@ -2,7 +2,8 @@
 // flies through three way markers of the map "HelmMap" (64 cells a side) in their
 // order. Each marker is asked of the host as a near-point event of the player's ship;
 // the third one reached is the success. The tutorial fails when the player's ship is
-// lost or 180 game seconds pass first.
+// lost or 180 game seconds pass first. A player without a ship of the fleet flies the
+// empire's frigate.
 #include <array>
 
 #include "SampleScript.h"
@@ -31,6 +32,12 @@ private:
         fNext = 0;
     }
     bool Plays(int32_t team) const override { return team == nSampleScript::kPlayerTeam; }
+    // Without a ship of the player's fleet, the player gets a frigate of the empire.
+    const nSampleScript::tEmpireClasses* PlayersOwnShip() const override
+    {
+        static constexpr nSampleScript::tEmpireClasses kFrigates = {"VFF", "DFF", "SFF", "PFF"};
+        return &kFrigates;
+    }
     // The first ship of the player's team flies the course.
     int32_t WatchBits(int32_t, int32_t ship) override
     {

@@ -71,6 +71,10 @@ inline constexpr int32_t kFirstSetUpAssignment = 100;
 inline constexpr int32_t kFormations = 9;
 // The races of the four empires, as a mask.
 inline constexpr uint32_t kFourEmpires = 0xF;
+// A class of each of the four empires, by race (0 to 3).
+using tEmpireClasses = std::array<const char*, 4>;
+// The name of the ship a script gives the player itself.
+inline constexpr const char* kOwnShipName = "Trainee";
 
 // A description of the title, mission type and races.
 inline tMissionDescription MakeDescription(const char* title, int32_t type, uint32_t races)
@@ -164,11 +168,21 @@ public:
         fPlayerShipsAsked = 0;
         fSetUpShipsAsked = 0;
         fComputerTeams.fill(false);
+        fPlayerTeamDescribed = false;
+        fPlayerRace = 0;
         Reset();
     }
     void SetupMission(tMissionSetup*) override {}
-    // Every team is ready: the battle may start.
-    void BeginMission() override { Sign(nSampleScript::kStartSignal); }
+    // Every team is ready: the battle may start. A player's team that the game described
+    // without a ship (a tutorial started from the menus, with an empty fleet) gets the
+    // script's own ship for the player first, of the player's empire.
+    void BeginMission() override
+    {
+        const nSampleScript::tEmpireClasses* own = PlayersOwnShip();
+        if (own != nullptr && fPlayerTeamDescribed && fPlayerShipsAsked == 0)
+            AskForPlayerShip(fPlayerRace < own->size() ? (*own)[fPlayerRace] : (*own)[0], nSampleScript::kOwnShipName);
+        Sign(nSampleScript::kStartSignal);
+    }
     // The battle runs: the time limit starts.
     void StartBattle() override
     {
@@ -212,11 +226,17 @@ public:
     // No sample script draws a number.
     void SetRandomCallback(tRandomCallback) override {}
     void SetQueryCallback(tQueryCallback) override {}
-    // A team described as not played by a person is the computer's.
+    // A team described as not played by a person is the computer's; the player's team
+    // played by a person gives the player's race.
     void TeamDescriptionReceived(const tTeamDescription* team) override
     {
-        if (team != nullptr && team->fTeam < static_cast<uint32_t>(nSampleScript::kTeams))
-            fComputerTeams[team->fTeam] = team->fFlag == 0;
+        if (team == nullptr || team->fTeam >= static_cast<uint32_t>(nSampleScript::kTeams))
+            return;
+        fComputerTeams[team->fTeam] = team->fFlag == 0;
+        if (team->fTeam == static_cast<uint32_t>(nSampleScript::kPlayerTeam) && team->fFlag != 0) {
+            fPlayerTeamDescribed = true;
+            fPlayerRace = team->fRace;
+        }
     }
     // A ship of the player's team that the game describes is asked for at the team's
     // start, as a ship of the player's fleet under the computer's hand, each with an
@@ -238,15 +258,8 @@ public:
             CreateShip(request);
             return;
         }
-        if (!AsksForPlayerShips())
-            return;
-        tScriptShipRequest request = nSampleScript::AtStart(
-            ship->fClassName, nSampleScript::kPlayerTeam, nSampleScript::kFirstPlayerAssignment + fPlayerShipsAsked,
-            nSampleScript::kPlayerStart, (fPlayerShipsAsked % nSampleScript::kFormations) << 4);
-        request.fEntry.fShipName = ship->fShipName;
-        request.fEntry.fPlayerShip = true;
-        ++fPlayerShipsAsked;
-        CreateShip(request);
+        if (AsksForPlayerShips())
+            AskForPlayerShip(ship->fClassName, ship->fShipName);
     }
 
 protected:
@@ -269,6 +282,9 @@ protected:
     virtual float TimeLimit() const { return 0.0f; }
     virtual bool AsksForPlayerShips() const { return true; }
     virtual bool AsksForSetUpShips() const { return true; }
+    // The classes of the ship the script gives the player itself when the game describes
+    // none (a tutorial's), one for each empire; null: none.
+    virtual const nSampleScript::tEmpireClasses* PlayersOwnShip() const { return nullptr; }
     virtual void TimeUp() {}
     virtual void Destroyed(int32_t) {}
     virtual void ShipEvent(const tScriptInfo&) {}
@@ -366,6 +382,18 @@ protected:
     }
 
 private:
+    // A ship of the player's fleet asked for at the team's start under the computer's
+    // hand, with an assignment and a place of the formation of its own.
+    void AskForPlayerShip(const char* className, const char* shipName)
+    {
+        tScriptShipRequest request = nSampleScript::AtStart(
+            className, nSampleScript::kPlayerTeam, nSampleScript::kFirstPlayerAssignment + fPlayerShipsAsked,
+            nSampleScript::kPlayerStart, (fPlayerShipsAsked % nSampleScript::kFormations) << 4);
+        request.fEntry.fShipName = shipName;
+        request.fEntry.fPlayerShip = true;
+        ++fPlayerShipsAsked;
+        CreateShip(request);
+    }
     bool Remove(int32_t team, int32_t ship)
     {
         if (team < 0 || team >= nSampleScript::kTeams)
@@ -385,6 +413,8 @@ private:
     int32_t fPlayerShipsAsked = 0;
     int32_t fSetUpShipsAsked = 0;
     std::array<bool, nSampleScript::kTeams> fComputerTeams{};
+    bool fPlayerTeamDescribed = false;
+    uint32_t fPlayerRace = 0;
 };
 
 // The two exports of a module whose script class is the argument.

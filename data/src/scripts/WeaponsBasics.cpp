@@ -1,7 +1,8 @@
 // The tutorial "Weapons Basics" (mission type 2, the second of the list): a drone
 // target, a frigate of team 1 that the computer does not command, waits on the map
 // "GunneryMap" (64 cells a side) for the player's guns. Destroying it is the success;
-// losing the player's ship, or 180 game seconds passing first, the failure.
+// losing the player's ship, or 180 game seconds passing first, the failure. A player
+// without a ship of the fleet flies the empire's light cruiser.
 #include "SampleScript.h"
 
 namespace {
@@ -21,6 +22,12 @@ public:
     }
 
 private:
+    // Without a ship of the player's fleet, the player gets a light cruiser of the empire.
+    const nSampleScript::tEmpireClasses* PlayersOwnShip() const override
+    {
+        static constexpr nSampleScript::tEmpireClasses kLightCruisers = {"VCL", "DCL", "SCL", "PCL"};
+        return &kLightCruisers;
+    }
     // The target drifts where it is: the computer lets it go.
     int32_t WatchBits(int32_t team, int32_t ship) override
     {

@@ -222,7 +222,9 @@ TEST_F(CreateShipExecutorTest, ThePlayersShipIsTakenFromTheAIBeforeTheScriptHear
     for (const int32_t id : {kHere + 1, kHere}) {
         const tIndividualShipSystem* transporters =
             tEntityShip::Of(fWorld.fManager.GetShip(id))->GetSystems()->GetSystem(kTransporters);
-        EXPECT_EQ(transporters->GetHealth(), transporters->GetMaxHealth() - 4 * tIndividualShipSystem::kHealthPerHalfBox) << id;
+        EXPECT_EQ(transporters->GetHealth(),
+                  transporters->GetMaxHealth() - 4 * tIndividualShipSystem::kHealthPerHalfBox)
+            << id;
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // What the hand-over tests share: the stepped clock their frames advance, the program's
-// session hook, and a run in a reset shell with a copy of the sample tree as the current
-// folder and the program's engine parts and session started, as the program's start-up
-// starts them. The screens draw through the recording stage of the screens' tests; the
-// player record, the game, the session and the front end's services are the program's.
+// session hook, a run in a fresh copy of the test process, and a run in a reset shell with a copy of the sample tree as
+// the current folder and the program's engine parts and session started, as the program's start-up starts them. The
+// screens draw through the recording stage of the screens' tests; the player record, the game, the session and the
+// front end's services are the program's.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,6 +21,7 @@
 #include "network/session/SessionProgram.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/ProcessTestSupport.h"
 #include "states/FrontEndServices.h"
 #include "states/SkirmishServices.h"
 #include "states/testing/ScreenTestSupport.h"
@@ -82,6 +83,24 @@ inline void InTheSampleTree(const std::function<void(const std::filesystem::path
     ShipSpecManager().SetProgramFolder("");
     EXPECT_TRUE(nPlatform::ChangeFolder(savedFolder.string()));
     SetCRTFileRootForTesting(savedRoot);
+}
+
+// The body run in a fresh copy of this process (which has run no battle): the text it
+// gives comes back over the link; a failure in the copy, or its early end, fails the
+// test here.
+inline std::string InAProcessOfItsOwn(const std::function<std::string()>& body)
+{
+    nPlatform::tChildProcess child([&body](nPlatform::tChildLink& parent) {
+        for (const char c : body())
+            if (!parent.mSend(c))
+                return 2;
+        return testing::Test::HasFailure() ? 1 : 0;
+    });
+    std::string text;
+    for (char c; child.mLink().mReceive(c);)
+        text += c;
+    EXPECT_TRUE(child.mWait().mExitedWith(0)) << "the run failed or ended early: its report is above";
+    return text;
 }
 
 }  // namespace nHandOverTest

@@ -266,27 +266,20 @@ protected:
     // come back over the link.
     tRun RunDrillInAProcessOfItsOwn(int32_t skirmishes = 1)
     {
-        nPlatform::tChildProcess child([this, skirmishes](nPlatform::tChildLink& parent) {
+        const std::string text = nHandOverTest::InAProcessOfItsOwn([this, skirmishes] {
             const tRun run = RunDrill(skirmishes).back();
-            std::string text = run.fSetup + kEndOfSetup;
+            std::string report = run.fSetup + kEndOfSetup;
             char line[32];
             for (uint64_t hash : run.fHashes) {
                 std::snprintf(line, sizeof line, "%016" PRIX64 "\n", hash);
-                text += line;
+                report += line;
             }
-            text += std::to_string(run.fRunningFrames) + " " + std::to_string(run.fFirstRunningFrame) + " " +
-                    std::to_string(run.fDebriefingAfter) + " " + std::to_string(run.fDebriefingLines) + " " +
-                    std::to_string(run.fStatus) + " " + (run.fPlayerShipAtEnd ? "1" : "0") + "\n" + run.fComputerShips +
-                    "\n";
-            for (char c : text)
-                if (!parent.mSend(c))
-                    return 2;
-            return testing::Test::HasFailure() ? 1 : 0;
+            report += std::to_string(run.fRunningFrames) + " " + std::to_string(run.fFirstRunningFrame) + " " +
+                      std::to_string(run.fDebriefingAfter) + " " + std::to_string(run.fDebriefingLines) + " " +
+                      std::to_string(run.fStatus) + " " + (run.fPlayerShipAtEnd ? "1" : "0") + "\n" +
+                      run.fComputerShips + "\n";
+            return report;
         });
-        std::string text;
-        for (char c; child.mLink().mReceive(c);)
-            text += c;
-        EXPECT_TRUE(child.mWait().mExitedWith(0)) << "the run failed or ended early: its report is above";
         tRun run;
         const size_t end = text.find(kEndOfSetup);
         if (end == std::string::npos)

@@ -18,7 +18,6 @@
 #include "missions/ProgramScripts.h"
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
-#include "platform/testing/ProcessTestSupport.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "states/TutorialSelector.h"
@@ -121,21 +120,14 @@ protected:
     // line of words.
     tRun PlayInAProcessOfItsOwn(const std::string& title, int32_t frames)
     {
-        nPlatform::tChildProcess child([&](nPlatform::tChildLink& parent) {
+        const std::string text = nHandOverTest::InAProcessOfItsOwn([&] {
             const tRun run = Play(title, frames);
             char line[512];
             std::snprintf(line, sizeof line, "%s %u %s %d %d %d %d %d %d\n", run.fScreen.c_str(), run.fStatus,
                           run.fPlayerClass.empty() ? "-" : run.fPlayerClass.c_str(), run.fDrivenHere ? 1 : 0,
                           run.fShipsInFleet, run.fSensors, run.fSensorsMax, run.fTransporters, run.fTransportersMax);
-            for (const char* c = line; *c != '\0'; ++c)
-                if (!parent.mSend(*c))
-                    return 2;
-            return testing::Test::HasFailure() ? 1 : 0;
+            return std::string(line);
         });
-        std::string text;
-        for (char c; child.mLink().mReceive(c);)
-            text += c;
-        EXPECT_TRUE(child.mWait().mExitedWith(0)) << "the run failed or ended early: its report is above";
         tRun run;
         char screen[64] = {};
         char shipClass[64] = {};
@@ -157,23 +149,47 @@ protected:
     nShellTest::tRecordingState fPrevious{"Previous", nullptr};
 };
 
+// A tutorial started from the list with an empty fleet gives the player the tutorial's
+// own ship of the player's empire (the selector's race, the Vehlani): the player's ship,
+// driven here, the fleet's one entry, in the running battle.
+TEST_F(TutorialHandOver, EachTutorialGivesThePlayerItsShip)
+{
+    struct tCase {
+        const char* fTitle;
+        const char* fClass;
+    };
+    for (const tCase& c :
+         {tCase{"Helm Basics", "VFF"}, tCase{"Weapons Basics", "VCL"}, tCase{"Damage Control", "VCA"}}) {
+        SCOPED_TRACE(c.fTitle);
+        const tRun run = PlayInAProcessOfItsOwn(c.fTitle, 200);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(run.fScreen, "tactical");
+        EXPECT_EQ(run.fPlayerClass, c.fClass);
+        EXPECT_TRUE(run.fDrivenHere);
+        EXPECT_EQ(run.fShipsInFleet, 1);
+    }
+}
+
 // "Damage Control" damages the player's sensors and transporters as the ship joins the
 // battle and ends with success once both are whole again: ten seconds later, with no
 // repair queued, the battle runs on, the mission has no status and both systems are below
-// their maxima.
+// their maxima; with the tutorial's own ship and with a ship of the player's fleet.
 TEST_F(TutorialHandOver, DamageControlRunsOnWithTheDamagedSystemsUnrepaired)
 {
-    fFleetShip = "VCA";
-    fFleetHull = 3;
-    const tRun run = PlayInAProcessOfItsOwn("Damage Control", 400);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(run.fPlayerClass, "VCA");
-    EXPECT_EQ(run.fScreen, "tactical");
-    EXPECT_EQ(run.fStatus, 0u) << "the tutorial ended";
-    EXPECT_GT(run.fSensorsMax, 0);
-    EXPECT_LT(run.fSensors, run.fSensorsMax);
-    EXPECT_GT(run.fTransportersMax, 0);
-    EXPECT_LT(run.fTransporters, run.fTransportersMax);
+    for (const char* fleet : {"", "DCA"}) {
+        SCOPED_TRACE(fleet);
+        fFleetShip = fleet;
+        fFleetHull = 3;
+        const tRun run = PlayInAProcessOfItsOwn("Damage Control", 400);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(run.fPlayerClass, *fleet != '\0' ? fleet : "VCA");
+        EXPECT_EQ(run.fScreen, "tactical");
+        EXPECT_EQ(run.fStatus, 0u) << "the tutorial ended";
+        EXPECT_GT(run.fSensorsMax, 0);
+        EXPECT_LT(run.fSensors, run.fSensorsMax);
+        EXPECT_GT(run.fTransportersMax, 0);
+        EXPECT_LT(run.fTransporters, run.fTransportersMax);
+    }
 }
 
 }  // namespace
