@@ -2,9 +2,11 @@
 // What the sample mission scripts share, on top of the plug-in interface alone: the
 // command codes and events they use, a base of the script object that keeps the host's
 // callbacks, watches the ships of each side and ends the mission once (debriefing lines,
-// the player's status, the end), the helpers that build a description, and the two
-// exports. A script derives from tSampleScript<itself> and gives its description as a
-// static Description(); QV_SAMPLE_SCRIPT_EXPORTS(class) then exports both entries.
+// the player's status, the end), the base of the tutorials on top of it, the helpers
+// that build a description, and the two exports. A script derives from
+// tSampleScript<itself> (a tutorial from tSampleTutorial<itself>) and gives its
+// description as a static Description(); QV_SAMPLE_SCRIPT_EXPORTS(class) then exports
+// both entries.
 //
 // A script acts only through the host's callbacks and reads nothing else (no file, no
 // clock, no generator of its own), so every machine that runs it gets the same calls.
@@ -76,6 +78,18 @@ using tEmpireClasses = std::array<const char*, 4>;
 // The name of the ship a script gives the player itself.
 inline constexpr const char* kOwnShipName = "Trainee";
 
+// What a tutorial is made of besides its map and its own rule: its time limit in game
+// seconds, the debriefing's two lines of its success and of its failure, and the classes
+// of the ship it gives the player itself.
+struct tTutorial {
+    float fTimeLimit;
+    std::array<const char*, 2> fSuccess, fFailure;
+    tEmpireClasses fOwnShip;
+};
+inline constexpr int32_t kTutorialType = 2;
+// The prestige of a tutorial's success.
+inline constexpr int32_t kTutorialPrestige = 3;
+
 // A description of the title, mission type and races.
 inline tMissionDescription MakeDescription(const char* title, int32_t type, uint32_t races)
 {
@@ -98,6 +112,19 @@ inline tTeamSpec MakeTeam(const char* name, int32_t slot, int32_t players, const
     for (std::string& text : team.fBriefings)
         text = briefing;
     return team;
+}
+
+// A tutorial's description: the title, the four empires, the list's place (the
+// catalogue's search key), the selector's description after the title and the player's
+// team "Cadet" with its briefing.
+inline tMissionDescription MakeTutorialDescription(const char* title, int32_t listKey, const char* text,
+                                                   const char* briefing)
+{
+    tMissionDescription made = MakeDescription(title, kTutorialType, kFourEmpires);
+    made.fThirdText = std::string(title) + "<" + text;
+    made.fEightWords[4] = listKey;
+    made.AddTeam(MakeTeam("Cadet", kPlayerTeam, 1, briefing));
+    return made;
 }
 
 inline tMissionMapDescription MakeMap(const char* name, int32_t width, int32_t height)
@@ -415,6 +442,34 @@ private:
     std::array<bool, nSampleScript::kTeams> fComputerTeams{};
     bool fPlayerTeamDescribed = false;
     uint32_t fPlayerRace = 0;
+};
+
+// A tutorial: it watches the player's team (a tutorial with a target team adds it), gives
+// the player its own ship when the game describes none, and ends once: a failure at its
+// time limit or when the player's team has lost its last ship, a success when another
+// team it watches has lost its last one or its own rule calls Finish(true).
+template <class tScript>
+class tSampleTutorial : public tSampleScript<tScript> {
+protected:
+    // The tutorial's own constants.
+    virtual const nSampleScript::tTutorial& Tutorial() const = 0;
+
+    bool Plays(int32_t team) const override { return team == nSampleScript::kPlayerTeam; }
+    void Finish(bool success)
+    {
+        const std::array<const char*, 2>& lines = success ? Tutorial().fSuccess : Tutorial().fFailure;
+        this->End(success, lines[0], lines[1], success ? nSampleScript::kTutorialPrestige : 0);
+    }
+
+private:
+    float TimeLimit() const override { return Tutorial().fTimeLimit; }
+    void TimeUp() override { Finish(false); }
+    void Destroyed(int32_t team) override
+    {
+        if (this->Ships(team).empty())
+            Finish(team != nSampleScript::kPlayerTeam);
+    }
+    const nSampleScript::tEmpireClasses* PlayersOwnShip() const override { return &Tutorial().fOwnShip; }
 };
 
 // The two exports of a module whose script class is the argument.

@@ -11,7 +11,15 @@ constexpr int32_t kTargetTeam = nSampleScript::kComputerTeam;
 // The tutorial list's place of this tutorial.
 constexpr int32_t kListKey = 1;
 
-class tWeaponsBasics final : public tSampleScript<tWeaponsBasics> {
+// The tutorial's time limit, its debriefings and the light cruiser it gives a player
+// without a ship.
+constexpr nSampleScript::tTutorial kTutorial = {
+    180.0f,
+    {"[PLAYER_NAME] destroyed the drone target.", "Your weapons officer is pleased."},
+    {"The drone target survived.", "Arm your weapons and fire within their range."},
+    {"VCL", "DCL", "SCL", "PCL"}};
+
+class tWeaponsBasics final : public tSampleTutorial<tWeaponsBasics> {
 public:
     void SetupMission(tMissionSetup*) override { CreateShip(nSampleScript::AtStart("DFF", kTargetTeam, 1, 1, 0)); }
 
@@ -22,12 +30,9 @@ public:
     }
 
 private:
-    // Without a ship of the player's fleet, the player gets a light cruiser of the empire.
-    const nSampleScript::tEmpireClasses* PlayersOwnShip() const override
-    {
-        static constexpr nSampleScript::tEmpireClasses kLightCruisers = {"VCL", "DCL", "SCL", "PCL"};
-        return &kLightCruisers;
-    }
+    const nSampleScript::tTutorial& Tutorial() const override { return kTutorial; }
+    // The drone target's team is watched too: its loss is the success.
+    bool Plays(int32_t team) const override { return team == nSampleScript::kPlayerTeam || team == kTargetTeam; }
     // The target drifts where it is: the computer lets it go.
     int32_t WatchBits(int32_t team, int32_t ship) override
     {
@@ -35,28 +40,13 @@ private:
             TakeFromAI(ship);
         return nSampleScript::kDestroyedEvent;
     }
-    float TimeLimit() const override { return 180.0f; }
-    void TimeUp() override { Finish(false); }
-    void Destroyed(int32_t team) override
-    {
-        if (Ships(team).empty())
-            Finish(team == kTargetTeam);
-    }
-    void Finish(bool success)
-    {
-        End(success, success ? "[PLAYER_NAME] destroyed the drone target." : "The drone target survived.",
-            success ? "Your weapons officer is pleased." : "Arm your weapons and fire within their range.",
-            success ? 3 : 0);
-    }
 
     static tMissionDescription Make()
     {
         using namespace nSampleScript;
-        tMissionDescription made = MakeDescription("Weapons Basics", 2, kFourEmpires);
-        made.fThirdText = "Weapons Basics<Arm your weapons, close on the drone target and destroy it.";
-        // The catalogue's search key.
-        made.fEightWords[4] = kListKey;
-        made.AddTeam(MakeTeam("Cadet", kPlayerTeam, 1, "Destroy the drone target."));
+        tMissionDescription made = MakeTutorialDescription(
+            "Weapons Basics", kListKey, "Arm your weapons, close on the drone target and destroy it.",
+            "Destroy the drone target.");
         made.AddTeam(MakeTeam("Drone", kTargetTeam, 0, "Wait."));
         tMissionMapDescription map = MakeMap("GunneryMap", 64, 64);
         Place(map, kTeamStart, 16, 32, kPlayerTeam);
