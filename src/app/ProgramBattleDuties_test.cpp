@@ -1,5 +1,6 @@
 // The duty panels in the real program: the probe on the mission road ("Intercept", the
-// player's heavy cruiser against the mission's computer ships) under the virtual display,
+// player's heavy cruiser against the mission's computer ships; for the repairs the
+// tutorial "Damage Control", which damages the cruiser) under the virtual display,
 // at 800 x 600, driven by X clicks at the panels' places in the duty area (its scenes at
 // (0, 60) of the layout). A click on an officer button opens its panel; the panel's
 // toggles and radios post their commands and the ship follows: point defence puts every
@@ -88,11 +89,11 @@ protected:
             [this, from, to](uint64_t window) { fInput.mDrag(window, from.first, from.second, to.first, to.second); },
             std::move(done)};
     }
-    void Run(const char* run, const std::vector<tBattleStep>& duties)
+    void Run(const char* run, const std::vector<tBattleStep>& duties, const char* mission = "Intercept")
     {
         std::vector<tBattleStep> steps = ToTheRunningBattle();
         steps.insert(steps.end(), duties.begin(), duties.end());
-        RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, run, steps);
+        RunSteps(nProgramTest::kBattleProbeProgram, {std::string("QV_PROBE_MISSION=") + mission}, run, steps);
     }
 };
 
@@ -207,6 +208,42 @@ TEST_P(ProgramBattleDuties, TheSystemButtonsTheWeaponButtonsAndTheEnergySliders)
     EXPECT_EQ(output.find("priorities", energy), output.find("priorities 5 0 5 5 5\n", energy))
         << "the priorities changed once the energy panel opened\n"
         << output;
+}
+
+// The tutorial "Damage Control" starts the cruiser with its sensors and transporters
+// damaged: the engineering panel's schematic shows their buttons in their pictures'
+// colours (the tractor's, whole, stays hidden); a click on the sensors' button queues
+// their repair, and the queue's first button shows the sensors' picture.
+TEST_P(ProgramBattleDuties, InDamageControlAClickOnTheSensorsButtonQueuesTheirRepair)
+{
+    // The pictures' colours of the cast (the sensors' and the transporters' buttons).
+    constexpr uint32_t kSensorsColour = 0x600098;
+    constexpr uint32_t kTransporterColour = 0x20F070;
+    constexpr tPoint kSensors = {44 + 7, 60 + 134 + 7};
+    constexpr tPoint kTransporter = {70 + 7, 60 + 134 + 7};
+    constexpr tPoint kTractor = {96 + 7, 60 + 134 + 7};
+    // The repair queue's first button, at (44, 216) of the window (156 of the panel).
+    constexpr tPoint kRepair1 = {44 + 8, 216 + 8};
+    const auto colourAt = [](const tScreenshot& shot, tPoint at, uint32_t colour) {
+        return Near(shot.At(at.first, at.second), colour);
+    };
+    Run("repair",
+        {
+            Click("a3-engineer", Officer(30, 0),
+                  [&](const std::string& output, const tScreenshot& shot) {
+                      return Holds(output, "duty 0x1010C\n") && colourAt(shot, kSensors, kSensorsColour) &&
+                             colourAt(shot, kTransporter, kTransporterColour) && colourAt(shot, kTractor, kFrameBody) &&
+                             !colourAt(shot, kRepair1, kSensorsColour);
+                  }),
+            Click("a3-repair", kSensors,
+                  [&](const std::string& output, const tScreenshot& shot) {
+                      return Holds(output, "repairs 1\n") && colourAt(shot, kRepair1, kSensorsColour);
+                  }),
+        },
+        "Damage Control");
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(Holds(fRun.fOutput, "repairs [2-9]")) << fRun.fOutput;
 }
 
 // Once per view: each view's half runs as a test of its own.

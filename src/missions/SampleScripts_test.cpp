@@ -462,6 +462,51 @@ TEST(TutorialScripts, DamageControlDamagesThePlayersShipAndWantsBothSystemsWhole
     EXPECT_TRUE(run.fCalls.Take().empty());
 }
 
+// The player's team described as a person's without a ship of the fleet (a tutorial
+// started from the menus) gets the tutorial's own ship of the player's empire, a ship of
+// the player's at the team's start; a race outside the four
+// empires gets the first empire's class. A ship of the fleet described is the one asked
+// for, alone; a team not described asks for none.
+TEST(TutorialScripts, WithoutAShipOfTheFleetThePlayerGetsTheTutorialsOwnShipOfTheEmpire)
+{
+    struct tCase {
+        const char* fFile;
+        uint32_t fRace;
+        const char* fClass;
+    };
+    for (const tCase& c : {tCase{"HelmBasics.scr", 0, "VFF"}, tCase{"HelmBasics.scr", 3, "PFF"},
+                           tCase{"WeaponsBasics.scr", 1, "DCL"}, tCase{"DamageControl.scr", 2, "SCA"},
+                           tCase{"DamageControl.scr", 0, "VCA"}, tCase{"DamageControl.scr", 7, "VCA"}}) {
+        SCOPED_TRACE(std::string(c.fFile) + " race " + std::to_string(c.fRace));
+        tSampleScriptRun run(c.fFile);
+        run.DescribeTeam(0, true, c.fRace);
+        run.Start();
+        std::vector<const tScriptShipEntry*> players;
+        for (const tScriptShipEntry& ship : run.fCalls.fShips)
+            if (ship.fOwner == 0)
+                players.push_back(&ship);
+        ASSERT_EQ(players.size(), 1u);
+        EXPECT_STREQ(players[0]->fClassName, c.fClass);
+        EXPECT_STREQ(players[0]->fShipName, "Trainee");
+        EXPECT_TRUE(players[0]->fPlayerShip);
+        EXPECT_EQ(players[0]->GetStartIndex(), 0);
+        EXPECT_EQ(players[0]->fAIControl, 200);
+    }
+    tSampleScriptRun described("DamageControl.scr");
+    described.DescribeTeam(0, true, 1);
+    described.Describe(0, "CA-V", "Vigilant");
+    described.Start();
+    ASSERT_EQ(described.fCalls.fShips.size(), 1u);
+    EXPECT_STREQ(described.fCalls.fShips[0].fClassName, "CA-V");
+    EXPECT_STREQ(described.fCalls.fShips[0].fShipName, "Vigilant");
+    // A skirmish's script gives no ship of its own.
+    tSampleScriptRun skirmish("PatrolDrill.scr");
+    skirmish.DescribeTeam(0, true, 0);
+    skirmish.Start();
+    for (const tScriptShipEntry& ship : skirmish.fCalls.fShips)
+        EXPECT_FALSE(ship.fPlayerShip) << ship.fClassName;
+}
+
 TEST(TutorialScripts, EachReachesItsTimeLimitEndAsAFailure)
 {
     struct tCase {

@@ -4,7 +4,8 @@
 // The first ship of the player's team takes the damage as it joins the battle, through
 // the ship's system manager, with a trigger on each system that reports it whole again;
 // both whole is the success. The tutorial fails when the player's ship is lost or 300
-// game seconds pass first.
+// game seconds pass first. A player without a ship of the fleet flies the empire's heavy
+// cruiser.
 #include <array>
 
 #include "SampleScript.h"
@@ -31,7 +32,15 @@ constexpr std::array<tDamage, 2> kDamaged = {{{5, 6}, {13, 4}}};
 // The tutorial list's place of this tutorial.
 constexpr int32_t kListKey = 2;
 
-class tDamageControl final : public tSampleScript<tDamageControl> {
+// The tutorial's time limit, its debriefings and the heavy cruiser it gives a player
+// without a ship.
+constexpr nSampleScript::tTutorial kTutorial = {
+    300.0f,
+    {"[PLAYER_NAME] repaired the damaged systems.", "Your engineers are pleased."},
+    {"The damaged systems were not repaired.", "Queue each repair from the engineering panel."},
+    {"VCA", "DCA", "SCA", "PCA"}};
+
+class tDamageControl final : public tSampleTutorial<tDamageControl> {
 public:
     static const tMissionDescription& Description()
     {
@@ -45,7 +54,7 @@ private:
         fShip = -1;
         fRepaired.fill(false);
     }
-    bool Plays(int32_t team) const override { return team == nSampleScript::kPlayerTeam; }
+    const nSampleScript::tTutorial& Tutorial() const override { return kTutorial; }
     // The first ship of the player's team is damaged and watched until it is whole.
     int32_t WatchBits(int32_t, int32_t ship) override
     {
@@ -62,13 +71,6 @@ private:
             Command(trigger);
         }
         return nSampleScript::kDestroyedEvent;
-    }
-    float TimeLimit() const override { return 300.0f; }
-    void TimeUp() override { Finish(false); }
-    void Destroyed(int32_t team) override
-    {
-        if (Ships(team).empty())
-            Finish(false);
     }
     void ShipEvent(const tScriptInfo& event) override
     {
@@ -94,22 +96,14 @@ private:
         command.fInt[2] = code;
         return command;
     }
-    void Finish(bool success)
-    {
-        End(success, success ? "[PLAYER_NAME] repaired the damaged systems." : "The damaged systems were not repaired.",
-            success ? "Your engineers are pleased." : "Queue each repair from the engineering panel.", success ? 3 : 0);
-    }
 
     static tMissionDescription Make()
     {
         using namespace nSampleScript;
-        tMissionDescription made = MakeDescription("Damage Control", 2, kFourEmpires);
-        made.fThirdText = "Damage Control<Your sensors and transporters are damaged: queue their repairs from the "
-                          "engineering panel.";
-        // The catalogue's search key.
-        made.fEightWords[4] = kListKey;
-        made.AddTeam(MakeTeam("Cadet", kPlayerTeam, 1,
-                              "Open the engineering panel and queue the repairs of the damaged systems."));
+        tMissionDescription made = MakeTutorialDescription(
+            "Damage Control", kListKey,
+            "Your sensors and transporters are damaged: queue their repairs from the engineering panel.",
+            "Open the engineering panel and queue the repairs of the damaged systems.");
         tMissionMapDescription map = MakeMap("RepairMap", 64, 64);
         Place(map, kTeamStart, 32, 32, kPlayerTeam);
         Place(map, kSun, 8, 54);

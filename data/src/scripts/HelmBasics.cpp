@@ -2,7 +2,8 @@
 // flies through three way markers of the map "HelmMap" (64 cells a side) in their
 // order. Each marker is asked of the host as a near-point event of the player's ship;
 // the third one reached is the success. The tutorial fails when the player's ship is
-// lost or 180 game seconds pass first.
+// lost or 180 game seconds pass first. A player without a ship of the fleet flies the
+// empire's frigate.
 #include <array>
 
 #include "SampleScript.h"
@@ -16,7 +17,15 @@ struct tCell {
 };
 constexpr std::array<tCell, 3> kMarkers = {{{24, 20}, {44, 28}, {30, 46}}};
 
-class tHelmBasics final : public tSampleScript<tHelmBasics> {
+// The tutorial's time limit, its debriefings and the frigate it gives a player without a
+// ship.
+constexpr nSampleScript::tTutorial kTutorial = {
+    180.0f,
+    {"[PLAYER_NAME] flew the whole course.", "Every way marker was reached in its order."},
+    {"[PLAYER_NAME] did not finish the course.", "Fly to each marker in its order."},
+    {"VFF", "DFF", "SFF", "PFF"}};
+
+class tHelmBasics final : public tSampleTutorial<tHelmBasics> {
 public:
     static const tMissionDescription& Description()
     {
@@ -30,7 +39,7 @@ private:
         fShip = -1;
         fNext = 0;
     }
-    bool Plays(int32_t team) const override { return team == nSampleScript::kPlayerTeam; }
+    const nSampleScript::tTutorial& Tutorial() const override { return kTutorial; }
     // The first ship of the player's team flies the course.
     int32_t WatchBits(int32_t, int32_t ship) override
     {
@@ -39,13 +48,6 @@ private:
         fShip = ship;
         TrackNext();
         return Bits();
-    }
-    float TimeLimit() const override { return 180.0f; }
-    void TimeUp() override { Finish(false); }
-    void Destroyed(int32_t team) override
-    {
-        if (Ships(team).empty())
-            Finish(false);
     }
     void ShipEvent(const tScriptInfo& event) override
     {
@@ -64,18 +66,12 @@ private:
         const tCell& marker = kMarkers[static_cast<std::size_t>(fNext)];
         Track(fShip, Bits(), kMarkerGap, marker.fColumn, marker.fRow);
     }
-    void Finish(bool success)
-    {
-        End(success, success ? "[PLAYER_NAME] flew the whole course." : "[PLAYER_NAME] did not finish the course.",
-            success ? "Every way marker was reached in its order." : "Fly to each marker in its order.", success ? 3 : 0);
-    }
-
     static tMissionDescription Make()
     {
         using namespace nSampleScript;
-        tMissionDescription made = MakeDescription("Helm Basics", 2, kFourEmpires);
-        made.fThirdText = "Helm Basics<Steer your ship through the three way markers, one after the other.";
-        made.AddTeam(MakeTeam("Cadet", kPlayerTeam, 1, "Fly through the three way markers in their order."));
+        tMissionDescription made = MakeTutorialDescription(
+            "Helm Basics", 0, "Steer your ship through the three way markers, one after the other.",
+            "Fly through the three way markers in their order.");
         tMissionMapDescription map = MakeMap("HelmMap", 64, 64);
         Place(map, kTeamStart, 10, 10, kPlayerTeam);
         for (std::size_t i = 0; i < kMarkers.size(); ++i)

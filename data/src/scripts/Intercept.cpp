@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "SampleScript.h"
 #include "missions/records/ScriptApi.h"
 
 namespace {
@@ -38,7 +39,6 @@ constexpr int32_t kGameClockTimer = 3;
 constexpr int32_t kDebriefingCommand = 0x20000000;
 constexpr int32_t kDebriefingLine = 1;
 constexpr int32_t kDebriefingStatus = 2;
-constexpr int32_t kEndCommand = 0x40000000;
 constexpr int32_t kSignCommand = static_cast<int32_t>(0x80000000u);
 constexpr int32_t kStartSignal = 8;
 constexpr int32_t kDestroyedEvent = 1;
@@ -210,7 +210,7 @@ private:
         status.fInt[4] = kBonus;
         Command(status);
         tScriptInfo end;
-        end.fKind = kEndCommand;
+        end.fKind = nSampleScript::kEndCommand;
         Command(end);
     }
 

@@ -2,9 +2,11 @@
 // What the sample mission scripts share, on top of the plug-in interface alone: the
 // command codes and events they use, a base of the script object that keeps the host's
 // callbacks, watches the ships of each side and ends the mission once (debriefing lines,
-// the player's status, the end), the helpers that build a description, and the two
-// exports. A script derives from tSampleScript<itself> and gives its description as a
-// static Description(); QV_SAMPLE_SCRIPT_EXPORTS(class) then exports both entries.
+// the player's status, the end), the base of the tutorials on top of it, the helpers
+// that build a description, and the two exports. A script derives from
+// tSampleScript<itself> (a tutorial from tSampleTutorial<itself>) and gives its
+// description as a static Description(); QV_SAMPLE_SCRIPT_EXPORTS(class) then exports
+// both entries.
 //
 // A script acts only through the host's callbacks and reads nothing else (no file, no
 // clock, no generator of its own), so every machine that runs it gets the same calls.
@@ -71,6 +73,22 @@ inline constexpr int32_t kFirstSetUpAssignment = 100;
 inline constexpr int32_t kFormations = 9;
 // The races of the four empires, as a mask.
 inline constexpr uint32_t kFourEmpires = 0xF;
+// A class of each of the four empires, by race (0 to 3).
+using tEmpireClasses = std::array<const char*, 4>;
+// The name of the ship a script gives the player itself.
+inline constexpr const char* kOwnShipName = "Trainee";
+
+// What a tutorial is made of besides its map and its own rule: its time limit in game
+// seconds, the debriefing's two lines of its success and of its failure, and the classes
+// of the ship it gives the player itself.
+struct tTutorial {
+    float fTimeLimit;
+    std::array<const char*, 2> fSuccess, fFailure;
+    tEmpireClasses fOwnShip;
+};
+inline constexpr int32_t kTutorialType = 2;
+// The prestige of a tutorial's success.
+inline constexpr int32_t kTutorialPrestige = 3;
 
 // A description of the title, mission type and races.
 inline tMissionDescription MakeDescription(const char* title, int32_t type, uint32_t races)
@@ -94,6 +112,19 @@ inline tTeamSpec MakeTeam(const char* name, int32_t slot, int32_t players, const
     for (std::string& text : team.fBriefings)
         text = briefing;
     return team;
+}
+
+// A tutorial's description: the title, the four empires, the list's place (the
+// catalogue's search key), the selector's description after the title and the player's
+// team "Cadet" with its briefing.
+inline tMissionDescription MakeTutorialDescription(const char* title, int32_t listKey, const char* text,
+                                                   const char* briefing)
+{
+    tMissionDescription made = MakeDescription(title, kTutorialType, kFourEmpires);
+    made.fThirdText = std::string(title) + "<" + text;
+    made.fEightWords[4] = listKey;
+    made.AddTeam(MakeTeam("Cadet", kPlayerTeam, 1, briefing));
+    return made;
 }
 
 inline tMissionMapDescription MakeMap(const char* name, int32_t width, int32_t height)
@@ -164,11 +195,21 @@ public:
         fPlayerShipsAsked = 0;
         fSetUpShipsAsked = 0;
         fComputerTeams.fill(false);
+        fPlayerTeamDescribed = false;
+        fPlayerRace = 0;
         Reset();
     }
     void SetupMission(tMissionSetup*) override {}
-    // Every team is ready: the battle may start.
-    void BeginMission() override { Sign(nSampleScript::kStartSignal); }
+    // Every team is ready: the battle may start. A player's team that the game described
+    // without a ship (a tutorial started from the menus, with an empty fleet) gets the
+    // script's own ship for the player first, of the player's empire.
+    void BeginMission() override
+    {
+        const nSampleScript::tEmpireClasses* own = PlayersOwnShip();
+        if (own != nullptr && fPlayerTeamDescribed && fPlayerShipsAsked == 0)
+            AskForPlayerShip(fPlayerRace < own->size() ? (*own)[fPlayerRace] : (*own)[0], nSampleScript::kOwnShipName);
+        Sign(nSampleScript::kStartSignal);
+    }
     // The battle runs: the time limit starts.
     void StartBattle() override
     {
@@ -212,11 +253,17 @@ public:
     // No sample script draws a number.
     void SetRandomCallback(tRandomCallback) override {}
     void SetQueryCallback(tQueryCallback) override {}
-    // A team described as not played by a person is the computer's.
+    // A team described as not played by a person is the computer's; the player's team
+    // played by a person gives the player's race.
     void TeamDescriptionReceived(const tTeamDescription* team) override
     {
-        if (team != nullptr && team->fTeam < static_cast<uint32_t>(nSampleScript::kTeams))
-            fComputerTeams[team->fTeam] = team->fFlag == 0;
+        if (team == nullptr || team->fTeam >= static_cast<uint32_t>(nSampleScript::kTeams))
+            return;
+        fComputerTeams[team->fTeam] = team->fFlag == 0;
+        if (team->fTeam == static_cast<uint32_t>(nSampleScript::kPlayerTeam) && team->fFlag != 0) {
+            fPlayerTeamDescribed = true;
+            fPlayerRace = team->fRace;
+        }
     }
     // A ship of the player's team that the game describes is asked for at the team's
     // start, as a ship of the player's fleet under the computer's hand, each with an
@@ -238,15 +285,8 @@ public:
             CreateShip(request);
             return;
         }
-        if (!AsksForPlayerShips())
-            return;
-        tScriptShipRequest request = nSampleScript::AtStart(
-            ship->fClassName, nSampleScript::kPlayerTeam, nSampleScript::kFirstPlayerAssignment + fPlayerShipsAsked,
-            nSampleScript::kPlayerStart, (fPlayerShipsAsked % nSampleScript::kFormations) << 4);
-        request.fEntry.fShipName = ship->fShipName;
-        request.fEntry.fPlayerShip = true;
-        ++fPlayerShipsAsked;
-        CreateShip(request);
+        if (AsksForPlayerShips())
+            AskForPlayerShip(ship->fClassName, ship->fShipName);
     }
 
 protected:
@@ -269,6 +309,9 @@ protected:
     virtual float TimeLimit() const { return 0.0f; }
     virtual bool AsksForPlayerShips() const { return true; }
     virtual bool AsksForSetUpShips() const { return true; }
+    // The classes of the ship the script gives the player itself when the game describes
+    // none (a tutorial's), one for each empire; null: none.
+    virtual const nSampleScript::tEmpireClasses* PlayersOwnShip() const { return nullptr; }
     virtual void TimeUp() {}
     virtual void Destroyed(int32_t) {}
     virtual void ShipEvent(const tScriptInfo&) {}
@@ -366,6 +409,18 @@ protected:
     }
 
 private:
+    // A ship of the player's fleet asked for at the team's start under the computer's
+    // hand, with an assignment and a place of the formation of its own.
+    void AskForPlayerShip(const char* className, const char* shipName)
+    {
+        tScriptShipRequest request = nSampleScript::AtStart(
+            className, nSampleScript::kPlayerTeam, nSampleScript::kFirstPlayerAssignment + fPlayerShipsAsked,
+            nSampleScript::kPlayerStart, (fPlayerShipsAsked % nSampleScript::kFormations) << 4);
+        request.fEntry.fShipName = shipName;
+        request.fEntry.fPlayerShip = true;
+        ++fPlayerShipsAsked;
+        CreateShip(request);
+    }
     bool Remove(int32_t team, int32_t ship)
     {
         if (team < 0 || team >= nSampleScript::kTeams)
@@ -385,6 +440,36 @@ private:
     int32_t fPlayerShipsAsked = 0;
     int32_t fSetUpShipsAsked = 0;
     std::array<bool, nSampleScript::kTeams> fComputerTeams{};
+    bool fPlayerTeamDescribed = false;
+    uint32_t fPlayerRace = 0;
+};
+
+// A tutorial: it watches the player's team (a tutorial with a target team adds it), gives
+// the player its own ship when the game describes none, and ends once: a failure at its
+// time limit or when the player's team has lost its last ship, a success when another
+// team it watches has lost its last one or its own rule calls Finish(true).
+template <class tScript>
+class tSampleTutorial : public tSampleScript<tScript> {
+protected:
+    // The tutorial's own constants.
+    virtual const nSampleScript::tTutorial& Tutorial() const = 0;
+
+    bool Plays(int32_t team) const override { return team == nSampleScript::kPlayerTeam; }
+    void Finish(bool success)
+    {
+        const std::array<const char*, 2>& lines = success ? Tutorial().fSuccess : Tutorial().fFailure;
+        this->End(success, lines[0], lines[1], success ? nSampleScript::kTutorialPrestige : 0);
+    }
+
+private:
+    float TimeLimit() const override { return Tutorial().fTimeLimit; }
+    void TimeUp() override { Finish(false); }
+    void Destroyed(int32_t team) override
+    {
+        if (this->Ships(team).empty())
+            Finish(team != nSampleScript::kPlayerTeam);
+    }
+    const nSampleScript::tEmpireClasses* PlayersOwnShip() const override { return &Tutorial().fOwnShip; }
 };
 
 // The two exports of a module whose script class is the argument.

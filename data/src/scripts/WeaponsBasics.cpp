@@ -1,7 +1,8 @@
 // The tutorial "Weapons Basics" (mission type 2, the second of the list): a drone
 // target, a frigate of team 1 that the computer does not command, waits on the map
 // "GunneryMap" (64 cells a side) for the player's guns. Destroying it is the success;
-// losing the player's ship, or 180 game seconds passing first, the failure.
+// losing the player's ship, or 180 game seconds passing first, the failure. A player
+// without a ship of the fleet flies the empire's light cruiser.
 #include "SampleScript.h"
 
 namespace {
@@ -10,7 +11,15 @@ constexpr int32_t kTargetTeam = nSampleScript::kComputerTeam;
 // The tutorial list's place of this tutorial.
 constexpr int32_t kListKey = 1;
 
-class tWeaponsBasics final : public tSampleScript<tWeaponsBasics> {
+// The tutorial's time limit, its debriefings and the light cruiser it gives a player
+// without a ship.
+constexpr nSampleScript::tTutorial kTutorial = {
+    180.0f,
+    {"[PLAYER_NAME] destroyed the drone target.", "Your weapons officer is pleased."},
+    {"The drone target survived.", "Arm your weapons and fire within their range."},
+    {"VCL", "DCL", "SCL", "PCL"}};
+
+class tWeaponsBasics final : public tSampleTutorial<tWeaponsBasics> {
 public:
     void SetupMission(tMissionSetup*) override { CreateShip(nSampleScript::AtStart("DFF", kTargetTeam, 1, 1, 0)); }
 
@@ -21,6 +30,9 @@ public:
     }
 
 private:
+    const nSampleScript::tTutorial& Tutorial() const override { return kTutorial; }
+    // The drone target's team is watched too: its loss is the success.
+    bool Plays(int32_t team) const override { return team == nSampleScript::kPlayerTeam || team == kTargetTeam; }
     // The target drifts where it is: the computer lets it go.
     int32_t WatchBits(int32_t team, int32_t ship) override
     {
@@ -28,28 +40,13 @@ private:
             TakeFromAI(ship);
         return nSampleScript::kDestroyedEvent;
     }
-    float TimeLimit() const override { return 180.0f; }
-    void TimeUp() override { Finish(false); }
-    void Destroyed(int32_t team) override
-    {
-        if (Ships(team).empty())
-            Finish(team == kTargetTeam);
-    }
-    void Finish(bool success)
-    {
-        End(success, success ? "[PLAYER_NAME] destroyed the drone target." : "The drone target survived.",
-            success ? "Your weapons officer is pleased." : "Arm your weapons and fire within their range.",
-            success ? 3 : 0);
-    }
 
     static tMissionDescription Make()
     {
         using namespace nSampleScript;
-        tMissionDescription made = MakeDescription("Weapons Basics", 2, kFourEmpires);
-        made.fThirdText = "Weapons Basics<Arm your weapons, close on the drone target and destroy it.";
-        // The catalogue's search key.
-        made.fEightWords[4] = kListKey;
-        made.AddTeam(MakeTeam("Cadet", kPlayerTeam, 1, "Destroy the drone target."));
+        tMissionDescription made = MakeTutorialDescription(
+            "Weapons Basics", kListKey, "Arm your weapons, close on the drone target and destroy it.",
+            "Destroy the drone target.");
         made.AddTeam(MakeTeam("Drone", kTargetTeam, 0, "Wait."));
         tMissionMapDescription map = MakeMap("GunneryMap", 64, 64);
         Place(map, kTeamStart, 16, 32, kPlayerTeam);

@@ -36,6 +36,8 @@
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
+#include "shipsys/systems/SensorGroupSystem.h"
+#include "shipsys/systems/SensorSystems.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "ui/BattleButtons.h"
 #include "ui/ButtonGroups.h"
@@ -72,6 +74,9 @@ protected:
         for (const char* scene : {"A3_WEAPONS", "A3_ALLWEAPONS", "A3_ENGINEER", "A3_DEFENSE"})
             Preload(scene);
     }
+    // The engineering panel's schematic of a cruiser with a damaged system (the control's
+    // of the systems scene) clicked: its repair is queued.
+    void ClickQueuesTheRepairOf(const char* control);
 };
 
 }  // namespace
@@ -167,31 +172,40 @@ TEST_F(PanelSurfaceTest, TheWeaponLayoutsAndTheCruisersSchematicComeFromTheCast)
 
 // The engineering panel's schematic of the player's cruiser over the cast: the group's
 // name prefix reaches no value of that name, so its system buttons keep watching their
-// systems; a click on the damaged tractor's button queues its repair, and a second
-// schematic built on the next refresh answers the click alike.
-TEST_F(PanelSurfaceTest, AClickOnASchematicSystemButtonQueuesItsRepair)
+// systems; a click on a damaged system's button queues its repair (the tractor's, and the
+// sensors', a member of the sensor group), and a second schematic built on the next
+// refresh answers the click alike.
+void PanelSurfaceTest::ClickQueuesTheRepairOf(const char* control)
 {
     auto* officer = fSet.Add(new tEngineeringOfficerSystem(&fSet, nullptr, nullptr, 0));
     fSet.fEngineeringOfficer = officer;
     officer->SetEmergencyRepairs(5);
     const tSystemDescriptor tractors = WholeSystem(kKindTractors, 4 * 128);
     fSet.fTractor = fSet.Add(new tTractorSystem(&fSet, nullptr, &tractors, 1));
-    fSet.fTractor->SetHealth(fSet.fTractor->GetMaxHealth() / 4);
+    const std::vector<tSystemDescriptor> members = {WholeSystem(kKindSensors, 4 * 128)};
+    fSet.fSensorGroup =
+        fSet.Add(new tSensorGroupSystem(&fSet, nullptr, members.data(), static_cast<int32_t>(members.size())));
+    fSet.fSensorGroup->SetKind(kKindSensorGroup);
+    tIndividualShipSystem* damaged = std::string(control) == "Tractor"
+                                         ? static_cast<tIndividualShipSystem*>(fSet.fTractor)
+                                         : static_cast<tIndividualShipSystem*>(fSet.GetSensors());
+    ASSERT_NE(damaged, nullptr);
+    damaged->SetHealth(damaged->GetMaxHealth() / 4);
     tEntityShipTestAccess::HullType(*fShip) = 3;
     fShip->SetSchematicName("VCA");
     BindRepairPanelActions();
     GetActualPlayer()->BindShip(fShip);
-    const auto clickTractor = [this] {
+    const std::string name = std::string("PlayerSchem.") + control;
+    const auto click = [this, &name] {
         auto* group = dynamic_cast<tVarButtonGroup*>(FindTemplateControl(tString("SYSTEMS_VCA"), tString("")));
         ASSERT_NE(group, nullptr);
         tVariableBtn* button = nullptr;
         for (tObjBase* child = group->mGetFirstChild(); child != nullptr && button == nullptr;
              child = child->mGetNext())
-            if (auto* system = dynamic_cast<tVariableBtn*>(child); system != nullptr &&
-                                                                   system->mGetSystem() != nullptr &&
-                                                                   system->mGetName() == tString("PlayerSchem.Tractor"))
+            if (auto* system = dynamic_cast<tVariableBtn*>(child);
+                system != nullptr && system->mGetSystem() != nullptr && system->mGetName() == tString(name.c_str()))
                 button = system;
-        ASSERT_NE(button, nullptr) << "the tractor's button under the prefix";
+        ASSERT_NE(button, nullptr) << "the system's button under the prefix";
         EXPECT_FALSE(button->mIsDisabled());
         const tRect16 at = button->mGetBounds();
         const int32_t x = (at.fLeft + at.fRight) / 2, y = (at.fTop + at.fBottom) / 2;
@@ -210,19 +224,29 @@ TEST_F(PanelSurfaceTest, AClickOnASchematicSystemButtonQueuesItsRepair)
         AdvanceMillis(400.0);
         panel.Update();
         Draw();
-        clickTractor();
+        click();
         ASSERT_EQ(officer->GetQueueLength(), 1);
-        EXPECT_EQ(officer->GetQueued(0), fSet.fTractor);
+        EXPECT_EQ(officer->GetQueued(0), damaged);
         AdvanceMillis(400.0);
         panel.Update();
         EXPECT_EQ(panel.GetOccupiedSlots(), 1);
-        officer->RemoveEmergencyRepair(fSet.fTractor);
+        officer->RemoveEmergencyRepair(dynamic_cast<tRepairableShipSystem*>(damaged));
         panel.Refresh();
-        clickTractor();
+        click();
         EXPECT_EQ(officer->GetQueueLength(), 1) << "after the next refresh";
     }
     ResetShipPanelActions();
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+TEST_F(PanelSurfaceTest, AClickOnASchematicSystemButtonQueuesItsRepair)
+{
+    ClickQueuesTheRepairOf("Tractor");
+}
+
+TEST_F(PanelSurfaceTest, AClickOnTheSensorsButtonQueuesTheRepairOfTheSensorGroupsSensors)
+{
+    ClickQueuesTheRepairOf("Sensors");
 }
 
 // Every picture a system button can be given (each weapon type's, the sensors',

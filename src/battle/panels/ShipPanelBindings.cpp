@@ -16,8 +16,23 @@
 namespace nShipPanelBindings {
 namespace {
 
+// The system of the list, or of a group in it (the sensors are a member of the sensor
+// group), whose player-shadow adapter the button watches; null when none is.
+tIndividualShipSystem* WatchedIn(const tIndividualShipSystemList* list, const tUIShipSystem& watched)
+{
+    const tActualPlayer& player = *GetActualPlayer();
+    for (tIndividualShipSystem* candidate = list != nullptr ? list->First() : nullptr; candidate != nullptr;
+         candidate = tIndividualShipSystemList::Next(candidate)) {
+        if (player.IsAdapterOf(watched, candidate))
+            return candidate;
+        if (tIndividualShipSystem* member = WatchedIn(candidate->GetSubSystems(), watched))
+            return member;
+    }
+    return nullptr;
+}
+
 // The system of the ship whose player-shadow adapter the button watches: a weapon mount,
-// a shield facing or any system of its list; null when none is.
+// a shield facing or any system of its list or of its groups; null when none is.
 tIndividualShipSystem* WatchedSystem(tEntityShip* ship, const tUIShipSystem& watched)
 {
     tShipSystems* set = ship != nullptr ? ship->GetSystems() : nullptr;
@@ -36,12 +51,7 @@ tIndividualShipSystem* WatchedSystem(tEntityShip* ship, const tUIShipSystem& wat
                                           static_cast<tIndividualShipSystem*>(set->GetLeftForeShield())})
         if (shield != nullptr && player.IsAdapterOf(watched, shield))
             return shield;
-    const tIndividualShipSystemList* list = set->GetSystemList();
-    for (tIndividualShipSystem* candidate = list != nullptr ? list->First() : nullptr; candidate != nullptr;
-         candidate = tIndividualShipSystemList::Next(candidate))
-        if (player.IsAdapterOf(watched, candidate))
-            return candidate;
-    return nullptr;
+    return WatchedIn(set->GetSystemList(), watched);
 }
 
 // The driven ship's repairable system the button watches, and its engineering officer;

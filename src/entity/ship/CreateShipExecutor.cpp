@@ -120,8 +120,15 @@ void Enlist(tEntityMgr& manager, tEntityShip& ship, const tNetMsg_kCreateShipFro
         ship.ReleaseToAI();
     else
         ship.TakeFromAI();
-    if (message.fPlayerFlag != 0 && drivenHere && services.fPlayer != nullptr)
+    if (message.fPlayerFlag != 0 && drivenHere && services.fPlayer != nullptr) {
         services.fPlayer->RegisterPlayerShip(ship.fID);
+        // The player's ship is never left to the AI. Taken over here rather than in its
+        // next step, the full power the take-over restores comes before the mission
+        // script hears of the ship, so it does not undo what the script does to it as
+        // it joins (a tutorial's damage at the start).
+        if (manager.GetPlayerShipID() == ship.fID && ship.IsAIControlled())
+            ship.TakeFromAI();
+    }
     if (message.fScriptAssignment == 0)
         return;
     // A film played back holds what the scripts and the AI decided; the ship is the film's.

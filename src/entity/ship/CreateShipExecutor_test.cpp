@@ -20,6 +20,7 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
 #include "shipsys/set/CreateShipMessage.h"
+#include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/SampleTables.h"
 
@@ -168,6 +169,63 @@ TEST_F(CreateShipExecutorTest, OnlyTheDrivingMachineRegistersAPlayersShipOrHands
     }
     EXPECT_EQ(fWorld.fPlayer.fRegistered, std::vector<int32_t>{kHere});
     EXPECT_EQ(fWorld.fAI.fCalls, std::vector<std::string>{"add 1100"});
+}
+
+// A mission script that damages the player's ship as it joins the battle (a tutorial
+// does) finds it taken from the AI already: the take-over's full power comes first, and
+// the damage is still there after the ship's next step. A computer ship stays the AI's.
+TEST_F(CreateShipExecutorTest, ThePlayersShipIsTakenFromTheAIBeforeTheScriptHearsOfIt)
+{
+    constexpr int32_t kTransporters = 13;
+    // The program's record makes its first entry's ship the one the player flies.
+    class tFlyingRecord final : public nEntityTest::tFakePlayerRecord {
+    public:
+        explicit tFlyingRecord(tEntityMgr& manager) : fManager(manager) {}
+        void RegisterPlayerShip(int32_t id) override
+        {
+            tFakePlayerRecord::RegisterPlayerShip(id);
+            fManager.SetPlayersShip(id);
+        }
+        tEntityMgr& fManager;
+    };
+    // The script damages each ship it hears of; the ship's control then.
+    class tDamagingScripts final : public nEntityTest::tFakeScripts {
+    public:
+        explicit tDamagingScripts(tEntityMgr& manager) : fManager(manager) {}
+        void AnnounceShip(int32_t team, int32_t assignment, int32_t id, int32_t companion) override
+        {
+            tFakeScripts::AnnounceShip(team, assignment, id, companion);
+            tEntityShip* ship = tEntityShip::Of(fManager.GetShip(id));
+            ASSERT_NE(ship, nullptr);
+            fAIControlled.push_back(ship->IsAIControlled());
+            ship->GetSystems()->GetSystem(kTransporters)->DamageHalfBoxes(4);
+        }
+        tEntityMgr& fManager;
+        std::vector<bool> fAIControlled;
+    };
+    tFlyingRecord record(fWorld.fManager);
+    tDamagingScripts scripts(fWorld.fManager);
+    fWorld.fManager.Services().fPlayer = &record;
+    fWorld.fManager.Services().fScripts = &scripts;
+    for (const int32_t player : {1, 0}) {
+        tNetMsg_kCreateShipFromSpec message = fTables.Message("CA-V", kHere + player);
+        message.fPlayerFlag = player;
+        message.fAIFlag = 1;
+        message.fScriptAssignment = 200 + player;
+        ASSERT_NE(Run(message), nullptr);
+    }
+    EXPECT_EQ(fWorld.fManager.GetPlayerShipID(), kHere + 1);
+    EXPECT_EQ(scripts.fAIControlled, (std::vector<bool>{false, true}));
+    // The step's own messages (the ships' health records) go to the world's queue.
+    fWorld.fManager.Services().fNet = &fWorld.fNet;
+    fWorld.fManager.RunSimulationStep(0.1f);
+    for (const int32_t id : {kHere + 1, kHere}) {
+        const tIndividualShipSystem* transporters =
+            tEntityShip::Of(fWorld.fManager.GetShip(id))->GetSystems()->GetSystem(kTransporters);
+        EXPECT_EQ(transporters->GetHealth(),
+                  transporters->GetMaxHealth() - 4 * tIndividualShipSystem::kHealthPerHalfBox)
+            << id;
+    }
 }
 
 TEST_F(CreateShipExecutorTest, FlagBitSetsTheSpecialFlagAndTheHumanFleetFlagIsKept)

@@ -116,10 +116,10 @@ public:
         fManager->DeliverEvent(event);
     }
     void Destroyed(int32_t team, int32_t id) { Event(1, team, id); }
-    // The game describes the team, played by a person or not (the computer's).
-    void DescribeTeam(int32_t team, bool person)
+    // The game describes the team, played by a person or not (the computer's), of the race.
+    void DescribeTeam(int32_t team, bool person, uint32_t race = 0)
     {
-        fManager->DeliverTeamDescription(tTeamDescription(static_cast<uint32_t>(team), 0, person ? 1 : 0, 0, 0));
+        fManager->DeliverTeamDescription(tTeamDescription(static_cast<uint32_t>(team), race, person ? 1 : 0, 0, 0));
     }
     // The game describes a ship of the team.
     void Describe(int32_t team, const char* className, const char* shipName)

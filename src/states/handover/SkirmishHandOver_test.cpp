@@ -48,6 +48,7 @@
 #include "platform/testing/ProcessTestSupport.h"
 #include "states/Skirmish.h"
 #include "states/SkirmishServices.h"
+#include "states/handover/HandOverTree.h"
 #include "states/testing/ScreenTestSupport.h"
 
 namespace nSkirmishHandOverTest {
@@ -55,15 +56,10 @@ namespace nSkirmishHandOverTest {
 namespace {
 
 constexpr int32_t kFrames = 600;
-constexpr int64_t kFrameMicros = 25000;
+using nHandOverTest::kFrameMicros;
 constexpr const char* kMission = "Patrol Drill";
 
-int64_t gMicros = 1;
-
-int64_t SteppedMicros()
-{
-    return gMicros;
-}
+int64_t& gMicros = nHandOverTest::gSteppedMicros;
 
 // What a run left: the set-up record as text, each frame's world hash (with motion) and
 // the frames in which the simulation ran, and whether the player's ship flew at the end.
@@ -109,18 +105,11 @@ std::string SetupText(const tMissionSetup& setup)
     return text;
 }
 
-// The program's session hook, taken before the shell's reset puts the default one back.
-tSessionHook& ProgramSessionHook()
-{
-    static tSessionHook& hook = Hook<tSessionHook>();
-    return hook;
-}
-
 class SkirmishHandOver : public nScreenTest::ScreenTest {
 protected:
     void SetUp() override
     {
-        ProgramSessionHook();
+        nHandOverTest::ProgramSessionHook();
         ScreenTest::SetUp();
     }
     void TearDown() override
@@ -151,43 +140,9 @@ protected:
 
     // The body run in a reset shell with a copy of the sample tree as the current folder
     // and the program's engine parts and session started.
-    void InTheTree(const std::function<void(const std::filesystem::path&)>& body)
+    static void InTheTree(const std::function<void(const std::filesystem::path&)>& body)
     {
-        nShellTest::ResetShell();
-        SetHook<tSessionHook>(&ProgramSessionHook());
-        ResetFrontEndScreensForTesting();
-        gMicros = 1;
-        ResetRealTimer(SteppedMicros);
-        // The program's parts behind the screen; the stage stays the recording one.
-        SetFrontEndPlayer(nullptr);
-        SetFrontEndSession(nullptr);
-        SetFrontEndGame(nullptr);
-        SetSkirmishServices(nullptr);
-
-        nPlatform::tTestFolder tree;
-        std::filesystem::copy(std::filesystem::path(QV_SAMPLE_DATA_DIR) / "assets",
-                              std::filesystem::path(tree.Path()) / "assets", std::filesystem::copy_options::recursive);
-        const std::string savedRoot = GetCRTFileRoot();
-        const std::filesystem::path savedFolder = std::filesystem::current_path();
-        SetCRTFileRootForTesting(tree.Path());
-        EXPECT_TRUE(nPlatform::ChangeFolder(tree.Path()));
-        ShipSpecManager().SetProgramFolder(tree.Path());
-
-        // The program's engine parts, as its start-up starts them.
-        tPart::tRegistrySandbox sandbox;
-        tEngineParts parts;
-        tPart::mSelectAll();
-        tPart::mStartAll();
-        tSessionHook& session = Hook<tSessionHook>();
-        EXPECT_TRUE(session.mInitialize());
-        body(std::filesystem::path(tree.Path()));
-        session.mShutdown();
-        session.mShutdownNetwork();
-        tPart::mStopAll();
-
-        ShipSpecManager().SetProgramFolder("");
-        EXPECT_TRUE(nPlatform::ChangeFolder(savedFolder.string()));
-        SetCRTFileRootForTesting(savedRoot);
+        nHandOverTest::InTheSampleTree(body);
     }
 
     // The battle ended as the battle screen ends it: the end of the game queued to this
@@ -311,27 +266,20 @@ protected:
     // come back over the link.
     tRun RunDrillInAProcessOfItsOwn(int32_t skirmishes = 1)
     {
-        nPlatform::tChildProcess child([this, skirmishes](nPlatform::tChildLink& parent) {
+        const std::string text = nHandOverTest::InAProcessOfItsOwn([this, skirmishes] {
             const tRun run = RunDrill(skirmishes).back();
-            std::string text = run.fSetup + kEndOfSetup;
+            std::string report = run.fSetup + kEndOfSetup;
             char line[32];
             for (uint64_t hash : run.fHashes) {
                 std::snprintf(line, sizeof line, "%016" PRIX64 "\n", hash);
-                text += line;
+                report += line;
             }
-            text += std::to_string(run.fRunningFrames) + " " + std::to_string(run.fFirstRunningFrame) + " " +
-                    std::to_string(run.fDebriefingAfter) + " " + std::to_string(run.fDebriefingLines) + " " +
-                    std::to_string(run.fStatus) + " " + (run.fPlayerShipAtEnd ? "1" : "0") + "\n" + run.fComputerShips +
-                    "\n";
-            for (char c : text)
-                if (!parent.mSend(c))
-                    return 2;
-            return testing::Test::HasFailure() ? 1 : 0;
+            report += std::to_string(run.fRunningFrames) + " " + std::to_string(run.fFirstRunningFrame) + " " +
+                      std::to_string(run.fDebriefingAfter) + " " + std::to_string(run.fDebriefingLines) + " " +
+                      std::to_string(run.fStatus) + " " + (run.fPlayerShipAtEnd ? "1" : "0") + "\n" +
+                      run.fComputerShips + "\n";
+            return report;
         });
-        std::string text;
-        for (char c; child.mLink().mReceive(c);)
-            text += c;
-        EXPECT_TRUE(child.mWait().mExitedWith(0)) << "the run failed or ended early: its report is above";
         tRun run;
         const size_t end = text.find(kEndOfSetup);
         if (end == std::string::npos)

@@ -16,6 +16,7 @@
 #include "shipsys/officers/ScienceOfficerSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 
@@ -36,6 +37,8 @@ public:
     tBatterySystem* GetBattery() override { return fBattery; }
     tProbeSystem* GetProbes() override { return fProbes; }
     tTractorSystem* GetTractor() override { return fTractor; }
+    // The sensors are the sensor group's, as the game's set finds them.
+    tSensorSystem* GetSensors() override { return fSensorGroup != nullptr ? fSensorGroup->GetSensors() : nullptr; }
     tDamageControlSystem* GetDamageControl() override { return fDamageControl; }
     tSecurityOfficerSystem* GetSecurityOfficer() override { return fSecurity; }
     tCommunicationsOfficerSystem* GetCommunicationsOfficer() override { return fComm; }
