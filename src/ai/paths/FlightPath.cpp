@@ -145,7 +145,8 @@ bool tShipFlightPath::Prepare(tEntity& entity, tPathStart& start) const
     if (physical == nullptr)
         return false;
     start.fPosition = entity.GetPosition();
-    start.fHeading = Masked(entity.GetHeading());
+    // The yaw of every body that moves: a seeker's is the heading it flies on.
+    start.fHeading = Masked(physical->GetRotY());
     // The entity's own speed is bounded too: the helm's turn rate is read at it.
     const float speed = physical->GetSpeed();
     start.fSpeed = VariantSpeed(speed, fSpeedVariant);

@@ -7,6 +7,7 @@
 #include "ai/data/AIData.h"
 #include "ai/paths/FlightPathCache.h"
 #include "ai/paths/RelativeFlightPath.h"
+#include "entity/fired/Seeker.h"
 #include "entity/testing/FlightTestSupport.h"
 
 namespace {
@@ -338,6 +339,37 @@ TEST_F(RelativePathTest, ARepeatedCatchTimeAnswersAsAskedAfreshAndFollowsTheWorl
     target->tEntity::SetPosition({250, 0, 0});
     fWorld.Step(1.0f / 30.0f);
     EXPECT_FLOAT_EQ(catchTime(kB), first + 100.0f / 50.0f);
+}
+
+// A seeker's forecast runs along its own heading: one launched at a standing ship from
+// either side is seen closing on it, at its speed, from where it flies.
+TEST_F(RelativePathTest, ASeekerFlyingAtAStandingShipIsSeenClosingAtItsSpeed)
+{
+    constexpr int32_t kSeeker = 1040;
+    Ship(kA, {0, 0, 0}, 0, 0.0f)->SetMaxSpeed(0.0f);
+    for (const tVector3 from : {tVector3(100, 0, 0), tVector3(0, -80, 0), tVector3(-60, 60, 0)}) {
+        Ship(kB, from, 0, 0.0f)->SetMaxSpeed(0.0f);
+        auto* seeker = new tEntity_Seeker();
+        seeker->fManager = &fWorld.fManager;
+        ASSERT_TRUE(seeker->Setup(kSeeker, kB, kA, 25, 0, nullptr, 0, 12.0f));
+        ASSERT_TRUE(fWorld.fManager.AddEntity(seeker));
+        fWorld.Step(1.0f / 30.0f);
+        const float speed = seeker->GetSpeed();
+        ASSERT_GT(speed, 0.0f);
+        EXPECT_NE(seeker->GetRotY(), 0) << from.fX;
+        tShipFlightPath* own = fCache.GetShipFlightPath(kSeeker, 0, nAI::kManoeuvreKeepTurn, true);
+        ASSERT_NE(own, nullptr);
+        ASSERT_GT(own->GetSegmentCount(), 0);
+        EXPECT_EQ(own->Segment(0).fHeading, seeker->GetRotY()) << from.fX;
+        const tPathQuery query = Query(kA, kSeeker);
+        tRealitiveFlightPath* path = fCache.RelativePath(query);
+        ASSERT_NE(path, nullptr);
+        const float range = (seeker->GetPosition() - tVector3(0, 0, 0)).mLength() - path->GetRadiusSum();
+        EXPECT_NEAR(fCache.TimeUntilRange(0.0f, 0.0f, query), range / speed, 0.02f) << from.fX;
+        EXPECT_NEAR(fCache.RangeAt(0.25f, query), range - 0.25f * speed, 1.0f) << from.fX;
+        fWorld.fManager.RemoveEntity(kSeeker);
+        fWorld.fManager.RemoveEntity(kB);
+    }
 }
 
 }  // namespace
