@@ -7,6 +7,7 @@
 #include "ui/Toggles.h"
 #include "ui/UICommands.h"
 #include "ui/UIStage.h"
+#include "ui/ValueIntStat.h"
 
 namespace {
 
@@ -33,6 +34,16 @@ tString Prefixed(const tString& prefix, const tString& name)
     return out;
 }
 
+// Whether the button, with a system and connected under its new name, no longer watches
+// what it is to show.
+bool LosesItsSystem(const tSystemButton& button)
+{
+    const tNotifier* watched = button.mGetNotifier();
+    if (button.mGetSystem() == nullptr || dynamic_cast<const tUIShipSystem*>(watched) != nullptr)
+        return false;
+    return button.mGetMode() != 0 || dynamic_cast<const tValueIntStat*>(watched) == nullptr;
+}
+
 }  // namespace
 
 // tVarButtonGroup.
@@ -52,10 +63,10 @@ void tVarButtonGroup::mBindPrefix(const tString& text)
         bound->mSetName(name);
         // A system button that no ship system's readings answer under the new name (no
         // value, or a schematic's record of another panel) goes on watching its own
-        // system, so that it stays enabled, shows it and acts on it.
-        if (auto* button = dynamic_cast<tSystemButton*>(child);
-            button != nullptr && button->mGetSystem() != nullptr &&
-            dynamic_cast<const tUIShipSystem*>(button->mGetNotifier()) == nullptr)
+        // system, so that it stays enabled, shows it and acts on it. A schematic's own
+        // system button (mode 0) answered by the schematic's record of a system shows
+        // that record and acts on its system.
+        if (auto* button = dynamic_cast<tSystemButton*>(child); button != nullptr && LosesItsSystem(*button))
             button->mSetSystem(button->mGetSystem());
     }
 }

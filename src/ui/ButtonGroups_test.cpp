@@ -7,6 +7,7 @@
 #include "ui/SystemButtons.h"
 #include "ui/Toggles.h"
 #include "ui/UIControlHelpers.h"
+#include "ui/ValueIntStat.h"
 #include "ui/WidgetTestSupport.h"
 #include "values/Value.h"
 
@@ -158,6 +159,63 @@ TEST_F(ButtonGroupsTest, ASystemButtonKeepsItsSystemWhenAnotherPanelsRecordAnswe
     EXPECT_EQ(buttons[0]->mGetSystem(), &own);
     DeleteChildren(&group);
     UnregisterConnector(tString("A"));
+}
+
+// A schematic's own system button (mode 0) shows the schematic's record of its system
+// and acts on the system; a repair view's button (mode 1) answered by the same record
+// goes on watching its system's readings.
+TEST_F(ButtonGroupsTest, ASchematicsSystemButtonShowsItsRecordAndKeepsItsSystem)
+{
+    tUIShipSystem own;
+    own.mSetReadings(tShipSystemReadings{73, 384, 384, false});
+    tValueIntStat record;
+    record.SetSystemType(73);
+    record.SetState(0);
+    tConnector schematic;
+    schematic.SetNamedValue(&record, tString("Tractor"));
+    RegisterConnector(&schematic, tString("PlayerSchem"));
+    for (const int32_t mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        tVarButtonGroup group;
+        auto buttons = Fill<tVariableBtn>(group, 1);
+        buttons[0]->mSetName(tString("Tractor"));
+        buttons[0]->mSetMode(mode);
+        buttons[0]->mSetSystem(&own);
+        group.mBindPrefix(tString("PlayerSchem"));
+        EXPECT_EQ(buttons[0]->mGetSystem(), &own);
+        if (mode == 0) {
+            EXPECT_EQ(buttons[0]->mGetNotifier(), &record);
+            EXPECT_FALSE(buttons[0]->mIsBlank()) << "the record's state 0 shows it";
+            EXPECT_EQ(buttons[0]->mGetState(), 0);
+            record.SetState(13);
+            EXPECT_TRUE(buttons[0]->mIsBlank()) << "nothing known of the system";
+            record.SetState(0);
+            EXPECT_FALSE(buttons[0]->mIsBlank());
+        } else {
+            EXPECT_EQ(buttons[0]->mGetNotifier(), &own);
+            EXPECT_TRUE(buttons[0]->mIsBlank()) << "a whole system is not shown for repair";
+        }
+        DeleteChildren(&group);
+    }
+    UnregisterConnector(tString("PlayerSchem"));
+}
+
+// A record reset to no system blanks the button; the system's type given again shows it
+// at the record's state.
+TEST_F(ButtonGroupsTest, ASchematicsSystemButtonShowsAgainWhenItsRecordGetsItsTypeBack)
+{
+    tValueIntStat record;
+    record.SetSystemType(73);
+    record.SetState(0);
+    tVariableBtn button;
+    button.mLoadFromAsset(3);
+    record.mAttach(&button);
+    EXPECT_FALSE(button.mIsBlank());
+    record.SetSystemType(-1);
+    EXPECT_TRUE(button.mIsBlank());
+    record.SetSystemType(73);
+    EXPECT_FALSE(button.mIsBlank());
+    button.Detach();
 }
 
 TEST_F(ButtonGroupsTest, MultiSelectPositionsCountFromTheFirstChild)

@@ -5,6 +5,7 @@
 #include "ui/BattleButtons.h"
 #include "ui/PushButtons.h"
 #include "ui/ShipPanelActions.h"
+#include "ui/ValueIntStat.h"
 #include "ui/WidgetServices.h"
 
 // tSystemButton.
@@ -82,6 +83,17 @@ void tVariableBtn::mSetSystem(tUIShipSystem* system)
 
 void tVariableBtn::mReadSystem()
 {
+    // A schematic's system button shows the schematic's record of its system: the
+    // record's state is the button's (0 shown, 13 nothing known yet).
+    if (const auto* record = dynamic_cast<const tValueIntStat*>(mGetNotifier())) {
+        const tInternalStat& stat = record->Get();
+        // A system type given after the record's reset takes the record's state again.
+        if (fWeaponType == -1 && stat.fSystemType != -1)
+            fFirstUpdate = 1;
+        mSetWeaponType(stat.fSystemType);
+        mSetState(stat.fState);
+        return;
+    }
     const auto* system = dynamic_cast<const tUIShipSystem*>(mGetNotifier());
     if (system == nullptr)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The battle panels' system buttons: a picture button observing one ship system of the
-// player's ship. The variable button shows the system's health as its state and, when
+// player's ship. The variable button shows the system's health as its state (a
+// schematic's button: the state of the schematic's record of its system) and, when
 // pressed, selects the weapon or opens the system's panel, or puts the system in the
 // repair queue or the hit-and-run list (by mode); the shield button opens the shield's
 // panel; the repair and hit-and-run buttons take their system out of that list again

@@ -166,10 +166,16 @@ std::string Numbered(const char* stem, int32_t index)
     return stem + Number(index + 1);
 }
 
+// A press on a shield facing of the own schematic opens the shields panel.
+constexpr const char* kShieldPanelScript =
+    "    script\n        .event 2 pressed\n    pressed: str \"Quorvane.ShieldPanel\"\n"
+    "        fire\n        end\n    endscript\n";
+
 // The hull scene the skirmish browser and the battle schematics share: the small picture
-// with the six shield facings ("Shield1" to "Shield6", one picture per state 0 to 4), their
-// reinforcement bars ("Reinf1" to "Reinf6", per level) and target marks ("Tonk1" to
-// "Tonk6", dimmed while disabled), named for the schematic's name prefix.
+// with the six shield facings ("Shield1" to "Shield6", one picture per state 0 to 4, a
+// press opening the shields panel in battle), their reinforcement bars ("Reinf1" to
+// "Reinf6", per level) and target marks ("Tonk1" to "Tonk6", dimmed while disabled),
+// named for the schematic's name prefix.
 std::string CompactHullScene(const std::string& scene, const std::string& frame)
 {
     std::string text = "scene " + scene + "\n    class VBtnGrp\n    cell " + frame + " " + Number(kCompactPictureX) +
@@ -181,7 +187,8 @@ std::string CompactHullScene(const std::string& scene, const std::string& frame)
     for (int32_t f = 0; f < static_cast<int32_t>(kFacingPlaces.size()); ++f) {
         const tButtonPlace at = kFacingPlaces[static_cast<std::size_t>(f)];
         marker(Numbered("Shield", f), at.fX, at.fY,
-               "    normal Facing_0 Facing_1 Facing_2 Facing_3 Facing_4\n    largest 4\n");
+               "    normal Facing_0 Facing_1 Facing_2 Facing_3 Facing_4\n    largest 4\n" +
+                   std::string(kShieldPanelScript));
         marker(Numbered("Reinf", f), at.fX, at.fY + 9,
                "    normal Reinf_0 Reinf_1 Reinf_2 Reinf_3 Reinf_4\n    largest 4\n");
         marker(Numbered("Tonk", f), at.fX, at.fY - 3, "    normal FacingMark\n    disabled FacingMarkOff\n");

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -141,6 +143,18 @@ protected:
         tPanelSurfaceKit::TearDown();
     }
     static std::vector<uint32_t> Posted() { return std::exchange(nGlueTest::RecordedCommands(), {}); }
+    // The shields panel's facing selector shown inside its handed-over scene; null when it
+    // could not be.
+    tMultiSelGroup* ShowSelector()
+    {
+        tObjBase* shields = FindTemplateControl(tString("A6_SHIELDS"), tString(""));
+        if (shields == nullptr)
+            shields = FindSceneObjectByName(&fStage, "A6_SHIELDS");
+        if (shields == nullptr || !UIRevealScene(tString("A6_SHIELDS")) ||
+            UIShowSceneAtOwner(tString("ShieldSelector"), tString(""), shields, fArea, nullptr) == nullptr)
+            return nullptr;
+        return dynamic_cast<tMultiSelGroup*>(FindTemplateControl(tString("A6_SHIELDS"), tString("ShieldSelector")));
+    }
     static bool InsideArea6(const tObjBase& control)
     {
         const tRect16 at = control.mGetBounds();
@@ -203,14 +217,7 @@ TEST_F(Area6ControlsSurfaceTest, EachButtonOfThePanelsPostsItsCommandOnce)
 // facing selects that facing's item and posts nothing, a second click deselects it.
 TEST_F(Area6ControlsSurfaceTest, EachFacingOfTheShieldSelectorIsClickedToItsItem)
 {
-    tObjBase* shields = FindTemplateControl(tString("A6_SHIELDS"), tString(""));
-    if (shields == nullptr)
-        shields = FindSceneObjectByName(&fStage, "A6_SHIELDS");
-    ASSERT_NE(shields, nullptr);
-    ASSERT_TRUE(UIRevealScene(tString("A6_SHIELDS")));
-    ASSERT_NE(UIShowSceneAtOwner(tString("ShieldSelector"), tString(""), shields, fArea, nullptr), nullptr);
-    auto* selector =
-        dynamic_cast<tMultiSelGroup*>(FindTemplateControl(tString("A6_SHIELDS"), tString("ShieldSelector")));
+    tMultiSelGroup* selector = ShowSelector();
     ASSERT_NE(selector, nullptr);
     EXPECT_TRUE(InsideArea6(*selector));
     for (int32_t item = 1; item <= 6; ++item) {
@@ -226,6 +233,35 @@ TEST_F(Area6ControlsSurfaceTest, EachFacingOfTheShieldSelectorIsClickedToItsItem
         EXPECT_FALSE(selector->IsItemOn(item)) << name;
     }
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// Each facing of the shield selector stands where the shield its item acts on is: items 1
+// to 6 are the set's shields 3, 2, 1, 6, 5, 4 (shield 1 fore, then clockwise), so item 3
+// is at the top and item 1 right behind.
+TEST_F(Area6ControlsSurfaceTest, EachFacingOfTheShieldSelectorStandsWhereItsShieldIs)
+{
+    tMultiSelGroup* selector = ShowSelector();
+    ASSERT_NE(selector, nullptr);
+    constexpr int32_t kShieldOfItem[] = {3, 2, 1, 6, 5, 4};
+    std::vector<std::pair<double, double>> middles;
+    double x = 0.0, y = 0.0;
+    for (int32_t item = 1; item <= 6; ++item) {
+        const std::string name = "ShieldItem" + std::to_string(item);
+        const tObjBase* facing = FindSceneObjectByName(selector, name.c_str());
+        ASSERT_NE(facing, nullptr) << name;
+        const tRect16& at = facing->mGetBounds();
+        middles.emplace_back((at.fLeft + at.fRight) / 2.0, (at.fTop + at.fBottom) / 2.0);
+        x += middles.back().first / 6.0;
+        y += middles.back().second / 6.0;
+    }
+    for (int32_t item = 1; item <= 6; ++item) {
+        // The facing's direction on the screen: fore up, then clockwise by 60 degrees.
+        const double turn = (kShieldOfItem[item - 1] - 1) * std::numbers::pi / 3.0;
+        const double dx = middles[static_cast<size_t>(item - 1)].first - x;
+        const double dy = middles[static_cast<size_t>(item - 1)].second - y;
+        const double along = (dx * std::sin(turn) - dy * std::cos(turn)) / std::hypot(dx, dy);
+        EXPECT_GT(along, std::cos(std::numbers::pi / 6.0)) << "item " << item << " at " << dx << " " << dy;
+    }
 }
 
 // The transporter panel shows the objects radio inside its handed-over scene: the out row's

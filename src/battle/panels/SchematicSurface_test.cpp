@@ -8,24 +8,33 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Core/UIEvent.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
+#include "Vantor/UI/Values/VisNotifiee.h"
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/PlayerShadow.h"
 #include "battle/panels/SchematicPanels.h"
 #include "battle/panels/SchematicShadows.h"
 #include "battle/panels/ShipPanelBindings.h"
 #include "battle/panels/testing/PanelSurfaceKit.h"
+#include "battle/screen/BattleBindings.h"
 #include "battle/screen/StateTactical.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
+#include "shipsys/systems/TractorSystem.h"
 #include "shipsys/testing/ShieldTestSupport.h"
 #include "ui/ButtonGroups.h"
 #include "ui/ShipPanelActions.h"
+#include "ui/SystemButtons.h"
 #include "ui/Toggles.h"
+#include "ui/UIGlueTestSupport.h"
 #include "ui/VQXAppConnector.h"
 #include "weapons/StandInWeapon.h"
 
@@ -101,6 +110,22 @@ protected:
         Area5Schematic()->Update();
         Area7Schematic()->Update();
     }
+    // The schematics as the layout step makes them, the player's shadow bound to the ship
+    // and its power-up run to its end; the player's shadow (null when there is none).
+    tShadowPlayer* PowerUp()
+    {
+        BindSelectionPanelActions();
+        MakeSchematics(&fStage);
+        GetActualPlayer()->BindShip(fShip);
+        Area5Schematic()->Rebuild();
+        Step();
+        auto* shadow = dynamic_cast<tShadowPlayer*>(Area5Schematic()->Shadow());
+        if (shadow == nullptr)
+            return nullptr;
+        shadow->FinishPowerUp();
+        Step();
+        return shadow;
+    }
     // The power-up took the player's weapons off line: the listed ones go on line again.
     void ArmListed()
     {
@@ -119,6 +144,17 @@ protected:
     static tObjBase* Child(const tVarButtonGroup* group, const std::string& name)
     {
         return group != nullptr ? FindChildByName(group, name.c_str()) : nullptr;
+    }
+    // The group's child bound by that name (its control name under the schematic's
+    // prefix); null when none is.
+    static tObjBase* Named(const tVarButtonGroup* group, const char* name)
+    {
+        for (tObjBase* child = group != nullptr ? group->mGetFirstChild() : nullptr; child != nullptr;
+             child = child->mGetNext())
+            if (const auto* bound = dynamic_cast<const tVisNotifiee*>(child);
+                bound != nullptr && bound->mGetName() == tString(name))
+                return child;
+        return nullptr;
     }
     uint16_t Middle(const tObjBase& control) const
     {
@@ -220,20 +256,67 @@ TEST_F(SchematicSurfaceTest, ThePlayersSchematicShowsItsWeaponsAndFacingsInAreaF
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
 
+// The own schematic's tractor and shuttle bay buttons are shown (the bay in its picture's
+// colour) and open their panels; a click on a shield facing asks for the shields panel,
+// which the schematic opens.
+TEST_F(SchematicSurfaceTest, TheOwnSchematicsSystemsAndFacingsOpenTheirPanels)
+{
+    const tSystemDescriptor tractors = WholeSystem(kKindTractors, 2 * tIndividualShipSystem::kHealthPerBox);
+    fArmed.fTractor = fArmed.Add(new tTractorSystem(&fArmed, nullptr, &tractors, 1));
+    fArmed.fTractor->SetKind(kKindTractorGroup);
+    const tSystemDescriptor bay = WholeSystem(kKindShuttleBay, 4 * tIndividualShipSystem::kHealthPerBox);
+    fArmed.fShuttleBay = fArmed.Add(new tShuttleBaySystem(&fArmed, nullptr, &bay, 1));
+    fArmed.fShuttleBay->SetKind(kKindShuttleBay);
+    tState_Namespace_Tactical::RegisterBattleBindings();
+    nGlueTest::RecordedCommands().clear();
+    SetUICommandSink(nGlueTest::RecordCommand);
+    tShadowPlayer* shadow = PowerUp();
+    ASSERT_NE(shadow, nullptr);
+    Draw();
+    struct tSystemClick {
+        const char* fName;
+        const char* fPicture;
+        const char* fScene;
+    };
+    // (The sample cast has no "TRACTOR_A5" picture: the tractor's button keeps its slot.)
+    for (const tSystemClick click : {tSystemClick{"PlayerSchem.Tractor", nullptr, "A6_TRACTOR"},
+                                     tSystemClick{"PlayerSchem.Shuttle", "SHUTTLE_BAY_A5", "A6_SHUTTLE"}}) {
+        auto* button = dynamic_cast<tVariableBtn*>(Named(shadow->SystemsPanel(), click.fName));
+        ASSERT_NE(button, nullptr) << click.fName;
+        EXPECT_FALSE(button->mIsBlank()) << click.fName;
+        EXPECT_TRUE(button->mIsShown()) << click.fName;
+        if (click.fPicture != nullptr)
+            EXPECT_EQ(Middle(*button), PictureColour(click.fPicture)) << click.fName;
+        Click(*button);
+        ASSERT_NE(CurrentArea6Panel(), nullptr) << click.fName;
+        ASSERT_NE(CurrentArea6Panel()->GetSceneName(), nullptr) << click.fName;
+        EXPECT_STREQ(CurrentArea6Panel()->GetSceneName(), click.fScene);
+        Step();
+        Draw();
+    }
+    tObjBase* facing = Named(shadow->ShieldsPanel(), "PlayerSchem.Shield1");
+    ASSERT_NE(facing, nullptr);
+    nGlueTest::RecordedCommands().clear();
+    Click(*facing);
+    EXPECT_EQ(std::exchange(nGlueTest::RecordedCommands(), {}), std::vector<uint32_t>{nSchematics::kShieldPanel});
+    tGameEvent event;
+    event.fType = nSchematics::kShieldPanel;
+    Area5Schematic()->HandleEvent(event);
+    ASSERT_NE(CurrentArea6Panel(), nullptr);
+    EXPECT_STREQ(CurrentArea6Panel()->GetSceneName(), "A6_SHIELDS");
+    SetUICommandSink(nullptr);
+    tState_Namespace_Tactical::UnregisterBattleBindings();
+    ResetShipPanelActions();
+    EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
 // The battle interface makes the schematics at its layout step and binds the player
 // shadow to the ship after them; the buttons the first rebuild wires answer clicks, and
 // change the selection only of the ship driven here.
 TEST_F(SchematicSurfaceTest, AClickOnAWeaponsButtonSelectsItAloneAndShowsItsPanel)
 {
-    BindSelectionPanelActions();
-    MakeSchematics(&fStage);
-    GetActualPlayer()->BindShip(fShip);
-    Area5Schematic()->Rebuild();
-    Step();
-    auto* shadow = dynamic_cast<tShadowPlayer*>(Area5Schematic()->Shadow());
+    tShadowPlayer* shadow = PowerUp();
     ASSERT_NE(shadow, nullptr);
-    shadow->FinishPowerUp();
-    Step();
     ArmListed();
     Draw();
     struct tClick {

@@ -10,7 +10,7 @@
 // Main thread only.
 #include "battle/screen/BattleScreenServices.h"
 
-class tProgramBattleServices final : public tState_Namespace_Tactical::tBattleScreenServices {
+class tProgramBattleServices : public tState_Namespace_Tactical::tBattleScreenServices {
 public:
     double mRealTimeMicros() override;
 

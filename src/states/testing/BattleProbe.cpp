@@ -53,6 +53,18 @@
 // again after each power-up step's line); and each second "gauge NAME L T R B fill FL FT
 // FR FB" (the first gauge the area-6 panel shows, its leftmost: the value it watches, its
 // rectangle and the part its value fills, in window pixels).
+//
+// What the area-6 panels do, at each change too: "facings U0 U1 U2 U3 U4 U5" (1 for each
+// of the six facings, fore first and clockwise, whose shield is up), "weapon1 online O
+// mode M" (the first mount's weapon), "rotations N direction D" (the tractor rotations,
+// id 27, the battle's services queued and the last one's direction, -1 before any; the
+// probe binds the program's services with that count while the battle runs), "shuttles
+// out N" (the bay's shuttles out), "at NAME X Y" (the middle of the named control, in
+// window pixels, for the controls the program tests click: the facing selector's fore
+// item, the shields' raise and lower buttons, the tractor's rotate left, the bay's first
+// and fifth slots and launch, the own schematic's fore facing, tractor and shuttle bay,
+// and the disruptor panel's second choice) and "chosen facings C1 C2 C3 C4 C5 C6" (the
+// shields panel's facing selector's items 1 to 6 chosen, while it is shown).
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
@@ -61,6 +73,7 @@
 #include <string>
 #include <vector>
 
+#include "Vantor/UI/Values/VisNotifiee.h"
 #include "app/FrameCallList.h"
 #include "app/GameEvent.h"
 #include "app/GameState.h"
@@ -80,6 +93,7 @@
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShuttleConversionOrders.h"
+#include "network/msg/NetMsgId.h"
 #include "network/session/testing/SessionBattleSetUp.h"
 #include "platform/Clock.h"
 #include "platform/testing/ProcessTestSupport.h"
@@ -89,13 +103,17 @@
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/systems/ShieldSystem.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "states/FrontEndServices.h"
+#include "states/battle/ProgramBattleServices.h"
 #include "ui/ButtonGroups.h"
 #include "ui/Gauge.h"
 #include "ui/MapControl.h"
 #include "ui/Toggles.h"
 #include "ui/UISceneHelpers.h"
+#include "ui/UIStage.h"
+#include "ui/VQXAppConnector.h"
 #include "weapons/BaseWeapon.h"
 
 namespace nBattleProbe {
@@ -146,6 +164,28 @@ bool TakeContinue()
     return found;
 }
 
+// The program's battle services with a count of the tractor rotations they queue.
+class tCountingServices final : public tProgramBattleServices {
+public:
+    void mQueueMessage(const tState_Namespace_Tactical::tBattleNetMessage& message) override
+    {
+        if (message.fId == static_cast<int32_t>(tNetMsgId::kRotateTractor)) {
+            ++fRotations;
+            fDirection = message.fFields.empty() ? -1 : message.fFields[0];
+        }
+        tProgramBattleServices::mQueueMessage(message);
+    }
+
+    int32_t fRotations = 0;
+    int32_t fDirection = -1;
+};
+
+// The controls whose places the probe prints.
+constexpr const char* kPlacedControls[] = {"ShieldItem3",         "ShieldRaise",         "ShieldLower",
+                                           "TractorRotateLeft",   "Shuttle1",            "Shuttle5",
+                                           "ShuttleLaunch",       "PlayerSchem.Shield1", "PlayerSchem.Tractor",
+                                           "PlayerSchem.Shuttle", "DisruptRadio2"};
+
 class tBattleProbe final : public tFrameCall, public tState_Namespace_Tactical::tDispatchObserver {
 public:
     tBattleProbe()
@@ -154,6 +194,12 @@ public:
         const char* mission = std::getenv("QV_PROBE_MISSION");
         fMission = mission != nullptr ? mission : "";
         PrintLine("pid " + std::to_string(nPlatform::ThisProcessId()));
+    }
+
+    ~tBattleProbe()
+    {
+        if (&tState_Namespace_Tactical::BattleScreenServices() == &fServices)
+            tState_Namespace_Tactical::SetBattleScreenServices(nullptr);
     }
 
     void mOnFrame() override
@@ -213,6 +259,7 @@ private:
         using namespace tState_Namespace_Tactical;
         mPrintDuties(screen);
         mPrintSchematics();
+        mPrintArea6();
         tCameraMgr& cameras = BattleRenderServices().mCamera();
         const tVector3& eye = cameras.GetEyePosition();
         mPrintChanged(0, "camera " + std::to_string(cameras.GetCameraIndex()) + " lock " +
@@ -418,6 +465,76 @@ private:
                std::to_string(at.fBottom);
     }
 
+    // The player's shields by facing, its first weapon, the tractor rotations sent, the
+    // bay's shuttles out and the places of the controls the tests click.
+    void mPrintArea6()
+    {
+        if (&tState_Namespace_Tactical::BattleScreenServices() != &fServices)
+            tState_Namespace_Tactical::SetBattleScreenServices(&fServices);
+        mPrintChanged(kArea6Line + 2, "rotations " + std::to_string(fServices.fRotations) + " direction " +
+                                          std::to_string(fServices.fDirection));
+        size_t key = kArea6Line + 4;
+        for (const char* name : kPlacedControls) {
+            const tObjBase* control = PlacedControl(name);
+            if (control != nullptr && control->mIsShown()) {
+                const tRect16 at = control->mGetBounds();
+                mPrintChanged(key, std::string("at ") + name + " " + std::to_string((at.fLeft + at.fRight) / 2) + " " +
+                                       std::to_string((at.fTop + at.fBottom) / 2));
+            }
+            ++key;
+        }
+        if (const auto* selector = dynamic_cast<const tMultiSelGroup*>(
+                GetGameUIStage() != nullptr ? GetGameUIStage()->mFindControl("ShieldSelector", "") : nullptr);
+            selector != nullptr && selector->mIsShown()) {
+            std::string chosen = "chosen facings";
+            for (int32_t item = 1; item <= 6; ++item)
+                chosen += selector->IsItemOn(item) ? " 1" : " 0";
+            mPrintChanged(key, chosen);
+        }
+        tEntity* player = ::EntityMgr().GetPlayerShip();
+        tEntityShip* ship = player != nullptr ? player->AsShipObject() : nullptr;
+        tShipSystems* set = ship != nullptr ? ship->GetSystems() : nullptr;
+        if (set == nullptr)
+            return;
+        std::string facings = "facings";
+        for (tShieldSystem* shield : {set->GetForeShield(), set->GetRightForeShield(), set->GetRightAftShield(),
+                                      set->GetAftShield(), set->GetLeftAftShield(), set->GetLeftForeShield()})
+            facings += shield != nullptr && shield->IsUp() ? " 1" : " 0";
+        mPrintChanged(kArea6Line, facings);
+        if (const tBaseWeapon* weapon = set->GetWeapon(tShipSystems::kFirstWeaponIndex))
+            mPrintChanged(kArea6Line + 1, std::string("weapon1 online ") + (weapon->IsOnLine() ? "1" : "0") +
+                                              " mode " + std::to_string(weapon->GetMode()));
+        if (const tShuttleBaySystem* bay = set->GetShuttleBay())
+            mPrintChanged(kArea6Line + 3, "shuttles out " + std::to_string(bay->CountShuttlesOut()));
+    }
+
+    // The named control: the own schematic's buttons in its bound panels, the bay's slots
+    // in its slots radio, the others anywhere on the stage.
+    static const tObjBase* PlacedControl(const char* name)
+    {
+        tUIStage* stage = GetGameUIStage();
+        if (stage == nullptr)
+            return nullptr;
+        const tString wanted(name);
+        // The bay's slots are found by their names in the slots radio, as the bay panel
+        // finds them.
+        std::vector<const tObjBase*> groups = {stage->mFindControl(tString("mShuttleSlots"), tString(""))};
+        if (!std::string(name).starts_with("PlayerSchem.")) {
+            if (const tObjBase* found = FindSceneObjectByName(stage, name); found != nullptr && found->mIsShown())
+                return found;
+        } else if (const tArea5Schematic* own = Area5Schematic(); own != nullptr && own->Shadow() != nullptr) {
+            const tShadowBase& shadow = *own->Shadow();
+            groups = {shadow.ShieldsPanel(), shadow.SystemsPanel(), shadow.WeaponsPanel()};
+        }
+        for (const tObjBase* group : groups)
+            for (tObjBase* child = group != nullptr ? group->mGetFirstChild() : nullptr; child != nullptr;
+                 child = child->mGetNext())
+                if (const auto* bound = dynamic_cast<const tVisNotifiee*>(child);
+                    bound != nullptr && bound->mGetName() == wanted)
+                    return child;
+        return nullptr;
+    }
+
     // The strengths of the target's six shields (fore, right fore, right aft, aft, left
     // aft, left fore; 0 for one that is down), whole, while the player's ship has a target
     // with shields.
@@ -487,6 +604,9 @@ private:
     static constexpr size_t kFireReadyLine = kShieldsLine + 2;
     // The keys of the schematics' lines, after them.
     static constexpr size_t kSchematicLine = kShieldsLine + 3;
+    // The keys of the area-6 panels' lines, after them (the controls' places last).
+    static constexpr size_t kArea6Line = kSchematicLine + 5;
+    tCountingServices fServices;
     std::vector<std::string> fLast;
     double fNextRects = 0.0;
     std::string fMission;
