@@ -1,15 +1,18 @@
 // The fired weapons', blasts', beams' and the mine's stream blocks read from arbitrary
-// bytes, in the binary form and in the text form, then damage and kill messages (ids 14 and 20) with
-// any body and any sender at a seeker and a mine on a two-machine world after the sender
-// check: no read looks past its bytes, nothing crashes, and a block read writes and
-// reads back to the same bytes.
+// bytes, in the binary form and in the text form, then damage, kill and seeker contact
+// messages (ids 14, 20 and 106) with any body and any sender at a seeker and a mine on a
+// two-machine world, beside the ship the seekers chase, after the sender check: no read
+// looks past its bytes, nothing crashes, and a block read writes and reads back to the
+// same bytes.
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BattleBodies.h"
 #include "FuzzSupport.h"
 #include "common/DataStore/FieldStream.h"
 #include "entity/fired/ADDBlast.h"
@@ -88,6 +91,7 @@ void RunMessages(nFuzz::tReader& reader)
     tEntityMgr manager;
     manager.SetPlayer(2);
     manager.SetHostPlayer(1);
+    manager.AddEntity(nFuzz::NewBodyOrShip(manager, 1100));
     auto* seeker = AllocateSeeker();
     seeker->fID = 3600;
     seeker->fManager = &manager;
@@ -105,9 +109,10 @@ void RunMessages(nFuzz::tReader& reader)
     mine->Setup();
     manager.AddEntity(mine);
     const int32_t ids[] = {3600, 3601, 3602};
+    constexpr uint8_t kIds[] = {14, 20, 106};
     for (int32_t round = 0; round < 8 && !reader.Empty(); ++round) {
         tNetFrame frame;
-        frame.fHeader.fMessageId = static_cast<int8_t>(reader.U8() % 2 == 0 ? 14 : 20);
+        frame.fHeader.fMessageId = static_cast<int8_t>(kIds[reader.U8() % std::size(kIds)]);
         frame.fHeader.fTarget = ids[reader.U8() % std::size(ids)];
         const int32_t sender = static_cast<int8_t>(reader.U8());
         const std::string text = reader.Text(32);

@@ -149,19 +149,20 @@ TEST(ProgramSessionPeersMission, TheFleetBattleStartsAndItsFirstOrdersRunAlikeOn
 }
 
 // The fleet battle on two processes with the game clock sped up tenfold, as the battle
-// screen may: the fleets meet and fire, and bursts of the host's messages beyond one
-// flush run in the same frames on both machines, which stay equal in every frame. The
-// run ends before frame 737, where the machines still part: a missing seeker that touches
-// its target is decided by each machine from its own copy of the target.
+// screen may: the fleets meet and fire, bursts of the host's messages beyond one flush
+// run in the same frames on both machines, and the seekers' touches, each decided by the
+// machine that drives the target (each machine steers its seekers at its own copy of a
+// ship the other drives), end the seekers or send them on alike on both: the machines
+// stay equal in every frame.
 TEST(ProgramSessionPeersMission, TheFleetsMeetAndFireAlikeOnBothMachinesOnTheTenfoldClock)
 {
     const nTesting::tDisplayLock lock;
     const tPeersRun run =
-        RunPeers({"QV_SESSION_MISSION=fleet battle", "QV_SESSION_FRAMES=720", "QV_SESSION_MULTIPLIER=10"});
+        RunPeers({"QV_SESSION_MISSION=fleet battle", "QV_SESSION_FRAMES=3000", "QV_SESSION_MULTIPLIER=10"});
     const std::string& output = run.fResult.fOutput;
     EXPECT_TRUE(run.fResult.fExited) << output;
     EXPECT_EQ(run.fResult.fExitCode, 0) << output;
-    EXPECT_EQ(run.fFrames, 720) << output;
+    EXPECT_EQ(run.fFrames, 3000) << output;
     EXPECT_EQ(output.find("session battle: the peers differ"), std::string::npos) << output;
     EXPECT_NE(output.find("\nships: 24"), std::string::npos) << output;
     // The captains' offensive officers fired: their seekers flew.

@@ -10,6 +10,7 @@
 #include "entity/core/PhysicalEntity.h"
 #include "entity/core/SpatialGrid.h"
 #include "entity/fired/Mine.h"
+#include "entity/fired/Seeker.h"
 #include "entity/fired/WeaponEntity.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/teams/TeamMgr.h"
@@ -536,7 +537,10 @@ tShipEntityFacts tShipWorldServices::Facts(int32_t id) const
     facts.fExists = true;
     facts.fPosition = entity->GetPosition();
     facts.fTeam = entity->GetTeam();
-    facts.fAlive = entity->fIsAlive;
+    // A seeker whose end by its touch this machine decided is ended for its defences,
+    // though it leaves the world when the contact runs on every machine.
+    const auto* seeker = entity->IsClassification(kEntitySeeker) ? static_cast<const tEntity_Seeker*>(entity) : nullptr;
+    facts.fAlive = entity->fIsAlive && (seeker == nullptr || !seeker->IsEndingByContact());
     facts.fClassification = entity->fClassification;
     facts.fPropertyFlags = entity->fProperties;
     facts.fTargetID = entity->GetTargetID();

@@ -16,6 +16,7 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipEnums.h"
 #include "fx/present/FxBase.h"
+#include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/set/ShipSystems.h"
@@ -503,88 +504,132 @@ bool HasQRBCoverage(tPhysicalEntity& victim)
 
 }  // namespace
 
-void tEntity_Seeker::OnContact(tPhysicalEntity& victim, uint16_t bearing, double now)
+bool tEntity_Seeker::FliesOnAtContact() const
+{
+    const int32_t kind = fWeaponType;
+    if (kind == 11 || kind == 12)
+        return fMaxDamage <= 0.0f;
+    if (kind >= 18 && kind <= 22)
+        return fMaxDamage == 0.0f;
+    if (kind == 16 || kind == 17)
+        return fHealth != 0 && fMaxDamage <= 0.0f;
+    return false;
+}
+
+bool tEntity_Seeker::OnContact(tPhysicalEntity& victim, uint16_t bearing)
 {
     tEntityMgr& manager = Manager();
-    const bool decides = fTargetID >= 0 && manager.IsControlledLocally(fTargetID);
     const int32_t kind = fWeaponType;
-    bool fliesOn = false;
+    if ((kind == 16 || kind == 17) && fHealth != 0 && victim.IsShip() && HasQRBCoverage(victim))
+        return false;
+    // One touch of a victim, however long its contact takes to come back.
+    if (fTargetID < 0 || !manager.IsControlledLocally(fTargetID) || fContactSent == victim.fID)
+        return true;
+    fContactSent = victim.fID;
     if (IsPlasmaKind(kind)) {
-        if (decides) {
-            auto strength = static_cast<float>(WarheadStrength());
-            if (!victim.IsCloaked()) {
-                const float factor = ShooterEcmFactor(3);
-                strength = std::trunc(strength * factor);
-                if (WeaponLogOn()) {
-                    char line[96];
-                    if (factor >= 1.0f)
-                        std::snprintf(line, sizeof line, "Seeking weapon %d,Hit with full strength\n", fID);
-                    else
-                        std::snprintf(line, sizeof line, "Seeking weapon %d,Damage reduced by %f due to ECM SHIFT\n",
-                                      fID, static_cast<double>(factor));
-                    nWeapons::LogWeaponText(line);
-                }
-            } else {
-                strength = std::trunc(strength * CloakFactorOf(victim));
+        auto strength = static_cast<float>(WarheadStrength());
+        if (!victim.IsCloaked()) {
+            const float factor = ShooterEcmFactor(3);
+            strength = std::trunc(strength * factor);
+            if (WeaponLogOn()) {
+                char line[96];
+                if (factor >= 1.0f)
+                    std::snprintf(line, sizeof line, "Seeking weapon %d,Hit with full strength\n", fID);
+                else
+                    std::snprintf(line, sizeof line, "Seeking weapon %d,Damage reduced by %f due to ECM SHIFT\n", fID,
+                                  static_cast<double>(factor));
+                nWeapons::LogWeaponText(line);
             }
-            const float amount = fStrengthFromTable == 1 ? 0.0f : strength;
-            Log(victim, amount, "PlasmaTorp");
-            Hit(victim, bearing, amount);
+        } else {
+            strength = std::trunc(strength * CloakFactorOf(victim));
         }
+        const float amount = fStrengthFromTable == 1 ? 0.0f : strength;
+        Log(victim, amount, "PlasmaTorp");
+        Hit(victim, bearing, amount);
     } else if (kind == 11 || kind == 12 || (kind >= 18 && kind <= 22)) {
-        const bool quellon = kind == 11 || kind == 12;
-        if (decides)
-            Log(victim, fMaxDamage, quellon ? "Quellon Torp" : "Disruptor Bolt");
-        if (quellon ? fMaxDamage <= 0.0f : fMaxDamage == 0.0f)
-            fliesOn = true;
-        else if (decides && fMaxDamage > 0.0f)
+        Log(victim, fMaxDamage, kind == 11 || kind == 12 ? "Quellon Torp" : "Disruptor Bolt");
+        if (!FliesOnAtContact() && fMaxDamage > 0.0f)
             Hit(victim, bearing, fMaxDamage);
     } else if (kind == 16 || kind == 17) {
-        if (fHealth != 0 && victim.IsShip() && HasQRBCoverage(victim))
-            return;
         if (fHealth != 0) {
-            if (decides)
-                Log(victim, fMaxDamage, "Vortane");
-            if (fMaxDamage <= 0.0f) {
-                fliesOn = true;
-            } else if (decides) {
+            Log(victim, fMaxDamage, "Vortane");
+            if (fMaxDamage > 0.0f) {
                 Hit(victim, bearing, fMaxDamage);
                 manager.Sound().mPlay(kVortaneHitSound, fID);
             }
         }
     } else if (IsDroneKind(kind)) {
-        if (!(victim.IsShip() && HasQRBCoverage(victim)) && decides) {
+        if (!(victim.IsShip() && HasQRBCoverage(victim))) {
             const float factor = victim.IsCloaked() ? CloakFactorOf(victim) : ShooterEcmFactor(0);
             const float damage = static_cast<float>(nWeapons::DroneAmmoOfType(fMode).fDamage) * factor;
             Log(victim, damage, "Drone");
             Hit(victim, bearing, damage);
         }
     } else if (kind == 36 && fMode == 0) {
-        if (decides) {
-            Log(victim, fMaxDamage, "Suicide Shuttle");
-            Hit(victim, bearing, fMaxDamage);
-        }
+        Log(victim, fMaxDamage, "Suicide Shuttle");
+        Hit(victim, bearing, fMaxDamage);
     } else {
-        if (decides) {
-            if (kind == 36 && fMode == 1) {
-                if (tNetMsgQueue* net = manager.Services().fNet) {
-                    tNetMsg_kTransportMen men;
-                    men.fMode = 0;
-                    men.fTargetShipID = fTargetID;
-                    men.fSecondShipID = fFromID;
-                    men.fIndex = 4;
-                    men.fFlag = 1;
-                    net->QueueMsg(men, tNetMsgId::kTransportMen, fFromID, 0.0);
-                }
+        if (kind == 36 && fMode == 1) {
+            if (tNetMsgQueue* net = manager.Services().fNet) {
+                tNetMsg_kTransportMen men;
+                men.fMode = 0;
+                men.fTargetShipID = fTargetID;
+                men.fSecondShipID = fFromID;
+                men.fIndex = 4;
+                men.fFlag = 1;
+                net->QueueMsg(men, tNetMsgId::kTransportMen, fFromID, 0.0);
             }
-            Log(victim, fMaxDamage, "Default!");
-            Hit(victim, bearing, fMaxDamage);
         }
+        Log(victim, fMaxDamage, "Default!");
+        Hit(victim, bearing, fMaxDamage);
     }
-    if (fliesOn)
-        FlyOn(now);
+    tNetMsgQueue* net = manager.Services().fNet;
+    if (net == nullptr) {
+        fContactSent = -1;
+        RunContact(fCurrPos, manager.GameSeconds());
+        return true;
+    }
+    tNetMsg_kSeekerContact contact;
+    contact.fTargetID = fTargetID;
+    contact.fVictimID = victim.fID;
+    contact.fSeekerAt = fCurrPos;
+    contact.fTouchedAt = manager.GameSeconds();
+    net->QueueMsg(contact, tNetMsgId::kSeekerContact, fID, 0.0);
+    return true;
+}
+
+void tEntity_Seeker::RunContact(const tVector3& at, double touchedAt)
+{
+    MoveTo(at);
+    if (FliesOnAtContact())
+        FlyOn(touchedAt);
     else
         Destroy();
+}
+
+void tEntity_Seeker::HandleMessage(const tNetMsg_Header& message, std::span<const uint8_t> data)
+{
+    if (message.mId() != tNetMsgId::kSeekerContact) {
+        tEntity_Weapon::HandleMessage(message, data);
+        return;
+    }
+    tNetMsg_kSeekerContact contact;
+    if (tNetMsg::mStreamIn(contact, data.data(), data.size()) == kNetStreamRefused)
+        return;
+    if (contact.fVictimID == fContactSent)
+        fContactSent = -1;
+    // The touch of what the seeker chases, its target or the decoy it follows, from the
+    // machine that controls that target (the sender check reads the body's target).
+    const bool followsDecoys = fWeaponType != 11 && fWeaponType != 12;
+    const bool chased = fTargetID >= 0 && contact.fTargetID == fTargetID &&
+                        (contact.fVictimID == fTargetID || (followsDecoys && contact.fVictimID == fLastWeasel));
+    const tVector3& at = contact.fSeekerAt;
+    if (!fIsAlive || !chased || fWeaponType == 35 || !std::isfinite(at.fX) || !std::isfinite(at.fY) ||
+        !std::isfinite(at.fZ) || !std::isfinite(contact.fTouchedAt))
+        return;
+    // A seeker sent on flies its last quarter second from the touch, as where it is
+    // decided at once.
+    RunContact(at, contact.fTouchedAt);
 }
 
 void tEntity_Seeker::UpdateEffects()
@@ -633,11 +678,12 @@ void tEntity_Seeker::PostUpdate()
         if (fWeaponType != 11 && fWeaponType != 12)
             if (tPhysicalEntity* decoy = tPhysicalEntity::Of(manager.GetEntity(fLastWeasel)))
                 victim = decoy;
-        if (victim != nullptr && fWeaponType != 35 && manager.Collide(this, victim, true)) {
-            OnContact(*victim, manager.GetLastCollisionDir(), now);
-            if (!fIsAlive)
-                return;
-        }
+        // Every machine moves the two to where they met on its own copies; the contact
+        // that ends the seeker, or sends it on, runs everywhere in one frame. Until then
+        // a seeker that ends there takes no further part in the step, as an ended one.
+        if (victim != nullptr && fWeaponType != 35 && manager.Collide(this, victim, true) &&
+            OnContact(*victim, manager.GetLastCollisionDir()) && (!fIsAlive || !FliesOnAtContact()))
+            return;
     }
     manager.CheckCollision(fID);
     UpdateEffects();

@@ -5,10 +5,15 @@
 // its target has launched, moves and, once it touches the entity it chases, delivers
 // its hit; it burns out at the end of its life and can be shot down on the way.
 //
-// Every machine flies every seeker alike; what the hit does is decided on the machine
-// that controls the seeker's target: it alone draws the hit's seed, the cloak and ECM
-// dice and the nebula chip damage, delivers the damage and queues the seeker's kill.
+// Every machine flies every seeker, each steering at its own copy of the target (a copy
+// of a ship another machine drives follows that ship's corrections), so the touch is
+// decided on the machine that controls the seeker's target: it places its own body and
+// the seeker where they met, alone draws the hit's seed, the cloak and ECM dice and the
+// nebula chip damage, delivers the damage and sends the contact (id 106), which ends the
+// seeker or sends it on past its target on every machine in the same frame. Another
+// machine's touch of its copy moves the two, nothing more.
 #include <cstdint>
+#include <span>
 
 #include "entity/fired/WeaponEntity.h"
 
@@ -46,6 +51,9 @@ public:
     void Destroy() override;
     void Update(float dt) override;
     void Stream(tFieldStream& stream, uint32_t mode) override;
+    // The contact sent by the machine that controls its target (id 106); every other
+    // message as a physical entity's.
+    void HandleMessage(const tNetMsg_Header& message, std::span<const uint8_t> data) override;
     float GetRadius() const override;
     int32_t GetClassType() const override { return kClassType; }
     int32_t GetLightCount() const override { return 1; }
@@ -82,6 +90,13 @@ public:
     bool IsExploding() const { return fExplosionMode; }
     int32_t GetLastWeasel() const { return fLastWeasel; }
     bool IsStrengthFromTable() const { return fStrengthFromTable != 0; }
+    // Whether this machine decided the seeker's touch and the contact it sent has not run
+    // yet: the seeker is spent for this machine's own decisions (its target's officers),
+    // though it ends, or flies on, only when the contact runs everywhere.
+    bool IsContactSent() const { return fContactSent >= 0; }
+    // Whether that contact ends the seeker: it counts as ended for this machine's own
+    // decisions (the defences that would shoot at it).
+    bool IsEndingByContact() const { return IsContactSent() && !FliesOnAtContact(); }
     // Whether kind flies as a drone (25 to 27, 29 to 34) or a plasma torpedo (0 to 5, 28).
     static bool IsDroneKind(int32_t kind);
     static bool IsPlasmaKind(int32_t kind);
@@ -112,7 +127,15 @@ private:
     void StartExplosionTrait();
     // The end of the seeker's life; true when it is over for this step.
     bool BurnOut(double now);
-    void OnContact(tPhysicalEntity& victim, uint16_t bearing, double now);
+    // The touch of victim where Collide placed the two: where the target is controlled,
+    // the hit and the contact sent; false when the seeker passes the victim (a Vortane
+    // charge, a ship under its field).
+    bool OnContact(tPhysicalEntity& victim, uint16_t bearing);
+    // Whether a touch sends the seeker on past its target rather than ending it.
+    bool FliesOnAtContact() const;
+    // What the contact does on every machine: the seeker ends, or loses its target and
+    // flies on from where it touched, from the game time of the touch.
+    void RunContact(const tVector3& at, double touchedAt);
     void DropDrones();
     // The hit of amount on victim with a fresh seed; nothing below 1.
     void Hit(tPhysicalEntity& victim, uint16_t bearing, float amount);
@@ -121,6 +144,10 @@ private:
     void FlyOn(double now);
     float ShooterEcmFactor(int32_t kind) const;
     void UpdateEffects();
+
+    // The victim whose contact this machine sent and has not run yet: the sending
+    // machine's alone, so out of the stream and the world hash.
+    int32_t fContactSent = -1;
 };
 
 // A new seeker, or null when memory is short.

@@ -53,11 +53,12 @@ struct SeekerContactFixture : ::testing::Test {
         nPlatform::ChangeFolder(fSaved);
     }
     std::string Log() const { return nPlatform::ReadFileText(fFolder / nWeapons::kWeaponDamageLogName); }
-    // Puts the seeker on its target and runs its post-update.
+    // Puts the seeker on its target, runs its post-update and the contact it sends.
     void Touch(tEntity_Seeker& seeker)
     {
         seeker.SetPosition(fTarget->GetPosition());
         seeker.PostUpdate();
+        fWorld.RunContacts();
     }
 };
 
@@ -159,12 +160,17 @@ TEST_F(SeekerContactFixture, AnAssaultShuttleQueuesItsMenThenHits)
     EXPECT_EQ(fWorld.Damage()[0].fAmount, 7);
 }
 
+// The touch of another machine's ship is that machine's to see: the seeker flies on here
+// until its contact comes.
 TEST_F(SeekerContactFixture, OnlyTheTargetsControllerDeliversAndLogsButEveryMachineEndsTheSeeker)
 {
     tSetShip* remote = fWorld.Ship(4000, {0, 50, 0});
     tEntity_Seeker* seeker = fWorld.Launch(11, 12.0f, 0, 0, 4000);
     seeker->SetPosition(remote->GetPosition());
     seeker->PostUpdate();
+    EXPECT_TRUE(seeker->fIsAlive);
+    EXPECT_TRUE(fWorld.Frames(tNetMsgId::kSeekerContact).empty());
+    fWorld.DeliverContact(*seeker, 4000);
     EXPECT_FALSE(seeker->fIsAlive);
     EXPECT_TRUE(fWorld.Damage().empty());
     // The seeker is this machine's: its kill goes out from here.
@@ -181,6 +187,26 @@ TEST_F(SeekerContactFixture, TheTargetsControllerHitsAnotherMachinesSeekerButLea
     EXPECT_FALSE(seeker->fIsAlive);
     ASSERT_EQ(fWorld.Damage().size(), 1u);
     EXPECT_TRUE(fWorld.Frames(20).empty());
+}
+
+// Between the touch and its contact's run the seeker still flies here, but the target's
+// officers no longer count it as coming; it is hit once and its contact sent once.
+TEST_F(SeekerContactFixture, ASeekerWhoseTouchIsSentIsNoLongerIncomingAndTouchesOnce)
+{
+    tEntity_Seeker* seeker = fWorld.Launch(11, 12.0f);
+    EXPECT_EQ(fTarget->GetIncomingSeekers(), std::vector<int32_t>{tSeekerWorld::kSeeker});
+    for (int32_t i = 0; i < 2; ++i) {
+        seeker->SetPosition(fTarget->GetPosition());
+        seeker->PostUpdate();
+    }
+    EXPECT_TRUE(seeker->fIsAlive);
+    EXPECT_TRUE(seeker->IsContactSent());
+    EXPECT_TRUE(fTarget->GetIncomingSeekers().empty());
+    EXPECT_EQ(fWorld.Damage().size(), 1u);
+    EXPECT_EQ(fWorld.Frames(tNetMsgId::kSeekerContact).size(), 1u);
+    fWorld.RunContacts();
+    EXPECT_FALSE(seeker->fIsAlive);
+    EXPECT_FALSE(seeker->IsContactSent());
 }
 
 TEST_F(SeekerContactFixture, ADropShuttleDropsSixDronesOnItsControllerWhenItBurnsOut)

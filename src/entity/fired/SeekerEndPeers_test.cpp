@@ -24,7 +24,6 @@ namespace nSeekerEndPeersTest {
 namespace {
 
 using nEntityTest::tPeer;
-using nSeekerTest::tSetShip;
 
 constexpr float kStep = 1.0f / 30.0f;
 constexpr int32_t kFrames = 90;
@@ -59,10 +58,8 @@ protected:
         const float reach = GetParam().fEnd == tEnd::kHit ? 60.0f : 3000.0f;
         for (tPeer* peer : {&fA, &fB}) {
             peer->fSlots.fFrameStep = [] { return kStep; };
-            Add(*peer, kShipOfA, {0, 0, 0});
-            Add(*peer, kShipOfB, {reach, 0, 0});
-            for (int32_t id : {kShipOfA, kShipOfB})
-                static_cast<nShipTest::tRecordingShipSystems*>(Ship(*peer, id)->GetSystems())->AddWeaponAt(0, 25);
+            nSeekerTest::AddPeerShip(*peer, kShipOfA, {0, 0, 0});
+            nSeekerTest::AddPeerShip(*peer, kShipOfB, {reach, 0, 0});
         }
     }
 
@@ -115,17 +112,6 @@ protected:
     tPeer fA{1, fWire};
     tPeer fB{2, fWire};
     double fNowMs = 0.0;
-
-private:
-    void Add(tPeer& peer, int32_t id, const tVector3& at)
-    {
-        auto* ship = new tSetShip(peer.fManager);
-        ship->fID = id;
-        ship->SetPosition(at);
-        EXPECT_TRUE(peer.fManager.AddEntity(ship));
-        ship->SetRadius(5.0f);
-    }
-    static tEntityShip* Ship(tPeer& peer, int32_t id) { return tEntityShip::Of(peer.fManager.GetEntity(id)); }
 };
 
 TEST_P(SeekerEndPeers, EndTheSeekerInOneFrameEverywhereByItsDriversKill)

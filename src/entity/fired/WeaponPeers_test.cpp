@@ -53,6 +53,9 @@ struct tResult {
     std::vector<std::pair<int32_t, int32_t>> fRan;
     int32_t fHits = 0;
     int32_t fKills = 0;
+    // The seekers' touches, and those sent by B, which controls T.
+    int32_t fContacts = 0;
+    int32_t fContactsFromB = 0;
 };
 
 class tBattle {
@@ -89,6 +92,8 @@ public:
         for (const auto& [id, sender] : fB.fRan) {
             result.fHits += id == 14 ? 1 : 0;
             result.fKills += id == 20 ? 1 : 0;
+            result.fContacts += id == 106 ? 1 : 0;
+            result.fContactsFromB += id == 106 && sender == 2 ? 1 : 0;
         }
         return result;
     }
@@ -240,8 +245,11 @@ TEST(WeaponPeers, EveryKindFiredAtAnotherPeersShipKeepsThePeersInStep)
                                                {14, first.fHits},
                                                {16, 1},
                                                {20, first.fKills},
-                                               {22, 1}}));
+                                               {22, 1},
+                                               {106, first.fContacts}}));
     EXPECT_GT(first.fHits, 20);
+    EXPECT_GT(first.fContacts, 20);
+    EXPECT_EQ(first.fContactsFromB, first.fContacts);
     // The sphere A ended, the mine and U, which the mine's blast killed, and the 36 seekers
     // and drones that ended, each told by A, which drives them.
     EXPECT_EQ(first.fKills, 39);

@@ -1,4 +1,5 @@
-// The seekers heading for a ship, as its officers read them.
+// The seekers heading for a ship, as its officers read them on the machine that drives
+// it.
 #include <algorithm>
 
 #include "entity/core/EntityMgr.h"
@@ -12,7 +13,9 @@ std::vector<int32_t> tEntityShip::GetIncomingSeekers(bool withCraft) const
         if (!entity->fIsAlive || entity->fID == fID || entity->GetTargetID() != fID)
             continue;
         const auto* craft = withCraft ? dynamic_cast<const tEntityShip*>(entity) : nullptr;
-        if (dynamic_cast<const tEntity_Seeker*>(entity) != nullptr || (craft != nullptr && craft->IsFighterOrShuttle()))
+        const auto* seeker = dynamic_cast<const tEntity_Seeker*>(entity);
+        // A seeker whose touch of the ship this machine has decided comes no more.
+        if ((seeker != nullptr && !seeker->IsContactSent()) || (craft != nullptr && craft->IsFighterOrShuttle()))
             ids.push_back(entity->fID);
     }
     // The entity list's order is the order of arrival, which differs between machines.

@@ -4,6 +4,7 @@
 // as the ship's handler does and read the damage frames queued. Not used by the programs.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 
 namespace nSeekerTest {
 
@@ -36,6 +38,19 @@ public:
     bool fCloaked = false;
     bool fCovered = false;
 };
+
+// A ship of this kind under that id on a peer of a two-peer battle, at a place, with
+// radius 5 and the recording set, which holds a seeker rack at its first weapon place.
+inline tSetShip* AddPeerShip(nEntityTest::tPeer& peer, int32_t id, const tVector3& at)
+{
+    auto* ship = new tSetShip(peer.fManager);
+    ship->fID = id;
+    ship->SetPosition(at);
+    EXPECT_TRUE(peer.fManager.AddEntity(ship));
+    ship->SetRadius(5.0f);
+    static_cast<nShipTest::tRecordingShipSystems*>(ship->GetSystems())->AddWeaponAt(0, 25);
+    return ship;
+}
 
 // Player 1's machine: ids 1024 to 3583 are controlled here, 3584 on (player 2's) not.
 struct tSeekerWorld {
@@ -91,6 +106,35 @@ struct tSeekerWorld {
                 frames.push_back(frame);
         return frames;
     }
+    // Runs the contacts (id 106) queued since the last call on this world, as every
+    // machine runs them; every frame stays queued.
+    void RunContacts()
+    {
+        std::vector<std::pair<tNetMsg_Header, std::vector<uint8_t>>> contacts;
+        for (const tNetFrame& frame : Frames(tNetMsgId::kSeekerContact))
+            contacts.emplace_back(frame.fHeader, std::vector<uint8_t>(frame.fBody.begin(), frame.fBody.end()));
+        for (std::size_t i = fContactsRun; i < contacts.size(); ++i)
+            fWorld.fManager.DeliverMessage({contacts[i].first, contacts[i].second});
+        fContactsRun = contacts.size();
+    }
+    // The contact of the seeker with victim where the seeker stands, now, as the machine
+    // that controls the seeker's target sends it.
+    void DeliverContact(tEntity_Seeker& seeker, int32_t victim)
+    {
+        tNetMsg_kSeekerContact contact;
+        contact.fTargetID = seeker.GetTargetID();
+        contact.fVictimID = victim;
+        contact.fSeekerAt = seeker.GetPosition();
+        contact.fTouchedAt = fWorld.fGameSeconds;
+        std::vector<uint8_t> body(kNetMaxFrame);
+        const int32_t written = tNetMsg::mStreamOut(contact, body.data(), body.size());
+        ASSERT_GT(written, 0);
+        body.resize(static_cast<std::size_t>(written));
+        tNetMsg_Header header;
+        header.fMessageId = static_cast<int8_t>(tNetMsgId::kSeekerContact);
+        header.fTarget = seeker.fID;
+        fWorld.fManager.DeliverMessage({header, body});
+    }
     std::vector<tNetMsg_kDamage> Damage() const
     {
         std::vector<tNetMsg_kDamage> sent;
@@ -106,6 +150,7 @@ struct tSeekerWorld {
     nFxTest::tFxRecorder fFx;
     nEntityTest::tWorld fWorld;
     float fStep = 0.01f;
+    std::size_t fContactsRun = 0;
 };
 
 }  // namespace nSeekerTest

@@ -132,6 +132,7 @@ std::array<tNetCatalogueEntry, kNetMessageIds> BuildCatalogue()
     c[tNetMsgId::kItemCapacityAnswer] = Body<tNetMsg_kQUERRYREQUEST_ITEM_AMOUNT>(nullptr, 20, E::kScriptManager);
     c[tNetMsgId::kStartSignal] = NoBody(nullptr, E::kSessionDispatcher);
     c[tNetMsgId::kUpdateCloakStatus] = Body<tNetMsg_kUpdateCloakStatus>(nullptr, 4, E::kTargetEntity);
+    c[tNetMsgId::kSeekerContact] = Body<tNetMsg_kSeekerContact>(nullptr, 28, E::kTargetEntity);
     return c;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The battle message catalogue: for every id 0 to 127, its name, what travels behind
 // the header, the class it is written from and read into, the body size and who runs
-// it. Ids 89 and above 105 are unused.
+// it. Ids 89 and above 106 are unused.
 #include <cstdint>
 
 #include "network/msg/NetMsgClass.h"

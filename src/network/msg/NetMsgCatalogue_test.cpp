@@ -133,6 +133,7 @@ TEST(NetMsgCatalogue, NamesAndIdsFollowTheIdEnumeration)
     }
     EXPECT_EQ(tNetMsgId::kKillEntity, 20);
     EXPECT_EQ(tNetMsgId::kUpdateCloakStatus, 105);
+    EXPECT_EQ(tNetMsgId::kSeekerContact, 106);
     EXPECT_TRUE(kNetMsgIdNames[89].empty());
 }
 
@@ -152,6 +153,8 @@ TEST(NetSenderRule, TableHoldsTheListedRules)
     EXPECT_EQ(kSenderRule[12].fRule, tSenderRule::kOwnerOfIdBlockOrHost);
     EXPECT_EQ(kSenderRule[14].fRule, tSenderRule::kControllerOfDecidingEntity);
     EXPECT_EQ(kSenderRule[105].fRule, tSenderRule::kOwnerOfTarget);
+    EXPECT_EQ(kSenderRule[106].fRule, tSenderRule::kOwnerOfBodyShip);
+    EXPECT_EQ(SenderBodyOffset(kSenderRule[106].fBody), 0);
     for (const int id : {1, 2, 21, 23, 24, 25, 55})
         EXPECT_EQ(kSenderRule[static_cast<std::size_t>(id)].fRule, tSenderRule::kOwnerOfTarget) << id;
     EXPECT_EQ(kSenderRule[100].fRule, tSenderRule::kHost);
@@ -177,7 +180,7 @@ TEST(NetSenderRule, BodyOffsetsComeFromTheFieldTablesAtTheirWireBytes)
         {F::kNone, -1},          {F::kCreateShipId, 26},  {F::kBodyPlayer, 0},    {F::kDamageSource, 9},
         {F::kSystemAnswerShip, 8}, {F::kItemAnswerShip, 12}, {F::kTransportMode, 0}, {F::kTransportShip, 4},
         {F::kTransportFlag, 16}, {F::kTractorTarget, 0},  {F::kTractorEngage, 4},   {F::kOldHost, 0},
-        {F::kNewHost, 4},
+        {F::kNewHost, 4},        {F::kContactTarget, 0},
     };
     ASSERT_EQ(std::size(kCases), static_cast<std::size_t>(F::kCount));
     for (const auto& c : kCases)

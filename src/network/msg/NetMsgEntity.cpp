@@ -175,3 +175,9 @@ QV_NET_FIELDS(tNetMsg_kSendVoice,
 
 QV_NET_FIELDS(tNetMsg_kUpdateCloakStatus,
               QV_NET_FIELD(4, fState))
+
+QV_NET_FIELDS(tNetMsg_kSeekerContact,
+              QV_NET_FIELD(4, fTargetID),
+              QV_NET_FIELD(4, fVictimID),
+              QV_NET_FIELD(kNetCodeVector, fSeekerAt),
+              QV_NET_FIELD(kNetCodeDouble, fTouchedAt))

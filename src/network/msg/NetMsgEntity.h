@@ -285,3 +285,15 @@ struct tNetMsg_kUpdateCloakStatus {
     int32_t fState = 0;
     QV_NET_MESSAGE(tNetMsg_kUpdateCloakStatus);
 };
+
+// [106] A seeker (the frame's target) touched what it chases (fVictimID), its target
+// fTargetID or the decoy it follows, where the seeker stood then and the game time of
+// the touch: sent by the machine that controls fTargetID, the one machine that decides
+// the touch, and run by every machine in the same frame.
+struct tNetMsg_kSeekerContact {
+    int32_t fTargetID = -1;
+    int32_t fVictimID = -1;
+    tVector3 fSeekerAt{};
+    double fTouchedAt = 0.0;
+    QV_NET_MESSAGE(tNetMsg_kSeekerContact);
+};

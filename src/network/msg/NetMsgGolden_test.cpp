@@ -115,6 +115,7 @@ const tLayout kLayouts[] = {
     {102, "tNetMsg_kQUERRYREQUEST_ITEM_AMOUNT", "4 4 4 4 4"},
     {103, "tNetMsg_kQUERRYREQUEST_ITEM_AMOUNT", "4 4 4 4 4"},
     {105, "tNetMsg_kUpdateCloakStatus", "4"},
+    {106, "tNetMsg_kSeekerContact", "4 4 12 8"},
 };
 
 std::vector<int> Codes(const char* text)

@@ -6,7 +6,7 @@
 // Where the session's debug listing gives an id a name, the enumerator is that name
 // (the catalogue's test checks it), except id 54, listed as "KChangeHost". The ids the
 // listing leaves without a name are named after their message class or what they do.
-// Ids 89 and above 105 are unused.
+// Ids 89 and above 106 are unused.
 //
 // The enumeration is unscoped so that an id converts to the wire's byte by itself; its
 // enumerators live in nNetMsgIds and are written tNetMsgId::kName.
@@ -120,7 +120,8 @@
     X(kItemAmountAnswer, 102)             \
     X(kItemCapacityAnswer, 103)           \
     X(kStartSignal, 104)                  \
-    X(kUpdateCloakStatus, 105)
+    X(kUpdateCloakStatus, 105)            \
+    X(kSeekerContact, 106)
 
 namespace nNetMsgIds {
 

@@ -29,6 +29,7 @@ tOffsets BodyOffsets()
     set(F::kTractorEngage, NetWireOffsetOf(&tNetMsg_kTractorChangeMessage::fEngage));
     set(F::kOldHost, NetWireOffsetOf(&tNetMsg_kChangeHost::fOldHost));
     set(F::kNewHost, NetWireOffsetOf(&tNetMsg_kChangeHost::fNewHost));
+    set(F::kContactTarget, NetWireOffsetOf(&tNetMsg_kSeekerContact::fTargetID));
     return offsets;
 }
 

@@ -56,6 +56,7 @@ enum class tSenderBodyField : uint8_t {
     kTractorEngage,
     kOldHost,           // tNetMsg_kChangeHost::fOldHost, fNewHost
     kNewHost,
+    kContactTarget,     // tNetMsg_kSeekerContact::fTargetID
     kCount,
 };
 
@@ -139,6 +140,9 @@ constexpr std::array<tSenderRuleEntry, 128> Build()
     set(tSenderRule::kOwnerOfBodyShip, {I::kSystemHealthAnswer, I::kSystemMaxHealthAnswer, I::kSystemFractionAnswer},
         tSenderBodyField::kSystemAnswerShip);
     set(tSenderRule::kOwnerOfBodyShip, {I::kItemAmountAnswer, I::kItemCapacityAnswer}, tSenderBodyField::kItemAnswerShip);
+    // A seeker's touch comes from the machine that controls the seeker's target (the
+    // seeker checks that the body names its target).
+    set(tSenderRule::kOwnerOfBodyShip, {I::kSeekerContact}, tSenderBodyField::kContactTarget);
     return rules;
 }
 

@@ -2,9 +2,10 @@
 // What a ship's systems and weapons may know of another entity, in one value record:
 // the world answers it for an id in one look-up (tShipWorld::Facts), where each fact
 // used to be a question of its own. Every fact is alike on every machine except
-// fControlledHere (which machine drives the entity) and fSystems (a pointer into this
-// machine's world). An id the world does not hold answers the neutral record below,
-// except that fControlledHere still follows the id scheme.
+// fControlledHere (which machine drives the entity), fSystems (a pointer into this
+// machine's world) and, for a seeker whose end is on its way, fAlive. An id the world
+// does not hold answers the neutral record below, except that fControlledHere still
+// follows the id scheme.
 #include <cstdint>
 
 #include "CORE/vxr3d/math/Vector3.h"
@@ -16,7 +17,9 @@ struct tShipEntityFacts {
     tVector3 fPosition{0, 0, 0};
     // Team index 0 to 19, -1 for none.
     int32_t fTeam = -1;
-    // The entity is alive (a missing one is not).
+    // The entity is alive (a missing one is not). A seeker whose touch this machine
+    // decided, and which that touch ends, is not, though it stays in the world until its
+    // contact runs on every machine: only this machine's own decisions read it so.
     bool fAlive = false;
     // The classification bits (1 physical, 2 ship, 4 weapon, 16384 mine) and the
     // property bits of the entity.
