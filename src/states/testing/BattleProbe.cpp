@@ -51,6 +51,9 @@
 // selected S online O" (the player's weapons selected and on line), and "weapon1 at X Y"
 // (the middle of the own schematic's first mount's button, in window pixels; printed
 // again after each power-up step's line).
+//
+// At each change of the player's target's shield-hit flash: "shield flash T F" (the
+// facing it lights last, -1 while it lights none).
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
@@ -77,6 +80,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/ship/ShipHitDisplay.h"
 #include "entity/ship/ShuttleConversionOrders.h"
 #include "network/session/testing/SessionBattleSetUp.h"
 #include "platform/Clock.h"
@@ -223,6 +227,7 @@ private:
                                  std::to_string(helm != nullptr ? helm->GetTargetHeading() / 128 : -1));
             mPrintChanged(2, "target " + std::to_string(ship->GetTargetID()));
             mPrintTargetShields(*ship);
+            mPrintShieldFlash(*ship);
             if (tShipSystems* systems = ship->GetSystems()) {
                 mPrintChanged(kFireReadyLine,
                               std::string("fire ready ") + (systems->AnyWeaponReady(false) ? "1" : "0"));
@@ -397,6 +402,20 @@ private:
         mPrintChanged(kTargetShieldsLine, line);
     }
 
+    // The target's shield-hit flash: the facing it lights last, -1 while it lights none.
+    void mPrintShieldFlash(tEntityShip& ship)
+    {
+        tEntityShip* target = tEntityShip::Of(EntityMgr().GetEntity(ship.GetTargetID()));
+        const tShipHitDisplay* flash = target != nullptr ? target->GetHitDisplay() : nullptr;
+        if (flash == nullptr)
+            return;
+        int32_t last = -1;
+        for (int32_t facing = 0; facing < tShipHitDisplay::kFacings; ++facing)
+            if (flash->fActive[facing] && (last < 0 || flash->fHitTime[facing] > flash->fHitTime[last]))
+                last = facing;
+        mPrintChanged(kShieldFlashLine, "shield flash " + std::to_string(target->fID) + " " + std::to_string(last));
+    }
+
     // The target's centre and R as the player's empire's reticle finds them.
     static void mPrintReticle(tEntityShip& ship)
     {
@@ -447,6 +466,8 @@ private:
     static constexpr size_t kFireReadyLine = kShieldsLine + 2;
     // The keys of the schematics' lines, after them.
     static constexpr size_t kSchematicLine = kShieldsLine + 3;
+    // The key of the target's shield-hit flash, after the schematics' five.
+    static constexpr size_t kShieldFlashLine = kSchematicLine + 5;
     std::vector<std::string> fLast;
     double fNextRects = 0.0;
     std::string fMission;
