@@ -8,7 +8,8 @@
 // speeds the ship up, the alert element's radio orders yellow and then red alert (the
 // clicked item shown chosen, the duty panels changed for red alert), at the fastest
 // game speed the fire key's volleys hit the target's shields (the probe's strengths of
-// the target's shield facings fall), the top-down camera's key changes the camera
+// the target's shield facings fall, its shield-hit flash lights), the top-down camera's
+// key changes the camera
 // and the view, and the pause key shows the pause sign and takes it away again. Each
 // step is read back from the X server, checked at known points and kept as a PNG.
 #include <gtest/gtest.h>
@@ -254,7 +255,8 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
     // The fire key: the battle screen takes it as the order to fire the selected weapons,
     // and it is pressed again at each second of game time the probe's time line shows (the
     // weapons charge, the target comes into their arcs and range), until a volley has hit
-    // the target's shields: a shield facing weaker than it stood before.
+    // the target's shields: a shield facing weaker than it stood before, and the target's
+    // shield-hit flash lit.
     size_t seconds = 0;
     steps.push_back(
         {"fire", nProgramTest::RoadKey(fInput, "z"), [&](const std::string& output, const tScreenshot& shot) {
@@ -263,7 +265,8 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
                  fInput.mPressKey("z");
              seconds = now;
              fBefore = shot;
-             return Holds(output, "cmd 0x10013 ") && ShieldsFell(output, target, shieldsBefore);
+             return Holds(output, "cmd 0x10013 ") && ShieldsFell(output, target, shieldsBefore) &&
+                    std::regex_search(output, std::regex("\nshield flash " + std::to_string(target) + " [0-5]\n"));
          }});
     // The top-down camera by its key: another camera, the view seen from another eye.
     steps.push_back(

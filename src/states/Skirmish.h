@@ -42,9 +42,10 @@ inline constexpr const char* kNoMissionsText = "No missions available.";
 inline constexpr const char* kNoShipText = "No ship class is available to your empire.";
 // The UI string keys of the lines that refuse a start: the mission's plug-in, or a ship's
 // model file or a scene of the battle (its file or scene name after the text), is
-// missing or damaged.
+// missing or damaged; or the mission set-up object did not start the mission.
 inline constexpr const char* kMissionDamagedKey = "tSkirmishMissionDamaged";
 inline constexpr const char* kCannotLoadKey = "tSkirmishCannotLoad";
+inline constexpr const char* kNotStartedKey = "tSkirmishNotStarted";
 
 // The command codes of the screen.
 enum : uint32_t {

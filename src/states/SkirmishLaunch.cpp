@@ -8,6 +8,7 @@
 #include "platform/TextCase.h"
 #include "states/FrontEndServices.h"
 #include "states/ScreenControls.h"
+#include "states/ScreenUI.h"
 #include "states/Skirmish.h"
 #include "states/SkirmishServices.h"
 
@@ -154,8 +155,14 @@ void tState_Skirmish::mHandOver()
     if (title.empty())
         title = fShownMission;
     FrontEndPlayer().mSetApplySavedShipStates(false);
-    FrontEndGame().mStartGame(title, true, kSkirmishMissionType);
     tSkirmishServices& services = SkirmishServices();
+    // A start the set-up object refuses hands nothing over: the scripts the start
+    // suspended run again and the skirmish scene says so.
+    if (FrontEndGame().mStartGame(title, true, kSkirmishMissionType) != 0) {
+        services.mResumeScripts();
+        mRefuseStart(ScreenUI().mLookupUIString(kNotStartedKey));
+        return;
+    }
     services.mRefreshPlayers();
     services.mSetPlayerTagAndTeam(kPlayerId, 0, 0);
     fStartPhase = 0;

@@ -171,6 +171,42 @@ TEST_F(SkirmishLaunchTest, ARefusedStartReturnsToTheSkirmishSceneWithTheLineAndH
     EXPECT_EQ(fGame.fStarted.size(), 1u);
 }
 
+// A start that the mission set-up object refuses is not handed over: no player list
+// refreshed, no tag or team set; the suspended scripts run again and the skirmish scene
+// is shown again from the line-up with the line in its briefing. Once the set-up object
+// starts it, the same line-up is handed over.
+TEST_F(SkirmishLaunchTest, AStartTheSetUpObjectRefusesIsNotHandedOver)
+{
+    OpenCustom();
+    fServices.fFleet = {"VCA"};
+    LineUp().SetClassName(0, 0, "VCA");
+    LineUp().SetReady(0, 0, true);
+    fGame.fStartAnswer = -1;
+    Run(kCmdStartGame);
+    ASSERT_NE(Screen().mGetStartPhase(), 0);
+    Frame();
+    EXPECT_EQ(fGame.fStarted, (std::vector<std::string>{"Intercept 1 4"}));
+    EXPECT_EQ(fServices.fPlayerRefreshes, 0);
+    for (const std::string& line : fServices.fLog)
+        EXPECT_EQ(line.rfind("tagteam", 0), std::string::npos) << line;
+    EXPECT_EQ(fServices.fSuspends, 1);
+    EXPECT_EQ(fServices.fResumes, 1);
+    EXPECT_EQ(Screen().mGetStartPhase(), 0);
+    EXPECT_STREQ(Screen().mGetCurrentSubScene(), tState_Skirmish::kScene);
+    EXPECT_EQ(fControls.fNamedTexts[tState_Skirmish::kBriefingText], std::string("text of ") + kNotStartedKey);
+    EXPECT_STREQ(Current(), "skirmish");
+    Frame();
+    EXPECT_EQ(fGame.fStarted.size(), 1u) << "no second start by itself";
+
+    fGame.fStartAnswer = 0;
+    Run(kCmdStartGame);
+    Frame();
+    EXPECT_EQ(fGame.fStarted.size(), 2u);
+    EXPECT_EQ(fServices.fPlayerRefreshes, 1);
+    EXPECT_EQ(fServices.fLog.back(), "tagteam 1 0 0");
+    EXPECT_EQ(fServices.fResumes, 1);
+}
+
 // A ship made in the battle from a slot the supply dock saw takes that slot's damage,
 // stores and officers, with a first damage entry of 0 written as 1: the same ship as one
 // the slot's state is applied to with that 1 already in it. A second ship of the class

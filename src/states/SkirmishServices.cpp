@@ -97,6 +97,7 @@ public:
     void mSetEraLevel(int32_t level) override { GameInfo().SetDifficulty(level); }
     int32_t mGetEraLevel() override { return GameInfo().GetDifficulty(); }
     void mSuspendScripts() override { ProgramScriptManager().SuspendScripts(); }
+    void mResumeScripts() override { ProgramScriptManager().ResumeScripts(); }
     const tMissionDescription* mFindMission(const std::string& title, int32_t type) override
     {
         for (const auto& entry : ProgramScriptManager().Catalogue().Entries())

@@ -40,6 +40,7 @@ public:
     virtual void mSetEraLevel(int32_t level) = 0;
     virtual int32_t mGetEraLevel() = 0;
     virtual void mSuspendScripts() = 0;
+    virtual void mResumeScripts() = 0;
     // The catalogue's description of the mission of that title and type; null when none.
     virtual const tMissionDescription* mFindMission(const std::string& title, int32_t type) = 0;
     // The network control and the entity manager.

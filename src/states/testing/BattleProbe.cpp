@@ -65,6 +65,9 @@
 // and fifth slots and launch, the own schematic's fore facing, tractor and shuttle bay,
 // and the disruptor panel's second choice) and "chosen facings C1 C2 C3 C4 C5 C6" (the
 // shields panel's facing selector's items 1 to 6 chosen, while it is shown).
+//
+// At each change of the player's target's shield-hit flash: "shield flash T F" (the
+// facing it lights last, -1 while it lights none).
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
@@ -92,6 +95,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/ship/ShipHitDisplay.h"
 #include "entity/ship/ShuttleConversionOrders.h"
 #include "network/msg/NetMsgId.h"
 #include "network/session/testing/SessionBattleSetUp.h"
@@ -274,6 +278,7 @@ private:
                                  std::to_string(helm != nullptr ? helm->GetTargetHeading() / 128 : -1));
             mPrintChanged(2, "target " + std::to_string(ship->GetTargetID()));
             mPrintTargetShields(*ship);
+            mPrintShieldFlash(*ship);
             if (tShipSystems* systems = ship->GetSystems()) {
                 mPrintChanged(kFireReadyLine,
                               std::string("fire ready ") + (systems->AnyWeaponReady(false) ? "1" : "0"));
@@ -554,6 +559,20 @@ private:
         mPrintChanged(kTargetShieldsLine, line);
     }
 
+    // The target's shield-hit flash: the facing it lights last, -1 while it lights none.
+    void mPrintShieldFlash(tEntityShip& ship)
+    {
+        tEntityShip* target = tEntityShip::Of(EntityMgr().GetEntity(ship.GetTargetID()));
+        const tShipHitDisplay* flash = target != nullptr ? target->GetHitDisplay() : nullptr;
+        if (flash == nullptr)
+            return;
+        int32_t last = -1;
+        for (int32_t facing = 0; facing < tShipHitDisplay::kFacings; ++facing)
+            if (flash->fActive[facing] && (last < 0 || flash->fHitTime[facing] > flash->fHitTime[last]))
+                last = facing;
+        mPrintChanged(kShieldFlashLine, "shield flash " + std::to_string(target->fID) + " " + std::to_string(last));
+    }
+
     // The target's centre and R as the player's empire's reticle finds them.
     static void mPrintReticle(tEntityShip& ship)
     {
@@ -606,6 +625,9 @@ private:
     static constexpr size_t kSchematicLine = kShieldsLine + 3;
     // The keys of the area-6 panels' lines, after them (the controls' places last).
     static constexpr size_t kArea6Line = kSchematicLine + 5;
+    // The key of the target's shield-hit flash, after the area-6 panels' lines (their
+    // four, the controls' places and the chosen facings).
+    static constexpr size_t kShieldFlashLine = kArea6Line + 4 + std::size(kPlacedControls) + 1;
     tCountingServices fServices;
     std::vector<std::string> fLast;
     double fNextRects = 0.0;

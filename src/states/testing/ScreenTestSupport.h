@@ -185,7 +185,7 @@ public:
     int32_t mStartGame(const std::string& name, bool lockAgain, int32_t type) override
     {
         fStarted.push_back(name + " " + std::to_string(lockAgain) + " " + std::to_string(type));
-        return 0;
+        return fStartAnswer;
     }
 
     bool fAutoRun = false;
@@ -199,6 +199,8 @@ public:
     std::vector<int32_t> fGameTypes;
     int32_t fCurrentYear = 0;
     std::vector<std::string> fStarted;
+    // What mStartGame answers: 0 started, -1 refused.
+    int32_t fStartAnswer = 0;
 };
 
 // Lists, controls, texts and values of the shown scenes, kept in maps.

@@ -148,6 +148,7 @@ public:
     void mSetEraLevel(int32_t level) override { fEra = level; }
     int32_t mGetEraLevel() override { return fEra; }
     void mSuspendScripts() override { ++fSuspends; }
+    void mResumeScripts() override { ++fResumes; }
     const tMissionDescription* mFindMission(const std::string& title, int32_t type) override
     {
         for (const tMissionDescription& mission : fMissions)
@@ -184,6 +185,7 @@ public:
     int32_t fEra = 0;
     int32_t fFleetClears = 0;
     int32_t fSuspends = 0;
+    int32_t fResumes = 0;
     int32_t fReadySent = 0;
     int32_t fPlayerRefreshes = 0;
     int32_t fNameRegistrations = 0;
