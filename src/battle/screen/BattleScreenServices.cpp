@@ -67,6 +67,16 @@ void tBattleScreenServices::mShowKey(const char* key, uint32_t colour, float sec
         gScrollTextTop->mAddTagged(key, &colour, seconds);
 }
 
+void tBattleScreenServices::mShowMessage(const char* key, int32_t variant, const uint32_t* colour, float seconds)
+{
+    if (gScrollTextTop == nullptr)
+        return;
+    if (variant < 0)
+        gScrollTextTop->mAddTagged(key, colour, seconds);
+    else
+        gScrollTextTop->mAddTaggedVariant(key, variant, colour, seconds);
+}
+
 void tBattleScreenServices::mClearLowerText()
 {
     if (gScrollTextBottom != nullptr)

@@ -156,6 +156,13 @@ public:
         ++fHudLines;
         ++fFromWorld;
     }
+    void ShowKeyed(const char* key, int32_t variant, float seconds) override
+    {
+        gScrollTextTop->mAddTaggedVariant(key, variant, nullptr, seconds);
+        ++fScrolled;
+        ++fFromWorld;
+    }
+    void ShowLine(const char* text) override { Scroll(text); }
     void Scroll(const char* text)
     {
         gScrollTextTop->mAddLine(text, nullptr);
