@@ -51,6 +51,9 @@
 // selected S online O" (the player's weapons selected and on line), and "weapon1 at X Y"
 // (the middle of the own schematic's first mount's button, in window pixels; printed
 // again after each power-up step's line).
+//
+// The upper message log is the program's own log with its lines counted: each line it
+// takes prints "log N TEXT" (N counts the lines from the start, TEXT as ASCII).
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
@@ -78,6 +81,7 @@
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShuttleConversionOrders.h"
+#include "fx/hud/ScrollText.h"
 #include "network/session/testing/SessionBattleSetUp.h"
 #include "platform/Clock.h"
 #include "platform/testing/ProcessTestSupport.h"
@@ -142,15 +146,53 @@ bool TakeContinue()
     return found;
 }
 
+// The upper log that keeps the text of its newest line and counts its lines.
+class tProbeLog final : public tScrollText_VQX {
+public:
+    void mAddLine(const char* text, const uint32_t* colour) override
+    {
+        if (text != nullptr)
+            mNote(std::string(text));
+        tScrollText_VQX::mAddLine(text, colour);
+    }
+    void mAddLine(const char16_t* text, const uint32_t* colour) override
+    {
+        if (text != nullptr) {
+            std::string narrow;
+            for (const char16_t* c = text; *c != 0; ++c)
+                narrow += *c < 0x80 ? static_cast<char>(*c) : '?';
+            mNote(narrow);
+        }
+        tScrollText_VQX::mAddLine(text, colour);
+    }
+    // "log N TEXT" of the newest line; empty before the first.
+    const std::string& mNewest() const { return fNewest; }
+
+private:
+    void mNote(const std::string& text) { fNewest = "log " + std::to_string(++fCount) + " " + text; }
+    int32_t fCount = 0;
+    std::string fNewest;
+};
+
 class tBattleProbe final : public tFrameCall, public tState_Namespace_Tactical::tDispatchObserver {
 public:
     tBattleProbe()
     {
         tFrameCallList::Instance()->Add(this);
+        fLogBefore = gScrollTextTop;
+        gScrollTextTop = &fLog;
         const char* mission = std::getenv("QV_PROBE_MISSION");
         fMission = mission != nullptr ? mission : "";
         PrintLine("pid " + std::to_string(nPlatform::ThisProcessId()));
     }
+
+    ~tBattleProbe()
+    {
+        if (gScrollTextTop == &fLog)
+            gScrollTextTop = fLogBefore;
+    }
+    tBattleProbe(const tBattleProbe&) = delete;
+    tBattleProbe& operator=(const tBattleProbe&) = delete;
 
     void mOnFrame() override
     {
@@ -253,6 +295,8 @@ private:
             mPrintChanged(7, "panel " + std::to_string(panel != nullptr ? panel->PanelNumber() : -1));
         }
         mPrintChanged(13, Ships());
+        if (!fLog.mNewest().empty())
+            mPrintChanged(kLogLine, fLog.mNewest());
         const double now = static_cast<double>(nPlatform::MonotonicMicros()) / 1e6;
         if (now < fNextRects)
             return;
@@ -447,6 +491,10 @@ private:
     static constexpr size_t kFireReadyLine = kShieldsLine + 2;
     // The keys of the schematics' lines, after them.
     static constexpr size_t kSchematicLine = kShieldsLine + 3;
+    // The key of the upper log's newest line, after them.
+    static constexpr size_t kLogLine = kSchematicLine + 5;
+    tProbeLog fLog;
+    tScrollText_Base* fLogBefore = nullptr;
     std::vector<std::string> fLast;
     double fNextRects = 0.0;
     std::string fMission;
