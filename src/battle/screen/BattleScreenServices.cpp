@@ -16,6 +16,7 @@
 #include "fx/Visual3DModel.h"
 #include "fx/hud/ScrollText.h"
 #include "platform/Clock.h"
+#include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/UI/Core/Rect16.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/UIFont.h"
@@ -69,7 +70,8 @@ void tBattleScreenServices::mShowKey(const char* key, uint32_t colour, float sec
 
 void tBattleScreenServices::mShowMessage(const char* key, int32_t variant, const uint32_t* colour, float seconds)
 {
-    if (gScrollTextTop == nullptr)
+    // Without the string tables no key has a text.
+    if (gScrollTextTop == nullptr || !tStrManagerPart::IsAvailable())
         return;
     if (variant < 0)
         gScrollTextTop->mAddTagged(key, colour, seconds);

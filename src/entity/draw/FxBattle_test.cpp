@@ -158,9 +158,8 @@ public:
     }
     void ShowKeyed(const char* key, int32_t variant, float seconds) override
     {
-        gScrollTextTop->mAddTaggedVariant(key, variant, nullptr, seconds);
-        ++fScrolled;
-        ++fFromWorld;
+        if (seconds <= 0 || gScrollTextTop->mPassesRepeatFilter(seconds, key, variant))
+            Scroll(key);
     }
     void ShowLine(const char* text) override { Scroll(text); }
     void Scroll(const char* text)
