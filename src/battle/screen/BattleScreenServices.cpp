@@ -16,6 +16,7 @@
 #include "fx/Visual3DModel.h"
 #include "fx/hud/ScrollText.h"
 #include "platform/Clock.h"
+#include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/UI/Core/Rect16.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/UIFont.h"
@@ -65,6 +66,17 @@ void tBattleScreenServices::mShowKey(const char* key, uint32_t colour, float sec
 {
     if (gScrollTextTop != nullptr)
         gScrollTextTop->mAddTagged(key, &colour, seconds);
+}
+
+void tBattleScreenServices::mShowMessage(const char* key, int32_t variant, const uint32_t* colour, float seconds)
+{
+    // Without the string tables no key has a text.
+    if (gScrollTextTop == nullptr || !tStrManagerPart::IsAvailable())
+        return;
+    if (variant < 0)
+        gScrollTextTop->mAddTagged(key, colour, seconds);
+    else
+        gScrollTextTop->mAddTaggedVariant(key, variant, colour, seconds);
 }
 
 void tBattleScreenServices::mClearLowerText()

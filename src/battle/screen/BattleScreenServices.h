@@ -166,6 +166,9 @@ public:
     // A null colour shows the text in the default colour.
     virtual void mShowText(const tString& text, const uint32_t* colour);
     virtual void mShowKey(const char* key, uint32_t colour, float seconds);
+    // The key's variant (-1: its own text) in the upper one, in the colour (null: the
+    // default), through its repeat filter of the seconds.
+    virtual void mShowMessage(const char* key, int32_t variant, const uint32_t* colour, float seconds);
     virtual void mClearLowerText();
 
     // Cursors, fonts and models.

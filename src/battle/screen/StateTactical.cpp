@@ -185,6 +185,7 @@ bool tState_Tactical::Enter()
 
     services.mCamera().Reset(2);
     SndMgr()->mSetWorld(&fSoundWorld);
+    fHudText.Bind(services.mEntities());
     MusicDirectorStart();
     SndMgr()->mPlayMusic(row.fMusic);
 
@@ -497,6 +498,7 @@ bool tState_Tactical::Exit()
     const int32_t race = services.mGetPlayerRace();
     // The world's entities go with the battle: what plays from now on is placed nowhere.
     SndMgr()->mSetWorld(nullptr);
+    fHudText.Unbind();
     fInputFilter.mSetMouseMode(kMouseModeNormal);
     services.mShowStandardCursor(race);
     for (t3DVisual*& model : gValues.fModels)

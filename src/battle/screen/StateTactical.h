@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/GameState.h"
+#include "battle/screen/BattleHudText.h"
 #include "battle/screen/BattleScreenServices.h"
 #include "battle/screen/BattleSoundWorld.h"
 #include "battle/screen/EntityParamEditor.h"
@@ -242,6 +243,8 @@ private:
     tWindowRect fViewport;
     // Set on the sound manager from Enter to Exit.
     tBattleSoundWorld fSoundWorld{[this] { return fViewport; }};
+    // What the world's ships show their player, into the upper message log.
+    tBattleHudText fHudText;
     std::unique_ptr<tTacticalInterface> fInterface;
     tVector3 fHoverPoint{0.0f, 0.0f, 0.0f};
     bool fHoverValid = false;

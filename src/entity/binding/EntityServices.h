@@ -146,6 +146,11 @@ public:
     virtual void ShowText(const char* key) = 0;
     // A message by key with a flag, an ARGB colour and a value.
     virtual void ShowMessage(const char* key, int32_t flag, uint32_t argb, float value) = 0;
+    // A keyed message of the ship systems in the default colour: the key's variant (-1:
+    // the key's own text), dropped when the same message came last within the seconds.
+    virtual void ShowKeyed(const char* key, int32_t variant, float seconds) = 0;
+    // A plain text line.
+    virtual void ShowLine(const char* text) = 0;
 };
 
 // The campaign client's mission controller. local: it records what leaves the battle.

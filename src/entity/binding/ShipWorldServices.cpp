@@ -260,9 +260,8 @@ void tShipWorldServices::SetControlValue(int32_t id, int32_t value)
         controls->SetControlValue(id, value);
 }
 
-// The capture's effects. The hails, the AI captain's orders, the scrolling messages, the
-// ship's value, the team counters and the statistics have no binding in the world yet:
-// they do nothing here.
+// The capture's effects. The hails, the AI captain's orders, the ship's value, the team
+// counters and the statistics have no binding in the world yet: they do nothing here.
 
 void tShipWorldServices::NotifyShipScript(uint32_t event, int32_t value)
 {
@@ -288,7 +287,12 @@ void tShipWorldServices::OrderCraft(const tCraftOrder& order)
         ai->OrderCraft(fShip, order.fOrder, order.fCraftID, order.fTargetID);
 }
 
-void tShipWorldServices::ShowScrollingMessage(const char*, int32_t, float) {}
+// The world's head-up output shows it (nothing without one).
+void tShipWorldServices::ShowScrollingMessage(const char* key, int32_t variant, float duration)
+{
+    if (tEntityHudText* hud = Manager().Services().fHudText)
+        hud->ShowKeyed(key, variant, duration);
+}
 
 void tShipWorldServices::PlaySound(int32_t soundId)
 {
@@ -364,12 +368,13 @@ void tShipWorldServices::SubmitVoiceRequest(int32_t request)
     Manager().Services().fPresentation->VoiceCue(request);
 }
 
-// The HUD shows the key's text; it keeps no extra text or interval of its own.
+// The key's text, through the repeat filter of the interval; every caller's extra text is
+// empty.
 void tShipWorldServices::ShowHudScrollText(const char* key, const char* extra, float interval)
 {
-    (void)extra, (void)interval;
+    (void)extra;
     if (tEntityHudText* hud = Manager().Services().fHudText)
-        hud->ShowText(key);
+        hud->ShowKeyed(key, -1, interval);
 }
 
 // The ship's model offers no named-point look-up yet.
@@ -428,7 +433,11 @@ void tShipWorldServices::SpendShipWildWeasel()
     fShip.VoidWildWeasels();
 }
 
-void tShipWorldServices::ShowPlainScrollText(const char*) {}
+void tShipWorldServices::ShowPlainScrollText(const char* text)
+{
+    if (tEntityHudText* hud = Manager().Services().fHudText; hud != nullptr && text != nullptr)
+        hud->ShowLine(text);
+}
 
 void tShipWorldServices::ShowPlainScrollUiText(const char* key, int32_t)
 {

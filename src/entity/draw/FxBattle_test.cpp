@@ -156,6 +156,12 @@ public:
         ++fHudLines;
         ++fFromWorld;
     }
+    void ShowKeyed(const char* key, int32_t variant, float seconds) override
+    {
+        if (seconds <= 0 || gScrollTextTop->mPassesRepeatFilter(seconds, key, variant))
+            Scroll(key);
+    }
+    void ShowLine(const char* text) override { Scroll(text); }
     void Scroll(const char* text)
     {
         gScrollTextTop->mAddLine(text, nullptr);

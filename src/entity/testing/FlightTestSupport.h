@@ -127,6 +127,11 @@ public:
     {
         fMessages.push_back({key, flag, argb, value});
     }
+    void ShowKeyed(const char* key, int32_t variant, float seconds) override
+    {
+        fKeyed.push_back({key, variant, 0, seconds});
+    }
+    void ShowLine(const char* text) override { fLines.emplace_back(text); }
     struct tMessage {
         std::string fKey;
         int32_t fFlag;
@@ -135,6 +140,9 @@ public:
     };
     std::vector<std::string> fTexts;
     std::vector<tMessage> fMessages;
+    // The keyed messages (no colour of their own) and the plain lines.
+    std::vector<tMessage> fKeyed;
+    std::vector<std::string> fLines;
 };
 
 // A world of fakes for flying ships: player 1 (ids from 1024 are driven here), a frame

@@ -265,6 +265,8 @@ class tRecordingHud : public tEntityHudText {
 public:
     void ShowText(const char* key) override { fKeys.emplace_back(key); }
     void ShowMessage(const char*, int32_t, uint32_t, float) override {}
+    void ShowKeyed(const char*, int32_t, float) override {}
+    void ShowLine(const char*) override {}
     std::vector<std::string> fKeys;
 };
 

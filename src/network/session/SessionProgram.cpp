@@ -33,8 +33,8 @@
 #include "network/msg/NetMsgHandlers.h"
 #include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
-#include "network/session/SessionPlayerList.h"
 #include "network/session/SessionFleetWorld.h"
+#include "network/session/SessionPlayerList.h"
 #include "network/session/SessionScriptHost.h"
 #include "ui/WidgetServices.h"
 
@@ -45,12 +45,15 @@ tVQXPlayer& PlayerRecord()
 
 void BindEffectsToGameClock(bool bound)
 {
+    // The message logs' repeat filter runs on game time too.
     if (bound) {
         tFxSystem::SetGameTime([] { return GameClock().GetGameTime(); });
         tFxSystem::SetGameRate([] { return GameClock().ReadRate(); });
+        SetScrollTextGameClock([] { return GameClock().GetGameTime(); });
     } else {
         tFxSystem::SetGameTime({});
         tFxSystem::SetGameRate({});
+        SetScrollTextGameClock(nullptr);
     }
 }
 

@@ -15,9 +15,9 @@ tBattleSetUp& ProgramBattleSetUp();
 // The program's player record (sPlayer): the network library's ProgramPlayer(), the one
 // record the front end fills and the session plays.
 tVQXPlayer& PlayerRecord();
-// Binds the effects' game time and rate to the program's game clock (bound false: the
-// effect clock's time and rate 1 again). The session hook binds them at start-up and
-// unbinds them at shutdown.
+// Binds the effects' game time and rate, and the message logs' repeat filter, to the
+// program's game clock (bound false: the effect clock's time and rate 1 again, the
+// filter's time 0). The session hook binds them at start-up and unbinds them at shutdown.
 void BindEffectsToGameClock(bool bound);
 // Binds the game widgets' services to the program's battle world: its player ship, its
 // message queue, rates and cloak, the fleet rows' world over it and the session's AI, the

@@ -68,6 +68,9 @@
 //
 // At each change of the player's target's shield-hit flash: "shield flash T F" (the
 // facing it lights last, -1 while it lights none).
+//
+// The upper message log is the program's own log with its lines counted: each line it
+// takes prints "log N TEXT" (N counts the lines from the start, TEXT as ASCII).
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
@@ -98,6 +101,7 @@
 #include "entity/ship/ShipHitDisplay.h"
 #include "entity/ship/ShuttleConversionOrders.h"
 #include "network/msg/NetMsgId.h"
+#include "fx/hud/ScrollText.h"
 #include "network/session/testing/SessionBattleSetUp.h"
 #include "platform/Clock.h"
 #include "platform/testing/ProcessTestSupport.h"
@@ -190,11 +194,41 @@ constexpr const char* kPlacedControls[] = {"ShieldItem3",         "ShieldRaise",
                                            "ShuttleLaunch",       "PlayerSchem.Shield1", "PlayerSchem.Tractor",
                                            "PlayerSchem.Shuttle", "DisruptRadio2"};
 
+// The upper log that keeps the text of its newest line and counts its lines.
+class tProbeLog final : public tScrollText_VQX {
+public:
+    void mAddLine(const char* text, const uint32_t* colour) override
+    {
+        if (text != nullptr)
+            mNote(std::string(text));
+        tScrollText_VQX::mAddLine(text, colour);
+    }
+    void mAddLine(const char16_t* text, const uint32_t* colour) override
+    {
+        if (text != nullptr) {
+            std::string narrow;
+            for (const char16_t* c = text; *c != 0; ++c)
+                narrow += *c < 0x80 ? static_cast<char>(*c) : '?';
+            mNote(narrow);
+        }
+        tScrollText_VQX::mAddLine(text, colour);
+    }
+    // "log N TEXT" of the newest line; empty before the first.
+    const std::string& mNewest() const { return fNewest; }
+
+private:
+    void mNote(const std::string& text) { fNewest = "log " + std::to_string(++fCount) + " " + text; }
+    int32_t fCount = 0;
+    std::string fNewest;
+};
+
 class tBattleProbe final : public tFrameCall, public tState_Namespace_Tactical::tDispatchObserver {
 public:
     tBattleProbe()
     {
         tFrameCallList::Instance()->Add(this);
+        fLogBefore = gScrollTextTop;
+        gScrollTextTop = &fLog;
         const char* mission = std::getenv("QV_PROBE_MISSION");
         fMission = mission != nullptr ? mission : "";
         PrintLine("pid " + std::to_string(nPlatform::ThisProcessId()));
@@ -204,7 +238,11 @@ public:
     {
         if (&tState_Namespace_Tactical::BattleScreenServices() == &fServices)
             tState_Namespace_Tactical::SetBattleScreenServices(nullptr);
+        if (gScrollTextTop == &fLog)
+            gScrollTextTop = fLogBefore;
     }
+    tBattleProbe(const tBattleProbe&) = delete;
+    tBattleProbe& operator=(const tBattleProbe&) = delete;
 
     void mOnFrame() override
     {
@@ -309,6 +347,8 @@ private:
             mPrintChanged(7, "panel " + std::to_string(panel != nullptr ? panel->PanelNumber() : -1));
         }
         mPrintChanged(13, Ships());
+        if (!fLog.mNewest().empty())
+            mPrintChanged(kLogLine, fLog.mNewest());
         const double now = static_cast<double>(nPlatform::MonotonicMicros()) / 1e6;
         if (now < fNextRects)
             return;
@@ -628,6 +668,10 @@ private:
     // The key of the target's shield-hit flash, after the area-6 panels' lines (their
     // four, the controls' places and the chosen facings).
     static constexpr size_t kShieldFlashLine = kArea6Line + 4 + std::size(kPlacedControls) + 1;
+    // The key of the upper log's newest line, after the shield flash's.
+    static constexpr size_t kLogLine = kShieldFlashLine + 1;
+    tProbeLog fLog;
+    tScrollText_Base* fLogBefore = nullptr;
     tCountingServices fServices;
     std::vector<std::string> fLast;
     double fNextRects = 0.0;

@@ -73,6 +73,8 @@ bool tKitServices::mGetHoverEntity(int32_t id, tVector3& position)
 
 tString tKitServices::mLookupUIString(const char* tag, int32_t index)
 {
+    if (fRealTexts)
+        return tBattleScreenServices::mLookupUIString(tag, index);
     if (const auto found = fUIStrings.find(tag);
         found != fUIStrings.end() && index >= 0 && static_cast<size_t>(index) < found->second.size())
         return found->second[static_cast<size_t>(index)];
@@ -91,6 +93,8 @@ tString tKitServices::mFormatUIString(const char* tag, int32_t index, const char
 
 void tKitServices::mShowText(const tString& text, const uint32_t* colour)
 {
+    if (fRealTexts)
+        tBattleScreenServices::mShowText(text, colour);
     fTexts.push_back(Narrow(text) + " " + (colour != nullptr ? Hex(*colour) : std::string("default")));
 }
 
@@ -99,6 +103,16 @@ void tKitServices::mShowKey(const char* key, uint32_t colour, float seconds)
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(seconds));
     fTexts.push_back(std::string("key ") + key + " " + Hex(colour) + " " + buffer);
+}
+
+void tKitServices::mShowMessage(const char* key, int32_t variant, const uint32_t* colour, float seconds)
+{
+    if (fRealTexts)
+        tBattleScreenServices::mShowMessage(key, variant, colour, seconds);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(seconds));
+    fTexts.push_back(std::string("message ") + key + " " + std::to_string(variant) + " " +
+                     (colour != nullptr ? Hex(*colour) : std::string("default")) + " " + buffer);
 }
 
 t3DVisual* tKitServices::mCreateModelVisual(const char* file)

@@ -256,6 +256,7 @@ public:
     tString mFormatUIString(const char* tag, int32_t index, const char* argument, const tString& text) override;
     void mShowText(const tString& text, const uint32_t* colour) override;
     void mShowKey(const char* key, uint32_t colour, float seconds) override;
+    void mShowMessage(const char* key, int32_t variant, const uint32_t* colour, float seconds) override;
     void mClearLowerText() override { ++fLowerClears; }
     void mShowStandardCursor(int32_t race) override { fCursors.push_back("standard " + std::to_string(race)); }
     void mSelectCursorSet(const char* name) override { fCursors.push_back(name); }
@@ -387,8 +388,11 @@ public:
     std::string fMissionTitle;
     int32_t fMissionSteps = 0;
     int32_t fScriptResumes = 0;
-    // "<text> <colour as 8 hex digits or default>", "key <key> <colour> <seconds>".
+    // "<text> <colour as 8 hex digits or default>", "key <key> <colour> <seconds>",
+    // "message <key> <variant> <colour or default> <seconds>".
     std::vector<std::string> fTexts;
+    // The texts also go to the real logs and the UI string tables answer the look-ups.
+    bool fRealTexts = false;
     int32_t fLowerClears = 0;
     std::vector<std::string> fCursors;
     std::vector<int32_t> fFonts;
