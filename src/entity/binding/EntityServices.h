@@ -146,6 +146,9 @@ public:
     virtual void ShowText(const char* key) = 0;
     // A message by key with a flag, an ARGB colour and a value.
     virtual void ShowMessage(const char* key, int32_t flag, uint32_t argb, float value) = 0;
+    // The same with one text tag of the message's template (tag "Name" set to text).
+    virtual void ShowTaggedMessage(const char* key, const char* tag, const char* text, int32_t flag, uint32_t argb,
+                                   float value) = 0;
 };
 
 // The campaign client's mission controller. local: it records what leaves the battle.

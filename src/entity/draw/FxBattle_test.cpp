@@ -156,6 +156,10 @@ public:
         ++fHudLines;
         ++fFromWorld;
     }
+    void ShowTaggedMessage(const char* key, const char*, const char*, int32_t flag, uint32_t argb, float value) override
+    {
+        ShowMessage(key, flag, argb, value);
+    }
     void Scroll(const char* text)
     {
         gScrollTextTop->mAddLine(text, nullptr);

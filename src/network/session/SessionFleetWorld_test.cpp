@@ -265,6 +265,7 @@ class tRecordingHud : public tEntityHudText {
 public:
     void ShowText(const char* key) override { fKeys.emplace_back(key); }
     void ShowMessage(const char*, int32_t, uint32_t, float) override {}
+    void ShowTaggedMessage(const char*, const char*, const char*, int32_t, uint32_t, float) override {}
     std::vector<std::string> fKeys;
 };
 
