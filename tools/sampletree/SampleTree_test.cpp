@@ -15,6 +15,7 @@
 #include "CORE/vxr3d/common/TexBmp.h"
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
+#include "Vantor/Base/StrMgr/FormatStr.h"
 #include "Vantor/Base/StrMgr/StrMgrCore.h"
 #include "Vantor/UI/Cast/Asset.h"
 #include "Vantor/UI/Cast/CastTestSupport.h"
@@ -448,6 +449,12 @@ TEST(SampleTreeFiles, EveryHeadUpLineTheBattleShowsHasATextForEachVariantItAsksF
     }
     // The countdown's line reads on from its text.
     EXPECT_EQ(nCastc::Narrow(strings.mGetString("ProgDestruct")) + ":5", "Self-destruct in:5");
+    // The lost friendly ship's line names it through its tag "Name".
+    tFormatStr destroyed;
+    destroyed.mAddCharTag("Name", "Harrow");
+    tString line;
+    destroyed.mFormat(line, strings.mGetString("Destroyed"));
+    EXPECT_EQ(nCastc::Narrow(line), "The friendly ship Harrow was destroyed");
 }
 
 TEST(SampleTreeFiles, TheStringTableNamesThreeOfficersOfEachTitleForTheSampleClassesRaces)

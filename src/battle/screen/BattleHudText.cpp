@@ -1,5 +1,7 @@
 #include "battle/screen/BattleHudText.h"
 
+#include "Vantor/Base/StrMgr/FormatStr.h"
+#include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "battle/screen/BattleScreenServices.h"
 #include "entity/core/EntityMgr.h"
 
@@ -29,6 +31,20 @@ void tBattleHudText::ShowLine(const char* text)
 {
     if (text != nullptr)
         BattleScreenServices().mShowText(tString(text), nullptr);
+}
+
+// The message's variant (the flag) with its one tag filled, in the message's colour;
+// nothing without the string tables.
+void tBattleHudText::ShowTaggedMessage(const char* key, const char* tag, const char* text, int32_t flag, uint32_t argb,
+                                       float)
+{
+    if (key == nullptr || tag == nullptr || !tStrManagerPart::IsAvailable())
+        return;
+    tFormatStr format;
+    format.mAddCharTag(tag, text != nullptr ? text : "");
+    tString line;
+    format.mFormatVariant(line, key, flag > 0 ? flag : 0);
+    BattleScreenServices().mShowText(line, &argb);
 }
 
 // A second Enter without an Exit binds again and keeps the output from before the first;

@@ -20,6 +20,8 @@ public:
     void ShowMessage(const char* key, int32_t flag, uint32_t argb, float value) override;
     void ShowKeyed(const char* key, int32_t variant, float seconds) override;
     void ShowLine(const char* text) override;
+    void ShowTaggedMessage(const char* key, const char* tag, const char* text, int32_t flag, uint32_t argb,
+                           float value) override;
 
     // The world's head-up output is this one until Unbind, which puts the one before back
     // when this one is still bound.

@@ -151,6 +151,9 @@ public:
     virtual void ShowKeyed(const char* key, int32_t variant, float seconds) = 0;
     // A plain text line.
     virtual void ShowLine(const char* text) = 0;
+    // The same with one text tag of the message's template (tag "Name" set to text).
+    virtual void ShowTaggedMessage(const char* key, const char* tag, const char* text, int32_t flag, uint32_t argb,
+                                   float value) = 0;
 };
 
 // The campaign client's mission controller. local: it records what leaves the battle.

@@ -162,6 +162,10 @@ public:
             Scroll(key);
     }
     void ShowLine(const char* text) override { Scroll(text); }
+    void ShowTaggedMessage(const char* key, const char*, const char*, int32_t flag, uint32_t argb, float value) override
+    {
+        ShowMessage(key, flag, argb, value);
+    }
     void Scroll(const char* text)
     {
         gScrollTextTop->mAddLine(text, nullptr);

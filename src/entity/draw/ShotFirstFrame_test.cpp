@@ -10,6 +10,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "entity/testing/SeekerTestSupport.h"
 #include "entity/testing/ShipMessageTestSupport.h"
 #include "entity/testing/WeaponTestSupport.h"
 #include "fx/FxFusionCannon.h"
@@ -36,8 +37,8 @@ void Measure(const nFxTest::tFxCallView& view, float& extent, float& brightest)
     for (const auto& a : view.fVertices) {
         brightest = std::max({brightest, a.fColour.fX, a.fColour.fY, a.fColour.fZ});
         for (const auto& b : view.fVertices)
-            extent = std::max({extent, std::abs(a.fAt.fX - b.fAt.fX), std::abs(a.fAt.fY - b.fAt.fY),
-                               std::abs(a.fAt.fZ - b.fAt.fZ)});
+            extent = std::max(
+                {extent, std::abs(a.fAt.fX - b.fAt.fX), std::abs(a.fAt.fY - b.fAt.fY), std::abs(a.fAt.fZ - b.fAt.fZ)});
     }
 }
 
@@ -50,12 +51,9 @@ TEST(ShotFirstFrame, EachShortShotIsDrawnInTheFrameAfterItsMessage)
         const std::type_info& fClass;
     };
     const tCase kCases[] = {
-        {kCreateDirect, 8, 9, typeid(tFx_Lumenar)},
-        {kCreateDirect, 14, 9, typeid(tFx_FusionCannon)},
-        {kCreateQXLFire, 23, 9, typeid(tFx_QXLWave)},
-        {kCreateQXLFire, 23, 1002, typeid(tFx_QXLWave)},
-        {kCreateQXLFire, 23, 0, typeid(tFx_QXLWave)},
-        {kCreateSeeker, 16, 9, typeid(tFx_Vortane)},
+        {kCreateDirect, 8, 9, typeid(tFx_Lumenar)},   {kCreateDirect, 14, 9, typeid(tFx_FusionCannon)},
+        {kCreateQXLFire, 23, 9, typeid(tFx_QXLWave)}, {kCreateQXLFire, 23, 1002, typeid(tFx_QXLWave)},
+        {kCreateQXLFire, 23, 0, typeid(tFx_QXLWave)}, {kCreateSeeker, 16, 9, typeid(tFx_Vortane)},
     };
     nFxTest::tFxClock clock;
     clock.Set(1.0);
@@ -106,8 +104,15 @@ TEST(ShotFirstFrame, EachShortShotIsDrawnInTheFrameAfterItsMessage)
             }
             EXPECT_EQ(shots, 1) << name;
 
-            // The step ends the shot; the next frame lets its effect go.
+            // The step ends the shot (a seeker at the touch of the target, which another
+            // machine drives, by that machine's contact); the next frame lets its effect go.
             world.Step(1.0f / 30.0f);
+            if (c.fMessage == kCreateSeeker) {
+                auto* seeker = dynamic_cast<tEntity_Seeker*>(world.fManager.GetEntity(1100));
+                ASSERT_NE(seeker, nullptr) << name;
+                nSeekerTest::DeliverContact(world.fManager, *seeker, kTarget, world.fGameSeconds);
+                world.Step(1.0f / 30.0f);
+            }
             EXPECT_EQ(world.fManager.GetEntity(1100), nullptr) << name;
             world.fManager.RemoveAllEntities();
         }

@@ -106,7 +106,7 @@ void DecideEnd(tEntityShip& ship, tShipWorldServices& services, bool explodes)
             const tEntity* player = manager.GetPlayerShip();
             tEntityHudText* hud = manager.Services().fHudText;
             if (player != nullptr && player->GetTeam() == ship.GetTeam() && hud != nullptr)
-                hud->ShowMessage("Destroyed", 0, kDestroyedColour, -1.0f);
+                hud->ShowTaggedMessage("Destroyed", "Name", ship.GetInstanceName(), 0, kDestroyedColour, -1.0f);
             ship.Blast();
         }
     }

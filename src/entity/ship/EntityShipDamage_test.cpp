@@ -374,6 +374,7 @@ TEST_F(ShipDamage, DestroyedShowsForTheLocalPlayersTeamOnly)
     player->SetTeam(0, 0);
     friendly->SetTeam(0, 0);
     enemy->SetTeam(3, 0);
+    friendly->SetInstanceName("Harrow's Reach");
     ASSERT_TRUE(fWorld.fManager.SetPlayersShip(player->fID));
     friendly->Destroy();
     enemy->Destroy();
@@ -381,6 +382,8 @@ TEST_F(ShipDamage, DestroyedShowsForTheLocalPlayersTeamOnly)
     EXPECT_EQ(fWorld.fHud.fMessages[0].fKey, "Destroyed");
     EXPECT_EQ(fWorld.fHud.fMessages[0].fArgb, 0xFFFF0000u);
     EXPECT_EQ(fWorld.fHud.fMessages[0].fValue, -1.0f);
+    EXPECT_EQ(fWorld.fHud.fMessages[0].fTag, "Name");
+    EXPECT_EQ(fWorld.fHud.fMessages[0].fTagText, "Harrow's Reach") << "the lost ship is named";
 }
 
 }  // namespace

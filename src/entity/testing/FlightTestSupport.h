@@ -132,11 +132,18 @@ public:
         fKeyed.push_back({key, variant, 0, seconds});
     }
     void ShowLine(const char* text) override { fLines.emplace_back(text); }
+    void ShowTaggedMessage(const char* key, const char* tag, const char* text, int32_t flag, uint32_t argb,
+                           float value) override
+    {
+        fMessages.push_back({key, flag, argb, value, tag, text});
+    }
     struct tMessage {
         std::string fKey;
         int32_t fFlag;
         uint32_t fArgb;
         float fValue;
+        std::string fTag = {};
+        std::string fTagText = {};
     };
     std::vector<std::string> fTexts;
     std::vector<tMessage> fMessages;

@@ -2,17 +2,17 @@
 // Test support for seekers and mines: a world of fakes with recording effects, a
 // shooter ship and a target ship on test system sets, and helpers that launch a seeker
 // as the ship's handler does and read the damage frames queued. Not used by the programs.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "entity/fired/DriftingSeeker.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/fired/Seeker.h"
 #include "entity/fired/VortaneSeeker.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "fx/present/testing/FxRecorder.h"
@@ -22,6 +22,25 @@
 #include "network/msg/NetMsgId.h"
 
 namespace nSeekerTest {
+
+// The contact of the seeker with victim where the seeker stands, at the game time now, run
+// on the manager as the machine that controls the seeker's target sends it.
+inline void DeliverContact(tEntityMgr& manager, tEntity_Seeker& seeker, int32_t victim, double now)
+{
+    tNetMsg_kSeekerContact contact;
+    contact.fTargetID = seeker.GetTargetID();
+    contact.fVictimID = victim;
+    contact.fSeekerAt = seeker.GetPosition();
+    contact.fTouchedAt = now;
+    std::vector<uint8_t> body(kNetMaxFrame);
+    const int32_t written = tNetMsg::mStreamOut(contact, body.data(), body.size());
+    ASSERT_GT(written, 0);
+    body.resize(static_cast<std::size_t>(written));
+    tNetMsg_Header header;
+    header.fMessageId = static_cast<int8_t>(tNetMsgId::kSeekerContact);
+    header.fTarget = seeker.fID;
+    manager.DeliverMessage({header, body});
+}
 
 // A ship whose measured speed, cloak and QRB coverage the test sets.
 class tSetShip : public tEntityShip {
@@ -121,19 +140,7 @@ struct tSeekerWorld {
     // that controls the seeker's target sends it.
     void DeliverContact(tEntity_Seeker& seeker, int32_t victim)
     {
-        tNetMsg_kSeekerContact contact;
-        contact.fTargetID = seeker.GetTargetID();
-        contact.fVictimID = victim;
-        contact.fSeekerAt = seeker.GetPosition();
-        contact.fTouchedAt = fWorld.fGameSeconds;
-        std::vector<uint8_t> body(kNetMaxFrame);
-        const int32_t written = tNetMsg::mStreamOut(contact, body.data(), body.size());
-        ASSERT_GT(written, 0);
-        body.resize(static_cast<std::size_t>(written));
-        tNetMsg_Header header;
-        header.fMessageId = static_cast<int8_t>(tNetMsgId::kSeekerContact);
-        header.fTarget = seeker.fID;
-        fWorld.fManager.DeliverMessage({header, body});
+        nSeekerTest::DeliverContact(fWorld.fManager, seeker, victim, fWorld.fGameSeconds);
     }
     std::vector<tNetMsg_kDamage> Damage() const
     {

@@ -267,6 +267,7 @@ public:
     void ShowMessage(const char*, int32_t, uint32_t, float) override {}
     void ShowKeyed(const char*, int32_t, float) override {}
     void ShowLine(const char*) override {}
+    void ShowTaggedMessage(const char*, const char*, const char*, int32_t, uint32_t, float) override {}
     std::vector<std::string> fKeys;
 };
 

@@ -245,6 +245,19 @@ TEST_F(BattleKeyBindings, TheDeliveredFileGivesEachCommandAKeyOfItsOwnBesideTheF
     EXPECT_GT(bound, 60u);
 }
 
+TEST_F(BattleKeyBindings, TheDeliveredDigitsPickWeaponGroupsAndTheArea6PanelsTakeAKeyFromTheHotKeys)
+{
+    WriteBindings(nPlatform::ReadFileText(std::string(QV_SOURCE_DIR) + "/data/src/specs/bindings.ini"));
+    LoadKeyBindings();
+    // The file names the digits for the area-6 panel commands, but the weapon groups keep them.
+    for (uint32_t command = 0x10144; command <= 0x10148; ++command)
+        EXPECT_EQ(KeysOf(command), std::set<uint32_t>{}) << command;
+    EXPECT_EQ(Translate('2'), std::make_pair(0x100E0u, 2));
+    // A key given in the hot-keys screen opens the panel.
+    ASSERT_TRUE(GetBattleKeyMap()->mAddBinding('K', 0x10144, 0, 0, 0));
+    EXPECT_EQ(Translate('K'), std::make_pair(0x10144u, 0));
+}
+
 TEST_F(BattleKeyBindings, ASaveWritesEachCommandsKeyAndABlankForAnUnboundOne)
 {
     WriteBindings("; keys\r\n[Other]\r\nFire=X\r\n[Bindings]\r\nFire=Z\r\nHelm=CTRL\r\n");
