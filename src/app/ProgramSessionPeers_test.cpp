@@ -141,8 +141,9 @@ TEST(ProgramSessionPeersMission, TheFleetBattleStartsAndItsFirstOrdersRunAlikeOn
     std::vector<std::string> reports = run.fReports;
     std::sort(reports.begin(), reports.end());
     // The guest's script runs as the host's, and both machines refuse the results it sends
-    // (the host's script alone speaks for the mission): two by the frame limit.
-    EXPECT_EQ(reports, (std::vector<std::string>{"messages refused by the second peer: 2", "messages refused: 2"}))
+    // (the host's script alone speaks for the mission): the four team relations of its
+    // set-up and two more by the frame limit.
+    EXPECT_EQ(reports, (std::vector<std::string>{"messages refused by the second peer: 6", "messages refused: 6"}))
         << output;
     EXPECT_EQ(output.find("the frame limit is reached"), output.rfind("the frame limit is reached")) << output;
     EXPECT_NE(output.find("\nships: 24"), std::string::npos) << output;

@@ -1,6 +1,7 @@
 // The AI battle benchmark's world: the sample "fleet battle" on one machine of the
 // null connection, every ship under the computer. A second battle in the same process,
-// after the process-wide state is put back, runs frame for frame as the first.
+// after the process-wide state is put back, runs frame for frame as the first; the two
+// teams of each alliance are friends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/core/WorldHash.h"
 #include "entity/specs/ShipSpecManager.h"
+#include "entity/teams/TeamMgr.h"
 #include "entity/testing/BattleProcessState.h"
 #include "network/session/testing/MissionMachine.h"
 #include "platform/testing/FolderTestSupport.h"
@@ -28,26 +30,43 @@ struct tBattleRun {
     std::vector<uint64_t> fHashes;
 };
 
+// The process-wide state put back, before a battle's machine is made.
+struct tProcessReset {
+    tProcessReset()
+    {
+        nEntityTest::ResetBattleProcessState();
+        AnchorFactoryWeaponMaker();
+        SetCRTFileRootForTesting(QV_SAMPLE_DATA_DIR);
+        ShipSpecManager().SetProgramFolder(QV_SAMPLE_DATA_DIR);
+    }
+};
+
+// The fleet battle started on a fresh machine: a tree of its own holds a copy of the
+// plug-in, where the catalogue writes its cache, never into the sample tree that other
+// tests copy.
+struct tFleetBattleWorld : tProcessReset {
+    tFleetBattleWorld()
+    {
+        fTree.Write("assets/scripts/FleetBattle.scr",
+                    nPlatform::ReadFileText(std::string(QV_SAMPLE_DATA_DIR) + "/assets/scripts/FleetBattle.scr"));
+        fStarted = fMission.Start("fleet battle", 6, "CA-V");
+        // The game clock sped up as the battle screen may, so that the fleets close.
+        fMission.Machine().fMultiplier = 10.0f;
+    }
+    nPlatform::tTestFolder fTree;
+    nSessionTest::tLocalMission fMission{fTree.Path(), std::string(QV_SAMPLE_DATA_DIR) + "/Assets/Specs/ShipList.txt"};
+    bool fStarted = false;
+};
+
 tBattleRun RunFleetBattle()
 {
-    nEntityTest::ResetBattleProcessState();
-    AnchorFactoryWeaponMaker();
-    SetCRTFileRootForTesting(QV_SAMPLE_DATA_DIR);
-    ShipSpecManager().SetProgramFolder(QV_SAMPLE_DATA_DIR);
-    // A tree of its own holding a copy of the plug-in: the catalogue writes its cache
-    // there, never into the sample tree that other tests copy.
-    const nPlatform::tTestFolder tree;
-    tree.Write("assets/scripts/FleetBattle.scr",
-               nPlatform::ReadFileText(std::string(QV_SAMPLE_DATA_DIR) + "/assets/scripts/FleetBattle.scr"));
-    nSessionTest::tLocalMission mission(tree.Path(), std::string(QV_SAMPLE_DATA_DIR) + "/Assets/Specs/ShipList.txt");
+    tFleetBattleWorld world;
     tBattleRun run;
-    run.fStarted = mission.Start("fleet battle", 6, "CA-V");
-    // The game clock sped up as the battle screen may, so that the fleets close.
-    mission.Machine().fMultiplier = 10.0f;
+    run.fStarted = world.fStarted;
     for (int32_t frame = 0; run.fStarted && frame < kFrames; ++frame) {
-        mission.Frame();
-        run.fMostShips = std::max(run.fMostShips, mission.Ships());
-        run.fHashes.push_back(WorldStateHash(mission.Machine().World(), kWorldHashState | kWorldHashMotion));
+        world.fMission.Frame();
+        run.fMostShips = std::max(run.fMostShips, world.fMission.Ships());
+        run.fHashes.push_back(WorldStateHash(world.fMission.Machine().World(), kWorldHashState | kWorldHashMotion));
     }
     return run;
 }
@@ -64,6 +83,28 @@ TEST(LocalMissionRepeat, ASecondFleetBattleInTheProcessRunsAsTheFirst)
     const auto apart = std::mismatch(first.fHashes.begin(), first.fHashes.end(), second.fHashes.begin());
     EXPECT_TRUE(apart.first == first.fHashes.end())
         << "the battles part at frame " << (apart.first - first.fHashes.begin());
+}
+
+}  // namespace
+
+namespace {
+
+// The script makes the two teams of each alliance friends at its set-up: once the fleets
+// stand, the team manager holds the friendly relation both ways within each alliance,
+// and war between the alliances.
+TEST(LocalMissionRepeat, TheFleetBattlesAlliancesAreFriendsWithinAndAtWarBetween)
+{
+    tFleetBattleWorld world;
+    ASSERT_TRUE(world.fStarted);
+    for (int32_t frame = 0; frame < kFrames && world.fMission.Ships() < kShips; ++frame)
+        world.fMission.Frame();
+    ASSERT_EQ(world.fMission.Ships(), kShips);
+    const tTeamMgr* teams = world.fMission.Machine().fSession->Teams();
+    ASSERT_NE(teams, nullptr);
+    for (int32_t a = 0; a < 4; ++a)
+        for (int32_t b = 0; b < 4; ++b)
+            if (a != b)
+                EXPECT_EQ(teams->GetRelation(a, b), a / 2 == b / 2 ? 2 : 6) << a << " towards " << b;
 }
 
 }  // namespace

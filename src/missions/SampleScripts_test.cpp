@@ -591,7 +591,9 @@ TEST(FleetBattleScripts, EachRaceBringsItsFleetAndTheAlliancesAreTwoAgainstTwo)
         ASSERT_TRUE(run.Manager().StartWithSetup(setup));
         EXPECT_EQ(run.fCalls.fShips.size(), static_cast<size_t>(c.fAtSetUp)) << c.fFile;
         ASSERT_TRUE(run.Manager().BeginMission());
-        EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{kStartSignal}));
+        // The set-up makes each alliance's two teams friends, each towards the other.
+        EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{Relation(0, 1, 2), Relation(1, 0, 2), Relation(2, 3, 2),
+                                                               Relation(3, 2, 2), kStartSignal}));
         ASSERT_EQ(run.fCalls.fShips.size(), static_cast<size_t>(4 * c.fPerRace)) << c.fFile;
         std::map<int32_t, std::map<std::string, int32_t>> hulls;
         for (const tScriptShipEntry& ship : run.fCalls.fShips) {
@@ -627,7 +629,7 @@ TEST(FleetBattleScripts, EndWhenOneAllianceIsGoneOrAtTheTimeLimit)
             for (int32_t team = 0; team < 4; ++team)
                 for (int32_t k = 0; k < c.fPerRace; ++k)
                     EXPECT_TRUE(run.Manager().NotifyAIShipCreated(team, k + 1, 1000 * team + k, -2));
-            EXPECT_EQ(run.fCalls.Take().size(), 2u + 4u * static_cast<size_t>(c.fPerRace));
+            EXPECT_EQ(run.fCalls.Take().size(), 6u + 4u * static_cast<size_t>(c.fPerRace));
             const std::string each = std::to_string(2 * c.fPerRace);
             if (timeUp) {
                 run.Destroyed(0, 0);

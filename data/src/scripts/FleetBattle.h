@@ -2,8 +2,10 @@
 // The fleet battles, all under the computer (mission type 6): two alliances of two races
 // each, the Vehlani (team 0) and the Draketh (team 1) against the Sevrani (team 2) and
 // the Pardaxi (team 3), every race one fleet of the same shape on the map "FleetMap"
-// (256 cells a side: four team starts, a sun, an asteroid field, a dust cloud). Each
-// fleet forms up in rows of five about its race's start, facing the other alliance. The
+// (256 cells a side: four team starts, a sun, an asteroid field, a dust cloud). The two
+// teams of an alliance are friends from the set-up on, and at war with the other
+// alliance's. Each fleet forms up in rows of five about its race's start, the two fleets
+// of an alliance side by side, facing the other alliance's at weapon reach. The
 // battle ends when one alliance has lost its last ship, or after 15 game minutes; the
 // debriefing (of team 0) names the alliance left, or the time limit with the ships left
 // on each side. No ship is the player's. A module gives its title and its fleet's shape
@@ -34,10 +36,11 @@ constexpr int32_t kFleetTeams = 4;
 constexpr std::array<char, kFleetTeams> kRaceLetters = {'V', 'D', 'S', 'P'};
 constexpr std::array<const char*, 2> kAlliances = {"Vehlani and Draketh", "Sevrani and Pardaxi"};
 constexpr int32_t kMapSize = 256;
-// The fleets' starts: the alliances' columns, the races' rows; the rows of five ships
-// three cells apart.
-constexpr std::array<int32_t, 2> kStartColumns = {80, 176};
-constexpr std::array<int32_t, 2> kStartRows = {100, 156};
+// The fleets' starts: the alliances' columns, 30 cells (480 units) apart, the front
+// ships' gap; the races' rows, apart by more than the largest fleet's depth. The rows
+// of five ships three cells apart.
+constexpr std::array<int32_t, 2> kStartColumns = {113, 143};
+constexpr std::array<int32_t, 2> kStartRows = {116, 136};
 constexpr int32_t kRowLength = 5;
 constexpr int32_t kQueuedShips = tMissionSetup::kPendingShips - 1;
 constexpr int32_t kSpacing = 3;
@@ -49,7 +52,13 @@ public:
     // The set-up record queues the first ships, leaving its last entry free: the ships
     // asked for once the first ones exist (the rest of the fleets, when the teams are
     // ready) pass through that entry one after the other.
-    void SetupMission(tMissionSetup*) override { CreateFleets(0, kQueuedShips); }
+    // The teams of each alliance are made friends of each other first.
+    void SetupMission(tMissionSetup*) override
+    {
+        for (int32_t team = 0; team < kFleetTeams; ++team)
+            SetRelation(team, team ^ 1, nSampleScript::kFriendly);
+        CreateFleets(0, kQueuedShips);
+    }
     void BeginMission() override
     {
         CreateFleets(kQueuedShips, FleetSize() * kFleetTeams);

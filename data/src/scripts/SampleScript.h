@@ -27,6 +27,7 @@ inline constexpr int32_t kGameClockTimer = 3;
 inline constexpr int32_t kTrackCommand = 0x400;
 inline constexpr int32_t kControlCommand = 0x4000;
 inline constexpr int32_t kTakeFromAI = 0;
+inline constexpr int32_t kRelationCommand = 0x40000;
 inline constexpr int32_t kDebriefingCommand = 0x20000000;
 inline constexpr int32_t kDebriefingLine = 1;
 inline constexpr int32_t kDebriefingStatus = 2;
@@ -43,8 +44,10 @@ inline constexpr int32_t kTimerEvent = 32;
 inline constexpr int32_t kSuccess = 0x1;
 inline constexpr int32_t kFailure = 0x10001;
 
-// The relations a script answers: its own side, and at war.
+// The relations a script answers: its own side, and at war; and the one it sets
+// between allied teams.
 inline constexpr int32_t kSameSide = 1;
+inline constexpr int32_t kFriendly = 2;
 inline constexpr int32_t kAtWar = 6;
 
 // The map objects the sample maps place (kind; the value is the team, the location
@@ -373,6 +376,18 @@ protected:
         control.fEntityID = ship;
         control.fInt[0] = nSampleScript::kTakeFromAI;
         Command(control);
+    }
+
+    // The team's relation towards the other from now on, on every machine (one way only:
+    // the other's towards it is its own).
+    void SetRelation(int32_t team, int32_t other, int32_t relation)
+    {
+        tScriptInfo set;
+        set.fKind = nSampleScript::kRelationCommand;
+        set.fInt[0] = relation;
+        set.fInt[1] = team;
+        set.fInt[2] = other;
+        Command(set);
     }
 
     // The watched ships of the team still in the battle.

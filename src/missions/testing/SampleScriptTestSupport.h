@@ -55,6 +55,12 @@ inline std::string Watch(int32_t id, int32_t bits = 1)
 {
     return "65536 " + std::to_string(id) + " 0 " + std::to_string(bits) + " 0 0 0 0 0";
 }
+// The team's relation towards the other.
+inline std::string Relation(int32_t team, int32_t other, int32_t relation)
+{
+    return "262144 0 0 " + std::to_string(relation) + " " + std::to_string(team) + " " + std::to_string(other) +
+           " 0 0 0";
+}
 inline std::string Line(const std::string& text) { return "536870912 0 0 1 0 0 0 0 0 " + text; }
 inline std::string Status(bool success, int32_t prestige, int32_t bonus)
 {

@@ -21,6 +21,7 @@
 #include "entity/ship/EntityNameManager.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipSpecManager.h"
+#include "entity/teams/Team.h"
 #include "entity/teams/TeamMgr.h"
 #include "fx/Nebula.h"
 #include "missions/GameInfo.h"
@@ -34,6 +35,7 @@
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgHandlers.h"
 #include "network/msg/NetMsgId.h"
+#include "network/msg/NetMsgScript.h"
 #include "network/msg/NetMsgSession.h"
 #include "network/msg/NetSenderRule.h"
 #include "network/session/BattleSetUp.h"
@@ -634,8 +636,13 @@ tGameSession::tAfter tGameSession::mRunUntargeted(const tNetFrame& frame, uint32
         mStartWait();
         return tAfter::kGoOn;
     default: {
-        // A film played back does not reach the scripts.
+        // A film played back does not reach the scripts. A team relation a script set is
+        // the battle's own state, though: the film's battle holds it as the recorded one
+        // did (the admiral's stance that comes with it plays no part in a film).
         if (net.mPlayingFilm()) {
+            if (frame.fHeader.mId() == tNetMsgId::kSetTeamRelation) {
+                mFilmTeamRelation(frame);
+            }
             return tAfter::kGoOn;
         }
         tNetMsgHandlers& handlers = fParts.fHandlers != nullptr ? *fParts.fHandlers : NetMsgHandlers();
@@ -643,6 +650,18 @@ tGameSession::tAfter tGameSession::mRunUntargeted(const tNetFrame& frame, uint32
         return tAfter::kGoOn;
     }
     }
+}
+
+void tGameSession::mFilmTeamRelation(const tNetFrame& frame)
+{
+    tNetMsg_kSetTeamRelation body;
+    if (fTeams == nullptr || !ReadBody(frame, body) || body.fTeamA < 0 || body.fTeamA >= tTeam::kTeams ||
+        body.fTeamB < 0 || body.fTeamB >= tTeam::kTeams) {
+        return;
+    }
+    fTeams->GetTeam(body.fTeamA);
+    fTeams->GetTeam(body.fTeamB);
+    fTeams->SetRelation(body.fTeamA, body.fTeamB, body.fRelation);
 }
 
 int32_t tGameSession::StepSimulation()

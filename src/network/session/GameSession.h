@@ -201,6 +201,8 @@ private:
     tAfter mChangeHost(const tNetFrame& frame);
     void mShowChat(const std::string& line, uint32_t argb);
     void mTractorOfMissing(const tNetFrame& frame);
+    // A film's team relation, set on the team manager alone.
+    void mFilmTeamRelation(const tNetFrame& frame);
     void mCreateShip(tNetMsg_kCreateShipFromSpec& message);
     // What the session adds to a ship a message made: the screen that lists it, the
     // player's ship of a film played back, the class seen of a scripted enemy.
