@@ -129,6 +129,25 @@ protected:
         Step();
         return shadow;
     }
+    // The set gains the four systems the schematics show beside the weapons: the sensor
+    // group, the transporter, the tractor and the shuttle bay.
+    void AddInternals()
+    {
+        const tSystemDescriptor tractors = WholeSystem(kKindTractors, 2 * tIndividualShipSystem::kHealthPerBox);
+        fArmed.fTractor = fArmed.Add(new tTractorSystem(&fArmed, nullptr, &tractors, 1));
+        fArmed.fTractor->SetKind(kKindTractorGroup);
+        const tSystemDescriptor bay = WholeSystem(kKindShuttleBay, 4 * tIndividualShipSystem::kHealthPerBox);
+        fArmed.fShuttleBay = fArmed.Add(new tShuttleBaySystem(&fArmed, nullptr, &bay, 1));
+        fArmed.fShuttleBay->SetKind(kKindShuttleBay);
+        const tSystemDescriptor transporters = WholeSystem(kKindTransporters, 2 * tIndividualShipSystem::kHealthPerBox);
+        fArmed.fTransporters = fArmed.Add(new tTransporterSystem(&fArmed, nullptr, &transporters, 1));
+        fArmed.fTransporters->SetKind(kKindTransporters);
+        const std::vector<tSystemDescriptor> sensors = {
+            WholeSystem(kKindSensors, 4 * tIndividualShipSystem::kHealthPerBox)};
+        fArmed.fSensorGroup =
+            fArmed.Add(new tSensorGroupSystem(&fArmed, nullptr, sensors.data(), static_cast<int32_t>(sensors.size())));
+        fArmed.fSensorGroup->SetKind(kKindSensorGroup);
+    }
     // The power-up took the player's weapons off line: the listed ones go on line again.
     void ArmListed()
     {
@@ -264,20 +283,7 @@ TEST_F(SchematicSurfaceTest, ThePlayersSchematicShowsItsWeaponsAndFacingsInAreaF
 // which the schematic opens.
 TEST_F(SchematicSurfaceTest, TheOwnSchematicsSystemsAndFacingsOpenTheirPanels)
 {
-    const tSystemDescriptor tractors = WholeSystem(kKindTractors, 2 * tIndividualShipSystem::kHealthPerBox);
-    fArmed.fTractor = fArmed.Add(new tTractorSystem(&fArmed, nullptr, &tractors, 1));
-    fArmed.fTractor->SetKind(kKindTractorGroup);
-    const tSystemDescriptor bay = WholeSystem(kKindShuttleBay, 4 * tIndividualShipSystem::kHealthPerBox);
-    fArmed.fShuttleBay = fArmed.Add(new tShuttleBaySystem(&fArmed, nullptr, &bay, 1));
-    fArmed.fShuttleBay->SetKind(kKindShuttleBay);
-    const tSystemDescriptor transporters = WholeSystem(kKindTransporters, 2 * tIndividualShipSystem::kHealthPerBox);
-    fArmed.fTransporters = fArmed.Add(new tTransporterSystem(&fArmed, nullptr, &transporters, 1));
-    fArmed.fTransporters->SetKind(kKindTransporters);
-    const std::vector<tSystemDescriptor> sensors = {
-        WholeSystem(kKindSensors, 4 * tIndividualShipSystem::kHealthPerBox)};
-    fArmed.fSensorGroup =
-        fArmed.Add(new tSensorGroupSystem(&fArmed, nullptr, sensors.data(), static_cast<int32_t>(sensors.size())));
-    fArmed.fSensorGroup->SetKind(kKindSensorGroup);
+    AddInternals();
     tState_Namespace_Tactical::RegisterBattleBindings();
     nGlueTest::RecordedCommands().clear();
     SetUICommandSink(nGlueTest::RecordCommand);
@@ -392,6 +398,7 @@ TEST_F(SchematicSurfaceTest, TheTargetsSchematicShowsWhatIsKnownInAreaSeven)
     tEntityShipTestAccess::Systems(*fEnemy) = &fArmed;
     tEntityShipTestAccess::HullType(*fEnemy) = 3;
     fEnemy->SetSchematicName("DCA");
+    AddInternals();
     tState_Namespace_Tactical::tState_Tactical::SetObserver(true);
     ASSERT_GT(fShields.RaiseWith(1000.0f), 0);
     fShip->SetTargetID(kEnemy);
@@ -410,6 +417,13 @@ TEST_F(SchematicSurfaceTest, TheTargetsSchematicShowsWhatIsKnownInAreaSeven)
     Draw();
     ExpectWeapons(*shadow, "OtherShip", kArea7);
     ExpectFacings(*shadow, kArea7);
+    // Its systems show the target's own pictures.
+    for (const auto& [name, picture] : {std::pair{"Sensors", "SENSORS_A7"}, std::pair{"Transporter", "TRANSPORTER_A7"},
+                                        std::pair{"Tractor", "TRACTOR_A7"}, std::pair{"Shuttle", "SHUTTLE_BAY_A7"}}) {
+        tObjBase* button = Named(shadow->SystemsPanel(), (std::string("OtherShip.") + name).c_str());
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(Middle(*button), PictureColour(picture)) << name;
+    }
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
 
