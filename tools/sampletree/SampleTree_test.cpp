@@ -426,7 +426,8 @@ TEST(SampleTreeFiles, TheStringTableHasTheFrontEndsTexts)
 }
 
 // The battle's head-up lines by key, with the number of variants the battle screen, its
-// markers and the ship systems ask for: a key or variant missing shows "???".
+// markers, the ship systems and the drone panel (missile and rack) ask for: a key or
+// variant missing shows "???".
 TEST(SampleTreeFiles, EveryHeadUpLineTheBattleShowsHasATextForEachVariantItAsksFor)
 {
     SetCRTFileRootForTesting(kTree);
@@ -439,6 +440,7 @@ TEST(SampleTreeFiles, EveryHeadUpLineTheBattleShowsHasATextForEachVariantItAsksF
         {"DustCldWarning", 1}, {"Hullwarning", 1}, {"ErraticSeeking", 1}, {"QRBWarning", 1},     {"ShipCaught", 1},
         {"CaptureWarning", 2}, {"NoLockOn", 1},    {"WeaselWarning", 5},  {"ShuttleWarning", 4}, {"TransWarn", 6},
         {"TractorWarn", 1},    {"MineStatus", 3},  {"HnRDestroy", 1},     {"Powerup", 9},        {"WeaponName", 41},
+        {"MissileType", 16},   {"RackType", 10},
     };
     for (const auto& [key, variants] : keys) {
         ASSERT_GE(strings.mGetVariantCount(key), variants) << key;

@@ -6,6 +6,7 @@
 // surface. A click on a weapon's button selects that weapon alone and shows its panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -26,9 +27,11 @@
 #include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
+#include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
 #include "shipsys/systems/TractorSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShieldTestSupport.h"
 #include "ui/ButtonGroups.h"
 #include "ui/ShipPanelActions.h"
@@ -125,6 +128,25 @@ protected:
         shadow->FinishPowerUp();
         Step();
         return shadow;
+    }
+    // The set gains the four systems the schematics show beside the weapons: the sensor
+    // group, the transporter, the tractor and the shuttle bay.
+    void AddInternals()
+    {
+        const tSystemDescriptor tractors = WholeSystem(kKindTractors, 2 * tIndividualShipSystem::kHealthPerBox);
+        fArmed.fTractor = fArmed.Add(new tTractorSystem(&fArmed, nullptr, &tractors, 1));
+        fArmed.fTractor->SetKind(kKindTractorGroup);
+        const tSystemDescriptor bay = WholeSystem(kKindShuttleBay, 4 * tIndividualShipSystem::kHealthPerBox);
+        fArmed.fShuttleBay = fArmed.Add(new tShuttleBaySystem(&fArmed, nullptr, &bay, 1));
+        fArmed.fShuttleBay->SetKind(kKindShuttleBay);
+        const tSystemDescriptor transporters = WholeSystem(kKindTransporters, 2 * tIndividualShipSystem::kHealthPerBox);
+        fArmed.fTransporters = fArmed.Add(new tTransporterSystem(&fArmed, nullptr, &transporters, 1));
+        fArmed.fTransporters->SetKind(kKindTransporters);
+        const std::vector<tSystemDescriptor> sensors = {
+            WholeSystem(kKindSensors, 4 * tIndividualShipSystem::kHealthPerBox)};
+        fArmed.fSensorGroup =
+            fArmed.Add(new tSensorGroupSystem(&fArmed, nullptr, sensors.data(), static_cast<int32_t>(sensors.size())));
+        fArmed.fSensorGroup->SetKind(kKindSensorGroup);
     }
     // The power-up took the player's weapons off line: the listed ones go on line again.
     void ArmListed()
@@ -256,17 +278,12 @@ TEST_F(SchematicSurfaceTest, ThePlayersSchematicShowsItsWeaponsAndFacingsInAreaF
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
 
-// The own schematic's tractor and shuttle bay buttons are shown (the bay in its picture's
-// colour) and open their panels; a click on a shield facing asks for the shields panel,
+// The own schematic's sensors, transporter, tractor and shuttle bay buttons are shown, each
+// in its picture's colour, and open their panels; a click on a shield facing asks for the shields panel,
 // which the schematic opens.
 TEST_F(SchematicSurfaceTest, TheOwnSchematicsSystemsAndFacingsOpenTheirPanels)
 {
-    const tSystemDescriptor tractors = WholeSystem(kKindTractors, 2 * tIndividualShipSystem::kHealthPerBox);
-    fArmed.fTractor = fArmed.Add(new tTractorSystem(&fArmed, nullptr, &tractors, 1));
-    fArmed.fTractor->SetKind(kKindTractorGroup);
-    const tSystemDescriptor bay = WholeSystem(kKindShuttleBay, 4 * tIndividualShipSystem::kHealthPerBox);
-    fArmed.fShuttleBay = fArmed.Add(new tShuttleBaySystem(&fArmed, nullptr, &bay, 1));
-    fArmed.fShuttleBay->SetKind(kKindShuttleBay);
+    AddInternals();
     tState_Namespace_Tactical::RegisterBattleBindings();
     nGlueTest::RecordedCommands().clear();
     SetUICommandSink(nGlueTest::RecordCommand);
@@ -278,15 +295,15 @@ TEST_F(SchematicSurfaceTest, TheOwnSchematicsSystemsAndFacingsOpenTheirPanels)
         const char* fPicture;
         const char* fScene;
     };
-    // (The sample cast has no "TRACTOR_A5" picture: the tractor's button keeps its slot.)
-    for (const tSystemClick click : {tSystemClick{"PlayerSchem.Tractor", nullptr, "A6_TRACTOR"},
+    for (const tSystemClick click : {tSystemClick{"PlayerSchem.Sensors", "SENSORS_A5", "A6_SENSOR"},
+                                     tSystemClick{"PlayerSchem.Transporter", "TRANSPORTER_A5", "A6_TRANSPORTER"},
+                                     tSystemClick{"PlayerSchem.Tractor", "TRACTOR_A5", "A6_TRACTOR"},
                                      tSystemClick{"PlayerSchem.Shuttle", "SHUTTLE_BAY_A5", "A6_SHUTTLE"}}) {
         auto* button = dynamic_cast<tVariableBtn*>(Named(shadow->SystemsPanel(), click.fName));
         ASSERT_NE(button, nullptr) << click.fName;
         EXPECT_FALSE(button->mIsBlank()) << click.fName;
         EXPECT_TRUE(button->mIsShown()) << click.fName;
-        if (click.fPicture != nullptr)
-            EXPECT_EQ(Middle(*button), PictureColour(click.fPicture)) << click.fName;
+        EXPECT_EQ(Middle(*button), PictureColour(click.fPicture)) << click.fName;
         Click(*button);
         ASSERT_NE(CurrentArea6Panel(), nullptr) << click.fName;
         ASSERT_NE(CurrentArea6Panel()->GetSceneName(), nullptr) << click.fName;
@@ -308,6 +325,26 @@ TEST_F(SchematicSurfaceTest, TheOwnSchematicsSystemsAndFacingsOpenTheirPanels)
     tState_Namespace_Tactical::UnregisterBattleBindings();
     ResetShipPanelActions();
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
+}
+
+// Every picture either schematic's table names for a system type is in the cast, each
+// name in a colour of its own (a name both tables give is one picture).
+TEST_F(SchematicSurfaceTest, EveryPictureOfBothSchematicsTablesIsInTheCastInAColourOfItsOwn)
+{
+    std::vector<std::pair<std::string, uint16_t>> seen;
+    for (const bool target : {false, true})
+        for (int32_t type = 0; type < nSchematicShadow::kImageTypes; ++type) {
+            const char* picture = nSchematicShadow::ImageName(type, target);
+            if (picture == nullptr ||
+                std::any_of(seen.begin(), seen.end(), [picture](const auto& entry) { return entry.first == picture; }))
+                continue;
+            EXPECT_NE(gCastMgr.mFindByName(tString(picture)), 0u) << picture << " has no template";
+            const uint16_t colour = PictureColour(picture);
+            for (const auto& [other, taken] : seen)
+                EXPECT_NE(colour, taken) << picture << " and " << other;
+            seen.emplace_back(picture, colour);
+        }
+    EXPECT_EQ(seen.size(), 42u);
 }
 
 // The battle interface makes the schematics at its layout step and binds the player
@@ -361,6 +398,7 @@ TEST_F(SchematicSurfaceTest, TheTargetsSchematicShowsWhatIsKnownInAreaSeven)
     tEntityShipTestAccess::Systems(*fEnemy) = &fArmed;
     tEntityShipTestAccess::HullType(*fEnemy) = 3;
     fEnemy->SetSchematicName("DCA");
+    AddInternals();
     tState_Namespace_Tactical::tState_Tactical::SetObserver(true);
     ASSERT_GT(fShields.RaiseWith(1000.0f), 0);
     fShip->SetTargetID(kEnemy);
@@ -379,6 +417,13 @@ TEST_F(SchematicSurfaceTest, TheTargetsSchematicShowsWhatIsKnownInAreaSeven)
     Draw();
     ExpectWeapons(*shadow, "OtherShip", kArea7);
     ExpectFacings(*shadow, kArea7);
+    // Its systems show the target's own pictures.
+    for (const auto& [name, picture] : {std::pair{"Sensors", "SENSORS_A7"}, std::pair{"Transporter", "TRANSPORTER_A7"},
+                                        std::pair{"Tractor", "TRACTOR_A7"}, std::pair{"Shuttle", "SHUTTLE_BAY_A7"}}) {
+        tObjBase* button = Named(shadow->SystemsPanel(), (std::string("OtherShip.") + name).c_str());
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(Middle(*button), PictureColour(picture)) << name;
+    }
     EXPECT_TRUE(fSurface.mCheck()) << fSurface.mStray();
 }
 
