@@ -218,6 +218,29 @@ TEST_F(ButtonGroupsTest, ASchematicsSystemButtonShowsAgainWhenItsRecordGetsItsTy
     button.Detach();
 }
 
+// A repair view's button (mode 1) that a schematic's record comes to answer (the
+// panels' connections made again once the player's ship is bound) goes on showing its
+// system: a damaged system's button stays shown for its repair.
+TEST_F(ButtonGroupsTest, ARepairButtonAttachedToARecordKeepsShowingItsSystem)
+{
+    tUIShipSystem own;
+    own.mSetReadings(tShipSystemReadings{73, 1, 3, false});
+    tValueIntStat record;
+    record.SetSystemType(73);
+    record.SetState(0);
+    tVariableBtn button;
+    button.mLoadFromAsset(3);
+    button.mSetMode(1);
+    button.mSetSystem(&own);
+    ASSERT_FALSE(button.mIsBlank()) << "a damaged system is shown for repair";
+    const int32_t state = button.mGetState();
+    record.mAttach(&button);
+    record.SetState(13);
+    EXPECT_FALSE(button.mIsBlank());
+    EXPECT_EQ(button.mGetState(), state);
+    button.Detach();
+}
+
 TEST_F(ButtonGroupsTest, MultiSelectPositionsCountFromTheFirstChild)
 {
     tMultiSelGroup group;

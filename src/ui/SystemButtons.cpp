@@ -83,9 +83,10 @@ void tVariableBtn::mSetSystem(tUIShipSystem* system)
 
 void tVariableBtn::mReadSystem()
 {
-    // A schematic's system button shows the schematic's record of its system: the
-    // record's state is the button's (0 shown, 13 nothing known yet).
-    if (const auto* record = dynamic_cast<const tValueIntStat*>(mGetNotifier())) {
+    // A schematic's system button (mode 0) shows the schematic's record of its system:
+    // the record's state is the button's (0 shown, 13 nothing known yet). A repair or
+    // security button that a record answers under its name shows its own system.
+    if (const auto* record = mGetMode() == 0 ? dynamic_cast<const tValueIntStat*>(mGetNotifier()) : nullptr) {
         const tInternalStat& stat = record->Get();
         // A system type given after the record's reset takes the record's state again.
         if (fWeaponType == -1 && stat.fSystemType != -1)
