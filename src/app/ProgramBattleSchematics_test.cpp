@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,18 @@ constexpr int32_t kArea7PictureY = 520 + 44;
 bool Holds(const std::string& output, const std::string& pattern)
 {
     return std::regex_search(output, std::regex(pattern));
+}
+
+// Whether lines matching the patterns (each a whole line) come in this order, others
+// between them; line by line, so that a long run's output costs no deep matching.
+bool LinesInOrder(const std::string& output, const std::vector<std::string>& patterns)
+{
+    size_t next = 0;
+    std::istringstream lines(output);
+    for (std::string line; next < patterns.size() && std::getline(lines, line);)
+        if (std::regex_match(line, std::regex(patterns[next])))
+            ++next;
+    return next == patterns.size();
 }
 
 // Pixels of the frame's body among the points around the picture's middle: the picture
@@ -119,16 +132,16 @@ TEST_P(ProgramBattleSchematics, TheOwnSchematicPowersUpAndTheTargetsShowsItsLeve
     // The power-up counted up to its end, taking the weapons off line while it ran, and
     // ended with the multiple-weapons panel; without a target area 7 showed its empty
     // scene.
-    EXPECT_TRUE(Holds(output, "powerup -1\n(.*\n)*powerup 1\n(.*\n)*powerup 8\n")) << output;
-    EXPECT_TRUE(Holds(output, "area6 A6_EMPTY\n(.*\n)*area6 A6_MULTIPLE\n(.*\n)*powerup 8\n")) << output;
-    EXPECT_TRUE(Holds(output, "weapons selected 24 online 24\n(.*\n)*weapons selected 24 online (1?[0-9]|2[0-3])\n"))
+    EXPECT_TRUE(LinesInOrder(output, {"powerup -1", "powerup 1", "powerup 8"})) << output;
+    EXPECT_TRUE(LinesInOrder(output, {"area6 A6_EMPTY", "area6 A6_MULTIPLE", "powerup 8"})) << output;
+    EXPECT_TRUE(LinesInOrder(output, {"weapons selected 24 online 24", "weapons selected 24 online (1?[0-9]|2[0-3])"}))
         << output;
-    EXPECT_TRUE(Holds(output, "level 13 mode 0\n(.*\n)*level [0-9]+ mode 1\n")) << output;
+    EXPECT_TRUE(LinesInOrder(output, {"level 13 mode 0", "level [0-9]+ mode 1"})) << output;
     // The first mount's button lies in area 5 and its click reached the button.
     EXPECT_TRUE(fWeaponButton.first >= 0 && fWeaponButton.first < 200 && fWeaponButton.second >= 440 &&
                 fWeaponButton.second < 520)
         << fWeaponButton.first << " " << fWeaponButton.second;
-    EXPECT_TRUE(Holds(output, "area6 A6_MULTIPLE\n(.*\n)*area6 A6_DISRUPTOR\n")) << output;
+    EXPECT_TRUE(LinesInOrder(output, {"area6 A6_MULTIPLE", "area6 A6_DISRUPTOR"})) << output;
 }
 
 // Once per view: each view's half runs as a test of its own.
