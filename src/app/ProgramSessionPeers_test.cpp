@@ -45,6 +45,14 @@ tPeersRun RunPeers(const std::vector<std::string>& extra)
     return run;
 }
 
+// The reports of both machines, which end together in either order.
+std::vector<std::string> SortedReports(const tPeersRun& run)
+{
+    std::vector<std::string> reports = run.fReports;
+    std::sort(reports.begin(), reports.end());
+    return reports;
+}
+
 struct tEqualCase {
     const char* fName;
     std::vector<std::string> fEnvironment;
@@ -72,8 +80,7 @@ TEST_P(ProgramSessionPeers, BothMachinesStayEqualToTheEnd)
     EXPECT_EQ(run.fFrames, c.fFrames) << output;
     // Each machine's closing count (the two end together, in either order), and no
     // report of a difference or a lost peer.
-    std::vector<std::string> reports = run.fReports;
-    std::sort(reports.begin(), reports.end());
+    const std::vector<std::string> reports = SortedReports(run);
     EXPECT_EQ(reports,
               (std::vector<std::string>{std::string("messages refused by the second peer: ") + c.fRefusedByTheSecond,
                                         std::string("messages refused: ") + c.fRefused}))
@@ -138,8 +145,7 @@ TEST(ProgramSessionPeersMission, TheFleetBattleStartsAndItsFirstOrdersRunAlikeOn
     EXPECT_TRUE(run.fResult.fExited) << output;
     EXPECT_EQ(run.fResult.fExitCode, 0) << output;
     EXPECT_EQ(run.fFrames, 280) << output;
-    std::vector<std::string> reports = run.fReports;
-    std::sort(reports.begin(), reports.end());
+    const std::vector<std::string> reports = SortedReports(run);
     // The guest's script runs as the host's, and both machines refuse the results it sends
     // (the host's script alone speaks for the mission): the four team relations of its
     // set-up and two more by the frame limit.
@@ -150,24 +156,27 @@ TEST(ProgramSessionPeersMission, TheFleetBattleStartsAndItsFirstOrdersRunAlikeOn
 }
 
 // The fleet battle on two processes with the game clock sped up tenfold, as the battle
-// screen may: the fleets meet and fire, bursts of the host's messages beyond one flush
-// run in the same frames on both machines, and the seekers' touches, each decided by the
-// machine that drives the target (each machine steers its seekers at its own copy of a
-// ship the other drives), end the seekers or send them on alike on both: the machines
-// stay equal in every frame. It runs to frame 760: at frame 777 the machines part (an
-// entity, 1177, of kind 10 only on the second peer), with the alliances' fleets placed
-// to meet early.
+// screen may, for 3,000 frames: the fleets meet and fire, bursts of the host's messages
+// beyond one flush run in the same frames on both machines, the seekers' touches, each
+// decided by the machine that drives the target (each machine steers its seekers at its
+// own copy of a ship the other drives), end the seekers or send them on alike on both,
+// a QRB sphere its generator ends goes in the frame its kill runs on both, and a seeker
+// that runs into an asteroid takes the rock's points from its driver alone: the machines
+// stay equal in every frame and refuse only the guest script's results.
 TEST(ProgramSessionPeersMission, TheFleetsMeetAndFireAlikeOnBothMachinesOnTheTenfoldClock)
 {
     const nTesting::tDisplayLock lock;
     const tPeersRun run =
-        RunPeers({"QV_SESSION_MISSION=fleet battle", "QV_SESSION_FRAMES=760", "QV_SESSION_MULTIPLIER=10"});
+        RunPeers({"QV_SESSION_MISSION=fleet battle", "QV_SESSION_FRAMES=3000", "QV_SESSION_MULTIPLIER=10"});
     const std::string& output = run.fResult.fOutput;
     EXPECT_TRUE(run.fResult.fExited) << output;
     EXPECT_EQ(run.fResult.fExitCode, 0) << output;
-    EXPECT_EQ(run.fFrames, 760) << output;
+    EXPECT_EQ(run.fFrames, 3000) << output;
     EXPECT_EQ(output.find("session battle: the peers differ"), std::string::npos) << output;
     EXPECT_NE(output.find("\nships: 24"), std::string::npos) << output;
+    const std::vector<std::string> reports = SortedReports(run);
+    EXPECT_EQ(reports, (std::vector<std::string>{"messages refused by the second peer: 6", "messages refused: 6"}))
+        << output;
     // The captains' offensive officers fired: their seekers flew.
     const std::size_t seekers = output.find("\nweapons seen: ");
     ASSERT_NE(seekers, std::string::npos) << output;

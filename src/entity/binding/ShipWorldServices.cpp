@@ -588,7 +588,14 @@ tShipEntityFacts tShipWorldServices::Facts(int32_t id) const
 
 void tShipWorldServices::DestroyEntity(int32_t id)
 {
-    if (tEntity* entity = Manager().GetEntity(id))
+    tEntity* entity = Manager().GetEntity(id);
+    if (entity == nullptr)
+        return;
+    // A ship's own end waits for its kill already (its Destroy).
+    tPhysicalEntity* physical = tPhysicalEntity::Of(entity);
+    if (physical != nullptr && !entity->IsShip())
+        physical->EndEverywhere();
+    else
         entity->Destroy();
 }
 

@@ -441,8 +441,9 @@ void tPhysicalEntity::Draw(tView3D* view)
 void tPhysicalEntity::QueueKill()
 {
     tEntityMgr& manager = Manager();
-    if (!manager.IsControlledLocally(fID))
+    if (!manager.IsControlledLocally(fID) || fKillSent)
         return;
+    fKillSent = true;
     const tNetMsg_kKillEntity kill;
     if (tNetMsgQueue* net = manager.Services().fNet)
         net->QueueMsg(kill, tNetMsgId::kKillEntity, fID, 0.0);
@@ -454,6 +455,17 @@ void tPhysicalEntity::Destroy()
         return;
     fIsAlive = false;
     QueueKill();
+}
+
+void tPhysicalEntity::EndEverywhere()
+{
+    if (!fIsAlive || fKillSent)
+        return;
+    tEntityMgr& manager = Manager();
+    if (manager.IsControlledLocally(fID) && manager.Services().fNet != nullptr)
+        QueueKill();
+    else
+        Destroy();
 }
 
 void tPhysicalEntity::HandleMessage(const tNetMsg_Header& message, std::span<const uint8_t> data)
@@ -473,7 +485,9 @@ void tPhysicalEntity::HandleMessage(const tNetMsg_Header& message, std::span<con
         return;
     }
     case tNetMsgId::kKillEntity:
-        if (!manager.IsControlledLocally(fID))
+        // A copy ends at its driver's kill, and so does the driver's own entity that waits
+        // for it (EndEverywhere); one the driver ended at once is no longer alive.
+        if (!manager.IsControlledLocally(fID) || (fKillSent && fIsAlive))
             Destroy();
         return;
     case tNetMsgId::kDeepScan: {

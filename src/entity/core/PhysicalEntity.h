@@ -139,6 +139,11 @@ public:
     // model at the transform when the entity is drawn.
     void Draw(tView3D* view) override;
     void Destroy() override;
+    // Ends the entity on every machine in the same frame, for an end this machine decides
+    // alone: where it drives the entity and a queue carries messages, the kill goes out and
+    // the entity lives on until the kill runs, here as on every other machine; elsewhere, or
+    // without a queue, it ends at once (Destroy).
+    void EndEverywhere();
     void HandleMessage(const tNetMsg_Header& message, std::span<const uint8_t> data) override;
     void Stream(tFieldStream& stream, uint32_t mode) override;
     // The entity block and the "Entity physical:" block; false (arrays kept) when a read
@@ -178,7 +183,8 @@ public:
     bool AreWildWeaselsVoided() const { return fVoidedWildWeasels; }
 
 protected:
-    // The kill message that ends the entity's copies elsewhere (only where controlled).
+    // The kill message that ends the entity's copies elsewhere (only where controlled,
+    // once).
     void QueueKill();
     void RunTractorChange(int32_t targetID, uint8_t engage, uint8_t mode);
     void EndTractorItem(int32_t targetID);
@@ -214,4 +220,8 @@ protected:
     std::vector<tTractorItem> fTractorItems;
     int32_t fHealth = 0;
     int32_t fMaxHealth = 0;
+
+private:
+    // The kill went out (QueueKill); an entity still alive then waits for it (EndEverywhere).
+    bool fKillSent = false;
 };

@@ -86,7 +86,10 @@ void tEntityAsteroid::OnCollision(int32_t id)
     if (victim == nullptr)
         return;
     manager.Sound().mPlay(kCollisionSound, id);
-    // The key is this machine's draw; it travels in the damage message.
+    // Only the machine that drives what ran in decides the hit; the key is its draw and
+    // travels in the damage message.
+    if (!manager.IsControlledLocally(id))
+        return;
     tCRandomSequence& random = manager.EntityRandomSequence();
     const uint32_t high = random.mDraw();
     const uint32_t low = random.mDraw();

@@ -28,6 +28,8 @@ public:
 
     int32_t GetClassType() const override { return kClassType; }
     void Update(float dt) override;
+    // The collision sound wherever the collision is seen; the 100 points only where the
+    // entity that ran in is driven, as a damage message.
     void OnCollision(int32_t id) override;
     // Only the "EntityAsteroid:" block.
     void Stream(tFieldStream& stream, uint32_t mode) override;

@@ -506,13 +506,14 @@ bool tPeer::Run(int32_t sender, const tNetFrame& frame)
     return true;
 }
 
-std::vector<uint64_t> RunHarnessFrame(std::vector<tPeer*> peers, nNetMsgTest::tPeerWire& wire, double& nowMs, float dt,
-                                      uint32_t hashParts, std::vector<std::vector<nNetMsgTest::tWireFrame>*> kept)
+namespace {
+
+// Until none is due, the frames whose stamp has come, on every peer they are for, each
+// after the sender check; the ones each peer ran go into ran[i] (and kept[i]).
+void RunDueFrames(const std::vector<tPeer*>& peers, nNetMsgTest::tPeerWire& wire, double nowMs,
+                  std::vector<nNetMsgTest::tFrameHash>& ran,
+                  const std::vector<std::vector<nNetMsgTest::tWireFrame>*>& kept)
 {
-    nowMs += static_cast<double>(dt) * 1000.0;
-    for (tPeer* peer : peers)
-        peer->Step(nowMs, dt);
-    std::vector<nNetMsgTest::tFrameHash> ran(peers.size());
     while (wire.HasDue(nowMs))
         for (const nNetMsgTest::tWireFrame& due : wire.TakeDue(nowMs)) {
             tNetFrame frame;
@@ -524,12 +525,41 @@ std::vector<uint64_t> RunHarnessFrame(std::vector<tPeer*> peers, nNetMsgTest::tP
                         kept[i]->push_back(due);
                 }
         }
+}
+
+std::vector<uint64_t> FrameHashes(const std::vector<tPeer*>& peers, std::vector<nNetMsgTest::tFrameHash>& ran,
+                                  uint32_t hashParts)
+{
     std::vector<uint64_t> hashes;
     for (std::size_t i = 0; i < peers.size(); ++i) {
         ran[i].AddWord(WorldStateHash(peers[i]->fManager, hashParts));
         hashes.push_back(ran[i].Value());
     }
     return hashes;
+}
+
+}  // namespace
+
+std::vector<uint64_t> RunHarnessFrame(std::vector<tPeer*> peers, nNetMsgTest::tPeerWire& wire, double& nowMs, float dt,
+                                      uint32_t hashParts, std::vector<std::vector<nNetMsgTest::tWireFrame>*> kept)
+{
+    nowMs += static_cast<double>(dt) * 1000.0;
+    for (tPeer* peer : peers)
+        peer->Step(nowMs, dt);
+    std::vector<nNetMsgTest::tFrameHash> ran(peers.size());
+    RunDueFrames(peers, wire, nowMs, ran, kept);
+    return FrameHashes(peers, ran, hashParts);
+}
+
+std::vector<uint64_t> RunSessionFrame(std::vector<tPeer*> peers, nNetMsgTest::tPeerWire& wire, double& nowMs, float dt,
+                                      uint32_t hashParts)
+{
+    nowMs += static_cast<double>(dt) * 1000.0;
+    std::vector<nNetMsgTest::tFrameHash> ran(peers.size());
+    RunDueFrames(peers, wire, nowMs, ran, {});
+    for (tPeer* peer : peers)
+        peer->Step(nowMs, dt);
+    return FrameHashes(peers, ran, hashParts);
 }
 
 }  // namespace nEntityTest

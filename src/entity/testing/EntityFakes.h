@@ -340,5 +340,12 @@ struct tPeer {
 // hash. With kept, peer i's runs are also appended to *kept[i].
 std::vector<uint64_t> RunHarnessFrame(std::vector<tPeer*> peers, nNetMsgTest::tPeerWire& wire, double& nowMs, float dt,
                                       uint32_t hashParts, std::vector<std::vector<nNetMsgTest::tWireFrame>*> kept = {});
+// The game's session frame in the same terms: first the frames due (those the last
+// frame queued), then each peer's step, then each peer's frame hash. What a step sends
+// runs on every machine, its sender's included, in the next frame: an end its driver
+// makes at once in a step is in that frame's hash on the driver alone, which the
+// harness's frame (the step's messages run before the hash) does not show.
+std::vector<uint64_t> RunSessionFrame(std::vector<tPeer*> peers, nNetMsgTest::tPeerWire& wire, double& nowMs, float dt,
+                                      uint32_t hashParts);
 
 }  // namespace nEntityTest

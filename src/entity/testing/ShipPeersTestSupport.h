@@ -111,6 +111,12 @@ public:
     {
         return RunHarnessFrame({&fA, &fB}, fWire, fNow, fStep, hashParts, {&fRanOnA, &fRanOnB});
     }
+    // One session frame of both peers (as RunSessionFrame): the frames the last one queued,
+    // then the steps; the two frame hashes.
+    std::vector<uint64_t> RunSessionFrame(uint32_t hashParts)
+    {
+        return nEntityTest::RunSessionFrame({&fA, &fB}, fWire, fNow, fStep, hashParts);
+    }
 
     // Every ship made while the peers stand gets the alert set; a fighter or shuttle its
     // own reduced set.

@@ -40,7 +40,8 @@ public:
     // points, the seed the deciding machine drew and the damage kind.
     virtual void SendDamageToEntity(int32_t targetID, int32_t attackerID, uint16_t direction, int32_t amount,
                                     uint32_t seed, uint8_t kind) = 0;
-    // driven: ends an entity from this machine; its kill ends the copies.
+    // driven: ends an entity on every machine in the same frame: its kill goes out, and the
+    // entity ends where the kill runs, here as on the other machines.
     virtual void DestroyEntity(int32_t id) = 0;
     // driven: an order of a carrier to one of its craft: 0 overrun, 1 defend the target,
     // 2 defend the ship, 3 snipe, 4 come back; the target is the entity the order names
