@@ -268,6 +268,45 @@ INSTANTIATE_TEST_SUITE_P(Tallies, QRBNearSeekers,
                          testing::Values(tQRBSeekerCase{5, 128, 0.5f, 1}, tQRBSeekerCase{1, 128, 0.5f, 0},
                                          tQRBSeekerCase{5, 63, 0.5f, 0}, tQRBSeekerCase{5, 128, 1.0f, 0}));
 
+// A volley flown at the standing ship from its enemy, judged by the AI's own flight
+// forecasts: five plasma torpedoes launched from 150 away arrive within the second and
+// raise a sphere; a single one does not, nor five launched from beyond a second's flight,
+// nor five disruptor bolts (a bolt cannot be shot at, so the spheres do not weigh it).
+struct tQRBVolleyCase {
+    int32_t fKind;
+    int32_t fCount;
+    float fRange;
+    int32_t fCounted;
+    int32_t fRaised;
+};
+
+class QRBVolleys : public CapacitorOfficersTest, public testing::WithParamInterface<tQRBVolleyCase> {};
+
+TEST_P(QRBVolleys, TheForecastsSeeWhichOnesArriveWithinASecond)
+{
+    const tQRBVolleyCase& c = GetParam();
+    const tQRB2& qrb = Generator(0, true);
+    fShip->SetMaxSpeed(0.0f);
+    fTarget->SetPosition({c.fRange, 0, 0});
+    for (int32_t i = 0; i < c.fCount; ++i) {
+        auto* seeker = new tEntity_Seeker();
+        seeker->fManager = &fWorld.fManager;
+        ASSERT_TRUE(seeker->Setup(1800 + i, kEnemyID, kShip, c.fKind, 0, nullptr, 0, 0.0f));
+        ASSERT_TRUE(fWorld.fManager.AddEntity(seeker));
+    }
+    // A short step: the bolts, the fastest, are still well short of the ship.
+    fWorld.Step(0.005f);
+    auto& officer = Make<tAIQRBOfficer>();
+    officer.Act(fPlan, kEnemyID);
+    EXPECT_EQ(SpheresRaised(), c.fRaised);
+    const tAIQRBOfficer::tIncoming in = officer.CountIncoming(fPlan, *fShip, qrb.GetRadius());
+    EXPECT_EQ(in.fCount, c.fCounted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, QRBVolleys,
+                         testing::Values(tQRBVolleyCase{0, 5, 150.0f, 5, 1}, tQRBVolleyCase{0, 1, 150.0f, 1, 0},
+                                         tQRBVolleyCase{0, 5, 400.0f, 0, 0}, tQRBVolleyCase{18, 5, 150.0f, 0, 0}));
+
 // A ready bay with a wild weasel to send goes first: drones that would raise a sphere do
 // not, an urgent craft still does; a bay not yet ready holds nothing back.
 TEST_F(CapacitorOfficersTest, AReadyBayWithAWeaselHoldsTheSphereUnlessACraftIsUrgent)
