@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 
+#include "ai/manager/AILocalRandom.h"
+#include "ai/manager/AIManager.h"
 #include "ai/officers/CapacitorOfficers.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
@@ -342,6 +344,42 @@ TEST_F(CapacitorOfficersTest, AReadyBayWithAWeaselHoldsTheSphereUnlessACraftIsUr
         EXPECT_EQ(SpheresRaised(), c.fRaised) << c.fReadiness << " " << c.fUrgentCraft;
         for (int32_t id = first; id < next; ++id)
             fWorld.fManager.RemoveEntity(id);
+    }
+    fSet.fShuttleBay = nullptr;
+}
+
+// From 2 in the capacitor every check draws the sphere threshold once from the AI's own
+// generator, before it looks at what comes in: with nothing incoming, with a ready bay
+// holding the sphere back, and with an urgent craft alike; below 2 it draws nothing.
+TEST_F(CapacitorOfficersTest, EveryCheckWithTheChargeForASphereDrawsItsThresholdOnce)
+{
+    Generator(0, true);
+    tShuttleBaySystem bay(&fSet, nullptr, nullptr, 0);
+    struct tCase {
+        float fCharge;
+        bool fReadyBay;
+        bool fUrgentCraft;
+        int32_t fDraws;
+    };
+    int32_t next = 1900;
+    for (const tCase c : {tCase{1.9f, false, false, 0}, tCase{2.0f, false, false, 1}, tCase{4.0f, true, false, 1},
+                          tCase{4.0f, false, true, 1}}) {
+        fSet.SetQRBCharge(c.fCharge);
+        fSet.fShuttleBay = c.fReadyBay ? &bay : nullptr;
+        bay.GetBayReadiness(0)->mSetValue(1.0f);
+        if (c.fUrgentCraft) {
+            Fighter(next);
+            fArrivals.fTimes[next++] = 0.2f;
+        }
+        auto& officer = Make<tAIQRBOfficer>();
+        officer.SetForecasts(&fArrivals);
+        fAI->Random().Reset();
+        officer.Act(fPlan, kEnemyID);
+        nAI::tAILocalRandom expected;
+        for (int32_t i = 0; i < c.fDraws; ++i)
+            (void)expected.NextFractionDouble();
+        EXPECT_EQ(fAI->Random().NextFractionDouble(), expected.NextFractionDouble())
+            << c.fCharge << " " << c.fReadyBay << " " << c.fUrgentCraft;
     }
     fSet.fShuttleBay = nullptr;
 }
