@@ -290,6 +290,10 @@ TEST(ProgramSessionBattle, TheFleetBattleIsFoughtByTheComputerAlikeTwice)
     EXPECT_GT(NumberAfter(weapons, "seekers "), 0) << end;
     EXPECT_GT(NumberAfter(weapons, "direct fire "), 0) << end;
     EXPECT_GT(NumberAfter(TallyLine(end, "small craft seen: "), ""), 0) << end;
+    // The carriers' fighters flew a sortie: launched, recalled and taken aboard again.
+    const std::string fighters = TallyLine(end, "fighters launched: ");
+    EXPECT_GT(NumberAfter(fighters, ""), 0) << end;
+    EXPECT_GT(NumberAfter(fighters, "recovered: "), 0) << end;
     EXPECT_GT(NumberAfter(TallyLine(end, "anti-drone blasts: "), ""), 0) << end;
     EXPECT_GT(NumberAfter(TallyLine(end, "transporter beams to an entity: "), ""), 0) << end;
     EXPECT_GT(NumberAfter(TallyLine(end, "tractor holds: "), ""), 0) << end;

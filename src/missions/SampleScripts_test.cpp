@@ -629,7 +629,7 @@ TEST(FleetBattleScripts, EndWhenOneAllianceIsGoneOrAtTheTimeLimit)
             for (int32_t team = 0; team < 4; ++team)
                 for (int32_t k = 0; k < c.fPerRace; ++k)
                     EXPECT_TRUE(run.Manager().NotifyAIShipCreated(team, k + 1, 1000 * team + k, -2));
-            EXPECT_EQ(run.fCalls.Take().size(), 6u + 4u * static_cast<size_t>(c.fPerRace));
+            EXPECT_EQ(run.fCalls.Take().size(), 7u + 4u * static_cast<size_t>(c.fPerRace));
             const std::string each = std::to_string(2 * c.fPerRace);
             if (timeUp) {
                 run.Destroyed(0, 0);
@@ -652,6 +652,37 @@ TEST(FleetBattleScripts, EndWhenOneAllianceIsGoneOrAtTheTimeLimit)
                                                 "Ships left: " + each + " against 0.", true, 10, 0))
                 << c.fFile;
         }
+}
+
+// The carriers' squadrons fly sorties: the battle's start arms the recall, which switches
+// every carrier's fighter officer off (order 8, officer 9) and arms the relaunch, which
+// switches them on again and arms the next recall. A carrier destroyed is left out.
+TEST(FleetBattleScripts, TheCarriersRecallTheirSquadronsAtEachSortiesEndAndLaunchThemAgain)
+{
+    const auto timer = [](int32_t key) { return "512 0 0 3 " + std::to_string(key) + " 0 0 0 8"; };
+    const auto fighters = [](int32_t id, bool on) {
+        return "4096 " + std::to_string(id) + " 0 8 9 " + (on ? "1" : "0") + " 0 0 0";
+    };
+    for (const tFleetCase& c : FleetCases()) {
+        tSampleScriptRun run(c.fFile);
+        run.Start();
+        const std::vector<std::string> started = run.fCalls.Take();
+        EXPECT_NE(std::find(started.begin(), started.end(), timer(2)), started.end()) << c.fFile;
+        // The fleets' assignments count from 1 race by race; each race's carrier first.
+        for (int32_t team = 0; team < 4; ++team)
+            for (int32_t k = 0; k < c.fPerRace; ++k)
+                EXPECT_TRUE(run.Manager().NotifyAIShipCreated(team, team * c.fPerRace + k + 1, 1000 * team + k, -2));
+        run.fCalls.Take();
+        run.Event(32, 0, 0, 2);
+        EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{fighters(0, false), fighters(1000, false),
+                                                               fighters(2000, false), fighters(3000, false), timer(3)}))
+            << c.fFile;
+        run.Destroyed(1, 1000);
+        run.Event(32, 0, 0, 3);
+        EXPECT_EQ(run.fCalls.Take(),
+                  (std::vector<std::string>{fighters(0, true), fighters(2000, true), fighters(3000, true), timer(2)}))
+            << c.fFile;
+    }
 }
 
 // ---- The film room's playback ----

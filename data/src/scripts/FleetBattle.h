@@ -8,8 +8,12 @@
 // of an alliance side by side, facing the other alliance's at weapon reach. The
 // battle ends when one alliance has lost its last ship, or after 15 game minutes; the
 // debriefing (of team 0) names the alliance left, or the time limit with the ships left
-// on each side. No ship is the player's. A module gives its title and its fleet's shape
+// on each side. No ship is the player's. The carriers' squadrons fly sorties: a while
+// after the battle starts every carrier's fighter officer is switched off, which recalls
+// its squadrons to be taken aboard and rearmed, and on again once they are, to launch
+// them again when the enemy is near. A module gives its title and its fleet's shape
 // (FleetShape).
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <set>
@@ -44,6 +48,14 @@ constexpr std::array<int32_t, 2> kStartRows = {116, 136};
 constexpr int32_t kRowLength = 5;
 constexpr int32_t kQueuedShips = tMissionSetup::kPendingShips - 1;
 constexpr int32_t kSpacing = 3;
+// The carriers' hull; the game seconds of a sortie, from the battle's start or the
+// relaunch to the recall, and from the recall to the relaunch (the squadrons fly home,
+// are taken aboard and rearmed); the keys of their timers.
+constexpr const char* kCarrierHull = "CV";
+constexpr float kSortieSeconds = 8.0f;
+constexpr float kRearmSeconds = 8.0f;
+constexpr int32_t kRecallKey = 2;
+constexpr int32_t kRelaunchKey = 3;
 
 int32_t AllianceOf(int32_t team) { return team < 2 ? 0 : 1; }
 
@@ -63,6 +75,20 @@ public:
     {
         CreateFleets(kQueuedShips, FleetSize() * kFleetTeams);
         tSampleScript::BeginMission();
+    }
+    void StartBattle() override
+    {
+        tSampleScript::StartBattle();
+        ArmTimer(kRecallKey, kSortieSeconds);
+    }
+    // The carriers are watched as every fleet ship, and remembered for their sorties.
+    bool AIShipCreated(int32_t owner, int32_t assignment, int32_t shipId, int32_t word) override
+    {
+        if (!tSampleScript::AIShipCreated(owner, assignment, shipId, word))
+            return false;
+        if (std::string(HullOf(assignment)) == kCarrierHull)
+            fCarriers.push_back(shipId);
+        return true;
     }
     int32_t GetTeamRelation(int32_t a, int32_t b) override
     {
@@ -84,7 +110,11 @@ public:
     }
 
 private:
-    void Reset() override { fCreated = 0; }
+    void Reset() override
+    {
+        fCreated = 0;
+        fCarriers.clear();
+    }
     bool Plays(int32_t team) const override { return team >= 0 && team < kFleetTeams; }
     // Every ship is the computer's.
     bool AsksForPlayerShips() const override { return false; }
@@ -93,6 +123,23 @@ private:
     {
         const int32_t first = Left(0), second = Left(1);
         Finish(first > second ? 0 : second > first ? 1 : -1, true);
+    }
+    // The end of a sortie recalls the carriers' squadrons; the relaunch lets the carriers
+    // send them out again. A carrier destroyed meanwhile is left out.
+    void TimerDue(int32_t key) override
+    {
+        if (key != kRecallKey && key != kRelaunchKey)
+            return;
+        const bool relaunch = key == kRelaunchKey;
+        std::erase_if(fCarriers, [this](int32_t carrier) {
+            for (int32_t team = 0; team < kFleetTeams; ++team)
+                if (std::find(Ships(team).begin(), Ships(team).end(), carrier) != Ships(team).end())
+                    return false;
+            return true;
+        });
+        for (const int32_t carrier : fCarriers)
+            SwitchOfficer(carrier, nSampleScript::kFighterOfficer, relaunch);
+        ArmTimer(relaunch ? kRecallKey : kRelaunchKey, relaunch ? kSortieSeconds : kRearmSeconds);
     }
     void Destroyed(int32_t team) override
     {
@@ -117,6 +164,20 @@ private:
                         CreateFleetShip(team, ships.fHull, place, n + 1);
         }
         fCreated = std::max(fCreated, std::min(to, n));
+    }
+    // The hull of the fleet ship of the assignment (fleet ships' assignments count from 1,
+    // race by race, class by class); empty for any other.
+    static const char* HullOf(int32_t assignment)
+    {
+        if (assignment < 1 || assignment > FleetSize() * kFleetTeams)
+            return "";
+        int32_t place = (assignment - 1) % FleetSize();
+        for (const tFleetClass& ships : FleetShape().fClasses) {
+            if (place < ships.fCount)
+                return ships.fHull;
+            place -= ships.fCount;
+        }
+        return "";
     }
     // Each ship with an assignment of its own.
     void CreateFleetShip(int32_t team, const char* hull, int32_t place, int32_t assignment)
@@ -168,6 +229,8 @@ private:
 
     // How many fleet ships were asked for so far.
     int32_t fCreated = 0;
+    // The carriers' ids.
+    std::vector<int32_t> fCarriers;
 };
 
 }  // namespace

@@ -28,6 +28,11 @@ inline constexpr int32_t kTrackCommand = 0x400;
 inline constexpr int32_t kControlCommand = 0x4000;
 inline constexpr int32_t kTakeFromAI = 0;
 inline constexpr int32_t kRelationCommand = 0x40000;
+// A ship's order; the one that switches an officer of its captain on or off, and the
+// captain's fighter officer.
+inline constexpr int32_t kOrderCommand = 0x1000;
+inline constexpr int32_t kOfficerOrder = 8;
+inline constexpr int32_t kFighterOfficer = 9;
 inline constexpr int32_t kDebriefingCommand = 0x20000000;
 inline constexpr int32_t kDebriefingLine = 1;
 inline constexpr int32_t kDebriefingStatus = 2;
@@ -236,6 +241,8 @@ public:
         if (event->fKind == nSampleScript::kTimerEvent) {
             if (event->fInt[0] == nSampleScript::kTimeLimitKey && TimeLimit() > 0.0f)
                 TimeUp();
+            else if (event->fInt[0] != nSampleScript::kTimeLimitKey)
+                TimerDue(event->fInt[0]);
             return;
         }
         if (event->fKind == nSampleScript::kDestroyedEvent && Remove(event->fPlayerID, event->fEntityID)) {
@@ -316,6 +323,8 @@ protected:
     // none (a tutorial's), one for each empire; null: none.
     virtual const nSampleScript::tEmpireClasses* PlayersOwnShip() const { return nullptr; }
     virtual void TimeUp() {}
+    // A timer the script armed with a key of its own (not the time limit's) is due.
+    virtual void TimerDue(int32_t) {}
     virtual void Destroyed(int32_t) {}
     virtual void ShipEvent(const tScriptInfo&) {}
 
@@ -367,6 +376,18 @@ protected:
         track.fX = column;
         track.fY = row;
         Command(track);
+    }
+    // The officer of the ship's captain switched on or off (acted on where the ship is
+    // driven).
+    void SwitchOfficer(int32_t ship, int32_t officer, bool on)
+    {
+        tScriptInfo order;
+        order.fKind = nSampleScript::kOrderCommand;
+        order.fEntityID = ship;
+        order.fInt[0] = nSampleScript::kOfficerOrder;
+        order.fInt[1] = officer;
+        order.fInt[2] = on ? 1 : 0;
+        Command(order);
     }
     // The ship no longer commanded by the computer.
     void TakeFromAI(int32_t ship)

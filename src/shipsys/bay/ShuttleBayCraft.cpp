@@ -389,8 +389,11 @@ bool tShuttleBaySystem::GiveOrder(int32_t craftID, int32_t& recall, int32_t orde
     tShipServices* services = Services();
     if (services == nullptr || order < kOrderOverrun || order > kOrderRecall)
         return false;
+    // The attack and defence orders name the player's ship or its target, so without a
+    // player's ship they are not given; the recall names neither and is always given: a
+    // carrier in a battle where no ship is the player's still takes its craft back.
     const int32_t player = services->Session().GetPlayerShipID();
-    if (player < 0)
+    if (player < 0 && order != kOrderRecall)
         return false;
     int32_t target = -1;
     if (order == kOrderDefendPlayer)

@@ -260,6 +260,19 @@ public:
         fServices.fOthers[id] = {};
         fServices.fShips[id].fSet = set;
     }
+    // A bay whose squadron of four "G-FT" (slot 0) and a shuttle (slot 0) are out, as
+    // craft kCraft and kCraft + 1.
+    tShuttleBaySystem& SquadronAndShuttleOut()
+    {
+        AddRow("G-FT:4");
+        AddRow("V-SH");
+        tShuttleBaySystem& bay = MakeBay();
+        ReadyFighters(bay, 0, 4);
+        bay.LaunchSquadron(0);
+        bay.SetShuttleCount(1);
+        bay.LaunchShuttle();
+        return bay;
+    }
     // Runs the bay's timed update once with that step.
     void Tick(tShuttleBaySystem& bay, float step)
     {
@@ -994,14 +1007,7 @@ class CraftOrder : public ShuttleBay, public testing::WithParamInterface<tOrderC
 TEST_P(CraftOrder, GoesToTheAIAndSetsTheRecall)
 {
     const tOrderCase& c = GetParam();
-    tSquadron squadron(4, 10);
-    AddRow("G-FT:4");
-    AddRow("V-SH");
-    tShuttleBaySystem& bay = MakeBay();
-    ReadyFighters(bay, 0, 4);
-    bay.LaunchSquadron(0);
-    bay.SetShuttleCount(1);
-    bay.LaunchShuttle();
+    tShuttleBaySystem& bay = SquadronAndShuttleOut();
     fServices.fVoiceRequests.clear();
     bay.OrderSquadron(0, c.fOrder);
     bay.OrderShuttle(0, c.fOrder);
@@ -1020,7 +1026,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, CraftOrder,
                                          tOrderCase{"Snipe", 3, kTarget, 19, -1}, tOrderCase{"Recall", 4, -1, 22, 1}),
                          CaseName<tOrderCase>);
 
-TEST_F(ShuttleBay, AnOrderClearsARecallAndNothingHappensWithoutAPlayerShip)
+TEST_F(ShuttleBay, AnOrderClearsARecallAndWithoutAPlayerShipNoAttackOrderIsGiven)
 {
     tShuttleBaySystem& bay = MakeBay();
     bay.OrderSquadron(1, 4);
@@ -1030,6 +1036,39 @@ TEST_F(ShuttleBay, AnOrderClearsARecallAndNothingHappensWithoutAPlayerShip)
     bay.OrderSquadron(1, 0);
     EXPECT_EQ(fServices.fCraftOrders.size(), 1u);
     EXPECT_EQ(fServices.fVoiceRequests, std::vector<int32_t>{22});
+}
+
+// In a battle where no ship is the player's (every ship the computer's), the orders that
+// name the player's ship or its target are not given; the recall names neither: it goes
+// to the squadron and the shuttle, which are then taken aboard within reach.
+TEST_F(ShuttleBay, WithoutAPlayerShipTheRecallStillBringsTheCraftHome)
+{
+    tSquadron squadron(4, 10);
+    tShuttleBaySystem& bay = SquadronAndShuttleOut();
+    PlaceCraft(kCraft, &squadron.fSet);
+    fServices.fPlayerShip = false;
+    fServices.fPlayerShipID = -1;
+    fServices.fCraftOrders.clear();
+    for (int32_t order = 0; order < tShuttleBaySystem::kOrderRecall; ++order) {
+        bay.OrderSquadron(0, order);
+        bay.OrderShuttle(0, order);
+    }
+    EXPECT_TRUE(fServices.fCraftOrders.empty());
+    EXPECT_EQ(bay.GetSquadronRecall(0), -1);
+    bay.OrderSquadron(0, tShuttleBaySystem::kOrderRecall);
+    bay.OrderShuttle(0, tShuttleBaySystem::kOrderRecall);
+    EXPECT_EQ(fServices.fCraftOrders, (std::vector<tCraftOrder>{{tShuttleBaySystem::kOrderRecall, kCraft, -1},
+                                                                {tShuttleBaySystem::kOrderRecall, kCraft + 1, -1}}));
+    EXPECT_EQ(bay.GetSquadronRecall(0), kCraft);
+    EXPECT_EQ(bay.GetShuttleRecall(0), kCraft + 1);
+    EXPECT_TRUE(fServices.fVoiceRequests.empty()) << "not the player's ship: nothing spoken";
+    fServices.fSurfaceDistances[kCraft] = 0.5f;
+    fServices.fPhysical.insert(kCraft);
+    fServices.fClassNames[kCraft] = "G-FT";
+    Tick(bay, 0.1f);
+    EXPECT_EQ(bay.GetSquadronID(0), -1);
+    EXPECT_EQ(bay.GetRearmCount(), 1u);
+    EXPECT_EQ(fServices.fEndedCraft, (std::vector<std::pair<int32_t, bool>>{{kCraft, true}}));
 }
 
 TEST_F(ShuttleBay, OrdersToASquadronOfAnotherShipsBayAreNotSpoken)

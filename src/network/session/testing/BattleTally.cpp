@@ -13,7 +13,9 @@
 #include "entity/props/ShipPiece.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/EntityBits.h"
+#include "entity/specs/ShipEnums.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/damage/ExcessDamageSystem.h"
 #include "shipsys/set/ShipSystems.h"
 
 namespace nSessionBattle {
@@ -53,13 +55,16 @@ int32_t tBattleTally::FamilyOfKind(int32_t kind)
 void tBattleTally::CountBay(int32_t shipID, const tShuttleBaySystem& bay)
 {
     for (int32_t slot = 0; slot < tShuttleBaySystem::kFighterSlots; ++slot) {
-        const std::pair<int32_t, int32_t> now{bay.GetSquadronID(slot), bay.GetSquadronRecall(slot)};
+        const tSlotSeen now{bay.GetSquadronID(slot), bay.GetSquadronRecall(slot), bay.GetFightersOut(slot)};
         auto [at, fresh] = fSlots.try_emplace({shipID, slot}, now);
-        // A squadron taken aboard leaves its slot and its recall together; one that is
-        // lost leaves its recall behind.
-        const std::pair<int32_t, int32_t> before = at->second;
-        if (!fresh && before.first >= 0 && before.second == before.first && now.first == -1 && now.second == -1)
-            ++fTakenAboard;
+        // A squadron taken aboard leaves its slot and its recall together, with the
+        // fighters it brought back; one that is lost leaves its recall behind.
+        const tSlotSeen before = at->second;
+        if (!fresh && before.fSquadron >= 0 && before.fRecall == before.fSquadron && now.fSquadron == -1 &&
+            now.fRecall == -1) {
+            ++fSquadronsRecovered;
+            fFightersRecovered += before.fFighters;
+        }
         at->second = now;
     }
 }
@@ -80,6 +85,14 @@ void tBattleTally::Count(const tEntityMgr& world)
                     CountBay(entity->fID, *bay);
             }
             fCraftSeen += small && fresh ? 1 : 0;
+            // A squadron is one craft of the fighters' hull, its fighters the boxes of its
+            // excess damage system.
+            if (small && fresh && ship->GetHullType() == kHullFighter) {
+                tShipSystems* systems = ship->GetSystems();
+                const tExcessDamageSystem* excess = systems != nullptr ? systems->GetExcessDamage() : nullptr;
+                ++fSquadronsLaunched;
+                fFightersLaunched += excess != nullptr ? excess->GetBoxesBegun() : 0;
+            }
         } else if (entity->IsWeapon() && fresh) {
             ++fWeaponsSeen;
             fSeekers += entity->IsClassification(kEntitySeeker) ? 1 : 0;
@@ -126,7 +139,8 @@ void tBattleTally::Print() const
                     shots);
     }
     std::printf("\n");
-    std::printf("squadrons taken aboard: %d\n", fTakenAboard);
+    std::printf("fighters launched: %d in %d squadrons, recovered: %d in %d squadrons\n", fFightersLaunched,
+                fSquadronsLaunched, fFightersRecovered, fSquadronsRecovered);
     std::printf("anti-drone blasts: %d\n", fAntiDrone);
     std::printf("transporter beams to an entity: %d\n", fBoardings);
     std::printf("tractor holds: %d\n", static_cast<int>(fHolds.size()));

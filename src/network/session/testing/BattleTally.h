@@ -2,11 +2,11 @@
 // What a session battle held, tallied after each frame for the runner's closing lines:
 // the most ships that stood at once (small craft aside), those standing and lost, the
 // ships destroyed (each one's end marker seen), the wrecks placed and the wreck pieces
-// the destroyed ships broke into, the small craft seen and the squadrons taken aboard
-// again, the weapons seen by kind, the anti-drone blasts, the shots of each weapon family
-// (by the fired weapon's kind), the transporter beams to an entity (boarding parties), the
-// tractor holds (each holder and held pair once) and the damage the ships took, shield and
-// internal (each ship's totals as last seen).
+// the destroyed ships broke into, the small craft seen, the fighters launched and those
+// recovered (taken aboard again), the weapons seen by kind, the anti-drone blasts, the
+// shots of each weapon family (by the fired weapon's kind), the transporter beams to an
+// entity (boarding parties), the tractor holds (each holder and held pair once) and the
+// damage the ships took, shield and internal (each ship's totals as last seen).
 #include <array>
 #include <cstdint>
 #include <map>
@@ -60,10 +60,18 @@ private:
     int32_t fMines = 0;
     int32_t fAntiDrone = 0;
     int32_t fBoardings = 0;
-    int32_t fTakenAboard = 0;
+    // Fighters and their squadrons, launched and recovered.
+    int32_t fSquadronsLaunched = 0;
+    int32_t fFightersLaunched = 0;
+    int32_t fSquadronsRecovered = 0;
+    int32_t fFightersRecovered = 0;
     std::array<int32_t, kFamilies> fFamilyShots{};
-    // Each carrier's fighter slots as last seen: the squadron out and the one recalled.
-    std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>> fSlots;
+    // Each carrier's fighter slots as last seen: the squadron out, the one recalled and
+    // the squadron's fighters.
+    struct tSlotSeen {
+        int32_t fSquadron, fRecall, fFighters;
+    };
+    std::map<std::pair<int32_t, int32_t>, tSlotSeen> fSlots;
     std::set<int32_t> fSeen;
     std::set<int32_t> fDestroyed;
     std::set<std::pair<int32_t, int32_t>> fHolds;
