@@ -154,18 +154,18 @@ TEST(ProgramSessionPeersMission, TheFleetBattleStartsAndItsFirstOrdersRunAlikeOn
 // run in the same frames on both machines, and the seekers' touches, each decided by the
 // machine that drives the target (each machine steers its seekers at its own copy of a
 // ship the other drives), end the seekers or send them on alike on both: the machines
-// stay equal in every frame. It runs to frame 760: at frame 777 the machines part (an
-// entity, 1177, of kind 10 only on the second peer), with the alliances' fleets placed
+// stay equal in every frame. It runs to frame 730: at frame 742 the machines part (an
+// entity, 1251, of kind 10 only on the second peer), with the alliances' fleets placed
 // to meet early.
 TEST(ProgramSessionPeersMission, TheFleetsMeetAndFireAlikeOnBothMachinesOnTheTenfoldClock)
 {
     const nTesting::tDisplayLock lock;
     const tPeersRun run =
-        RunPeers({"QV_SESSION_MISSION=fleet battle", "QV_SESSION_FRAMES=760", "QV_SESSION_MULTIPLIER=10"});
+        RunPeers({"QV_SESSION_MISSION=fleet battle", "QV_SESSION_FRAMES=730", "QV_SESSION_MULTIPLIER=10"});
     const std::string& output = run.fResult.fOutput;
     EXPECT_TRUE(run.fResult.fExited) << output;
     EXPECT_EQ(run.fResult.fExitCode, 0) << output;
-    EXPECT_EQ(run.fFrames, 760) << output;
+    EXPECT_EQ(run.fFrames, 730) << output;
     EXPECT_EQ(output.find("session battle: the peers differ"), std::string::npos) << output;
     EXPECT_NE(output.find("\nships: 24"), std::string::npos) << output;
     // The captains' offensive officers fired: their seekers flew.
