@@ -298,11 +298,10 @@ TEST(ProgramSessionBattle, TheFleetBattleIsFoughtByTheComputerAlikeTwice)
     EXPECT_GT(NumberAfter(TallyLine(end, "transporter beams to an entity: "), ""), 0) << end;
     EXPECT_GT(NumberAfter(TallyLine(end, "tractor holds: "), ""), 0) << end;
     // The weapon families of the four empires' classes fired, the Vehlani Lumenar banks
-    // among them. The Pardaxi spheres are raised only against a crowd of seekers close by,
-    // which this battle's first 3,000 frames do not bring.
+    // and the Pardaxi spheres among them.
     const std::string families = ", " + TallyLine(end, "weapon families fired: ");
-    for (const char* family :
-         {"plasma ", "Lumenar ", "Quellon ", "fusion ", "Vortane ", "disruptor ", "QXL ", "drone ", "anti-drone "})
+    for (const char* family : {"plasma ", "Lumenar ", "Quellon ", "fusion ", "Vortane ", "disruptor ", "QXL ", "QRB ",
+                               "drone ", "anti-drone "})
         EXPECT_GT(NumberAfter(families, std::string(", ") + family), 0) << family << end;
     // No machine's message was refused: none was forged.
     EXPECT_EQ(NumberAfter(TallyLine(end, "messages refused: "), ""), 0) << end;

@@ -587,6 +587,10 @@ TEST(FleetBattleScripts, EachRaceBringsItsFleetAndTheAlliancesAreTwoAgainstTwo)
         EXPECT_EQ(description.GetTeamCount(), 4);
         EXPECT_EQ(description.fMaps.at(0).fName, "FleetMap");
         EXPECT_EQ(MapKinds(description), (std::vector<int32_t>{17, 17, 17, 17, 7, 9, 10}));
+        // The alliances are the Vehlani and the Sevrani (teams 0, 1) against the Draketh
+        // and the Pardaxi (teams 2, 3): each team's race is its empire's.
+        for (const auto& [team, race] : std::map<int32_t, uint32_t>{{0, 0x1}, {1, 0x4}, {2, 0x2}, {3, 0x8}})
+            EXPECT_EQ(nScriptApi::RaceMask(*description.GetTeam(team)), race) << c.fFile << " " << team;
         tMissionSetup setup;
         ASSERT_TRUE(run.Manager().StartWithSetup(setup));
         EXPECT_EQ(run.fCalls.fShips.size(), static_cast<size_t>(c.fAtSetUp)) << c.fFile;
@@ -600,7 +604,7 @@ TEST(FleetBattleScripts, EachRaceBringsItsFleetAndTheAlliancesAreTwoAgainstTwo)
             ASSERT_GE(ship.fOwner, 0);
             ASSERT_LT(ship.fOwner, 4);
             const std::string name = ship.fClassName;
-            EXPECT_EQ(name[0], "VDSP"[ship.fOwner]) << name;
+            EXPECT_EQ(name[0], "VSDP"[ship.fOwner]) << name;
             ++hulls[ship.fOwner][name.substr(1)];
             EXPECT_GT(ship.fAIControl, 0);
             EXPECT_EQ(ship.GetStartIndex(), tScriptShipEntry::kNoStartIndex);
@@ -635,7 +639,7 @@ TEST(FleetBattleScripts, EndWhenOneAllianceIsGoneOrAtTheTimeLimit)
                 run.Destroyed(0, 0);
                 run.TimerDue();
                 EXPECT_EQ(run.fCalls.Take(),
-                          Ending("The time limit ends the battle: the Sevrani and Pardaxi alliance leads.",
+                          Ending("The time limit ends the battle: the Draketh and Pardaxi alliance leads.",
                                  "Ships left: " + std::to_string(2 * c.fPerRace - 1) + " against " + each + ".", false,
                                  0, 0))
                     << c.fFile;
@@ -648,7 +652,7 @@ TEST(FleetBattleScripts, EndWhenOneAllianceIsGoneOrAtTheTimeLimit)
                         run.Destroyed(team, 1000 * team + k);
             EXPECT_TRUE(run.fCalls.Take().empty()) << c.fFile;
             run.Destroyed(3, 3000 + c.fPerRace - 1);
-            EXPECT_EQ(run.fCalls.Take(), Ending("The Vehlani and Draketh alliance holds the field.",
+            EXPECT_EQ(run.fCalls.Take(), Ending("The Vehlani and Sevrani alliance holds the field.",
                                                 "Ships left: " + each + " against 0.", true, 10, 0))
                 << c.fFile;
         }

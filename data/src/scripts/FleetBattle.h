@@ -1,6 +1,6 @@
 #pragma once
 // The fleet battles, all under the computer (mission type 6): two alliances of two races
-// each, the Vehlani (team 0) and the Draketh (team 1) against the Sevrani (team 2) and
+// each, the Vehlani (team 0) and the Sevrani (team 1) against the Draketh (team 2) and
 // the Pardaxi (team 3), every race one fleet of the same shape on the map "FleetMap"
 // (256 cells a side: four team starts, a sun, an asteroid field, a dust cloud). The two
 // teams of an alliance are friends from the set-up on, and at war with the other
@@ -37,8 +37,11 @@ struct tFleetShape {
 const tFleetShape& FleetShape();
 
 constexpr int32_t kFleetTeams = 4;
+// The races (V, D, S, P) by their letters and names; each team's race.
 constexpr std::array<char, kFleetTeams> kRaceLetters = {'V', 'D', 'S', 'P'};
-constexpr std::array<const char*, 2> kAlliances = {"Vehlani and Draketh", "Sevrani and Pardaxi"};
+constexpr std::array<const char*, kFleetTeams> kRaceNames = {"Vehlani", "Draketh", "Sevrani", "Pardaxi"};
+constexpr std::array<std::size_t, kFleetTeams> kTeamRaces = {0, 2, 1, 3};
+constexpr std::array<const char*, 2> kAlliances = {"Vehlani and Sevrani", "Draketh and Pardaxi"};
 constexpr int32_t kMapSize = 256;
 // The fleets' starts: the alliances' columns, 30 cells (480 units) apart, the front
 // ships' gap; the races' rows, apart by more than the largest fleet's depth. The rows
@@ -195,7 +198,8 @@ private:
     static const char* ClassName(int32_t team, const char* hull)
     {
         static std::set<std::string> names;
-        return names.insert(std::string(1, kRaceLetters[static_cast<std::size_t>(team)]) + hull).first->c_str();
+        return names.insert(std::string(1, kRaceLetters[kTeamRaces[static_cast<std::size_t>(team)]]) + hull)
+            .first->c_str();
     }
     void Finish(int32_t winner, bool timeUp)
     {
@@ -211,11 +215,11 @@ private:
     {
         using namespace nSampleScript;
         tMissionDescription made = MakeDescription(FleetShape().fTitle, 6, kFourEmpires);
-        constexpr std::array<const char*, kFleetTeams> kNames = {"Vehlani", "Draketh", "Sevrani", "Pardaxi"};
         tMissionMapDescription map = MakeMap("FleetMap", kMapSize, kMapSize);
         for (int32_t team = 0; team < kFleetTeams; ++team) {
-            tTeamSpec spec = MakeTeam(kNames[static_cast<std::size_t>(team)], team, 0, "Win the battle for your alliance.");
-            nScriptApi::SetRaceMask(spec, 1u << static_cast<uint32_t>(team));
+            const std::size_t race = kTeamRaces[static_cast<std::size_t>(team)];
+            tTeamSpec spec = MakeTeam(kRaceNames[race], team, 0, "Win the battle for your alliance.");
+            nScriptApi::SetRaceMask(spec, 1u << race);
             made.AddTeam(spec);
             Place(map, kTeamStart, kStartColumns[static_cast<std::size_t>(AllianceOf(team))],
                   kStartRows[static_cast<std::size_t>(team % 2)], team);

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 
+#include "ai/manager/AILocalRandom.h"
+#include "ai/manager/AIManager.h"
 #include "ai/officers/CapacitorOfficers.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
@@ -268,6 +270,45 @@ INSTANTIATE_TEST_SUITE_P(Tallies, QRBNearSeekers,
                          testing::Values(tQRBSeekerCase{5, 128, 0.5f, 1}, tQRBSeekerCase{1, 128, 0.5f, 0},
                                          tQRBSeekerCase{5, 63, 0.5f, 0}, tQRBSeekerCase{5, 128, 1.0f, 0}));
 
+// A volley flown at the standing ship from its enemy, judged by the AI's own flight
+// forecasts: five plasma torpedoes launched from 150 away arrive within the second and
+// raise a sphere; a single one does not, nor five launched from beyond a second's flight,
+// nor five disruptor bolts (a bolt cannot be shot at, so the spheres do not weigh it).
+struct tQRBVolleyCase {
+    int32_t fKind;
+    int32_t fCount;
+    float fRange;
+    int32_t fCounted;
+    int32_t fRaised;
+};
+
+class QRBVolleys : public CapacitorOfficersTest, public testing::WithParamInterface<tQRBVolleyCase> {};
+
+TEST_P(QRBVolleys, TheForecastsSeeWhichOnesArriveWithinASecond)
+{
+    const tQRBVolleyCase& c = GetParam();
+    const tQRB2& qrb = Generator(0, true);
+    fShip->SetMaxSpeed(0.0f);
+    fTarget->SetPosition({c.fRange, 0, 0});
+    for (int32_t i = 0; i < c.fCount; ++i) {
+        auto* seeker = new tEntity_Seeker();
+        seeker->fManager = &fWorld.fManager;
+        ASSERT_TRUE(seeker->Setup(1800 + i, kEnemyID, kShip, c.fKind, 0, nullptr, 0, 0.0f));
+        ASSERT_TRUE(fWorld.fManager.AddEntity(seeker));
+    }
+    // A short step: the bolts, the fastest, are still well short of the ship.
+    fWorld.Step(0.005f);
+    auto& officer = Make<tAIQRBOfficer>();
+    officer.Act(fPlan, kEnemyID);
+    EXPECT_EQ(SpheresRaised(), c.fRaised);
+    const tAIQRBOfficer::tIncoming in = officer.CountIncoming(fPlan, *fShip, qrb.GetRadius());
+    EXPECT_EQ(in.fCount, c.fCounted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, QRBVolleys,
+                         testing::Values(tQRBVolleyCase{0, 5, 150.0f, 5, 1}, tQRBVolleyCase{0, 1, 150.0f, 1, 0},
+                                         tQRBVolleyCase{0, 5, 400.0f, 0, 0}, tQRBVolleyCase{18, 5, 150.0f, 0, 0}));
+
 // A ready bay with a wild weasel to send goes first: drones that would raise a sphere do
 // not, an urgent craft still does; a bay not yet ready holds nothing back.
 TEST_F(CapacitorOfficersTest, AReadyBayWithAWeaselHoldsTheSphereUnlessACraftIsUrgent)
@@ -303,6 +344,42 @@ TEST_F(CapacitorOfficersTest, AReadyBayWithAWeaselHoldsTheSphereUnlessACraftIsUr
         EXPECT_EQ(SpheresRaised(), c.fRaised) << c.fReadiness << " " << c.fUrgentCraft;
         for (int32_t id = first; id < next; ++id)
             fWorld.fManager.RemoveEntity(id);
+    }
+    fSet.fShuttleBay = nullptr;
+}
+
+// From 2 in the capacitor every check draws the sphere threshold once from the AI's own
+// generator, before it looks at what comes in: with nothing incoming, with a ready bay
+// holding the sphere back, and with an urgent craft alike; below 2 it draws nothing.
+TEST_F(CapacitorOfficersTest, EveryCheckWithTheChargeForASphereDrawsItsThresholdOnce)
+{
+    Generator(0, true);
+    tShuttleBaySystem bay(&fSet, nullptr, nullptr, 0);
+    struct tCase {
+        float fCharge;
+        bool fReadyBay;
+        bool fUrgentCraft;
+        int32_t fDraws;
+    };
+    int32_t next = 1900;
+    for (const tCase c : {tCase{1.9f, false, false, 0}, tCase{2.0f, false, false, 1}, tCase{4.0f, true, false, 1},
+                          tCase{4.0f, false, true, 1}}) {
+        fSet.SetQRBCharge(c.fCharge);
+        fSet.fShuttleBay = c.fReadyBay ? &bay : nullptr;
+        bay.GetBayReadiness(0)->mSetValue(1.0f);
+        if (c.fUrgentCraft) {
+            Fighter(next);
+            fArrivals.fTimes[next++] = 0.2f;
+        }
+        auto& officer = Make<tAIQRBOfficer>();
+        officer.SetForecasts(&fArrivals);
+        fAI->Random().Reset();
+        officer.Act(fPlan, kEnemyID);
+        nAI::tAILocalRandom expected;
+        for (int32_t i = 0; i < c.fDraws; ++i)
+            (void)expected.NextFractionDouble();
+        EXPECT_EQ(fAI->Random().NextFractionDouble(), expected.NextFractionDouble())
+            << c.fCharge << " " << c.fReadyBay << " " << c.fUrgentCraft;
     }
     fSet.fShuttleBay = nullptr;
 }

@@ -81,6 +81,10 @@ void tAIQRBOfficer::DefendWithSpheres(const tAIPlan& plan, tEntityShip& ship, tS
         if (reach < 0.1f && qrb->IsReady())
             reach = qrb->GetRadius();
     }
+    // How many must come in to be worth a sphere: 2 to 5 more than the tractor beams,
+    // drawn afresh at every check with the charge for one, whatever then comes in.
+    const auto threshold =
+        static_cast<int32_t>(static_cast<double>(beams) + 2.0 + 3.5 * Manager().Random().NextFractionDouble());
     const tIncoming in = CountIncoming(plan, ship, reach);
     if (!in.fUrgent) {
         if (ship.GetLinkedEntityID() != -1)
@@ -103,12 +107,7 @@ void tAIQRBOfficer::DefendWithSpheres(const tAIPlan& plan, tEntityShip& ship, tS
         }
         excess = in.fNear - taken;
     }
-    // The threshold of 2 to 5 more than the tractor beams is drawn only when it decides:
-    // the machine-local sequence is not spent while nothing comes near.
-    const auto threshold = [&] {
-        return static_cast<int32_t>(static_cast<double>(beams) + 2.0 + 3.5 * Manager().Random().NextFractionDouble());
-    };
-    if (in.fUrgent || (excess > spare && in.fCount >= threshold())) {
+    if (in.fUrgent || (in.fCount >= threshold && excess > spare)) {
         for (int32_t w = 0; w < GetWeaponCount(); ++w) {
             auto* qrb = dynamic_cast<tQRB2*>(Weapon(w).fWeapon);
             if (qrb != nullptr && qrb->IsReady()) {
