@@ -165,8 +165,10 @@ void ExpectSameAsInProcess(const std::vector<std::string>& printed, const tRun& 
 }
 
 // The families each ship carries but does not fire in the headline's fight, by the ship's
-// side.
-const std::array<std::set<std::string>, 2> kUnfiredFamilies{std::set<std::string>{"QRB"},
+// side: the first is destroyed (between frames 900 and 1,200) before it has used its QXL
+// or its anti-drone racks; neither raises a QRB sphere against the few seekers of one
+// ship.
+const std::array<std::set<std::string>, 2> kUnfiredFamilies{std::set<std::string>{"QRB", "QXL", "anti-drone rack"},
                                                             std::set<std::string>{"QRB", "QXL"}};
 
 // Two cruisers with the sample's ten weapon families fight it out for 1500 frames: each
