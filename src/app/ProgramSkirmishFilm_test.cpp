@@ -211,8 +211,8 @@ protected:
     tScreenshot fPlaybackShown;
 };
 
-// The whole road waits for each screen, the battle and both films played at the game's
-// pace; on a loaded machine that takes minutes.
+// Each step of the road waits for its screen, the battle or a film played at the game's
+// pace; on a loaded machine one takes minutes.
 constexpr std::chrono::seconds kRoadBound(300);
 
 TEST_P(ProgramSkirmishFilm, TheSkirmishsFilmPlaysFromTheDebriefingAndTheFilmRoom)

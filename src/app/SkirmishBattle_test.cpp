@@ -284,7 +284,9 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
         {"resumed", nProgramTest::RoadKey(fInput, "Pause"), [](const std::string& output, const tScreenshot& shot) {
              return Holds(output, "pause 0\n") && !nProgramTest::ShowsPauseSign(shot);
          }});
-    RunSteps(nProgramTest::kBattleProbeProgram, {}, "fight", steps, nullptr, std::chrono::seconds(180));
+    // The fire step waits for a volley that hits a facing still up, which at times takes
+    // the battle tens of game seconds: on a loaded machine, minutes.
+    RunSteps(nProgramTest::kBattleProbeProgram, {}, "fight", steps, nullptr, std::chrono::seconds(300));
 }
 
 INSTANTIATE_TEST_SUITE_P(GLView, SkirmishBattle, nProgramTest::GLViewOnly(), nProgramTest::ViewName);

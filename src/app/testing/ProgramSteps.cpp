@@ -1,5 +1,6 @@
 #include "app/testing/ProgramSteps.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 
@@ -50,6 +51,11 @@ void tProgramStepsTest::RunSteps(const char* program, const std::vector<std::str
     size_t mark = 0;
     bool sent = false;
     bool ended = false;
+    // Each step's hang guard: the looks at the program since the step before, one every
+    // 50 ms of waiting.
+    const int64_t looksPerStep = bound / std::chrono::milliseconds(50);
+    int64_t looks = 0;
+    bool stalled = false;
     fStoppedSeen = false;
     nTesting::tScreenshot last;
     std::vector<std::string> changes = environment;
@@ -57,6 +63,10 @@ void tProgramStepsTest::RunSteps(const char* program, const std::vector<std::str
     fRun = RunProgram(
         tree, changes,
         [&](const std::string& output) {
+            if (++looks > looksPerStep) {
+                stalled = true;
+                return true;
+            }
             const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
             if (window == 0 || done == steps.size()) {
                 if (window != 0 && ending && !ended) {
@@ -87,9 +97,10 @@ void tProgramStepsTest::RunSteps(const char* program, const std::vector<std::str
             mark = output.size();
             ++done;
             sent = false;
+            looks = 0;
             return done == steps.size() && !ending;
         },
-        nTesting::SendCloseSignal, bound);
+        nTesting::SendCloseSignal, bound * static_cast<int64_t>(steps.size() + 2));
     fSavedSettings = tree.ReadSettings();
     ASSERT_TRUE(fRun.fStarted);
     const std::string stuck = done < steps.size() && last.fWidth > 0
@@ -97,7 +108,8 @@ void tProgramStepsTest::RunSteps(const char* program, const std::vector<std::str
                                   : std::string();
     ASSERT_EQ(done, steps.size()) << "step " << done << " ("
                                   << (done < steps.size() && steps[done].fName ? steps[done].fName : "unnamed")
-                                  << ") not done (last screen: " << stuck << ")\n"
+                                  << ") not done" << (stalled ? " within the bound" : "") << " (last screen: " << stuck
+                                  << ")\n"
                                   << fRun.fOutput;
     EXPECT_TRUE(fRun.fExited) << fRun.fOutput;
     EXPECT_EQ(fRun.fExitCode, 0) << fRun.fOutput;

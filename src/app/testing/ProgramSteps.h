@@ -46,7 +46,9 @@ protected:
     // has stopped itself (a step sets fStoppedSeen) goes on once the step after which it
     // stopped is done. With an ending, that is sent once the steps are done instead, and
     // the program ends by itself. The run's output and end are in fRun, the settings the
-    // program left in fSavedSettings. The steps are waited for within the bound.
+    // program left in fSavedSettings. Each step is waited for within the bound, counted
+    // from the step before (the first from the start, the ending's own end from the last
+    // step): a loaded machine slows the whole road down, only a hung step stops it.
     void RunSteps(const char* program, const std::vector<std::string>& environment, const char* run,
                   const std::vector<tStep>& steps, const std::function<void(uint64_t window)>& ending = nullptr,
                   std::chrono::seconds bound = std::chrono::seconds(60));

@@ -7,8 +7,9 @@
 
 namespace nTesting {
 
-// Starts Xvfb on a free display number once per process (the server picks the number
-// and says when it accepts clients; it ends with the process) and sets DISPLAY to it.
+// Starts Xvfb (1920 x 1080, as the shared display) on a free display number once per
+// process (the server picks the number and says when it accepts clients; it ends with
+// the process) and sets DISPLAY to it.
 // False, with DISPLAY unchanged and the reason in error, when no server could be had
 // within timeoutSeconds. A window system already opened on another display in this
 // process stays there: run such a test in its own process, as CTest does.
