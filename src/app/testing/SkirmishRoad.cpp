@@ -272,8 +272,15 @@ tRoadRun RunRoad(const std::string& settings, const std::string& prefix, const s
             if (nSkirmishRoad::Holds(output, "\nstopped\n") && !nSkirmishRoad::Holds(output, "\nbattle running\n"))
                 nSkirmishRoad::Continue(output);
             const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
-            if (window == 0 || run.fDone == steps.size())
-                return window != 0;
+            if (window == 0)
+                return false;
+            // Once every step is done, a probe that stopped itself is closed only after its
+            // first lines of the running battle, its ships last among them, are out.
+            if (run.fDone == steps.size()) {
+                const size_t running = output.find("\nbattle running\n");
+                return !nSkirmishRoad::Holds(output, "\nstopped\n") ||
+                       (running != std::string::npos && output.find("\nships ", running) != std::string::npos);
+            }
             const tRoadStep& step = steps[run.fDone];
             if (!sent) {
                 if (step.fSend)

@@ -64,7 +64,8 @@ struct tRoadRun {
 // Runs the game program (or its probe copy, kBattleProbeProgram, which is let go on each
 // time it stops itself on the battle screen) in a tree of its own with the settings
 // through the steps, each step's frame kept as a PNG named by the prefix, the step's
-// number and name; once every step is done, or the bound (in seconds) has passed, its
+// number and name; once every step is done (and a probe that stopped itself has printed
+// its first lines of the running battle), or the bound (in seconds) has passed, its
 // window is closed by SIGTERM. A prepare given changes the tree (its folder) before the run.
 tRoadRun RunRoad(const std::string& settings, const std::string& prefix, const std::vector<tRoadStep>& steps,
                  int boundSeconds = 60, const char* program = kGameProgram,
