@@ -25,8 +25,12 @@ nTesting::tClosedProgramRun RunHullscope(const tHullscopeTree& tree, const std::
                                          const std::function<bool(const std::string& output)>& condition,
                                          const nTesting::tCloseProgram& close)
 {
-    return nTesting::RunProgramUntilThenClose(tree.Program(), tree.Path(), environment, tree.Output(), condition,
-                                              close);
+    // The software GL driver draws on the viewer's own thread, without workers: the leak
+    // check at the viewer's end stops every thread through a tracer, and on two
+    // processors that tracer died on the driver's workers every time.
+    std::vector<std::string> changes = {"LP_NUM_THREADS=0"};
+    changes.insert(changes.end(), environment.begin(), environment.end());
+    return nTesting::RunProgramUntilThenClose(tree.Program(), tree.Path(), changes, tree.Output(), condition, close);
 }
 
 }  // namespace nHullscopeTest
