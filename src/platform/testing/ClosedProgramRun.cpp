@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/ProcessTestSupport.h"
 
 extern char** environ;
 
@@ -38,35 +39,61 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes
 }
 
 // Starts the program with its output in the file; with holdClose, the close signal is
-// blocked in it from its start (a close sent then waits until the program takes it).
+// blocked in it from its start (a close sent then waits until the program takes it). The
+// program ends with the test's thread (EndWithParent); false when it could not be
+// started (the child's failure comes back over a pipe closed on exec).
 bool Spawn(const std::string& program, const std::string& folder, const std::vector<std::string>& environment,
            const std::string& outputPath, bool holdClose, pid_t& pid)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    if (holdClose) {
-        sigset_t mask;
-        pthread_sigmask(SIG_SETMASK, nullptr, &mask);
-        sigaddset(&mask, SIGTERM);
-        posix_spawnattr_setsigmask(&attributes, &mask);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    }
     std::vector<std::string> variables = EnvironmentWith(environment);
     std::vector<char*> envp;
     for (std::string& v : variables)
         envp.push_back(v.data());
     envp.push_back(nullptr);
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    const int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, envp.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0;
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    if (holdClose)
+        sigaddset(&mask, SIGTERM);
+    int failure[2];
+    if (pipe2(failure, O_CLOEXEC) != 0)
+        return false;
+    const pid_t parent = getpid();
+    pid = fork();
+    if (pid == 0) {
+        // Only calls that are safe after fork in a threaded process, up to exec.
+        nPlatform::EndWithParent(parent);
+        int error = 0;
+        const int input = open("/dev/null", O_RDONLY);
+        const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (input < 0 || output < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(output, 2) < 0 ||
+            chdir(folder.c_str()) != 0)
+            error = errno;
+        if (!error) {
+            pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+            execve(program.c_str(), argv, envp.data());
+            error = errno;
+        }
+        [[maybe_unused]] const ssize_t said = write(failure[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(failure[1]);
+    if (pid < 0) {
+        close(failure[0]);
+        return false;
+    }
+    int error = 0;
+    ssize_t got;
+    do
+        got = read(failure[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    close(failure[0]);
+    if (got > 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return false;
+    }
+    return true;
 }
 
 std::vector<std::string> Extra(const std::string& extra)

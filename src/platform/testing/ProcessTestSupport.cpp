@@ -5,12 +5,21 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace nPlatform {
+
+void EndWithParent(int parentId)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != static_cast<pid_t>(parentId))
+        ::_exit(127);
+}
+
 namespace {
 
 tChildEnd EndOf(int status)
@@ -148,8 +157,10 @@ tChildProcess::tChildProcess(const tBody& body)
     int toChild[2], toParent[2];
     if (!OpenPipes(toChild, toParent))
         return;
+    const pid_t parent = ::getpid();
     fChild = ::fork();
     if (fChild == 0) {
+        EndWithParent(parent);
         ::close(toChild[1]);
         ::close(toParent[0]);
         tChildLink parent;
@@ -203,8 +214,10 @@ tSpawnedProgram::tSpawnedProgram(const std::string& path, const std::vector<std:
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    const pid_t parent = ::getpid();
     fChild = ::fork();
     if (fChild == 0) {
+        EndWithParent(parent);
         // dup2 clears close-on-exec on the copies.
         ::dup2(toChild[0], STDIN_FILENO);
         ::dup2(toParent[1], STDOUT_FILENO);
@@ -288,9 +301,12 @@ tChildEnd tSpawnedProgram::mWait()
 
 tChildEnd RunInChild(const std::function<int()>& body)
 {
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
-    if (child == 0)
+    if (child == 0) {
+        EndWithParent(parent);
         EndChild(body);
+    }
     return child < 0 ? tChildEnd{} : WaitFor(child);
 }
 
@@ -302,8 +318,10 @@ tChildEnd RunThisProgramAgain(const std::vector<std::string>& arguments, const t
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
+        EndWithParent(parent);
         for (const auto& [name, value] : environment)
             ::setenv(name.c_str(), value.c_str(), 1);
         ::execv(argv[0], argv.data());

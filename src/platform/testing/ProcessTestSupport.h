@@ -26,6 +26,13 @@ struct tChildEnd {
 // The exit code of a child whose body threw.
 constexpr int kChildThrew = 98;
 
+// A forked child's first step: it ends (SIGKILL) when the thread that forked it ends, so
+// that a test program killed from outside (CTest's time-out, SIGKILL) leaves none of the
+// programs and servers it started running; a child whose parent is already gone ends at
+// once. Every child the test support makes takes this step, each from the thread that
+// runs the test.
+void EndWithParent(int parentId);
+
 // One end of a byte channel between a test and its child.
 class tChildLink {
 public:

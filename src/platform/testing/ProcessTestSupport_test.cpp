@@ -1,6 +1,8 @@
 #include "platform/testing/ProcessTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -135,3 +137,37 @@ TEST(ProcessTestSupport, ACommandsOutputAndExitCodeComeBack)
 }
 
 }  // namespace
+
+// A program a test started ends with the test program: here the test program is a child
+// killed hard (as CTest's time-out kills), and the grandchild it started, which waits for
+// nothing but a signal, must be gone soon after. The grandchild holds the only write end
+// of a pipe left open, whose end of file says that it has ended.
+TEST(ProcessTestSupport, AProgramStartedEndsWhenItsStarterIsKilled)
+{
+    int gone[2];
+    ASSERT_EQ(::pipe(gone), 0);
+    nPlatform::tChildProcess starter([&](nPlatform::tChildLink& test) {
+        nPlatform::tChildProcess grandchild([](nPlatform::tChildLink&) {
+            for (;;)
+                ::pause();
+            return 0;
+        });
+        ::close(gone[1]);
+        test.mSend(grandchild.mStarted() ? 'y' : 'n');
+        char never = 0;
+        test.mReceive(never);
+        return 0;
+    });
+    ::close(gone[1]);
+    char started = 0;
+    ASSERT_TRUE(starter.mLink().mReceive(started));
+    ASSERT_EQ(started, 'y');
+    ASSERT_TRUE(starter.mKill());
+    EXPECT_EQ(starter.mWait().fSignal, SIGKILL);
+    // A minute only guards against a hang: the kernel ends the grandchild at once.
+    pollfd end{gone[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&end, 1, 60000), 1) << "the grandchild outlived its starter";
+    char byte;
+    EXPECT_EQ(::read(gone[0], &byte, 1), 0);
+    ::close(gone[0]);
+}
