@@ -3,7 +3,8 @@
 #   named "TARGET:Suite" (a typed or parameterised suite keeps its '/' in the name),
 #   that runs all the suite's tests in one process (--gtest_filter=Suite.*). The suites
 #   are listed when CTest starts, from the program as built (--gtest_list_tests), and
-#   listed again only after the program changes. Every suite gets the PROPERTIES (a
+#   listed again only after the program changes. Every suite draws on a display of its
+#   own when it opens windows, and gets the PROPERTIES (a
 #   suite takes as long as its tests together: TIMEOUT 300 unless given); a suite whose
 #   tests are all skipped is reported as skipped, a suite of disabled tests as disabled.
 #   The program itself keeps its tests apart: a test main that resets the process-wide
@@ -16,7 +17,10 @@ function(qv_discover_suites target)
     if(NOT QV_DISCOVERY_TIMEOUT)
         set(QV_DISCOVERY_TIMEOUT 60)
     endif()
-    set(properties TIMEOUT 300 ${QV_PROPERTIES})
+    # Every suite asks for a display of its own (src/platform/testing/
+    # PrivateDisplayTestSupport.h), which a process takes only when it opens a window or
+    # takes the display's lock: no test waits for another test's window.
+    set(properties TIMEOUT 300 ENVIRONMENT_MODIFICATION QV_TEST_OWN_DISPLAY=set:1 ${QV_PROPERTIES})
     set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
     set(program "$<TARGET_FILE:${target}>")
     string(CONCAT content

@@ -40,11 +40,14 @@ function(qv_write_suite_tests)
     # GoogleTest's summary when every test it ran was skipped and none failed: the suite
     # is then reported as skipped, as each of its tests was before.
     set(all_skipped "\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:\n(\\[  SKIPPED \\] [^\n]*\n)*$")
+    # Where the run gives a display (QV_TESTS_NEED_DISPLAY, set by scripts/xvfb.sh), a
+    # test skipped for want of one fails its suite instead, and no suite counts as skipped.
+    set(display_skip "Skipped\n[^\n]*(no display|no X display|no XTEST)")
     set(script "")
     foreach(suite IN LISTS suites)
         set(name "${QV_NAME}:${suite}")
         string(APPEND script "add_test([==[${name}]==] [==[${QV_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n")
-        set(properties WORKING_DIRECTORY "${QV_WORKING_DIRECTORY}" SKIP_REGULAR_EXPRESSION "${all_skipped}" ${QV_PROPERTIES})
+        set(properties WORKING_DIRECTORY "${QV_WORKING_DIRECTORY}" ${QV_PROPERTIES})
         if(NOT suite IN_LIST enabled)
             list(APPEND properties DISABLED TRUE)
         endif()
@@ -53,6 +56,11 @@ function(qv_write_suite_tests)
             string(APPEND script " [==[${item}]==]")
         endforeach()
         string(APPEND script ")\n")
+        string(APPEND script "if(DEFINED ENV{QV_TESTS_NEED_DISPLAY})\n"
+            "  set_tests_properties([==[${name}]==] PROPERTIES FAIL_REGULAR_EXPRESSION [==[${display_skip}]==])\n"
+            "else()\n"
+            "  set_tests_properties([==[${name}]==] PROPERTIES SKIP_REGULAR_EXPRESSION [==[${all_skipped}]==])\n"
+            "endif()\n")
     endforeach()
     file(WRITE "${QV_FILE}" "${script}")
 endfunction()

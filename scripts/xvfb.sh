@@ -22,4 +22,6 @@ start_virtual_display() {
         fi
         export DISPLAY=":$number"
     fi
+    # With a display given, a window test skipped for want of one fails (CTest's test list).
+    [[ -z "${DISPLAY:-}" ]] || export QV_TESTS_NEED_DISPLAY=1
 }

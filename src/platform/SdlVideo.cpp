@@ -17,6 +17,7 @@ std::atomic<bool> gNoDisplay{false};
 // Whether SDL's video part runs: asked of SDL once per change here rather than at every
 // look at the keyboard.
 std::atomic<bool> gVideoStarted{false};
+std::atomic<tVideoStartHandler> gStartHandler{nullptr};
 
 std::string NoDisplayText()
 {
@@ -43,6 +44,8 @@ bool StartSdlVideo()
         gVideoStarted = true;
         return true;
     }
+    if (const tVideoStartHandler handler = gStartHandler.exchange(nullptr))
+        handler();
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // A second press is a double click only within the 4 x 4 pixels around the first, as
@@ -78,6 +81,8 @@ bool StartSdlVideo()
 }
 
 std::string SdlVideoErrorText() { return tlSdlVideoError; }
+
+void SetVideoStartHandler(tVideoStartHandler handler) { gStartHandler = handler; }
 
 bool IsSdlVideoStarted() { return gVideoStarted.load(std::memory_order_relaxed); }
 

@@ -14,4 +14,10 @@ std::string SdlVideoErrorText();
 // frame's key checks.
 bool IsSdlVideoStarted();
 
+// Called once, right before SDL's video part first starts in the process (and so before
+// any window opens): a test program uses it to move onto a display of its own. None by
+// default; set before any window system is started.
+using tVideoStartHandler = void (*)();
+void SetVideoStartHandler(tVideoStartHandler handler);
+
 }  // namespace nPlatform

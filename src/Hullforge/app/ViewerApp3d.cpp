@@ -181,7 +181,8 @@ void tTestApp3d::mDraw2D(tGLSurface* surface)
     fMenuBar.mDraw(dc, width);
     fChooser.mDraw(dc);
     // Last, so that it lies over the menus and the chooser.
-    fCursors.mDraw(surface, fMouseX, fMouseY);
+    if (fMouseSeen)
+        fCursors.mDraw(surface, fMouseX, fMouseY);
 }
 
 bool tTestApp3d::mKeyDown(int32_t key)
@@ -198,6 +199,7 @@ bool tTestApp3d::mMouseEvent(int32_t x, int32_t y, uint32_t buttons, int32_t kin
 {
     fMouseX = x;
     fMouseY = y;
+    fMouseSeen = true;
     if (fChooser.mMouseEvent(x, y, kind) || fMenuBar.mMouseEvent(x, y, kind))
         return true;
     if (fCommands.mZoom().mMouseEvent(y, buttons, kind))

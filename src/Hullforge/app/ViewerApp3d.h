@@ -85,9 +85,11 @@ private:
     tLargeCursorSet fCursors;
     bool fReloadCursors = true;
     int32_t fDisplay = -1;
-    // Where the mouse was last seen, in client coordinates.
+    // Where the mouse was last seen, in client coordinates; the arrow is drawn only once
+    // the pointer has come into the window (before, it lies somewhere else on the screen).
     int32_t fMouseX = 0;
     int32_t fMouseY = 0;
+    bool fMouseSeen = false;
     std::string fTitleText = "Hullforge";
     t3DVisual_Model* fVisual = nullptr;
     std::string fModelPath;

@@ -1,5 +1,7 @@
 #include "platform/testing/PrivateDisplayTestSupport.h"
 
+#include "platform/SdlVideo.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,6 +11,7 @@
 #include <X11/Xlib.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -130,20 +133,63 @@ void tPrivateServer::mQuietFocus()
     XCloseDisplay(display);
 }
 
+std::mutex gOwnDisplayGuard;
+// The own display's name once it is up.
+std::string gOwnDisplayName;
+
+// Before the window system first starts in a process asked for a display of its own.
+void MoveToOwnDisplay()
+{
+    if (!OwnDisplayAsked())
+        return;
+    std::string why;
+    if (!UsePrivateDisplay(&why))
+        std::fprintf(stderr, "no display of its own, on the shared one: %s\n", why.c_str());
+}
+
+// The display the run gave the first test process, passed on to the processes it starts:
+// only a process still on that display moves (a test that names another display, or
+// none, means it).
+constexpr const char* kSharedVariable = "QV_TEST_SHARED_DISPLAY";
+
+const bool kOwnDisplayAtVideoStart = [] {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display && !std::getenv(kSharedVariable))
+        ::setenv(kSharedVariable, display, 0);
+    nPlatform::SetVideoStartHandler(&MoveToOwnDisplay);
+    return true;
+}();
+
 }  // namespace
 
 bool UsePrivateDisplay(std::string* error, int timeoutSeconds)
 {
-    static std::mutex guard;
-    const std::lock_guard<std::mutex> lock(guard);
+    const std::lock_guard<std::mutex> lock(gOwnDisplayGuard);
     static tPrivateServer server(timeoutSeconds);
     if (server.fName.empty()) {
         if (error)
             *error = server.fError;
         return false;
     }
+    gOwnDisplayName = server.fName;
     ::setenv("DISPLAY", server.fName.c_str(), 1);
     return true;
+}
+
+bool OwnDisplayAsked()
+{
+    const char* asked = std::getenv("QV_TEST_OWN_DISPLAY");
+    const char* display = std::getenv("DISPLAY");
+    const char* shared = std::getenv(kSharedVariable);
+    return asked && std::strcmp(asked, "1") == 0 && display && *display && shared &&
+           std::strcmp(display, shared) == 0;
+}
+
+bool OnPrivateDisplay()
+{
+    const std::lock_guard<std::mutex> lock(gOwnDisplayGuard);
+    const char* display = std::getenv("DISPLAY");
+    return !gOwnDisplayName.empty() && display && gOwnDisplayName == display;
 }
 
 }  // namespace nTesting

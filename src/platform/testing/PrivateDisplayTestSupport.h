@@ -15,4 +15,13 @@ namespace nTesting {
 // process stays there: run such a test in its own process, as CTest does.
 bool UsePrivateDisplay(std::string* error = nullptr, int timeoutSeconds = 60);
 
+// Whether this process was asked to draw on a display of its own (QV_TEST_OWN_DISPLAY=1,
+// which CTest sets for every suite) and still is on the display the run gave
+// (QV_TEST_SHARED_DISPLAY, taken from DISPLAY by the first test process and passed on):
+// it then moves onto one right before its window system first starts, and tDisplayLock
+// takes no lock there. A test that names another display, or none, stays there.
+bool OwnDisplayAsked();
+// Whether DISPLAY names this process's own display.
+bool OnPrivateDisplay();
+
 }  // namespace nTesting

@@ -32,9 +32,11 @@ std::string SaveScreenshot(const tScreenshot& shot, const std::string& name);
 // Reads a saved PNG back; false (empty shot) when it cannot be read.
 bool LoadScreenshot(const std::string& path, tScreenshot& shot);
 
-// Tests run in parallel on one display. A test that reads pixels back holds this lock
-// (a file lock named for the display) while its window is up, and places its window
-// at kShotX, kShotY, away from the corner where the other tests' windows open.
+// Tests run in parallel. A test that reads pixels back holds this lock while its window
+// is up. Under CTest (QV_TEST_OWN_DISPLAY=1) its process draws on a display of its own
+// (PrivateDisplayTestSupport.h), taken at the first lock, and the lock waits for nobody;
+// otherwise the tests share one display and this is a file lock named for it. The test
+// places its window at kShotX, kShotY, away from the corner where other windows open.
 class tDisplayLock {
 public:
     tDisplayLock();
