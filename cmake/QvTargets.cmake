@@ -354,12 +354,15 @@ function(qv_test_code_at_O0 dir)
             set_property(TARGET ${target} APPEND PROPERTY COMPILE_OPTIONS ${QV_TEST_CODE_OPTIONS})
         endif()
         # A test program starts once for each of its test suites (and again for each death
-        # test): linked at a fixed address it needs none of the millions of load-time
-        # relocations a position-independent program of that size has, which were a third
-        # of each start's processor time.
+        # test), and the tests start the programs many times: linked at a fixed address a
+        # program needs none of the millions of load-time relocations a position-independent
+        # program of that size has, which were a third of each start's processor time and
+        # a third of each program's size (the fuzz targets alone were half a build folder).
         get_target_property(type ${target} TYPE)
-        if(target MATCHES "_tests$" AND type STREQUAL "EXECUTABLE")
+        if(type STREQUAL "EXECUTABLE")
             set_property(TARGET ${target} APPEND PROPERTY LINK_OPTIONS "$<$<CONFIG:CI>:-no-pie>")
+        endif()
+        if(target MATCHES "_tests$" AND type STREQUAL "EXECUTABLE")
             qv_batch_sources(${target} ${QV_TEST_BATCH})
         endif()
         get_target_property(by_folder ${target} QV_BATCH_BY_FOLDER)
