@@ -45,6 +45,9 @@ void RunShuttlePanelTick(benchmark::State& state, bool changing)
     bay.SetScatterPackCount(1);
     stage.fSetServices.fPlayerShipID = stage.fShip->fID;
 
+    // The tick's stamp lives on from the call before (a benchmark function runs more than
+    // once): left there, every tick of this call would be too early to run.
+    ResetArea6ForTesting();
     // The layout step hands the owner over and the types' templates are on the stage.
     const uint32_t area = static_cast<uint32_t>(UIGetSceneIndex(tString("A6_TEMPLATE")));
     UIShowSceneAtOwner(tString("A6_SHUTTLE"), tString(""), &stage.fStage, area, nullptr);
@@ -68,7 +71,11 @@ void RunShuttlePanelTick(benchmark::State& state, bool changing)
     };
     nBench::Ratio(
         state, [&] { nBench::RunOurs(ours); }, [&] { nBench::RunBaseline(baseline); }, "tick_over_blit");
-    DeleteArea6Panel();
+    const double stamp = Area6TickStamp();
+    const double now = stage.fServices.fNowMicros;
+    if (stamp < now || stamp > now + nArea6::kTickTurnFactor)
+        state.SkipWithError("the panel's last tick did not run");
+    ResetArea6ForTesting();
     UIHideScene(tString("mShuttleTypes"));
     ResetPanelOwnersForTesting();
 }

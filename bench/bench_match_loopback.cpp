@@ -1,15 +1,17 @@
 // Match events (mission matcher 2, a turn break) over loopback to the mission matcher in
 // a servers node of its own (with the database, clock, news, character, economy and ship
 // servers over a folder of two test mission scripts; this process is the central switch
-// with the map's stand-in), one for each of 64 characters at once, each ending in an offer
-// on that character's mission relay (published here), against the same chain of database
-// requests sent straight over the same loopback in the same run: add the prepared
-// missions, the character, its hex (the stand-in), the characters near, the prepared
-// missions locked, their update with the offered missions, the link to the character.
+// with the map's stand-in), one for each of 64 characters on line at once (their log-on
+// relays published here), each ending in an offer on that character's mission relay
+// (published here), against the same chain of database requests sent straight over the
+// same loopback in the same run: add the prepared missions, the character, its hex (the
+// stand-in), the characters near, the prepared missions locked, their update with the
+// offered missions, the link to the character.
 // Before each round, untimed, every character's prepared missions are removed and its link
 // cleared, so each match goes through to its offer instead of ending at "already has
 // missions". Goals: the ratio at most 1.5, the 99th percentile of a match's time from
 // event to offer at most 50 ms.
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetNearbyLoggedOnCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/SetPreparedMissionsIDRequest.h"
@@ -46,6 +48,8 @@ using tClock = std::chrono::steady_clock;
 constexpr size_t kCharacters = 64;
 constexpr uint32_t kMatch = 2;
 constexpr uint32_t kOffer = 4;
+// The character server's answer to a log-on relay.
+constexpr uint32_t kLoggedOn = 2;
 // The answers' message IDs: a step's base plus the character's index.
 constexpr uint32_t kStep = 1000;
 enum : uint32_t { kAdded = 1, kCharacter, kHex, kNearby, kLocked, kUpdated, kLinked, kKilled, kCleared };
@@ -135,7 +139,7 @@ void BM_MatchThroughTheMatcher(benchmark::State& state)
 {
     nPlatform::tTestFolder folder;
     // Declared before the switch, which may still deliver while it shuts down.
-    tArrivals offers, direct, reset;
+    tArrivals loggedOn, offers, direct, reset;
     std::vector<nSwitch::tAdmissionDecision> admissions{nSwitch::tAdmissionDecision::Server()};
     for (size_t i = 0; i < kCharacters; ++i)
         admissions.push_back(nSwitch::tAdmissionDecision::Client(Pilot(i)));
@@ -171,6 +175,22 @@ void BM_MatchThroughTheMatcher(benchmark::State& state)
         ReadUntil(client, "down");
         client.mWait();
     }
+    // Each pilot is on line while its log-on relay is published, as a player's client keeps
+    // it: the character server logs it on and answers the relay. A match for a pilot not on
+    // line is dropped at its link, before the offer.
+    std::vector<nServerTest::tFakeRelay*> logOnRelays;
+    for (size_t i = 0; i < kCharacters; ++i) {
+        logOnRelays.push_back(new nServerTest::tFakeRelay(nSwitch::tUniqueName(Pilot(i), "CharacterLogOnRelayNameC")));
+        logOnRelays.back()->KeepReceived(false);
+        logOnRelays.back()->OnMessage(kLoggedOn, [&loggedOn, i](const nServerTest::tReceived& received) {
+            if (Read<tCharacterRequest::tCharacterResponse>(received).GetResult() != 0) {
+                std::fprintf(stderr, "bench_match_loopback: %s was not logged on\n", Pilot(i).c_str());
+                std::abort();
+            }
+            loggedOn.Arrive(i);
+        });
+    }
+    loggedOn.WaitFor(kCharacters, "log-ons");
     std::vector<tServCharacter> characters;
     for (const nDatabase::tID& id : ids)
         characters.push_back(nServerHostTest::StoredCharacter(central, id));
@@ -303,6 +323,9 @@ void BM_MatchThroughTheMatcher(benchmark::State& state)
         if (relay->RequestDelete(nullptr))
             delete relay;
     for (nServerTest::tFakeRelay* relay : {chain, resetter})
+        if (relay->RequestDelete(nullptr))
+            delete relay;
+    for (nServerTest::tFakeRelay* relay : logOnRelays)
         if (relay->RequestDelete(nullptr))
             delete relay;
     servers.mCloseInput();

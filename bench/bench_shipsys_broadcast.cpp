@@ -198,8 +198,8 @@ void AddTextKinds(const tFieldStream& text, std::vector<uint8_t>& kinds)
 }
 
 // The plain messages of the kept bodies, their field kinds taken from a text write of the
-// same records (the set's health record: its id and two min-max floats). Empty when the
-// kinds do not read every body back byte for byte.
+// same records, the set's own record included. Empty when the kinds do not read every
+// body back byte for byte.
 std::vector<tPlainMessage> PlainMessages(tShipSystemsExt& driver, const tApplyQueue& queue)
 {
     std::vector<tPlainMessage> messages;
@@ -211,9 +211,13 @@ std::vector<tPlainMessage> PlainMessages(tShipSystemsExt& driver, const tApplyQu
         if (m == 0 || mask != lastMask) {
             kinds.clear();
             next = 0;
-            if ((mask & tIndividualShipSystem::kStreamHealth) != 0)
-                kinds.insert(kinds.end(), {kPlainVarint, kPlainFloat, kPlainFloat, kPlainFloat, kPlainFloat,
-                                           kPlainFloat, kPlainFloat});
+            // The health broadcast opens with the set's own record: its id, then its fields.
+            if ((mask & tIndividualShipSystem::kStreamHealth) != 0) {
+                kinds.push_back(kPlainVarint);
+                tFieldStream setText(1u << 16);
+                driver.Stream(setText, mask, tFieldStream::kWrite | tFieldStream::kText);
+                AddTextKinds(setText, kinds);
+            }
             MarkAllChanged(*driver.GetSystemList());
             tFieldStream text(1u << 22);
             driver.GetSystemList()->WriteSystemChanges(text, mask | tIndividualShipSystem::kStreamText, nullptr);
