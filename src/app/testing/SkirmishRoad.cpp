@@ -294,7 +294,8 @@ tRoadRun RunRoad(const std::string& settings, const std::string& prefix, const s
             before = last;
             ++run.fDone;
             sent = false;
-            return run.fDone == steps.size();
+            // The close after the last step waits for the rule above, at the next look.
+            return false;
         },
         nTesting::SendCloseSignal, std::chrono::seconds(boundSeconds));
     if (run.fDone < steps.size() && last.fWidth > 0)

@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include "platform/testing/PrivateDisplayTestSupport.h"
+
 namespace nTesting {
 
 struct tFakeInput::tState {
@@ -25,6 +27,9 @@ KeyCode CodeOf(Display* display, const std::string& keyName)
 
 tFakeInput::tFakeInput() : fState(std::make_unique<tState>())
 {
+    // The test's input goes to the test's own display when it has one (or takes it now):
+    // on the shared one, other tests hold keys and move the pointer.
+    TakeOwnDisplayIfAsked();
     fState->fDisplay = XOpenDisplay(nullptr);
     if (!fState->fDisplay)
         return;

@@ -140,11 +140,7 @@ std::string gOwnDisplayName;
 // Before the window system first starts in a process asked for a display of its own.
 void MoveToOwnDisplay()
 {
-    if (!OwnDisplayAsked())
-        return;
-    std::string why;
-    if (!UsePrivateDisplay(&why))
-        std::fprintf(stderr, "no display of its own, on the shared one: %s\n", why.c_str());
+    TakeOwnDisplayIfAsked();
 }
 
 // The display the run gave the first test process, passed on to the processes it starts:
@@ -190,6 +186,19 @@ bool OnPrivateDisplay()
     const std::lock_guard<std::mutex> lock(gOwnDisplayGuard);
     const char* display = std::getenv("DISPLAY");
     return !gOwnDisplayName.empty() && display && gOwnDisplayName == display;
+}
+
+bool TakeOwnDisplayIfAsked()
+{
+    if (OnPrivateDisplay())
+        return true;
+    if (!OwnDisplayAsked() || nPlatform::IsSdlVideoStarted())
+        return false;
+    std::string why;
+    if (UsePrivateDisplay(&why))
+        return true;
+    std::fprintf(stderr, "no display of its own, on the shared one: %s\n", why.c_str());
+    return false;
 }
 
 }  // namespace nTesting

@@ -23,5 +23,10 @@ bool UsePrivateDisplay(std::string* error = nullptr, int timeoutSeconds = 60);
 bool OwnDisplayAsked();
 // Whether DISPLAY names this process's own display.
 bool OnPrivateDisplay();
+// Moves a process asked for a display of its own onto it, unless its window system
+// already runs on the shared display (where its windows stay); true when it is on its
+// own display then. Called by what reaches the display first: tDisplayLock, tFakeInput
+// and the start of the window system.
+bool TakeOwnDisplayIfAsked();
 
 }  // namespace nTesting
