@@ -47,8 +47,10 @@ void CheckSceneFile(const nSpecgen::tNamedText& file)
     std::set<std::string> bounds;
     for (const nTools::tLine& line : nTools::SplitLines(file.second)) {
         const std::string_view text = line.fText;
-        // A picture's name is a record name with its extension.
-        if (text.starts_with("    image ") && (!text.ends_with(".bmp") || !IsName(text.substr(10, text.size() - 14))))
+        // A picture's name is a record name with its extension (only the extension for a
+        // class without a model, which the check of the class's files refuses).
+        if (text.starts_with("    image ") &&
+            (!text.ends_with(".bmp") || (text.size() > 14 && !IsName(text.substr(10, text.size() - 14)))))
             std::abort();
         if (text.empty() || text[0] == '#' || text[0] == ' ')
             continue;
