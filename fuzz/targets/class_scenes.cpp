@@ -1,11 +1,13 @@
 // specgen's class files over any class table: a table it refuses names its file and line;
 // for a table it takes, the hull scenes, presets and weapon groups are made or refused
 // naming a class, and every file and record name they make is built only from letters,
-// digits, '-' and '_' (no path, blank, quote or line end leaves the UI name), each scene
-// file holds its class's four scenes, and each group file its ten groups of mounts 0 to 24.
+// digits, '-' and '_' (no path, blank, quote or line end leaves the UI name or the model's
+// name), each scene file holds its class's five scenes and at most one schematic's two,
+// and each group file its ten groups of mounts 0 to 24.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -32,37 +34,57 @@ bool IsName(std::string_view name)
     return true;
 }
 
-// Every record line "<kind> <name>" of a scene file names a record of allowed characters;
-// the attribute lines are indented.
+// Every record line "<kind> <name>" of a scene file names a record of allowed characters
+// (a bound "t%<scene>"); the attribute lines are indented. The file holds its class's
+// five scenes and may hold one schematic's two, each with its bound.
 void CheckSceneFile(const nSpecgen::tNamedText& file)
 {
     const std::string_view name = file.first;
     if (!name.ends_with(".scene") || !IsName(name.substr(0, name.size() - 6)))
         std::abort();
     const std::string stem(name.substr(0, name.size() - 6));
-    int scenes = 0;
+    std::set<std::string> scenes;
+    std::set<std::string> bounds;
     for (const nTools::tLine& line : nTools::SplitLines(file.second)) {
         const std::string_view text = line.fText;
+        // A picture's name is a record name with its extension (only the extension for a
+        // class without a model, which the check of the class's files refuses).
+        if (text.starts_with("    image ") &&
+            (!text.ends_with(".bmp") || (text.size() > 14 && !IsName(text.substr(10, text.size() - 14)))))
+            std::abort();
         if (text.empty() || text[0] == '#' || text[0] == ' ')
             continue;
         const std::size_t blank = text.find(' ');
-        if (blank == std::string_view::npos || !IsName(text.substr(blank + 1)))
+        if (blank == std::string_view::npos)
             std::abort();
         const std::string_view kind = text.substr(0, blank);
-        if (kind == "include") {
-            std::abort();
-        } else if (kind == "scene") {
-            const std::string_view scene = text.substr(blank + 1);
-            if (scene != "HULL_" + stem && scene != "HULL_" + stem + "_VL" && scene != "WEAPONS_" + stem &&
-                scene != "WEAPONS_" + stem + "_VL")
+        std::string_view record = text.substr(blank + 1);
+        if (kind == "bound") {
+            if (!record.starts_with("t%") || !bounds.emplace(record.substr(2)).second)
                 std::abort();
-            ++scenes;
-        } else if (kind != "sprite" && kind != "sequence" && kind != "valuebutton") {
+            record.remove_prefix(2);
+        }
+        if (!IsName(record))
+            std::abort();
+        if (kind == "scene") {
+            if (!scenes.emplace(record).second)
+                std::abort();
+        } else if (kind != "sprite" && kind != "sequence" && kind != "valuebutton" && kind != "bound") {
             std::abort();
         }
     }
-    if (scenes != 4)
+    for (const std::string& own : {"HULL_" + stem, "HULL_" + stem + "_VL", "WEAPONS_" + stem,
+                                   "WEAPONS_" + stem + "_VL", "HORIZONTALS_" + stem})
+        if (scenes.erase(own) != 1)
+            std::abort();
+    if (scenes != bounds)
         std::abort();
+    if (!scenes.empty()) {
+        const std::string& systems = *scenes.begin();
+        if (scenes.size() != 2 || !systems.starts_with("SYSTEMS_") ||
+            *scenes.rbegin() != "VERTICALS_" + systems.substr(8))
+            std::abort();
+    }
 }
 
 void CheckGroupFile(const nSpecgen::tNamedText& file)

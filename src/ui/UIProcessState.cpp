@@ -6,6 +6,7 @@
 #include "ui/MessagePool.h"
 #include "ui/SettingBars.h"
 #include "ui/ShipFilterLists.h"
+#include "ui/UISceneHelpers.h"
 #include "ui/UIStageStrings.h"
 #include "ui/VQXAppConnector.h"
 #include "ui/WidgetServices.h"
@@ -26,6 +27,7 @@ void ResetProcessState()
     ClearUIStageStrings();
     FlashGroups() = tFlashGroups{};
     ResetHelpManagers();
+    UIMakeGameStageCurrent();
 }
 
 }  // namespace nGlue

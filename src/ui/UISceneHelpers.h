@@ -60,6 +60,9 @@ bool SetTemplateControlEnabled(const tString& scene, const tString& control, boo
 
 // Clears the game's other static stage (UIStages.cpp).
 void UIClearSecondStage();
+// Makes the game's static stage the current UI stage again, as after static construction
+// (a stage that another made current and then deleted leaves none).
+void UIMakeGameStageCurrent();
 
 // Radio controls: the framework's radio group, and the game's radio (UIRadio.h).
 int32_t GetRadioValue(const tString& scene, const tString& control);

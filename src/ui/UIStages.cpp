@@ -11,3 +11,5 @@ tUIStage gGameUIStage;
 }  // namespace
 
 void UIClearSecondStage() { gOtherUIStage.mClearStage(); }
+
+void UIMakeGameStageCurrent() { SetCurrentUIStage(&gGameUIStage); }

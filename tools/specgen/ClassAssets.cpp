@@ -58,11 +58,6 @@ constexpr std::array<std::string_view, 14> kLeftArcs = {"LS",  "FLL", "LLR",  "F
 constexpr std::array<std::string_view, 14> kRightArcs = {"RS",  "FRR", "RRR",  "FAR",  "RW",   "FHR", "RWX",
                                                          "RP",  "RAR", "FRRX", "FARX", "RSLF", "RRP", "VQBR"};
 
-bool IsSceneNameChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
-
 bool IsDirectFire(int32_t code)
 {
     return (code >= 0 && code <= 18) || (code >= 31 && code <= 37);
@@ -215,6 +210,11 @@ std::string CompactWeaponsScene(const std::string& scene, const tShipSpecs& ship
 }
 
 }  // namespace
+
+bool IsSceneNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
 
 std::vector<tButtonPlace> CompactWeaponPlaces(const tShipSpecs& ship)
 {

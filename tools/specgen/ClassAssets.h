@@ -43,6 +43,9 @@ namespace nSpecgen {
 // A file's name (relative to the folder it goes in) and its text.
 using tNamedText = std::pair<std::string, std::string>;
 
+// The characters of the names the scene text carries: letters, digits, '-' and '_'.
+bool IsSceneNameChar(char c);
+
 // The name a class's scenes carry; fails (tToolError) naming the class when the name is
 // empty or holds anything but letters, digits, '-' and '_'.
 std::string ClassSceneName(const tShipSpecs& ship);

@@ -100,5 +100,23 @@ TEST_F(RaceClassesTest, EachCarrierFillsItsBaysWithItsRacesFighters)
     }
 }
 
+TEST_F(RaceClassesTest, EachFighterClassFliesACraftModelOfItsOwn)
+{
+    const std::string tree = QV_SAMPLE_DATA_DIR;
+    // The eight fighter kinds and the shuttle, as the battle loads them by name.
+    std::set<std::string> craft;
+    for (const char* name : {"hft", "fft", "kft", "rft", "gft", "lft", "ift", "zft", "xsh"})
+        craft.insert(std::string("assets/models/") + name + "/" + name + ".mod");
+    const std::vector<tFighterSpec>& fighters = FighterSpecMgr().GetRecords();
+    ASSERT_FALSE(fighters.empty());
+    std::set<std::string> models;
+    for (const tFighterSpec& fighter : fighters) {
+        const std::string& model = fighter.fGeometryFileName;
+        EXPECT_EQ(craft.count(model), 1u) << fighter.fName << ": " << model;
+        EXPECT_TRUE(models.insert(model).second) << fighter.fName << ": " << model;
+        EXPECT_TRUE(std::filesystem::is_regular_file(tree + "/" + model)) << fighter.fName << ": " << model;
+    }
+}
+
 }  // namespace
 }  // namespace nRaceClassesTest

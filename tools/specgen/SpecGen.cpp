@@ -87,6 +87,25 @@ void CheckArcCode(std::string_view text, const tWhere& at)
         FailAt(at.fFile, at.fLine, "unknown arc \"" + std::string(text) + "\"");
 }
 
+// A class's model path: its file's stem names the class's pictures in the scene text, so
+// the path is folders and a file of letters, digits, '-' and '_' with one extension,
+// apart by '/' or '\\'; empty for a class without a model.
+void CheckModelPath(const std::string& shipClass, std::string_view path, const tWhere& at)
+{
+    if (path.empty())
+        return;
+    std::string_view file = path.substr(path.find_last_of("/\\") + 1);
+    const std::size_t dot = file.find('.');
+    const std::string_view stem = file.substr(0, dot);
+    const std::string_view extension = dot == std::string_view::npos ? std::string_view{} : file.substr(dot + 1);
+    const bool named = std::all_of(path.begin(), path.end(),
+                                   [](char c) { return IsSceneNameChar(c) || c == '/' || c == '\\' || c == '.'; });
+    if (!named || stem.empty() || extension.empty() || !std::all_of(extension.begin(), extension.end(), IsSceneNameChar))
+        FailAt(at.fFile, at.fLine, shipClass + ": Geometry \"" + std::string(path) +
+                                       "\" must be a path of folders and a model file named by letters, digits, "
+                                       "'-' and '_', with one extension");
+}
+
 // The cell text of a column, checked as its reader takes it.
 void CheckCell(const tShipSpecColumn& column, const std::string& value, const tWhere& at)
 {
@@ -172,6 +191,8 @@ void ReadShipLine(tBlock& block, std::string_view title, std::string_view value,
         FailAt(at.fFile, at.fLine, "title \"" + std::string(title) + "\" given twice");
     if (!IsWeapon(*column)) {
         CheckCell(*column, std::string(value), at);
+        if (column->fTitle == "Geometry")
+            CheckModelPath(block.fName, value, at);
         block.fEntries[column->fTitle] = value;
         return;
     }

@@ -163,6 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
                   kShipStart + "    Full Name = " + std::string(250, 'f') + "\n    UI = " + std::string(250, 'u') +
                       "\nend\n",
                   "1: the record streams to"},
+        // Two lines run together: the model's picture names would hold the blank, the '='
+        // and the stray byte, and cut the model's name at its dot.
+        tBadInput{"ModelLinesRunTogether",
+                  kShipStart + "    Geometry = assets/models/X.    UI = X Type\xbd = SHUTTLE\nend\n",
+                  "4: X: Geometry \"assets/models/X.    UI"},
+        tBadInput{"ModelWithoutExtension", kShipStart + "    Geometry = assets/models/X/X\nend\n", "4: X: Geometry"},
+        tBadInput{"ModelOfTwoExtensions", kShipStart + "    Geometry = X.mod.bak\nend\n", "4: X: Geometry"},
         tBadInput{"FighterField", "fighter F\n    fRace = Vehlani\n    fSpeed = 3\nend\n",
                   "3: unknown field \"fSpeed\""},
         tBadInput{"SkippedFighter",

@@ -78,14 +78,44 @@ void tEntity_QXLFire::PlaceEffectsAtLaunch()
 {
     tEntityShip* shooter = Shooter();
     tPhysicalEntity* target = Target();
-    if (fEffect == nullptr || shooter == nullptr || target == nullptr)
+    if (shooter == nullptr || target == nullptr)
         return;
     int32_t stage = 0;
     float damage = 0.0f;
     StageAndDamage(stage, damage);
-    const float scale = StageScale(stage, kSwellMiddle);
-    fEffect->Setup(shooter->GetPosition(), target->GetPosition(), damage == 0.0f ? -scale : scale);
-    fEffect->Update();
+    if (fEffect != nullptr) {
+        const float scale = StageScale(stage, kSwellMiddle);
+        fEffect->Setup(shooter->GetPosition(), target->GetPosition(), damage == 0.0f ? -scale : scale);
+        fEffect->Update();
+    }
+    StartPulse(damage);
+    PlacePulse(shooter->GetPosition(), target->GetPosition());
+}
+
+void tEntity_QXLFire::StartPulse(float damage)
+{
+    if (!fPulseStarted) {
+        if (damage > 0.0f)
+            fPulseEffect = Manager().Effects().QXLPulse();
+        fPulseStarted = true;
+    }
+    if (fEffect != nullptr && damage == 0.0f) {
+        tSndMgr_Base& sound = Manager().Sound();
+        if (fSounds[kShooterRanging] == 0)
+            fSounds[kShooterRanging] = sound.mPlay(kRangingSound, fFromID);
+        if (fSounds[kTargetRanging] == 0)
+            fSounds[kTargetRanging] = sound.mPlay(kRangingSound, fTargetID);
+    }
+}
+
+void tEntity_QXLFire::PlacePulse(const tVector3& start, const tVector3& end)
+{
+    if (fPulseEffect == nullptr)
+        return;
+    fPulseEffect->Setup(start, end, static_cast<float>(fMaxAge));
+    fPulseEffect->Update();
+    KeepPlaying(kShooterPulse, kShooterPulseSound, fFromID);
+    KeepPlaying(kTargetPulse, kTargetPulseSound, fTargetID);
 }
 
 void tEntity_QXLFire::Deliver(tPhysicalEntity& target, tEntityShip& shooter, float damage)
@@ -117,33 +147,19 @@ void tEntity_QXLFire::Deliver(tPhysicalEntity& target, tEntityShip& shooter, flo
 
 void tEntity_QXLFire::DrawPulse(tEntityShip& shooter, tPhysicalEntity& target, float damage, float scale)
 {
-    if (!fPulseStarted) {
-        if (damage > 0.0f)
-            fPulseEffect = Manager().Effects().QXLPulse();
-        fPulseStarted = true;
-    }
+    StartPulse(damage);
     const tVector3 start = shooter.GetPosition();
     tVector3 end = target.GetPosition();
-    tSndMgr_Base& sound = Manager().Sound();
     const float t = static_cast<float>(AgeFraction());
     if (fEffect != nullptr) {
         if (damage == 0.0f) {
             end += tVector3{fWobbleX, fWobbleY, 0.0f} * ((0.5f - t) * 2.0f);
-            if (fSounds[kShooterRanging] == 0)
-                fSounds[kShooterRanging] = sound.mPlay(kRangingSound, fFromID);
-            if (fSounds[kTargetRanging] == 0)
-                fSounds[kTargetRanging] = sound.mPlay(kRangingSound, fTargetID);
             scale = -scale;
         }
         fEffect->Setup(start, end, scale);
         fEffect->Update();
     }
-    if (fPulseEffect != nullptr) {
-        fPulseEffect->Setup(start, end, static_cast<float>(fMaxAge));
-        fPulseEffect->Update();
-        KeepPlaying(kShooterPulse, kShooterPulseSound, fFromID);
-        KeepPlaying(kTargetPulse, kTargetPulseSound, fTargetID);
-    }
+    PlacePulse(start, end);
 }
 
 void tEntity_QXLFire::KeepPlaying(int32_t slot, int32_t sound, int32_t entityID)

@@ -27,8 +27,8 @@ public:
                 uint8_t specialDamageFlags, float maxDamage) override;
     void PostUpdate() override;
     // The wave between the two ships at the middle of its swell, where every stage draws
-    // its brightest (a ranging wave unmoved by its wobble there); a shot of 31.25 ms can
-    // end at the first step. No sound starts here.
+    // its brightest (a ranging wave unmoved by its wobble there), and the pulse with its
+    // sounds, or the ranging sounds: a shot of 31.25 ms can end at the first step.
     void PlaceEffectsAtLaunch() override;
     void Stream(tFieldStream& stream, uint32_t mode) override;
     int32_t GetClassType() const override { return kClassType; }
@@ -52,6 +52,10 @@ private:
     void StageAndDamage(int32_t& stage, float& damage) const;
     void Deliver(tPhysicalEntity& target, tEntityShip& shooter, float damage);
     void DrawPulse(tEntityShip& shooter, tPhysicalEntity& target, float damage, float scale);
+    // Once: the pulse effect of a shot with damage; the ranging sounds of a wave without.
+    void StartPulse(float damage);
+    // The pulse between the points, its two sounds kept playing.
+    void PlacePulse(const tVector3& start, const tVector3& end);
     // Restarts a pulse sound whose last play has stopped.
     void KeepPlaying(int32_t slot, int32_t sound, int32_t entityID);
 

@@ -181,6 +181,39 @@ TEST(QXLFire, PulseSoundsRestartOnceStoppedAndAllStopAtTheEnd)
     EXPECT_EQ(world.fPulseSound.fStops, (std::vector<uint32_t>{1, 2, 3, 4}));
 }
 
+// At a frame of 1/30 s a shot of 1/32 s ends at the first step: the pulse and its two
+// sounds (a ranging wave's two ranging sounds) start as the shot is made, for the frame
+// drawn between, and the step ends them with the hits.
+TEST(QXLFire, AShotShorterThanTheFrameStartsItsPulseAndSoundsAsItIsMade)
+{
+    struct tCase {
+        float fDamage;
+        bool fPulse;
+        std::vector<std::pair<int32_t, int32_t>> fSounds;
+        size_t fHits;
+    };
+    const tCase kCases[] = {{1008, true, {{35, kShooter}, {36, kTarget}}, 3},
+                            {0, false, {{34, kShooter}, {34, kTarget}}, 0}};
+    for (const tCase& c : kCases) {
+        SCOPED_TRACE(c.fDamage);
+        tPulseWorld world;
+        world.Fire(c.fDamage)->PlaceEffectsAtLaunch();
+        const nFxTest::tRecordingFx* pulse = world.fFx.Last("QXLPulse");
+        ASSERT_EQ(pulse != nullptr, c.fPulse);
+        if (pulse != nullptr) {
+            ASSERT_EQ(pulse->fPlaced.size(), 1u);
+            EXPECT_EQ(pulse->fPlaced[0].fTo, tVector3(0, 100, 0));
+        }
+        EXPECT_EQ(world.fPulseSound.fPlayed, c.fSounds);
+        world.Step(1.0f / 30.0f);
+        EXPECT_EQ(world.fManager.GetEntity(1100), nullptr);
+        if (pulse != nullptr)
+            EXPECT_EQ(pulse->fFinishes, 1);
+        EXPECT_EQ(world.fPulseSound.fStops, (std::vector<uint32_t>{1, 2}));
+        EXPECT_EQ(world.fSent.Of(14).size(), c.fHits);
+    }
+}
+
 }  // namespace
 
 }  // namespace nQXLFireTest

@@ -9,7 +9,8 @@
 // (words x, y, modifier flags); 8 key (word 1 the UI key code with modifier bits); 9
 // command; 10 sequence ended (word 3 the scene's id, word 4 the scene); 21 script event
 // (word 1 the name, a tString the event owns; word 2 the value kind; word 3 the value,
-// a tString the event owns when the kind is 7; word 4 the target, word 5 the sender); 13
+// a tString the event owns when the kind is 7; word 4 the target, word 5 the sender, word
+// 6 the steps the script runs that sent it had taken in their chain); 13
 // scroll notification (word 3 the scroll bar's id, word 4 the bar, word 5 the code, word 6
 // the value, word 7 the target).
 // Type 0: no event.

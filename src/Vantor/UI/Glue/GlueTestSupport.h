@@ -31,7 +31,7 @@
 
 namespace nGlueTest {
 
-// The program's blit part of the running test: GlueTest makes it as each test starts,
+// The program's blit part of the running test: GlueAppTest makes it as each test starts,
 // so that it registers in that test's own part registry (the fixture's sandbox) as the
 // program's static one does in the program; a part made once for the process would be
 // in the first test's registry only. The part of the test before is let go then, once
@@ -143,7 +143,9 @@ inline tGlueApp*& CurrentApp()
     return app;
 }
 
-class GlueTest : public nFileInterfaceTest::FileTest {
+// Named apart from the game UI's GlueTest (ui/UIGlueTestSupport.h): a test program that
+// holds both would otherwise have two classes of one name.
+class GlueAppTest : public nFileInterfaceTest::FileTest {
 protected:
     void SetUp() override
     {
@@ -180,7 +182,7 @@ protected:
     tRecordingBoxes fBoxes;
 };
 
-class GlueScreenTest : public GlueTest {
+class GlueScreenTest : public GlueAppTest {
 protected:
     GlueScreenTest() { fApp.fShot = true; }
 

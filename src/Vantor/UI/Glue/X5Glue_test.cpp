@@ -18,7 +18,7 @@
 
 namespace {
 
-using nGlueTest::GlueTest;
+using nGlueTest::GlueAppTest;
 using nGlueTest::ProgramBltPart;
 
 // UIKeyCodeFor and mPostKey, without the glue being started.
@@ -150,11 +150,11 @@ std::string UIText(const char* key)
     return out;
 }
 
-class X5GlueTest : public GlueTest {
+class X5GlueTest : public GlueAppTest {
 protected:
     void SetUp() override
     {
-        GlueTest::SetUp();
+        GlueAppTest::SetUp();
         SetCurrentUIStage(&fStage);
         MakeFile("prog/ux5.txt", BigEndian("|tGlueTestKey|glue text\r\n|tX5Error_X5CAST_OpeningFile|Cannot open\r\n"));
     }
@@ -162,7 +162,7 @@ protected:
     {
         fGlue.mShutdown();
         SetCurrentUIStage(nullptr);
-        GlueTest::TearDown();
+        GlueAppTest::TearDown();
     }
     static std::string BigEndian(const std::string& text)
     {

@@ -1,5 +1,6 @@
 #include "Vantor/UI/Script/Interpreter.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "Vantor/Base/Debug/Say.h"
@@ -13,16 +14,19 @@ namespace {
 uint32_t gStepLimit = 0;
 // The runs in progress and the steps taken since the outermost of them began: runs
 // started from inside a run (events a script sends) share its steps, so the bound holds
-// for one event dispatch as a whole.
+// for one event dispatch as a whole. An outermost run that a queued event starts goes on
+// from the steps of the runs that queued it (gChainStart), so the bound holds for the
+// whole chain of runs one event starts.
 int32_t gRunDepth = 0;
 uint64_t gDispatchSteps = 0;
+uint32_t gChainStart = 0;
 
 class tRunDepth {
 public:
     tRunDepth()
     {
         if (gRunDepth++ == 0)
-            gDispatchSteps = 0;
+            gDispatchSteps = gChainStart;
     }
     ~tRunDepth() { --gRunDepth; }
     tRunDepth(const tRunDepth&) = delete;
@@ -31,6 +35,17 @@ public:
 }  // namespace
 
 void tInterpreter::SetStepLimit(uint32_t steps) { gStepLimit = steps; }
+
+uint32_t tInterpreter::ChainSteps()
+{
+    if (gRunDepth == 0)
+        return 0;
+    return gDispatchSteps >= INT32_MAX ? uint32_t{INT32_MAX} : static_cast<uint32_t>(gDispatchSteps);
+}
+
+tInterpreter::tChain::tChain(uint32_t steps) : fPrevious(gChainStart) { gChainStart = steps; }
+
+tInterpreter::tChain::~tChain() { gChainStart = fPrevious; }
 
 tInterpreter::tPopped::~tPopped()
 {

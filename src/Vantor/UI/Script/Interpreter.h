@@ -67,6 +67,21 @@ public:
     // share its count, and when it is spent they all end, the one that reached it
     // reporting "script step limit reached" on the trace channel.
     static void SetStepLimit(uint32_t steps);
+    // The steps the runs in progress have taken in their chain (0 outside a run, at most
+    // INT32_MAX): an event a run queues carries them to the runs it starts.
+    static uint32_t ChainSteps();
+    // For its lifetime an outermost run goes on counting from the steps of the chain it
+    // continues (those its queued event carries).
+    class tChain {
+    public:
+        explicit tChain(uint32_t steps);
+        ~tChain();
+        tChain(const tChain&) = delete;
+        tChain& operator=(const tChain&) = delete;
+
+    private:
+        uint32_t fPrevious;
+    };
 
     tInterpreter(const tInterpreter&) = delete;
     tInterpreter& operator=(const tInterpreter&) = delete;

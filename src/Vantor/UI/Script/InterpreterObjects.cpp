@@ -186,8 +186,9 @@ void tInterpreter::mSendEvent(int32_t op)
     if (!name)
         name = std::make_unique<tString>();
     void* value = kind == 1 ? static_cast<void*>(&integer) : kind == 7 ? static_cast<void*>(text.release()) : nullptr;
-    // With a target the event is handled at once; without one it is queued.
-    GetEvtMgr().mSendScriptEvent(fOwner, name.release(), target, kind, value);
+    // With a target the event is handled at once; without one it is queued, carrying the
+    // steps of this chain of runs.
+    GetEvtMgr().mSendScriptEvent(fOwner, name.release(), target, kind, value, ChainSteps());
 }
 
 void tInterpreter::mDrive()

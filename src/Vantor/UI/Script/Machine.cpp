@@ -161,6 +161,7 @@ bool tMachine::mHandleScriptEvent(tObjBase* owner, const tUIEvent& event)
     auto found = fImage->fScript.fEntryNames.find(*name);
     if (found == fImage->fScript.fEntryNames.end())
         return false;
+    const tInterpreter::tChain chain(static_cast<uint32_t>(event.mWord(6)));
     mRunScript(owner, kRunAt, found->second);
     return true;
 }

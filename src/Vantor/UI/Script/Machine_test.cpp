@@ -298,4 +298,28 @@ TEST_F(MachineTest, TheStepLimitBoundsOneDispatchWithTheRunsItStartsAndIsReporte
     EXPECT_EQ(Integer("i"), 2 * rounds);
 }
 
+TEST_F(MachineTest, TheStepLimitBoundsAChainOfRunsThatQueueEachOther)
+{
+    // Each run of "A" counts once (7 steps) and queues "A" again: draining the queue would
+    // never end without the chain carrying its steps from event to event.
+    constexpr uint32_t kLimit = 700;
+    const tStepLimit limit(kLimit);
+    GetEvtMgr().mReset();
+    Run(".event 0 s\n.entry \"A\" s\n.var i int\n"
+        "s: var i\nvar i\nload\npush 1\nadd\nstore\nstr \"A\"\nsend 0\nend");
+    fStage.mDispatchEvents();
+    EXPECT_EQ(Count(fTrace.mText(), "script step limit reached"), 1u) << fTrace.mText();
+    const int32_t rounds = Integer("i");
+    EXPECT_GT(rounds, 1);
+    EXPECT_LE(rounds, static_cast<int32_t>(kLimit / 7));
+    EXPECT_EQ(GetEvtMgr().mGetCount(), 0);
+    EXPECT_EQ(fOwner.fMachine.mGetContextCount(), 0u);
+
+    // An event from outside a run starts a chain of its own with the whole bound.
+    fOwner.mRunScriptEvent(0, 0);
+    fStage.mDispatchEvents();
+    EXPECT_EQ(Count(fTrace.mText(), "script step limit reached"), 2u);
+    EXPECT_EQ(Integer("i"), 2 * rounds);
+}
+
 }  // namespace

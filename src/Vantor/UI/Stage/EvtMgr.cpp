@@ -71,7 +71,8 @@ bool tEvtMgr::mGetEvent(tUIEvent& out)
     return true;
 }
 
-bool tEvtMgr::mSendScriptEvent(tObjBase* sender, tString* name, tObjBase* target, int32_t kind, void* value)
+bool tEvtMgr::mSendScriptEvent(tObjBase* sender, tString* name, tObjBase* target, int32_t kind, void* value,
+                               uint32_t chainSteps)
 {
     tUIEvent event;
     event.mSetType(nUIEvent::kScriptEvent);
@@ -83,6 +84,7 @@ bool tEvtMgr::mSendScriptEvent(tObjBase* sender, tString* name, tObjBase* target
         event.mSetObject(3, value);
     event.mSetObject(4, target);
     event.mSetObject(5, sender);
+    event.mSetWord(6, static_cast<int32_t>(chainSteps));
     if (target != nullptr) {
         target->mHandleEvent(event);
         mReleaseEvent(event);

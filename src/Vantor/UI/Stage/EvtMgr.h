@@ -36,8 +36,10 @@ public:
     bool mGetEvent(tUIEvent& out);
     // A type 21 event: word 1 the name (taken over), 2 the kind, 3 the integer at value
     // (kind 1) or the value itself (kind 7, a tString taken over), 4 the target, 5 the
-    // sender. With a target it is handled at once and released; else posted. True.
-    bool mSendScriptEvent(tObjBase* sender, tString* name, tObjBase* target, int32_t kind, void* value);
+    // sender, 6 the steps of the script runs that sent it. With a target it is handled at
+    // once and released; else posted. True.
+    bool mSendScriptEvent(tObjBase* sender, tString* name, tObjBase* target, int32_t kind, void* value,
+                          uint32_t chainSteps = 0);
     // Without confirmation: stores the code and stops; true. With confirmation only a
     // Yes to the box titled "tConfirmExitTitle" with the text "tConfirmExit" (UI
     // strings) does so; any other answer changes nothing and gives false.
