@@ -92,6 +92,7 @@ tTacticalInterface::tTacticalInterface(tState_Tactical* state) : fState(state)
         connector->SetNamedObject(&fGameTimeText, kGameTimeName);
         connector->SetNamedObject(&fEventTimeText, kEventTimeName);
         connector->SetNamedObject(&fChatText, kChatTextName);
+        fTargetTexts.mRegister(connector);
         fValuesRegistered = true;
     }
     if (!BattleScreenServices().mGetViewport(fSavedView))
@@ -295,6 +296,7 @@ void tTacticalInterface::Tick()
     mSelfDestructStep();
     mHETStep();
     mChatStep();
+    mTargetTextsStep();
     if (!fHETMoving && !fSliding && fSlideOutPending) {
         fSlideOutPending = false;
         SlideOut();
@@ -401,6 +403,14 @@ void tTacticalInterface::mPlayerShipStep()
     } else {
         fCurrent->Update();
     }
+}
+
+void tTacticalInterface::mTargetTextsStep()
+{
+    tTargetTexts texts;
+    if (!InterfaceServices().mGetTargetTexts(texts))
+        texts = {};
+    fTargetTexts.mSet(texts);
 }
 
 void tTacticalInterface::mGameTime()
