@@ -12,6 +12,7 @@
 #include "battle/screen/InterfaceServices.h"
 #include "battle/screen/TacticalInterface.h"
 #include "battle/screen/testing/BattleKit.h"
+#include "ui/VQXAppConnector.h"
 
 namespace nTacticalInterfaceTest {
 
@@ -128,6 +129,11 @@ public:
         value = fHET;
         return fHasHET;
     }
+    bool mGetTargetTexts(tTargetTexts& texts) override
+    {
+        texts = fTarget;
+        return fHasTarget;
+    }
 
     const double* fNow;
     std::map<std::string, tWindowRect> fRects;
@@ -144,6 +150,8 @@ public:
     bool fProbeReady = true;
     bool fHasHET = true;
     float fHET = 0.0f;
+    bool fHasTarget = false;
+    tTargetTexts fTarget{"garbage", "garbage", "garbage"};
 };
 
 bool tFakeSlider::SlideBy(const tString& scene, float seconds, int32_t dx, int32_t dy)
@@ -344,6 +352,35 @@ TEST_F(TacticalInterfaceTest, TheGameTimeAndTheEventTimer)
     EXPECT_EQ(ui.GetEventTimer(), 30.0);
     Event(0x10034, -100);
     EXPECT_EQ(ui.GetEventTimer(), 0.0);
+}
+
+// The target element's texts follow the player's target under their names: empty
+// without one (whatever the services leave), the target's once chosen, empty again when
+// it is gone; the names go with the interface.
+TEST_F(TacticalInterfaceTest, TheTargetElementNamesTheTargetItsHullAndRange)
+{
+    const auto shown = [](const char* name) {
+        const auto* value = dynamic_cast<const tValueI<tString>*>(AppConnector()->FindNamedObject(name));
+        return value != nullptr ? Text(value->mGetText()) : std::string("(none)");
+    };
+    const auto texts = [&] {
+        return std::vector<std::string>{shown(tTargetHudTexts::kNameName), shown(tTargetHudTexts::kClassName),
+                                        shown(tTargetHudTexts::kRangeName)};
+    };
+    ASSERT_NE(AppConnector(), nullptr);
+    tTacticalInterface& ui = Make();
+    ui.Tick();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"", "", ""}));
+    fStage.fHasTarget = true;
+    fStage.fTarget = {"Riverstone", "Heavy Cruiser", "Range: 35.9"};
+    ui.Tick();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Riverstone", "Heavy Cruiser", "Range: 35.9"}));
+    EXPECT_EQ(ui.TargetTexts(), fStage.fTarget);
+    fStage.fHasTarget = false;
+    ui.Tick();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"", "", ""}));
+    fInterface.reset();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"(none)", "(none)", "(none)"}));
 }
 
 TEST_F(TacticalInterfaceTest, TheGroupsSlideOutAndInAndTheViewFollows)
