@@ -269,6 +269,7 @@ bool tTacticalInterface::SetUpPlayerShip()
         for (tElement element :
              {kShipSpeed, kShipSystems, kAlert, kShipHealth, kLumenarCapacitor, kTargetHealth, kTimers})
             is.mShowScene(mElement(element), tString(), tString());
+        mPlaceElements();
         if (is.mShowScene("TacticalChat", "HETGauge", tString()) && is.mGetSceneRect("TacticalChat", at))
             is.mMoveScene("TacticalChat", at.fLeft, 30);
         if (is.mGetSceneRect("HETBackground", at))
@@ -283,6 +284,27 @@ bool tTacticalInterface::SetUpPlayerShip()
     float value = 0.0f;
     fHasHETValue = is.mGetHETValue(value);
     return true;
+}
+
+void tTacticalInterface::mPlaceElements()
+{
+    // The element scenes stand where a window of their size (800 x 600, or 640 x 480 for
+    // the small ones) has them: the row along its bottom edge, the alert, time and target
+    // elements at its right edge. A window of another size has them at its own edges.
+    tBattleScreenServices& services = BattleScreenServices();
+    tInterfaceServices& is = InterfaceServices();
+    const bool small = services.mGetScreenWidth() <= 640;
+    const int32_t dx = services.mGetScreenWidth() - (small ? 640 : 800);
+    const int32_t dy = services.mGetScreenHeight() - (small ? 480 : 600);
+    tWindowRect at;
+    if (dy != 0)
+        for (tElement element : {kShipSpeed, kShipSystems, kShipHealth, kLumenarCapacitor})
+            if (is.mGetSceneRect(mElement(element), at))
+                is.mMoveScene(mElement(element), at.fLeft, at.fTop + dy);
+    if (dx != 0)
+        for (tElement element : {kAlert, kTargetHealth, kTimers})
+            if (is.mGetSceneRect(mElement(element), at))
+                is.mMoveScene(mElement(element), at.fLeft + dx, at.fTop);
 }
 
 void tTacticalInterface::Tick()

@@ -126,6 +126,7 @@ private:
     void mHETStep();
     void mChatStep();
     void mTargetTextsStep();
+    void mPlaceElements();
     void mShowMissionTexts();
     void mSetEventTimer(const tGameEvent& event, bool add);
     void mPanelCommand(uint32_t code);

@@ -441,6 +441,57 @@ TEST_F(TacticalInterfaceTest, TheViewStandsRightOfThePanelsAndAboveTheSpeedEleme
               (std::array<int32_t, 4>{200, 0, 800, 560}));
 }
 
+// The status elements keep to the window's edges: the row along the bottom, the alert,
+// time and target elements at the right; in a window of their own size they stay where
+// their scenes put them. The view ends above the row.
+TEST_F(TacticalInterfaceTest, TheStatusElementsStandAtTheWindowsBottomAndRightEdges)
+{
+    using tRect = std::array<int32_t, 4>;
+    struct tCase {
+        int32_t fWidth, fHeight;
+        const char* fSuffix;
+        tRect fSpeed, fCapacitor, fAlert, fTarget, fTimers;
+        int32_t fViewBottom;
+    };
+    const tRect speed800{200, 560, 350, 600}, capacitor800{650, 560, 800, 600}, alert800{500, 40, 650, 80},
+        target800{650, 80, 800, 120}, timers800{650, 40, 800, 80};
+    for (const tCase& c :
+         {tCase{800, 600, "800", speed800, capacitor800, alert800, target800, timers800, 560},
+          tCase{1024, 768, "800", {200, 728, 350, 768}, {650, 728, 800, 768}, {724, 40, 874, 80}, {874, 80, 1024, 120},
+                {874, 40, 1024, 80}, 728},
+          tCase{640, 480, "640", {200, 448, 320, 480}, {560, 448, 680, 480}, {400, 32, 520, 64}, {520, 64, 640, 96},
+                {520, 32, 640, 64}, 448}}) {
+        SCOPED_TRACE(std::to_string(c.fWidth) + "x" + std::to_string(c.fHeight));
+        fServices.fScreenWidth = c.fWidth;
+        fServices.fScreenHeight = c.fHeight;
+        fServices.fView = {0, 0, c.fWidth, c.fHeight};
+        fServices.fHasShip = true;
+        const std::string suffix = c.fSuffix;
+        const bool small = suffix == "640";
+        fStage.fRects.clear();
+        fStage.fRects["ShipSpeed" + suffix] = small ? tWindowRect{200, 448, 320, 480} : tWindowRect{200, 560, 350, 600};
+        fStage.fRects["LumenarCapacitor" + suffix] =
+            small ? tWindowRect{560, 448, 680, 480} : tWindowRect{650, 560, 800, 600};
+        fStage.fRects["Alert" + suffix] = small ? tWindowRect{400, 32, 520, 64} : tWindowRect{500, 40, 650, 80};
+        fStage.fRects["TargetHealth" + suffix] = small ? tWindowRect{520, 64, 640, 96} : tWindowRect{650, 80, 800, 120};
+        fStage.fRects["Timers" + suffix] = small ? tWindowRect{520, 32, 640, 64} : tWindowRect{650, 40, 800, 80};
+        tTacticalInterface& ui = Make();
+        ui.Tick();
+        ui.Tick();
+        const auto rect = [&](const std::string& name) {
+            const tWindowRect& r = fStage.fRects[name + suffix];
+            return tRect{r.fLeft, r.fTop, r.fRight, r.fBottom};
+        };
+        EXPECT_EQ(rect("ShipSpeed"), c.fSpeed);
+        EXPECT_EQ(rect("LumenarCapacitor"), c.fCapacitor);
+        EXPECT_EQ(rect("Alert"), c.fAlert);
+        EXPECT_EQ(rect("TargetHealth"), c.fTarget);
+        EXPECT_EQ(rect("Timers"), c.fTimers);
+        EXPECT_EQ(ui.GetViewRect().fBottom, c.fViewBottom);
+        fInterface.reset();
+    }
+}
+
 TEST_F(TacticalInterfaceTest, TheHETDisplayShowsAboveTheThreshold)
 {
     fServices.fHasShip = true;
