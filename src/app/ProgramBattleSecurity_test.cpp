@@ -215,12 +215,13 @@ TEST_P(ProgramBattleSecurity, ThePreferencesMapAndFleetPanelsAnswerTheirClicks)
     steps.push_back(Click("a3-2dmap-out", kZoomOut, [](const std::string& output, const tScreenshot&) {
         return output.find("map zoom 2\n") != std::string::npos;
     }));
-    // The formation column's buttons stand at 704 in the cast, from 124 down; the first
-    // fleet row ends at 460. Right of the column the window is black: no view there.
+    // The formation column's buttons stand at 752 in the cast, from 124 down, right of
+    // the upper message window (which ends at 750); the first fleet row ends at 460. The
+    // view ends at the column: in the column the window is black, no view there.
     steps.push_back(Click("a3-fleet", kFleetOfficer, [](const std::string& output, const tScreenshot& shot) {
         return output.find("panel 8\n") != std::string::npos &&
-               output.find("\nviewport 200 0 704 460\n") != std::string::npos && BrightAt(shot, 704, 124) >= kButton &&
-               BlackAt(shot, 760, 200) && BlackAt(shot, 760, 400);
+               output.find("\nviewport 200 0 752 460\n") != std::string::npos && BrightAt(shot, 752, 124) >= kButton &&
+               BlackAt(shot, 760, 170) && BlackAt(shot, 760, 410);
     }));
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "others", steps);
 }

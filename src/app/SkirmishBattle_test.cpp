@@ -8,7 +8,9 @@
 // speeds the ship up, the alert element's radio orders yellow and then red alert (the
 // clicked item shown chosen, the duty panels changed for red alert), at the fastest
 // game speed the fire key's volleys hit the target's shields (the probe's strengths of
-// the target's shield facings fall, its shield-hit flash lights), the top-down camera's
+// the target's shield facings fall, its shield-hit flash lights; the head-up display's
+// gauges show the ship's speed, systems, hull and capacitor and the target's health, its
+// target element the target's name and range), the top-down camera's
 // key changes the camera
 // and the view, and the pause key shows the pause sign and takes it away again. Each
 // step is read back from the X server, checked at known points and kept as a PNG.
@@ -119,6 +121,48 @@ std::pair<bool, bool> AlertItems(const tScreenshot& shot)
     return {Near(yellow, kItemChosen), Near(red, kItemChosen)};
 }
 
+// The head-up display's status elements in the window: the gauge of each (speed, systems,
+// hull, capacitor along the bottom; the target's at the top right) and the target
+// element's line of its name and range.
+struct tHudBox {
+    const char* fName;
+    int32_t fLeft, fTop, fWidth, fHeight;
+};
+constexpr tHudBox kSpeedGauge{"speed", 206, 580, 138, 10};
+constexpr tHudBox kSystemsGauge{"systems", 506, 580, 138, 10};
+constexpr tHudBox kHullGauge{"hull", 356, 580, 138, 10};
+constexpr tHudBox kCapacitorGauge{"capacitor", 656, 580, 138, 10};
+constexpr tHudBox kTargetGauge{"target", 656, 110, 138, 5};
+constexpr tHudBox kTargetLine{"target line", 656, 96, 140, 12};
+// The elements' dark fill.
+constexpr uint32_t kHudFill = 0x141A24;
+
+// Pixels of the box in a gauge's fill (red) or, for a line of text, apart from the
+// element's fill.
+int32_t PixelsIn(const tScreenshot& shot, const tHudBox& box, const std::function<bool(uint32_t)>& counts)
+{
+    int32_t found = 0;
+    for (int32_t y = box.fTop; y < box.fTop + box.fHeight && y < shot.fHeight; ++y)
+        for (int32_t x = box.fLeft; x < box.fLeft + box.fWidth && x < shot.fWidth; ++x)
+            found += counts(shot.At(x, y)) ? 1 : 0;
+    return found;
+}
+
+bool GaugeFill(uint32_t pixel)
+{
+    return ((pixel >> 16) & 0xFF) > 0xA0 && ((pixel >> 8) & 0xFF) < 0x30 && (pixel & 0xFF) < 0x30;
+}
+
+bool Filled(const tScreenshot& shot, const tHudBox& box)
+{
+    return PixelsIn(shot, box, GaugeFill) > 0;
+}
+
+bool HoldsText(const tScreenshot& shot, const tHudBox& box)
+{
+    return PixelsIn(shot, box, [](uint32_t pixel) { return ApartFrom(pixel, kHudFill); }) >= 8;
+}
+
 class SkirmishBattle : public nProgramTest::tProgramBattleSteps {
 protected:
     SkirmishBattle() : tProgramBattleSteps("SkirmishBattle") {}
@@ -193,11 +237,13 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
          }});
     // The steps until the fire key keep the target's shields as the probe last printed them.
     const size_t firstKeeping = steps.size();
-    // Paused, the reticle (or the brackets) over the target where the probe last put it.
+    // Paused, the reticle (or the brackets) over the target where the probe last put it;
+    // the head-up display's target element names it and its range, the hull gauge shows
+    // the ship's hull.
     steps.push_back({"target", nProgramTest::RoadKey(fInput, "Pause"),
                      [&, software](const std::string& output, const tScreenshot& shot) {
                          const size_t paused = output.find("pause 1\n");
-                         if (paused == std::string::npos)
+                         if (paused == std::string::npos || !HoldsText(shot, kTargetLine) || !Filled(shot, kHullGauge))
                              return false;
                          const std::string since = output.substr(paused);
                          if (software)
@@ -268,6 +314,15 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
              return Holds(output, "cmd 0x10013 ") && ShieldsFell(output, target, shieldsBefore) &&
                     std::regex_search(output, std::regex("\nshield flash " + std::to_string(target) + " [0-5]\n"));
          }});
+    // In the fight, at close range, each status element shows its ship's state: the
+    // ship's speed, systems, hull and charged capacitor, the target's health.
+    steps.push_back({"hud", nullptr, [](const std::string&, const tScreenshot& shot) {
+                         for (const tHudBox& box :
+                              {kSpeedGauge, kSystemsGauge, kHullGauge, kCapacitorGauge, kTargetGauge})
+                             if (!Filled(shot, box))
+                                 return false;
+                         return HoldsText(shot, kTargetLine);
+                     }});
     // The top-down camera by its key: another camera, the view seen from another eye.
     steps.push_back(
         {"camera", nProgramTest::RoadKey(fInput, "F1"), [&](const std::string& output, const tScreenshot& shot) {

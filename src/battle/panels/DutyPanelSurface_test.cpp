@@ -295,7 +295,8 @@ TEST_F(DutyPanelSurfaceTest, TheFleetRowsAreTheCastsRowsAndGoWithThePanel)
         EXPECT_TRUE(panel.HasFormationControl());
         // Each row stands where the fleet scene draws its own scenes, stacked from 440 down
         // to the head-up row at 560; the formation column, right of the rows' controls,
-        // runs from its top down to the first row's bottom, which the view ends at.
+        // runs from its top down to the first row's bottom, which the view ends at, at the
+        // window's right edge.
         for (int32_t n = 1; n <= 6; ++n) {
             const tObjBase* row = FindTemplateControl(tString(("FleetMem" + std::to_string(n)).c_str()), tString(""));
             ASSERT_NE(row, nullptr) << n;
@@ -308,7 +309,9 @@ TEST_F(DutyPanelSurfaceTest, TheFleetRowsAreTheCastsRowsAndGoWithThePanel)
         const tObjBase* first = FindTemplateControl(tString("FCtrl_Form1"), tString(""));
         ASSERT_NE(first, nullptr);
         const tRect16 top = first->mGetBounds();
-        EXPECT_EQ(top.fLeft, 704) << "the view's right edge";
+        EXPECT_EQ(top.fLeft, 752) << "the view's right edge";
+        // Right of the upper message window, which ends 50 short of the window's edge.
+        EXPECT_GT(top.fLeft, 800 - 50);
         const int32_t step = tFleetPanel::FormationStep(top.fTop, top.fBottom - top.fTop, 460);
         EXPECT_GT(step, top.fBottom - top.fTop);
         for (int32_t n = 2; n <= 6; ++n) {

@@ -67,6 +67,9 @@ public:
     int32_t GetReferenceShipId() const { return fReferenceShipId; }
     void SetReferenceShipId(int32_t id) { fReferenceShipId = id; }
 
+    // Range and speed of the entity seen from the reference ship, in tenths.
+    static void RangeAndSpeed(tEntity& entity, tEntity& reference, double& range, double& speed);
+
 private:
     // Pass 0 the ordinary drawing, 1 the hovered marker's; the entry when it is the
     // hovered marker's.
@@ -75,8 +78,6 @@ private:
                                        tScreenRectList& markers);
     // The name part of a readout: the owning player's name and the marker name.
     std::string mNamePart(tEntity& entity);
-    // Range and speed of the entity seen from the reference ship, in tenths.
-    static void RangeAndSpeed(tEntity& entity, tEntity& reference, double& range, double& speed);
     void mPlace(tGLSurface& surface, const tMarkerFrame& frame, const std::string& text, int32_t x, int32_t y,
                 const tGLColor& colour);
 

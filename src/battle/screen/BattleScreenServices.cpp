@@ -103,6 +103,8 @@ void tBattleScreenServices::mDeleteModelVisual(t3DVisual* visual) { delete visua
 
 int32_t tBattleScreenServices::mGetScreenWidth() { return tGameStateMgr::GetWindowClientWidth(); }
 
+int32_t tBattleScreenServices::mGetScreenHeight() { return tGameStateMgr::GetWindowClientHeight(); }
+
 void tBattleScreenServices::mGetMousePosition(int32_t& x, int32_t& y) { tGameStateMgr::GetMousePosition(x, y); }
 
 bool tBattleScreenServices::mShowScene(const std::string& name) { return UIShowScene(tString(name.c_str()), nullptr); }

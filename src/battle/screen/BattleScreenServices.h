@@ -181,8 +181,9 @@ public:
     virtual bool mReleaseModelVisual(t3DVisual* visual);
     virtual void mDeleteModelVisual(t3DVisual* visual);
 
-    // The screen: window width, scenes of the game's UI stage and controls by id.
+    // The screen: window width and height, scenes of the game's UI stage and controls by id.
     virtual int32_t mGetScreenWidth();
+    virtual int32_t mGetScreenHeight();
     // The mouse position of the state manager.
     virtual void mGetMousePosition(int32_t& x, int32_t& y);
     virtual bool mShowScene(const std::string& name);

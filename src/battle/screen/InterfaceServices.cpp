@@ -5,6 +5,7 @@
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
 #include "battle/screen/BattleScreenServices.h"
+#include "battle/screen/MarkerNames.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
@@ -208,6 +209,17 @@ tInterfaceServices& InterfaceServices()
 void SetInterfaceServices(tInterfaceServices* services)
 {
     gBound = services;
+}
+
+bool tInterfaceServices::mGetTargetTexts(tTargetTexts& texts)
+{
+    tEntityMgr& entities = BattleScreenServices().mEntities();
+    tEntity* ship = entities.GetPlayerShip();
+    tEntity* target = ship != nullptr ? entities.GetEntity(ship->GetTargetID()) : nullptr;
+    if (target == nullptr || target == ship)
+        return false;
+    texts = TargetTextsOf(*target, *ship, StringTableVariant);
+    return true;
 }
 
 }  // namespace tState_Namespace_Tactical

@@ -9,6 +9,7 @@
 
 #include "Vantor/Base/String/String.h"
 #include "battle/screen/SceneSlider.h"
+#include "battle/screen/TargetHudTexts.h"
 #include "battle/screen/WindowRect.h"
 
 class tINIMgr;
@@ -81,6 +82,9 @@ public:
     // The helm's high-energy-turn value; false without one.
     virtual bool mGetHETValue(float& value);
     virtual void mReviveShip(float amount);
+    // The texts of the target element for the player's ship's target; false without the
+    // ship or a target.
+    virtual bool mGetTargetTexts(tTargetTexts& texts);
 };
 
 tInterfaceServices& InterfaceServices();

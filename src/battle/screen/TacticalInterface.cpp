@@ -92,6 +92,7 @@ tTacticalInterface::tTacticalInterface(tState_Tactical* state) : fState(state)
         connector->SetNamedObject(&fGameTimeText, kGameTimeName);
         connector->SetNamedObject(&fEventTimeText, kEventTimeName);
         connector->SetNamedObject(&fChatText, kChatTextName);
+        fTargetTexts.mRegister(connector);
         fValuesRegistered = true;
     }
     if (!BattleScreenServices().mGetViewport(fSavedView))
@@ -268,6 +269,7 @@ bool tTacticalInterface::SetUpPlayerShip()
         for (tElement element :
              {kShipSpeed, kShipSystems, kAlert, kShipHealth, kLumenarCapacitor, kTargetHealth, kTimers})
             is.mShowScene(mElement(element), tString(), tString());
+        mPlaceElements();
         if (is.mShowScene("TacticalChat", "HETGauge", tString()) && is.mGetSceneRect("TacticalChat", at))
             is.mMoveScene("TacticalChat", at.fLeft, 30);
         if (is.mGetSceneRect("HETBackground", at))
@@ -284,6 +286,27 @@ bool tTacticalInterface::SetUpPlayerShip()
     return true;
 }
 
+void tTacticalInterface::mPlaceElements()
+{
+    // The element scenes stand where a window of their size (800 x 600, or 640 x 480 for
+    // the small ones) has them: the row along its bottom edge, the alert, time and target
+    // elements at its right edge. A window of another size has them at its own edges.
+    tBattleScreenServices& services = BattleScreenServices();
+    tInterfaceServices& is = InterfaceServices();
+    const bool small = services.mGetScreenWidth() <= 640;
+    const int32_t dx = services.mGetScreenWidth() - (small ? 640 : 800);
+    const int32_t dy = services.mGetScreenHeight() - (small ? 480 : 600);
+    tWindowRect at;
+    if (dy != 0)
+        for (tElement element : {kShipSpeed, kShipSystems, kShipHealth, kLumenarCapacitor})
+            if (is.mGetSceneRect(mElement(element), at))
+                is.mMoveScene(mElement(element), at.fLeft, at.fTop + dy);
+    if (dx != 0)
+        for (tElement element : {kAlert, kTargetHealth, kTimers})
+            if (is.mGetSceneRect(mElement(element), at))
+                is.mMoveScene(mElement(element), at.fLeft + dx, at.fTop);
+}
+
 void tTacticalInterface::Tick()
 {
     if (!LoadLayout())
@@ -295,6 +318,7 @@ void tTacticalInterface::Tick()
     mSelfDestructStep();
     mHETStep();
     mChatStep();
+    mTargetTextsStep();
     if (!fHETMoving && !fSliding && fSlideOutPending) {
         fSlideOutPending = false;
         SlideOut();
@@ -401,6 +425,14 @@ void tTacticalInterface::mPlayerShipStep()
     } else {
         fCurrent->Update();
     }
+}
+
+void tTacticalInterface::mTargetTextsStep()
+{
+    tTargetTexts texts;
+    if (!InterfaceServices().mGetTargetTexts(texts))
+        texts = {};
+    fTargetTexts.mSet(texts);
 }
 
 void tTacticalInterface::mGameTime()

@@ -17,6 +17,7 @@
 #include "Vantor/UI/Values/Connector.h"
 #include "app/GameEvent.h"
 #include "battle/screen/SceneSlider.h"
+#include "battle/screen/TargetHudTexts.h"
 #include "battle/screen/WindowRect.h"
 #include "values/StringValue.h"
 
@@ -106,6 +107,7 @@ public:
     const tValueI<tString>& GameTimeText() const { return fGameTimeText; }
     const tValueI<tString>& EventTimeText() const { return fEventTimeText; }
     const tValueI<tString>& ChatText() const { return fChatText; }
+    const tTargetTexts& TargetTexts() const { return fTargetTexts.mShown(); }
     tBattlePanel* GetCurrentPanel() const { return fCurrent; }
     double GetEventTimer() const { return fEventTimer; }
     const tWindowRect& GetViewRect() const { return fViewRect; }
@@ -123,6 +125,8 @@ private:
     void mSelfDestructStep();
     void mHETStep();
     void mChatStep();
+    void mTargetTextsStep();
+    void mPlaceElements();
     void mShowMissionTexts();
     void mSetEventTimer(const tGameEvent& event, bool add);
     void mPanelCommand(uint32_t code);
@@ -168,6 +172,7 @@ private:
     tValueI<tString> fGameTimeText;
     tValueI<tString> fEventTimeText;
     tValueI<tString> fChatText;
+    tTargetHudTexts fTargetTexts;
     bool fValuesRegistered = false;
     bool fChatShown = false;
     int32_t fPlayerShipId = -1;

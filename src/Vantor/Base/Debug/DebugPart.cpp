@@ -181,6 +181,8 @@ void twDebugPart::mLoadSettingsOnce()
         fEnabledMask |= kMono;
     if (dword("2ndMonitorEnabled") != 0)
         fEnabledMask |= k2ndMonitor;
+    if (dword("DebuggerEnabled") != 0)
+        fShowsDebugger = true;
     if (auto name = registry.GetString(kRegistryKey, "Default"); name && !name->empty())
         fDefaultBit = TargetBitOfName(*name);
 
@@ -201,6 +203,8 @@ void twDebugPart::mLoadSettingsOnce()
         fEnabledMask |= kMono;
     if (Counts(number("2ndMonitorEnabled")))
         fEnabledMask |= k2ndMonitor;
+    if (Counts(number("DebuggerEnabled")))
+        fShowsDebugger = true;
     if (std::string name = nPlatform::GetProfileString(ini, kIniSection, "Default", ""); !name.empty())
         fDefaultBit = TargetBitOfName(name);
 }
@@ -209,7 +213,8 @@ void twDebugPart::mWriteTarget(uint32_t bit, const char* text)
 {
     switch (bit) {
     case kDebugger:
-        nPlatform::DebuggerOutput(text);
+        if (fShowsDebugger)
+            nPlatform::DebuggerOutput(text);
         break;
     case kComPort:
         fComPort->mWrite(text);

@@ -4,6 +4,9 @@
 // second monitor (accepted, silent), the monochrome display and up to 16 log files.
 // Which targets are on comes from the registry key "SOFTWARE\Merrowind\Debug" and the
 // [DEBUG] section of ZPDEBUG.INI in the current folder, read once at the first print.
+// The debugger output reaches standard error only once the settings show it
+// ("DebuggerEnabled" not 0): a player's console gets no trace text by default, as no
+// debugger watches a player's run.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,6 +106,8 @@ public:
     // Initially every bit except 4, 8, 16 and 32.
     uint32_t mGetEnabledMask() const { return fEnabledMask; }
     uint32_t mGetDefaultBit() const { return fDefaultBit; }
+    // Whether the debugger output is shown on standard error.
+    bool mShowsDebugger() const { return fShowsDebugger; }
     bool mSettingsLoaded() const { return fSettingsLoaded; }
     // Loads the settings now when they are not loaded yet (the first print does it).
     void mLoadSettingsOnce();
@@ -138,5 +143,6 @@ private:
     std::unique_ptr<tWinDbgFile> fLogFiles[kMaxLogFiles];
     uint32_t fEnabledMask;
     uint32_t fDefaultBit;
+    bool fShowsDebugger = false;
     bool fSettingsLoaded;
 };

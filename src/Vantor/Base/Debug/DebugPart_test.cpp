@@ -119,6 +119,7 @@ TEST(DebugPart, DefaultTargetSendsOnlyToAnEnabledDefault)
     {
         SCOPED_TRACE("no settings: the default target is 0");
         tRig rig;
+        rig.mWriteIni("[DEBUG]\nDebuggerEnabled=1\n");
         twDebugPart& part = rig.mStart();
         testing::internal::CaptureStderr();
         part.mPrint("to nowhere", tDebugPart::kDefaultTarget);
@@ -159,9 +160,43 @@ TEST(DebugPart, MonochromeTargetIsSilentOnThisPlatform)
     EXPECT_FALSE(part.mMonoTarget()->mIsReady());
 }
 
+// The debugger output is on in the mask from the start, but no console shows it until
+// the registry or the INI file says so (a trace never reaches a player's console by
+// default); a text to the debugger through the default target likewise.
+TEST(DebugPart, TheDebuggerOutputReachesStandardErrorOnlyWhenTheSettingsShowIt)
+{
+    struct tCase {
+        const char* fWhat;
+        const char* fIni;
+        uint32_t fRegistry;
+        bool fShown;
+    };
+    for (const tCase& c : {tCase{"no settings", nullptr, 0, false}, tCase{"ini 0", "DebuggerEnabled=0\n", 0, false},
+                           tCase{"ini on", "DebuggerEnabled=1\n", 0, true},
+                           tCase{"registry on", nullptr, 1, true},
+                           tCase{"ini 0 does not switch off the registry's", "DebuggerEnabled=0\n", 1, true}}) {
+        SCOPED_TRACE(c.fWhat);
+        tRig rig;
+        if (c.fIni)
+            rig.mWriteIni(std::string("[DEBUG]\nDefault=Debugger\n") + c.fIni);
+        else
+            rig.mWriteIni("[DEBUG]\nDefault=Debugger\n");
+        if (c.fRegistry != 0)
+            rig.mRegistry().SetDword(kKey, "DebuggerEnabled", c.fRegistry);
+        twDebugPart& part = rig.mStart();
+        testing::internal::CaptureStderr();
+        part.mPrint("trace\n", tDebugPart::kDebugger);
+        part.mPrint("default\n", tDebugPart::kDefaultTarget);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.fShown ? "trace\ndefault\n" : "");
+        EXPECT_EQ(part.mShowsDebugger(), c.fShown);
+        EXPECT_TRUE(part.mGetEnabledMask() & tDebugPart::kDebugger);
+    }
+}
+
 TEST(DebugPart, CaptureTakesEveryTextInsteadOfTheTargets)
 {
     tRig rig;
+    rig.mWriteIni("[DEBUG]\nDebuggerEnabled=1\n");
     twDebugPart& part = rig.mStart();
     std::vector<std::pair<std::string, uint32_t>> seen;
     tDebugPart::mSetCapture([&](std::string_view text, uint32_t mask) { seen.emplace_back(text, mask); });

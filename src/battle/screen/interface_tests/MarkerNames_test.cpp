@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/screen/MarkerNames.h"
+#include "battle/screen/TargetHudTexts.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/EntityBits.h"
 #include "entity/testing/EntityFakes.h"
@@ -62,6 +63,37 @@ TEST(MarkerNames, BodiesUseTheirOwnOrTheAsteroidName)
     const std::string longName(200, 'x');
     EXPECT_EQ(GetMarkerName(asteroid, [&](const char*, int32_t) { return tString(longName.c_str()); }).size(),
               kMarkerNameLimit);
+}
+
+// The target element's texts: the marker name and the hull's name by how well the target
+// is seen, the range between the two hulls' surfaces in tenths.
+TEST(TargetHudTexts, NameHullAndRangeByHowWellTheTargetIsSeen)
+{
+    nEntityTest::tWorld world;
+    auto player = std::make_unique<tEntityShip>(world.fManager);
+    player->SetRadius(10.0f);
+    player->tEntity::SetPosition(tVector3(0.0f, 0.0f, 0.0f));
+    struct tCase {
+        int32_t fSeen;
+        float fX;
+        tTargetTexts fTexts;
+    };
+    for (const tCase& c : {tCase{0, 380.0f, {"Saber", "HullName4", "HUDText635.5"}},
+                           tCase{12, 25.0f, {"HullName4", "HullName4", "HUDText60.0"}},
+                           tCase{13, 1000.0f, {"", "", "HUDText697.5"}}}) {
+        auto target = std::make_unique<tEntityShip>(world.fManager);
+        target->SetClassName("Destroyer");
+        target->SetHullType(4);
+        target->SetInstanceName("Saber");
+        target->SetIntelligenceLevel(c.fSeen);
+        target->SetRadius(15.0f);
+        target->tEntity::SetPosition(tVector3(c.fX, 0.0f, 0.0f));
+        EXPECT_EQ(TargetTextsOf(*target, *player, Variant), c.fTexts) << c.fSeen;
+    }
+    nEntityTest::tProbeBody asteroid(-1, false, 3);
+    const tTargetTexts body = TargetTextsOf(asteroid, *player, Variant);
+    EXPECT_EQ(body.fName, "AsteroidName0");
+    EXPECT_EQ(body.fClass, "");
 }
 
 }  // namespace nMarkerNamesTest

@@ -12,6 +12,7 @@
 #include "battle/screen/InterfaceServices.h"
 #include "battle/screen/TacticalInterface.h"
 #include "battle/screen/testing/BattleKit.h"
+#include "ui/VQXAppConnector.h"
 
 namespace nTacticalInterfaceTest {
 
@@ -128,6 +129,11 @@ public:
         value = fHET;
         return fHasHET;
     }
+    bool mGetTargetTexts(tTargetTexts& texts) override
+    {
+        texts = fTarget;
+        return fHasTarget;
+    }
 
     const double* fNow;
     std::map<std::string, tWindowRect> fRects;
@@ -144,6 +150,8 @@ public:
     bool fProbeReady = true;
     bool fHasHET = true;
     float fHET = 0.0f;
+    bool fHasTarget = false;
+    tTargetTexts fTarget{"garbage", "garbage", "garbage"};
 };
 
 bool tFakeSlider::SlideBy(const tString& scene, float seconds, int32_t dx, int32_t dy)
@@ -346,6 +354,35 @@ TEST_F(TacticalInterfaceTest, TheGameTimeAndTheEventTimer)
     EXPECT_EQ(ui.GetEventTimer(), 0.0);
 }
 
+// The target element's texts follow the player's target under their names: empty
+// without one (whatever the services leave), the target's once chosen, empty again when
+// it is gone; the names go with the interface.
+TEST_F(TacticalInterfaceTest, TheTargetElementNamesTheTargetItsHullAndRange)
+{
+    const auto shown = [](const char* name) {
+        const auto* value = dynamic_cast<const tValueI<tString>*>(AppConnector()->FindNamedObject(name));
+        return value != nullptr ? Text(value->mGetText()) : std::string("(none)");
+    };
+    const auto texts = [&] {
+        return std::vector<std::string>{shown(tTargetHudTexts::kNameName), shown(tTargetHudTexts::kClassName),
+                                        shown(tTargetHudTexts::kRangeName)};
+    };
+    ASSERT_NE(AppConnector(), nullptr);
+    tTacticalInterface& ui = Make();
+    ui.Tick();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"", "", ""}));
+    fStage.fHasTarget = true;
+    fStage.fTarget = {"Riverstone", "Heavy Cruiser", "Range: 35.9"};
+    ui.Tick();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Riverstone", "Heavy Cruiser", "Range: 35.9"}));
+    EXPECT_EQ(ui.TargetTexts(), fStage.fTarget);
+    fStage.fHasTarget = false;
+    ui.Tick();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"", "", ""}));
+    fInterface.reset();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"(none)", "(none)", "(none)"}));
+}
+
 TEST_F(TacticalInterfaceTest, TheGroupsSlideOutAndInAndTheViewFollows)
 {
     fServices.fView = {200, 0, 800, 600};
@@ -402,6 +439,57 @@ TEST_F(TacticalInterfaceTest, TheViewStandsRightOfThePanelsAndAboveTheSpeedEleme
     const tWindowRect& view = ui.GetViewRect();
     EXPECT_EQ((std::array<int32_t, 4>{view.fLeft, view.fTop, view.fRight, view.fBottom}),
               (std::array<int32_t, 4>{200, 0, 800, 560}));
+}
+
+// The status elements keep to the window's edges: the row along the bottom, the alert,
+// time and target elements at the right; in a window of their own size they stay where
+// their scenes put them. The view ends above the row.
+TEST_F(TacticalInterfaceTest, TheStatusElementsStandAtTheWindowsBottomAndRightEdges)
+{
+    using tRect = std::array<int32_t, 4>;
+    struct tCase {
+        int32_t fWidth, fHeight;
+        const char* fSuffix;
+        tRect fSpeed, fCapacitor, fAlert, fTarget, fTimers;
+        int32_t fViewBottom;
+    };
+    const tRect speed800{200, 560, 350, 600}, capacitor800{650, 560, 800, 600}, alert800{500, 40, 650, 80},
+        target800{650, 80, 800, 120}, timers800{650, 40, 800, 80};
+    for (const tCase& c :
+         {tCase{800, 600, "800", speed800, capacitor800, alert800, target800, timers800, 560},
+          tCase{1024, 768, "800", {200, 728, 350, 768}, {650, 728, 800, 768}, {724, 40, 874, 80}, {874, 80, 1024, 120},
+                {874, 40, 1024, 80}, 728},
+          tCase{640, 480, "640", {200, 448, 320, 480}, {560, 448, 680, 480}, {400, 32, 520, 64}, {520, 64, 640, 96},
+                {520, 32, 640, 64}, 448}}) {
+        SCOPED_TRACE(std::to_string(c.fWidth) + "x" + std::to_string(c.fHeight));
+        fServices.fScreenWidth = c.fWidth;
+        fServices.fScreenHeight = c.fHeight;
+        fServices.fView = {0, 0, c.fWidth, c.fHeight};
+        fServices.fHasShip = true;
+        const std::string suffix = c.fSuffix;
+        const bool small = suffix == "640";
+        fStage.fRects.clear();
+        fStage.fRects["ShipSpeed" + suffix] = small ? tWindowRect{200, 448, 320, 480} : tWindowRect{200, 560, 350, 600};
+        fStage.fRects["LumenarCapacitor" + suffix] =
+            small ? tWindowRect{560, 448, 680, 480} : tWindowRect{650, 560, 800, 600};
+        fStage.fRects["Alert" + suffix] = small ? tWindowRect{400, 32, 520, 64} : tWindowRect{500, 40, 650, 80};
+        fStage.fRects["TargetHealth" + suffix] = small ? tWindowRect{520, 64, 640, 96} : tWindowRect{650, 80, 800, 120};
+        fStage.fRects["Timers" + suffix] = small ? tWindowRect{520, 32, 640, 64} : tWindowRect{650, 40, 800, 80};
+        tTacticalInterface& ui = Make();
+        ui.Tick();
+        ui.Tick();
+        const auto rect = [&](const std::string& name) {
+            const tWindowRect& r = fStage.fRects[name + suffix];
+            return tRect{r.fLeft, r.fTop, r.fRight, r.fBottom};
+        };
+        EXPECT_EQ(rect("ShipSpeed"), c.fSpeed);
+        EXPECT_EQ(rect("LumenarCapacitor"), c.fCapacitor);
+        EXPECT_EQ(rect("Alert"), c.fAlert);
+        EXPECT_EQ(rect("TargetHealth"), c.fTarget);
+        EXPECT_EQ(rect("Timers"), c.fTimers);
+        EXPECT_EQ(ui.GetViewRect().fBottom, c.fViewBottom);
+        fInterface.reset();
+    }
 }
 
 TEST_F(TacticalInterfaceTest, TheHETDisplayShowsAboveTheThreshold)

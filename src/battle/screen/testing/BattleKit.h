@@ -265,6 +265,7 @@ public:
     bool mReleaseModelVisual(t3DVisual* visual) override { return visual->mRelease(); }
     void mDeleteModelVisual(t3DVisual* visual) override { delete visual; }
     int32_t mGetScreenWidth() override { return fScreenWidth; }
+    int32_t mGetScreenHeight() override { return fScreenHeight; }
     void mGetMousePosition(int32_t& x, int32_t& y) override
     {
         x = fMouseX;
@@ -400,6 +401,7 @@ public:
     bool fModelsReleasable = true;
     int32_t fModelsAlive = 0;
     int32_t fScreenWidth = 800;
+    int32_t fScreenHeight = 600;
     int32_t fMouseX = -1;
     int32_t fMouseY = -1;
     std::vector<std::string> fScenes;
