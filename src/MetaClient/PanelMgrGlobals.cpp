@@ -1,5 +1,6 @@
 #include "MetaClient/PanelMgrGlobals.h"
 
+#include "Meta/MetaDatabase/FileDB/VQXFileDatabaseMgr.h"
 #include "Meta/Servers/ServerManager.h"
 #include "MetaClient/PanelMgrServices.h"
 
@@ -13,6 +14,7 @@ int32_t gLoadIndex = -1;
 namespace {
 
 std::atomic<bool> gRunning{false};
+tVQXFileDatabaseMgr* gDatabases = nullptr;
 
 }  // namespace
 
@@ -28,6 +30,10 @@ void ForwardMissionResultsIfRunning()
 
 namespace nMetaClient {
 
+tVQXFileDatabaseMgr& CampaignDatabases() { return gDatabases != nullptr ? *gDatabases : *tVQXFileDatabaseMgr::Instance(); }
+
+void SetCampaignDatabases(tVQXFileDatabaseMgr* manager) { gDatabases = manager; }
+
 void ResetClientGlobals()
 {
     delete gCampaignServerManager;
@@ -37,6 +43,7 @@ void ResetClientGlobals()
     gCampaignStartFlag = false;
     gLoadIndex = -1;
     gRunning = false;
+    gDatabases = nullptr;
 }
 
 }  // namespace nMetaClient

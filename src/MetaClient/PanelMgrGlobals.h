@@ -7,6 +7,7 @@
 
 class tServerManager;
 class tLogOnControllerBase;
+class tVQXFileDatabaseMgr;
 
 // The current campaign server stack (null when none); owned through this pointer.
 extern tServerManager* gCampaignServerManager;
@@ -23,6 +24,11 @@ void SetPanelMgrRunning(bool running);
 void ForwardMissionResultsIfRunning();
 
 namespace nMetaClient {
+
+// The campaign's file database manager the save and load dialog works on: the
+// process's, unless a test gives another (null puts the process's back).
+tVQXFileDatabaseMgr& CampaignDatabases();
+void SetCampaignDatabases(tVQXFileDatabaseMgr* manager);
 
 // Test support: deletes the stack and the controller and puts every value back.
 void ResetClientGlobals();

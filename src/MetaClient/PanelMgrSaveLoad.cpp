@@ -78,7 +78,7 @@ void tPanelMgr::FillSaveLoad()
 {
     HideCurrentTab();
     ShowSaveLoadScenes();
-    tVQXFileDatabaseMgr* manager = tVQXFileDatabaseMgr::Instance();
+    tVQXFileDatabaseMgr* manager = &nMetaClient::CampaignDatabases();
     const std::vector<nDatabase::tFileDatabaseMgr::tDatabaseInfo*> saves = manager->GetDatabases(true);
     const std::vector<tCampaignInfo>& campaigns = manager->GetCampaignList();
     QV_VALIDATE_TEXT_AT(campaigns.size() == saves.size(), "campaignCount == dbList.size()", kPanelMgrSource,
@@ -117,12 +117,12 @@ void tPanelMgr::OnSavedGameSelected(int32_t column)
         ClientUI().mListSelect(static_cast<int32_t>(id), row);
         ClientUI().mListRedraw(static_cast<int32_t>(id));
     }
-    SetSaveName(tVQXFileDatabaseMgr::Instance()->GetCampaignInfo(static_cast<std::size_t>(row)).GetCampaignName());
+    SetSaveName(nMetaClient::CampaignDatabases().GetCampaignInfo(static_cast<std::size_t>(row)).GetCampaignName());
 }
 
 void tPanelMgr::SaveGame()
 {
-    tVQXFileDatabaseMgr* manager = tVQXFileDatabaseMgr::Instance();
+    tVQXFileDatabaseMgr* manager = &nMetaClient::CampaignDatabases();
     manager->GetDatabases(true);
     const nDatabase::tFileDatabaseMgr::tDatabaseInfo current = manager->GetCurrentInfo();
     std::string name = GetSaveName();
@@ -154,7 +154,7 @@ void tPanelMgr::LoadGame()
 void tPanelMgr::DeleteGame()
 {
     if (fSelectedSave >= 0)
-        tVQXFileDatabaseMgr::Instance()->RemoveDatabaseByIndex(fSelectedSave);
+        nMetaClient::CampaignDatabases().RemoveDatabaseByIndex(fSelectedSave);
     HideSaveLoad();
     FillSaveLoad();
 }
