@@ -456,6 +456,8 @@ void tPanelMgr::DeletePanelsAndRelays()
     relays.swap(fRelays);
     for (nSwitch::tDataHandler* relay : relays)
         DeleteHandler(relay);
+    // No panel is left to be open.
+    fCurrentTab = -1;
     fCurrentSideBar = -1;
 }
 
