@@ -9,38 +9,12 @@
 
 #include "FuzzSupport.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
-#include "MetaClient/MetaClientPanel.h"
+#include "MetaClient/testing/SelfSendingPanel.h"
 #include "common/Log/Log.h"
-#include "switch/AsyncProcedure.h"
 
 namespace {
 
-class tCountingProcedure : public nSwitch::tAsyncProcedure {
-public:
-    tCountingProcedure(int& runs, uint16_t code)
-    {
-        AddState(code, [this, &runs](const nDataStore::tBuffer*) {
-            ++runs;
-            Finish();
-        });
-        Next();
-    }
-};
-
-class tSelfSendingPanel : public tMetaClientPanel {
-public:
-    void RegisterCreators() override
-    {
-        for (uint16_t code : {uint16_t(5), uint16_t(6)})
-            AddCreator(static_cast<int16_t>(code), [this, code] {
-                return tRefPtr<nSwitch::tAsyncProcedure>(new tCountingProcedure(fRuns[code - 5], code));
-            });
-    }
-    int fRuns[2] = {0, 0};
-
-protected:
-    std::vector<uint16_t> SelfSentCodes() const override { return {5}; }
-};
+using nMetaClientTest::tSelfSendingPanel;
 
 struct tBench {
     tBench()
@@ -68,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint8_t sender = reader.U8() % 4;
         const uint32_t id = reader.U32();
         const std::string body = reader.Text(64);
-        const int before[2] = {bench.fPanel->fRuns[0], bench.fPanel->fRuns[1]};
+        const int before[2] = {bench.fPanel->fRuns[0].load(), bench.fPanel->fRuns[1].load()};
         nDataStore::tBuffer buffer = nSwitchTest::BufferOf(body);
         bench.fPanel->HandleMessage(id, body.empty() ? nullptr : &buffer, nServerTest::BenchOrigin(sender));
         bench.fBench.Pump();

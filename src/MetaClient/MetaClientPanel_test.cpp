@@ -4,8 +4,8 @@
 #include "MetaClient/ColorWords.h"
 #include "MetaClient/MetaClientCreator.h"
 #include "MetaClient/testing/FakePanels.h"
+#include "MetaClient/testing/SelfSendingPanel.h"
 #include "common/Log/LogTestSupport.h"
-#include "switch/AsyncProcedure.h"
 
 #include <gtest/gtest.h>
 
@@ -22,35 +22,6 @@ class tFakePanelCreator : public tMetaClientCreator {
 public:
     explicit tFakePanelCreator(std::string name) : tMetaClientCreator(std::move(name)) {}
     nSwitch::tDataHandler* MakeHandler() override { return new tRecordingPanel(GetBaseName()); }
-};
-
-// A procedure that counts its one run and ends.
-class tCountingProcedure : public nSwitch::tAsyncProcedure {
-public:
-    tCountingProcedure(std::atomic<int>& runs, uint16_t code)
-    {
-        AddState(code, [this, &runs](const nDataStore::tBuffer*) {
-            ++runs;
-            Finish();
-        });
-        Next();
-    }
-};
-
-// Code 5 is its own start-up's, code 6 a server's.
-class tSelfSendingPanel : public tMetaClientPanel {
-public:
-    void RegisterCreators() override
-    {
-        for (uint16_t code : {uint16_t(5), uint16_t(6)})
-            AddCreator(static_cast<int16_t>(code), [this, code] {
-                return tRefPtr<nSwitch::tAsyncProcedure>(new tCountingProcedure(fRuns[code - 5], code));
-            });
-    }
-    std::atomic<int> fRuns[2] = {0, 0};
-
-protected:
-    std::vector<uint16_t> SelfSentCodes() const override { return {5}; }
 };
 
 class MetaClientPanelTest : public PanelMgrFixture {};
