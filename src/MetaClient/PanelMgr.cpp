@@ -66,7 +66,12 @@ constexpr int32_t kDialogHeight = 480;
 
 std::unique_ptr<tPanelMgr>& Holder()
 {
-    static std::unique_ptr<tPanelMgr> holder;
+    // The state manager's data is made before the holder, so that it outlives the
+    // manager, whose destructor leaves the state list, at exit.
+    static std::unique_ptr<tPanelMgr> holder = [] {
+        tGameStateMgr::IsShuttingDown();
+        return std::unique_ptr<tPanelMgr>();
+    }();
     return holder;
 }
 
