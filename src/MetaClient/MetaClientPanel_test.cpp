@@ -1,5 +1,6 @@
 #include "MetaClient/MetaClientPanel.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "MetaClient/ColorWords.h"
 #include "MetaClient/MetaClientCreator.h"
@@ -126,6 +127,35 @@ INSTANTIATE_TEST_SUITE_P(Origins, MetaClientPanelSender,
                          testing::Values(tSenderCase{5, 0, true}, tSenderCase{5, 1, false}, tSenderCase{5, 2, false},
                                          tSenderCase{6, 0, true}, tSenderCase{6, 1, true}, tSenderCase{6, 2, false},
                                          tSenderCase{6, 3, false}));
+
+TEST_F(MetaClientPanelTest, EnteringPublishesEvent13OfTheCharacterAndResultsGoOnOnlyWhileRunning)
+{
+    tServerTestBench bench;
+    nServerTest::tFakeRelay& notify = bench.Fake(" *~Server~* tNotifyRelayS");
+    {
+        tLockedPtrGuard<tClientCharacter> character = ProgramPlayer().GetLockedCharacter();
+        character->SetID(nDatabase::tID(42));
+    }
+    ForwardMissionResultsIfRunning();
+    EXPECT_EQ(fServices.fForwarded, 0);
+    GameInfo().SetGameType(4);
+    tPanelMgr& manager = tPanelMgr::Instance();
+    ASSERT_TRUE(tGameStateMgr::PushState(&manager));
+    bench.Pump();
+    ASSERT_EQ(notify.Count(), 1u);
+    EXPECT_EQ(notify.Received()[0].fMessageID, 3u);
+    nStoredProcedureArguments::tNotifyEvent event;
+    ASSERT_TRUE(nServerTest::ReadRecord(notify.Received()[0].fBytes, event));
+    EXPECT_EQ(event.GetCategory(), 0u);
+    EXPECT_EQ(event.GetNotifyEvent(), 13u);
+    EXPECT_EQ(event.GetExtraID(), 42u);
+    ForwardMissionResultsIfRunning();
+    EXPECT_EQ(fServices.fForwarded, 1);
+    manager.BeginShutdown();
+    ForwardMissionResultsIfRunning();
+    EXPECT_EQ(fServices.fForwarded, 1);
+    bench.ShutDown();
+}
 
 TEST(ColorWords, FifteenBitWordsCarryBit31AndTwentyFourBitWordsRedLow)
 {

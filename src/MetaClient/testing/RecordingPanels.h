@@ -63,6 +63,7 @@ class tFakeServices : public nMetaClient::tPanelMgrServices {
 public:
     void UpdateMissionController() override { ++fUpdates; }
     void ReleaseMissionRelay() override { FakeLog().push_back("release mission relay"); }
+    void ForwardMissionResults() override { ++fForwarded; }
     bool HasNoMissions(tMetaClientPanel*) override { return !fMissionsOffered; }
     void CloseGlobalMessageDialog() override { ++fDialogCloses; }
     void AddChatLine(const std::string& text, uint32_t value) override
@@ -73,6 +74,7 @@ public:
     bool fMissionsOffered = false;
     int fUpdates = 0;
     int fDialogCloses = 0;
+    int fForwarded = 0;
     std::vector<std::string> fChat;
 };
 
