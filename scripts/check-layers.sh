@@ -80,8 +80,9 @@ Meta/ServerHost     Meta/Servers/Mission Meta/Servers/Score Meta/Servers/Map Met
 # (with everything below them): the entity tests draw what the entities show and read
 # the sample models, while the entities themselves never reach the drawing side; the
 # drawing's battle test draws the HUD text boxes too; the battle probe prints what the
-# battle panels show.
+# battle panels show; the campaign client's test program runs the server stack in process.
 test_layers='
+MetaClient       Meta/ServerHost
 entity           entity/draw
 entity/draw      fx/hud
 missions         network/session
