@@ -7,17 +7,11 @@
 // as a single-player campaign. Popped back, it waits for the stack to be down, prints
 // "campaign down" and quits. Each wait is bounded (60 s): past it the program prints
 // what it waited for and ends with status 1.
-#include "Meta/MetaDatabase/AsyncDatabaseProcedures/DatabaseWatchdog.h"
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
+#include "Meta/ServerHost/testing/CampaignServers.h"
 #include "Meta/Servers/AddressMgr.h"
-#include "Meta/Servers/Character/CharacterWatchdog.h"
-#include "Meta/Servers/Map/MapWatchdog.h"
-#include "Meta/Servers/Mission/MissionMatcherWatchdog.h"
-#include "Meta/Servers/Score/DataWatchdog.h"
 #include "Meta/Servers/ServerManager.h"
-#include "Meta/Servers/Services/ServiceServers.h"
-#include "Meta/Servers/Ship/ShipWatchdog.h"
 #include "MetaClient/PanelMgrGlobals.h"
 #include "Vantor/UI/App/Application.h"
 #include "app/GameState.h"
@@ -133,13 +127,7 @@ private:
         fLogOn = Setting("QV_CAMPAIGN_LOGON", "alice");
         fRace = static_cast<uint32_t>(std::atoi(Setting("QV_CAMPAIGN_RACE", "0").c_str()));
         tServerSettings::Instance()->SelectProfile("SinglePlayer");
-        RegisterDatabaseServer();
-        RegisterServiceServers();
-        RegisterCharacterServer();
-        RegisterShipServer();
-        RegisterMissionMatcher();
-        RegisterScoreServer();
-        RegisterMapServer();
+        RegisterCampaignServers();
         gCampaignServerManager = new tServerManager();
         gCampaignServerManager->Start();
         gCampaignServerManager->LaunchServers([](const tServerManager::tServerInitInfo& info) {
