@@ -55,7 +55,10 @@ class tLogOnSink : public nSwitch::tDataHandler {
 public:
     void HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const nSwitch::tOrigin&) override
     {
-        if (data == nullptr)
+        // Only the connection's and the creation's answers; the character server's other
+        // messages to the log-on relay are not looked at.
+        const uint32_t code = messageID & 0xFFFF;
+        if (data == nullptr || (code != kConnectAnswer && code != kCreateAnswer))
             return;
         tCharacterResponse answer;
         try {
@@ -66,7 +69,7 @@ public:
             return;
         }
         std::scoped_lock lock(fLock);
-        fAnswers[(messageID & 0xFFFF) == kCreateAnswer ? 1 : 0] = answer;
+        fAnswers[code == kCreateAnswer ? 1 : 0] = answer;
     }
     // The answer of the kind, taken.
     std::optional<tCharacterResponse> Take(uint32_t code)
@@ -109,6 +112,7 @@ public:
             case kCreated:
                 if (std::optional<tCharacterResponse> answer = fSink->Take(kCreateAnswer)) {
                     std::printf("character created %u\n", answer->GetResult());
+                    fSink->Take(kConnectAnswer);
                     Connect(kLoggedOn);
                 } else {
                     Bound("the character's creation");
@@ -133,6 +137,14 @@ private:
         gCampaignServerManager->LaunchServers([](const tServerManager::tServerInitInfo& info) {
             std::printf("launch %s %u/%u\n", info.fServerName.c_str(), unsigned(info.fIndex) + 1, unsigned(info.fCount));
         });
+        if (gCampaignServerManager->GetWatchdogs().empty()) {
+            std::printf("no campaign server to launch\n");
+            End(1);
+        }
+        if (tServerWatchdog* failed = gCampaignServerManager->FindFailedServer()) {
+            std::printf("%s did not launch\n", failed->GetServerName().c_str());
+            End(1);
+        }
         fSink = new tLogOnSink;
         fSink->SetUniqueName(nSwitch::tUniqueName(fLogOn, "CharacterLogOnRelayNameC"));
         fOwn = nSwitch::tSwitchAccess::Get().RegisterLocalObject(fSink);
