@@ -72,6 +72,7 @@ Meta/Servers/Score  Meta/Servers
 Meta/Servers/Map    Meta/Servers
 Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News Meta/Servers/Character Meta/Servers/Economy
 Meta/MetaDatabase/AsyncDatabaseProcedures  Meta/MetaDatabase/Single Meta/Servers
+MetaClient          missions Meta/Servers Meta/MetaDatabase/FileDB online
 Meta/ServerHost     Meta/Servers/Mission Meta/Servers/Score Meta/Servers/Map Meta/Servers/Ship Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News Meta/Servers/Character Meta/Servers/Economy Meta/MetaDatabase/AsyncDatabaseProcedures
 '
 
@@ -79,8 +80,9 @@ Meta/ServerHost     Meta/Servers/Mission Meta/Servers/Score Meta/Servers/Map Met
 # (with everything below them): the entity tests draw what the entities show and read
 # the sample models, while the entities themselves never reach the drawing side; the
 # drawing's battle test draws the HUD text boxes too; the battle probe prints what the
-# battle panels show.
+# battle panels show; the campaign client's test program runs the server stack in process.
 test_layers='
+MetaClient       Meta/ServerHost
 entity           entity/draw
 entity/draw      fx/hud
 missions         network/session

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "QvTestPaths.h"
 #include "app/GameTextureTableHook.h"
 #include "fx/TexMgrBmpTable.h"
 

@@ -127,6 +127,18 @@ void tGameInfo::ClearScriptTeams()
         fScriptTeams.pop_back();
 }
 
+tGameInfo::tRecord& tGameInfo::AddRecord()
+{
+    fRecords.push_back(std::make_unique<tRecord>());
+    return *fRecords.back();
+}
+
+void tGameInfo::ClearRecords()
+{
+    while (!fRecords.empty())
+        fRecords.pop_back();
+}
+
 uint8_t tGameInfo::GetNetVersionByte()
 {
     return tNetControl::kNetVersion;

@@ -7,6 +7,8 @@
 //
 // The difficulty table is {0, 7, 20, 9999}, or {0, 14, 27, 9999} in the rules mode
 // (nCommon::ProcessSwitches().fRulesMode); a level outside 0-3 is taken as the nearest.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,6 +74,15 @@ public:
     void SetNet(tNetControl* net) { fNet = net; }
     void SetScriptTeamHost(tScriptTeamHost* host) { fTeamHost = host; }
 
+    // The record list: each record five pointers, zeroed when added, newest last.
+    struct tRecord {
+        std::array<void*, 5> fPointers{};
+    };
+    tRecord& AddRecord();
+    size_t GetRecordCount() const { return fRecords.size(); }
+    // Deletes every record, the last first, and empties the list.
+    void ClearRecords();
+
     static const char* GetVersionString() { return kVersionString; }
     static uint8_t GetNetVersionByte();
     // The year limit of each level, in the current rules mode.
@@ -82,6 +93,7 @@ private:
 
     std::unique_ptr<tMissionHandle> fMission;
     std::vector<std::unique_ptr<tLobbyTeamEntry>> fScriptTeams;
+    std::vector<std::unique_ptr<tRecord>> fRecords;
     int32_t fDifficulty = 0;
     bool fFullChargeSteps = true;
     tLobbySetup fSetup;

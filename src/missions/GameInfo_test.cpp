@@ -214,4 +214,18 @@ TEST_F(GameInfoTest, AnnouncingSendsTheLastTeamFirstWithItsShipsAndItsReadyToThe
     EXPECT_TRUE(Received(net.fControl).empty());
 }
 
+TEST_F(GameInfoTest, RecordsAreAddedZeroedAndClearedTogether)
+{
+    tGameInfo::tRecord& first = fInfo->AddRecord();
+    for (void* pointer : first.fPointers)
+        EXPECT_EQ(pointer, nullptr);
+    first.fPointers[2] = &first;
+    fInfo->AddRecord();
+    EXPECT_EQ(fInfo->GetRecordCount(), 2u);
+    fInfo->ClearRecords();
+    EXPECT_EQ(fInfo->GetRecordCount(), 0u);
+    fInfo->ClearRecords();
+    EXPECT_EQ(fInfo->GetRecordCount(), 0u);
+}
+
 }  // namespace

@@ -43,6 +43,8 @@ tVQXPlayer::~tVQXPlayer()
         sPlayer = nullptr;
 }
 
+void tVQXPlayer::SetCharacter(tClientCharacter* character) { fCharacter.Reset(character); }
+
 tVQXPlayer& ProgramPlayer()
 {
     static tVQXPlayer sRecord;

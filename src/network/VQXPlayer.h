@@ -208,6 +208,8 @@ public:
     // slot 0 (taking the key).
     int32_t SideSlot(uint32_t sideKey);
     tLockedPtrGuard<tClientCharacter> GetLockedCharacter() { return fCharacter.LockAndGetPointer(); }
+    // The logged-on character, owned from now on (null: none).
+    void SetCharacter(tClientCharacter* character);
     tLockedPtrGuard<tSupplyDockInfo> GetLockedSupplyDock() { return fSupplyDock.LockAndGetPointer(); }
 
     // The AI factor of a difficulty level: 0.5, 0.75, 1.0 (levels above 2 take 1.0).

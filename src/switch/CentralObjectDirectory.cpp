@@ -16,9 +16,15 @@ namespace nSwitch {
 namespace {
 
 const std::string kServerPrefix = " *~Server~* ";
-// The names servers find a client's relays under: the prefix, then the account.
-const std::string kClientRelayPrefixes[] = {"CharacterLogOnRelayNameC", "MissionRelayNameC", "MessengerRelayNameC",
-                                            "MetaViewPortHandlerNameC"};
+// The names a client's relays and panels are published under: the prefix, then the
+// account (every name the campaign client's creators give).
+const std::string kClientRelayPrefixes[] = {
+    "MetaViewPortHandlerNameC",  "MetaClientMissionPanel",    "MissionRelayNameC",
+    "CharacterLogOnRelayNameC",  "MetaClientNewsPanel",       "MetaClientShipPanel",
+    "MetaClientSupplyDockPanel", "MetaClientChatPanel",       "PlayerInfoPanel",
+    "PlayerRelayC",              "MedalsPanel",               "MessengerRelayNameC",
+    "MetaClientPlayerListPanel", "MetaClientHelpListPanel",   "SecurityRelayC",
+};
 
 // Whether a client may publish the name: no server name, and a client relay's name only
 // under its own account.

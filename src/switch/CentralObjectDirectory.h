@@ -8,8 +8,9 @@
 // checked against who sent them before any table changes (each refusal a Warning that
 // names origin, code and reason): 0 and 1 only for addresses on the sending switch, a
 // name beginning " *~Server~* " published only by this process or a server link, a
-// client relay's name ("CharacterLogOnRelayNameC", "MissionRelayNameC",
-// "MessengerRelayNameC" or "MetaViewPortHandlerNameC" and an account) by a client only under its own account, 2 only
+// client relay's or panel's name (one of the campaign client's fixed names, such as
+// "MissionRelayNameC" or "PlayerRelayC", and an account) by a client only under its
+// own account, 2 only
 // answering to the sending switch's directory, and at most 1,024 unpublished names
 // entered for one link. A close whose address is no longer the name's is refused and
 // logged, so a late close cannot take a name its new owner published.

@@ -19,6 +19,10 @@ public:
 
     const tUniqueName& GetName() const { return fName; }
 
+protected:
+    // For a factory whose name is known only when it creates.
+    void SetName(const tUniqueName& name) { fName = name; }
+
 private:
     tUniqueName fName;
 };

@@ -194,16 +194,34 @@ TEST_P(OriginProbeTest, FromAClientLinkIsRefusedAndChangesNothing)
     EXPECT_EQ(fHandler.fStatesRun, statesRun);
 }
 
+// Every fixed name of the campaign client's relays and panels.
+const char* const kClientNames[] = {
+    "MetaViewPortHandlerNameC",  "MetaClientMissionPanel",  "MissionRelayNameC",   "CharacterLogOnRelayNameC",
+    "MetaClientNewsPanel",       "MetaClientShipPanel",     "MetaClientSupplyDockPanel",
+    "MetaClientChatPanel",       "PlayerInfoPanel",         "PlayerRelayC",        "MedalsPanel",
+    "MessengerRelayNameC",       "MetaClientPlayerListPanel", "MetaClientHelpListPanel", "SecurityRelayC",
+};
+
 TEST_F(OriginTest, AClientPublishesTheRelayNamesOfItsOwnAccount)
 {
-    for (const char* prefix :
-         {"CharacterLogOnRelayNameC", "MissionRelayNameC", "MessengerRelayNameC", "MetaViewPortHandlerNameC"}) {
+    for (const char* prefix : kClientNames) {
         const std::string name = std::string(prefix) + "mallory";
         Mallory().Send(tAddress(kCentral, 1), kPublishUniqueNameCode, tPublishUniqueName(NameOf(name), tAddress(3, 5)));
         Pump();
         const tObjectDirectory::tNameInfo* entry = fSwitch->GetObjectDirectory().FindNameInfo(NameOf(name));
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_EQ(*entry->fAddress, tAddress(3, 5)) << name;
+    }
+}
+
+TEST_F(OriginTest, AClientMayNotPublishThePanelNamesOfAnotherAccount)
+{
+    for (const char* prefix : kClientNames) {
+        const std::string name = std::string(prefix) + "alice";
+        Mallory().Send(tAddress(kCentral, 1), kPublishUniqueNameCode, tPublishUniqueName(NameOf(name), tAddress(3, 5)));
+        Pump();
+        const tObjectDirectory::tNameInfo* entry = fSwitch->GetObjectDirectory().FindNameInfo(NameOf(name));
+        EXPECT_TRUE(entry == nullptr || !entry->fAddress || *entry->fAddress != tAddress(3, 5)) << name;
     }
 }
 

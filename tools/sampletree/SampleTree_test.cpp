@@ -89,6 +89,19 @@ const tScene kScenes[] = {
     {"r800x600", {"t%Main"}},
     {"r1024x768", {"t%Main"}},
     {"Dummy", {}},
+    // The campaign client's main screen and dialogs.
+    {"InitialMeta",
+     {"MetaMainNavigatorRadio", "MetaMain_Map", "MetaMain_Missions", "MetaMain_News", "MetaMain_Supply",
+      "MetaMain_ShipYard", "MetaMain_Medals", "MetaMain_Stats", "MetaSideBarRadio", "MetaSideBar_PlayerList",
+      "MetaSideBar_HelpList", "MetaSideBarList", "MetaDropListZero", "MetaDropListOne", "MetaDropListTwo",
+      "MetaDropListThree", "MetaChatText", "metachatscrollbox", "metachatscrollbox2", "cRaceIcons", "LeaveMeta",
+      "SaveLoad", "One1", "Two2", "Three3", "MaxChat", "MinChat", "mapup", "mapcenter", "Forfeit0", "Forfeit6",
+      "Play0", "Play6"}},
+    {"Exit_Meta", {"ConfirmQuit", "CancelQuit"}},
+    {"General_Error", {"ErrorMessage", "ErrorOk"}},
+    {"SavenLoad", {"NewSavedGameName", "SaveGame", "LoadGame", "DeleteGame"}},
+    {"MetaSavedGamesList", {"SavedListcol1", "SavedListcol2", "SavedListcol3"}},
+    {"SinglePlayerBannerBar", {}},
     // The battle screen's cast: the area templates with their places, the layouts with
     // the officer buttons, the viewport scenes, the panels and the status elements.
     {"A3_TEMPLATE", {"t%A3_MapIcons",      "t%A3_HELM",

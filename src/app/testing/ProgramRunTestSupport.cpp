@@ -23,6 +23,11 @@ tProgramTree::tProgramTree(const char* program)
     fs::copy_file(fs::path(QV_BINARY_DIR) / "src/app" / program, tree / "Quorvane2");
     fs::copy(fs::path(QV_SAMPLE_DATA_DIR) / "assets", tree / "assets", fs::copy_options::recursive);
     fs::copy_file(fs::path(QV_SAMPLE_DATA_DIR) / "ux5.txt", tree / "ux5.txt");
+    // The campaign's settings files and their profiles.
+    for (const char* settings : {"ServerSettings.gf", "CommonSettings.gf", "ClientSettings.gf"})
+        fs::copy_file(fs::path(QV_SAMPLE_DATA_DIR) / settings, tree / settings);
+    for (const char* profiles : {"Profiles", "Common", "Client"})
+        fs::copy(fs::path(QV_SAMPLE_DATA_DIR) / profiles, tree / profiles, fs::copy_options::recursive);
     WriteSettings(kTestSettings);
 }
 

@@ -30,11 +30,15 @@ constexpr const char* kSessionBattleProgram = "Quorvane2SessionBattle";
 // The game program with a probe that prints the current state, the pause depth and each
 // event the battle screen dispatches (src/states/testing/BattleProbe.cpp).
 constexpr const char* kBattleProbeProgram = "Quorvane2BattleProbe";
+// The game program that starts the single-player campaign's server stack, logs a
+// character on and opens the campaign's main screen.
+constexpr const char* kCampaignStartProgram = "Quorvane2CampaignStart";
 
 class tProgramTree {
 public:
     // The program is copied in as "Quorvane2" whichever is chosen; the tree has the
-    // sample assets and the UI string file beside the program.
+    // sample assets, the UI string file and the campaign's settings files beside the
+    // program.
     explicit tProgramTree(const char* program = kGameProgram);
     const std::string& Path() const { return fFolder.Path(); }
     void WriteSettings(const std::string& text) const;

@@ -119,6 +119,7 @@
 #include "Meta/Servers/Score/testing/ReportText.h"
 #include "Meta/Servers/ReportNewsStory.h"
 #include "Meta/Servers/SendMetaMessage.h"
+#include "Meta/ServerHost/testing/CampaignServers.h"
 #include "Meta/Servers/ServerManager.h"
 #include "Meta/Servers/Ship/ShipWatchdog.h"
 #include "Meta/Servers/Services/ServiceServers.h"
@@ -325,14 +326,7 @@ private:
 int RunServers(const tRefPtr<tTcpSocketThread>& thread)
 {
     tInputEnd input;
-    RegisterDatabaseServer();
-    RegisterServiceServers();
-    RegisterCharacterServer();
-    RegisterShipServer();
-    RegisterMissionMatcher();
-    RegisterScoreServer();
-    // Launched only where the profile lists "MapServer".
-    RegisterMapServer();
+    RegisterCampaignServers();
     {
         tServerManager manager;
         manager.Start();

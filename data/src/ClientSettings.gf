@@ -1,0 +1,2 @@
+// The campaign client's settings: the profiles below.
+ProfilesPath = Client

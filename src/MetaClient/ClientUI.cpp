@@ -1,0 +1,141 @@
+#include "MetaClient/ClientUI.h"
+
+#include "Vantor/UI/Control/ValueBtn.h"
+#include "Vantor/UI/Core/Rect16.h"
+#include "ui/ListBox.h"
+#include "ui/MessageBoxes.h"
+#include "ui/UIBindings.h"
+#include "ui/UIControlHelpers.h"
+#include "ui/UISceneHelpers.h"
+#include "ui/UIStage.h"
+
+namespace nMetaClient {
+
+namespace {
+
+tListBox_Select* FindList(int32_t id) { return dynamic_cast<tListBox_Select*>(FindControlById(id)); }
+
+class tGlueClientUI : public tClientUI {
+public:
+    bool mShowSceneAt(const char* scene, bool reset, const tControlTableEntry* table, int32_t width,
+                      int32_t height) override
+    {
+        return UIShowSceneAt(scene, reset, table, width, height);
+    }
+    bool mShowScene(const char* scene, const tControlTableEntry* table) override { return UIShowScene(scene, table); }
+    bool mShowSceneOverlay(const char* scene, const tControlTableEntry* table, int32_t width, int32_t height) override
+    {
+        return UIShowSceneAt(scene, false, table, width, height);
+    }
+    bool mHideScene(const char* scene) override { return UIHideScene(scene); }
+    bool mUnloadScene(const char* scene) override { return UIUnloadScene(scene); }
+    void mDropStageObjects() override
+    {
+        if (tUIStage* stage = GetGameUIStage())
+            stage->mClearStage();
+    }
+    bool mSceneOrigin(const char* scene, int16_t& x, int16_t& y) override
+    {
+        tRect16 area;
+        if (!UIGetSceneObjectRect(scene, area))
+            return false;
+        x = area.fLeft;
+        y = area.fTop;
+        return true;
+    }
+    int32_t mGetTemplateControlValue(const char* scene, const char* control) override
+    {
+        return GetTemplateRadioValue(scene, control);
+    }
+    void mSetTemplateControlValue(const char* scene, const char* control, int32_t value) override
+    {
+        SetTemplateControlValue(scene, control, value);
+    }
+    bool mSetControlAvailable(const char* scene, const char* control, bool available) override
+    {
+        return SetTemplateControlDisabled(scene, control, !available) != nullptr;
+    }
+    bool mFixValueButton(const char* scene, const char* control, int32_t value) override
+    {
+        auto* button = dynamic_cast<tValueBtn*>(FindTemplateControl(scene, control));
+        if (button == nullptr)
+            return false;
+        button->SetCommand(value);
+        button->Detach();
+        button->mUpdateState();
+        button->mSetDisabled(1);
+        return true;
+    }
+    void mBindCommand(int32_t code, const char* control) override { UIAddNamedEventAction(code, control, 0); }
+    void mUnbindCommand(const char* control) override { UIDeleteNamedEventAction(control); }
+    void mBindValue(tNotifier* value, const char* name) override { UISetNamedObject(value, name); }
+    void mUnbindValue(const char* name) override { UITakeNamedObject(name, false); }
+    void mBindText(const char* name) override { fTexts.mAddText(name); }
+    void mSetText(const char* name, const std::string& text) override
+    {
+        fTexts.mFindText(name).mSetText(text.c_str());
+    }
+    void mUnbindText(const char* name) override { fTexts.mFindText(name).mUnbind(); }
+    bool mListExists(int32_t id) override { return FindList(id) != nullptr; }
+    void mListClear(int32_t id) override
+    {
+        if (tListBox_Select* list = FindList(id))
+            list->mClear();
+    }
+    void mListAddRow(int32_t id, const std::string& text) override
+    {
+        if (tListBox_Select* list = FindList(id)) {
+            const tString row(text.c_str());
+            list->mInsertItem(&row, tListBox_Base::kDefaultStyle, 0, -1);
+        }
+    }
+    void mListNotifySelection(int32_t id) override
+    {
+        if (tListBox_Select* list = FindList(id))
+            list->mSetSelectionNotify(true, {});
+    }
+    void mListSelect(int32_t id, int32_t row) override
+    {
+        if (tListBox_Select* list = FindList(id))
+            list->mSetSelection(row);
+    }
+    int32_t mListSelected(int32_t id) override
+    {
+        tListBox_Select* list = FindList(id);
+        return list != nullptr ? list->mGetSelection() : -1;
+    }
+    void mListRedraw(int32_t id) override
+    {
+        if (tListBox_Select* list = FindList(id))
+            list->mInvalidate();
+    }
+    void mRefreshChat() override { RefreshMetaChatBox(); }
+    void mRefreshChat2() override { RefreshMetaChatBox2(); }
+    void mRefreshNews() override { RefreshNewsBox(); }
+
+private:
+    tUIBindingSet fTexts;
+};
+
+tClientUI& Glue()
+{
+    static tGlueClientUI glue;
+    return glue;
+}
+
+tClientUI*& Current()
+{
+    static tClientUI* current = &Glue();
+    return current;
+}
+
+}  // namespace
+
+tClientUI& ClientUI() { return *Current(); }
+
+void SetClientUI(tClientUI* ui)
+{
+    Current() = ui != nullptr ? ui : &Glue();
+}
+
+}  // namespace nMetaClient

@@ -1,0 +1,71 @@
+#pragma once
+// The UI operations of the campaign client: scenes by name, template controls, named
+// bindings of commands, texts and values, and the selectable list columns by control
+// id. The program's implementation forwards to the game's UI glue; a test installs a
+// recording one (null puts the glue back). Main thread only.
+#include <cstdint>
+#include <string>
+
+struct tControlTableEntry;
+class tNotifier;
+
+namespace nMetaClient {
+
+class tClientUI {
+public:
+    virtual ~tClientUI() = default;
+
+    // Scenes. False when the scene cannot be loaded (or is not shown).
+    virtual bool mShowSceneAt(const char* scene, bool reset, const tControlTableEntry* table, int32_t width,
+                              int32_t height) = 0;
+    virtual bool mShowScene(const char* scene, const tControlTableEntry* table) = 0;
+    // The scene inside the whole stage, centred for the design size.
+    virtual bool mShowSceneOverlay(const char* scene, const tControlTableEntry* table, int32_t width,
+                                   int32_t height) = 0;
+    virtual bool mHideScene(const char* scene) = 0;
+    virtual bool mUnloadScene(const char* scene) = 0;
+    // Removes the stage's remaining objects and deletes those queued for deletion.
+    virtual void mDropStageObjects() = 0;
+    // The screen position of the shown scene; false when it has no stage object.
+    virtual bool mSceneOrigin(const char* scene, int16_t& x, int16_t& y) = 0;
+
+    // Template controls: a radio group's value is its selected button (1-based, 0 none).
+    virtual int32_t mGetTemplateControlValue(const char* scene, const char* control) = 0;
+    virtual void mSetTemplateControlValue(const char* scene, const char* control, int32_t value) = 0;
+    // Available, or greyed; false when the scene or the control is missing.
+    virtual bool mSetControlAvailable(const char* scene, const char* control, bool available) = 0;
+    // The value button of that name shows the value, no longer follows its own value
+    // and is greyed; false when there is none.
+    virtual bool mFixValueButton(const char* scene, const char* control, int32_t value) = 0;
+
+    // Bindings by control name.
+    virtual void mBindCommand(int32_t code, const char* control) = 0;
+    virtual void mUnbindCommand(const char* control) = 0;
+    virtual void mBindValue(tNotifier* value, const char* name) = 0;
+    // Takes the value out again (not deleted).
+    virtual void mUnbindValue(const char* name) = 0;
+    // An observable text of the UI's own under the name, then its text.
+    virtual void mBindText(const char* name) = 0;
+    virtual void mSetText(const char* name, const std::string& text) = 0;
+    virtual void mUnbindText(const char* name) = 0;
+
+    // Selectable list columns by control id; false when no such list is shown.
+    virtual bool mListExists(int32_t id) = 0;
+    virtual void mListClear(int32_t id) = 0;
+    virtual void mListAddRow(int32_t id, const std::string& text) = 0;
+    // The list posts its selection changes (event 0x202 with its id in word 1).
+    virtual void mListNotifySelection(int32_t id) = 0;
+    virtual void mListSelect(int32_t id, int32_t row) = 0;
+    virtual int32_t mListSelected(int32_t id) = 0;
+    virtual void mListRedraw(int32_t id) = 0;
+
+    // The chat and news list controls draw their line buffers again.
+    virtual void mRefreshChat() = 0;
+    virtual void mRefreshChat2() = 0;
+    virtual void mRefreshNews() = 0;
+};
+
+tClientUI& ClientUI();
+void SetClientUI(tClientUI* ui);
+
+}  // namespace nMetaClient

@@ -1,0 +1,10 @@
+#pragma once
+// Test support: the campaign client's process-wide state back to its start (the panel
+// manager remade, the UI and the services back to the program's, the globals cleared,
+// the queue emptied, the online core released, the frame hook installed). The places
+// of the panels stay as their static objects filled them.
+namespace nMetaClient {
+
+void ResetProcessState();
+
+}  // namespace nMetaClient

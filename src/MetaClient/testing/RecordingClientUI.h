@@ -1,0 +1,149 @@
+#pragma once
+// Test support: a client UI that records every call as a line and answers scripted
+// values. Scenes exist unless listed as missing; template control values, list rows
+// and selections are kept per name and id.
+#include "MetaClient/ClientUI.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace nMetaClientTest {
+
+class tRecordingClientUI : public nMetaClient::tClientUI {
+public:
+    bool mShowSceneAt(const char* scene, bool reset, const tControlTableEntry* table, int32_t width,
+                      int32_t height) override
+    {
+        Note("show " + std::string(scene) + (reset ? " 1" : " 0") + (table ? " table " : " ") +
+             std::to_string(width) + "x" + std::to_string(height));
+        return Shows(scene);
+    }
+    bool mShowScene(const char* scene, const tControlTableEntry* table) override
+    {
+        Note("showloaded " + std::string(scene) + (table ? " table" : ""));
+        return Shows(scene);
+    }
+    bool mShowSceneOverlay(const char* scene, const tControlTableEntry* table, int32_t width, int32_t height) override
+    {
+        Note("overlay " + std::string(scene) + (table ? " table " : " ") + std::to_string(width) + "x" +
+             std::to_string(height));
+        return Shows(scene);
+    }
+    bool mHideScene(const char* scene) override
+    {
+        Note("hide " + std::string(scene));
+        return fShown.erase(scene) > 0;
+    }
+    bool mUnloadScene(const char* scene) override
+    {
+        Note("unload " + std::string(scene));
+        fShown.erase(scene);
+        return true;
+    }
+    void mDropStageObjects() override { Note("drop"); }
+    bool mSceneOrigin(const char* scene, int16_t& x, int16_t& y) override
+    {
+        if (!fShown.count(scene))
+            return false;
+        x = fOrigin.first;
+        y = fOrigin.second;
+        return true;
+    }
+    int32_t mGetTemplateControlValue(const char* scene, const char* control) override
+    {
+        const auto found = fValues.find(Key(scene, control));
+        return found != fValues.end() ? found->second : -1;
+    }
+    void mSetTemplateControlValue(const char* scene, const char* control, int32_t value) override
+    {
+        fValues[Key(scene, control)] = value;
+    }
+    bool mSetControlAvailable(const char* scene, const char* control, bool available) override
+    {
+        fAvailable[Key(scene, control)] = available;
+        return true;
+    }
+    bool mFixValueButton(const char* scene, const char* control, int32_t value) override
+    {
+        Note("fix " + Key(scene, control) + " " + std::to_string(value));
+        return true;
+    }
+    void mBindCommand(int32_t code, const char* control) override { fCommands[control] = code; }
+    void mUnbindCommand(const char* control) override { fCommands.erase(control); }
+    void mBindValue(tNotifier* value, const char* name) override { fBoundValues[name] = value; }
+    void mUnbindValue(const char* name) override { fBoundValues.erase(name); }
+    void mBindText(const char* name) override { fTexts[name]; }
+    void mSetText(const char* name, const std::string& text) override
+    {
+        Note("text " + std::string(name) + " " + text);
+        fTexts[name] = text;
+    }
+    void mUnbindText(const char* name) override { fTexts.erase(name); }
+    bool mListExists(int32_t id) override { return !fMissingLists.count(id); }
+    void mListClear(int32_t id) override
+    {
+        fRows[id].clear();
+        fSelected[id] = -1;
+    }
+    void mListAddRow(int32_t id, const std::string& text) override { fRows[id].push_back(text); }
+    void mListNotifySelection(int32_t id) override { fNotifying.insert(id); }
+    void mListSelect(int32_t id, int32_t row) override
+    {
+        if (row >= 0 && row < static_cast<int32_t>(fRows[id].size()))
+            fSelected[id] = row;
+    }
+    int32_t mListSelected(int32_t id) override
+    {
+        const auto found = fSelected.find(id);
+        return found != fSelected.end() ? found->second : -1;
+    }
+    void mListRedraw(int32_t id) override { Note("redraw " + std::to_string(id)); }
+    void mRefreshChat() override { Note("refresh chat"); }
+    void mRefreshChat2() override { Note("refresh chat2"); }
+    void mRefreshNews() override { Note("refresh news"); }
+
+    static std::string Key(const char* scene, const char* control) { return std::string(scene) + "/" + control; }
+    bool mIsShown(const std::string& scene) const { return fShown.count(scene) > 0; }
+    size_t mCount(const std::string& line) const
+    {
+        size_t n = 0;
+        for (const std::string& entry : fLog)
+            n += entry == line;
+        return n;
+    }
+    // Whether the control was last made available; true when never touched.
+    bool mIsAvailable(const std::string& key) const
+    {
+        const auto found = fAvailable.find(key);
+        return found == fAvailable.end() || found->second;
+    }
+
+    std::vector<std::string> fLog;
+    std::set<std::string> fMissing;
+    std::set<std::string> fShown;
+    std::map<std::string, int32_t> fValues;
+    std::map<std::string, bool> fAvailable;
+    std::map<std::string, int32_t> fCommands;
+    std::map<std::string, tNotifier*> fBoundValues;
+    std::map<std::string, std::string> fTexts;
+    std::set<int32_t> fMissingLists;
+    std::map<int32_t, std::vector<std::string>> fRows;
+    std::map<int32_t, int32_t> fSelected;
+    std::set<int32_t> fNotifying;
+    std::pair<int16_t, int16_t> fOrigin{0, 0};
+
+private:
+    bool Shows(const char* scene)
+    {
+        if (fMissing.count(scene))
+            return false;
+        fShown.insert(scene);
+        return true;
+    }
+    void Note(const std::string& line) { fLog.push_back(line); }
+};
+
+}  // namespace nMetaClientTest
