@@ -6,7 +6,6 @@
 #include "ui/MessagePool.h"
 #include "ui/SettingBars.h"
 #include "ui/ShipFilterLists.h"
-#include "ui/UISceneHelpers.h"
 #include "ui/UIStageStrings.h"
 #include "ui/VQXAppConnector.h"
 #include "ui/WidgetServices.h"
@@ -27,7 +26,6 @@ void ResetProcessState()
     ClearUIStageStrings();
     FlashGroups() = tFlashGroups{};
     ResetHelpManagers();
-    UIMakeGameStageCurrent();
 }
 
 }  // namespace nGlue

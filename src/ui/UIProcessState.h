@@ -1,8 +1,8 @@
 #pragma once
 // The UI glue's process-wide state put back as after static construction: the app
 // connector's name map (its event actions deleted, other objects let go) and its
-// control map emptied, the ship filter lists and the message pools as new, the game's
-// stage the current one. The UI and tools test programs call it before each test.
+// control map emptied, the ship filter lists and the message pools as new. The UI and
+// tools test programs call it before each test.
 namespace nGlue {
 
 void ResetProcessState();
