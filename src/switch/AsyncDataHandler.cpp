@@ -269,6 +269,7 @@ void tAsyncDataHandler::Dispatch(uint32_t messageID, const nDataStore::tBuffer* 
                 return;
             procedure->SetCreatorOrigin(origin);
             procedure->SetOwner(GetAddress(), slot->fID);
+            procedure->SetEndsOnThrow(EndsProcedureOnThrow());
             procedure->OnStart();
         }
         if (slot->fProcedure.IsValid()) {
@@ -279,7 +280,9 @@ void tAsyncDataHandler::Dispatch(uint32_t messageID, const nDataStore::tBuffer* 
         exception.Report(kCaughtHeading);
         nLog::ErrorStream << nLog::EndMessage;
     } catch (...) {
-        if (slot != nullptr)
+        if (slot != nullptr && slot->fProcedure.IsValid() && slot->fProcedure->IsDead())
+            RemoveProcedure(slot);
+        else if (slot != nullptr)
             slot->fLock.Leave();
         throw;
     }

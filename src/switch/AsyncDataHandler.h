@@ -9,6 +9,11 @@
 // spares a newer procedure that took it. At most kMaxProcedures slots exist; a new
 // procedure past them is refused with a report.
 //
+// A handler may have its procedures end when a state's callback throws
+// (EndsProcedureOnThrow): the exception is reported and the procedure removed, so a
+// message that cannot be read leaves nothing alive. A message for a state that is not
+// current ends nothing.
+//
 // Messages from a client link: they start a procedure only through a creator added as
 // client-facing, and reach a live one only in a client-facing state and from the link
 // and account that created it; each refusal is a Warning naming origin, object, code
@@ -59,6 +64,10 @@ public:
     size_t ProcedureCount();
 
     class tImpl;
+
+protected:
+    // Whether a procedure whose state throws ends (false here).
+    virtual bool EndsProcedureOnThrow() const { return false; }
 
 private:
     struct tCreatorEntry {

@@ -54,7 +54,13 @@ void tAsyncProcedure::HandleData(int16_t code, const nDataStore::tBuffer* data)
     } running(fCallbacksRunning);
     // A copy: the callback may add states.
     const tStateCallback callback = fStateInfos[fCurrentState].fCallback;
-    callback(data);
+    try {
+        callback(data);
+    } catch (...) {
+        if (fEndsOnThrow)
+            Finish();
+        throw;
+    }
 }
 
 void tAsyncProcedure::Finish()
@@ -205,6 +211,12 @@ void tAsyncProcedure::AllowClientAccount(const std::string& account)
     if (!account.empty() &&
         std::find(fAllowedAccounts.begin(), fAllowedAccounts.end(), account) == fAllowedAccounts.end())
         fAllowedAccounts.push_back(account);
+}
+
+void tAsyncProcedure::SetEndsOnThrow(bool ends)
+{
+    tOptexLock lock(&fLock);
+    fEndsOnThrow = ends;
 }
 
 }  // namespace nSwitch
