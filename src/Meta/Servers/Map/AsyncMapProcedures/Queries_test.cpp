@@ -11,6 +11,8 @@
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/RequestEmpireStatus.h"
 #include "Meta/Servers/Map/AsyncMapProcedures/MapProcedures.h"
 #include "Meta/Servers/Map/testing/MapBench.h"
+#include "QvTestPaths.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,18 @@ TEST_F(MapQueriesTest, ListedMaximaScaleTheClientHexes)
     Ask(kRequestMapData, tMetaMapDataRequest(tRefPtr<nSwitch::tAddress>(), 0, 0, 0));
     ASSERT_EQ(Answers<tMetaMapDataRequest::tResponse>().size(), 1u);
     EXPECT_NE(fLog.Messages().find("kMaxPointValue"), std::string::npos);
+}
+
+// The sample's lists end at the scale the client's hexes hold: its whole map is packed
+// without a report.
+TEST_F(MapQueriesTest, TheSampleHexValuesScaleTheClientHexesWithoutAReport)
+{
+    std::string sample = nPlatform::ReadFileText(std::string(QV_DATA_SRC_DIR) + "/Profiles/HexValues.gf");
+    ASSERT_EQ(sample.rfind("Name = HexValues", 0), 0u);
+    Start(sample.substr(sample.find('\n') + 1));
+    Ask(kRequestMapData, tMetaMapDataRequest(tRefPtr<nSwitch::tAddress>(), 0, -1, -1), 1);
+    ASSERT_EQ(Answers<tMetaMapDataRequest::tResponse>(1).size(), 1u);
+    EXPECT_EQ(fLog.Messages().find("kMaxPointValue"), std::string::npos);
 }
 
 TEST_F(MapQueriesTest, TerrainGivesTheHexTheMatrixAndOneDistancePerEmpireWithBases)
