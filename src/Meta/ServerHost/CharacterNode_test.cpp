@@ -216,7 +216,7 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAnd
     // A turn's order made one auction ship of her empire: she lists it and bids.
     nSwitchTest::WaitUntil([&] { return standIns.Orders() == 1; }, "the turn's auction ship");
     alice.mWriteLine("auction");
-    // "auction R N IDS": the database gives the list without a result of its own.
+    // "auction R N IDS": the list is answered as a success.
     const std::string auction = ReadUntil(alice, "auction");
     std::stringstream words(auction);
     std::string word;
@@ -225,6 +225,7 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAnd
     uint32_t ship = 0;
     words >> word >> result >> listed >> ship;
     ASSERT_EQ(listed, 1U) << auction;
+    EXPECT_EQ(result, 0U) << auction;
     EXPECT_FALSE(Holds(first, ship)) << auction;
     alice.mWriteLine("bid " + std::to_string(ship) + " 0");
     EXPECT_EQ(ReadUntil(alice, "bid"), "bid 0 2");
