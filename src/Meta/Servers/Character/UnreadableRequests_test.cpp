@@ -17,7 +17,7 @@ TEST_P(tCharacterUnreadableTest, EachEndsAndTheClientsValidRequestIsAnswered)
     Start({Character(8, "mallory")});
     tFakeClientRelay& mallory = fBench->FakeClient("mallory", tCharacterCtlrS::kLogOnRelayName);
     fBench->WaitFor([&] { return mallory.Count(2) == 1; }, "mallory's log-on");
-    ExpectUnreadableRequestsEnd(*fBench, Relay(), mallory, GetParam(), fLog);
+    ExpectUnreadableRequestsEnd(*fBench, Relay(), mallory.Origin(), GetParam(), fLog);
     mallory.SendRecord(*Server(), 20, tGetCharacterRankRequest(mallory.GetAddress(), 20, nDatabase::tID(8)));
     EXPECT_TRUE(AnsweredNotRefused(*fBench, fLog, [&] { return mallory.Count(20) == 1; }));
 }

@@ -245,7 +245,7 @@ TEST_P(tEconomyUnreadableTest, EachEndsAndTheClientsValidRequestIsAnswered)
         return tGetAuctionShipsRequest::tGetAuctionShipsResponse();
     });
     tFakeClientRelay& mallory = fBench->FakeClient("mallory", "ClientRelayName");
-    ExpectUnreadableRequestsEnd(*fBench, *static_cast<tRelay*>(fWatchdog->GetRelay()), mallory, GetParam(), fLog);
+    ExpectUnreadableRequestsEnd(*fBench, *static_cast<tRelay*>(fWatchdog->GetRelay()), mallory.Origin(), GetParam(), fLog);
     mallory.SendRecord(*Server(), 2, tGetAuctionShipsRequest(mallory.GetAddress(), 2, nDatabase::tID(9)));
     EXPECT_TRUE(AnsweredNotRefused(*fBench, fLog, [&] { return mallory.Count(2) == 1; }));
 }

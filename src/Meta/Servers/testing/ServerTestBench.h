@@ -13,7 +13,7 @@
 // tFakeClientRelay is a tFakeRelay that stands for a relay on a client's switch (the
 // bench's switch plays it): published under the account's name with a kind prefix, it
 // sends records as that client would, from the client's origin, its own address the
-// one to answer to (SendBytes sends any bytes so).
+// one to answer to.
 //
 // tOrderedAdmission gives a central switch's listener its decisions by link order.
 #include "Meta/Servers/AddressMgr.h"
@@ -263,11 +263,7 @@ public:
     }
     void SendRecord(const nSwitch::tAddress& to, uint32_t messageID, const nDataStore::tStreamable& record) const
     {
-        SendBytes(to, messageID, BytesOfRecord(record));
-    }
-    void SendBytes(const nSwitch::tAddress& to, uint32_t messageID, const std::string& bytes) const
-    {
-        nDataStore::tBuffer buffer = nSwitchTest::BufferOf(bytes);
+        nDataStore::tBuffer buffer = nSwitchTest::BufferOf(BytesOfRecord(record));
         nSwitch::tSwitch::Instance()->SendBuffer(to, messageID, &buffer, Origin());
     }
 

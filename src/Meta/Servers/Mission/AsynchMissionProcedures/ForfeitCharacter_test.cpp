@@ -309,7 +309,7 @@ class tMatcherUnreadableTest : public tForfeitTest, public testing::WithParamInt
 TEST_P(tMatcherUnreadableTest, EachEndsAndTheClientsValidRequestIsTaken)
 {
     Begin();
-    nServerTest::ExpectUnreadableRequestsEnd(*fBench, Relay(), *fAlice, GetParam(), fLog);
+    nServerTest::ExpectUnreadableRequestsEnd(*fBench, Relay(), fAlice->Origin(), GetParam(), fLog);
     fAlice->SendRecord(*Server(), 4, tForfeitEvent(nDatabase::tID(kAsh), -1, -1));
     EXPECT_TRUE(nServerTest::AnsweredNotRefused(*fBench, fLog, [this] { return fCharacters->Count(9) == 1; }));
     fBench->WaitFor([this] { return Relay().ProcedureCount() == 0; }, "the forfeit's end");

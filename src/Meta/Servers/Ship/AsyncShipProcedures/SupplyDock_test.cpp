@@ -137,7 +137,7 @@ class tShipUnreadableTest : public tSupplyDockTest, public testing::WithParamInt
 TEST_P(tShipUnreadableTest, EachEndsAndLeavesTheClientsLinkFree)
 {
     const tFakeClientRelay& alice = fBench->FakeClient("alice", "MissionRelayNameC");
-    ExpectUnreadableRequestsEnd(*fBench, Relay(), alice, GetParam(), fLog);
+    ExpectUnreadableRequestsEnd(*fBench, Relay(), alice.Origin(), GetParam(), fLog);
     ASSERT_EQ(Relay().ProcedureCount(), 0U);
     Send(6, tRepairShipsRequest(alice.GetAddress(), 22, nDatabase::tID(kAlice), IDs({102})), alice.Origin());
     EXPECT_EQ(alice.Count(22), 1U);
