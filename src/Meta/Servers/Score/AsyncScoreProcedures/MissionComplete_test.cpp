@@ -219,8 +219,8 @@ TEST_F(tMissionCompleteTest, TheHostsReportScoresRatesDecidesAndRecords)
 
 TEST_F(tMissionCompleteTest, ACampaignEventGoesToAComputerCharactersRelayName)
 {
-    // A computer character's record carries no log-on name: the name is the prefix alone.
-    tFakeClientRelay& drone = Client("");
+    // A computer character's record carries no log-on name: read, it has the computer's.
+    tFakeClientRelay& drone = Client(tServCharacter::kAILogOnName);
     SendFromServer(Report(kAlice, "alice", true, {Team(kAlice, 4, 0), Team(kDrone, 0, 0, 0, 5)}));
     fBench->WaitFor([&] { return drone.Count(7) == 1; }, "the campaign event");
     const std::vector<tDisplayCampaignEvent> events = RecordsOf<tDisplayCampaignEvent>(drone, 7);
