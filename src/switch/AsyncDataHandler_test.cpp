@@ -204,10 +204,11 @@ TEST_F(AsyncDataHandlerTest, AThrowingStateLeavesLockAndCountFree)
     EXPECT_EQ(fLog.Get().back(), "end 1");
 }
 
-// A handler whose procedures end when a state throws: a state's exception ends and
-// removes its procedure (with its end hook), in the first state or a later one, and
-// also for an exception of no known kind; a message for a state that is not current
-// ends nothing. Without the rule the procedure stays.
+// A handler whose procedures end when the message that made them throws: that
+// exception ends and removes the procedure (with its end hook), also for an exception
+// of no known kind; a later state's exception and a message for a state that is not
+// current end nothing (another client allowed to answer may not end the procedure so).
+// Without the rule the procedure stays.
 class tEndingHandler : public tProcedureHandler {
 public:
     bool fEnds = true;
@@ -264,7 +265,7 @@ TEST_P(AsyncDataHandlerThrowTest, EndsTheProcedureOnlyWhereTheHandlerSaysSo)
 INSTANTIATE_TEST_SUITE_P(
     Cases, AsyncDataHandlerThrowTest,
     testing::Values(tThrowCase{"FirstStateEnds", true, 2, true, {}, 0},
-                    tThrowCase{"LaterStateEnds", true, 5, true, {ID(1, 5)}, 0},
+                    tThrowCase{"ALaterStateEndsNothing", true, 5, true, {ID(1, 5)}, 1},
                     tThrowCase{"UnknownKindEnds", true, 2, false, {}, 0},
                     tThrowCase{"AStateNotCurrentEndsNothing", true, 5, true, {ID(1, 3)}, 1},
                     tThrowCase{"WithoutTheRuleItStays", false, 2, true, {}, 1},

@@ -54,13 +54,7 @@ void tAsyncProcedure::HandleData(int16_t code, const nDataStore::tBuffer* data)
     } running(fCallbacksRunning);
     // A copy: the callback may add states.
     const tStateCallback callback = fStateInfos[fCurrentState].fCallback;
-    try {
-        callback(data);
-    } catch (...) {
-        if (fEndsOnThrow)
-            Finish();
-        throw;
-    }
+    callback(data);
 }
 
 void tAsyncProcedure::Finish()
@@ -211,12 +205,6 @@ void tAsyncProcedure::AllowClientAccount(const std::string& account)
     if (!account.empty() &&
         std::find(fAllowedAccounts.begin(), fAllowedAccounts.end(), account) == fAllowedAccounts.end())
         fAllowedAccounts.push_back(account);
-}
-
-void tAsyncProcedure::SetEndsOnThrow(bool ends)
-{
-    tOptexLock lock(&fLock);
-    fEndsOnThrow = ends;
 }
 
 }  // namespace nSwitch

@@ -51,8 +51,7 @@ public:
     ~tAsyncProcedure() override;
 
     // Runs the current state's callback; throws tAsyncProcedureException when no state
-    // is current or it waits for another code. A callback that throws ends the
-    // procedure first (Finish) when its handler asked for that (SetEndsOnThrow).
+    // is current or it waits for another code.
     virtual void HandleData(int16_t code, const nDataStore::tBuffer* data);
     virtual void Finish();
     // After adoption, before the first message.
@@ -83,9 +82,6 @@ public:
     // A further account whose clients' messages may reach the client-facing states (an
     // empty account is never allowed).
     void AllowClientAccount(const std::string& account);
-    // Set by the handler at adoption: whether a state whose callback throws ends the
-    // procedure (a message that is not for the current state ends nothing).
-    void SetEndsOnThrow(bool ends);
 
     tAsyncProcedure(const tAsyncProcedure&) = delete;
     tAsyncProcedure& operator=(const tAsyncProcedure&) = delete;
@@ -104,7 +100,6 @@ private:
     std::vector<tStateInfo> fStateInfos;
     int fCurrentState = kNoState;
     bool fAlive = true;
-    bool fEndsOnThrow = false;
     uint32_t fCallbacksRunning = 0;
     int16_t fProcedureID = 0;
     tRefPtr<tAddress> fOwner;
