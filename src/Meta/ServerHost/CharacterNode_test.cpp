@@ -271,6 +271,8 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAnd
     ASSERT_EQ(ReadUntil(*servers, "auto save"), "auto save");
     ASSERT_TRUE(servers->mKill());
     servers->mWait();
+    // The new node writes on after the old one's lines.
+    const size_t killedAt = ServersLog().size();
     nSwitchTest::WaitUntil([&] { return log.Contents().find("Connection to switch 1 closed") != std::string::npos; },
                            "the loss of the servers' link");
     // Asked during the outage: the new node answers it.
@@ -298,6 +300,8 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAnd
     alice.mWriteLine("rank " + id);
     EXPECT_EQ(ReadCounting(alice, "rank", "logged on", logOns), "rank 0 2");
     EXPECT_EQ(logOns, 1U);
+    // Finding her log-on relay again, the new node's servers take every message they get.
+    EXPECT_EQ(ServersLog().find("Exception caught", killedAt), std::string::npos) << ServersLog().substr(killedAt);
     const tServCharacter saved = nServerHostTest::StoredCharacter(central, aliceID);
     EXPECT_EQ(saved.GetCharacterName(), "Alice");
     EXPECT_EQ(saved.GetWONLogon(), "alice");
