@@ -235,11 +235,19 @@ void tAsyncDataHandler::RunRemoveProcedure(int16_t procedureID, uint32_t generat
         slot->fLock.Leave();
 }
 
+void tAsyncDataHandler::EndFailedStart(tSlot* slot, bool created)
+{
+    if (created && slot != nullptr && slot->fProcedure.IsValid() && EndsProcedureOnThrow())
+        slot->fProcedure->Finish();
+}
+
 void tAsyncDataHandler::Dispatch(uint32_t messageID, const nDataStore::tBuffer* data, const tOrigin& origin)
 {
     const auto procedureID = static_cast<uint16_t>(messageID >> 16);
     const auto code = static_cast<int16_t>(messageID & 0xFFFFu);
     tSlot* slot = nullptr;
+    // Whether this message made the procedure (its request).
+    bool created = false;
     if (procedureID != 0) {
         slot = FindProcedure(procedureID);
         if (slot == nullptr)
@@ -269,6 +277,7 @@ void tAsyncDataHandler::Dispatch(uint32_t messageID, const nDataStore::tBuffer* 
                 return;
             procedure->SetCreatorOrigin(origin);
             procedure->SetOwner(GetAddress(), slot->fID);
+            created = true;
             procedure->OnStart();
         }
         if (slot->fProcedure.IsValid()) {
@@ -278,8 +287,12 @@ void tAsyncDataHandler::Dispatch(uint32_t messageID, const nDataStore::tBuffer* 
     } catch (const nException::tBaseException& exception) {
         exception.Report(kCaughtHeading);
         nLog::ErrorStream << nLog::EndMessage;
+        EndFailedStart(slot, created);
     } catch (...) {
-        if (slot != nullptr)
+        EndFailedStart(slot, created);
+        if (slot != nullptr && slot->fProcedure.IsValid() && slot->fProcedure->IsDead())
+            RemoveProcedure(slot);
+        else if (slot != nullptr)
             slot->fLock.Leave();
         throw;
     }

@@ -9,6 +9,11 @@
 // spares a newer procedure that took it. At most kMaxProcedures slots exist; a new
 // procedure past them is refused with a report.
 //
+// A handler may have a procedure end when the message that made it throws
+// (EndsProcedureOnThrow): the exception is reported and the procedure removed, so a
+// request that cannot be read leaves nothing alive. A later message that throws ends
+// nothing here (a procedure that wants that ends itself).
+//
 // Messages from a client link: they start a procedure only through a creator added as
 // client-facing, and reach a live one only in a client-facing state and from the link
 // and account that created it; each refusal is a Warning naming origin, object, code
@@ -60,6 +65,10 @@ public:
 
     class tImpl;
 
+protected:
+    // Whether a procedure whose first message throws ends (false here).
+    virtual bool EndsProcedureOnThrow() const { return false; }
+
 private:
     struct tCreatorEntry {
         int16_t fCode;
@@ -89,6 +98,8 @@ private:
     void RemoveProcedure(tSlot* slot);
     void RunRemoveProcedure(int16_t procedureID, uint32_t generation);
     void Refuse(const tOrigin& origin, uint32_t messageID, const char* reason);
+    // Finishes the procedure the message made, when the handler asks for that.
+    void EndFailedStart(tSlot* slot, bool created);
 
     tOptex fCreatorLock;
     std::vector<std::unique_ptr<tCreatorEntry>> fCreators;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -202,6 +203,74 @@ TEST_F(AsyncDataHandlerTest, AThrowingStateLeavesLockAndCountFree)
     EXPECT_EQ(fHandler->ProcedureCount(), 0u);
     EXPECT_EQ(fLog.Get().back(), "end 1");
 }
+
+// A handler whose procedures end when the message that made them throws: that
+// exception ends and removes the procedure (with its end hook), also for an exception
+// of no known kind; a later state's exception and a message for a state that is not
+// current end nothing (another client allowed to answer may not end the procedure so).
+// Without the rule the procedure stays.
+class tEndingHandler : public tProcedureHandler {
+public:
+    bool fEnds = true;
+
+protected:
+    bool EndsProcedureOnThrow() const override { return fEnds; }
+};
+
+struct tThrowCase {
+    const char* fName;
+    bool fEnds;
+    uint16_t fThrowingCode;      // the state that throws
+    bool fKnownKind;             // the library's exception, or another
+    std::vector<uint32_t> fSent;  // after the creating message
+    size_t fLive;
+};
+
+class AsyncDataHandlerThrowTest : public AsyncDataHandlerTest, public testing::WithParamInterface<tThrowCase> {};
+
+TEST_P(AsyncDataHandlerThrowTest, EndsTheProcedureOnlyWhereTheHandlerSaysSo)
+{
+    const tThrowCase& c = GetParam();
+    tTestLogFile log;
+    fHandler.reset();
+    auto* ending = new tEndingHandler;
+    ending->fEnds = c.fEnds;
+    fHandler.reset(ending);
+    fHandler->SetUniqueName(NameOf("Procedures"));
+    fSwitch.RegisterLocalObject(fHandler.get());
+    AddCreator({2, 5}, kServerFacing, [&c](tScripted& self, uint16_t code) {
+        if (code != c.fThrowingCode) {
+            self.Next();
+            return;
+        }
+        if (c.fKnownKind)
+            throw nException::tOutOfBounds("test", 0, 1, 2, "Test", 1);
+        throw std::runtime_error("test");
+    });
+    const auto deliver = [&](uint32_t id) {
+        try {
+            Deliver(id);
+        } catch (const std::runtime_error&) {
+        }
+    };
+    deliver(ID(0, 2));
+    for (uint32_t id : c.fSent)
+        deliver(id);
+    ASSERT_EQ(fMade.size(), 1u);
+    EXPECT_EQ(fHandler->ProcedureCount(), c.fLive);
+    EXPECT_EQ(fMade[0]->IsDead(), c.fLive == 0);
+    EXPECT_EQ(fLog.Get().back() == "end 1", c.fLive == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AsyncDataHandlerThrowTest,
+    testing::Values(tThrowCase{"FirstStateEnds", true, 2, true, {}, 0},
+                    tThrowCase{"ALaterStateEndsNothing", true, 5, true, {ID(1, 5)}, 1},
+                    tThrowCase{"UnknownKindEnds", true, 2, false, {}, 0},
+                    tThrowCase{"AStateNotCurrentEndsNothing", true, 5, true, {ID(1, 3)}, 1},
+                    tThrowCase{"WithoutTheRuleItStays", false, 2, true, {}, 1},
+                    tThrowCase{"WithoutTheRuleAnUnknownKindStays", false, 2, false, {}, 1}),
+    [](const testing::TestParamInfo<tThrowCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(AsyncDataHandlerTest, AQueuedRemovalSparesANewerProcedureWithTheSameID)
 {

@@ -23,6 +23,11 @@ Ruvash = "Ruvash Khanate"
 QEH = "QEH Collective"
 Tovashi = "Tovashi Assembly"
 Marauth = "Marauth Cartels"
+Crysthen = "Crysthen Concord"
+PXR = "PXR Syndicate"
+QYR = "QYR Enclave"
+Ostrakai = "Ostrakai Throne"
+Nevra = "Nevra Reach"
 NeutralRace = "Neutral Worlds"
 [Census]
 TargetPopulationToEconomicRatio = 0.5

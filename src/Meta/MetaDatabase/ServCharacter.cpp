@@ -123,6 +123,8 @@ tServCharacter& tServCharacter::operator=(const tServCharacter& other)
         fHomeWorldLocation = other.fHomeWorldLocation;
         fLastMustPlayLocation = other.fLastMustPlayLocation;
         fPreparedMissionsID = other.fPreparedMissionsID;
+    } else {
+        fWONLogon = kAILogOnName;
     }
     fOpenShipBids = other.fOpenShipBids;
     fShipCache.Reset(new tShipList(other.ShipsCopy()));
@@ -406,8 +408,10 @@ void tServCharacter::ReadBody(nDataStore::tInput& input)
     }
     input.BufferTransfer32(fMissionSlotIdx).BufferTransfer32(fMedals).BufferTransfer32(fPoliticalControl);
     input.BufferTransfer32(fRank).BufferTransfer32(fRace).BufferTransfer32(fFlags);
-    if ((fFlags & kAI) != 0)
+    if ((fFlags & kAI) != 0) {
+        fWONLogon = kAILogOnName;
         return;
+    }
     ReadTail(input, version);
 }
 

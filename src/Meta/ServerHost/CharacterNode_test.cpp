@@ -216,7 +216,7 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAnd
     // A turn's order made one auction ship of her empire: she lists it and bids.
     nSwitchTest::WaitUntil([&] { return standIns.Orders() == 1; }, "the turn's auction ship");
     alice.mWriteLine("auction");
-    // "auction R N IDS": the database gives the list without a result of its own.
+    // "auction R N IDS": the list is answered as a success.
     const std::string auction = ReadUntil(alice, "auction");
     std::stringstream words(auction);
     std::string word;
@@ -225,6 +225,7 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAnd
     uint32_t ship = 0;
     words >> word >> result >> listed >> ship;
     ASSERT_EQ(listed, 1U) << auction;
+    EXPECT_EQ(result, 0U) << auction;
     EXPECT_FALSE(Holds(first, ship)) << auction;
     alice.mWriteLine("bid " + std::to_string(ship) + " 0");
     EXPECT_EQ(ReadUntil(alice, "bid"), "bid 0 2");
@@ -270,6 +271,8 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAnd
     ASSERT_EQ(ReadUntil(*servers, "auto save"), "auto save");
     ASSERT_TRUE(servers->mKill());
     servers->mWait();
+    // The new node writes on after the old one's lines.
+    const size_t killedAt = ServersLog().size();
     nSwitchTest::WaitUntil([&] { return log.Contents().find("Connection to switch 1 closed") != std::string::npos; },
                            "the loss of the servers' link");
     // Asked during the outage: the new node answers it.
@@ -297,6 +300,8 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAnd
     alice.mWriteLine("rank " + id);
     EXPECT_EQ(ReadCounting(alice, "rank", "logged on", logOns), "rank 0 2");
     EXPECT_EQ(logOns, 1U);
+    // Finding her log-on relay again, the new node's servers take every message they get.
+    EXPECT_EQ(ServersLog().find("Exception caught", killedAt), std::string::npos) << ServersLog().substr(killedAt);
     const tServCharacter saved = nServerHostTest::StoredCharacter(central, aliceID);
     EXPECT_EQ(saved.GetCharacterName(), "Alice");
     EXPECT_EQ(saved.GetWONLogon(), "alice");

@@ -205,6 +205,8 @@ TEST_F(tMatcherNodeTest, ATurnBreakOffersAliceHerMissionForgeriesAreRefusedAndAK
     EXPECT_EQ(again.GetMissionProfiles().front().fInfo.fName, "Met_Alpha");
     EXPECT_EQ(nServerHostTest::StoredCharacter(central, aliceID).GetPreparedMissionsID(), again.GetID());
     EXPECT_NE(ServersLog().find("MM (" + id + "): ", killedAt), std::string::npos);
+    // Finding alice's log-on relay again, the new node's servers take every message they get.
+    EXPECT_EQ(ServersLog().find("Exception caught", killedAt), std::string::npos) << ServersLog().substr(killedAt);
 
     EndNode(alice, "alice");
     EndNode(*servers, "the second servers node");

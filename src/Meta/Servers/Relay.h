@@ -12,6 +12,10 @@
 //
 // At most kMaxClientProcedures live procedures are made from one client link; a request
 // past them is refused with a Warning (no procedure, no answer).
+//
+// A relay's procedure ends when the request that made it throws (one that does not
+// read): the dispatcher reports the exception and removes the procedure, so no such
+// request keeps a place of the client's link.
 #include "common/DataStore/Streamable.h"
 #include "common/Thread/Optex.h"
 #include "switch/AsyncDataHandler.h"
@@ -69,6 +73,8 @@ public:
     nSwitch::tSwitchAccess& GetSwitchAccess() { return *fSwitch; }
 
 protected:
+    bool EndsProcedureOnThrow() const override { return true; }
+
     tOptex fLock;
     nSwitch::tSwitchAccess* fSwitch;
 

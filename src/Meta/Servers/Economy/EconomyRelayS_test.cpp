@@ -16,6 +16,7 @@
 #include "Meta/Servers/Economy/EconomyWatchdog.h"
 #include "Meta/Servers/testing/FakeDatabase.h"
 #include "Meta/Servers/testing/ServerBenchTest.h"
+#include "Meta/Servers/testing/UnreadableRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,24 @@ TEST_F(tEconomyServerTest, AClientNamingAnothersCharacterOrSendingATurnIsRefused
     mallory.SendRecord(*Server(), 2, tGetAuctionShipsRequest(mallory.GetAddress(), 2, nDatabase::tID(9)));
     fBench->WaitFor([&] { return mallory.Count(2) == 1; }, "mallory's own list");
 }
+
+// Each client-facing id takes more requests that do not read than a link has places;
+// mallory's own list is answered after them.
+class tEconomyUnreadableTest : public tEconomyServerTest, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(tEconomyUnreadableTest, EachEndsAndTheClientsValidRequestIsAnswered)
+{
+    Start();
+    AnswerRequest<tGetAuctionShipsRequest>(*fDatabase, 55, [](const tGetAuctionShipsRequest&) {
+        return tGetAuctionShipsRequest::tGetAuctionShipsResponse();
+    });
+    tFakeClientRelay& mallory = fBench->FakeClient("mallory", "ClientRelayName");
+    ExpectUnreadableRequestsEnd(*fBench, *static_cast<tRelay*>(fWatchdog->GetRelay()), mallory.Origin(), GetParam(), fLog);
+    mallory.SendRecord(*Server(), 2, tGetAuctionShipsRequest(mallory.GetAddress(), 2, nDatabase::tID(9)));
+    EXPECT_TRUE(AnsweredNotRefused(*fBench, fLog, [&] { return mallory.Count(2) == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientFacingIds, tEconomyUnreadableTest, testing::Values(2, 3));
 
 }  // namespace
 }  // namespace nServerTest

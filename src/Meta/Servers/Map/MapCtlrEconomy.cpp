@@ -220,7 +220,7 @@ std::string tMapCtlrS::GetEmpireFullName(int32_t empire)
 {
     if (empire == kMonster)
         return kSpaceMonster;
-    if ((empire >= 0 && empire <= kMarauth) || empire == kNeutral)
+    if (empire >= 0 && empire <= kNeutral)
         return fSettings.GetFullEmpireName(empire);
     nLog::ErrorStream << "Could not find the full empire name for empire #: " << empire << nLog::EndMessage;
     return kMysteryEmpire;

@@ -17,7 +17,7 @@ using nMapTest::tCell;
 const std::string kNames = "[FullEmpireNames]" + kEnd + "Vehlani = \"V\"" + kEnd + "Draketh = \"D\"" + kEnd +
                            "Sevrani = \"S\"" + kEnd + "Pardaxi = \"P\"" + kEnd + "Vessori = \"W\"" + kEnd +
                            "Ruvash = \"R\"" + kEnd + "QEH = \"Q\"" + kEnd + "Tovashi = \"T\"" + kEnd +
-                           "Marauth = \"M\"" + kEnd + "NeutralRace = \"N\"" + kEnd;
+                           "Marauth = \"M\"" + kEnd + "QYR = \"Y\"" + kEnd + "NeutralRace = \"N\"" + kEnd;
 
 class tMapEconomyTest : public nMapTest::tMapTest {
 protected:
@@ -269,9 +269,10 @@ TEST_F(tMapEconomyTest, FullNamesOfTheEmpires)
     EXPECT_EQ(fCtlr->GetEmpireFullName(8), "M");
     EXPECT_EQ(fCtlr->GetEmpireFullName(9), "Space Monster");
     EXPECT_EQ(fCtlr->GetEmpireFullName(15), "N");
+    EXPECT_EQ(fCtlr->GetEmpireFullName(12), "Y") << "an empire a map may hold beside the nine";
     EXPECT_EQ(fLog.Messages().find("Could not find"), std::string::npos);
-    EXPECT_EQ(fCtlr->GetEmpireFullName(12), "Mystery Empire");
-    EXPECT_NE(fLog.Messages().find("Could not find the full empire name for empire #: 12"), std::string::npos);
+    EXPECT_EQ(fCtlr->GetEmpireFullName(16), "Mystery Empire");
+    EXPECT_NE(fLog.Messages().find("Could not find the full empire name for empire #: 16"), std::string::npos);
 }
 
 }  // namespace nMapEconomyTest

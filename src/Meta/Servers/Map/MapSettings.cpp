@@ -29,7 +29,8 @@ constexpr std::array<const char*, tMapSettings::kFullNameCount> kFullNameKeys = 
     "MetaMap/FullEmpireNames/Vehlani", "MetaMap/FullEmpireNames/Draketh", "MetaMap/FullEmpireNames/Sevrani",
     "MetaMap/FullEmpireNames/Pardaxi", "MetaMap/FullEmpireNames/Vessori", "MetaMap/FullEmpireNames/Ruvash",
     "MetaMap/FullEmpireNames/QEH",     "MetaMap/FullEmpireNames/Tovashi", "MetaMap/FullEmpireNames/Marauth",
-    "MetaMap/FullEmpireNames/NeutralRace"};
+    "MetaMap/FullEmpireNames/Crysthen", "MetaMap/FullEmpireNames/PXR",    "MetaMap/FullEmpireNames/QYR",
+    "MetaMap/FullEmpireNames/Ostrakai", "MetaMap/FullEmpireNames/Nevra",  "MetaMap/FullEmpireNames/NeutralRace"};
 
 void ReadList(const tSettings& settings, const std::string& section, tMapSettings::tList& list)
 {
@@ -136,8 +137,11 @@ std::vector<int32_t> tMapSettings::GetStartingTensionValues(int32_t empire) cons
 
 int32_t tMapSettings::FullNameSlot(int32_t empire)
 {
-    if (empire >= 0 && empire < kFullNameCount - 1)
+    constexpr int32_t kMonster = 9;
+    if (empire >= 0 && empire < kMonster)
         return empire;
+    if (empire > kMonster && empire < kNeutralEmpire)
+        return empire - 1;
     return empire == kNeutralEmpire ? kFullNameCount - 1 : -1;
 }
 

@@ -80,8 +80,9 @@ public:
 #undef QV_MAP_KEY_ENUM
     // Empires 0 to 9 have starting tensions.
     static constexpr int32_t kStartingTensionEmpires = 10;
-    // The full names of empires 0 to 8, then the neutral empire 15.
-    static constexpr int32_t kFullNameCount = 10;
+    // The full names of empires 0 to 8, of the empires 10 to 14 a map may hold, then of
+    // the neutral empire 15.
+    static constexpr int32_t kFullNameCount = 15;
     static constexpr int32_t kNeutralEmpire = 15;
 
     struct tList {

@@ -200,6 +200,9 @@ TEST(tMapSampleSettingsTest, TheSampleProfileDefinesTheKeysWithoutDefaults)
     for (int32_t empire = 0; empire < 9; ++empire)
         EXPECT_FALSE(map.GetStartingTensionNames(empire).empty()) << empire;
     EXPECT_EQ(map.GetFullEmpireName(1), "Draketh Dominion");
+    // Every empire the sample maps hold has its full name.
+    for (int32_t empire : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15})
+        EXPECT_FALSE(map.GetFullEmpireName(empire).empty()) << empire;
     // Every race cools.
     EXPECT_EQ(map.GetPoliticalTensionDecNames().size(), 9u);
     tServerSettings::ResetInstance();

@@ -8,6 +8,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "Meta/Servers/News/NewsWatchdog.h"
 #include "Meta/Servers/ReportNewsStory.h"
+#include "Meta/Servers/testing/UnreadableRequests.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Log/LogTestSupport.h"
@@ -191,6 +192,17 @@ TEST_F(tNewsTest, ATurnBreakForgetsStoriesOlderThanTenMinutesAndAcknowledges)
     EXPECT_LE(kill.GetTime().GetSeconds(), after - 600);
     EXPECT_EQ(kill.GetTime().GetCounter(), 0U);
     fBench.WaitFor([this] { return fClock.Count(5) == 1; }, "the acknowledgement");
+}
+
+// The client-facing id takes more requests that do not read than a link has places; the
+// client's valid request is answered after them.
+TEST_F(tNewsTest, UnreadableRequestsEndAndTheClientsValidRequestIsAnswered)
+{
+    AnswerTheClock();
+    const tOrigin alice = tOrigin::Client(0, "alice");
+    ExpectUnreadableRequestsEnd(fBench, *static_cast<tRelay*>(fWatchdog.GetRelay()), alice, 2, fLog);
+    fBench.InjectRecord(*News(), 2, tGetNewsRequest(fAnswers.GetAddress(), 0x31, nDatabase::tID(9)), alice);
+    EXPECT_TRUE(AnsweredNotRefused(fBench, fLog, [this] { return fAnswers.Count() == 1; }));
 }
 
 }  // namespace

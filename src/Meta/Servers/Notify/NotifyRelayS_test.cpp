@@ -5,6 +5,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
 #include "Meta/Servers/Notify/NotifyWatchdog.h"
+#include "Meta/Servers/testing/UnreadableRequests.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "common/Log/LogTestSupport.h"
 #include "switch/SwitchThreadState.h"
@@ -165,6 +166,21 @@ TEST_F(tNotifyTest, ClientSubscriptionsNameRelaysOnTheirSwitchAndAreCapped)
     EXPECT_NE(log.find("is not published on the client's switch"), std::string::npos) << log;
     EXPECT_NE(log.find("all its subscriptions"), std::string::npos) << log;
 }
+
+// The client-facing ids (a subscription, an event) each take more requests that do not
+// read than a link has places; the client's subscription is answered after them.
+class tNotifyUnreadableTest : public tNotifyTest, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(tNotifyUnreadableTest, EachEndsAndTheClientsValidRequestIsAnswered)
+{
+    const tOrigin alice = tOrigin::Client(0, "alice");
+    ExpectUnreadableRequestsEnd(fBench, *static_cast<tRelay*>(fWatchdog.GetRelay()), alice, GetParam(), fLog);
+    fBench.Fake("mine");
+    Subscribe(-1, "mine", 100, 3, alice);
+    EXPECT_EQ(Results(), std::vector<uint32_t>{0});
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientFacingIds, tNotifyUnreadableTest, testing::Values(2, 3));
 
 }  // namespace
 }  // namespace nServerTest

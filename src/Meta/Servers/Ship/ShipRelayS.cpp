@@ -4,6 +4,7 @@
 #include "Meta/Servers/Ship/ShipWatchdog.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Debug/Validate.h"
+#include "common/Log/LogStream.h"
 
 #include <string>
 #include <utility>
@@ -50,6 +51,12 @@ bool tShipRelayS::CreateShip(int32_t race, std::vector<tShip>& ships, tMetaSpecL
     auto found = fShipYards.find(race);
     if (found == fShipYards.end())
         return false;
+    if (fSpecLoader->FirstSpecOfRace(race) < 0) {
+        if (fRacesWithoutSpecs.insert(race).second)
+            nLog::GeneralStream << nLog::Warning << "Brem: race " << race
+                                << " has no rows in the ship table; no ship of it is made" << nLog::EndMessage;
+        return false;
+    }
     tLockedPtrGuard<tShipYard> yard = found->second->LockAndGetPointer();
     return yard->CreateShip(ships, params);
 }

@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class tShipRelayS : public tRelay {
@@ -47,7 +48,8 @@ public:
     void RegisterCreators() override;
 
     // Appends one new ship of the race that fits params; false when the race is outside
-    // 0 to 16 (reported) or no row fits (reported by the yard).
+    // 0 to 16 (reported), has no row in the table (a Warning at its first order only) or
+    // no row fits (reported by the yard).
     bool CreateShip(int32_t race, std::vector<tShip>& ships, tMetaSpecLoader::tCreateShipParams params);
 
     tCurrentTime GetCurrentTime();
@@ -76,6 +78,8 @@ public:
 private:
     std::unique_ptr<tMetaSpecLoader> fSpecLoader;
     std::map<int32_t, std::unique_ptr<tLockedPtr<tShipYard>>> fShipYards;
+    // The races without ship rows whose first order was reported (once each).
+    std::set<int32_t> fRacesWithoutSpecs;
     tCurrentTime fCurrentTime;
     int32_t fDifficultyLevel = 1;
     std::optional<tShipSchedule> fSchedule;

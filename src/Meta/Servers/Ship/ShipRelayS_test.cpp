@@ -43,10 +43,11 @@ TEST_F(tShipRelayTest, EachRaceOfTheSeventeenBuildsInItsYardAndRaceSeventeenRepo
          at = fLog.Messages().find(raceCheck, at + 1))
         ++reports;
     EXPECT_EQ(reports, 2U);
-    // Race 16 has its yard, which finds no row.
+    // Race 16 has its yard but no row in the table: said once, and not as a failed check.
     EXPECT_FALSE(relay.CreateShip(16, ships, tParams(0, 200, 3, 11, 1, 0)));
     EXPECT_EQ(ships.size(), 1U);
-    EXPECT_NE(fLog.Messages().find("0 failed the validate in Meta/Servers/Ship/ShipYard.cpp("), std::string::npos);
+    EXPECT_NE(fLog.Messages().find("race 16 has no rows in the ship table"), std::string::npos);
+    EXPECT_EQ(fLog.Messages().find("0 failed the validate in Meta/Servers/Ship/ShipYard.cpp("), std::string::npos);
 }
 
 TEST_F(tShipRelayTest, FrigatesToStarbasesAndFightersBecomeNewInTheirYearInTableOrder)

@@ -9,6 +9,7 @@
 #include "Meta/Servers/Time/ClockWatchdog.h"
 #include "Meta/Servers/testing/FakeDatabase.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
+#include "Meta/Servers/testing/UnreadableRequests.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Log/LogTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
@@ -270,6 +271,23 @@ TEST_F(tClockTest, ClientRequestsOutsideTheRulesAreRefused)
                                "all its registrations", "no acknowledgement is awaited"})
         EXPECT_NE(log.find(reason), std::string::npos) << reason << "\n" << log;
 }
+
+// The client-facing ids each take more requests that do not read than a link has places;
+// the client's registration is taken after them.
+class tClockUnreadableTest : public tClockTest, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(tClockUnreadableTest, EachEndsAndTheClientsValidRequestIsTaken)
+{
+    const tOrigin mallory = tOrigin::Client(0, "mallory");
+    ExpectUnreadableRequestsEnd(*fBench, Relay(), mallory, GetParam(), fLog);
+    fBench->Fake("client relay");
+    const size_t refused = RefusalsIn(fLog);
+    Register("client relay", 1, mallory);
+    EXPECT_EQ(Relay().RegistrationCount(), 1U);
+    EXPECT_EQ(RefusalsIn(fLog), refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientFacingIds, tClockUnreadableTest, testing::Values(2, 5));
 
 }  // namespace
 }  // namespace nServerTest

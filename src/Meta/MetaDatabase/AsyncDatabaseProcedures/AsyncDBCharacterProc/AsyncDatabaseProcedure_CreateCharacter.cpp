@@ -61,7 +61,8 @@ void tCreateCharacter::Serve(nStoredProcedureArguments::tCharacterRequest& reque
     nStoredProcedureArguments::tCharacterRequest::tCharacterResponse response;
     if (result == kSuccess) {
         tServCharacter character;
-        character.SetWONLogon(asked.GetLogonName());
+        // A computer character has the computer's log-on name, whatever the request says.
+        character.SetWONLogon(asked.IsAI() ? tServCharacter::kAILogOnName : asked.GetLogonName());
         character.SetCharacterName(asked.GetCharacterName());
         character.SetRace(asked.GetRace());
         character.SetPoliticalControl(asked.GetRace());

@@ -2,6 +2,7 @@
 // The procedures that make a character, find one by its account and list the humans,
 // and clear a character's link to its prepared missions (13, 14, 19, 37).
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/OneStepProcedure.h"
+#include "Meta/MetaDatabase/ServCharacter.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/ClearPreparedMissionsIDRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
@@ -24,7 +25,7 @@ private:
 class tCreateCharacter : public tOneStepProcedure<14, nStoredProcedureArguments::tCharacterRequest> {
 public:
     static constexpr const char* kServerMarker = " *~Server~* ";
-    static constexpr const char* kAICharacterMarker = " *~AICharacter~* ";
+    static constexpr const char* kAICharacterMarker = tServCharacter::kAILogOnName;
 
     using tOneStepProcedure::tOneStepProcedure;
     ~tCreateCharacter() override;

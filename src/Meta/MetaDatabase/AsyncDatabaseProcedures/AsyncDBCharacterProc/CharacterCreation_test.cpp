@@ -1,6 +1,8 @@
 // Character creation and the log-on lookup on the database server.
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterCreationProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/testing/CharacterServerBench.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
+#include "Meta/Servers/testing/ServerTestBench.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,32 @@ TEST_F(tCreationTest, WithoutAMaximumHumansAreRefusedAndComputersMadeUncounted)
     EXPECT_TRUE(fServer.Character(computer.GetCharacter().GetID()).IsAI());
     EXPECT_EQ(fServer.Campaign().GetPlayersCurrent(), before);
     EXPECT_TRUE(fServer.NothingHeld());
+}
+
+// A computer character keeps the computer's log-on name through a write-back, whose
+// bytes carry none for it, and through the campaign's file.
+TEST_F(tCreationTest, AComputerCharactersLogOnNameOutlivesItsWriteBack)
+{
+    ASSERT_TRUE(fServer.Launched());
+    const auto computer = fServer.Answer<tCharacterResponse>(
+        kCreate, Creation(fServer, tServCharacter::kAILogOnName, "Kor", "", 2, true));
+    ASSERT_EQ(computer.GetResult(), 0u);
+    const nDatabase::tID id = computer.GetCharacter().GetID();
+    EXPECT_EQ(fServer.Character(id).GetWONLogon(), tServCharacter::kAILogOnName);
+    tCharacterList held;
+    fServer.Backend()->GetCharacters({id}, held, false);
+    ASSERT_EQ(held.size(), 1u);
+    held[0].SetCurrentPrestige(77);
+    fServer.Send(24, nStoredProcedureArguments::tUpdateCharactersRequest(fServer.AskerAddress(), 5, held[0]));
+    fServer.WaitForAnswers(1);
+    fServer.Pump();
+    EXPECT_EQ(fServer.Character(id).GetCurrentPrestige(), 77);
+    EXPECT_EQ(fServer.Character(id).GetWONLogon(), tServCharacter::kAILogOnName);
+    EXPECT_TRUE(fServer.NothingHeld());
+    // As the file holds it: the record's own bytes.
+    tServCharacter read;
+    ASSERT_TRUE(nServerTest::ReadRecord(nServerTest::BytesOfRecord(fServer.Character(id)), read));
+    EXPECT_EQ(read.GetWONLogon(), tServCharacter::kAILogOnName);
 }
 
 TEST_F(tCreationTest, AnEmptyRaceListAcceptsEveryRace)

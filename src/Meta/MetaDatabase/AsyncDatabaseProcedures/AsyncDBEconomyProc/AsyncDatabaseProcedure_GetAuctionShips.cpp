@@ -11,6 +11,8 @@ void tGetAuctionShips::Serve(tGetAuctionShipsRequest& request)
     tGetAuctionShipsRequest::tGetAuctionShipsResponse response;
     fpAsyncDatabase->GetAuctionShips(request.GetCharacterID(), request.GetBaseValueFactor(),
                                      request.GetClassTypeRates(), response.GetAuctionItems());
+    // The list is the answer, empty or not.
+    response.SetResult(nSwitch::tResponse::kSuccess);
     Answer(request, response);
 }
 

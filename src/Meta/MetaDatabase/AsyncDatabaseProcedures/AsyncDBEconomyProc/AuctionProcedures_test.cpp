@@ -193,7 +193,7 @@ TEST_F(tAuctionTest, ShipsOnOfferAreTheFreeOnesOfTheEmpire)
     using nStoredProcedureArguments::tGetAuctionShipsRequest;
     tGetAuctionShipsRequest::tGetAuctionShipsResponse answer;
     ASSERT_TRUE(fAuction.fServer.Ask(55, tGetAuctionShipsRequest(fAuction.fServer.AskerAddress(), 55, fAnn), answer));
-    EXPECT_EQ(answer.GetResult(), 1u);
+    EXPECT_EQ(answer.GetResult(), 0u) << "the list is answered as a success";
     for (const tID& ship : {fShip, fAuction.fIds.fEmpire0Ship, fAuction.fIds.fAuctionShip, fAuction.fIds.fOldShip})
         EXPECT_EQ(answer.GetAuctionItems().count(ship), 1u) << ship.Get();
     EXPECT_EQ(answer.GetAuctionItems().size(), 4u);
@@ -202,6 +202,7 @@ TEST_F(tAuctionTest, ShipsOnOfferAreTheFreeOnesOfTheEmpire)
     tGetAuctionShipsRequest::tGetAuctionShipsResponse none;
     ASSERT_TRUE(fAuction.fServer.Ask(55, tGetAuctionShipsRequest(fAuction.fServer.AskerAddress(), 55, lonely), none));
     EXPECT_TRUE(none.GetAuctionItems().empty());
+    EXPECT_EQ(none.GetResult(), 0u) << "an empty list too";
 }
 
 TEST_F(tAuctionTest, AnItemWithoutBidNeverCloses)

@@ -12,6 +12,7 @@
 // counts out of their rules are reported and the list is made all the same.
 #include "Meta/MetaDatabase/AICharacterParameters.h"
 #include "Meta/MetaDatabase/MetaSpecLoader.h"
+#include "Meta/MetaDatabase/ServCharacter.h"
 #include "Meta/Servers/Character/CharacterSettings.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@
 
 namespace nAsyncCharacterProcedures {
 
-inline constexpr const char* kAILogOnName = " *~AICharacter~* ";
+inline constexpr const char* kAILogOnName = tServCharacter::kAILogOnName;
 inline constexpr int64_t kMaxNonNPCShips = 3;
 inline constexpr uint32_t kAIRoleMask = 1654;
 

@@ -11,6 +11,9 @@
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/RequestEmpireStatus.h"
 #include "Meta/Servers/Map/AsyncMapProcedures/MapProcedures.h"
 #include "Meta/Servers/Map/testing/MapBench.h"
+#include "Meta/Servers/testing/UnreadableRequests.h"
+#include "QvTestPaths.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,18 @@ TEST_F(MapQueriesTest, ListedMaximaScaleTheClientHexes)
     Ask(kRequestMapData, tMetaMapDataRequest(tRefPtr<nSwitch::tAddress>(), 0, 0, 0));
     ASSERT_EQ(Answers<tMetaMapDataRequest::tResponse>().size(), 1u);
     EXPECT_NE(fLog.Messages().find("kMaxPointValue"), std::string::npos);
+}
+
+// The sample's lists end at the scale the client's hexes hold: its whole map is packed
+// without a report.
+TEST_F(MapQueriesTest, TheSampleHexValuesScaleTheClientHexesWithoutAReport)
+{
+    std::string sample = nPlatform::ReadFileText(std::string(QV_DATA_SRC_DIR) + "/Profiles/HexValues.gf");
+    ASSERT_EQ(sample.rfind("Name = HexValues", 0), 0u);
+    Start(sample.substr(sample.find('\n') + 1));
+    Ask(kRequestMapData, tMetaMapDataRequest(tRefPtr<nSwitch::tAddress>(), 0, -1, -1), 1);
+    ASSERT_EQ(Answers<tMetaMapDataRequest::tResponse>(1).size(), 1u);
+    EXPECT_EQ(fLog.Messages().find("kMaxPointValue"), std::string::npos);
 }
 
 TEST_F(MapQueriesTest, TerrainGivesTheHexTheMatrixAndOneDistancePerEmpireWithBases)
@@ -156,5 +171,20 @@ TEST_F(MapQueriesTest, TensionAndNearestBaseKeepResultOneHexForUpdatePassesTheDa
     ASSERT_EQ(forUpdate.size(), 1u);
     EXPECT_EQ(forUpdate.front().GetResult(), 7u);
 }
+
+// The map's client-facing ids each take more requests that do not read than a link has
+// places; the client's map size is answered after them.
+class MapUnreadableTest : public MapQueriesTest, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(MapUnreadableTest, EachEndsAndTheClientsValidRequestIsAnswered)
+{
+    Start();
+    const nSwitch::tOrigin alice = nSwitch::tOrigin::Client(nSwitch::tSwitch::Instance()->GetSwitchID(), "alice");
+    nServerTest::ExpectUnreadableRequestsEnd(*fBench, Relay(), alice, GetParam(), fLog);
+    fBench->InjectRecord(Own(), kRequestMapSize, tMetaMapSizeRequest(fAsker->GetAddress(), 7), alice);
+    EXPECT_TRUE(nServerTest::AnsweredNotRefused(*fBench, fLog, [this] { return fAsker->Count(7) == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientFacingIds, MapUnreadableTest, testing::Values(2, 3, 6, 18));
 
 }  // namespace nMapQueriesTest

@@ -87,9 +87,9 @@ protected:
         profile.fX = 4;
         profile.fY = 5;
         profile.fInfo.fTeamVector = {
-            TeamOf(kTeamKindPrimary, 0, kTeamRelationOwnEmpire),
+            TeamOf(kTeamKindPrimary, 0, fPrimaryRelation),
             TeamOf(kTeamKindBestCandidate, 1, kTeamRelationEnemyOf, 0xFFFF, 0.0f, {{fBobScore, kBob}}),
-            TeamOf(kTeamKindOptional, 2, kTeamRelationAllyOf, 0xFFFF, 1.0f)};
+            TeamOf(kTeamKindOptional, 2, fComputerRelation, 0xFFFF, 1.0f)};
         if (fWithCarol)
             profile.fInfo.fTeamVector.push_back(
                 TeamOf(kTeamKindOptional, 3, kTeamRelationAllyOf, 0xFFFF, 0.0f, {{400, kCarol}}));
@@ -229,6 +229,8 @@ protected:
     bool fWithCarol = false;
     bool fTriggered = false;
     int32_t fBobScore = 500;
+    uint32_t fPrimaryRelation = kTeamRelationOwnEmpire;
+    uint32_t fComputerRelation = kTeamRelationAllyOf;
     tFakeRelay* fCharacters = nullptr;
     tFakeRelay* fMap = nullptr;
     tFakeRelay* fShips = nullptr;
@@ -311,6 +313,34 @@ TEST_F(tChooseTest, TheSameTurnPassesOnAnUnlimitedPool)
 {
     PlayTheTurn(nServerTest::tServerTestBench::kUnlimited);
 }
+
+// A mission's team relations as a script may give them: the primary team without one is
+// the player's own; any other code outside the seven is an Error line. The turn is
+// played either way, and the team assignment reports no failed validation.
+struct tRelationCase {
+    const char* fName;
+    uint32_t fPrimary;
+    uint32_t fComputer;
+    bool fErrorLine;
+};
+
+class tChooseRelationTest : public tChooseTest, public testing::WithParamInterface<tRelationCase> {};
+
+TEST_P(tChooseRelationTest, TheTurnIsPlayedAndAnUnknownRelationIsAnErrorLine)
+{
+    fPrimaryRelation = GetParam().fPrimary;
+    fComputerRelation = GetParam().fComputer;
+    PlayTheTurn(nServerTest::tServerTestBench::kOneThread);
+    EXPECT_FALSE(Logged("TaskAssignTeams.cpp"));
+    EXPECT_EQ(Logged("which is no team relation"), GetParam().fErrorLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, tChooseRelationTest,
+    testing::Values(tRelationCase{"APrimaryTeamWithoutRelation", 0, kTeamRelationAllyOf, false},
+                    tRelationCase{"APrimaryTeamWithAnUnknownRelation", 0x80000, kTeamRelationAllyOf, true},
+                    tRelationCase{"AComputerTeamWithoutRelation", kTeamRelationOwnEmpire, 0, true}),
+    [](const testing::TestParamInfo<tRelationCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(tChooseTest, ChoicesThatEndEarlyClearTheSetting)
 {

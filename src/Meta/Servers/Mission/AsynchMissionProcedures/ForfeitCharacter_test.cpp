@@ -18,6 +18,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/UpdateShipsRequest.h"
 #include "Meta/Servers/Mission/testing/MissionMatcherTest.h"
+#include "Meta/Servers/testing/UnreadableRequests.h"
 
 namespace nMissionTest {
 namespace {
@@ -300,6 +301,21 @@ TEST_F(tForfeitTest, AClearingSendsBothDatabaseRequestsAndOnlyServersMayAskIt)
     EXPECT_EQ(fDatabase->Count(54), 1U);
     EXPECT_EQ(fDatabase->Count(37), 1U);
 }
+
+// The matcher's client-facing ids (a choice, a forfeit) each take more requests that do
+// not read than a link has places; alice's own forfeit is taken after them.
+class tMatcherUnreadableTest : public tForfeitTest, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(tMatcherUnreadableTest, EachEndsAndTheClientsValidRequestIsTaken)
+{
+    Begin();
+    nServerTest::ExpectUnreadableRequestsEnd(*fBench, Relay(), fAlice->Origin(), GetParam(), fLog);
+    fAlice->SendRecord(*Server(), 4, tForfeitEvent(nDatabase::tID(kAsh), -1, -1));
+    EXPECT_TRUE(nServerTest::AnsweredNotRefused(*fBench, fLog, [this] { return fCharacters->Count(9) == 1; }));
+    fBench->WaitFor([this] { return Relay().ProcedureCount() == 0; }, "the forfeit's end");
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientFacingIds, tMatcherUnreadableTest, testing::Values(3, 4));
 
 }  // namespace
 }  // namespace nMissionTest

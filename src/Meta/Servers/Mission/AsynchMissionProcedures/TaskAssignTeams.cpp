@@ -3,7 +3,6 @@
 #include "Meta/Servers/Mission/AsynchMissionProcedures/TaskDetermineMissionList.h"
 #include "CORE/vxr3d/math/SaturatedTruncation.h"
 #include "Meta/Servers/Mission/MissionMatcherCtlrS.h"
-#include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
 
 #include <algorithm>
@@ -34,6 +33,14 @@ bool IsKnownCode(uint32_t code)
            code == kTeamRelationOtherRace;
 }
 
+// A mission's team relation that is none of the seven, an Error line; the team's race
+// is chosen as for an enemy or an ally without the tension's weight.
+void ReportUnknownRelation(const tChoiceState& choice, uint32_t relation)
+{
+    nLog::ErrorStream << choice.fLogPrefix << "A team of the mission has the relation 0x" << std::hex << relation
+                      << std::dec << ", which is no team relation" << nLog::EndMessage;
+}
+
 bool InMask(int32_t race, uint32_t mask)
 {
     return race >= 0 && race < 32 && (mask & (1u << race)) != 0;
@@ -41,7 +48,7 @@ bool InMask(int32_t race, uint32_t mask)
 
 }  // namespace
 
-void RecordRaceChoice(tChoiceState& choice, uint32_t relation, int32_t race)
+bool RecordRaceChoice(tChoiceState& choice, uint32_t relation, int32_t race)
 {
     const uint32_t code = relation & kRelationMask;
     if (IsEnemyCode(code)) {
@@ -50,9 +57,8 @@ void RecordRaceChoice(tChoiceState& choice, uint32_t relation, int32_t race)
     } else if (IsAllyCode(code)) {
         if (choice.AllyRace() == tMatchedMission::kNoSideValue)
             choice.AllyRace() = race;
-    } else {
-        QV_VALIDATE_TEXT(IsKnownCode(code), "false");
     }
+    return IsKnownCode(code);
 }
 
 tTaskAssignTeams::tTaskAssignTeams(tPreparedMissions& prepared, tMissionMatcherCtlrS& controller,
@@ -74,7 +80,11 @@ void tTaskAssignTeams::Run()
 void tTaskAssignTeams::AssignCharacterToTeam(const tServCharacter& character, tTeamInfo& team)
 {
     team.fSlot.SetCharacter(&character);
-    RecordRaceChoice(fChoice, static_cast<uint32_t>(team.fValueA), character.GetPoliticalControl());
+    const auto relation = static_cast<uint32_t>(team.fValueA);
+    // The primary team is the player's own: without a relation it is the own empire.
+    const bool ownTeam = team.fSlot.fSlotKind == kTeamKindPrimary && (relation & kRelationMask) == 0;
+    if (!RecordRaceChoice(fChoice, relation, character.GetPoliticalControl()) && !ownTeam)
+        ReportUnknownRelation(fChoice, relation);
     const uint32_t id = character.GetID().Get();
     for (tTeamInfo& other : Teams())
         std::erase_if(other.fScores, [id](const tCharacterScore& score) { return score.fCharacter.Get() == id; });
@@ -252,7 +262,8 @@ int32_t tTaskAssignTeams::ChooseRace(uint32_t relation, uint32_t raceMask)
     if (IsAllyCode(code) && fChoice.AllyRace() != tMatchedMission::kNoSideValue)
         return fChoice.AllyRace();
     const bool known = IsKnownCode(code);
-    QV_VALIDATE_TEXT(known, "false");
+    if (!known)
+        ReportUnknownRelation(fChoice, relation);
     if (code == kTeamRelationOwnEmpire)
         return fChoice.fCharacter.GetRace();
 
@@ -288,7 +299,6 @@ int32_t tTaskAssignTeams::ChooseRace(uint32_t relation, uint32_t raceMask)
         wt = 1.0f;
     else if (code == kTeamRelationWorstEnemyOf || code == kTeamRelationBestAllyOf)
         wt = settings.GetTensionWeight();
-    QV_VALIDATE_TEXT(known, "false");
     const auto hexControl = static_cast<int32_t>(fChoice.fHex.GetPoliticalControl());
     const int32_t k = hexControl == player ? 0 : hexControl == kNeutralEmpire ? 1 : 2;
     const float marauth[] = {settings.GetMarauthDomesticWeight(), settings.GetMarauthNeutralWeight(),

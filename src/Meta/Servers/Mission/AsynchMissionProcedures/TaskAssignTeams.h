@@ -62,7 +62,7 @@ private:
 };
 
 // The enemy race (enemy codes) or the ally race (ally codes) set when still -2; other
-// codes change nothing, a code outside the seven is reported ("false").
-void RecordRaceChoice(tChoiceState& choice, uint32_t relation, int32_t race);
+// codes change nothing. False for a code outside the seven (the caller reports it).
+bool RecordRaceChoice(tChoiceState& choice, uint32_t relation, int32_t race);
 
 }  // namespace nAsynchMissionProcedures

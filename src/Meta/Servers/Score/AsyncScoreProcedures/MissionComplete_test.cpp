@@ -8,6 +8,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
+#include "Meta/Servers/testing/UnreadableRequests.h"
 #include "Meta/Servers/Score/testing/ScoreBench.h"
 
 #include <gtest/gtest.h>
@@ -218,8 +219,8 @@ TEST_F(tMissionCompleteTest, TheHostsReportScoresRatesDecidesAndRecords)
 
 TEST_F(tMissionCompleteTest, ACampaignEventGoesToAComputerCharactersRelayName)
 {
-    // A computer character's record carries no log-on name: the name is the prefix alone.
-    tFakeClientRelay& drone = Client("");
+    // A computer character's record carries no log-on name: read, it has the computer's.
+    tFakeClientRelay& drone = Client(tServCharacter::kAILogOnName);
     SendFromServer(Report(kAlice, "alice", true, {Team(kAlice, 4, 0), Team(kDrone, 0, 0, 0, 5)}));
     fBench->WaitFor([&] { return drone.Count(7) == 1; }, "the campaign event");
     const std::vector<tDisplayCampaignEvent> events = RecordsOf<tDisplayCampaignEvent>(drone, 7);
@@ -287,6 +288,17 @@ TEST_F(tMissionCompleteTest, AClientsLiveReportsStopAtTheLinksCap)
     WaitForRefusals(4);
     EXPECT_EQ(fCharacterServer->Count(8), tRelay::kMaxClientProcedures);
     EXPECT_EQ(fCharacterServer->Count(9), 0U);
+}
+
+// The score server's client-facing id takes more reports that do not read than a link
+// has places; the client's valid report is taken after them (its own-character check).
+TEST_F(tMissionCompleteTest, UnreadableReportsEndAndTheClientsValidReportIsTaken)
+{
+    tFakeClientRelay& mallory = Client("mallory");
+    nServerTest::ExpectUnreadableRequestsEnd(*fBench, *static_cast<tRelay*>(fWatchdog->GetRelay()), mallory.Origin(),
+                                             2, fLog);
+    mallory.SendRecord(*Server(), 2, Report(kMallory, "mallory", false, {Team(kMallory, 4, 10)}));
+    EXPECT_TRUE(nServerTest::AnsweredNotRefused(*fBench, fLog, [this] { return fCharacterServer->Count(8) == 1; }));
 }
 
 class tUnlimitedPoolReportTest : public tScoreBenchTest {};

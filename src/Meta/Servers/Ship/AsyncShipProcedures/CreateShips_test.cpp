@@ -32,11 +32,11 @@ protected:
         fAsker = &fBench->Fake("ship asker");
         fBench->WaitFor([this] { return !Server()->IsTemporary(); }, "the ship server's publication");
     }
-    tCreateShipsRequest::tCreateShipsResponse Ask(const std::vector<tParams>& params)
+    tCreateShipsRequest::tCreateShipsResponse Ask(const std::vector<tParams>& params, uint32_t race = 0)
     {
         const size_t answers = fAsker->Count(7);
         fBench->InjectRecord(*Server(), 2,
-                             tCreateShipsRequest(fAsker->GetAddress(), 7, 0, params, nDatabase::tID(kOwner)),
+                             tCreateShipsRequest(fAsker->GetAddress(), 7, race, params, nDatabase::tID(kOwner)),
                              nSwitch::tOrigin::Server(3));
         fBench->WaitFor([&] { return fAsker->Count(7) == answers + 1; }, "the answer");
         tCreateShipsRequest::tCreateShipsResponse answer;
@@ -59,6 +59,28 @@ TEST_F(tCreateShipsTest, OneImpossibleShipOfThreeFailsTheRequestAndNothingIsStor
     EXPECT_TRUE(answer.GetShipIDs().empty());
     EXPECT_EQ(answer.GetCharacterID(), nDatabase::tID(kOwner));
     EXPECT_EQ(fDatabase->Count(8), 0U);
+}
+
+// The table holds race 0 only: an order for race 4 (as the economy's auction sends one
+// every turn for each empire) is answered 1 without ships, said once in a Warning.
+TEST_F(tCreateShipsTest, ARaceWithoutRowsIsMadeNoShipAndSaidOnce)
+{
+    const auto count = [this](const std::string& text) {
+        const std::string log = fLog.Messages();
+        size_t found = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    for (int turn = 0; turn < 3; ++turn) {
+        const tCreateShipsRequest::tCreateShipsResponse answer = Ask({kFrigate, kCruiser}, 4);
+        EXPECT_EQ(answer.GetResult(), 1U);
+        EXPECT_TRUE(answer.GetShipIDs().empty());
+    }
+    EXPECT_EQ(fDatabase->Count(8), 0U);
+    EXPECT_EQ(count("race 4 has no rows in the ship table"), 1U);
+    EXPECT_EQ(count("Validate"), 0U);
+    EXPECT_EQ(Ask({kFrigate}).GetResult(), 0U) << "race 0 still has its ships";
 }
 
 TEST_F(tCreateShipsTest, AllPossibleAreStoredForTheOwnerAndAnsweredWithTheirIDsInOrder)

@@ -70,15 +70,8 @@ protected:
         AddState(
             code,
             [this, code](const nDataStore::tBuffer* data) {
-                // A request that does not read ends the procedure (the dispatcher
-                // reports it), which would otherwise hold a place of the client's
-                // link for good.
-                try {
-                    ReadProcedureRecord(data, fRequest);
-                } catch (...) {
-                    Finish();
-                    throw;
-                }
+                // A request that does not read ends the procedure (the relay's rule).
+                ReadProcedureRecord(data, fRequest);
                 if (!Admit(fRequest, fRequest.GetCharacterID(), ShipIDs()))
                     return;
                 Next();

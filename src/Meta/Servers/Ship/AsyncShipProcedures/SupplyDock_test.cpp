@@ -15,6 +15,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/TransactionUpdateStoresRequest.h"
 #include "Meta/Servers/Ship/AsyncShipProcedures/SupplyDockProcedure.h"
 #include "Meta/Servers/Ship/testing/SupplyDockTest.h"
+#include "Meta/Servers/testing/UnreadableRequests.h"
 
 namespace nServerTest {
 namespace {
@@ -129,18 +130,20 @@ TEST_F(tSupplyDockTest, AClientsRepairNamingAShipTwiceIsRefused)
     EXPECT_EQ(fDatabase->Count(9), 0U);
 }
 
-// Each of the link's places is taken by one of them while it runs, and given back.
-TEST_F(tSupplyDockTest, UnreadableRequestsEndAndLeaveTheClientsLinkFree)
+// Each client-facing id takes more requests that do not read than a link has places:
+// each is reported and ends, and alice's repair is answered after them.
+class tShipUnreadableTest : public tSupplyDockTest, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(tShipUnreadableTest, EachEndsAndLeavesTheClientsLinkFree)
 {
     const tFakeClientRelay& alice = fBench->FakeClient("alice", "MissionRelayNameC");
-    for (uint32_t id : {4U, 5U, 6U, 7U})
-        for (size_t i = 0; i < tRelay::kMaxClientProcedures; ++i)
-            fBench->Inject(*Server(), id, "not a request", alice.Origin());
-    fBench->Pump();
+    ExpectUnreadableRequestsEnd(*fBench, Relay(), alice.Origin(), GetParam(), fLog);
     ASSERT_EQ(Relay().ProcedureCount(), 0U);
     Send(6, tRepairShipsRequest(alice.GetAddress(), 22, nDatabase::tID(kAlice), IDs({102})), alice.Origin());
     EXPECT_EQ(alice.Count(22), 1U);
 }
+
+INSTANTIATE_TEST_SUITE_P(ClientFacingIds, tShipUnreadableTest, testing::Values(4, 5, 6, 7));
 
 TEST_F(tSupplyDockTest, AClientsRepairReachesTheDatabaseWithTheServersRates)
 {
