@@ -26,6 +26,7 @@ constexpr double kFlushInterval = 50000.0;  // microseconds
 constexpr uint32_t kSlowPacket = 536;
 constexpr uint32_t kFastPacket = 1460;
 constexpr double kResyncInterval = 7000.0;
+constexpr int kDropLine = 3640;
 
 void ReportToLog(const tErrInfo& info)
 {
@@ -51,7 +52,10 @@ bool Before(const tNetMsgNode* a, const tNetMsgNode* b)
 }
 }  // namespace
 
-tNetControl::tNetControl(tPauseClock* flushTimer) : fFlushTimer(flushTimer), fReport(ReportToLog) {}
+tNetControl::tNetControl(tPauseClock* flushTimer) : fFlushTimer(flushTimer), fReport(ReportToLog)
+{
+    fOverLimitSince.fill(-1);
+}
 
 tNetControl::~tNetControl()
 {
@@ -135,6 +139,8 @@ void tNetControl::mEmptyQueues()
     fPool.Release(fLent);
     fLent = nullptr;
     fWaiting.fill(0);
+    fOverLimitSince.fill(-1);
+    fCutOff.fill(false);
     fCachedClock = 0;
     fHeldClock = 0;
 }
@@ -169,12 +175,47 @@ tNetMsgNode* tNetControl::mStage(const void* body, const tNetField* table, uint8
 
 void tNetControl::mAppendCopy(int32_t player, const tNetMsgNode& staged)
 {
-    if (player < 1 || player > 6) {
+    if (player < 1 || player > 6 || fCutOff[static_cast<std::size_t>(player)]) {
+        return;
+    }
+    tQueue& queue = fQueues[static_cast<std::size_t>(player)];
+    if (player != fLocalPlayer && queue.size() >= kMaxQueuedPerPlayer) {
+        mDropPlayer(player, "its queue holds the most frames it may");
         return;
     }
     tNetMsgNode* copy = fPool.Alloc(staged.fLength, staged.GetData());
     copy->fOrder = staged.fOrder;
-    fQueues[static_cast<std::size_t>(player)].push_back(copy);
+    queue.push_back(copy);
+}
+
+void tNetControl::mDropLaggingPlayers(double now)
+{
+    for (int32_t player = 1; player <= 6; ++player) {
+        const auto slot = static_cast<std::size_t>(player);
+        if (player == fLocalPlayer || fCutOff[slot] || fQueues[slot].empty()) {
+            fOverLimitSince[slot] = -1;
+            continue;
+        }
+        if (fOverLimitSince[slot] < 0) {
+            fOverLimitSince[slot] = now;
+        } else if (now - fOverLimitSince[slot] > kMaxOverLimitMicros) {
+            mDropPlayer(player, "its queue stayed above the send limit for 10 s");
+        }
+    }
+}
+
+void tNetControl::mDropPlayer(int32_t player, const char* why)
+{
+    const auto slot = static_cast<std::size_t>(player);
+    const std::size_t waiting = fQueues[slot].size();
+    mClearQueue(fQueues[slot]);
+    fCutOff[slot] = true;
+    fOverLimitSince[slot] = -1;
+    ++fDroppedPlayers;
+    tErrInfo info;
+    FormatLocatedMessage(info, kModule, kDropLine, "network: player %d dropped: %s (%zu frames waited for it)\n",
+                         player, why, waiting);
+    fReport(info);
 }
 
 void tNetControl::mQueueMsg(const void* body, const tNetField* table, uint8_t id, uint32_t target, double delay)
@@ -245,6 +286,9 @@ void tNetControl::mPollNetwork()
                 mFlushPlayerQueue(player, player == fLocalPlayer ? held : UINT64_MAX);
             }
             fLastFlush = mFlushClock();
+            if (last > 1) {
+                mDropLaggingPlayers(fLastFlush);
+            }
         }
     }
     mReceiveAll();
@@ -350,6 +394,9 @@ void tNetControl::mTakeFrame(const uint8_t* data, uint32_t length, uint32_t send
         return;
     }
     const uint32_t slot = SenderSlot(sender);
+    if (fCutOff[slot]) {
+        return;
+    }
     const double now = static_cast<double>(GetNetTime());
     if (stamp > now) {
         if (fWaiting[slot] >= kMaxWaitingPerSender) {

@@ -13,6 +13,13 @@
 // that is not a finite, non-negative number are dropped when they arrive, and a sender
 // may hold at most kMaxWaitingPerSender frames that are not yet due; what passes that
 // is dropped and counted. The clock lead follows only the host's position corrections.
+//
+// The outgoing queues are bounded too: a flush sends another player at most the send
+// limit, so traffic above it grows that player's queue (and the local one, which waits for
+// it). A player whose queue still holds frames after every flush for kMaxOverLimitMicros
+// of the flush clock, or holds kMaxQueuedPerPlayer frames, is dropped: its queue is
+// emptied, nothing more is queued for it and nothing it sends is taken in, and one line
+// is reported that names it. A new session takes every player again.
 // Main thread only.
 #include <array>
 #include <cstdint>
@@ -42,6 +49,10 @@ public:
     static constexpr int32_t kQueues = 7;  // 0 receives; 1 to 6 are the players' outgoing queues
     static constexpr uint32_t kMaxWaitingPerSender = 4096;
     static constexpr uint32_t kFirstBlockEnd = 3584;  // the host's ids and player 1's
+    // How long (flush clock, microseconds) a player's queue may stay above the send limit,
+    // and how many frames it may hold, before the player is dropped.
+    static constexpr double kMaxOverLimitMicros = 10.0e6;
+    static constexpr std::size_t kMaxQueuedPerPlayer = 4096;
 
     // Where an error report goes (the overrun of the staging buffer).
     using tReport = std::function<void(const tErrInfo&)>;
@@ -123,6 +134,8 @@ public:
     // Frames dropped when they arrived: a stamp that is no time, or a sender's flood.
     uint32_t mDroppedStamps() const { return fDroppedStamps; }
     uint32_t mDroppedFlood() const { return fDroppedFlood; }
+    // The players dropped for a queue kept above the send limit, this session.
+    uint32_t mDroppedPlayers() const { return fDroppedPlayers; }
     int32_t mNodesInUse() const { return fPool.InUse(); }
     std::size_t mNodesMade() const { return fPool.Made(); }
 
@@ -390,6 +403,9 @@ private:
     // A received frame (from the transport, or from the film played back) into the receive queue.
     void mTakeFrame(const uint8_t* data, uint32_t length, uint32_t sender);
     void mClearQueue(tQueue& queue);
+    // Drops every other player whose queue is kept above the send limit (after a flush at now).
+    void mDropLaggingPlayers(double now);
+    void mDropPlayer(int32_t player, const char* why);
     double mFlushClock();
     uint32_t mTransportClock();
     tNetFilm::tState mFilmState() const { return fFilm != nullptr ? fFilm->mState() : tNetFilm::kIdle; }
@@ -436,6 +452,11 @@ private:
     uint64_t fQueuedFrames = 0;
     uint32_t fDroppedStamps = 0;
     uint32_t fDroppedFlood = 0;
+    uint32_t fDroppedPlayers = 0;
+    // Per player: since when (flush clock) its queue has held frames after each flush, -1
+    // while it empties; and whether it is dropped.
+    std::array<double, kQueues> fOverLimitSince{};
+    std::array<bool, kQueues> fCutOff{};
 
     void mReadFilm();
     void mResetFilmReading();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -228,6 +229,82 @@ TEST(NetControlQueues, TheLocalCopiesOfABurstLeaveInTheFlushesThatSendTheOthers)
         EXPECT_EQ(taken, (std::vector<std::size_t>{11, 23})) << local;
         EXPECT_EQ(s.fControl.mQueued(static_cast<int32_t>(local)), 0u) << local;
     }
+}
+
+// Two peers on loopback: the control's machine queues for both more than a flush sends
+// the other in every flush. The other's queue (and the local one, which waits for it)
+// grows only until the queue has stayed above the limit for the bound; then the other is
+// dropped with one line, its queue emptied, and what is queued afterwards leaves the
+// local queue at once and nothing more waits for the dropped player. A burst that clears
+// within the bound drops no one.
+struct tFloodCase {
+    const char* fName;
+    // Flushes of 50 ms with twenty 302-byte frames queued before each (about twice the
+    // slow link's 3216 bytes), then flushes with none.
+    int32_t fFloodFlushes;
+    bool fDropped;
+};
+
+class NetControlFlood : public ::testing::TestWithParam<tFloodCase> {};
+
+TEST_P(NetControlFlood, APlayerKeptAboveTheSendLimitIsDroppedWithOneLineAndTheQueuesStayBounded)
+{
+    const tFloodCase& c = GetParam();
+    tLoopSetup s(1, 2);
+    s.mCatchReports();
+    const tBlob blob = BlobForFrame(300);
+    s.fControl.mPollNetwork();  // the first poll starts the flush clock
+    std::size_t most = 0;
+    for (int32_t flush = 0; flush < c.fFloodFlushes + 400; ++flush) {
+        if (flush < c.fFloodFlushes)
+            for (int i = 0; i < 20; ++i)
+                s.fControl.QueueMsg(blob, 5, 1, -1.0);
+        gMicros += 50001;
+        s.fControl.mPollNetwork();
+        (void)Messages(*s.fEnds[1]);
+        most = std::max({most, s.fControl.mQueued(1), s.fControl.mQueued(2)});
+        (void)PopStamps(s.fControl);
+    }
+    EXPECT_EQ(s.fControl.mDroppedPlayers(), c.fDropped ? 1u : 0u);
+    // Ten seconds of flushes at about ten frames more than the limit each, at most.
+    EXPECT_LE(most, 2100u);
+    EXPECT_EQ(s.fControl.mQueued(2), 0u);
+    EXPECT_EQ(s.fControl.mQueued(1), 0u);
+    if (!c.fDropped) {
+        EXPECT_TRUE(s.fReports.empty());
+        return;
+    }
+    ASSERT_EQ(s.fReports.size(), 1u);
+    EXPECT_NE(s.fReports[0].find("network: player 2 dropped: its queue stayed above the send limit for 10 s ("),
+              std::string::npos)
+        << s.fReports[0];
+    // Afterwards a frame leaves the local queue at the next flush, and none waits for player 2.
+    s.fControl.QueueMsg(blob, 5, 1, -1.0);
+    EXPECT_EQ(s.fControl.mQueued(2), 0u);
+    gMicros += 50001;
+    s.fControl.mPollNetwork();
+    EXPECT_EQ(s.fControl.mQueued(1), 0u);
+    EXPECT_TRUE(Messages(*s.fEnds[1]).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Floods, NetControlFlood,
+                         ::testing::Values(tFloodCase{"KeptForAMinute", 1200, true},
+                                           tFloodCase{"ABurstOfFourSeconds", 80, false}),
+                         [](const ::testing::TestParamInfo<tFloodCase>& info) { return std::string(info.param.fName); });
+
+TEST(NetControlQueues, AQueueThatReachesItsMostFramesDropsItsPlayerAtOnce)
+{
+    tLoopSetup s(1, 2);
+    s.mCatchReports();
+    const tBlob blob = BlobForFrame(20);
+    for (std::size_t i = 0; i < tNetControl::kMaxQueuedPerPlayer + 10; ++i)
+        s.fControl.QueueMsg(blob, 5, 1, -1.0);
+    EXPECT_EQ(s.fControl.mDroppedPlayers(), 1u);
+    EXPECT_EQ(s.fControl.mQueued(2), 0u);
+    ASSERT_EQ(s.fReports.size(), 1u);
+    EXPECT_NE(s.fReports[0].find("network: player 2 dropped: its queue holds the most frames it may (4096 frames"),
+              std::string::npos)
+        << s.fReports[0];
 }
 
 TEST(NetControlQueues, PacketMultiplierAddsTheComputerPlayers)

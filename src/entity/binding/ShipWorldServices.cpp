@@ -327,16 +327,6 @@ bool tShipWorldServices::IsPlayerShipOnTeamOf(int32_t entityID) const
 
 void tShipWorldServices::CountShipCaptured() {}
 
-tCrtState& tShipWorldServices::GetLockstepCrtState()
-{
-    if (fLocalDraws)
-        return fLocalCrt;
-    auto* sequence = dynamic_cast<tCRandomSequence*>(&Manager().SharedRandom());
-    if (sequence != nullptr && sequence->mGetCrtState() != nullptr)
-        return *sequence->mGetCrtState();
-    return LockstepCrtState();
-}
-
 // One table for every ship of the machine.
 std::array<int32_t, 11>& tShipWorldServices::GetDamageRowPositions()
 {
@@ -450,9 +440,9 @@ tEntityShip* tShipWorldServices::ShipOf(int32_t id) const
     return tEntityShip::Of(Manager().GetEntity(id));
 }
 
-int32_t tShipWorldServices::CrtRand()
+int32_t tShipWorldServices::LocalRand()
 {
-    return nPlatform::CrtRand();
+    return Manager().LocalRandomBelow(nPlatform::kCrtRandMax + 1);
 }
 
 bool tShipWorldServices::IsShipDrivenByAI() const

@@ -82,7 +82,6 @@ public:
     int32_t GetLocalGameMode() const override;
     bool IsPlayerShipOnTeamOf(int32_t entityID) const override;
     void CountShipCaptured() override;
-    tCrtState& GetLockstepCrtState() override;
     std::array<int32_t, 11>& GetDamageRowPositions() override;
     tMachineWeaponsState& GetMachineWeaponsState() override;
     int32_t GetShipHullType() const override;
@@ -146,8 +145,8 @@ public:
     // The in-memory tamper check has no report in the game yet: a changed count is not
     // shown.
     void ReportShipTampered() override {}
-    // The process's C-runtime generator.
-    int32_t CrtRand() override;
+    // The manager's machine-local generator.
+    int32_t LocalRand() override;
 
     // Defence racks: the class type of a ship, the cloak of a ship's set, and the
     // manager's fired entities that chase an entity.
@@ -202,7 +201,5 @@ private:
 
     tEntityShip& fShip;
     bool fLocalDraws = false;
-    // The lockstep state of a ship bound to the local generator: its own.
-    tCrtState fLocalCrt;
     bool fKillSent = false;
 };

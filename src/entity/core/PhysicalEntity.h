@@ -186,6 +186,8 @@ protected:
     // The kill message that ends the entity's copies elsewhere (only where controlled,
     // once).
     void QueueKill();
+    // Its end is decided (EndEverywhere) and waits for the kill to run here: it acts no more.
+    bool AwaitsItsKill() const { return fKillSent && fIsAlive; }
     void RunTractorChange(int32_t targetID, uint8_t engage, uint8_t mode);
     void EndTractorItem(int32_t targetID);
 

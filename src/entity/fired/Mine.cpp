@@ -115,7 +115,7 @@ bool tEntity_Mine::IsTriggeredBy(tEntity& entity, bool& stop) const
 
 bool tEntity_Mine::CheckTrigger(bool explode)
 {
-    if (!fIsAlive)
+    if (!fIsAlive || AwaitsItsKill())
         return false;
     tEntityMgr& manager = Manager();
     tSpatialGrid& grid = manager.Grid();
@@ -148,8 +148,10 @@ bool tEntity_Mine::CheckTrigger(bool explode)
             ++hit;
         }
     }
+    // Only the controller checks: the mine ends where its kill runs, on every machine in
+    // the same frame, the controller's too (its blast and sound come then).
     if (hit > 0 || !explode)
-        Destroy();
+        EndEverywhere();
     return hit > 0;
 }
 

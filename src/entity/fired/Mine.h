@@ -4,8 +4,9 @@
 // 10 units around it and goes off when a fast enough ship or a fast drone or shuttle
 // passes, dealing its damage to everything targetable within 20 units. Shot to pieces
 // it goes off the same way; it ends by itself 10 game seconds after it was laid (100
-// under the alternative rules). Only the controlling machine decides that it ends; the
-// others follow through the kill message.
+// under the alternative rules). Only the controlling machine decides that it goes off; it
+// ends where its kill message runs, on every machine in the same frame (the controller
+// waits for its own kill and checks no more meanwhile).
 #include <cstdint>
 #include <vector>
 

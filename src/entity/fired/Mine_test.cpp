@@ -91,6 +91,17 @@ struct MineFixture : ::testing::Test {
         }
         return sent;
     }
+    // The kills queued here so far run here, as the wire brings a controller its own: the
+    // controller's mine ends where its kill runs, as on every other machine.
+    void RunQueuedKills()
+    {
+        tNetFrameSplitter splitter(fWorld.fNet.fWire);
+        tNetFrame frame;
+        while (splitter.mNext(frame) == tNetFrameSplitter::tNext::kFrame)
+            if (frame.fHeader.mId() == tNetMsgId::kKillEntity)
+                if (tEntity* entity = fWorld.fManager.GetEntity(frame.fHeader.fTarget))
+                    entity->HandleMessage(frame.fHeader, frame.fBody);
+    }
     int32_t KillsOf(int32_t id) const
     {
         int32_t kills = 0;
@@ -199,6 +210,9 @@ TEST_P(MineTrigger, AShipSetsItOffOnlyAboveItsSpeed)
     ship->fCloaked = c.fCloaked;
     ship->fCovered = c.fCovered;
     EXPECT_EQ(fMine->CheckTrigger(true), c.fGoesOff);
+    EXPECT_TRUE(fMine->fIsAlive);
+    EXPECT_EQ(KillsOf(1100), c.fGoesOff ? 1 : 0);
+    RunQueuedKills();
     EXPECT_EQ(fMine->fIsAlive, !c.fGoesOff);
     EXPECT_EQ(DamageSent().size(), c.fGoesOff ? 1u : 0u);
 }
@@ -225,6 +239,7 @@ TEST_F(MineFixture, AFastDroneSetsItOffAndEndsTheScan)
     ASSERT_TRUE(fWorld.fManager.AddEntity(drone));
     drone->SetDirection({1, 0, 0});
     EXPECT_TRUE(fMine->CheckTrigger(true));
+    RunQueuedKills();
     EXPECT_FALSE(fMine->fIsAlive);
 }
 
@@ -273,6 +288,11 @@ TEST_F(MineFixture, TriggeredItDamagesEveryTargetableBodyWithinTwentyAndEnds)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(facings, expected);
     EXPECT_EQ(expected[0], 2048);
+    // It waits for its kill, and checks no more meanwhile.
+    EXPECT_TRUE(fMine->fIsAlive);
+    EXPECT_FALSE(fMine->CheckTrigger(true));
+    EXPECT_EQ(DamageSent().size(), 2u);
+    RunQueuedKills();
     EXPECT_FALSE(fMine->fIsAlive);
 }
 
@@ -285,6 +305,7 @@ TEST_F(MineFixture, SetOffWithNobodyToHitItStays)
     EXPECT_FALSE(fMine->CheckTrigger(true));
     EXPECT_TRUE(fMine->fIsAlive);
     EXPECT_FALSE(fMine->CheckTrigger(false));
+    RunQueuedKills();
     EXPECT_FALSE(fMine->fIsAlive);
 }
 
@@ -340,6 +361,7 @@ TEST_F(MineFixture, ShotDownByAnyOtherKindItGoesOffOnlyWhenSomethingSetsItOff)
     tPassingShip* fast = Ship(1300, {5, 0, 0});
     fast->fSpeed = 50.0f;
     fMine->ApplyDamage(0, 1, 0, 0, -1);
+    RunQueuedKills();
     EXPECT_FALSE(fMine->fIsAlive);
     EXPECT_EQ(DamageSent().size(), 1u);
 }
@@ -362,6 +384,9 @@ TEST_F(MineFixture, ArmedItChecksOnItsControllerEveryStepOnceTheIntervalHasPasse
     tPassingShip* fast = Ship(1300, {5, 0, 0});
     fast->fSpeed = 50.0f;
     Step(5);
+    EXPECT_EQ(KillsOf(1100), 1);
+    RunQueuedKills();
+    Step(1);
     EXPECT_EQ(fWorld.fManager.GetEntity(1100), nullptr);
 }
 

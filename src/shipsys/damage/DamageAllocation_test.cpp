@@ -441,7 +441,7 @@ TEST_F(DamageAllocation, KeysWithTheSameLowHalfGiveOneVolley)
     // Other draws before the hit do not change what it places.
     for (int32_t draw = 0; draw < 7; ++draw)
         otherServices.Draws().GetSharedSequence().mNextValue();
-    (void)nPlatform::CrtRandStep(otherServices.Draws().GetLockstepCrtState().fValue);
+    (void)nPlatform::CrtRandStep(otherServices.fSequence.mGetCrtState()->fValue);
     const int32_t before = fSet.GetTotalInternalHealth();
 
     fSet.TakeVolley(1000, 40, static_cast<uint16_t>(0x0001ABCD), 0, 0);

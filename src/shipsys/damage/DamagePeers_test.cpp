@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
@@ -123,6 +124,51 @@ TEST_F(DamagePeers, InternalDamageCostsBoardingPartiesOnTheDriversMachineAndTheC
     EXPECT_GE(parties(a), 2);
     EXPECT_EQ(parties(b), parties(a)) << "the copy follows the driver's broadcast";
     EXPECT_EQ(b.Set(kShipB)->GetBridgeGroup()->GetBoardingParties(true), 9) << "B's own ship took no hit";
+}
+
+// A's machine has the model of A's ship, with its numbered points; B's has none (a machine
+// that draws nothing loads no model). Each hit's effects place themselves on both machines,
+// at the model's points on A and round the ship's centre on B, and the state under each
+// machine's shared sequence, which the entity sequence of the next hits' keys runs on,
+// stays alike on the two: the effects draw from a state of their own, begun at the hit's
+// seed.
+TEST_F(DamagePeers, TheHitsEffectsMoveNoLockstepStateWhetherOrNotTheMachineHasTheModelsPoints)
+{
+    tSetPeers peers(
+        {1, 2}, {tPeerShipRow{kShipA, 1, CruiserWithoutRepairs()}, tPeerShipRow{kShipB, 2, CruiserWithoutRepairs()}},
+        11);
+    tSetPeer& a = peers.Peer(0);
+    tSetPeer& b = peers.Peer(1);
+    tFakeShipServices& withModel = *a.Services(kShipA);
+    withModel.fHasModel = true;
+    for (int32_t point = 0; point < 20; ++point)
+        withModel.fModelPoints["HardPoint" + std::to_string(point)] = tVector3{float(point), 1.0f, 0.0f};
+    const auto lockstepState = [](tSetPeer& peer) { return peer.fSequence.mGetCrtState()->fValue; };
+    for (int32_t frame = 0; frame < kFrames; ++frame) {
+        if (frame % 6 == 1) {
+            // Keys spread over the whole range: a vent comes of about one seed in five.
+            tNetMsg_kDamage hit = nShipSysTest::FrameHit(frame, 30 + frame % 11, 0, kShipB);
+            hit.fKey = (static_cast<uint32_t>(frame) * 0x9E3779B1u) & 0x7FFFFFFFu;
+            b.fNet.QueueMsg(hit, tNetMsgId::kDamage, kShipA, 0.0);
+        }
+        const std::vector<uint32_t> hashes = peers.RunFrame(kFrameMs, kStep);
+        EXPECT_EQ(hashes[0], hashes[1]) << "frame " << frame;
+        EXPECT_EQ(lockstepState(a), lockstepState(b)) << "frame " << frame;
+        EXPECT_EQ(Healths(*a.Set(kShipA)), Healths(*b.Set(kShipA))) << "frame " << frame;
+    }
+    // Both machines placed the effects of every hit: the same vents (their draw comes
+    // first), the sparks at the model's points on A alone.
+    const auto named = [](const tFakeShipServices& services, const char* trait) {
+        int32_t count = 0;
+        for (const auto& added : services.fTraits)
+            count += added.fName == trait ? 1 : 0;
+        return count;
+    };
+    const int32_t vents = named(withModel, "tETrait_PlasmaVent");
+    EXPECT_GT(vents, 0);
+    EXPECT_EQ(named(*b.Services(kShipA), "tETrait_PlasmaVent"), vents);
+    EXPECT_GT(named(withModel, "tETrait_ElectricSpark"), 0);
+    EXPECT_EQ(named(*b.Services(kShipA), "tETrait_ElectricSpark"), 0);
 }
 
 }  // namespace

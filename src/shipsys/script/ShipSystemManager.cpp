@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/sound/RandomSequence.h"
 #include "network/msg/NetMsgHeader.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgScript.h"
+#include "platform/CrtRand.h"
 #include "shipsys/power/EngineGroupSystem.h"
 #include "shipsys/script/ScriptOrderRouting.h"
+#include "shipsys/seams/ShipDraws.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
@@ -47,14 +50,22 @@ int32_t HealthOf(float value, int32_t maximum)
     return static_cast<int32_t>(std::clamp<double>(value, 0.0, static_cast<double>(std::max(maximum, 0))));
 }
 
+// Where a picker's draws come from: the battle's shared sequence for a decision whose
+// outcome reaches the other machines (the spreads, through the set's state broadcasts),
+// this machine's own generator for one that changes nothing they keep (the order in
+// which each system of -5 takes the same order). Neither is the thread's C runtime
+// generator, which the UI and sound draw as they go.
+enum class tPickerDraws { kShared, kLocal };
+
 // The random order of a group's codes: each draw lands on a code not yet picked; the
 // last draw lands on one already picked.
 class tCodePicker {
 public:
-    tCodePicker(std::vector<int32_t> codes, tShipServices& services)
+    tCodePicker(std::vector<int32_t> codes, tShipServices& services, tPickerDraws draws)
         : fCodes(std::move(codes)),
           fPicked(fCodes.size(), false),
-          fServices(services)
+          fServices(services),
+          fDraws(draws)
     {
     }
 
@@ -70,7 +81,13 @@ public:
     }
     // -1 while no code is picked.
     int32_t DrawPicked() { return fCount == 0 ? -1 : fCodes[Land(true)]; }
-    int32_t Random() { return fServices.Draws().CrtRand(); }
+    // 0 to 32767, as the C runtime's generator gives.
+    int32_t Random()
+    {
+        tShipDraws& draws = fServices.Draws();
+        return fDraws == tPickerDraws::kShared ? draws.GetSharedSequence().mRandomBelow(nPlatform::kCrtRandMax + 1)
+                                               : draws.LocalRand();
+    }
 
 private:
     std::size_t Land(bool picked)
@@ -87,6 +104,7 @@ private:
     std::vector<bool> fPicked;
     std::size_t fCount = 0;
     tShipServices& fServices;
+    tPickerDraws fDraws;
 };
 
 // 1 + a random number modulo what is left, 0 when nothing is left.
@@ -347,7 +365,7 @@ std::vector<tIndividualShipSystem*> tShipSystemManager::SystemsOf(int32_t code)
     if (IsTableCode(code)) {
         systems.push_back(HealthTarget(code));
     } else if (code == kEverySystemCode) {
-        tCodePicker picker(GroupCodes(code), Services());
+        tCodePicker picker(GroupCodes(code), Services(), tPickerDraws::kLocal);
         for (int32_t each = picker.Draw(); each != -1; each = picker.Draw())
             systems.push_back(HealthTarget(each));
     } else {
@@ -371,7 +389,7 @@ void tShipSystemManager::DealDamage(tIndividualShipSystem* system, int32_t halfB
 
 void tShipSystemManager::SpreadDamage(int32_t code, int32_t halfBoxes)
 {
-    tCodePicker picker(GroupCodes(code), Services());
+    tCodePicker picker(GroupCodes(code), Services(), tPickerDraws::kShared);
     int32_t left = halfBoxes;
     for (int32_t each = picker.Draw(); each != -1; each = picker.Draw())
         DealDamage(HealthTarget(each), DrawShare(picker, left));
@@ -381,7 +399,7 @@ void tShipSystemManager::SpreadDamage(int32_t code, int32_t halfBoxes)
 
 void tShipSystemManager::SpreadHealing(int32_t halfBoxes)
 {
-    tCodePicker picker(GroupCodes(kEverySystemCode), Services());
+    tCodePicker picker(GroupCodes(kEverySystemCode), Services(), tPickerDraws::kShared);
     int32_t left = halfBoxes;
     for (int32_t each = picker.Draw(); each != -1; each = picker.Draw()) {
         tIndividualShipSystem* system = HealthTarget(each);

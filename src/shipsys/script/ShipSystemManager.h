@@ -10,9 +10,10 @@
 // health, 29 to 34 are the shield group's six places); -1 the ship as a whole (only for
 // SetSystemPercentage); -2 every weapon (hard points 49 to 73); -3 the six shields; -4
 // the engine group's five members; -5 every hard point but the excess damage system,
-// visited in random order. Any other code names nothing. The random order and the
-// spread of -2 and -5 draw the C runtime's generator of the services, on the driving
-// machine alone; other machines learn the results from its state broadcasts.
+// visited in random order. Any other code names nothing. The spread of -2 and -5 draws
+// the battle's shared sequence on the driving machine alone (other machines learn the
+// results from its state broadcasts); the order in which -5's systems take an order that
+// treats each alike draws the machine's own generator.
 // Negative amounts and values that are not finite are refused; group systems keep the
 // health their members give them, and damage or healing of a group reaches each of its
 // members by the amount. HandleMessage always answers false.

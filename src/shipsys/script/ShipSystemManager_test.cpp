@@ -59,7 +59,7 @@ protected:
     {
         SetCRTFileRootForTesting(fFolder.Path());
         fServices.fShipID = kShip;
-        fServices.fCrtState = 7;
+        fServices.fLocalState = 7;
         SetSystemIDCounter(2);
     }
     tVolleySet& Cruiser()
@@ -324,7 +324,10 @@ TEST_F(SystemManager, WeaponDamageIsSpreadInSharesOfAtLeastOneUntilSpent)
         EXPECT_GE(volley[1], 1);
         EXPECT_EQ(volley[3], 7);
     }
-    EXPECT_GT(fServices.fCrtDraws, 0u);
+    // The shares reach the other machines (through the set's broadcasts): the driver's
+    // shared sequence decides them, never the machine's own generator.
+    EXPECT_GT(fServices.fSequence.fScaledDraws, 0u);
+    EXPECT_EQ(fServices.fLocalDraws, 0u);
 }
 
 TEST_F(SystemManager, EveryHardPointButExcessDamageTakesAShareOfMinusFive)

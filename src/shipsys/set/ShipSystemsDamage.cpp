@@ -173,7 +173,7 @@ bool tShipSystemsExt::TakeVolley(int16_t direction, int32_t amount, uint16_t see
             nDamageTrace::Chart("----------------------------------------");
         }
         if (damageKind != 7)
-            AddDamageEffects();
+            AddDamageEffects(seed);
     }
 
     tIndividualShipSystem* armor = EntryOfKind(kArmorIndex, kKindArmor);
@@ -292,10 +292,14 @@ void tShipSystemsExt::AnnounceShieldDown(int32_t facing)
     }
 }
 
-void tShipSystemsExt::AddDamageEffects()
+// Presentation: the draws start where the seeded lockstep state starts, at the hit's seed,
+// but step a copy, so how many of them a machine makes (three more without the model's
+// points) never moves the entity sequence on that state, the source of the next hits' keys.
+void tShipSystemsExt::AddDamageEffects(uint16_t seed)
 {
     tShipServices& services = GetServices();
-    tCrtState& crt = services.Draws().GetLockstepCrtState();
+    tCrtState crt;
+    crt.fValue = seed;
     // Up to two of the model's numbered points, from a random start.
     const auto findPlaces = [&](tVector3(&places)[2]) {
         int32_t found = 0;

@@ -343,7 +343,10 @@ private:
     int32_t AbsorbOnShields(int32_t amount, int32_t kind, int32_t facing);
     void PlayDamageVoices(int32_t rest);
     void AnnounceShieldDown(int32_t facing);
-    void AddDamageEffects();
+    // The vent and the sparks of a hit, placed by draws from a state of their own that
+    // starts at the hit's seed: every machine places them alike, and no sequence that
+    // every machine keeps alike moves, whether or not this machine has the model's points.
+    void AddDamageEffects(uint16_t seed);
     // The special rolls of kinds 5 to 7 for one point.
     void PlaceSpecialPoint(int16_t direction);
     // One chart entry: true when it took the hit.

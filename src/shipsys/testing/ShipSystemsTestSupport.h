@@ -369,13 +369,6 @@ public:
     bool fNebulaActive = false;
     std::vector<uint32_t> fGameEvents;
 
-    tCrtState& GetLockstepCrtState() override
-    {
-        auto* bound = dynamic_cast<tCRandomSequence*>(fBoundSequence);
-        if (bound != nullptr && bound->mGetCrtState() != nullptr)
-            return *bound->mGetCrtState();
-        return *fSequence.mGetCrtState();
-    }
     std::array<int32_t, 11>& GetDamageRowPositions() override
     {
         return fBoundRowPositions != nullptr ? *fBoundRowPositions : fRowPositions;
@@ -825,7 +818,8 @@ public:
     float fPlasmaIDefenceDelay = 0.0f;
 
     // Script managers: every id's owner is fOwner unless fOwners names another; the
-    // C-runtime draws come from a state of this object, seeded by fCrtState.
+    // machine-local draws come from a C-runtime-style state of this object, seeded by
+    // fLocalState.
     int32_t GetOwnerOfId(int32_t id) const override
     {
         const auto at = fOwners.find(id);
@@ -833,17 +827,17 @@ public:
     }
     int32_t GetHostPlayer() const override { return fHostPlayer; }
     void DestroyShip() override { ++fShipDestroyed; }
-    int32_t CrtRand() override
+    int32_t LocalRand() override
     {
-        ++fCrtDraws;
-        return nPlatform::CrtRandStep(fCrtState);
+        ++fLocalDraws;
+        return nPlatform::CrtRandStep(fLocalState);
     }
     int32_t fOwner = 2;
     std::map<int32_t, int32_t> fOwners;
     int32_t fHostPlayer = 1;
     int32_t fShipDestroyed = 0;
-    uint32_t fCrtState = 1;
-    uint32_t fCrtDraws = 0;
+    uint32_t fLocalState = 1;
+    uint32_t fLocalDraws = 0;
     // The shuttle bay: the ship's speed and deck crews, class names of other ships, the
     // local player's ship and its target, and every craft order and craft end.
     float GetShipSpeed() const override { return fSpeed; }
