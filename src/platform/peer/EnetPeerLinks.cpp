@@ -239,22 +239,29 @@ bool tEnetPeerSession::SendRawTo(tDpid player, const std::vector<uint8_t>& packe
     return sent;
 }
 
-void tEnetPeerSession::TakePacket(tDpid player, uint8_t channel, const uint8_t* data, std::size_t size)
+void tEnetPeerSession::TakePacket(uint32_t machine, uint8_t channel, const uint8_t* data, std::size_t size)
 {
     tWakes wakes;
     {
         std::lock_guard lock(fMutex);
-        tLink* link = nullptr;
-        if (const auto entry = fEntries.find(player); entry != fEntries.end())
-            link = mLinkOf(entry->second.fMachine);
-        tLink stranger;
-        if (link == nullptr) {
-            stranger.fId = 0;
-            link = &stranger;
-        }
-        mHandlePacket(*link, channel, data, size, wakes);
+        tLink link;
+        link.fAdmitted = machine != 0;
+        link.fMachine = machine;
+        mHandlePacket(link, channel, data, size, wakes);
     }
     mRunWakes(wakes);
+}
+
+uint32_t tEnetPeerSession::MachineId() const
+{
+    std::lock_guard lock(fMutex);
+    return fMachine;
+}
+
+uint32_t tEnetPeerSession::HostMachineId() const
+{
+    std::lock_guard lock(fMutex);
+    return fHostMachine;
 }
 
 void tEnetPeerSession::mQueue(tQueued queued, bool system, tWakes& wakes)

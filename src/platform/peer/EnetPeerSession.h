@@ -78,9 +78,11 @@ public:
     void Abandon();
     // Sends packet bytes as they stand to the machine of a player (tests of the checks).
     bool SendRawTo(tDpid player, const std::vector<uint8_t>& packet);
-    // Takes a packet as if a link had delivered it: from the link of the machine of
-    // player (0: a link not admitted). Fuzzing and tests.
-    void TakePacket(tDpid player, uint8_t channel, const uint8_t* data, std::size_t size);
+    // Takes a packet as if a link had delivered it: an admitted link of the machine
+    // (0: a link not admitted) that answers nothing. Fuzzing.
+    void TakePacket(uint32_t machine, uint8_t channel, const uint8_t* data, std::size_t size);
+    uint32_t MachineId() const;
+    uint32_t HostMachineId() const;
     // Takes a datagram as if the enumeration socket (reply false) or the asking socket
     // (reply true) had received it from 127.0.0.1.
     void TakeDatagram(bool reply, const uint8_t* data, std::size_t size);

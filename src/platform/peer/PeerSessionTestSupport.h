@@ -171,6 +171,15 @@ public:
         return fSent;
     }
 
+private:
+    // Made before the session and gone after it: its thread calls the wake function.
+    std::mutex fMutex;
+    std::condition_variable fArrived;
+    std::vector<tMessage> fMessages;
+    std::mutex fTapMutex;
+    std::vector<std::vector<uint8_t>> fSent;
+
+public:
     tEnetPeerSession fSession;
     tDpid fPlayer = 0;
 
@@ -196,12 +205,6 @@ private:
             fMessages.push_back(std::move(message));
         }
     }
-
-    std::mutex fMutex;
-    std::condition_variable fArrived;
-    std::vector<tMessage> fMessages;
-    std::mutex fTapMutex;
-    std::vector<std::vector<uint8_t>> fSent;
 };
 
 }  // namespace nPeerTest
