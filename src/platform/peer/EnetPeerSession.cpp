@@ -813,4 +813,34 @@ tPeerResult tEnetPeerSession::GetMessageQueue(tDpid from, tDpid to, uint32_t fla
     return kDpOk;
 }
 
+tPeerResult tEnetPeerSession::GetPlayerAddress(tDpid id, void* buffer, uint32_t& size)
+{
+    std::vector<tPeerAddressElement> elements{{kAddressServiceProvider,
+                                               {kTcpIpProvider.fBytes.begin(), kTcpIpProvider.fBytes.end()}}};
+    {
+        std::lock_guard lock(fMutex);
+        uint32_t address = 0;
+        uint16_t port = 0;
+        if (id != 0) {
+            const auto entry = fEntries.find(id);
+            if (entry == fEntries.end())
+                return kDpErrInvalidPlayer;
+            const auto machine = fMachines.find(entry->second.fMachine);
+            if (machine != fMachines.end()) {
+                address = ntohl(machine->second.fAddress);
+                port = machine->second.fPort;
+            }
+        }
+        if (address != 0) {
+            const std::string text = std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) +
+                                     "." + std::to_string((address >> 8) & 0xFF) + "." +
+                                     std::to_string(address & 0xFF);
+            elements.push_back({kAddressINet, std::vector<uint8_t>(text.begin(), text.end())});
+            elements.back().fData.push_back(0);
+            elements.push_back({kAddressINetPort, {static_cast<uint8_t>(port & 0xFF), static_cast<uint8_t>(port >> 8)}});
+        }
+    }
+    return JoinCompoundAddress(elements.data(), static_cast<uint32_t>(elements.size()), buffer, size);
+}
+
 }  // namespace nPlatform

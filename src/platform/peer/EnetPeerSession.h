@@ -73,6 +73,7 @@ public:
     tPeerResult SendChatMessage(tDpid from, tDpid to, uint32_t flags, const std::string& text) override;
     tPeerResult Receive(tDpid& from, tDpid& to, uint32_t flags, void* buffer, uint32_t& size) override;
     tPeerResult GetMessageQueue(tDpid from, tDpid to, uint32_t flags, uint32_t* count, uint32_t* bytes) override;
+    tPeerResult GetPlayerAddress(tDpid id, void* buffer, uint32_t& size) override;
 
     // Drops the session and every link without a word to the peers, as a crash would.
     void Abandon();

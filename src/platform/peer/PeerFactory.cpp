@@ -13,6 +13,7 @@ std::mutex sFactoryMutex;
 tPeerSessionFactory sSessionFactory;
 tPeerLobbyFactory sLobbyFactory;
 int sStartUps = 0;
+std::function<bool()> sStartUpCheck;
 
 // No lobby client exists: the settings calls say the program was not lobbied.
 class tLocalLobby final : public tPeerLobby {
@@ -77,9 +78,17 @@ void SetPeerLobbyFactory(tPeerLobbyFactory factory)
     sLobbyFactory = std::move(factory);
 }
 
+void SetPeerStartUpCheck(std::function<bool()> check)
+{
+    std::lock_guard lock(sFactoryMutex);
+    sStartUpCheck = std::move(check);
+}
+
 bool PeerStartUp()
 {
     std::lock_guard lock(sFactoryMutex);
+    if (sStartUpCheck && !sStartUpCheck())
+        return false;
     if (sStartUps == 0 && enet_initialize() != 0)
         return false;
     ++sStartUps;

@@ -93,6 +93,9 @@ public:
     // DPERR_BUFFERTOOSMALL with the size and keeps the message; DPERR_NOMESSAGES when none.
     virtual tPeerResult Receive(tDpid& from, tDpid& to, uint32_t flags, void* buffer, uint32_t& size) = 0;
     virtual tPeerResult GetMessageQueue(tDpid from, tDpid to, uint32_t flags, uint32_t* count, uint32_t* bytes) = 0;
+    // The compound address of a player's machine (0: this machine's connection) into
+    // buffer; a missing or small buffer answers DPERR_BUFFERTOOSMALL with the size.
+    virtual tPeerResult GetPlayerAddress(tDpid id, void* buffer, uint32_t& size) = 0;
 };
 
 // The lobby object: compound addresses and the connection settings of a lobby client,
@@ -127,6 +130,8 @@ void SetPeerLobbyFactory(tPeerLobbyFactory factory);
 
 // Counted start and end of the network library; false when it cannot start.
 bool PeerStartUp();
+// A check each start-up asks first (tests refuse start-ups with it); empty: none.
+void SetPeerStartUpCheck(std::function<bool()> check);
 void PeerShutDown();
 // How many start-ups are not yet ended.
 int PeerStartUps();
