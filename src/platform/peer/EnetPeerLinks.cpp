@@ -4,10 +4,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/DebugOutput.h"
 #include "platform/Digest.h"
+#include "platform/LittleEndian.h"
 #include "platform/RandomBytes.h"
 #include "platform/peer/EnetPeerSession.h"
 #include "platform/peer/PeerSystemMessages.h"
@@ -38,7 +40,7 @@ std::vector<uint8_t> Proof(const std::string& password, const uint8_t* nonce, co
 
 void tEnetPeerSession::mRunWakes(tWakes& wakes)
 {
-    for (const tPeerWake& wake : wakes) {
+    for (const auto& [id, wake] : wakes) {
         if (wake)
             wake();
     }
@@ -198,6 +200,30 @@ void tEnetPeerSession::mConfigurePeer(_ENetPeer* peer) const
         enet_peer_timeout(peer, 32, 5000, 30000);
 }
 
+bool tEnetPeerSession::mSendData(tLink& link, uint8_t channel, tDpid from, tDpid to, const void* payload,
+                                 uint32_t size)
+{
+    if (fOptions.fTap) {
+        const std::vector<uint8_t> bytes = EncodeDataPacket(from, to, payload, size);
+        fOptions.fTap(bytes.data(), bytes.size());
+    }
+    if (link.fPeer == nullptr || link.fClosing)
+        return false;
+    ENetPacket* packet = enet_packet_create(nullptr, 9 + size, channel == 0 ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (packet == nullptr)
+        return false;
+    packet->data[0] = static_cast<uint8_t>(ePeerKind::kData);
+    PutLittleEndian(packet->data + 1, from);
+    PutLittleEndian(packet->data + 5, to);
+    if (size != 0)
+        std::memcpy(packet->data + 9, payload, size);
+    if (enet_peer_send(link.fPeer, channel, packet) != 0) {
+        enet_packet_destroy(packet);
+        return false;
+    }
+    return true;
+}
+
 bool tEnetPeerSession::mSendPacket(tLink& link, uint8_t channel, const std::vector<uint8_t>& bytes)
 {
     if (fOptions.fTap)
@@ -277,17 +303,23 @@ void tEnetPeerSession::mQueue(tQueued queued, bool system, tWakes& wakes)
     }
     const tDpid to = queued.fTo;
     fQueue.push_back(std::move(queued));
-    const auto entry = fEntries.find(to);
-    if (entry != fEntries.end() && entry->second.fWake) {
-        wakes.push_back(entry->second.fWake);
-    } else if (to == kDpidAllPlayers) {
-        for (const auto& [id, local] : fEntries) {
-            if (local.fMachine == fMachine && local.fWake) {
-                wakes.push_back(local.fWake);
+    auto entry = fEntries.find(to);
+    if (entry == fEntries.end() || !entry->second.fWake) {
+        entry = fEntries.end();
+        for (auto at = fEntries.begin(); to == kDpidAllPlayers && at != fEntries.end(); ++at) {
+            if (at->second.fMachine == fMachine && at->second.fWake) {
+                entry = at;
                 break;
             }
         }
     }
+    if (entry == fEntries.end())
+        return;
+    for (const auto& [id, wake] : wakes) {
+        if (id == entry->first)
+            return;
+    }
+    wakes.emplace_back(entry->first, entry->second.fWake);
 }
 
 void tEnetPeerSession::mQueueSystem(std::vector<uint8_t> record, tWakes& wakes)

@@ -676,11 +676,14 @@ tPeerResult tEnetPeerSession::mDeliver(tDpid from, tDpid to, uint32_t flags, con
             return kDpErrInvalidPlayer;
         const uint8_t channel = (flags & kSendGuaranteed) != 0 ? 0 : 1;
         const auto* bytes = static_cast<const uint8_t*>(data);
-        std::set<uint32_t> machines;
+        const auto sendTo = [&](uint32_t machine) {
+            if (tLink* link = mLinkOf(machine))
+                mSendData(*link, channel, from, to, data, size);
+        };
         if (to == kDpidAllPlayers) {
             for (const auto& [id, machine] : fMachines) {
                 if (id != fMachine)
-                    machines.insert(id);
+                    sendTo(id);
             }
         } else {
             const auto entry = fEntries.find(to);
@@ -688,21 +691,19 @@ tPeerResult tEnetPeerSession::mDeliver(tDpid from, tDpid to, uint32_t flags, con
                 return kDpErrInvalidPlayer;
             if (entry->second.fPlayerType == kPlayerTypePlayer) {
                 if (entry->second.fMachine != fMachine)
-                    machines.insert(entry->second.fMachine);
+                    sendTo(entry->second.fMachine);
             } else if ((fDesc.fFlags & kSessionMulticastServer) != 0 && !fIsHost) {
-                machines.insert(fHostMachine);
+                sendTo(fHostMachine);
             } else {
+                std::set<uint32_t> machines;
                 for (const tDpid member : entry->second.fMembers) {
                     const auto player = fEntries.find(member);
                     if (player != fEntries.end() && player->second.fMachine != fMachine)
                         machines.insert(player->second.fMachine);
                 }
+                for (const uint32_t machine : machines)
+                    sendTo(machine);
             }
-        }
-        const std::vector<uint8_t> packet = EncodeDataPacket(from, to, data, size);
-        for (const uint32_t machine : machines) {
-            if (tLink* link = mLinkOf(machine))
-                mSendPacket(*link, channel, packet);
         }
         if (fHost != nullptr)
             enet_host_flush(fHost);

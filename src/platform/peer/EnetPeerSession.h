@@ -137,7 +137,8 @@ private:
         tDpid fId = 0;
         tPeerWake fWake;
     };
-    using tWakes = std::vector<tPeerWake>;
+    // The wake functions to call once the lock is let go, each player's once.
+    using tWakes = std::vector<std::pair<tDpid, tPeerWake>>;
 
     void mServiceLoop();
     void mServiceOnce(tWakes& wakes);
@@ -156,6 +157,8 @@ private:
     tLink* mLinkOf(uint32_t machine);
     void mConfigurePeer(_ENetPeer* peer) const;
     bool mSendPacket(tLink& link, uint8_t channel, const std::vector<uint8_t>& bytes);
+    // A data packet built straight into the link's packet.
+    bool mSendData(tLink& link, uint8_t channel, tDpid from, tDpid to, const void* payload, uint32_t size);
     void mSendAll(const std::vector<uint8_t>& bytes, uint32_t exceptMachine = 0);
     void mSendMembership(const std::vector<uint8_t>& packet);
     void mQueue(tQueued queued, bool system, tWakes& wakes);
