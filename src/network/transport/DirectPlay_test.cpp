@@ -123,6 +123,65 @@ TEST_F(DirectPlay, ScriptedConnectionsAreListedAndSelectedByTheirExactNames)
     EXPECT_EQ(transport.mCurrentConnection(), kConnectionNull);
 }
 
+class tEvents final : public tNetCallback {
+public:
+    void mPlayerEvent(uint32_t, const tPlayer&) override {}
+    void mSessionEvent(uint32_t, const iString&, uint32_t, const tNetGuid&) override {}
+    uint32_t mConnectionEvent(uint32_t code) override
+    {
+        fCodes.push_back(code);
+        fAddressesBefore.push_back(fScript->fInitializedWith.size());
+        return 0;
+    }
+    tScriptedPeerSession::tScript* fScript = nullptr;
+    std::vector<uint32_t> fCodes;
+    std::vector<std::size_t> fAddressesBefore;
+};
+
+TEST_F(DirectPlay, ModemAndSerialConnectionsTakeTheirDevicesAndSettings)
+{
+    mScript();
+    const std::string names("Courier\0Hayes\0\0", 15);
+    std::vector<tPeerAddressElement> modemAddress{{kAddressModem, std::vector<uint8_t>(names.begin(), names.end())}};
+    uint32_t size = 0;
+    JoinCompoundAddress(modemAddress.data(), 1, nullptr, size);
+    fScript.fPlayerAddress.resize(size);
+    JoinCompoundAddress(modemAddress.data(), 1, fScript.fPlayerAddress.data(), size);
+    tEvents events;
+    events.fScript = &fScript;
+    tDirectPlay transport;
+    ASSERT_EQ(transport.mInitialise(), 0u);
+    transport.mSetCallback(&events);
+    tNetBase::tNames listed;
+    ASSERT_EQ(transport.mEnumConnections(listed), 0u);
+    ASSERT_EQ(transport.mSelectConnection("Modem"), 0u);
+    tNetBase::tNames devices;
+    transport.mEnumDevices(devices, 0);
+    EXPECT_EQ(devices, (tNetBase::tNames{"Courier", "Hayes"}));
+    EXPECT_EQ(transport.mConnect("Hayes", "HOST", 0), 0u);
+    EXPECT_TRUE(events.fCodes.empty());
+    const auto& modem = static_cast<const tModemConnection&>(*transport.mDescriptions().at(kConnectionModem)->fInfo);
+    EXPECT_EQ(modem.fModemName, "Hayes");
+    EXPECT_EQ(modem.fElements[2].fSize, 1u);
+    const std::size_t before = fScript.fInitializedWith.size();
+    EXPECT_EQ(transport.mConnect("Courier", "5551234", 0), 0u);
+    ASSERT_EQ(events.fCodes, std::vector<uint32_t>{5304});
+    EXPECT_EQ(events.fAddressesBefore[0], before);  // raised before the dialling initialisation
+    EXPECT_EQ(fScript.fInitializedWith.size(), before + 1);
+    transport.mCloseConnection();
+    ASSERT_EQ(transport.mSelectConnection("Serial"), 0u);
+    for (const char* second : {"", "9600"}) {
+        EXPECT_EQ(transport.mConnect("COM9", second, 0), 0u);
+        const auto& serial =
+            static_cast<const tSerialConnectionInfo&>(*transport.mDescriptions().at(kConnectionSerial)->fInfo);
+        EXPECT_EQ(serial.fSettings.fBaudRate, 115200u);
+        EXPECT_EQ(serial.fSettings.fParity, 0u);
+        EXPECT_EQ(serial.fSettings.fStopBits, 0u);
+        EXPECT_EQ(serial.fSettings.fFlowControl, 4u);
+        EXPECT_EQ(serial.fSettings.fPort, 0u);
+    }
+}
+
 TEST_F(DirectPlay, TheLayerListsIpAndConnectsItOnLoopback)
 {
     tDirectPlay transport;
