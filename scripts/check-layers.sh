@@ -19,12 +19,13 @@ root="${root%/}"
 # engine/sound) never include each other.
 layers='
 platform
+platform/peer    platform
 Vantor/Base      platform
 CORE/vxr3d/math  Vantor/Base
 common           CORE/vxr3d/math
 values           common
 network/msg      common
-network/transport common
+network/transport common platform/peer
 entity/specs     common
 entity           network/msg sound fx/present entity/specs shipsys shipsys/records weapons
 entity/draw      entity fx
@@ -222,7 +223,7 @@ check_includes() {
             own = folder_of(path)
             if (own == "") next   # reported above
             if (header ~ system_headers) {
-                if (own != "platform" && !is_test_code(path))
+                if (own != "platform" && own !~ /^platform\// && !is_test_code(path))
                     fail(at, "includes <" header ">, which only src/platform/ may use")
                 next
             }

@@ -10,6 +10,7 @@
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
+#include "network/transport/DirectPlay.h"
 #include "platform/LittleEndian.h"
 
 namespace {
@@ -20,10 +21,6 @@ constexpr uint16_t kTwoPlayers = 2;
 constexpr uint32_t kStringBuffer = 259;
 constexpr const char* kModemSession = "Modem Session";
 constexpr const char* kSerialSession = "Serial Session";
-
-// {DB890CC0-8DFD-11D2-AD33-00A024D72E8F} as it lies in memory.
-constexpr uint8_t kApplicationId[16] = {0xC0, 0x0C, 0x89, 0xDB, 0xFD, 0x8D, 0xD2, 0x11,
-                                        0xAD, 0x33, 0x00, 0xA0, 0x24, 0xD7, 0x2E, 0x8F};
 
 std::string ReadSetting(tINIMgr& settings, const char* key, const char* fallback)
 {
@@ -66,7 +63,7 @@ tNetControl::tSessionParams tNetControl::tSessionParams::Read(const uint8_t* byt
 
 const uint8_t* tNetControl::GetApplicationId()
 {
-    return kApplicationId;
+    return direct_play::kApplicationId;
 }
 
 tINIMgr& tNetControl::mSettings() const

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -141,6 +142,16 @@ void tSerialPort::Close()
     fKept.reset();
     ioctl(fFile.Get(), TIOCNXCL);
     fFile.Close();
+}
+
+bool ComPortFree(int port)
+{
+    const int fd = ::open(ComDevicePath(port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
 }
 
 }  // namespace nPlatform

@@ -14,6 +14,9 @@ namespace nPlatform {
 std::string ComDevicePath(int port);
 // An empty path puts the port back to its default.
 void SetComDevicePath(int port, std::string path);
+// Whether the port's device opens for reading and writing (no controlling terminal, not
+// blocking) and no other holder has it locked; it is closed again at once.
+bool ComPortFree(int port);
 
 class tSerialPort {
 public:

@@ -1,0 +1,608 @@
+#include "network/transport/DirectPlay.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "network/transport/DirectPlayError.h"
+#include "network/transport/NetDebugLog.h"
+#include "platform/ProfileFile.h"
+
+namespace direct_play {
+
+using ExpandedExceptions::TLocation;
+using ExpandedExceptions::TLogicError;
+using ExpandedExceptions::TWindowsAPICallFailed;
+using namespace nPlatform;
+
+const uint8_t kApplicationId[16] = {0xC0, 0x0C, 0x89, 0xDB, 0xFD, 0x8D, 0xD2, 0x11,
+                                    0xAD, 0x33, 0x00, 0xA0, 0x24, 0xD7, 0x2E, 0x8F};
+
+namespace {
+
+tDirectPlay* sInstance = nullptr;
+std::mutex sInstanceMutex;
+
+int32_t ReadIniIntOr(const char* section, const char* key, int32_t fallback)
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error)
+        return fallback;
+    return static_cast<int32_t>(GetProfileInt((folder / "VQX.INI").string(), section, key, fallback));
+}
+
+tGuid ApplicationGuid()
+{
+    tGuid guid;
+    std::copy(std::begin(kApplicationId), std::end(kApplicationId), guid.fBytes.begin());
+    return guid;
+}
+
+// A failure of the session layer as the transport raises it.
+void Check(tPeerResult result, const char* context)
+{
+    if (result != kDpOk)
+        throw tDirectPlayError(result, context, TLocation{});
+}
+
+void LogCaught(const std::exception& error)
+{
+    if (const auto* played = dynamic_cast<const tDirectPlayError*>(&error))
+        NetDebugLog("%s: %s %s", played->Context().c_str(), error.what(),
+                    DirectPlayErrorText(played->Result()).c_str());
+    else
+        NetDebugLog("%s", error.what());
+}
+
+}  // namespace
+
+tDirectPlay::tDirectPlay()
+{
+    std::lock_guard lock(sInstanceMutex);
+    if (sInstance == nullptr)
+        sInstance = this;
+}
+
+tDirectPlay::~tDirectPlay()
+{
+    mDPRelease();
+    {
+        std::lock_guard lock(sInstanceMutex);
+        if (sInstance == this)
+            sInstance = nullptr;
+    }
+    if (fStarted)
+        PeerShutDown();
+}
+
+tDirectPlay* tDirectPlay::GetInstance(int)
+{
+    std::lock_guard lock(sInstanceMutex);
+    return sInstance;
+}
+
+int32_t tDirectPlay::mReadIniInt(const char* section, const char* key)
+{
+    return ReadIniIntOr(section, key, 0);
+}
+
+uint32_t tDirectPlay::mInitialise()
+{
+    try {
+        if (!fStarted) {
+            if (!PeerStartUp())
+                throw TWindowsAPICallFailed("CoInitialize failed", TLocation{});
+            fStarted = true;
+        }
+        fMulticastServer = mReadIniInt("Network", "MulticastServer") != 0 ? 1 : 0;
+        SetNetDebugFile(mReadIniInt("Network", "NetDbgFile") != 0 ? "dpnetdbg.txt" : "");
+        const int32_t port = ReadIniIntOr("Network", "SessionPort", 27200);
+        fOptions.fSessionPort = port > 0 && port <= 0xFFFF ? static_cast<uint16_t>(port) : 27200;
+        fOptions.fLanBroadcast = ReadIniIntOr("Network", "LanBroadcast", 1) != 0;
+        return 0;
+    } catch (const std::exception& error) {
+        LogCaught(error);
+        mDPRelease();
+        return kNetStartFailed;
+    } catch (...) {
+        NetDebugLog("%s", "Unhandled Exception!!!");
+        mDPRelease();
+        throw;
+    }
+}
+
+uint32_t tDirectPlay::mShutdown()
+{
+    mDPRelease();
+    return 0;
+}
+
+uint32_t tDirectPlay::mSetCallback(tNetCallback* callback)
+{
+    fCallback = callback;
+    return 0;
+}
+
+uint32_t tDirectPlay::mSetPlayerNames(const iString& shortName, const iString& longName)
+{
+    fPlayerShortName = shortName;
+    fPlayerLongName = longName;
+    return 0;
+}
+
+void tDirectPlay::mDPCreateObject()
+{
+    if (fDirectPlayObject != nullptr)
+        return;
+    try {
+        fDirectPlayObject = CreatePeerSession();
+        if (fDirectPlayObject == nullptr)
+            throw TWindowsAPICallFailed("CoCreateInstance failed", TLocation{});
+        fDirectPlayObject->SetOptions(fOptions);
+    } catch (const std::exception& error) {
+        LogCaught(error);
+        fDirectPlayObject.reset();
+    }
+}
+
+void tDirectPlay::mDPReleaseObject()
+{
+    fDirectPlayObject.reset();
+}
+
+void tDirectPlay::mDPCreateLobby()
+{
+    if (fDirectPlayLobby != nullptr)
+        return;
+    try {
+        fDirectPlayLobby = CreatePeerLobby();
+        if (fDirectPlayLobby == nullptr)
+            throw TWindowsAPICallFailed("CoCreateInstance failed", TLocation{});
+    } catch (const std::exception& error) {
+        LogCaught(error);
+        mDPReleaseLobby();
+    }
+}
+
+void tDirectPlay::mDPReleaseLobby()
+{
+    fDirectPlayLobby.reset();
+}
+
+void tDirectPlay::mDPRelease()
+{
+    mDPReleaseObject();
+    mDPReleaseLobby();
+    fConnectionDescriptions.clear();
+}
+
+bool tDirectPlay::EnumConnectionsCallback(const tGuid& provider, const void* data, uint32_t size, const iString& name,
+                                          uint32_t, void* context)
+{
+    if (context == nullptr)
+        return false;
+    std::unique_ptr<tPeerSession> probe = CreatePeerSession();
+    if (probe == nullptr)
+        return false;
+    const bool valid = probe->InitializeConnection(data, size, 0) == kDpOk;
+    probe.reset();
+    auto record = std::make_unique<tConnectionDescription>();
+    record->fDescription = name;
+    record->fKind = ConnectionKindOf(provider, record->fName);
+    switch (record->fKind) {
+    case kConnectionIp:
+    case kConnectionSimulator:
+        record->fInfo = std::make_unique<tTcpIpConnectionInfo>(provider, size, data);
+        break;
+    case kConnectionIpx:
+        record->fInfo = std::make_unique<tIPXConnectionInfo>(provider, size, data);
+        break;
+    case kConnectionModem:
+        record->fInfo = std::make_unique<tModemConnection>(provider, size, data);
+        break;
+    case kConnectionSerial:
+        record->fInfo = std::make_unique<tSerialConnectionInfo>(provider, size, data);
+        break;
+    default:
+        return true;  // a provider the transport does not know
+    }
+    record->fValid = valid ? 1 : 0;
+    auto& descriptions = *static_cast<tDescriptions*>(context);
+    descriptions[record->fKind] = std::move(record);
+    return true;
+}
+
+uint32_t tDirectPlay::mDPEnumConnections(const tGuid& application, tDescriptions** descriptions)
+{
+    tPeerResult result = kDpOk;
+    mDPCreateObject();
+    fConnectionDescriptions.clear();
+    try {
+        if (fDirectPlayObject == nullptr)
+            throw TLogicError("fDirectPlayObject", TLocation{});
+        result = fDirectPlayObject->EnumConnections(
+            application,
+            [this](const tGuid& provider, const void* data, uint32_t size, const std::string& name, uint32_t flags) {
+                return EnumConnectionsCallback(provider, data, size, name, flags, &fConnectionDescriptions);
+            },
+            0);
+        Check(result, "EnumConnections failed");
+        mDPProbeModems();
+        if (descriptions != nullptr)
+            *descriptions = &fConnectionDescriptions;
+    } catch (const tDirectPlayError& error) {
+        LogCaught(error);
+    } catch (const std::exception& error) {
+        LogCaught(error);
+        result = kDpErrInvalidObject;
+    }
+    return result;
+}
+
+uint32_t tDirectPlay::mEnumConnections(tNames& names)
+{
+    names.clear();
+    tDescriptions* descriptions = nullptr;
+    const tPeerResult result = mDPEnumConnections(ApplicationGuid(), &descriptions);
+    if (result == kDpOk) {
+        for (const auto& [kind, description] : fConnectionDescriptions) {
+            if (description->mIsValid())
+                names.push_back(description->fName);
+        }
+    }
+    return static_cast<uint32_t>(DirectPlayResultCode(result));
+}
+
+void tDirectPlay::mDPProbeModems()
+{
+    fModemNames.clear();
+    tConnectionDescription* modem = mDescription(kConnectionModem);
+    if (modem == nullptr)
+        return;
+    std::unique_ptr<tPeerSession> probe;
+    try {
+        probe = CreatePeerSession();
+        if (probe == nullptr)
+            throw tDirectPlayError(kDpErrGeneric, "Fail to create temp DP Interface", TLocation{});
+        const std::vector<uint8_t>& blob = modem->fInfo->fBlob;
+        Check(probe->InitializeConnection(blob.data(), static_cast<uint32_t>(blob.size()), 0), "Fail Init Modem SP");
+        uint32_t size = 0;
+        const tPeerResult sized = probe->GetPlayerAddress(0, nullptr, size);
+        if (sized != kDpErrBufferTooSmall && sized != kDpOk)
+            Check(sized, "GetPlayerAddress size");
+        if (size > 0) {
+            std::vector<uint8_t> address(size);
+            Check(probe->GetPlayerAddress(0, address.data(), size), "GetPlayerAddress");
+            mDPCreateLobby();
+            if (fDirectPlayLobby == nullptr)
+                throw tDirectPlayError(kDpErrInvalidObject, "EnumAddress for modem failed", TLocation{});
+            Check(fDirectPlayLobby->EnumAddress(
+                      [this](const tGuid& type, uint32_t chunk, const void* data) {
+                          return EnumModemsCallback(type, chunk, data, &fModemNames);
+                      },
+                      address.data(), size),
+                  "EnumAddress for modem failed");
+        }
+        auto& info = static_cast<tModemConnection&>(*modem->fInfo);
+        info.fModemNames.insert(info.fModemNames.end(), fModemNames.begin(), fModemNames.end());
+    } catch (const tDirectPlayError& error) {
+        LogCaught(error);
+    }
+}
+
+tConnectionDescription* tDirectPlay::mDescription(uint32_t kind)
+{
+    const auto found = fConnectionDescriptions.find(kind);
+    return found == fConnectionDescriptions.end() ? nullptr : found->second.get();
+}
+
+uint32_t tDirectPlay::mSelectConnection(const iString& name)
+{
+    if (fCurrentConnection != kNoConnection)
+        return kNetAlreadySelected;
+    if (name == "Null") {
+        fCurrentConnection = kConnectionNull;
+        return 0;
+    }
+    try {
+        uint32_t kind = kNoConnection;
+        const std::pair<const char*, uint32_t> names[] = {
+            {"IP", kConnectionIp}, {"IPX", kConnectionIpx}, {"Modem", kConnectionModem},
+            {"Serial", kConnectionSerial}, {"DPSim", kConnectionSimulator}};
+        for (const auto& [word, value] : names) {
+            if (name == word)
+                kind = value;
+        }
+        const tConnectionDescription* description = kind != kNoConnection ? mDescription(kind) : nullptr;
+        if (description == nullptr)
+            throw TLogicError("connectionDescription", TLocation{});
+        if (!description->mIsValid())
+            throw TLogicError("connectionDescription->mIsValid()", TLocation{});
+        fCurrentConnection = description->fKind;
+        return 0;
+    } catch (const std::exception& error) {
+        LogCaught(error);
+        return kNetCheckFailed;
+    }
+}
+
+uint32_t tDirectPlay::mDPInitializeConnection(uint32_t kind)
+{
+    tPeerResult result = kDpOk;
+    try {
+        mDPCreateObject();
+        const tConnectionDescription* description = mDescription(kind);
+        if (description == nullptr)
+            throw TLogicError("connectionDescription", TLocation{});
+        if (!description->mIsValid())
+            throw TLogicError("connectionDescription->mIsValid()", TLocation{});
+        if (fDirectPlayObject == nullptr)
+            throw TLogicError("fDirectPlayObject", TLocation{});
+        const tConnectionInfo& info = *description->fInfo;
+        if (info.fUseBlob != 0) {
+            result = fDirectPlayObject->InitializeConnection(info.fBlob.data(), static_cast<uint32_t>(info.fBlob.size()),
+                                                             0);
+            Check(result, "InitializeConnection");
+        } else {
+            mDPCreateLobby();
+            if (fDirectPlayLobby == nullptr)
+                throw TLogicError("fDirectPlayLobby", TLocation{});
+            const std::vector<tPeerAddressElement> elements = info.mElements();
+            uint32_t size = 0;
+            result = fDirectPlayLobby->CreateCompoundAddress(elements.data(), static_cast<uint32_t>(elements.size()),
+                                                             nullptr, size);
+            if (result != kDpErrBufferTooSmall)
+                Check(result == kDpOk ? kDpErrGeneric : result, "CreateCompoundAddres size failed");
+            std::vector<uint8_t> address(size);
+            result = fDirectPlayLobby->CreateCompoundAddress(elements.data(), static_cast<uint32_t>(elements.size()),
+                                                             address.data(), size);
+            Check(result, "CreateCompoundAddres failed");
+            result = fDirectPlayObject->InitializeConnection(address.data(), size, 0);
+            Check(result, "InitializeConnection");
+        }
+    } catch (const tDirectPlayError& error) {
+        LogCaught(error);
+        result = error.Result();
+        if (result != kDpErrAlreadyInitialized) {
+            mDPReleaseObject();
+            mDPReleaseLobby();
+        }
+    } catch (const std::exception& error) {
+        LogCaught(error);
+    }
+    return result;
+}
+
+uint32_t tDirectPlay::mCloseConnection()
+{
+    if (fCurrentConnection != kNoConnection)
+        mDPReleaseObject();
+    fCurrentConnection = kNoConnection;
+    return 0;
+}
+
+uint32_t tDirectPlay::mEnumDevices(tNames& devices, uint32_t)
+{
+    if (fCurrentConnection == kConnectionModem) {
+        devices = fModemNames;
+    } else if (fCurrentConnection == kConnectionSerial) {
+        if (const tConnectionDescription* serial = mDescription(kConnectionSerial)) {
+            for (const tComPortEntry& port : static_cast<const tSerialConnectionInfo&>(*serial->fInfo).fPorts)
+                devices.push_back(port.fName);
+        }
+    }
+    return 0;
+}
+
+uint32_t tDirectPlay::mConnect(const iString& first, const iString& second, uint16_t port)
+{
+    try {
+        tConnectionDescription* description = mDescription(fCurrentConnection);
+        tConnectionInfo* info = description != nullptr ? description->fInfo.get() : nullptr;
+        switch (fCurrentConnection) {
+        case kConnectionIp:
+            if (info != nullptr)
+                static_cast<tTcpIpConnectionInfo&>(*info).mSetAddress(second, port);
+            break;
+        case kConnectionIpx:
+            if (info != nullptr)
+                static_cast<tIPXConnectionInfo&>(*info).mSetAddress();
+            break;
+        case kConnectionModem:
+            if (info != nullptr) {
+                auto& modem = static_cast<tModemConnection&>(*info);
+                iString name;
+                for (const iString& known : modem.fModemNames) {
+                    if (known == first) {
+                        name = known;
+                        break;
+                    }
+                }
+                if (second == "HOST") {
+                    modem.mSetAddress(name, "");
+                } else {
+                    if (fCallback != nullptr)
+                        fCallback->mConnectionEvent(5304);
+                    modem.mSetAddress(name, second);
+                }
+            }
+            break;
+        case kConnectionSerial:
+            if (info != nullptr) {
+                auto& serial = static_cast<tSerialConnectionInfo&>(*info);
+                tComPortEntry entry;
+                for (const tComPortEntry& known : serial.fPorts) {
+                    if (known.fName == first) {
+                        entry = known;
+                        break;
+                    }
+                }
+                serial.mSetAddress(entry, 12, 0, 0, 4);
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (const TLogicError& error) {
+        LogCaught(error);
+        return kNetCheckFailed;
+    }
+    return static_cast<uint32_t>(DirectPlayResultCode(mDPInitializeConnection(fCurrentConnection)));
+}
+
+uint32_t tDirectPlay::mHangUp()
+{
+    return 0;
+}
+
+// The operations of sessions, players, sends and receives, the clock and the lobby: until
+// a session can be opened over the session objects, each answers as without a session.
+uint32_t tDirectPlay::mEnumSessions(uint32_t, tSessions& sessions, uint8_t)
+{
+    sessions.clear();
+    return static_cast<uint32_t>(DirectPlayResultCode(kDpErrUnsupported));
+}
+
+uint32_t tDirectPlay::mCreateSession(const iString&, uint32_t, const iString&, uint16_t, const void*, uint32_t)
+{
+    return static_cast<uint32_t>(DirectPlayResultCode(kDpErrUnsupported));
+}
+
+uint32_t tDirectPlay::mJoinSession(const tNetGuid*, uint32_t, const iString&)
+{
+    return static_cast<uint32_t>(DirectPlayResultCode(kDpErrUnsupported));
+}
+
+uint32_t tDirectPlay::mLeaveSession(uint32_t)
+{
+    return kNetNoSuchPlayer;
+}
+
+uint32_t tDirectPlay::mGetSessionGuid(uint32_t, const tNetGuid** guid)
+{
+    if (guid != nullptr)
+        *guid = &fCurrentSession;
+    return 0;
+}
+
+uint32_t tDirectPlay::mGetTime(const tNetGuid*, uint32_t& time)
+{
+    time = 0;
+    return 0;
+}
+
+uint32_t tDirectPlay::mSetSessionProperties(uint32_t, const iString&, uint16_t, const void*, uint32_t)
+{
+    return static_cast<uint32_t>(DirectPlayResultCode(kDpErrUnsupported));
+}
+
+uint32_t tDirectPlay::mGetSessionInfo(const tNetGuid* session, tNetSessionBase&)
+{
+    if (session == nullptr)
+        return kNetNoSessionGuid;
+    return static_cast<uint32_t>(DirectPlayResultCode(kDpErrNoSessions));
+}
+
+uint32_t tDirectPlay::mAbandonSession(uint32_t)
+{
+    return kNetNoSuchPlayer;
+}
+
+uint32_t tDirectPlay::mEnumPlayers(tPlayers& players, const tNetGuid*, uint32_t)
+{
+    players.clear();
+    return 0;
+}
+
+uint32_t tDirectPlay::mGetLocalPlayerId()
+{
+    return 0;
+}
+
+uint8_t tDirectPlay::mIsHost()
+{
+    return 0;
+}
+
+uint32_t tDirectPlay::mAddSpectator(const iString&, uint32_t)
+{
+    return 0;
+}
+
+uint32_t tDirectPlay::mRemovePlayer(uint32_t)
+{
+    return kNetNoSuchPlayer;
+}
+
+uint32_t tDirectPlay::mRenamePlayer(uint32_t, const iString&)
+{
+    return kNetNoSuchPlayer;
+}
+
+uint32_t tDirectPlay::mFindPlayerByName(const tNetGuid*, const iString&)
+{
+    return 0;
+}
+
+uint32_t tDirectPlay::mBecomeHost()
+{
+    return kDpErrUnsupported;
+}
+
+uint32_t tDirectPlay::mReadLobbySettings(iString&, iString&, iString&, uint8_t&, uint16_t)
+{
+    return static_cast<uint32_t>(DirectPlayResultCode(kDpErrNotLobbied));
+}
+
+uint32_t tDirectPlay::mWaitForLobby()
+{
+    return static_cast<uint32_t>(DirectPlayResultCode(kDpErrNotLobbied));
+}
+
+uint32_t tDirectPlay::mConnectFromLobby(uint8_t)
+{
+    return static_cast<uint32_t>(DirectPlayResultCode(kDpErrNotLobbied));
+}
+
+uint32_t tDirectPlay::mService(uint32_t)
+{
+    return 0;
+}
+
+uint32_t tDirectPlay::mSyncClock()
+{
+    return 0;
+}
+
+uint32_t tDirectPlay::mSend(int32_t, uint32_t, const void*, uint32_t, uint32_t suppress, uint32_t, uint32_t)
+{
+    return suppress != 0 ? 0 : kNetUnknownPlayer;
+}
+
+uint32_t tDirectPlay::mReceive(uint32_t, uint32_t, int32_t&, uint32_t&, void*, uint32_t, uint32_t& size)
+{
+    size = 0;
+    return 0;
+}
+
+uint32_t tDirectPlay::mGetSendQueue(uint32_t& messages, uint32_t& bytes)
+{
+    messages = 0;
+    bytes = 0;
+    return 0;
+}
+
+uint32_t tDirectPlay::mGetReceiveQueue(uint32_t& messages, uint32_t& bytes)
+{
+    messages = 0;
+    bytes = 0;
+    return 0;
+}
+
+uint32_t tDirectPlay::mGetAverageRate(uint32_t& bytesPerSecond)
+{
+    bytesPerSecond = 0;
+    return 0;
+}
+
+}  // namespace direct_play

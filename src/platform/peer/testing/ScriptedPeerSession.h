@@ -1,0 +1,99 @@
+#pragma once
+// Test support: a scripted session-layer object. Each call answers the next result of
+// its script (by the call's name; kDpOk once the script is used up) and is counted; the
+// providers it lists, the results of the connection tests by blob, and the records
+// Receive hands out are set by the test. Not used by the programs.
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/peer/PeerSession.h"
+
+namespace nPlatform {
+
+class tScriptedPeerSession final : public tPeerSession {
+public:
+    struct tProvider {
+        tPeerGuid fGuid;
+        std::vector<uint8_t> fBlob;
+        std::string fName;
+    };
+    struct tRecord {
+        tDpid fFrom = 0;
+        tDpid fTo = 0;
+        std::vector<uint8_t> fBytes;
+    };
+    // Shared by every object a factory of the test makes.
+    struct tScript {
+        std::vector<tProvider> fProviders;
+        std::map<std::vector<uint8_t>, tPeerResult> fInitializeResults;  // by blob or address
+        std::map<std::string, std::deque<tPeerResult>> fResults;
+        std::map<std::string, int> fCalls;
+        std::deque<tRecord> fQueued;
+        std::vector<uint8_t> fPlayerAddress;
+        std::vector<std::vector<uint8_t>> fInitializedWith;
+        int fObjects = 0;  // alive now
+    };
+
+    explicit tScriptedPeerSession(tScript& script);
+    ~tScriptedPeerSession() override;
+
+    void SetOptions(const tPeerOptions&) override { mNext("SetOptions"); }
+    tPeerCounters Counters() const override { return {}; }
+    tPeerResult EnumConnections(const tPeerGuid& application, const tEnumConnectionsFn& callback,
+                                uint32_t flags) override;
+    tPeerResult InitializeConnection(const void* address, uint32_t size, uint32_t flags) override;
+    tPeerResult EnumSessions(const tPeerSessionDesc&, uint32_t, const tEnumSessionsFn&, uint32_t) override
+    {
+        return mNext("EnumSessions");
+    }
+    tPeerResult Open(const tPeerSessionDesc&, uint32_t) override { return mNext("Open"); }
+    tPeerResult Close() override { return mNext("Close"); }
+    tPeerResult GetSessionDesc(tPeerSessionDesc&) override { return mNext("GetSessionDesc"); }
+    tPeerResult SetSessionDesc(const tPeerSessionDesc&, uint32_t) override { return mNext("SetSessionDesc"); }
+    tPeerResult CreatePlayer(tDpid&, const tPeerName&, tPeerWake, const void*, uint32_t, uint32_t) override
+    {
+        return mNext("CreatePlayer");
+    }
+    tPeerResult DestroyPlayer(tDpid) override { return mNext("DestroyPlayer"); }
+    tPeerResult EnumPlayers(const tPeerGuid*, const tEnumPlayersFn&, uint32_t) override
+    {
+        return mNext("EnumPlayers");
+    }
+    tPeerResult GetPlayerName(tDpid, tPeerName&) override { return mNext("GetPlayerName"); }
+    tPeerResult SetPlayerName(tDpid, const tPeerName&, uint32_t) override { return mNext("SetPlayerName"); }
+    tPeerResult GetPlayerData(tDpid, std::vector<uint8_t>&, uint32_t) override { return mNext("GetPlayerData"); }
+    tPeerResult SetPlayerData(tDpid, const void*, uint32_t, uint32_t) override { return mNext("SetPlayerData"); }
+    tPeerResult GetPlayerFlags(tDpid, uint32_t&) override { return mNext("GetPlayerFlags"); }
+    tPeerResult CreateGroup(tDpid&, const tPeerName&, const void*, uint32_t, uint32_t) override
+    {
+        return mNext("CreateGroup");
+    }
+    tPeerResult DestroyGroup(tDpid) override { return mNext("DestroyGroup"); }
+    tPeerResult AddPlayerToGroup(tDpid, tDpid) override { return mNext("AddPlayerToGroup"); }
+    tPeerResult DeletePlayerFromGroup(tDpid, tDpid) override { return mNext("DeletePlayerFromGroup"); }
+    tPeerResult EnumGroupPlayers(tDpid, const tEnumPlayersFn&, uint32_t) override
+    {
+        return mNext("EnumGroupPlayers");
+    }
+    tPeerResult Send(tDpid, tDpid, uint32_t, const void*, uint32_t) override { return mNext("Send"); }
+    tPeerResult SendEx(tDpid, tDpid, uint32_t, const void*, uint32_t, uint32_t, uint32_t, void*, uint32_t*) override
+    {
+        return mNext("SendEx");
+    }
+    tPeerResult SendChatMessage(tDpid, tDpid, uint32_t, const std::string&) override
+    {
+        return mNext("SendChatMessage");
+    }
+    tPeerResult Receive(tDpid& from, tDpid& to, uint32_t flags, void* buffer, uint32_t& size) override;
+    tPeerResult GetMessageQueue(tDpid, tDpid, uint32_t, uint32_t* count, uint32_t* bytes) override;
+    tPeerResult GetPlayerAddress(tDpid id, void* buffer, uint32_t& size) override;
+
+private:
+    tPeerResult mNext(const std::string& call) const;
+
+    tScript& fScript;
+};
+
+}  // namespace nPlatform
