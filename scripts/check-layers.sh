@@ -54,12 +54,12 @@ shipsys             entity/specs network/msg values engine/sound
 weapons             shipsys
 ai                  entity CORE/vxr3d
 Meta/Servers/Values common
-Meta/WON            online Meta/Servers/Values
+Meta/WON            online Meta/MetaDatabase
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records shipsys/records
 Meta/MetaDatabase/FileDB  Meta/MetaDatabase
 online/Campaigns    online Meta/MetaDatabase
 Meta/MetaDatabase/Single  Meta/MetaDatabase/FileDB
-Meta/Servers        switch Meta/MetaDatabase Meta/Servers/Values
+Meta/Servers        switch Meta/MetaDatabase Meta/Servers/Values Meta/WON
 Meta/Servers/Time   Meta/Servers
 Meta/Servers/Notify Meta/Servers
 Meta/Servers/Messenger Meta/Servers
