@@ -19,6 +19,11 @@ tCampaignLinkAdmission::tCampaignLinkAdmission(const std::string& keyFile, tClie
         nLog::ErrorStream << "Every server link is refused: " << fKeyFault << nLog::EndMessage;
 }
 
+tCampaignLinkAdmission::tCampaignLinkAdmission(std::vector<uint8_t> key, tClientCheck clientCheck)
+    : fKey(std::move(key)), fClientCheck(std::move(clientCheck))
+{
+}
+
 tRefPtr<tCampaignLinkAdmission> tCampaignLinkAdmission::FromSettings(tClientCheck clientCheck)
 {
     std::string keyFile;

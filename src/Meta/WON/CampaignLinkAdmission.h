@@ -25,6 +25,8 @@ public:
     using tClientCheck = std::function<void(const std::string& email, uint32_t sessionKey, tClientAnswer answer)>;
 
     tCampaignLinkAdmission(const std::string& keyFile, tClientCheck clientCheck);
+    // Over a key already read (empty: every server link is refused).
+    tCampaignLinkAdmission(std::vector<uint8_t> key, tClientCheck clientCheck);
     // The key file from the server settings.
     static tRefPtr<tCampaignLinkAdmission> FromSettings(tClientCheck clientCheck);
 
