@@ -58,14 +58,7 @@ void Drain()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool setUp = [] {
-        tSwitchThreadState::Instance()->SetValue(0);
-        tThreadPool::Instance()->SetMaxThreadCount(1);
-        nDataStore::tOutput::SetDefaultFlags(0);
-        nDataStore::tInput::SetDefaultFlags(8);
-        return true;
-    }();
-    nFuzz::Observe(setUp);
+    nFuzz::SetUpSwitchProcess();
     nFuzz::tReader input(data, size);
     const uint8_t kind = input.U8() % 3;
     tRefPtr<tWONInterSwitchConnection> link;
