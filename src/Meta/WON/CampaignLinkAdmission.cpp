@@ -27,7 +27,7 @@ tCampaignLinkAdmission::tCampaignLinkAdmission(std::vector<uint8_t> key, tClient
 tRefPtr<tCampaignLinkAdmission> tCampaignLinkAdmission::FromSettings(tClientCheck clientCheck)
 {
     std::string keyFile;
-    tServerSettings::Instance()->GetString(kKeyFileSetting, &keyFile);
+    tServerSettings::Instance()->GetString(nLinkKey::kKeyFileSetting, &keyFile);
     return tRefPtr<tCampaignLinkAdmission>(new tCampaignLinkAdmission(keyFile, std::move(clientCheck)));
 }
 

@@ -2,7 +2,7 @@
 // tCampaignLinkAdmission: who may link to the campaign's central switch. A server
 // process proves it holds the link key: its proof of this link's challenge is compared,
 // in constant time, with the one the key gives. The key comes from the file the setting
-// kKeyFileSetting names, read once; a file that does not pass (see ReadLinkKey) refuses
+// nLinkKey::kKeyFileSetting names, read once; a file that does not pass (see ReadLinkKey) refuses
 // every server link, and its reason is logged once, never the key. A client is admitted
 // by the presence service's word through the client check, under the account name that
 // check gives; without a check every client is refused. No proof, key, e-mail or session
@@ -17,8 +17,6 @@
 
 class tCampaignLinkAdmission : public nSwitch::tLinkAdmission {
 public:
-    static constexpr const char* kKeyFileSetting = "ServerSetup/CentralSwitchSetup/ServerLinkKeyFile";
-
     // Asks whether the e-mail's presence session has the key; answers once, from any
     // thread, with the account's nickname or (not confirmed) an empty one and the reason.
     using tClientAnswer = std::function<void(bool confirmed, const std::string& nickname, const std::string& reason)>;

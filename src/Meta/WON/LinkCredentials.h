@@ -29,6 +29,8 @@ struct tLinkCredentials {
 
 namespace nLinkKey {
 
+// The server setting naming the link key file, on both ends of a server link.
+constexpr const char* kKeyFileSetting = "ServerSetup/CentralSwitchSetup/ServerLinkKeyFile";
 constexpr size_t kMinKeyBytes = 32;
 constexpr size_t kMaxKeyBytes = 4096;
 

@@ -225,11 +225,8 @@ TEST_F(WONInterSwitchConnectionTest, ACloseReportsNoLossAndGivesNothingBack)
 
 TEST_F(WONInterSwitchConnectionTest, AConnectToAClosedPortIsALostLink)
 {
-    nPlatform::tNetSocket unused;
-    ASSERT_EQ(unused.Open(nPlatform::tNetSocket::eKind::kStream), 0);
-    ASSERT_EQ(unused.BindTo(nWONTest::kLoopback, 0, true), 0);
-    const uint16_t port = unused.LocalPort();
-    unused.Close();
+    const uint16_t port = nWONTest::ClosedPort();
+    ASSERT_NE(port, 0);
     fLink = tRefPtr<tWONInterSwitchConnection>(new tWONInterSwitchConnection(
         WONAPI::NetAddress(nWONTest::kLoopback, port), tLinkCredentials::Server(nWONTest::KeyBytes(32))));
     fLink->SetSwitchDirectory(tRefPtr<nSwitch::tLinkDirectory>(fDirectory.Get()), 0, tOrigin::Server(0));

@@ -78,6 +78,9 @@
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes or it is asked to close (SIGTERM), shuts down and prints "down";
 // exit 0.
+#include "Meta/WON/WONInterSwitchConnection.h"
+#include "Meta/WON/WONInterSwitchServer.h"
+#include "online/WONAPI/WONAPICore.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DataBaseHandler.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DatabaseWatchdog.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/EconomyCampaign.h"
@@ -133,8 +136,6 @@
 #include "platform/CloseRequests.h"
 #include "switch/Switch.h"
 #include "switch/SwitchThreadState.h"
-#include "switch/TcpInterSwitchConnection.h"
-#include "switch/TcpInterSwitchServer.h"
 #include "switch/testing/SwitchTestSupport.h"
 
 #include <atomic>
@@ -322,7 +323,7 @@ private:
 };
 
 // The manager's servers until input ends, then its shutdown.
-int RunServers(const tRefPtr<tTcpSocketThread>& thread)
+int RunServers(bool besideCentral)
 {
     tInputEnd input;
     RegisterDatabaseServer();
@@ -338,7 +339,7 @@ int RunServers(const tRefPtr<tTcpSocketThread>& thread)
         manager.Start();
         // A node beside the central switch launches its servers once linked to it, so
         // that the addresses its servers answer under are those of the link.
-        if (!thread.IsValid())
+        if (!besideCentral)
             PumpUntil([&] { return manager.IsSwitchConnected() || input.Ended(); });
         manager.LaunchServers();
         PumpUntil([&] { return manager.AreServersRegistered() || input.Ended(); });
@@ -353,8 +354,6 @@ int RunServers(const tRefPtr<tTcpSocketThread>& thread)
         manager.BeginShutdown();
         PumpUntil([&] { return manager.IsFullyDown(); });
     }
-    if (thread.IsValid())
-        thread->Stop();
     Say("down");
     return 0;
 }
@@ -363,40 +362,39 @@ int RunCentral(const std::string& settings, const std::string& profile, const st
 {
     if (!SelectSettings(settings, profile, "central"))
         return 3;
-    tRefPtr<tTcpSocketThread> thread(new tTcpSocketThread);
-    if (!thread->Start())
-        return 2;
-    tRefPtr<tTcpInterSwitchServer> listener(new tTcpInterSwitchServer(
-        thread, "127.0.0.1", 0, tRefPtr<tLinkAdmission>(new nServerTest::tOrderedAdmission(ParseAdmissions(admissions)))));
+    tRefPtr<tWONInterSwitchServer> listener(new tWONInterSwitchServer(
+        tRefPtr<tLinkAdmission>(new nServerTest::tOrderedAdmission(ParseAdmissions(admissions))), 0, false,
+        "127.0.0.1"));
     tSwitch::SetupCentral(tRefPtr<tInterSwitchServer>(listener.Get()), tSwitch::kDefaultHeartbeatSeconds);
     if (!listener->IsListening())
         return 2;
     Say("port " + std::to_string(listener->GetPort()));
-    return RunServers(thread);
+    return RunServers(true);
 }
 
 int RunServersMode(const std::string& settings, const std::string& profile)
 {
     if (!SelectSettings(settings, profile, "servers"))
         return 3;
-    return RunServers({});
+    return RunServers(false);
 }
 
-// Connects a plain switch to the central one; false when the link does not come up.
-bool Connect(const tRefPtr<tTcpSocketThread>& thread, uint16_t port, const tInputEnd& input)
+// Connects a plain switch to the central one; false when the link does not come up. The
+// central's admissions of these tests are given by order, so the link proves no key.
+bool Connect(uint16_t port, const tInputEnd& input)
 {
-    tRefPtr<tInterSwitchConnection> link(new tTcpInterSwitchConnection(thread, "127.0.0.1", port, 1000));
+    tRefPtr<tInterSwitchConnection> link(new tWONInterSwitchConnection(WONAPI::NetAddress(0x7F000001, port),
+                                                                       tLinkCredentials::Server({})));
     tSwitch::SetupConnected(link);
     PumpUntil([&] { return tSwitch::Instance()->IsConnected() || input.Ended(); });
     return tSwitch::Instance()->IsConnected();
 }
 
-void EndSwitch(const tRefPtr<tTcpSocketThread>& thread)
+void EndSwitch()
 {
     tAddressMgr::Instance()->Reset();
     tSwitch::BeginShutdown();
     PumpUntil([] { return tSwitch::Shutdown(); });
-    thread->Stop();
     Say("down");
 }
 
@@ -405,8 +403,7 @@ constexpr uint32_t kAliceCharacter = 7;
 int RunFakeDatabase(uint16_t port)
 {
     tInputEnd input;
-    tRefPtr<tTcpSocketThread> thread(new tTcpSocketThread);
-    if (!thread->Start() || !Connect(thread, port, input))
+    if (!Connect(port, input))
         return 2;
     tAddressMgr::Instance()->Init();
     auto* database = new nServerTest::tFakeRelay(" *~Server~* tDataBaseHandler");
@@ -420,7 +417,7 @@ int RunFakeDatabase(uint16_t port)
     PumpUntil([&] { return input.Ended(); });
     if (database->RequestDelete(nullptr))
         delete database;
-    EndSwitch(thread);
+    EndSwitch();
     return 0;
 }
 
@@ -986,8 +983,7 @@ void RunCommand(const std::string& line, const tRefPtr<tAddress>& own, const tUn
 int RunClient(uint16_t port, const std::string& account)
 {
     tInputEnd input;
-    tRefPtr<tTcpSocketThread> thread(new tTcpSocketThread);
-    if (!thread->Start() || !Connect(thread, port, input))
+    if (!Connect(port, input))
         return 2;
     tAddressMgr::Instance()->Init();
     auto* sink = new tClientSink;
@@ -1010,7 +1006,7 @@ int RunClient(uint16_t port, const std::string& account)
     for (tDataHandler* handler : gPublished)
         if (handler->RequestDelete(nullptr))
             delete handler;
-    EndSwitch(thread);
+    EndSwitch();
     return 0;
 }
 
@@ -1050,6 +1046,8 @@ int main(int argc, char** argv)
     tSwitchThreadState::Instance()->SetValue(0);
     tThreadPool::Instance()->SetMaxThreadCount(1);
     nPlatform::TakeCloseRequests();
+    // The links between switches run on the online library's threads.
+    WONAPI::WONAPICore core(true, true);
     const int result = Run(std::vector<std::string>(argv + 1, argv + argc));
     std::fflush(stdout);
     // The reader thread may still wait on input: end without running destructors.

@@ -16,6 +16,15 @@ namespace nWONTest {
 constexpr uint32_t kLoopback = 0x7F000001;
 constexpr uint32_t kBoundMs = 20000;
 
+// A loopback port nothing listens on (taken and let go again); 0 when none could be had.
+inline uint16_t ClosedPort()
+{
+    nPlatform::tNetSocket unused;
+    if (unused.Open(nPlatform::tNetSocket::eKind::kStream) != 0 || unused.BindTo(kLoopback, 0, true) != 0)
+        return 0;
+    return unused.LocalPort();
+}
+
 class tRawLinkPeer {
 public:
     using tBytes = std::vector<uint8_t>;
