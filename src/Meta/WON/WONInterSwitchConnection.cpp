@@ -269,8 +269,7 @@ void tWONInterSwitchConnection::HandleAccepted()
         ProtocolFault(reason);
         return;
     }
-    fAccepted = true;
-    fConnected = true;
+    SendHeld();
 }
 
 void tWONInterSwitchConnection::HandlePing(const uint8_t* body, uint32_t length)
@@ -332,7 +331,8 @@ void tWONInterSwitchConnection::SendMessage(const uint8_t* body, uint32_t length
 
 void tWONInterSwitchConnection::SendBytes(uint32_t count, const uint8_t* data)
 {
-    if (!fOpen) {
+    // An outgoing link holds its packets until it is admitted; a closed one drops them.
+    if (fClosing || fLost || (fIncoming && !fOpen)) {
         nLog::GeneralStream << nLog::Warning << "Tried to send a packet to Switch " << GetSwitchID()
                             << " but the socket is closed" << nLog::EndMessage;
         return;
@@ -340,12 +340,14 @@ void tWONInterSwitchConnection::SendBytes(uint32_t count, const uint8_t* data)
     bool first = true;
     for (uint32_t at = 0; at < count || first;) {
         const uint32_t piece = std::min(count - at, nLinkMessages::kMaxPiece);
-        WONAPI::WriteBuffer writer(nLinkMessages::kLengthField);
-        writer.Reserve(kPieceHeader + piece);
-        writer.AppendByte(nLinkMessages::kData);
-        writer.AppendBytes(data + at, piece);
-        WONAPI::SmartPtr<WONAPI::ByteBuffer> message;
-        writer.ToByteBuffer(message);
+        // Written in place, one block for the whole message: u32 length, kind, bytes.
+        const uint32_t length = kPieceHeader + piece;
+        WONAPI::ByteStorage bytes(length);
+        for (uint32_t i = 0; i < nLinkMessages::kLengthField; ++i)
+            bytes[i] = static_cast<uint8_t>(length >> (8 * i));
+        bytes[nLinkMessages::kLengthField] = nLinkMessages::kData;
+        std::copy_n(data + at, piece, bytes.begin() + kPieceHeader);
+        const WONAPI::SmartPtr<WONAPI::ByteBuffer> message(new WONAPI::ByteBuffer(std::move(bytes)));
         if (!QueueMessage(message, true, first)) {
             CloseForFault("more than " + std::to_string(kMaxQueuedBytes) + " bytes waiting to be sent");
             return;
@@ -371,7 +373,7 @@ bool tWONInterSwitchConnection::QueueMessage(const WONAPI::SmartPtr<WONAPI::Byte
             while (end < fQueued.size() && !fQueued[end].fFirstOfPacket)
                 ++end;
             const bool sent = std::all_of(fQueued.begin(), fQueued.begin() + static_cast<std::ptrdiff_t>(end),
-                                          [](const tQueuedPiece& queued) { return queued.fOp->Succeeded(); });
+                                          [](const tQueuedPiece& queued) { return queued.fOp && queued.fOp->Succeeded(); });
             if (!sent)
                 break;
             for (size_t i = 0; i < end; ++i) {
@@ -382,13 +384,34 @@ bool tWONInterSwitchConnection::QueueMessage(const WONAPI::SmartPtr<WONAPI::Byte
         if (fQueuedBytes + message->length() > kMaxQueuedBytes)
             return false;
     }
-    WONAPI::SocketOpPtr send(new WONAPI::SendMsgOp(message));
+    // Until it is admitted, the far end drops what an outgoing link sends: it is held.
+    const bool hold = piece && !fIncoming && !fAccepted;
+    WONAPI::SocketOpPtr send;
+    if (!hold)
+        send = WONAPI::SocketOpPtr(new WONAPI::SendMsgOp(message));
     if (piece) {
         fQueued.push_back(tQueuedPiece{WONAPI::AsyncOpPtr(send.Get()), message, firstOfPacket});
         fQueuedBytes += message->length();
     }
-    fSocket->QueueOp(send, WONAPI::OP_TIMEOUT_INFINITE);
+    if (send)
+        fSocket->QueueOp(send, WONAPI::OP_TIMEOUT_INFINITE);
     return true;
+}
+
+void tWONInterSwitchConnection::SendHeld()
+{
+    tOptexLock lock(&fSocketLock);
+    fAccepted = true;
+    fConnected = true;
+    if (!fSocket)
+        return;
+    for (tQueuedPiece& queued : fQueued) {
+        if (queued.fOp)
+            continue;
+        WONAPI::SocketOpPtr send(new WONAPI::SendMsgOp(queued.fMessage));
+        queued.fOp = WONAPI::AsyncOpPtr(send.Get());
+        fSocket->QueueOp(send, WONAPI::OP_TIMEOUT_INFINITE);
+    }
 }
 
 std::vector<uint8_t> tWONInterSwitchConnection::TakeUnsent()
@@ -400,7 +423,7 @@ std::vector<uint8_t> tWONInterSwitchConnection::TakeUnsent()
         const tQueuedPiece& queued = fQueued[i];
         if (queued.fFirstOfPacket)
             packetStart = i;
-        if (!keep && !queued.fOp->Succeeded()) {
+        if (!keep && !(queued.fOp && queued.fOp->Succeeded())) {
             keep = true;
             // From the start of this piece's packet: the peer never read it whole.
             for (size_t j = packetStart; j < i; ++j) {

@@ -18,7 +18,8 @@
 // it. A watchdog link answers pings and drops everything else with an Error.
 //
 // Sends are cut into pieces of at most 32,767 bytes; more than kMaxQueuedBytes waiting
-// closes the link. When the socket closes under the link (the peer, a reset, a bad
+// closes the link. An outgoing link holds the packets it is given until it is accepted
+// (the far end drops them before) and then sends them first. When the socket closes under the link (the peer, a reset, a bad
 // length), the whole packets not yet sent go back to the directory (ReturnUnsent), then
 // the loss is reported (ConnectionLost). Close ends the link without the "lost" line and
 // without giving packets back; the directory still learns it is gone.
@@ -104,6 +105,8 @@ private:
     void HandleRequest(const uint8_t* body, uint32_t length);
     void HandleChallenge(const uint8_t* body, uint32_t length);
     void HandleAccepted();
+    // Admitted: the packets held so far go out, in order, before any later one.
+    void SendHeld();
     void HandlePing(const uint8_t* body, uint32_t length);
     // Closes the socket and lets the completions go (under the socket lock).
     void ReleaseSocket();
@@ -120,7 +123,9 @@ private:
     mutable tOptex fSocketLock{4000};
     WONAPI::SmartPtr<WONAPI::QueueSocket> fSocket;
     int fSocketNumber = -1;
-    std::deque<tQueuedPiece> fQueued;   // kind-0 pieces not known to be sent, under the socket lock
+    // Kind-0 pieces not known to be sent (without an operation: held until admitted),
+    // under the socket lock.
+    std::deque<tQueuedPiece> fQueued;
     size_t fQueuedBytes = 0;
 
     const bool fIncoming;

@@ -101,6 +101,30 @@ TEST_F(WONInterSwitchConnectionTest, RequestsAdmissionAfterTheChallengeEveryTwoS
     EXPECT_EQ(NextAfterPing(9), Ping(6, 9));
 }
 
+TEST_F(WONInterSwitchConnectionTest, PacketsWaitForTheAcceptanceThenGoFirst)
+{
+    Connect(tLinkCredentials::Server(nWONTest::KeyBytes(32)));
+    nDataStore::tBuffer payload;
+    payload.Append("held", 4);
+    fLink->Send(nSwitch::tAddress(1, 2), 7, &payload);
+    ASSERT_TRUE(fPeer.SendBody(Ping(5, 1)));
+    EXPECT_EQ(fPeer.ReceiveBody(), Ping(6, 1));
+    SendChallenge();
+    ASSERT_TRUE(fPeer.ReceiveBody());
+    ASSERT_TRUE(fPeer.SendBody({nLinkMessages::kAccepted}));
+    ASSERT_TRUE(WaitFor([&] { return fLink->IsConnected(); }));
+    payload.Clear();
+    payload.Append("late", 4);
+    fLink->Send(nSwitch::tAddress(1, 2), 8, &payload);
+    const std::optional<tBytes> held = fPeer.ReceiveBody();
+    ASSERT_TRUE(held);
+    EXPECT_EQ((*held)[0], nLinkMessages::kData);
+    EXPECT_EQ(tBytes(held->end() - 4, held->end()), (tBytes{'h', 'e', 'l', 'd'}));
+    const std::optional<tBytes> late = fPeer.ReceiveBody();
+    ASSERT_TRUE(late);
+    EXPECT_EQ(tBytes(late->end() - 4, late->end()), (tBytes{'l', 'a', 't', 'e'}));
+}
+
 TEST_F(WONInterSwitchConnectionTest, AClientAsksWithItsAccount)
 {
     Connect(tLinkCredentials::Client("alice@example.org", 0x01020304));
