@@ -1453,6 +1453,8 @@ void LinkAdmission()
 {
     Put("link_admission", "server.bin", ServerLinkRequest());
     Put("link_admission", "client.bin", ClientLinkRequest());
+    const std::string answer = "\\ac\\1\\nick\\fuzz\\final\\";
+    Put("link_admission", "answer.bin", tBytes(answer.begin(), answer.end()));
 }
 
 // Bodies into one link (see targets/won_link_messages.cpp): the link's kind, then each

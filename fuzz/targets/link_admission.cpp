@@ -3,7 +3,9 @@
 // under a fixed key and a fresh challenge; the presence check confirms only the client
 // "fuzz@example.org" with session key 7, as "fuzz". A request that reads is at most 128
 // bytes, of version 1 and role 1 or 2, and writes back to the same bytes; no server is
-// admitted (the challenge is random) and a client only as "fuzz".
+// admitted (the challenge is random) and a client only as "fuzz". An input that starts
+// with a backslash is read as the presence search service's answer instead: one that
+// reads confirms only with a nickname of 1 to 64 printable bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "FuzzSupport.h"
 #include "Meta/WON/CampaignLinkAdmission.h"
 #include "Meta/WON/LinkMessages.h"
+#include "Meta/WON/PresenceCheck.h"
 #include "platform/RandomBytes.h"
 
 namespace {
@@ -29,6 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static tRefPtr<tCampaignLinkAdmission> admission(
         new tCampaignLinkAdmission(std::vector<uint8_t>(32, 'k'), &ClientCheck));
+    if (size > 0 && data[0] == '\\') {
+        bool confirmed = false;
+        std::string nickname;
+        const bool reads =
+            nPresenceCheck::ReadAnswer(std::string_view(reinterpret_cast<const char*>(data), size), confirmed, nickname);
+        if (!reads && (confirmed || !nickname.empty()))
+            nFuzz::Fail("an answer that does not read confirmed a client");
+        if (confirmed && (nickname.empty() || nickname.size() > nPresenceCheck::kMaxNicknameBytes ||
+                          nickname.find('\\') != std::string::npos))
+            nFuzz::Fail("a confirmation carries a nickname out of bounds");
+        return 0;
+    }
     tAdmissionRequest request;
     std::string reason;
     if (!nLinkMessages::ParseRequest(data, static_cast<uint32_t>(size), request, reason)) {

@@ -1,6 +1,7 @@
 // A campaign server process for the cross-process tests of the servers. Modes:
 //   central <settings> <profile> <admissions>  a central switch listening on 127.0.0.1
-//        (port 0) whose links get the admissions in order ("server,client:alice");
+//        (port 0) whose links get the admissions in order ("server,client:alice"), or
+//        the campaign's own ("campaign": the settings' link key file and presence service);
 //        prints "port N", runs the profile's servers and prints "ready"
 //   servers <settings> <profile>               the profile's servers (the database
 //        among them), connected to the central switch its settings name; prints "ready"; an input line
@@ -78,6 +79,8 @@
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes or it is asked to close (SIGTERM), shuts down and prints "down";
 // exit 0.
+#include "Meta/WON/CampaignLinkAdmission.h"
+#include "Meta/WON/PresenceCheck.h"
 #include "Meta/WON/WONInterSwitchConnection.h"
 #include "Meta/WON/WONInterSwitchServer.h"
 #include "online/WONAPI/WONAPICore.h"
@@ -362,9 +365,14 @@ int RunCentral(const std::string& settings, const std::string& profile, const st
 {
     if (!SelectSettings(settings, profile, "central"))
         return 3;
-    tRefPtr<tWONInterSwitchServer> listener(new tWONInterSwitchServer(
-        tRefPtr<tLinkAdmission>(new nServerTest::tOrderedAdmission(ParseAdmissions(admissions))), 0, false,
-        "127.0.0.1"));
+    // "campaign": the campaign's own admission, by the key file and the presence service
+    // the settings name.
+    tRefPtr<tLinkAdmission> admission =
+        admissions == "campaign"
+            ? tRefPtr<tLinkAdmission>(
+                  tCampaignLinkAdmission::FromSettings(nPresenceCheck::SearchCheckFromSettings()).Get())
+            : tRefPtr<tLinkAdmission>(new nServerTest::tOrderedAdmission(ParseAdmissions(admissions)));
+    tRefPtr<tWONInterSwitchServer> listener(new tWONInterSwitchServer(admission, 0, false, "127.0.0.1"));
     tSwitch::SetupCentral(tRefPtr<tInterSwitchServer>(listener.Get()), tSwitch::kDefaultHeartbeatSeconds);
     if (!listener->IsListening())
         return 2;
