@@ -3,6 +3,7 @@
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/ServerTable.h"
 #include "Meta/WON/WONInterSwitchConnection.h"
+#include "Meta/WON/WonLogon.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 #include "common/DataStore/SettingsInstances.h"
@@ -132,7 +133,12 @@ void tServerManager::ConnectTo(const std::string& address)
         nLog::ErrorStream << "Central switch address \"" << address << "\" has no port" << nLog::EndMessage;
     if (WONAPI::WONAPICore::Running() == nullptr)
         fOnlineCore = std::make_unique<WONAPI::WONAPICore>(true, true);
-    fCentralLink = tRefPtr<tWONInterSwitchConnection>(new tWONInterSwitchConnection(central, LinkCredentials()));
+    // An online client proves its account; a server process the link key.
+    const tLinkCredentials credentials =
+        fServerListEntry ? tLinkCredentials::Client(tWonLogon::Instance()->GetLogonEmail(),
+                                                    tWonLogon::Instance()->GetLogonSessionKey())
+                         : LinkCredentials();
+    fCentralLink = tRefPtr<tWONInterSwitchConnection>(new tWONInterSwitchConnection(central, credentials));
     nSwitch::tSwitch::SetupConnected(tRefPtr<nSwitch::tInterSwitchConnection>(fCentralLink.Get()));
 }
 

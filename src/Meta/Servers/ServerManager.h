@@ -75,8 +75,10 @@ private:
     enum eShutdownStep : uint8_t { kRunning, kWatchdogs, kSwitch, kDown };
 
     void ConnectTo(const std::string& address);
-    // What the link to the central switch proves itself with: the link key of the file
-    // the server settings name (none when it does not pass, which is logged).
+    // What a server process's link to the central switch proves itself with: the link key
+    // of the file the server settings name (none when it does not pass, which is logged).
+    // An online client's (a manager made with a server-list entry) proves its account
+    // with the log-on's e-mail and presence session key.
     static tLinkCredentials LinkCredentials();
     void FinishShutdown();
 
