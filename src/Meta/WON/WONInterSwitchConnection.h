@@ -122,7 +122,7 @@ private:
 
     mutable tOptex fSocketLock{4000};
     WONAPI::SmartPtr<WONAPI::QueueSocket> fSocket;
-    int fSocketNumber = -1;
+    std::atomic<int> fSocketNumber{-1};
     // Kind-0 pieces not known to be sent (without an operation: held until admitted),
     // under the socket lock.
     std::deque<tQueuedPiece> fQueued;
