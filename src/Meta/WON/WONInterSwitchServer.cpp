@@ -4,12 +4,22 @@
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Output.h"
 #include "common/Log/LogStream.h"
+#include "common/DataStore/SettingsInstances.h"
+#include "online/WONAPI/DirEntityOps.h"
 #include "online/WONAPI/SocketOp.h"
 
 tWONInterSwitchServer::tWONInterSwitchServer(tRefPtr<nSwitch::tLinkAdmission> admission, uint16_t port,
                                              bool watchdog, const std::string& address)
-    : tVQXInterSwitchServer(std::move(admission)), fPort(port), fWatchdog(watchdog)
+    : tVQXInterSwitchServer(std::move(admission)),
+      fPort(port),
+      fServerContext(new WONAPI::ServerContext),
+      fRenewTimer(std::make_unique<tHeartbeatTimer>()),
+      fWatchdog(watchdog)
 {
+    std::vector<std::string> servers;
+    tServerSettings::Instance()->GetStringValues(kDirectoryServersSetting, &servers);
+    for (const std::string& server : servers)
+        fHasDirectory = fServerContext->AddAddress(WONAPI::NetAddress(server)) || fHasDirectory;
     if (address.empty()) {
         fAddress = WONAPI::NetAddress::GetLocalAddress();
         fAddress.SetPort(port);
@@ -18,7 +28,29 @@ tWONInterSwitchServer::tWONInterSwitchServer(tRefPtr<nSwitch::tLinkAdmission> ad
     }
 }
 
-tWONInterSwitchServer::~tWONInterSwitchServer() = default;
+tWONInterSwitchServer::~tWONInterSwitchServer()
+{
+    // Stopped first: a renewal in progress ends before the members go.
+    fRenewTimer.reset();
+}
+
+void tWONInterSwitchServer::SetListing(const std::string& path, const std::string& name)
+{
+    tOptexLock lock(&fLock);
+    fPath = WONAPI::StringToWString(path);
+    fName = WONAPI::StringToWString(name);
+}
+
+void tWONInterSwitchServer::SetDirectoryServers(const std::vector<WONAPI::NetAddress>& servers)
+{
+    WONAPI::SmartPtr<WONAPI::ServerContext> context(new WONAPI::ServerContext);
+    bool any = false;
+    for (const WONAPI::NetAddress& server : servers)
+        any = context->AddAddress(server) || any;
+    tOptexLock lock(&fLock);
+    fServerContext = context;
+    fHasDirectory = any;
+}
 
 bool tWONInterSwitchServer::Listen()
 {
@@ -42,7 +74,91 @@ bool tWONInterSwitchServer::Listen()
     }
     fSocketClosed = false;
     fListening = true;
+    if (fWatchdog)
+        return true;
+    bool list = false;
+    {
+        tOptexLock lock(&fLock);
+        list = fHasDirectory && !fName.empty();
+    }
+    if (list)
+        AddToDirectory();
+    else
+        nLog::InfoStream << "Not listed: no directory server or name is set" << nLog::EndMessage;
     return true;
+}
+
+void tWONInterSwitchServer::NameEntry(WONAPI::DirEntityOp& op) const
+{
+    op.SetPath(fPath);
+    op.SetName(fName);
+    op.SetNetAddress(fAddress);
+}
+
+void tWONInterSwitchServer::AddToDirectory()
+{
+    if (fClosing)
+        return;
+    tOptexLock lock(&fLock);
+    WONAPI::SmartPtr<WONAPI::AddServiceOp> add(new WONAPI::AddServiceOp(fServerContext));
+    NameEntry(*add);
+    add->SetDisplayName(fName);
+    add->SetLifespan(kListingLifetimeSeconds);
+    add->SetFlags(kListingFlags);
+    for (const auto& [type, bytes] : fDataObjects)
+        add->AddDataObject(type, WONAPI::SmartPtr<WONAPI::ByteBuffer>(
+                                     new WONAPI::ByteBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()))));
+    add->SetCompletion(MakeWONCallback(this, &tWONInterSwitchServer::OnListed));
+    add->RunAsync(kDirectoryTimeoutMs);
+}
+
+void tWONInterSwitchServer::RenewListing(uint32_t)
+{
+    if (fClosing || !fListed)
+        return;
+    tOptexLock lock(&fLock);
+    WONAPI::SmartPtr<WONAPI::RenewServiceOp> renew(new WONAPI::RenewServiceOp(fServerContext));
+    NameEntry(*renew);
+    renew->SetLifespan(kListingLifetimeSeconds);
+    renew->SetCompletion(MakeWONCallback(this, &tWONInterSwitchServer::OnListed));
+    renew->RunAsync(kDirectoryTimeoutMs);
+}
+
+void tWONInterSwitchServer::OnListed(const WONAPI::AsyncOpPtr& op)
+{
+    if (op->Succeeded()) {
+        fFailedListings = 0;
+        const bool first = !fListed.exchange(true);
+        nLog::InfoStream << "Listed on directory server, using IP:" << fAddress.GetHostAndPortString()
+                         << nLog::EndMessage;
+        if (first && fRenewTimer && !fClosing)
+            fRenewTimer->StartCallback(kRenewPeriodMs, kRenewPeriodMs, &fRenewCallback, 0);
+        return;
+    }
+    if (fClosing)
+        return;
+    const uint32_t failed = ++fFailedListings;
+    if (failed > kMaxFailedListings) {
+        // Reported, not fatal: the listener goes on admitting links.
+        fListingFailed = true;
+        if (fRenewTimer)
+            fRenewTimer->Stop();
+        nLog::ErrorStream << "Too many failed listing server add attempts" << nLog::EndMessage;
+        return;
+    }
+    fListed = false;
+    nLog::ErrorStream << "No longer listed on WON Directory Server" << WONStatusText(op->GetStatus())
+                      << nLog::EndMessage;
+    AddToDirectory();
+}
+
+void tWONInterSwitchServer::OnUnlisted(const WONAPI::AsyncOpPtr& op)
+{
+    if (!op->Succeeded())
+        nLog::ErrorStream << "Failed to remove server from directory server" << WONStatusText(op->GetStatus())
+                          << nLog::EndMessage;
+    fListed = false;
+    fUnlisting = false;
 }
 
 void tWONInterSwitchServer::OnAccepted(const WONAPI::AsyncOpPtr& op)
@@ -95,6 +211,16 @@ void tWONInterSwitchServer::Close()
         watchdogLinks.swap(fWatchdogLinks);
     }
     fListening = false;
+    if (fRenewTimer)
+        fRenewTimer->Stop();
+    if (fListed) {
+        fUnlisting = true;
+        tOptexLock lock(&fLock);
+        WONAPI::SmartPtr<WONAPI::RemoveServiceOp> remove(new WONAPI::RemoveServiceOp(fServerContext));
+        NameEntry(*remove);
+        remove->SetCompletion(MakeWONCallback(this, &tWONInterSwitchServer::OnUnlisted));
+        remove->RunAsync(kDirectoryTimeoutMs);
+    }
     if (socket)
         socket->Shutdown();
     fSocketClosed = true;
@@ -104,7 +230,7 @@ void tWONInterSwitchServer::Close()
     ClosePending();
 }
 
-bool tWONInterSwitchServer::IsClosed() const { return fSocketClosed; }
+bool tWONInterSwitchServer::IsClosed() const { return fSocketClosed && !fUnlisting; }
 
 uint16_t tWONInterSwitchServer::GetPort() const
 {
