@@ -6,6 +6,10 @@
 
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Part/Part.h"
+#include "common/DataStore/Input.h"
+#include "common/DataStore/Output.h"
+#include "common/Thread/ThreadPool.h"
+#include "switch/SwitchThreadState.h"
 #include "platform/testing/FolderTestSupport.h"
 
 namespace nFuzz {
@@ -150,6 +154,18 @@ void StartDebugPart()
         return true;
     }();
     Observe(kStarted);
+}
+
+void SetUpSwitchProcess()
+{
+    static const bool setUp = [] {
+        nSwitch::tSwitchThreadState::Instance()->SetValue(0);
+        tThreadPool::Instance()->SetMaxThreadCount(1);
+        nDataStore::tOutput::SetDefaultFlags(0);
+        nDataStore::tInput::SetDefaultFlags(8);
+        return true;
+    }();
+    Observe(setUp);
 }
 
 }  // namespace nFuzz

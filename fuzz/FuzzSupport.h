@@ -64,6 +64,10 @@ void Observe(std::string_view text);
 inline void Observe(const std::string& text) { Observe(std::string_view(text)); }
 inline void Observe(const char* text) { Observe(std::string_view(text ? text : "")); }
 
+// The switch's process state every campaign process sets before its first link, once
+// per process: no spin count, a one-thread pool, stream flags 0 out and 8 in.
+void SetUpSwitchProcess();
+
 // The engine's debug part, made and started by the first call and kept until exit, as
 // the program's is: the trace channels print through it, and what they print is
 // observed.

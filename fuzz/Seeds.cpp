@@ -1430,6 +1430,69 @@ void SwitchControl()
     Put("switch_control", "codes.bin", bytes);
 }
 
+// The connection requests of the links between switches (see targets/link_admission.cpp
+// and targets/won_link_messages.cpp): a server's, with a proof, and the client's.
+tBytes ServerLinkRequest()
+{
+    tBytes body{1, 1, 1};
+    for (uint8_t i = 0; i < 32; ++i)
+        body.push_back(static_cast<uint8_t>(i * 7));
+    return body;
+}
+
+tBytes ClientLinkRequest()
+{
+    const std::string email = "fuzz@example.org";
+    tBytes body{1, 1, 2, static_cast<uint8_t>(email.size()), 0};
+    body.insert(body.end(), email.begin(), email.end());
+    body.insert(body.end(), {7, 0, 0, 0});
+    return body;
+}
+
+void LinkAdmission()
+{
+    Put("link_admission", "server.bin", ServerLinkRequest());
+    Put("link_admission", "client.bin", ClientLinkRequest());
+    const std::string answer = "\\ac\\1\\nick\\fuzz\\final\\";
+    Put("link_admission", "answer.bin", tBytes(answer.begin(), answer.end()));
+}
+
+// Bodies into one link (see targets/won_link_messages.cpp): the link's kind, then each
+// body as a u16 length and its bytes.
+void WonLinkMessages()
+{
+    const auto add = [](tBytes& bytes, const tBytes& body) {
+        bytes.push_back(static_cast<uint8_t>(body.size()));
+        bytes.push_back(static_cast<uint8_t>(body.size() >> 8));
+        bytes.insert(bytes.end(), body.begin(), body.end());
+    };
+    // A packet to switch 0, object 1, message 5, of 3 bytes, as a piece.
+    const tBytes packet{0, 0, 0, 0, 0, 1, 0, 0, 0, 5, 0, 0, 0, 3, 0, 0, 0, 9, 8, 7};
+    const tBytes ping{3, 1, 5, 7, 0, 0, 0};
+    tBytes accepted{0};
+    add(accepted, packet);
+    add(accepted, ping);
+    add(accepted, ServerLinkRequest());
+    add(accepted, ClientLinkRequest());
+    add(accepted, packet);
+    add(accepted, ClientLinkRequest());
+    Put("won_link_messages", "accepted.bin", accepted);
+    tBytes outgoing{1};
+    tBytes challenge(33, 0x21);
+    challenge[0] = 4;
+    add(outgoing, ping);
+    add(outgoing, challenge);
+    add(outgoing, {2});
+    add(outgoing, packet);
+    add(outgoing, challenge);
+    Put("won_link_messages", "outgoing.bin", outgoing);
+    tBytes watchdog{2};
+    add(watchdog, ping);
+    add(watchdog, packet);
+    add(watchdog, {3, 1, 5});
+    Put("won_link_messages", "watchdog.bin", watchdog);
+}
+
 // Name records to the central (even first byte) and proxy (odd) directories (see
 // targets/switch_directories.cpp): target and code, sender, body length, body.
 void SwitchDirectories()
@@ -1762,6 +1825,8 @@ int main(int argc, char** argv)
     Models();
     SwitchDispatch();
     SwitchControl();
+    LinkAdmission();
+    WonLinkMessages();
     SwitchDirectories();
     Cursors();
     SpecTables();

@@ -8,6 +8,9 @@
 #     *Fixture*.h) are exempt from this rule, not from the layer table.
 #   - no file outside src/network/msg/ defines a message-id constant (constexpr ... kMsg...):
 #     the ids are the enumeration beside the catalogue.
+#   - no production file names the links carried directly on TCP (tTcpInterSwitchConnection,
+#     tTcpInterSwitchServer, tTcpSocketThread): they are test support of the switch's and
+#     the database's process tests; the campaign's links go over the online library's sockets.
 # Prints "file:line: reason" for each offence and fails when there is any.
 # Usage: scripts/check-layers.sh [root]   (default: this repository)
 set -euo pipefail
@@ -55,12 +58,12 @@ shipsys             entity/specs network/msg values engine/sound
 weapons             shipsys
 ai                  entity CORE/vxr3d
 Meta/Servers/Values common
-Meta/WON            online Meta/Servers/Values
+Meta/WON            online Meta/MetaDatabase
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records shipsys/records
 Meta/MetaDatabase/FileDB  Meta/MetaDatabase
 online/Campaigns    online Meta/MetaDatabase
 Meta/MetaDatabase/Single  Meta/MetaDatabase/FileDB
-Meta/Servers        switch Meta/MetaDatabase Meta/Servers/Values
+Meta/Servers        switch Meta/MetaDatabase Meta/Servers/Values Meta/WON
 Meta/Servers/Time   Meta/Servers
 Meta/Servers/Notify Meta/Servers
 Meta/Servers/Messenger Meta/Servers
@@ -253,6 +256,15 @@ while IFS= read -r match; do
     [[ "$path" == src/network/msg/* ]] && continue
     fail "$path:${BASH_REMATCH[2]}" "defines a message-id constant: name the id by tNetMsgId (network/msg/NetMsgId.h)"
 done < <(grep -rnE "${sources[@]}" 'constexpr[^=;(]*[[:space:]]k(Net)?Msg[A-Z][A-Za-z0-9_]*[[:space:]]*[={]' "$root/src" "$root/fuzz" "$root/bench" 2>/dev/null | sort -t: -k1,1 -k2,2n)
+
+# The links carried directly on TCP are test support: production code names them nowhere.
+while IFS= read -r match; do
+    [[ "$match" =~ ^([^:]+):([0-9]+): ]] || continue
+    path="${BASH_REMATCH[1]#"$root"/}"
+    name="${path##*/}"
+    [[ "$path" == */testing/* || "$name" == *_test.cpp || "$name" == *_test.h ]] && continue
+    fail "$path:${BASH_REMATCH[2]}" "names a link carried directly on TCP, test support only: use the online library's links (Meta/WON)"
+done < <(grep -rnE "${sources[@]}" 'tTcp(InterSwitchConnection|InterSwitchServer|SocketThread)\b' "$root/src" 2>/dev/null | sort -t: -k1,1 -k2,2n)
 
 if ((failures > 0)); then
     echo "check-layers: $failures include(s) or constant(s) break the layering" >&2

@@ -39,14 +39,7 @@ tOrigin OriginOf(uint8_t sender)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool setUp = [] {
-        tSwitchThreadState::Instance()->SetValue(0);
-        tThreadPool::Instance()->SetMaxThreadCount(1);
-        nDataStore::tOutput::SetDefaultFlags(0);
-        nDataStore::tInput::SetDefaultFlags(8);
-        return true;
-    }();
-    nFuzz::Observe(setUp);
+    nFuzz::SetUpSwitchProcess();
     tSwitch::SetupLocal();
     tSwitch& theSwitch = *tSwitch::Instance();
     std::vector<tRefPtr<tMemoryLink>> nears;

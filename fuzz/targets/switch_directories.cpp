@@ -73,14 +73,7 @@ void Check(tObjectDirectory& directory, bool isCentral)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool setUp = [] {
-        tSwitchThreadState::Instance()->SetValue(0);
-        tThreadPool::Instance()->SetMaxThreadCount(1);
-        nDataStore::tOutput::SetDefaultFlags(0);
-        nDataStore::tInput::SetDefaultFlags(8);
-        return true;
-    }();
-    nFuzz::Observe(setUp);
+    nFuzz::SetUpSwitchProcess();
     nSwitchTest::tRecordingAccess access;
     nSwitchTest::tRecordingHandler centralSwitch;
     nSwitchTest::tRecordingHandler proxySwitch;

@@ -3,6 +3,7 @@
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/hmac.h>
 #include <cryptopp/md5.h>
+#include <cryptopp/misc.h>
 #include <cryptopp/sha.h>
 
 namespace nPlatform {
@@ -13,6 +14,11 @@ std::string Md5Hex(std::string_view text)
     uint8_t digest[CryptoPP::Weak::MD5::DIGESTSIZE];
     md5.CalculateDigest(digest, reinterpret_cast<const CryptoPP::byte*>(text.data()), text.size());
     return LowerHex(digest, sizeof digest);
+}
+
+bool EqualInConstantTime(const uint8_t* left, const uint8_t* right, std::size_t count)
+{
+    return count == 0 || CryptoPP::VerifyBufsEqual(left, right, count);
 }
 
 std::string LowerHex(const uint8_t* bytes, std::size_t count)

@@ -30,23 +30,49 @@ void tInterSwitchServer::SetSwitchDirectory(tRefPtr<tSwitchDirectory> directory)
 
 void tInterSwitchServer::AddPendingConnection(const tRefPtr<tInterSwitchConnection>& link)
 {
+    if (AddWaitingConnection(link))
+        AdmitConnection(link, tAdmissionRequest{});
+}
+
+bool tInterSwitchServer::AddWaitingConnection(const tRefPtr<tInterSwitchConnection>& link)
+{
     if (!link)
-        return;
-    tRefPtr<tLinkAdmission> admission;
+        return false;
     {
         std::scoped_lock lock(fLock);
         if (fPending.size() < kMaxWaiting && fAdmission) {
             fPending.push_back(tPending{link, tHeartbeatData::Instance()->Now()});
-            admission = fAdmission;
-        } else {
-            link->Close();
-            nLog::GeneralStream << nLog::Warning << "Link from " << link->GetPeerAddress()
-                                << " refused: too many links wait for admission" << nLog::EndMessage;
-            return;
+            return true;
         }
     }
+    link->Close();
+    nLog::GeneralStream << nLog::Warning << "Link from " << link->GetPeerAddress()
+                        << " refused: too many links wait for admission" << nLog::EndMessage;
+    return false;
+}
+
+void tInterSwitchServer::AdmitConnection(const tRefPtr<tInterSwitchConnection>& link,
+                                         const tAdmissionRequest& request)
+{
+    tRefPtr<tLinkAdmission> admission;
+    {
+        std::scoped_lock lock(fLock);
+        const auto found = std::find_if(fPending.begin(), fPending.end(), [&link](const tPending& pending) {
+            return pending.fLink.Get() == link.Get();
+        });
+        if (found == fPending.end() || found->fAsked || !fAdmission)
+            return;
+        found->fAsked = true;
+        admission = fAdmission;
+    }
     tRefPtr<tInterSwitchServer> self(this);
-    admission->Admit(link, [self, link](const tAdmissionDecision& decision) { self->Decide(link, decision); });
+    admission->Admit(link, request,
+                     [self, link](const tAdmissionDecision& decision) { self->Decide(link, decision); });
+}
+
+void tInterSwitchServer::RejectConnection(const tRefPtr<tInterSwitchConnection>& link)
+{
+    (void)TakePending(link);
 }
 
 size_t tInterSwitchServer::PendingCount() const
@@ -94,6 +120,7 @@ void tInterSwitchServer::Reject(const tRefPtr<tInterSwitchConnection>& link, con
 {
     nLog::GeneralStream << nLog::Warning << "Link from " << link->GetPeerAddress() << " refused: " << reason
                         << nLog::EndMessage;
+    LinkRefused(link);
     link->Close();
 }
 

@@ -4,6 +4,11 @@
 // switch directory with the origin decided (kServer, or kClient with the account).
 // Refused links are closed with a Warning naming the peer and the reason.
 //
+// A transport whose links carry no request hands them to AddPendingConnection, which
+// asks at once. One whose links ask for admission themselves puts each on the waiting
+// list with AddWaitingConnection and asks with the link's request, once, through
+// AdmitConnection; RejectConnection takes a link that went away off the list.
+//
 // Bounds: at most kMaxWaiting links wait for a decision (one more is closed at once),
 // each at most kAdmissionTimeoutMs of the heartbeat clock, then it is closed.
 #include "common/Thread/Callback.h"
@@ -38,19 +43,29 @@ public:
     virtual void Close() = 0;
     virtual bool IsClosed() const = 0;
     virtual bool Listen() = 0;
-    // The transport's call for every accepted link.
+    // The transport's call for every accepted link: waits and is asked about at once.
     virtual void AddPendingConnection(const tRefPtr<tInterSwitchConnection>& link);
+    // Puts the link on the waiting list; false (the link closed) when the list is full.
+    bool AddWaitingConnection(const tRefPtr<tInterSwitchConnection>& link);
+    // Asks the admission about a waiting link with its request; a link no longer
+    // waiting, or asked about before, is left as it is.
+    void AdmitConnection(const tRefPtr<tInterSwitchConnection>& link, const tAdmissionRequest& request);
+    // Takes a link that closed before its decision off the waiting list.
+    void RejectConnection(const tRefPtr<tInterSwitchConnection>& link);
 
     size_t PendingCount() const;
 
 protected:
     // Closes every waiting link and lets the admission go (for Close).
     void ClosePending();
+    // Told of every link refused, after the Warning and before it is closed.
+    virtual void LinkRefused(const tRefPtr<tInterSwitchConnection>& link) { (void)link; }
 
 private:
     struct tPending {
         tRefPtr<tInterSwitchConnection> fLink;
         uint32_t fSince;   // heartbeat clock
+        bool fAsked = false;
     };
 
     void Decide(const tRefPtr<tInterSwitchConnection>& link, const tAdmissionDecision& decision);

@@ -6,7 +6,7 @@
 #include "common/Thread/ThreadPool.h"
 #include "platform/testing/ProcessTestSupport.h"
 #include "switch/Switch.h"
-#include "switch/TcpInterSwitchServer.h"
+#include "switch/testing/TcpInterSwitchServer.h"
 #include "switch/testing/NodeTestSupport.h"
 #include "switch/testing/SwitchTestSupport.h"
 

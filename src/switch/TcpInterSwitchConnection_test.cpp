@@ -1,4 +1,4 @@
-#include "switch/TcpInterSwitchConnection.h"
+#include "switch/testing/TcpInterSwitchConnection.h"
 
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"

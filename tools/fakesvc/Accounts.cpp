@@ -74,7 +74,15 @@ const tAccount* tAccounts::mFind(const std::string& email, const std::string& ni
 
 bool tAccounts::mKnowsEmail(const std::string& email) const
 {
-    return std::any_of(fAccounts.begin(), fAccounts.end(), [&](const tAccount& a) { return a.fEmail == email; });
+    return mFindEmail(email) != nullptr;
+}
+
+const tAccount* tAccounts::mFindEmail(const std::string& email) const
+{
+    for (const tAccount& account : fAccounts)
+        if (account.fEmail == email)
+            return &account;
+    return nullptr;
 }
 
 const tAccount* tAccounts::mAdd(const std::string& email, const std::string& nick, const std::string& passwordMd5)

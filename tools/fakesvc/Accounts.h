@@ -26,6 +26,8 @@ public:
 
     const tAccount* mFind(const std::string& email, const std::string& nick) const;
     bool mKnowsEmail(const std::string& email) const;
+    // The account of the e-mail (each e-mail has one), or null.
+    const tAccount* mFindEmail(const std::string& email) const;
     // A new account (false when the e-mail is taken).
     const tAccount* mAdd(const std::string& email, const std::string& nick, const std::string& passwordMd5);
 

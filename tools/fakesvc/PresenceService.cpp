@@ -212,7 +212,10 @@ std::string tSearchService::mAnswer(const std::string& message) const
     if (message.rfind("\\authcheck\\", 0) == 0 && FindValue(message, "email", email) &&
         FindValue(message, "sesskey", key)) {
         const bool live = ReadNumber(key, number) && fAccounts.mSessionLive(LowerAscii(email), number);
-        return std::string(live ? "\\ac\\1" : "\\ac\\0") + std::string(kFinal);
+        const tAccount* account = live ? fAccounts.mFindEmail(LowerAscii(email)) : nullptr;
+        // A live session names its account's nickname: the campaign's admission takes it.
+        return account != nullptr ? "\\ac\\1\\nick\\" + account->fNick + std::string(kFinal)
+                                  : "\\ac\\0" + std::string(kFinal);
     }
     return "\\error\\\\err\\0\\fatal\\\\errmsg\\Unknown request." + std::string(kFinal);
 }

@@ -2,7 +2,8 @@
 // The presence stand-in: the connection manager's log-on (challenge, response and proof
 // over MD5), new users, log-out, and on script keep-alives, error replies, buddy
 // messages, a wrong proof, a stall and a close; and the search server's e-mail check
-// and session check.
+// and session check (a live session is answered with its account's nickname,
+// "\ac\1\nick\<nickname>\final\").
 #include <functional>
 #include <string>
 

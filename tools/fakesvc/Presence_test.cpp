@@ -71,7 +71,7 @@ TEST_F(PresenceTest, RightResponseGetsTheProofAndALiveSession)
     EXPECT_TRUE(FindValue(reply, "profileid", profile));
     EXPECT_TRUE(HasKey(reply, "userid"));
 
-    EXPECT_EQ(Search("\\authcheck\\\\email\\ANN@example.org\\sesskey\\" + key + "\\final\\"), "\\ac\\1\\final\\");
+    EXPECT_EQ(Search("\\authcheck\\\\email\\ANN@example.org\\sesskey\\" + key + "\\final\\"), "\\ac\\1\\nick\\ann\\final\\");
     EXPECT_EQ(Search("\\authcheck\\\\email\\ann@example.org\\sesskey\\" + std::to_string(std::stoi(key) ^ 1) +
                      "\\final\\"),
               "\\ac\\0\\final\\");

@@ -2,6 +2,8 @@
 
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/ServerTable.h"
+#include "Meta/WON/WONInterSwitchConnection.h"
+#include "Meta/WON/WonLogon.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 #include "common/DataStore/SettingsInstances.h"
@@ -9,6 +11,7 @@
 #include "common/Log/LogStream.h"
 #include "common/ProcessSwitches.h"
 #include "common/Thread/ThreadPool.h"
+#include "online/WONAPI/WONAPICore.h"
 #include "switch/Switch.h"
 
 #include <mutex>
@@ -88,8 +91,11 @@ tServerManager::tServerManager(const tServerListEntry* entry)
 tServerManager::~tServerManager()
 {
     fWatchdogs.clear();
-    if (fSocketThread.IsValid())
-        fSocketThread->Stop();
+    // The link's socket holds the link until it closes.
+    if (fCentralLink)
+        fCentralLink->Close();
+    fCentralLink.Reset();
+    fOnlineCore.reset();
 }
 
 void tServerManager::Start()
@@ -122,23 +128,30 @@ void tServerManager::Start()
 
 void tServerManager::ConnectTo(const std::string& address)
 {
-    const size_t colon = address.rfind(':');
-    const std::string host = colon == std::string::npos ? address : address.substr(0, colon);
-    int port = 0;
-    if (colon != std::string::npos) {
-        try {
-            port = std::stoi(address.substr(colon + 1));
-        } catch (const std::exception&) {
-            port = 0;
-        }
-    }
-    if (port <= 0 || port > 65535)
+    WONAPI::NetAddress central;
+    if (!central.Set(address) || central.GetPort() == 0)
         nLog::ErrorStream << "Central switch address \"" << address << "\" has no port" << nLog::EndMessage;
-    fSocketThread = tRefPtr<nSwitch::tTcpSocketThread>(new nSwitch::tTcpSocketThread);
-    fSocketThread->Start();
-    tRefPtr<nSwitch::tInterSwitchConnection> link(new nSwitch::tTcpInterSwitchConnection(
-        fSocketThread, host, static_cast<uint16_t>(port), static_cast<int>(kLinkTimeoutMs)));
-    nSwitch::tSwitch::SetupConnected(link);
+    if (WONAPI::WONAPICore::Running() == nullptr)
+        fOnlineCore = std::make_unique<WONAPI::WONAPICore>(true, true);
+    // An online client proves its account; a server process the link key.
+    const tLinkCredentials credentials =
+        fServerListEntry ? tLinkCredentials::Client(tWonLogon::Instance()->GetLogonEmail(),
+                                                    tWonLogon::Instance()->GetLogonSessionKey())
+                         : LinkCredentials();
+    fCentralLink = tRefPtr<tWONInterSwitchConnection>(new tWONInterSwitchConnection(central, credentials));
+    nSwitch::tSwitch::SetupConnected(tRefPtr<nSwitch::tInterSwitchConnection>(fCentralLink.Get()));
+}
+
+tLinkCredentials tServerManager::LinkCredentials()
+{
+    std::string keyFile;
+    tServerSettings::Instance()->GetString(nLinkKey::kKeyFileSetting, &keyFile);
+    std::vector<uint8_t> key;
+    std::string reason;
+    if (!nLinkKey::ReadLinkKey(keyFile, key, reason))
+        nLog::GeneralStream << nLog::Warning << "The link to the central switch proves no key: " << reason
+                            << nLog::EndMessage;
+    return tLinkCredentials::Server(std::move(key));
 }
 
 void tServerManager::LaunchServers(const tProgress& progress)

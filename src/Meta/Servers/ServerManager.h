@@ -14,15 +14,20 @@
 // answers true once the switch is gone and no pool thread is busy.
 #include "Meta/Servers/ServerListEntry.h"
 #include "Meta/Servers/ServerWatchdog.h"
+#include "Meta/WON/LinkCredentials.h"
 #include "common/Thread/Callback.h"
 #include "switch/DataHandler.h"
-#include "switch/TcpInterSwitchConnection.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class tWONInterSwitchConnection;
+namespace WONAPI {
+class WONAPICore;
+}
 
 class tServerManager : public nSwitch::tDataHandler {
 public:
@@ -70,6 +75,11 @@ private:
     enum eShutdownStep : uint8_t { kRunning, kWatchdogs, kSwitch, kDown };
 
     void ConnectTo(const std::string& address);
+    // What a server process's link to the central switch proves itself with: the link key
+    // of the file the server settings name (none when it does not pass, which is logged).
+    // An online client's (a manager made with a server-list entry) proves its account
+    // with the log-on's e-mail and presence session key.
+    static tLinkCredentials LinkCredentials();
     void FinishShutdown();
 
     std::vector<std::unique_ptr<tServerWatchdog>> fWatchdogs;
@@ -80,7 +90,9 @@ private:
     std::string fCentralSwitchName;
     std::unique_ptr<tMemberCallback<tServerManager, long>> fLostLinkCallback;
     uint32_t fLostLinkCallbackID = 0;
-    tRefPtr<nSwitch::tTcpSocketThread> fSocketThread;
+    // The online library's core when this process had none running, and the link.
+    std::unique_ptr<WONAPI::WONAPICore> fOnlineCore;
+    tRefPtr<tWONInterSwitchConnection> fCentralLink;
     bool fStarted = false;
     eShutdownStep fStep = kRunning;
     size_t fNextWatchdog = 0;

@@ -7,6 +7,7 @@
 #include "Meta/Servers/ServerTable.h"
 #include "Meta/Servers/testing/ProbeRelay.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
+#include "Meta/WON/testing/RawLinkPeer.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Log/LogTestSupport.h"
 #include "common/ProcessSwitches.h"
@@ -88,6 +89,17 @@ protected:
         nServerTable::Register(11, "NotifyServer", MakerOf<tProbeNotifyRelayS>("NotifyServer"));
     }
     void Pump() { tThreadPool::Instance()->RunQueued(true); }
+    // The manager logs the lost link to the central switch and shuts down.
+    void ExpectCentralLost()
+    {
+        nSwitchTest::WaitUntil(
+            [this] {
+                Pump();
+                return fManager->IsShuttingDown();
+            },
+            "the lost link");
+        EXPECT_NE(fLog.Messages().find("Lost connection to central switch!"), std::string::npos);
+    }
 
     nPlatform::tTestFolder fFolder;
     std::filesystem::path fOldFolder;
@@ -260,28 +272,27 @@ TEST_F(tServerManagerTest, CampaignInformationReachesTheReceiverWithoutItsPasswo
 
 TEST_F(tServerManagerTest, ALostCentralLinkIsLoggedAndMarksTheShutdown)
 {
-    tRefPtr<nSwitch::tTcpSocketThread> central(new nSwitch::tTcpSocketThread);
-    ASSERT_TRUE(central->Start());
-    std::vector<tRefPtr<nSwitch::tTcpInterSwitchConnection>> accepted;
-    std::mutex acceptedLock;
-    const uint16_t port = central->Listen("127.0.0.1", 0, [&](const tRefPtr<nSwitch::tTcpInterSwitchConnection>& link) {
-        std::scoped_lock lock(acceptedLock);
-        accepted.push_back(link);
-        link->Close();
-    });
+    // A central switch that closes the link it accepted before admitting it.
+    nWONTest::tRawLinkPeer central;
+    const uint16_t port = central.Listen();
     ASSERT_NE(port, 0);
     Settings("SingleThreaded = 1\r\nCentralSwitchName = \"127.0.0.1:" + std::to_string(port) + "\"\r\n");
     fManager = std::make_unique<tServerManager>();
     fManager->Start();
     EXPECT_NE(fLog.Messages().find("WONAPI::WS_Success failed the validate in ServerManager"), std::string::npos);
-    nSwitchTest::WaitUntil(
-        [this] {
-            Pump();
-            return fManager->IsShuttingDown();
-        },
-        "the lost link");
-    EXPECT_NE(fLog.Messages().find("Lost connection to central switch!"), std::string::npos);
-    central->Stop();
+    ASSERT_TRUE(central.Accept());
+    central.Close();
+    ExpectCentralLost();
+}
+
+TEST_F(tServerManagerTest, AConnectThatFailsIsALostLink)
+{
+    const uint16_t port = nWONTest::ClosedPort();
+    ASSERT_NE(port, 0);
+    Settings("SingleThreaded = 1\r\nCentralSwitchName = \"127.0.0.1:" + std::to_string(port) + "\"\r\n");
+    fManager = std::make_unique<tServerManager>();
+    fManager->Start();
+    ExpectCentralLost();
 }
 
 TEST_F(tServerManagerTest, FindFailedServerNamesTheServerThatDidNotStart)

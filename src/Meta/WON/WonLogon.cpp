@@ -88,3 +88,15 @@ int tWonLogon::GetLogonProfileId()
     tOptexLock lock(&fLock);
     return fPresence ? fPresence->GetProfileId() : 0;
 }
+
+std::string tWonLogon::GetLogonEmail()
+{
+    tOptexLock lock(&fLock);
+    return fPresence ? fPresence->GetLogonEmail() : std::string();
+}
+
+uint32_t tWonLogon::GetLogonSessionKey()
+{
+    tOptexLock lock(&fLock);
+    return fPresence ? fPresence->GetSessionKey() : 0;
+}

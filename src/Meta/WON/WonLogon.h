@@ -41,6 +41,10 @@ public:
     // it reached (empty and 0 without a client).
     std::string GetLogonStatusText();
     int GetLogonProfileId();
+    // The account's e-mail and presence session key while logged on (empty and 0
+    // otherwise): what a client's campaign link is admitted with. Never logged.
+    std::string GetLogonEmail();
+    uint32_t GetLogonSessionKey();
 
 private:
     tOptex fLock;

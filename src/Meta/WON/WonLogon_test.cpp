@@ -56,8 +56,25 @@ TEST_F(WonLogOn, TheStatusIsPendingThenTheOutcomeAndLogOffPutsItBack)
         EXPECT_EQ(tWonLogon::Instance()->GetLogonStatus(), WS_Pending);
         EXPECT_EQ(UntilDecided(), c.fStatus) << c.fPassword;
         EXPECT_EQ(status->Get(), c.fStatus);
+        // Logged on: the account's e-mail and a live session's key, for the campaign's link.
+        const uint32_t key = tWonLogon::Instance()->GetLogonSessionKey();
+        if (c.fStatus == WS_Success) {
+            EXPECT_EQ(tWonLogon::Instance()->GetLogonEmail(), "ann@example.org");
+            EXPECT_TRUE(fAccounts.mSessionLive("ann@example.org", static_cast<int>(key)));
+        } else {
+            EXPECT_EQ(tWonLogon::Instance()->GetLogonEmail(), "");
+            EXPECT_EQ(key, 0u);
+        }
         EXPECT_EQ(tWonLogon::Instance()->LogOff()->Get(), WS_Success);
         EXPECT_EQ(tWonLogon::Instance()->GetLogonStatus(), WS_None);
+        EXPECT_EQ(tWonLogon::Instance()->GetLogonEmail(), "");
+        EXPECT_EQ(tWonLogon::Instance()->GetLogonSessionKey(), 0u);
+        // The service forgets the session: its key is stale from now on.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangMs);
+        while (fAccounts.mSessionLive("ann@example.org", static_cast<int>(key)) &&
+               std::chrono::steady_clock::now() < giveUp)
+            fLoop.mStep(1);
+        EXPECT_FALSE(fAccounts.mSessionLive("ann@example.org", static_cast<int>(key)));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "online/presence/Presence.h"
 
 #include "common/Timer/HeartbeatTimer.h"
+#include "online/presence/gpi.h"
 #include <algorithm>
 
 
@@ -65,6 +66,8 @@ void tPresence::LogOff()
 {
     tOptexLock lock(&fLock);
     PresenceDisconnect(&fConnection);
+    fLoggedOn = false;
+    fSessionKey = 0;
 }
 
 void tPresence::CreateAccount(const std::string& email, const std::string& password, const std::string& nickname)
@@ -177,15 +180,30 @@ void tPresence::EmailValidResult(const GPIsValidEmailResponseArg& result)
         SetError("Unable to connect.  Please try again later.\n");
 }
 
-void tPresence::OnLogOnResult(GPConnection*, void* arg, void* param)
+void tPresence::OnLogOnResult(GPConnection* connection, void* arg, void* param)
 {
     auto* self = static_cast<tPresence*>(param);
     tOptexLock lock(&self->fLock);
     self->fFinished = true;
     const auto* result = static_cast<GPConnectResponseArg*>(arg);
     self->fLoggedOn = result->result == GP_NO_ERROR;
-    if (self->fLoggedOn)
+    if (self->fLoggedOn) {
         self->fProfileId = result->profile;
+        if (const auto* record = static_cast<const GPIConnection*>(connection ? *connection : nullptr))
+            self->fSessionKey = static_cast<uint32_t>(record->sessKey);
+    }
+}
+
+std::string tPresence::GetLogonEmail()
+{
+    tOptexLock lock(&fLock);
+    return fLoggedOn ? fEmail : std::string();
+}
+
+uint32_t tPresence::GetSessionKey()
+{
+    tOptexLock lock(&fLock);
+    return fLoggedOn ? fSessionKey : 0;
 }
 
 void tPresence::OnNewUserResult(GPConnection*, void* arg, void* param)

@@ -32,6 +32,10 @@ public:
     std::string GetStatusText();
     // The profile the log-on reached (0 before).
     int GetProfileId();
+    // The e-mail and the session key of the log-on while logged on (empty and 0 otherwise):
+    // what a campaign link proves the account with. Never logged.
+    std::string GetLogonEmail();
+    uint32_t GetSessionKey();
     static bool IsEmailWellFormed(const std::string& email);
     void SetError(const std::string& text);
     // One process step of the kit connection (the timer's argument is not used).
@@ -59,6 +63,7 @@ private:
     bool fError = false;
     std::string fStatusText;
     int fProfileId = 0;
+    uint32_t fSessionKey = 0;
     std::unique_ptr<tHeartbeatTimer> fTimer;
     std::unique_ptr<tMemberCallback<tPresence, uint32_t>> fTimerCallback;
 };

@@ -86,7 +86,7 @@ private:
 class tFixedAdmission : public nSwitch::tLinkAdmission {
 public:
     explicit tFixedAdmission(nSwitch::tAdmissionDecision decision) : fDecision(std::move(decision)) {}
-    void Admit(const tRefPtr<nSwitch::tInterSwitchConnection>&, tDecide decide) override { decide(fDecision); }
+    void Admit(const tRefPtr<nSwitch::tInterSwitchConnection>&, const nSwitch::tAdmissionRequest&, tDecide decide) override { decide(fDecision); }
 
 private:
     nSwitch::tAdmissionDecision fDecision;
@@ -95,7 +95,7 @@ private:
 // Keeps every link waiting until the test decides.
 class tHeldAdmission : public nSwitch::tLinkAdmission {
 public:
-    void Admit(const tRefPtr<nSwitch::tInterSwitchConnection>&, tDecide decide) override
+    void Admit(const tRefPtr<nSwitch::tInterSwitchConnection>&, const nSwitch::tAdmissionRequest&, tDecide decide) override
     {
         fWaiting.push_back(std::move(decide));
     }

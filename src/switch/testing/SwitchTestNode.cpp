@@ -12,8 +12,8 @@
 #include "common/DataStore/Output.h"
 #include "common/Thread/ThreadPool.h"
 #include "switch/Switch.h"
-#include "switch/TcpInterSwitchConnection.h"
-#include "switch/TcpInterSwitchServer.h"
+#include "switch/testing/TcpInterSwitchConnection.h"
+#include "switch/testing/TcpInterSwitchServer.h"
 #include "switch/testing/NodeTestSupport.h"
 
 #include <chrono>

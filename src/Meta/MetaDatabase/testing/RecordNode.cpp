@@ -11,7 +11,7 @@
 #include "common/DataStore/Output.h"
 #include "common/Thread/ThreadPool.h"
 #include "switch/Switch.h"
-#include "switch/TcpInterSwitchConnection.h"
+#include "switch/testing/TcpInterSwitchConnection.h"
 #include "switch/testing/NodeTestSupport.h"
 #include "switch/testing/SwitchTestSupport.h"
 

@@ -8,7 +8,7 @@
 #include "common/Thread/ThreadPool.h"
 #include "switch/LinkAdmission.h"
 #include "switch/Switch.h"
-#include "switch/TcpInterSwitchServer.h"
+#include "switch/testing/TcpInterSwitchServer.h"
 #include "switch/testing/NodeTestSupport.h"
 #include "switch/testing/SwitchTestSupport.h"
 

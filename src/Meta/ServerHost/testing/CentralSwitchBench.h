@@ -6,10 +6,13 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <future>
 #include <string>
 #include <vector>
 
+#include "Meta/WON/WONInterSwitchServer.h"
+#include "online/WONAPI/WONAPICore.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
@@ -18,8 +21,6 @@
 #include "platform/testing/ProcessTestSupport.h"
 #include "switch/Switch.h"
 #include "switch/SwitchThreadState.h"
-#include "switch/TcpInterSwitchConnection.h"
-#include "switch/TcpInterSwitchServer.h"
 
 namespace nServerHostTest {
 
@@ -57,11 +58,9 @@ public:
         nSwitch::tSwitchThreadState::Instance()->SetValue(0);
         tThreadPool::Instance()->Start();
         tThreadPool::Instance()->SetMaxThreadCount(0);
-        fThread = tRefPtr<nSwitch::tTcpSocketThread>(new nSwitch::tTcpSocketThread);
-        fThread->Start();
-        fListener = tRefPtr<nSwitch::tTcpInterSwitchServer>(new nSwitch::tTcpInterSwitchServer(
-            fThread, "127.0.0.1", 0,
-            tRefPtr<nSwitch::tLinkAdmission>(new nServerTest::tOrderedAdmission(std::move(admissions)))));
+        fListener = tRefPtr<tWONInterSwitchServer>(new tWONInterSwitchServer(
+            tRefPtr<nSwitch::tLinkAdmission>(new nServerTest::tOrderedAdmission(std::move(admissions))), 0, false,
+            "127.0.0.1"));
         nSwitch::tSwitch::SetupCentral(tRefPtr<nSwitch::tInterSwitchServer>(fListener.Get()),
                                        nSwitch::tSwitch::kDefaultHeartbeatSeconds);
         tAddressMgr::Instance()->Init();
@@ -79,7 +78,6 @@ public:
         nSwitch::tSwitch::BeginShutdown();
         nSwitchTest::WaitUntil([] { return nSwitch::tSwitch::Shutdown(); }, "the switch's shutdown");
         nSwitchTest::WaitUntil([] { return tThreadPool::Instance()->AllThreadsStopped(); }, "idle pool threads");
-        fThread->Stop();
         tAddressMgr::ResetInstance();
     }
 
@@ -142,8 +140,10 @@ public:
     }
 
 private:
-    tRefPtr<nSwitch::tTcpSocketThread> fThread;
-    tRefPtr<nSwitch::tTcpInterSwitchServer> fListener;
+    // The online library's threads carry the links (this process's core unless one runs).
+    std::unique_ptr<WONAPI::WONAPICore> fCore{WONAPI::WONAPICore::Running() ? nullptr
+                                                                           : new WONAPI::WONAPICore(true, true)};
+    tRefPtr<tWONInterSwitchServer> fListener;
     nServerTest::tFakeRelay* fAsker = nullptr;
     nServerTest::tFakeRelay* fNotify = nullptr;
     nServerTest::tFakeRelay* fManager = nullptr;

@@ -1,6 +1,7 @@
 // A campaign server process for the cross-process tests of the servers. Modes:
 //   central <settings> <profile> <admissions>  a central switch listening on 127.0.0.1
-//        (port 0) whose links get the admissions in order ("server,client:alice");
+//        (port 0) whose links get the admissions in order ("server,client:alice"), or
+//        the campaign's own ("campaign": the settings' link key file and presence service);
 //        prints "port N", runs the profile's servers and prints "ready"
 //   servers <settings> <profile>               the profile's servers (the database
 //        among them), connected to the central switch its settings name; prints "ready"; an input line
@@ -78,6 +79,11 @@
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes or it is asked to close (SIGTERM), shuts down and prints "down";
 // exit 0.
+#include "Meta/WON/CampaignLinkAdmission.h"
+#include "Meta/WON/PresenceCheck.h"
+#include "Meta/WON/WONInterSwitchConnection.h"
+#include "Meta/WON/WONInterSwitchServer.h"
+#include "online/WONAPI/WONAPICore.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DataBaseHandler.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DatabaseWatchdog.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/EconomyCampaign.h"
@@ -134,8 +140,6 @@
 #include "platform/CloseRequests.h"
 #include "switch/Switch.h"
 #include "switch/SwitchThreadState.h"
-#include "switch/TcpInterSwitchConnection.h"
-#include "switch/TcpInterSwitchServer.h"
 #include "switch/testing/SwitchTestSupport.h"
 
 #include <atomic>
@@ -323,7 +327,7 @@ private:
 };
 
 // The manager's servers until input ends, then its shutdown.
-int RunServers(const tRefPtr<tTcpSocketThread>& thread)
+int RunServers(bool besideCentral)
 {
     tInputEnd input;
     RegisterCampaignServers();
@@ -332,7 +336,7 @@ int RunServers(const tRefPtr<tTcpSocketThread>& thread)
         manager.Start();
         // A node beside the central switch launches its servers once linked to it, so
         // that the addresses its servers answer under are those of the link.
-        if (!thread.IsValid())
+        if (!besideCentral)
             PumpUntil([&] { return manager.IsSwitchConnected() || input.Ended(); });
         manager.LaunchServers();
         PumpUntil([&] { return manager.AreServersRegistered() || input.Ended(); });
@@ -347,8 +351,6 @@ int RunServers(const tRefPtr<tTcpSocketThread>& thread)
         manager.BeginShutdown();
         PumpUntil([&] { return manager.IsFullyDown(); });
     }
-    if (thread.IsValid())
-        thread->Stop();
     Say("down");
     return 0;
 }
@@ -357,40 +359,44 @@ int RunCentral(const std::string& settings, const std::string& profile, const st
 {
     if (!SelectSettings(settings, profile, "central"))
         return 3;
-    tRefPtr<tTcpSocketThread> thread(new tTcpSocketThread);
-    if (!thread->Start())
-        return 2;
-    tRefPtr<tTcpInterSwitchServer> listener(new tTcpInterSwitchServer(
-        thread, "127.0.0.1", 0, tRefPtr<tLinkAdmission>(new nServerTest::tOrderedAdmission(ParseAdmissions(admissions)))));
+    // "campaign": the campaign's own admission, by the key file and the presence service
+    // the settings name.
+    tRefPtr<tLinkAdmission> admission =
+        admissions == "campaign"
+            ? tRefPtr<tLinkAdmission>(
+                  tCampaignLinkAdmission::FromSettings(nPresenceCheck::SearchCheckFromSettings()).Get())
+            : tRefPtr<tLinkAdmission>(new nServerTest::tOrderedAdmission(ParseAdmissions(admissions)));
+    tRefPtr<tWONInterSwitchServer> listener(new tWONInterSwitchServer(admission, 0, false, "127.0.0.1"));
     tSwitch::SetupCentral(tRefPtr<tInterSwitchServer>(listener.Get()), tSwitch::kDefaultHeartbeatSeconds);
     if (!listener->IsListening())
         return 2;
     Say("port " + std::to_string(listener->GetPort()));
-    return RunServers(thread);
+    return RunServers(true);
 }
 
 int RunServersMode(const std::string& settings, const std::string& profile)
 {
     if (!SelectSettings(settings, profile, "servers"))
         return 3;
-    return RunServers({});
+    return RunServers(false);
 }
 
-// Connects a plain switch to the central one; false when the link does not come up.
-bool Connect(const tRefPtr<tTcpSocketThread>& thread, uint16_t port, const tInputEnd& input)
+// Connects a plain switch to the central one; false when the link does not come up. The
+// central's admissions of these tests are given by order, so the link proves no key.
+bool Connect(uint16_t port, const tInputEnd& input)
 {
-    tRefPtr<tInterSwitchConnection> link(new tTcpInterSwitchConnection(thread, "127.0.0.1", port, 1000));
+    tRefPtr<tInterSwitchConnection> link(new tWONInterSwitchConnection(WONAPI::NetAddress(0x7F000001, port),
+                                                                       tLinkCredentials::Server({})));
     tSwitch::SetupConnected(link);
     PumpUntil([&] { return tSwitch::Instance()->IsConnected() || input.Ended(); });
     return tSwitch::Instance()->IsConnected();
 }
 
-void EndSwitch(const tRefPtr<tTcpSocketThread>& thread)
+void EndSwitch()
 {
     tAddressMgr::Instance()->Reset();
     tSwitch::BeginShutdown();
     PumpUntil([] { return tSwitch::Shutdown(); });
-    thread->Stop();
     Say("down");
 }
 
@@ -399,8 +405,7 @@ constexpr uint32_t kAliceCharacter = 7;
 int RunFakeDatabase(uint16_t port)
 {
     tInputEnd input;
-    tRefPtr<tTcpSocketThread> thread(new tTcpSocketThread);
-    if (!thread->Start() || !Connect(thread, port, input))
+    if (!Connect(port, input))
         return 2;
     tAddressMgr::Instance()->Init();
     auto* database = new nServerTest::tFakeRelay(" *~Server~* tDataBaseHandler");
@@ -414,7 +419,7 @@ int RunFakeDatabase(uint16_t port)
     PumpUntil([&] { return input.Ended(); });
     if (database->RequestDelete(nullptr))
         delete database;
-    EndSwitch(thread);
+    EndSwitch();
     return 0;
 }
 
@@ -980,8 +985,7 @@ void RunCommand(const std::string& line, const tRefPtr<tAddress>& own, const tUn
 int RunClient(uint16_t port, const std::string& account)
 {
     tInputEnd input;
-    tRefPtr<tTcpSocketThread> thread(new tTcpSocketThread);
-    if (!thread->Start() || !Connect(thread, port, input))
+    if (!Connect(port, input))
         return 2;
     tAddressMgr::Instance()->Init();
     auto* sink = new tClientSink;
@@ -1004,7 +1008,7 @@ int RunClient(uint16_t port, const std::string& account)
     for (tDataHandler* handler : gPublished)
         if (handler->RequestDelete(nullptr))
             delete handler;
-    EndSwitch(thread);
+    EndSwitch();
     return 0;
 }
 
@@ -1044,6 +1048,8 @@ int main(int argc, char** argv)
     tSwitchThreadState::Instance()->SetValue(0);
     tThreadPool::Instance()->SetMaxThreadCount(1);
     nPlatform::TakeCloseRequests();
+    // The links between switches run on the online library's threads.
+    WONAPI::WONAPICore core(true, true);
     const int result = Run(std::vector<std::string>(argv + 1, argv + argc));
     std::fflush(stdout);
     // The reader thread may still wait on input: end without running destructors.

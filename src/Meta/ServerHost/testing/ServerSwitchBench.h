@@ -3,14 +3,16 @@
 // another process on loopback (its link admitted as a server link there), on an
 // unlimited pool, with the address book; the stand-ins the test publishes here are
 // server names the central's servers reach through that link.
+#include "Meta/WON/WONInterSwitchConnection.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "common/Thread/ThreadPool.h"
 #include "switch/Switch.h"
+#include "online/WONAPI/WONAPICore.h"
 #include "switch/SwitchThreadState.h"
-#include "switch/TcpInterSwitchConnection.h"
 
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <string>
 
@@ -25,10 +27,9 @@ public:
         nSwitch::tSwitchThreadState::Instance()->SetValue(0);
         tThreadPool::Instance()->Start();
         tThreadPool::Instance()->SetMaxThreadCount(0);
-        fThread = tRefPtr<nSwitch::tTcpSocketThread>(new nSwitch::tTcpSocketThread);
-        fThread->Start();
-        tRefPtr<nSwitch::tInterSwitchConnection> link(
-            new nSwitch::tTcpInterSwitchConnection(fThread, "127.0.0.1", centralPort, 1000));
+        // The central's admissions are given by order: the link proves no key.
+        tRefPtr<nSwitch::tInterSwitchConnection> link(new tWONInterSwitchConnection(
+            WONAPI::NetAddress(0x7F000001, centralPort), tLinkCredentials::Server({})));
         nSwitch::tSwitch::SetupConnected(link);
         nSwitchTest::WaitUntil([] { return nSwitch::tSwitch::Instance()->IsConnected(); }, "the central's link");
         tAddressMgr::Instance()->Init();
@@ -39,14 +40,15 @@ public:
         nSwitch::tSwitch::BeginShutdown();
         nSwitchTest::WaitUntil([] { return nSwitch::tSwitch::Shutdown(); }, "the switch's shutdown");
         nSwitchTest::WaitUntil([] { return tThreadPool::Instance()->AllThreadsStopped(); }, "idle pool threads");
-        fThread->Stop();
         tAddressMgr::ResetInstance();
     }
     tServerSwitch(const tServerSwitch&) = delete;
     tServerSwitch& operator=(const tServerSwitch&) = delete;
 
 private:
-    tRefPtr<nSwitch::tTcpSocketThread> fThread;
+    // The online library's threads carry the link (this process's core unless one runs).
+    std::unique_ptr<WONAPI::WONAPICore> fCore{WONAPI::WONAPICore::Running() ? nullptr
+                                                                           : new WONAPI::WONAPICore(true, true)};
 };
 
 // A stand-in that asks a server and keeps the answers, each under a return message ID

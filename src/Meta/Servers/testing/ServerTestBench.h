@@ -328,7 +328,7 @@ class tOrderedAdmission : public nSwitch::tLinkAdmission {
 public:
     explicit tOrderedAdmission(std::vector<nSwitch::tAdmissionDecision> decisions) : fDecisions(std::move(decisions)) {}
 
-    void Admit(const tRefPtr<nSwitch::tInterSwitchConnection>&, tDecide decide) override
+    void Admit(const tRefPtr<nSwitch::tInterSwitchConnection>&, const nSwitch::tAdmissionRequest&, tDecide decide) override
     {
         nSwitch::tAdmissionDecision decision = nSwitch::tAdmissionDecision::Refuse("no more links expected");
         {

@@ -1,8 +1,8 @@
 #pragma once
-// The central switch's listener carried directly on TCP (for the tests and the test
-// node): listens on the socket thread and hands every accepted link to the admission.
+// Test support: the central switch's listener carried directly on TCP (for the process
+// tests of the switch and the database libraries): listens on the socket thread and hands every accepted link to the admission.
 #include "switch/InterSwitchServer.h"
-#include "switch/TcpInterSwitchConnection.h"
+#include "switch/testing/TcpInterSwitchConnection.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,8 @@
 #pragma once
-// Links between switches carried directly on TCP, for the tests and the test node until
-// the campaign's own link takes their place.
+// Test support: links between switches carried directly on TCP, for the process tests of
+// the switch and the database libraries, which sit below the online library whose
+// sockets carry the campaign's own links. No production file names them (a source check
+// of scripts/check-layers.sh).
 //
 // One tTcpSocketThread per switch polls its listener and all its links. It reads a link
 // only once the link is attached to a directory (so nothing is read and lost before),

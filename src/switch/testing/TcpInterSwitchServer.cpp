@@ -1,4 +1,4 @@
-#include "switch/TcpInterSwitchServer.h"
+#include "switch/testing/TcpInterSwitchServer.h"
 
 #include <utility>
 

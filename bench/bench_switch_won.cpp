@@ -1,20 +1,25 @@
-// Links on loopback TCP: 10^5 packets of 1 KiB sent by a connected switch's link to the
-// central switch's, each socket thread of its own, until the central side has read them
-// all; against raw socket writes and reads of the same framed bytes, timed back to back
-// in every iteration ("link_over_raw" is the link's time over the raw one). Goal: 0.5 of
-// the raw rate or more, a ratio of 2 or less. The link's send queue is bounded (64 MiB),
-// so the sender keeps at most two blocks of 10^4 packets unread.
+// Links over the online library's sockets on loopback: 10^5 packets of 1 KiB sent by a
+// connected switch's link to the central switch's (admitted), until the central side has
+// read them all; against raw socket writes and reads of the same length-prefixed kind-0
+// messages, timed back to back in every iteration ("link_over_raw" is the link's time
+// over the raw one). Goal: 0.5 of the raw rate or more, a ratio of 2 or less, and at most
+// 6 allocations per packet on the sending thread ("allocations_per_packet"). The link's
+// send queue is bounded (64 MiB), so the sender keeps at most two blocks of 10^4 packets
+// unread.
+#include "Meta/WON/WONInterSwitchConnection.h"
 #include "Ratio.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
+#include "online/WONAPI/WONAPICore.h"
 #include "platform/Socket.h"
+#include "platform/testing/CountingNewTestSupport.h"
 #include "switch/LinkDirectory.h"
 #include "switch/SwitchThreadState.h"
-#include "switch/TcpInterSwitchConnection.h"
 #include "switch/testing/LinkTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -69,15 +74,33 @@ nDataStore::tBuffer Payload()
     return payload;
 }
 
-// The framed bytes of the same packets, as the link writes them.
+// The same packets as the link's messages: each a u32 length, kind 0 and the framed packet.
 std::vector<uint8_t> Stream()
 {
     tRefPtr<nSwitchTest::tMemoryLink> writer(new nSwitchTest::tMemoryLink);
     const nDataStore::tBuffer payload = Payload();
+    writer->Send(tAddress(0, 2), 7, &payload);
+    const std::vector<uint8_t>& packet = writer->fSent;
+    const auto length = static_cast<uint32_t>(packet.size() + 5);
+    std::vector<uint8_t> message{static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                                 static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24), 0};
+    message.insert(message.end(), packet.begin(), packet.end());
+    std::vector<uint8_t> stream;
+    stream.reserve(message.size() * kPackets);
     for (int i = 0; i < kPackets; ++i)
-        writer->Send(tAddress(0, 2), 7, &payload);
-    return writer->fSent;
+        stream.insert(stream.end(), message.begin(), message.end());
+    return stream;
 }
+
+// A listener that admits by hand: the bench attaches the accepted link itself.
+class tBenchServer : public tInterSwitchServer {
+public:
+    tBenchServer() : tInterSwitchServer(tRefPtr<tLinkAdmission>()) {}
+    bool IsListening() const override { return true; }
+    void Close() override {}
+    bool IsClosed() const override { return true; }
+    bool Listen() override { return true; }
+};
 
 // Writes everything to the socket, waiting on a poller while it is full.
 bool WriteAll(nPlatform::tSocketStream& stream, const std::vector<uint8_t>& bytes)
@@ -116,27 +139,45 @@ bool ReadAll(nPlatform::tSocketStream& stream, size_t count)
     return true;
 }
 
-// A connected switch's link to a central switch's, each on a socket thread of its own.
+// A connected switch's link to a central switch's, over the online library's sockets.
 class tLinkRun {
 public:
     tLinkRun()
     {
         tSwitchThreadState::Instance()->SetValue(0);
-        if (!fCentralThread->Start() || !fConnectedThread->Start())
+        WONAPI::SmartPtr<WONAPI::QueueSocket> listener(new WONAPI::QueueSocket(WONAPI::AsyncSocket::TCP));
+        if (listener->Bind(0, true) != WONAPI::WS_Success || listener->Listen(5) != WONAPI::WS_Success)
             return;
-        const auto onAccept = [this](const tRefPtr<tTcpInterSwitchConnection>& link) {
-            link->SetSwitchDirectory(fCentral, 1, tOrigin::Server(1));
-        };
-        const uint16_t port = fCentralThread->Listen("127.0.0.1", 0, onAccept);
-        fLink = tRefPtr<tTcpInterSwitchConnection>(
-            new tTcpInterSwitchConnection(fConnectedThread, "127.0.0.1", port, 10000));
+        fLink = tRefPtr<tWONInterSwitchConnection>(new tWONInterSwitchConnection(
+            WONAPI::NetAddress(0x7F000001, listener->GetLocalPort()), tLinkCredentials::Server({})));
         fLink->SetSwitchDirectory(tRefPtr<tLinkDirectory>(new tCountingDirectory), 0, tOrigin::Server(0));
-        fOpen = port != 0 && fLink->Open();
+        if (!fLink->Open() || listener->WaitForRead(10000) != WONAPI::WS_Success)
+            return;
+        WONAPI::AsyncSocketPtr accepted;
+        if (listener->Accept(accepted) != WONAPI::WS_Success)
+            return;
+        WONAPI::SmartPtr<WONAPI::QueueSocket> socket(dynamic_cast<WONAPI::QueueSocket*>(accepted.Get()));
+        if (!socket)
+            return;
+        fAccepted = tRefPtr<tWONInterSwitchConnection>(
+            new tWONInterSwitchConnection(socket, tRefPtr<tInterSwitchServer>(new tBenchServer), false));
+        fAccepted->SendChallenge();
+        // Attached (and so admitted) once its request came; the acceptance then goes out.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!fAccepted->IsAccepted() && std::chrono::steady_clock::now() < end) {
+            fAccepted->SetSwitchDirectory(fCentral, 1, tOrigin::Server(1));
+            std::this_thread::yield();
+        }
+        while (!fLink->IsConnected() && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+        fOpen = fLink->IsConnected();
     }
     ~tLinkRun()
     {
-        fConnectedThread->Stop();
-        fCentralThread->Stop();
+        if (fLink)
+            fLink->Close();
+        if (fAccepted)
+            fAccepted->Close();
     }
     bool IsOpen() const { return fOpen; }
     // Sends kPackets and waits until the central side has them all; false when the link was lost.
@@ -145,19 +186,27 @@ public:
         for (int i = 0; i < kPackets; ++i) {
             if (i % kBlock == 0 && !fCentral->WaitFor(fSent - kBlock))
                 return false;
-            fLink->Send(tAddress(0, 2), 7, &fPayload);
+            const nTesting::tCountAllocations count;
+            fLink->Send(fDestination, 7, &fPayload);
+            fAllocations += count.Count();
             ++fSent;
         }
         return fCentral->WaitFor(fSent);
     }
+    double AllocationsPerPacket() const
+    {
+        return fSent > 0 ? static_cast<double>(fAllocations) / static_cast<double>(fSent) : 0.0;
+    }
 
 private:
-    tRefPtr<tTcpSocketThread> fCentralThread{new tTcpSocketThread};
-    tRefPtr<tTcpSocketThread> fConnectedThread{new tTcpSocketThread};
+    WONAPI::WONAPICore fCore{true, true};
     tRefPtr<tCountingDirectory> fCentral{new tCountingDirectory};
-    tRefPtr<tTcpInterSwitchConnection> fLink;
+    tRefPtr<tWONInterSwitchConnection> fLink;
+    tRefPtr<tWONInterSwitchConnection> fAccepted;
     const nDataStore::tBuffer fPayload = Payload();
+    const tAddress fDestination{0, 2};
     int64_t fSent = 0;
+    long fAllocations = 0;
     bool fOpen = false;
 };
 
@@ -191,7 +240,7 @@ private:
     bool fOpen = false;
 };
 
-void BM_TcpLinkOverRawRatio(benchmark::State& state)
+void BM_WonLinkOverRawRatio(benchmark::State& state)
 {
     nDataStore::tOutput::SetDefaultFlags(0);
     nDataStore::tInput::SetDefaultFlags(8);
@@ -206,9 +255,10 @@ void BM_TcpLinkOverRawRatio(benchmark::State& state)
         state, [&] { ok = ok && link.Run(); }, [&] { ok = ok && raw.Run(); }, "link_over_raw");
     if (!ok)
         state.SkipWithError("link or socket lost");
+    state.counters["allocations_per_packet"] = link.AllocationsPerPacket();
     state.SetItemsProcessed(state.iterations() * kPackets);
     state.SetBytesProcessed(state.iterations() * kPackets * int64_t{kPacketBytes});
 }
-BENCHMARK(BM_TcpLinkOverRawRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WonLinkOverRawRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

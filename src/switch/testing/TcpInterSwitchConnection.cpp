@@ -1,4 +1,4 @@
-#include "switch/TcpInterSwitchConnection.h"
+#include "switch/testing/TcpInterSwitchConnection.h"
 
 #include "common/Log/LogStream.h"
 
