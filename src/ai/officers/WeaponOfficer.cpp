@@ -248,9 +248,15 @@ uint8_t tAIWeaponOfficer::BestSample(int32_t weapon, uint8_t count, const tWeapo
 {
     const auto index = static_cast<std::size_t>(weapon);
     uint8_t best = 0;
-    for (uint8_t c = 1; c < count && c < kMomentSamples; ++c)
-        if (scratch.fRecords[c].fScore[index] >= scratch.fRecords[best].fScore[index])
+    // The best score so far is held, not read back through the best moment each time.
+    float top = scratch.fRecords[0].fScore[index];
+    for (uint8_t c = 1; c < count && c < kMomentSamples; ++c) {
+        const float score = scratch.fRecords[c].fScore[index];
+        if (score >= top) {
             best = c;
+            top = score;
+        }
+    }
     return best;
 }
 
