@@ -281,12 +281,15 @@ int32_t tAIQuellonOfficer::Fire(const tAIPlan& plan, bool force, int32_t most)
     return FireAtBigShip(plan, force, most);
 }
 
-float tAIQuellonOfficer::DamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample)
+void tAIQuellonOfficer::DamagesAt(int32_t first, int32_t end, const tFiringSolution& solution,
+                                  const tMomentSample& sample, float* each)
 {
-    const float damage = tAIDirectFireOfficer::DamageAt(weapon, solution, sample);
-    const tWeaponEntry& entry = Weapon(weapon);
-    const uint8_t own = solution.WeaponBracket(entry.fMount, sample.fAspect, sample.fBracket);
-    return damage - entry.fWeapon->GetBracketPenalty(own);
+    for (int32_t w = first; w < end; ++w) {
+        const float damage = SolutionDamageAt(w, solution, sample);
+        const tWeaponEntry& entry = Weapon(w);
+        const uint8_t own = solution.WeaponBracket(entry.fMount, sample.fAspect, sample.fBracket);
+        each[w - first] = damage - entry.fWeapon->GetBracketPenalty(own);
+    }
 }
 
 // QXL.

@@ -102,7 +102,8 @@ public:
     tAIQuellonOfficer(tAIManager& manager, tAIPowerPlanner& planner, int32_t shipID);
     int32_t Fire(const tAIPlan& plan, bool force, int32_t most) override;
     // The base's damage less the tube's penalty at its own bracket of the sample.
-    float DamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample) override;
+    void DamagesAt(int32_t first, int32_t end, const tFiringSolution& solution, const tMomentSample& sample,
+                   float* each) override;
 
 protected:
     void FleetChoice(uint32_t value, uint8_t& current, int8_t& chosen) const override;
