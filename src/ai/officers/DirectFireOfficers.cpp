@@ -64,8 +64,37 @@ void tAIDirectFireOfficer::ChooseOptions(const tAIPlan& plan, int32_t targetId)
         }
     }
     const float range = RangeNow(plan, targetId);
+    fCloses.fill({});
+    fOutweighs = -1;
     for (int32_t w = 0; w < GetWeaponCount(); ++w)
         ChooseFor(w, plan, targetId, range);
+}
+
+bool tAIDirectFireOfficer::NeverClosesTo(const tAIPlan& plan, int32_t targetId, float range)
+{
+    for (tCloses& kept : fCloses) {
+        if (kept.fRange == range)
+            return kept.fNever;
+        if (kept.fRange == 0.0f) {
+            kept = {range, NeverCloses(plan, targetId, range)};
+            return kept.fNever;
+        }
+    }
+    return NeverCloses(plan, targetId, range);
+}
+
+bool tAIDirectFireOfficer::TargetOutweighs(int32_t targetId, float share)
+{
+    if (fOutweighs < 0) {
+        const tEntityShip* own = Ship();
+        const tEntityShip* target = tEntityShip::Of(Manager().Entities().GetEntity(targetId));
+        fOutweighs = own != nullptr && target != nullptr &&
+                             static_cast<float>(target->GetSystemsValue()) >
+                                 share * static_cast<float>(own->GetSystemsValue())
+                         ? 1
+                         : 0;
+    }
+    return fOutweighs != 0;
 }
 
 bool tAIDirectFireOfficer::IsBigShip(int32_t targetId) const
@@ -90,12 +119,12 @@ void tAIDirectFireOfficer::ChooseCharged(int32_t w, const tAIPlan& plan, int32_t
             Choose(plan, w, 0, 1);
         else if (weapon.GetTimeToCharge(0) > kChargedSoon)
             Choose(plan, w, 0,
-                   range >= kCloseRange && NeverCloses(plan, targetId, kCloseRange) ? int8_t{0} : int8_t{1});
+                   range >= kCloseRange && NeverClosesTo(plan, targetId, kCloseRange) ? int8_t{0} : int8_t{1});
         else
             Choose(plan, w, 0, 0);
         break;
     case 1:
-        Choose(plan, w, 1, range > kCloseRange && NeverCloses(plan, targetId, kCloseRange) ? int8_t{0} : int8_t{1});
+        Choose(plan, w, 1, range > kCloseRange && NeverClosesTo(plan, targetId, kCloseRange) ? int8_t{0} : int8_t{1});
         break;
     default:
         break;
@@ -167,20 +196,15 @@ void tAIFusionOfficer::ChooseFor(int32_t w, const tAIPlan& plan, int32_t targetI
     switch (weapon.GetFiringMode()) {
     case 0: {
         if (weapon.GetTimeToCharge(0) <= kChargedSoon ||
-            (range >= kCloseRange && NeverCloses(plan, targetId, kCloseRange))) {
+            (range >= kCloseRange && NeverClosesTo(plan, targetId, kCloseRange))) {
             Choose(plan, w, 0, 0);
             break;
         }
-        const tEntityShip* own = Ship();
-        const tEntityShip* target = tEntityShip::Of(Manager().Entities().GetEntity(targetId));
-        const bool stronger = own != nullptr && target != nullptr &&
-                              static_cast<float>(target->GetSystemsValue()) >
-                                  kStrongerTarget * static_cast<float>(own->GetSystemsValue());
-        Choose(plan, w, 0, stronger ? int8_t{1} : int8_t{2});
+        Choose(plan, w, 0, TargetOutweighs(targetId, kStrongerTarget) ? int8_t{1} : int8_t{2});
         break;
     }
     case 1:
-        Choose(plan, w, 1, range > kCloseRange && NeverCloses(plan, targetId, kCloseRange) ? int8_t{0} : int8_t{1});
+        Choose(plan, w, 1, range > kCloseRange && NeverClosesTo(plan, targetId, kCloseRange) ? int8_t{0} : int8_t{1});
         break;
     case 7:
         Choose(plan, w, 2, 2);
@@ -235,17 +259,17 @@ void tAIQuellonOfficer::ChooseFor(int32_t w, const tAIPlan& plan, int32_t target
         if (facingOff)
             ChooseOnly(plan, w, 2);
         else if (weapon.GetTimeToCharge(0) <= kChargedLater ||
-                 (range >= kCloseRange && NeverCloses(plan, targetId, kCloseRange)))
+                 (range >= kCloseRange && NeverClosesTo(plan, targetId, kCloseRange)))
             ChooseOnly(plan, w, 0);
         else
             ChooseOnly(plan, w, 2);
         break;
     }
     case 1:
-        Choose(plan, w, 2, range > kCloseRange && NeverCloses(plan, targetId, kCloseRange) ? int8_t{0} : int8_t{2});
+        Choose(plan, w, 2, range > kCloseRange && NeverClosesTo(plan, targetId, kCloseRange) ? int8_t{0} : int8_t{2});
         break;
     case 3:
-        Choose(plan, w, 1, range < kLongRange && NeverCloses(plan, targetId, kLongRange) ? int8_t{0} : int8_t{1});
+        Choose(plan, w, 1, range < kLongRange && NeverClosesTo(plan, targetId, kLongRange) ? int8_t{0} : int8_t{1});
         break;
     default:
         break;
@@ -257,12 +281,15 @@ int32_t tAIQuellonOfficer::Fire(const tAIPlan& plan, bool force, int32_t most)
     return FireAtBigShip(plan, force, most);
 }
 
-float tAIQuellonOfficer::DamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample)
+void tAIQuellonOfficer::DamagesAt(int32_t first, int32_t end, const tFiringSolution& solution,
+                                  const tMomentSample& sample, float* each)
 {
-    const float damage = tAIDirectFireOfficer::DamageAt(weapon, solution, sample);
-    const tWeaponEntry& entry = Weapon(weapon);
-    const uint8_t own = solution.WeaponBracket(entry.fMount, sample.fAspect, sample.fBracket);
-    return damage - entry.fWeapon->GetBracketPenalty(own);
+    for (int32_t w = first; w < end; ++w) {
+        const float damage = SolutionDamageAt(w, solution, sample);
+        const tWeaponEntry& entry = Weapon(w);
+        const uint8_t own = solution.WeaponBracket(entry.fMount, sample.fAspect, sample.fBracket);
+        each[w - first] = damage - entry.fWeapon->GetBracketPenalty(own);
+    }
 }
 
 // QXL.

@@ -8,6 +8,7 @@
 //
 // A mode a family sets is the weapon's own setting on the driving machine, as the
 // player's panels set it: the shot's creation message carries it to every machine.
+#include <array>
 #include <cstdint>
 
 #include "ai/officers/WeaponOfficer.h"
@@ -45,6 +46,20 @@ protected:
     int32_t FireAtBigShip(const tAIPlan& plan, bool force, int32_t most);
     // Disruptor and Vortane rules for a weapon in mode 0 or 1.
     void ChooseCharged(int32_t w, const tAIPlan& plan, int32_t targetId, float range);
+    // NeverCloses for the plan's path to the target, and whether the target's systems
+    // outweigh the ship's by kStrongerTarget: the same for every weapon of a choosing,
+    // so each is read at most once in it.
+    bool NeverClosesTo(const tAIPlan& plan, int32_t targetId, float range);
+    bool TargetOutweighs(int32_t targetId, float share);
+
+private:
+    // The answers read in the choosing under way (fRange 0: none yet).
+    struct tCloses {
+        float fRange = 0.0f;
+        bool fNever = false;
+    };
+    std::array<tCloses, 2> fCloses{};
+    int8_t fOutweighs = -1;
 };
 
 class tAIDisruptorOfficer : public tAIDirectFireOfficer {
@@ -87,7 +102,8 @@ public:
     tAIQuellonOfficer(tAIManager& manager, tAIPowerPlanner& planner, int32_t shipID);
     int32_t Fire(const tAIPlan& plan, bool force, int32_t most) override;
     // The base's damage less the tube's penalty at its own bracket of the sample.
-    float DamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample) override;
+    void DamagesAt(int32_t first, int32_t end, const tFiringSolution& solution, const tMomentSample& sample,
+                   float* each) override;
 
 protected:
     void FleetChoice(uint32_t value, uint8_t& current, int8_t& chosen) const override;

@@ -116,7 +116,14 @@ float tAIDroneOfficer::Evaluate(const tAIPlan& plan, int32_t targetId, const tMo
     return EvaluateUnlessHeld(plan, targetId, samples, force);
 }
 
-float tAIDroneOfficer::DamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample)
+void tAIDroneOfficer::DamagesAt(int32_t first, int32_t end, const tFiringSolution& solution,
+                                const tMomentSample& sample, float* each)
+{
+    for (int32_t w = first; w < end; ++w)
+        each[w - first] = mDamageOf(w, solution, sample);
+}
+
+float tAIDroneOfficer::mDamageOf(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample)
 {
     if (TargetID() < 0)
         return 0.0f;

@@ -43,7 +43,8 @@ public:
     float Evaluate(const tAIPlan& plan, int32_t targetId, const tMomentSamples& samples, bool force) override;
     void RequestPower(const tAIPlan& plan, int32_t targetId) override;
     bool IsSeekingWeaponOfficer() const override { return true; }
-    float DamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample) override;
+    void DamagesAt(int32_t first, int32_t end, const tFiringSolution& solution, const tMomentSample& sample,
+                   float* each) override;
 
     float DroneRange(int32_t weapon) const { return fRanges[static_cast<std::size_t>(weapon)]; }
     float LaunchRange() const { return fLaunchRange; }
@@ -55,6 +56,8 @@ public:
     bool LineBlocked() const;
 
 private:
+    // A drone's damage from the weapon at the sample, when one of its range catches the target.
+    float mDamageOf(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample);
     // Whether a seeker of the launch range launched now catches the target.
     bool Catches(int32_t targetId) const;
 

@@ -90,7 +90,14 @@ float tAIPlasmaOfficer::Evaluate(const tAIPlan& plan, int32_t targetId, const tM
     return EvaluateUnlessHeld(plan, targetId, samples, force);
 }
 
-float tAIPlasmaOfficer::DamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample)
+void tAIPlasmaOfficer::DamagesAt(int32_t first, int32_t end, const tFiringSolution& solution,
+                                 const tMomentSample& sample, float* each)
+{
+    for (int32_t w = first; w < end; ++w)
+        each[w - first] = mDamageOf(w, solution, sample);
+}
+
+float tAIPlasmaOfficer::mDamageOf(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample)
 {
     if (TargetID() < 0)
         return 0.0f;

@@ -41,12 +41,15 @@ public:
     float Evaluate(const tAIPlan& plan, int32_t targetId, const tMomentSamples& samples, bool force) override;
     void ChooseOptions(const tAIPlan& plan, int32_t targetId) override;
     bool IsSeekingWeaponOfficer() const override { return true; }
-    float DamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample) override;
+    void DamagesAt(int32_t first, int32_t end, const tFiringSolution& solution, const tMomentSample& sample,
+                   float* each) override;
     float ApplyEnergy(const tAIPlan& plan, int32_t targetId, float energy) override;
 
     float WarheadStrength(int32_t weapon) const { return fWarheads[static_cast<std::size_t>(weapon)]; }
 
 private:
+    // A torpedo's damage from the weapon at the sample (two draws of the manager's sequence).
+    float mDamageOf(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample);
     // The bluff's conditions: a cloak that is not down, a fleet that lets the ship fire,
     // and the target near enough.
     bool MayBluff(const tAIPlan& plan);

@@ -228,9 +228,11 @@ uint8_t tAIWeaponOfficer::ScoreSamples(const tAIPlan& plan, const tFiringSolutio
         }
         const float weight = TimeWeight(sample.fTime);
         const float factor = ShieldFactor(sample.fFacingStrength, record.fShieldsDown);
+        std::array<float, kMaxWeapons> damages;
+        DamagesAt(0, fWeaponCount, solution, sample, damages.data());
         for (int32_t w = 0; w < fWeaponCount; ++w) {
             const auto index = static_cast<std::size_t>(w);
-            const float each = DamageAt(w, solution, sample);
+            const float each = damages[index];
             float score = 0.0f;
             if (each != 0.0f) {
                 float damage = units[index] * each;
@@ -248,9 +250,15 @@ uint8_t tAIWeaponOfficer::BestSample(int32_t weapon, uint8_t count, const tWeapo
 {
     const auto index = static_cast<std::size_t>(weapon);
     uint8_t best = 0;
-    for (uint8_t c = 1; c < count && c < kMomentSamples; ++c)
-        if (scratch.fRecords[c].fScore[index] >= scratch.fRecords[best].fScore[index])
+    // The best score so far is held, not read back through the best moment each time.
+    float top = scratch.fRecords[0].fScore[index];
+    for (uint8_t c = 1; c < count && c < kMomentSamples; ++c) {
+        const float score = scratch.fRecords[c].fScore[index];
+        if (score >= top) {
             best = c;
+            top = score;
+        }
+    }
     return best;
 }
 
@@ -279,12 +287,27 @@ bool tAIWeaponOfficer::ShouldFire(int32_t weapon, uint8_t best, uint8_t count, c
     return fSlowShips != 0;
 }
 
-float tAIWeaponOfficer::DamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample)
+float tAIWeaponOfficer::SolutionDamageAt(int32_t weapon, const tFiringSolution& solution,
+                                         const tMomentSample& sample) const
 {
     const tWeaponEntry& entry = fWeapons[static_cast<std::size_t>(weapon)];
     if (entry.fMount >= kMounts)
         return 0.0f;
     return solution.Damage(entry.fMount, fTargetID, sample.fAspect, sample.fBracket, sample.fTime);
+}
+
+void tAIWeaponOfficer::DamagesAt(int32_t first, int32_t end, const tFiringSolution& solution,
+                                 const tMomentSample& sample, float* each)
+{
+    for (int32_t w = first; w < end; ++w)
+        each[w - first] = SolutionDamageAt(w, solution, sample);
+}
+
+float tAIWeaponOfficer::DamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample)
+{
+    float each = 0.0f;
+    DamagesAt(weapon, weapon + 1, solution, sample, &each);
+    return each;
 }
 
 bool tAIWeaponOfficer::mUnitCharged(const tWeaponEntry& entry, int32_t unit) const

@@ -100,7 +100,14 @@ public:
     virtual bool ShouldFire(int32_t weapon, uint8_t best, uint8_t count, const tWeaponScratch& scratch, bool force,
                             int32_t targetId);
     virtual uint8_t BestSample(int32_t weapon, uint8_t count, const tWeaponScratch& scratch) const;
-    virtual float DamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample);
+    // The damage of one unit of the weapon at the sample: DamagesAt for it alone.
+    float DamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample);
+    // The damage of one unit of each weapon from first to before end at the sample, into
+    // each from its start, in weapon order: the solution's damage at the weapon's mount.
+    // A family with a rule of its own gives it here, the one place the rating and
+    // DamageAt ask, once for all the weapons of a moment.
+    virtual void DamagesAt(int32_t first, int32_t end, const tFiringSolution& solution, const tMomentSample& sample,
+                           float* each);
     virtual float TimeWeight(float time) const
     {
         (void)time;
@@ -152,6 +159,8 @@ protected:
     // The plan's range to the target now, and whether it never falls to range.
     float RangeNow(const tAIPlan& plan, int32_t targetId) const;
     bool NeverCloses(const tAIPlan& plan, int32_t targetId, float range) const;
+    // The base's damage rule for one weapon.
+    float SolutionDamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample) const;
 
 private:
     void mTakeWeapons();

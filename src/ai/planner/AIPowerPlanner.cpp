@@ -162,11 +162,13 @@ int32_t tAIPowerPlanner::RateAndChooseExtraRequest(float energy, int32_t count, 
     int32_t best = -1;
     float bestPriority = -1.0f;
     int32_t kept = 0;
+    // The active list is written over in place: a request is kept at or before where it
+    // was read.
+    tExtraEnergyRequest* const* const from = all ? fExtraRequests.data() : fActiveList.data();
     for (int32_t n = 0; n < count; ++n) {
-        const uint8_t index = all ? static_cast<uint8_t>(n) : fActiveList[n];
-        tExtraEnergyRequest& request = *fExtraRequests[index];
-        const float priority = request.GetPriority() + request.GetPriorityBonus();
-        const float minimum = request.GetMinimumEnergy();
+        tExtraEnergyRequest* const request = from[n];
+        const float priority = request->GetPriority() + request->GetPriorityBonus();
+        const float minimum = request->GetMinimumEnergy();
         const bool active = priority > 0.0f && minimum >= 0.0f && minimum <= energy;
         if (!active)
             continue;
@@ -174,7 +176,7 @@ int32_t tAIPowerPlanner::RateAndChooseExtraRequest(float energy, int32_t count, 
             best = kept;
             bestPriority = priority;
         }
-        fActiveList[kept++] = index;
+        fActiveList[static_cast<std::size_t>(kept++)] = request;
     }
     fActiveCount = kept;
     return best;
@@ -188,8 +190,7 @@ float tAIPowerPlanner::ServeExtraRequests(float energy)
         const int32_t best = RateAndChooseExtraRequest(energy, all ? fExtraCount : fActiveCount, all);
         if (best < 0)
             break;
-        const uint8_t index = fActiveList[best];
-        tExtraEnergyRequest& request = *fExtraRequests[index];
+        tExtraEnergyRequest& request = *fActiveList[static_cast<std::size_t>(best)];
         const float wanted = request.GetEnergyWanted();
         bool ends = false;
         if (wanted == -1.0f || wanted > energy) {

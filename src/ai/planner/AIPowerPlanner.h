@@ -88,7 +88,7 @@ private:
     uint8_t fExtraCount = 0;
     std::array<tExtraEnergyRequest*, kMaxExtraRequests> fExtraRequests{};
     // The extra pass's active requests, in the order they were registered.
-    std::array<uint8_t, kMaxExtraRequests> fActiveList{};
+    std::array<tExtraEnergyRequest*, kMaxExtraRequests> fActiveList{};
     int32_t fActiveCount = 0;
     int32_t fShipID;
     tPowerPlannerShip* fShip;

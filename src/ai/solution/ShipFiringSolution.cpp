@@ -553,6 +553,9 @@ void tShipFiringSolution::mFillDamage(tEvent& event) const
         upper = fAspectBrackets[static_cast<std::size_t>(event.fAspect)].GetRange(bracket);
         range = &upper;
     }
+    // The sums are kept here, added in the same order as into the event, and stored once.
+    const float time = event.fTime;
+    float total = event.fTotal;
     for (int32_t mount = 0; mount < kMounts; ++mount) {
         const auto index = static_cast<std::size_t>(mount);
         const tWeaponRecord* record = nullptr;
@@ -564,22 +567,26 @@ void tShipFiringSolution::mFillDamage(tEvent& event) const
             continue;
         float damage = 0.0f;
         bool rated = false;
-        for (uint8_t unit = 0; unit < record->fUnits.fCount; ++unit) {
-            if (record->fUnits.fTimes[unit] > event.fTime)
+        float sum = event.fDamage[index];
+        const uint8_t units = record->fUnits.fCount;
+        for (uint8_t unit = 0; unit < units; ++unit) {
+            if (record->fUnits.fTimes[unit] > time)
                 continue;
             if (!rated) {
                 mSettle(mount);
                 damage = fActive[index] == tRecordKind::kRangeTable
                              ? mRangeDamage(*fRangeRecord[index], event.fAspect, range)
-                             : Damage(mount, fAimID, event.fAspect, bracket, event.fTime);
+                             : Damage(mount, fAimID, event.fAspect, bracket, time);
                 rated = true;
             }
             if (damage <= 0.0f)
                 break;
-            event.fDamage[index] += damage;
-            event.fTotal += damage;
+            sum += damage;
+            total += damage;
         }
+        event.fDamage[index] = sum;
     }
+    event.fTotal = total;
 }
 
 }  // namespace nAI
