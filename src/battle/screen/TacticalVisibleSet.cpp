@@ -274,6 +274,9 @@ void tTacticalVisibleSet::tLightBoxes::Clear()
         fHigh[axis].clear();
     }
     fEverywhere.clear();
+    fBlockLow.clear();
+    fBlockHigh.clear();
+    fBlockTested.clear();
     fCount = 0;
 }
 
@@ -286,6 +289,9 @@ void tTacticalVisibleSet::tLightBoxes::Add(const tVector3& low, const tVector3& 
             fHigh[axis].push_back(tFloat4{});
         }
         fEverywhere.push_back(tMask4{});
+        fBlockLow.push_back(low);
+        fBlockHigh.push_back(high);
+        fBlockTested.push_back(0);
     }
     const float lows[3] = {low.fX, low.fY, low.fZ}, highs[3] = {high.fX, high.fY, high.fZ};
     for (int32_t axis = 0; axis < 3; ++axis) {
@@ -293,6 +299,14 @@ void tTacticalVisibleSet::tLightBoxes::Add(const tVector3& low, const tVector3& 
         fHigh[axis].back()[lane] = highs[axis];
     }
     fEverywhere.back()[lane] = everywhere ? -1 : 0;
+    tVector3& blockLow = fBlockLow.back();
+    tVector3& blockHigh = fBlockHigh.back();
+    blockLow = {std::min(blockLow.fX, low.fX), std::min(blockLow.fY, low.fY), std::min(blockLow.fZ, low.fZ)};
+    blockHigh = {std::max(blockHigh.fX, high.fX), std::max(blockHigh.fY, high.fY), std::max(blockHigh.fZ, high.fZ)};
+    const bool bounded = !std::isnan(low.fX) && !std::isnan(low.fY) && !std::isnan(low.fZ) && !std::isnan(high.fX) &&
+                         !std::isnan(high.fY) && !std::isnan(high.fZ);
+    if (everywhere || !bounded)
+        fBlockTested.back() = 1;
     ++fCount;
 }
 
@@ -309,6 +323,9 @@ uint64_t tTacticalVisibleSet::tLightBoxes::Reaching(std::size_t first, std::size
     }
     uint64_t bits = 0;
     for (std::size_t block = first / 4, blocks = (end + 3) / 4; block < blocks; ++block) {
+        // Apart from the block's box, the sphere is apart from each box in it.
+        if (fBlockTested[block] == 0 && !BoxesMeet(low, high, fBlockLow[block], fBlockHigh[block]))
+            continue;
         tMask4 miss{};
         for (int32_t axis = 0; axis < 3; ++axis)
             miss |= (sphereLow[axis] > fHigh[axis][block]) | (fLow[axis][block] > sphereHigh[axis]);

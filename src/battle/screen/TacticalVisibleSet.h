@@ -93,13 +93,17 @@ private:
     // The lights' boxes, position ± range on each axis, taken once per frame: four lights
     // to a block, one block array per axis and side, so that a sphere is tested against
     // four lights at once without a branch; fEverywhere marks the directional lights
-    // (all bits set), which reach every sphere.
+    // (all bits set), which reach every sphere. Each block keeps the box around its four
+    // boxes, so that a sphere far from all four passes the block over; a block with a
+    // directional light or a NaN bound is always tested.
     using tFloat4 = float __attribute__((vector_size(16)));
     using tMask4 = int32_t __attribute__((vector_size(16)));
     struct tLightBoxes {
         std::vector<tFloat4> fLow[3];
         std::vector<tFloat4> fHigh[3];
         std::vector<tMask4> fEverywhere;
+        std::vector<tVector3> fBlockLow, fBlockHigh;
+        std::vector<uint8_t> fBlockTested;
         std::size_t fCount = 0;
         void Clear();
         void Add(const tVector3& low, const tVector3& high, bool everywhere);
