@@ -73,7 +73,14 @@ void tShadowInt::mOnNotify(int32_t code)
 
 bool tShadowFloat::CopyInto(int32_t code)
 {
-    const auto* subject = dynamic_cast<const tMinMaxFloat*>(mGetNotifier());
+    // Every attach is told (code 1), so a change comes from the subject last looked at
+    // unless the link moved without it; then the kind is looked at again.
+    const tNotifier* notifier = mGetNotifier();
+    if (code != tNotifier::kChanged || notifier != fKindOf) {
+        fKindOf = notifier;
+        fFloatSubject = dynamic_cast<const tMinMaxFloat*>(notifier);
+    }
+    const tMinMaxFloat* subject = fFloatSubject;
     if (subject == nullptr)
         return false;
     if (fTarget == nullptr)

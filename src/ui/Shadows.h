@@ -70,6 +70,12 @@ protected:
     bool CopyInto(int32_t code);
 
     tMinMaxFloat* fTarget = nullptr;
+
+private:
+    // The subject as a float value (null: of another kind), found on each attach and
+    // kept for the changes of that same subject.
+    const tNotifier* fKindOf = nullptr;
+    const tMinMaxFloat* fFloatSubject = nullptr;
 };
 
 // The write-back of a control's value: on a change only (never on attach) the target

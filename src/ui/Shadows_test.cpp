@@ -295,6 +295,39 @@ TEST(Shadows, ASubjectDestroyedFirstLeavesTheShadowDetachedAndItsTargetAsItWas)
     EXPECT_EQ(shadow.GetSubject(), nullptr);
 }
 
+// A mirror moved between subjects of either kind copies the changes of the float ones
+// only, whichever it watched before.
+TEST(Shadows, AMirrorMovedToASubjectOfAnotherKindCopiesNothingUntilItWatchesAFloatAgain)
+{
+    tMinMaxFloat target;
+    tShadowFloat shadow;
+    shadow.SetTarget(&target);
+    tMinMaxFloat first;
+    Ranged(first, 0.0f, 8.0f, 6.0f);
+    shadow.SetSubject(&first);
+    first.mSetValue(5.0f);
+    EXPECT_EQ(target.GetFloatValue(), 5.0f);
+    tMinMaxInt whole;
+    whole.mSetRange(0, 10);
+    shadow.SetSubject(&whole);
+    whole.mSetValue(7);
+    EXPECT_EQ(target.GetFloatValue(), 5.0f);
+    {
+        tMinMaxFloat second;
+        Ranged(second, 0.0f, 8.0f, 2.0f);
+        shadow.SetSubject(&second);
+        EXPECT_EQ(target.GetFloatValue(), 2.0f);
+        second.mSetValue(3.0f);
+        EXPECT_EQ(target.GetFloatValue(), 3.0f);
+    }
+    shadow.SetSubject(&whole);
+    whole.mSetValue(4);
+    EXPECT_EQ(target.GetFloatValue(), 3.0f);
+    shadow.SetSubject(&first);
+    first.mSetValue(1.0f);
+    EXPECT_EQ(target.GetFloatValue(), 1.0f);
+}
+
 TEST(Shadows, NamesAreCutAtTheirLimits)
 {
     const std::string longName(100, 'n');

@@ -1,6 +1,7 @@
 #include "battle/screen/TacticalVisibleSet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -96,7 +97,7 @@ tVector3 DrawnPosition(tEntity& entity)
     tPhysicalEntity* body = entity.AsPhysicalEntityObject();
     if (tEntityMgr::AsPhysicalEntity(&entity) == nullptr || body == nullptr)
         return entity.GetPosition();
-    return body->DrawnPoint(tVector3(0.0f, 0.0f, 0.0f));
+    return body->DrawnOrigin();
 }
 
 bool IsHardwareRenderer(tView3D* view)
@@ -266,11 +267,82 @@ void tTacticalVisibleSet::AddScreenRect(tEntity& entity, const tRenderView& fram
         fScreenRects.Append(box, cx, cy, entity.fID);
 }
 
+void tTacticalVisibleSet::tLightBoxes::Clear()
+{
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        fLow[axis].clear();
+        fHigh[axis].clear();
+    }
+    fEverywhere.clear();
+    fBlockLow.clear();
+    fBlockHigh.clear();
+    fBlockTested.clear();
+    fCount = 0;
+}
+
+void tTacticalVisibleSet::tLightBoxes::Add(const tVector3& low, const tVector3& high, bool everywhere)
+{
+    const std::size_t lane = fCount % 4;
+    if (lane == 0) {
+        for (int32_t axis = 0; axis < 3; ++axis) {
+            fLow[axis].push_back(tFloat4{});
+            fHigh[axis].push_back(tFloat4{});
+        }
+        fEverywhere.push_back(tMask4{});
+        fBlockLow.push_back(low);
+        fBlockHigh.push_back(high);
+        fBlockTested.push_back(0);
+    }
+    const float lows[3] = {low.fX, low.fY, low.fZ}, highs[3] = {high.fX, high.fY, high.fZ};
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        fLow[axis].back()[lane] = lows[axis];
+        fHigh[axis].back()[lane] = highs[axis];
+    }
+    fEverywhere.back()[lane] = everywhere ? -1 : 0;
+    tVector3& blockLow = fBlockLow.back();
+    tVector3& blockHigh = fBlockHigh.back();
+    blockLow = {std::min(blockLow.fX, low.fX), std::min(blockLow.fY, low.fY), std::min(blockLow.fZ, low.fZ)};
+    blockHigh = {std::max(blockHigh.fX, high.fX), std::max(blockHigh.fY, high.fY), std::max(blockHigh.fZ, high.fZ)};
+    const bool bounded = !std::isnan(low.fX) && !std::isnan(low.fY) && !std::isnan(low.fZ) && !std::isnan(high.fX) &&
+                         !std::isnan(high.fY) && !std::isnan(high.fZ);
+    if (everywhere || !bounded)
+        fBlockTested.back() = 1;
+    ++fCount;
+}
+
+uint64_t tTacticalVisibleSet::tLightBoxes::Reaching(std::size_t first, std::size_t end, const tVector3& low,
+                                                   const tVector3& high) const
+{
+    // BoxesMeet's comparisons, four lights at a time: a light misses when one of them
+    // holds (a NaN holds none, as in BoxesMeet).
+    const float lows[3] = {low.fX, low.fY, low.fZ}, highs[3] = {high.fX, high.fY, high.fZ};
+    tFloat4 sphereLow[3], sphereHigh[3];
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        sphereLow[axis] = tFloat4{lows[axis], lows[axis], lows[axis], lows[axis]};
+        sphereHigh[axis] = tFloat4{highs[axis], highs[axis], highs[axis], highs[axis]};
+    }
+    uint64_t bits = 0;
+    for (std::size_t block = first / 4, blocks = (end + 3) / 4; block < blocks; ++block) {
+        // Apart from the block's box, the sphere is apart from each box in it.
+        if (fBlockTested[block] == 0 && !BoxesMeet(low, high, fBlockLow[block], fBlockHigh[block]))
+            continue;
+        tMask4 miss{};
+        for (int32_t axis = 0; axis < 3; ++axis)
+            miss |= (sphereLow[axis] > fHigh[axis][block]) | (fLow[axis][block] > sphereHigh[axis]);
+        const tMask4 reach = ~miss | fEverywhere[block];
+        const uint64_t lanes = static_cast<uint64_t>((reach[0] & 1) | (reach[1] & 2) | (reach[2] & 4) | (reach[3] & 8));
+        bits |= lanes << (4 * (block - first / 4));
+    }
+    // The last block's lanes past the end hold no light.
+    const std::size_t count = end - first;
+    return count >= 64 ? bits : bits & ((uint64_t{1} << count) - 1);
+}
+
 void tTacticalVisibleSet::GatherLights(const tEntityMgr& entities)
 {
     fSun = nullptr;
     fLights.clear();
-    fBoxes.clear();
+    fBoxes.Clear();
     for (tEntity* e = entities.FirstEntity(); e != nullptr; e = e->fNextEntity) {
         if (fSun == nullptr && e->GetClassType() == kTypeSun)
             fSun = e;
@@ -279,7 +351,8 @@ void tTacticalVisibleSet::GatherLights(const tEntityMgr& entities)
             tEntityLight light;
             e->GetLight(i, light);
             fLights.push_back(ViewLightOf(light));
-            fBoxes.push_back({LowCorner(light.fPosition, light.fRange), HighCorner(light.fPosition, light.fRange)});
+            fBoxes.Add(LowCorner(light.fPosition, light.fRange), HighCorner(light.fPosition, light.fRange),
+                       fLights.back().fType == 0);
         }
     }
 }
@@ -323,9 +396,11 @@ void tTacticalVisibleSet::SetEntityLights(tView3D* view, const tVector3& centre,
     const tVector3 low = LowCorner(centre, radius), high = HighCorner(centre, radius);
     int32_t index = 2;
     const std::size_t count = fLights.size();
-    for (std::size_t i = 0; i < count && index < max; ++i) {
-        if (fLights[i].fType == 0 || BoxesMeet(low, high, fBoxes[i].fLow, fBoxes[i].fHigh)) {
-            view->mSetLight(index, &fLights[i]);
+    for (std::size_t first = 0; first < count && index < max; first += 64) {
+        uint64_t reaching = fBoxes.Reaching(first, std::min(count, first + 64), low, high);
+        for (; reaching != 0 && index < max; reaching &= reaching - 1) {
+            const tViewLight& light = fLights[first + static_cast<std::size_t>(std::countr_zero(reaching))];
+            view->mSetLight(index, &light);
             view->mSetLightOn(index, true);
             ++index;
         }

@@ -5,6 +5,7 @@
 // the overlay work from, and the entities' drawing with the lights chosen for each one.
 // Everything here reads the world and the view; nothing changes world state or draws a
 // random number. Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -89,15 +90,31 @@ public:
     tEntityList fAlwaysDrawn{kListCapacity};
 
 private:
-    // A light's box, position ± range on each axis, taken once per frame.
-    struct tLightBox {
-        tVector3 fLow;
-        tVector3 fHigh;
+    // The lights' boxes, position ± range on each axis, taken once per frame: four lights
+    // to a block, one block array per axis and side, so that a sphere is tested against
+    // four lights at once without a branch; fEverywhere marks the directional lights
+    // (all bits set), which reach every sphere. Each block keeps the box around its four
+    // boxes, so that a sphere far from all four passes the block over; a block with a
+    // directional light or a NaN bound is always tested.
+    using tFloat4 = float __attribute__((vector_size(16)));
+    using tMask4 = int32_t __attribute__((vector_size(16)));
+    struct tLightBoxes {
+        std::vector<tFloat4> fLow[3];
+        std::vector<tFloat4> fHigh[3];
+        std::vector<tMask4> fEverywhere;
+        std::vector<tVector3> fBlockLow, fBlockHigh;
+        std::vector<uint8_t> fBlockTested;
+        std::size_t fCount = 0;
+        void Clear();
+        void Add(const tVector3& low, const tVector3& high, bool everywhere);
+        // Bit i - first set for each light i of [first, end) reaching the box; first a
+        // multiple of 64, end at most first + 64.
+        uint64_t Reaching(std::size_t first, std::size_t end, const tVector3& low, const tVector3& high) const;
     };
 
     const tEntity* fSun = nullptr;
     std::vector<tViewLight> fLights;
-    std::vector<tLightBox> fBoxes;
+    tLightBoxes fBoxes;
 };
 
 // The point an entity is drawn at: a physical entity's model origin in the world, else

@@ -180,6 +180,12 @@ tVector3 tPhysicalEntity::DrawnPoint(const tVector3& point)
     return out;
 }
 
+tVector3 tPhysicalEntity::DrawnOrigin() const
+{
+    // The transform adds its rotation's zero terms (a +0) to each coordinate.
+    return {fCurrPos.fX + 0.0f, fCurrPos.fY + 0.0f, fCurrPos.fZ + 0.0f};
+}
+
 tVector3 tPhysicalEntity::DrawnHeading()
 {
     const tMatrix4& m = GetDrawTransform();

@@ -75,6 +75,10 @@ public:
     // The point of the entity's frame where it is drawn, and the drawn heading
     // (GetDrawTransform).
     tVector3 DrawnPoint(const tVector3& point);
+    // DrawnPoint of the entity's own origin without building the draw transform: its
+    // rotations leave the translation alone, so this is the translation (a ship's lifted by
+    // its stacking height), as a float equal to what the transform gives.
+    virtual tVector3 DrawnOrigin() const;
     tVector3 DrawnHeading();
     virtual void LocalToWorld(tVector3& out, const tVector3& point, bool force);
     void TransformPoint(tVector3& out, const tVector3& point) { LocalToWorld(out, point, false); }

@@ -113,6 +113,7 @@ public:
     float GetHealthFraction() const override;
     const tMatrix4& GetTransform(bool force) override;
     const tMatrix4& GetDrawTransform() override;
+    tVector3 DrawnOrigin() const override;
     bool IsMobile() const override;
     bool IsCloaked() const override;
     void SetTractoredBy(int32_t id, int32_t mode) override;

@@ -44,6 +44,13 @@ const tMatrix4& tEntityShip::GetDrawTransform()
     return fDrawTransform;
 }
 
+tVector3 tEntityShip::DrawnOrigin() const
+{
+    const tVector3 at = GetPosition();
+    const float z = fStackHeight != 0.0f ? at.fZ + fStackHeight : at.fZ;
+    return {at.fX + 0.0f, at.fY + 0.0f, z + 0.0f};
+}
+
 void tEntityShip::AddWobble(tMatrix4& matrix) const
 {
     if (fERZInfluence != 0)

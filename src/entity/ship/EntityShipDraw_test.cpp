@@ -3,6 +3,9 @@
 // and the model's break-up model and hard points.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -206,6 +209,36 @@ INSTANTIATE_TEST_SUITE_P(Points, CameraRange,
                                            tCameraRangeCase{"Near", {30, 0, -40}, {30, 0, -40}},
                                            tCameraRangeCase{"AtTheEye", {0, 0, 0}, {0, 0, 0}}),
                          [](const auto& info) { return std::string(info.param.fName); });
+
+// The drawn origin, taken without the draw transform, is the transform's origin: for a
+// body (the battle's transform) and for a ship lifted or not, turned or not.
+TEST_F(ShipDraw, TheDrawnOriginIsTheDrawTransformsOrigin)
+{
+    struct tCase {
+        tVector3 fAt;
+        uint16_t fX, fY, fZ;
+        float fStack;
+    };
+    const tCase cases[] = {{{10, 20, 30}, 0, 0, 0, 0.0f},
+                           {{-0.0f, 0.0f, -7.25f}, 0, 0, 0, 0.0f},
+                           {{-3.5f, 1e6f, -0.0f}, 12000, 40000, 777, 5.0f},
+                           {{1e-30f, -2.75f, 9.5f}, 65535, 16384, 32768, -12.5f}};
+    for (const tCase& c : cases) {
+        fShip.SetPosition(c.fAt);
+        fShip.SetRotation(c.fX, c.fY, c.fZ);
+        fShip.SetStackHeight(c.fStack);
+        const tVector3 origin(0, 0, 0);
+        tVector3 body;
+        fShip.CurrentTransform().mTransformPointTo(&body, &origin);
+        // Bit for bit, the signs of zeros too.
+        const auto bits = [](const tVector3& v) {
+            return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.fX), std::bit_cast<uint32_t>(v.fY),
+                                           std::bit_cast<uint32_t>(v.fZ)};
+        };
+        EXPECT_EQ(bits(fShip.tPhysicalEntity::DrawnOrigin()), bits(body)) << c.fAt.fX;
+        EXPECT_EQ(bits(fShip.DrawnOrigin()), bits(fShip.DrawnPoint(origin))) << c.fAt.fX;
+    }
+}
 
 TEST_F(ShipDraw, TheStackingHeightLiftsOnlyTheDrawing)
 {

@@ -425,6 +425,44 @@ TEST_F(VisibleSetLighting, WithMoreLightsThanSlotsTheFirstWin)
     }
 }
 
+// Lights over more than two blocks of 64: the ones taken are those LightTouchesSphere
+// lets reach the sphere (a NaN range reaches it, as every directional light does), in
+// list order, each in the next slot.
+TEST_F(VisibleSetLighting, ManyLightsAreTakenAsEachOneReachesTheSphereInListOrder)
+{
+    constexpr int32_t kLights = 150;
+    std::vector<tEntityLight> lights;
+    for (int32_t i = 0; i < kLights; ++i) {
+        const float range = i == 100 ? std::numeric_limits<float>::quiet_NaN() : 3.0f + static_cast<float>(i % 5);
+        lights.push_back(PointLight(i % 17 == 0 ? 0 : 1, {static_cast<float>(i) * 2.0f - 150.0f,
+                                                          static_cast<float>(i % 3) * 9.0f, 0.0f},
+                                    range));
+    }
+    ASSERT_TRUE(fWorld.fManager.AddEntity(new tEmitter(3001, lights)));
+    fView.fMax = 1000;
+    const tVector3 centre(-20.0f, 4.0f, 1.0f);
+    const float radius = 24.0f;
+    std::vector<float> expected;
+    for (const tEntityLight& light : lights)
+        if (light.fKind == 0 || LightTouchesSphere(light.fPosition, light.fRange, centre, radius))
+            expected.push_back(light.fPosition.fX);
+    ASSERT_GT(expected.size(), 20u);
+    ASSERT_LT(expected.size(), 60u);
+    fSet.GatherLights(fWorld.fManager);
+    fView.mForgetCalls();
+    fSet.SetEntityLights(&fView, centre, radius);
+    std::vector<float> taken;
+    int32_t slot = 2;
+    for (const tViewCall& call : fView.mCallsNamed("light")) {
+        EXPECT_EQ(static_cast<int32_t>(call.fValues[0]), slot++);
+        taken.push_back(call.fValues[2]);
+    }
+    EXPECT_EQ(taken, expected);
+    const std::vector<tViewCall> on = fView.mCallsNamed("light on");
+    ASSERT_FALSE(on.empty());
+    EXPECT_EQ(on.back().mText(), "light on " + std::to_string(slot) + " 0");
+}
+
 TEST_F(VisibleSetLighting, EachEntityIsLitThenDrawnAlwaysDrawnFirst)
 {
     struct tDrawer : nEntityTest::tProbeEntity {
