@@ -7,7 +7,9 @@
 // standing. A frame is the simulation step and the frames it queued, run off the wire as
 // a machine of a session runs them. Prepared makes a battle afresh and runs its first
 // frames (creation, targets, red alert, the first courses) untimed; RunTimed the timed
-// frames.
+// frames. A battle made with respawn keeps its size: a ship that is lost is made again
+// where its fleet's block placed it, and its driver takes it into the fight at once (red
+// alert, a target, the course and the weapons), so that every frame runs on as many ships.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -64,7 +66,7 @@ constexpr std::array<int32_t, 2> kTeams = {nEntityTest::tShipPeers::kTeamA, nEnt
 
 class tFleetBattle : private nEntityTest::tShipPeers {
 public:
-    explicit tFleetBattle(int32_t ships) : tShipPeers(kSeed, kFrameSeconds)
+    explicit tFleetBattle(int32_t ships, bool respawn = false) : tShipPeers(kSeed, kFrameSeconds), fRespawn(respawn)
     {
         tPeer& peer = fA;
         peer.fSlots.fFrameStep = [] { return kFrameSeconds; };
@@ -102,6 +104,8 @@ public:
     tFleetBattle& operator=(const tFleetBattle&) = delete;
 
     bool Ready() const { return fReady; }
+    // Ships lost and made again since the battle was made (respawn only).
+    int64_t Respawns() const { return fRespawns; }
 
     // One frame: every ship's driver, the simulation step, then the frames due.
     void Frame()
@@ -146,6 +150,12 @@ private:
         int32_t fTarget = -1;
         int32_t fCourseFrame = 0;
         bool fClosing = false;
+        // The ship's place in its fleet (what it is made again from).
+        int32_t fRank = 0;
+        // The ship has stood (its creation has run); a ship made again: red alert once
+        // it stands.
+        bool fStood = false;
+        bool fAlertDue = false;
     };
 
     void LoadTables()
@@ -168,12 +178,20 @@ private:
     // The rank-th ship of a side, in its fleet's block facing the other fleet.
     void MakeShip(int32_t side, int32_t rank)
     {
+        const int32_t id = QueueFleetShip(side, rank);
+        if (id >= 0)
+            fDrivers.push_back({id, side, -1, 0, false, rank});
+    }
+
+    // Queues the creation of the rank-th ship of a side; its id, or -1 (not ready).
+    int32_t QueueFleetShip(int32_t side, int32_t rank)
+    {
         const char* className = side == 0 ? kClassesA[static_cast<std::size_t>(rank) % kClassesA.size()]
                                           : kClassesB[static_cast<std::size_t>(rank) % kClassesB.size()];
         tShipSpecs spec;
         if (!fReady || !ShipSpecManager().FindSpec(className, spec)) {
             fReady = false;
-            return;
+            return -1;
         }
         const float depth = static_cast<float>(rank / fRow) * kSpacing;
         const float across = static_cast<float>(rank % fRow) * kSpacing;
@@ -186,9 +204,23 @@ private:
         message.fTeam = kTeams[static_cast<std::size_t>(side)];
         if (!QueueShip(fA, message, className, spec)) {
             fReady = false;
-            return;
+            return -1;
         }
-        fDrivers.push_back({message.fEntityID, side});
+        return message.fEntityID;
+    }
+
+    // The lost ship of a driver made again: the driver takes the new one into the fight.
+    void Respawn(tDriver& driver)
+    {
+        const int32_t id = QueueFleetShip(driver.fSide, driver.fRank);
+        if (id < 0)
+            return;
+        driver.fShip = id;
+        driver.fTarget = -1;
+        driver.fClosing = false;
+        driver.fStood = false;
+        driver.fAlertDue = true;
+        ++fRespawns;
     }
 
     bool Alive(int32_t id) const
@@ -221,8 +253,12 @@ private:
     void Drive(tDriver& driver)
     {
         const tEntityShip* ship = tEntityShip::Of(fA.fManager.GetEntity(driver.fShip));
-        if (ship == nullptr || !ship->fIsAlive)
+        // A ship made is not in the world until its creation has run.
+        if (fRespawn && driver.fStood && (ship == nullptr || !ship->fIsAlive))
+            Respawn(driver);
+        if (ship == nullptr || !ship->fIsAlive || driver.fShip != ship->fID)
             return;
+        driver.fStood = true;
         auto* set = dynamic_cast<tShipSystemsExt*>(ship->GetSystems());
         if (set == nullptr)
             return;
@@ -233,8 +269,10 @@ private:
             fA.fNet.QueueMsg(tNetMsg_kSelectTarget{driver.fTarget}, tNetMsgId::kSelectTarget, driver.fShip, 0.0);
             driver.fClosing = fFrame >= kCloseFrame;
         }
-        if (fFrame == kAlertFrame)
+        if (fFrame == kAlertFrame || driver.fAlertDue) {
             set->SetRedAlert();
+            driver.fAlertDue = false;
+        }
         if (fFrame == kCloseFrame)
             driver.fClosing = true;
         const tEntity* target = fA.fManager.GetEntity(driver.fTarget);
@@ -269,6 +307,8 @@ private:
     std::vector<std::unique_ptr<t3DVisual>> fVisuals;
     std::vector<tDriver> fDrivers;
     int32_t fFrame = 0;
+    bool fRespawn = false;
+    int64_t fRespawns = 0;
     // Ships in a row of a fleet's block.
     int32_t fRow = 1;
     bool fReady = false;
@@ -277,9 +317,9 @@ private:
 // A battle made afresh with its first frames run, ready for the timed frames. The
 // process-wide state is put back first by the caller (once for battles that stand
 // together).
-inline std::unique_ptr<tFleetBattle> Prepared(int32_t ships)
+inline std::unique_ptr<tFleetBattle> Prepared(int32_t ships, bool respawn = false)
 {
-    auto battle = std::make_unique<tFleetBattle>(ships);
+    auto battle = std::make_unique<tFleetBattle>(ships, respawn);
     for (int32_t frame = 0; frame < kUntimedFrames && battle->Ready(); ++frame)
         battle->Frame();
     return battle;

@@ -2,14 +2,18 @@
 // of the ship table's warships (each ship on the set the game gives it), all driven on
 // the host. Each ship selects an enemy (id 28), goes to red alert, closes on it and fires
 // every weapon that is ready and bears at it; seekers fly, ships die, and a ship whose
-// target has died takes the next enemy standing. A frame is the simulation step and the
-// frames it queued, run off the wire as a machine of a session runs them.
-//   BM_BattleStep/100: 50 against 50; the frame time, the real-time factor (goal >= 10x,
-//   a frame <= 3.3 ms on one core), the deaths of the timed frames and the world hash at
-//   their end (a change that keeps the results bit for bit keeps it).
+// target has died takes the next enemy standing. A ship lost is made again at its place in
+// its fleet and joins the fight, so that the battle keeps its size over the timed frames
+// and the per-ship cost of each size is measured on a world of that size. A frame is the
+// simulation step and the frames it queued, run off the wire as a machine of a session
+// runs them.
+//   BM_BattleStep/10, /100 and /400: the frame time, the real-time factor (1/30 s over the
+//   frame), the ships lost (and made again) in the timed frames, the ships standing at
+//   their end and the world hash at their end (a change that keeps the results bit for
+//   bit keeps it).
 //   BM_BattleGrowth/100 and /400: the frame of that many ships against the frame of 10,
 //   back to back in one run; the per-ship cost at that size over the per-ship cost at 10
-//   (goal at 400: <= 3, as n log n would grow).
+//   (goal at 400: <= 2).
 // Each iteration makes its battles afresh and runs the first frames (creation, targets,
 // red alert, the first courses) untimed; then the timed frames.
 #include <benchmark/benchmark.h>
@@ -36,23 +40,24 @@ void BM_BattleStep(benchmark::State& state)
     const auto ships = static_cast<int32_t>(state.range(0));
     using tClock = std::chrono::steady_clock;
     tClock::duration timed{};
-    int64_t deaths = 0, entities = 0;
+    int64_t deaths = 0, entities = 0, standingAtEnd = 0;
     uint32_t hash = 0;
     for (auto _ : state) {
         state.PauseTiming();
         nEntityTest::ResetBattleProcessState();
-        std::unique_ptr<tFleetBattle> battle = Prepared(ships);
+        std::unique_ptr<tFleetBattle> battle = Prepared(ships, true);
         if (!battle->Ready()) {
             state.SkipWithError("the sample ship table does not load");
             break;
         }
-        const int32_t standing = battle->Standing();
+        const int64_t respawns = battle->Respawns();
         state.ResumeTiming();
         const auto start = tClock::now();
         RunTimed(*battle);
         timed += tClock::now() - start;
         state.PauseTiming();
-        deaths += standing - battle->Standing();
+        deaths += battle->Respawns() - respawns;
+        standingAtEnd += battle->Standing();
         entities += battle->Entities();
         hash = battle->Hash();
         battle.reset();
@@ -63,6 +68,7 @@ void BM_BattleStep(benchmark::State& state)
     state.counters["frame_ms"] = frameMs;
     state.counters["realtime_factor"] = frameMs > 0.0 ? kFrameMs / frameMs : 0.0;
     state.counters["deaths"] = static_cast<double>(deaths) / iterations;
+    state.counters["standing_at_end"] = static_cast<double>(standingAtEnd) / iterations;
     state.counters["entities_at_end"] = static_cast<double>(entities) / iterations;
     // Every iteration runs the same battle: a change that keeps the results keeps this.
     state.counters["world_hash"] = static_cast<double>(hash);
@@ -80,8 +86,8 @@ void BM_BattleGrowth(benchmark::State& state)
             large.reset();
             small.reset();
             nEntityTest::ResetBattleProcessState();
-            large = Prepared(ships);
-            small = Prepared(kSmall);
+            large = Prepared(ships, true);
+            small = Prepared(kSmall, true);
         },
         [&] { RunTimed(*large); }, [&] { RunTimed(*small); }, "frame_over_frame_of_10");
     large.reset();

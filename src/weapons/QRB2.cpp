@@ -675,13 +675,21 @@ int32_t tQRB2::SweepFields(tSweep& sweep, tSeenLists& seen, bool reuse)
                 return spent(part);
             tSeen& entity = seen.fEntries[i];
             if (!stand) {
-                entity.fFacts = world.Facts(entity.fID);
-                const tShipEntityFacts& facts = entity.fFacts;
-                // The grid's entities are met only when they are weapons of a nearby kind.
-                entity.fPasses = facts.fExists &&
-                                 (part != 2 || (facts.fWeapon && IsOneOf(facts.fWeaponType, kNearbyKinds))) &&
-                                 !teams.WasThreatRemoved(entity.fID, sweep.fTeam);
                 entity.fDistanceKnown = false;
+                entity.fFactsKnown = part == 2;
+                if (part == 2) {
+                    // The grid's entities are met only when they are weapons of a nearby kind.
+                    entity.fFacts = world.Facts(entity.fID);
+                    const tShipEntityFacts& facts = entity.fFacts;
+                    entity.fPasses = facts.fExists && facts.fWeapon && IsOneOf(facts.fWeaponType, kNearbyKinds) &&
+                                     !teams.WasThreatRemoved(entity.fID, sweep.fTeam);
+                } else {
+                    // The threat lists hold the whole world's threats, most of them beyond
+                    // the fields: an entry's facts are asked only once its distance puts it
+                    // within reach (SweepEntity), and one that is gone has no distance.
+                    // Nothing in the world changes between, so the facts are the same.
+                    entity.fPasses = !teams.WasThreatRemoved(entity.fID, sweep.fTeam);
+                }
             }
             SweepEntity(sweep, entity);
             stand = stand && !sweep.fHit;
@@ -735,6 +743,12 @@ void tQRB2::SweepEntity(tSweep& sweep, tSeen& entity)
     }
     if (entity.fDistance < 0.0f || !(entity.fDistance <= sweep.fRadius))
         return;
+    if (!entity.fFactsKnown) {
+        entity.fFacts = sweep.fServices.World().Facts(entity.fID);
+        entity.fFactsKnown = true;
+        if (!entity.fFacts.fExists)
+            return;
+    }
     MeetEntity(sweep, entity.fID, entity.fFacts);
 }
 

@@ -106,6 +106,8 @@ private:
         int32_t fID = -1;
         bool fPasses = false;
         bool fDistanceKnown = false;
+        // fFacts asked (a threat list's entry has them asked once it is within reach).
+        bool fFactsKnown = false;
         float fDistance = 0.0f;
         tShipEntityFacts fFacts;
     };

@@ -4,9 +4,9 @@
 // the Pardaxi (team 3), every race one fleet of the same shape on the map "FleetMap"
 // (256 cells a side: four team starts, a sun, an asteroid field, a dust cloud). The two
 // teams of an alliance are friends from the set-up on, and at war with the other
-// alliance's. Each fleet forms up in rows of five about its race's start, the two fleets
-// of an alliance side by side, facing the other alliance's at weapon reach. The
-// battle ends when one alliance has lost its last ship, or after 15 game minutes; the
+// alliance's. Each fleet forms up in rows (of five ships unless its shape says) about
+// its race's start, the two fleets of an alliance side by side, facing the other
+// alliance's at weapon reach. The battle ends when one alliance has lost its last ship, or after 15 game minutes; the
 // debriefing (of team 0) names the alliance left, or the time limit with the ships left
 // on each side. No ship is the player's. The carriers' squadrons fly sorties: a while
 // after the battle starts every carrier's fighter officer is switched off, which recalls
@@ -32,6 +32,9 @@ struct tFleetClass {
 struct tFleetShape {
     const char* fTitle;
     std::vector<tFleetClass> fClasses;
+    // Ships in a row of the fleet's formation: a larger fleet forms wider rows, so that
+    // its depth stays within the gap between the races' rows.
+    int32_t fRowLength = 5;
 };
 // The module's title and fleet.
 const tFleetShape& FleetShape();
@@ -45,10 +48,9 @@ constexpr std::array<const char*, 2> kAlliances = {"Vehlani and Sevrani", "Drake
 constexpr int32_t kMapSize = 256;
 // The fleets' starts: the alliances' columns, 30 cells (480 units) apart, the front
 // ships' gap; the races' rows, apart by more than the largest fleet's depth. The rows
-// of five ships three cells apart.
+// of the fleet's row length, ships three cells apart.
 constexpr std::array<int32_t, 2> kStartColumns = {113, 143};
 constexpr std::array<int32_t, 2> kStartRows = {116, 136};
-constexpr int32_t kRowLength = 5;
 constexpr int32_t kQueuedShips = tMissionSetup::kPendingShips - 1;
 constexpr int32_t kSpacing = 3;
 // The carriers' hull; the game seconds of a sortie, from the battle's start or the
@@ -188,8 +190,9 @@ private:
         const int32_t alliance = AllianceOf(team);
         // The first alliance forms up leftwards of its start, the second rightwards.
         const int32_t direction = alliance == 0 ? -1 : 1;
-        const int32_t column = kStartColumns[static_cast<std::size_t>(alliance)] + direction * kSpacing * (place % kRowLength);
-        const int32_t row = kStartRows[static_cast<std::size_t>(team % 2)] + kSpacing * (place / kRowLength - 1);
+        const int32_t rowLength = FleetShape().fRowLength;
+        const int32_t column = kStartColumns[static_cast<std::size_t>(alliance)] + direction * kSpacing * (place % rowLength);
+        const int32_t row = kStartRows[static_cast<std::size_t>(team % 2)] + kSpacing * (place / rowLength - 1);
         CreateShip(nSampleScript::NearCell(ClassName(team, hull), team, assignment, column, row,
                                            kStartColumns[static_cast<std::size_t>(1 - alliance)], row));
     }

@@ -43,6 +43,14 @@ void tEntity::SetStateFlag(uint8_t flag)
         fManager->Grid().SightBlockingChanged(this);
 }
 
+void tEntity::SetProperties(uint32_t properties)
+{
+    const bool changed = ((fProperties ^ properties) & kPropertyCollides) != 0;
+    fProperties = properties;
+    if (changed && fGridNodes != nullptr)
+        tSpatialGrid::CollidingChanged(*this);
+}
+
 void tEntity::AddClassification(uint32_t bits)
 {
     const uint32_t before = fClassification;
@@ -112,7 +120,9 @@ void tEntity::Stream(tFieldStream& stream, uint32_t mode)
             fManager->ClassificationChanged(this);
     }
     StreamFieldI32(fID, stream, mode, "fID");
-    StreamFieldU32(fProperties, stream, mode, "fProperties");
+    uint32_t properties = fProperties;
+    StreamFieldU32(properties, stream, mode, "fProperties");
+    SetProperties(properties);
     StreamFieldBool(fIsAlive, stream, mode, "fIsAlive");
     StreamFieldI32(fTargetID, stream, mode, "fTargetID");
     StreamFieldFloat(fRadius, stream, mode, "fRadius");

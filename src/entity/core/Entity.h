@@ -132,8 +132,10 @@ public:
     bool IsWeapon() const { return IsClassification(kEntityWeapon); }
     // A planet or a special ship: the classes a created ship keeps the names of its row for.
     bool HasClassBits8Or512() const { return IsClassification(kEntityPlanet | kEntitySpecialShip); }
-    void AddProperty(uint32_t bits) { fProperties |= bits; }
-    void RemoveProperty(uint32_t bits) { fProperties &= ~bits; }
+    void AddProperty(uint32_t bits) { SetProperties(fProperties | bits); }
+    void RemoveProperty(uint32_t bits) { SetProperties(fProperties & ~bits); }
+    // The property flags; the entity's grid nodes follow its colliding flag.
+    void SetProperties(uint32_t properties);
     bool HasPropertyFlag(uint32_t mask) const { return (fProperties & mask) != 0; }
 
     const tVector3& GetPosition() const { return fCurrPos; }

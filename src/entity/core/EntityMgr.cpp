@@ -550,6 +550,10 @@ void tEntityMgr::CheckCollision(int32_t id)
     // of which neither collides never meets. Most bodies collide with nothing, so most of
     // a crowded cell is passed over by its flags.
     const bool collides = entity->HasPropertyFlag(kPropertyCollides);
+    // Nor does it meet a cell without a colliding body (most of a battle's cells, where
+    // seekers and markers crowd): the count answers without the walk.
+    if (!collides && (cell == nullptr || cell->fColliders == 0))
+        return;
     for (const tSpatialGrid::tNode* node = cell != nullptr ? cell->fFirst : nullptr; node != nullptr;
          node = node->fNext) {
         tEntity* other = node->fEntity;

@@ -155,8 +155,10 @@ void tSpatialGrid::PushNode(tCell* cell, tEntity* entity, int32_t mode)
     node->fFrame = fFrame;
     TakeShape(*node, *entity);
     node->fBlocksSight = BlocksByStateFlag(*entity);
+    node->fCollides = BlocksByCollision(*entity);
     node->fCell = cell;
     cell->fSightBlockers += node->fBlocksSight ? 1 : 0;
+    cell->fColliders += node->fCollides ? 1 : 0;
     fSightBlockerNodes += node->fBlocksSight ? 1 : 0;
     if (cell->fFirst != nullptr)
         cell->fFirst->fPrev = node;
@@ -181,6 +183,7 @@ void tSpatialGrid::TakeNode(tNode* node)
         node->fNext->fPrev = node->fPrev;
     --cell->fNodes;
     cell->fSightBlockers -= node->fBlocksSight ? 1 : 0;
+    cell->fColliders -= node->fCollides ? 1 : 0;
     fSightBlockerNodes -= node->fBlocksSight ? 1 : 0;
     tEntity* entity = node->fEntity;
     if (node->fPrevOfEntity != nullptr)
@@ -332,6 +335,16 @@ void tSpatialGrid::SightBlockingChanged(const tEntity* entity)
             node->fBlocksSight = blocks;
             node->fCell->fSightBlockers += blocks ? 1 : -1;
             fSightBlockerNodes += blocks ? 1 : -1;
+        }
+}
+
+void tSpatialGrid::CollidingChanged(const tEntity& entity)
+{
+    const bool collides = BlocksByCollision(entity);
+    for (tNode* node = entity.fGridNodes; node != nullptr; node = node->fNextOfEntity)
+        if (node->fCollides != collides) {
+            node->fCollides = collides;
+            node->fCell->fColliders += collides ? 1 : -1;
         }
 }
 

@@ -18,6 +18,10 @@
 // 0) and each cell counts its blocking nodes, so that a line of sight passes a cell
 // without a blocker by the count alone (and the whole grid, when it holds none). An entity whose flag changes tells the
 // grid (tEntity::SetStateFlag), which notes it again on every node of that entity.
+// Likewise each node notes whether its entity collides (kPropertyCollides) and each cell
+// counts its colliding nodes, so that a body that collides with nothing passes a cell
+// without a colliding node by the count alone; an entity whose flag changes tells its
+// nodes (tEntity::SetProperties).
 //
 // Each entity also lists its own nodes (tEntity::fGridNodes, newest first), and a
 // cell's list is linked both ways, so that a move or a removal finds the entity's node
@@ -53,6 +57,8 @@ public:
         tNode* fFirst = nullptr;
         // The nodes whose fBlocksSight is set.
         int32_t fSightBlockers = 0;
+        // The nodes whose fCollides is set.
+        int32_t fColliders = 0;
         // The nodes in the list.
         int32_t fNodes = 0;
     };
@@ -88,6 +94,8 @@ public:
     void RemoveFromCell(tCell* cell, tEntity* entity, int32_t mode, bool force);
     // After the entity's state flag changed: its nodes and their cells' counts follow.
     void SightBlockingChanged(const tEntity* entity);
+    // After the entity's colliding flag changed: its nodes and their cells' counts follow.
+    static void CollidingChanged(const tEntity& entity);
     // Makes spare nodes until the grid holds at least count nodes, listed or spare, so
     // that the moves after it take their nodes from the spares.
     void ReserveNodes(std::size_t count);
@@ -179,6 +187,7 @@ struct alignas(64) tGridNode {
     int32_t fMode = -1;
     uint32_t fFrame = 0;
     bool fBlocksSight = false;
+    bool fCollides = false;
     tGridNode* fPrev = nullptr;
     tSpatialGrid::tCell* fCell = nullptr;
     tGridNode* fNextOfEntity = nullptr;

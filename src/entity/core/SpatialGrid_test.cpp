@@ -73,6 +73,45 @@ TEST(Grid, EntityOfRadius150AtTheOriginCoversCells126To130)
     EXPECT_EQ(manager.Grid().NodeCount(), 0u);
 }
 
+// Each cell counts its colliding nodes: the count follows the flag set and cleared after
+// the entity is listed (other flags change nothing), a move across cells, a removal and
+// an entity listed with the flag already set.
+TEST(Grid, TheCollidingCountFollowsFlagsMovesAndRemovals)
+{
+    tEntityMgr manager;
+    const tSpatialGrid& grid = manager.Grid();
+    const auto colliders = [&grid](uint32_t cx, uint32_t cy) { return grid.GetCell(cx, cy)->fColliders; };
+    auto* entity = new tProbeEntity(1);
+    entity->SetRadius(150.0f);
+    ASSERT_TRUE(manager.AddEntity(entity));
+    EXPECT_EQ(colliders(128, 128), 0);
+    entity->AddProperty(kPropertyCollides | kPropertyDrawn);
+    for (uint32_t cx = 125; cx <= 131; ++cx)
+        EXPECT_EQ(colliders(cx, 128), cx >= 126 && cx <= 130 ? 1 : 0) << cx;
+    entity->RemoveProperty(kPropertyDrawn);
+    entity->AddProperty(kPropertyCollides);
+    EXPECT_EQ(colliders(126, 126), 1);
+    manager.Grid().SetFrame(manager.Grid().GetFrame() + 1);
+    entity->MoveTo({1000, 0, 0});
+    manager.Grid().Move(entity);
+    EXPECT_EQ(colliders(126, 128), 0);
+    EXPECT_EQ(colliders(138, 128), 1);
+    entity->RemoveProperty(kPropertyCollides);
+    EXPECT_EQ(colliders(138, 128), 0);
+    auto* other = new tProbeEntity(2);
+    other->SetRadius(5.0f);
+    other->SetPositionXYZ(1000, 0, 0);
+    other->AddProperty(kPropertyCollides);
+    ASSERT_TRUE(manager.AddEntity(other));
+    EXPECT_EQ(colliders(138, 128), 1);
+    manager.RemoveEntity(2);
+    EXPECT_EQ(colliders(138, 128), 0);
+    entity->AddProperty(kPropertyCollides);
+    manager.RemoveEntity(1);
+    for (uint32_t cx = 120; cx <= 140; ++cx)
+        EXPECT_EQ(colliders(cx, 128), 0) << cx;
+}
+
 TEST(Grid, SmallMoveInsideACellKeepsItsNode)
 {
     tEntityMgr manager;
