@@ -123,7 +123,7 @@ tServCharacter& tServCharacter::operator=(const tServCharacter& other)
         fHomeWorldLocation = other.fHomeWorldLocation;
         fLastMustPlayLocation = other.fLastMustPlayLocation;
         fPreparedMissionsID = other.fPreparedMissionsID;
-    } else {
+    } else if (fWONLogon.empty()) {
         fWONLogon = kAILogOnName;
     }
     fOpenShipBids = other.fOpenShipBids;
@@ -409,7 +409,10 @@ void tServCharacter::ReadBody(nDataStore::tInput& input)
     input.BufferTransfer32(fMissionSlotIdx).BufferTransfer32(fMedals).BufferTransfer32(fPoliticalControl);
     input.BufferTransfer32(fRank).BufferTransfer32(fRace).BufferTransfer32(fFlags);
     if ((fFlags & kAI) != 0) {
-        fWONLogon = kAILogOnName;
+        // The bytes end here and hold no log-on name: a reader that has none takes the
+        // computer's, one that has its own keeps it as every field not read.
+        if (fWONLogon.empty())
+            fWONLogon = kAILogOnName;
         return;
     }
     ReadTail(input, version);

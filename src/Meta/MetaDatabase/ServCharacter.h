@@ -94,7 +94,8 @@ class tServCharacter : public nDatabase::tDatabaseObject {
     static constexpr uint32_t kLoggedOn = 0x2;
     static constexpr uint32_t kAI = 0x4;
     // The log-on name of every computer character (kAI). The record's bytes carry no
-    // log-on name for one, so a computer character read from them gets this.
+    // log-on name for one, so a computer character read from them (or copied) into a
+    // record without a log-on name gets this.
     static constexpr const char* kAILogOnName = " *~AICharacter~* ";
     static constexpr uint32_t kBaseAI = 0x8;
     static constexpr uint32_t kAvailable = 0x10;
