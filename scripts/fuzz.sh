@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes one target (or all) for the given seconds each (default 60) with libFuzzer.
-# Usage: scripts/fuzz.sh [target] [seconds]
+# Fuzzes one target, a comma-separated list of them, or all, for the given seconds each
+# (default 60) with libFuzzer; only the targets named are built.
+# Usage: scripts/fuzz.sh [target[,target...]] [seconds]
 # Installs clang-14 and its fuzzer runtime when missing (not part of the normal build),
 # builds the targets with -fsanitize=fuzzer,address,undefined in build/fuzz, writes the
 # seed corpus, and fuzzes from it. New corpus inputs go to build/fuzz/fuzz/found/<target>;
@@ -24,7 +25,12 @@ CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz \
     -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DQV_FUZZ=ON -DQV_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$jobs" -- fuzz_all
+if [[ "$target" == all ]]; then
+    cmake --build "$build" -j "$jobs" -- fuzz_all
+else
+    IFS=, read -r -a named <<< "$target"
+    cmake --build "$build" -j "$jobs" -- "${named[@]/#/fuzz_}"
+fi
 
 # The seeds come from the normal build's seed program (the writers run the same there).
 seeds_build="${QV_BUILD_DIR:-$root/build/CI}"
@@ -39,7 +45,7 @@ if [[ "$target" == all ]]; then
         targets+=("$(basename "$source" .cpp)")
     done
 else
-    targets=("$target")
+    IFS=, read -r -a targets <<< "$target"
 fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
