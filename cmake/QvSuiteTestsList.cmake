@@ -38,8 +38,9 @@ function(qv_write_suite_tests)
     endforeach()
     list(REMOVE_DUPLICATES suites)
     # GoogleTest's summary when every test it ran was skipped and none failed: the suite
-    # is then reported as skipped, as each of its tests was before.
-    set(all_skipped "\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:\n(\\[  SKIPPED \\] [^\n]*\n)*$")
+    # is then reported as skipped, as each of its tests was before. The leak checker's
+    # list of the suppressions it used may follow the summary.
+    set(all_skipped "\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:\n(\\[  SKIPPED \\] [^\n]*\n)*\n*(-+\nSuppressions used:.*)?$")
     # Where the run gives a display (QV_TESTS_NEED_DISPLAY, set by scripts/xvfb.sh), a
     # test skipped for want of one fails its suite instead, and no suite counts as skipped.
     set(display_skip "Skipped\n[^\n]*(no display|no X display|no XTEST)")

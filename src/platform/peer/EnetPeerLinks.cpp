@@ -602,7 +602,8 @@ bool tEnetPeerSession::mHandleUnadmitted(tLink& link, ePeerKind kind, tPeerReade
             writer.U8(static_cast<uint8_t>(ePeerKind::kRefuse));
             writer.U32(refusal);
             mSendPacket(link, 0, writer.Bytes());
-            enet_peer_disconnect_later(link.fPeer, 0);
+            if (link.fPeer != nullptr)
+                enet_peer_disconnect_later(link.fPeer, 0);
             link.fClosing = true;
             return true;
         }
@@ -735,7 +736,8 @@ bool tEnetPeerSession::mHandleUnadmitted(tLink& link, ePeerKind kind, tPeerReade
         if (expected == fExpected.end()) {
             if (machine <= fHighestMachine || fMachines.count(machine) != 0) {
                 ++fCounters.fRefusedLinks;
-                enet_peer_disconnect(link.fPeer, 0);
+                if (link.fPeer != nullptr)
+                    enet_peer_disconnect(link.fPeer, 0);
                 link.fClosing = true;
             }
             return true;  // else the host's word on it is still on its way
