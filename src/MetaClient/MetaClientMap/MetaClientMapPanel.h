@@ -13,6 +13,7 @@
 // Sizes and positions come from the map server: a map larger than 1,024 hexes a side
 // or 65,536 hexes in all is refused with an error line and gets no sprites; nothing
 // writes outside the hex table.
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
 #include "Meta/Servers/Values/HexPoint.h"
 #include "MetaClient/MetaClientMap/HexMetrics.h"
 #include "MetaClient/MetaClientMap/MapViewPort.h"
@@ -25,6 +26,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace nMetaClient {
@@ -47,6 +49,10 @@ public:
     tMetaClientMapPanel();
     ~tMetaClientMapPanel() override;
 
+    // Starts the start-up procedure (message 0 to itself); the name is published by
+    // that procedure. Not ready at once.
+    bool IsReady() override;
+    void RegisterCreators() override;
     void HandleUIEvent(tGameEvent event) override;
     void Show() override;
     void Hide() override;
@@ -84,6 +90,9 @@ public:
     void RequestRedraw();
 
     tHexPoint GetLocalLocation();
+    nDatabase::tID GetLocalCharacterID();
+    int32_t GetLocalPoliticalControl();
+    tOptex& GetMapLock() { return fMapLock; }
     bool IsMapServerKnown();
     void SetInputBlocked(bool blocked);
     bool IsInputBlocked();
@@ -93,6 +102,19 @@ public:
     void OnPointerMove(tPoint16 point, const tRect16& rect, bool& changed);
     tHexPoint GetHoveredHex();
     static bool IsInsideRect(tPoint16 point, const tRect16& rect);
+
+    // Mouse: a move order and the hex information.
+    void OnClick(tPoint16 point, const tRect16& rect);
+    void OnInfoClick(tPoint16 point, const tRect16& rect);
+
+    // Move order and answers.
+    void RequestMove(const tHexPoint& hex);
+    void OnMoveResponse(const nStoredProcedureArguments::tMetaMapMoveRequest::tMetaMapMoveResponse& response);
+
+    // Hex and empire information, as chat lines.
+    void ShowHexInfo(const tMetaMapSprite& sprite);
+    void RequestEmpireInfo(uint32_t empire);
+    void ShowEmpireInfo(uint32_t empire, const std::string& text);
 
     // View geometry.
     void SetViewRect(const tRect16& rect);
@@ -125,7 +147,12 @@ public:
     // The map window's rectangle the panel lays the view out for.
     static tRect16 ViewRect() { return MakeRect16(0, 0, kViewWidth, kViewHeight); }
 
+    static constexpr const char* kNotResponding = "The map server is not responding, please try again in a few minutes.";
+
 protected:
+    // Only the panel sends itself its start-up, log-on information and empire
+    // information.
+    std::vector<uint16_t> SelfSentCodes() const override { return {0, 5, 8}; }
     void ShowScenes();
     // The local character's visible area into fVisible and its home hex; false
     // without a character.

@@ -4,22 +4,77 @@
 // recording UI, each with its hex table built and filled (owner by column, terrain 2).
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
+#include "MetaClient/MainThreadQueue.h"
+#include "MetaClient/MetaClientMap/MapControlView.h"
 #include "MetaClient/MetaClientMap/MetaClientMapPanel.h"
+#include "MetaClient/MetaClientMap/MetaClientMapPanelCreator.h"
+#include "MetaClient/PanelMgrServices.h"
 #include "MetaClient/testing/FakePanels.h"
 #include "network/VQXPlayer.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 #include <ostream>
 
 inline void PrintTo(const tHexPoint& hex, std::ostream* out) { *out << "(" << hex.GetColumn() << ", " << hex.GetRow() << ")"; }
 
 namespace nMetaClientTest {
 
+// The later parts' services as the map panel uses them, recorded.
+class tMapServices : public tFakeServices {
+public:
+    class tDialog : public nMetaClient::tMessageDialogHandle {
+    public:
+        explicit tDialog(std::vector<std::string>& log) : fLog(log) {}
+        void SetText(const std::string& text) override { fLog.push_back("text " + text); }
+        void SetTitle(const std::string& title) override { fLog.push_back("title " + title); }
+        void Close() override { fLog.push_back("close"); }
+
+    private:
+        std::vector<std::string>& fLog;
+    };
+
+    bool IsMissionPanelBusy(tMetaClientPanel*) override { return fBusy; }
+    bool HasMissions(tMetaClientPanel*) override { return fMissionsOffered; }
+    void ChooseMission(tMetaClientPanel*, int32_t slot, bool accept) override
+    {
+        fDialogLog.push_back("choose " + std::to_string(slot) + (accept ? " accept" : " decline"));
+    }
+    std::unique_ptr<nMetaClient::tMessageDialogHandle> MakeMessageDialog(const std::string& text,
+                                                                         const std::string& title) override
+    {
+        fDialogLog.push_back("dialog " + title + ": " + text);
+        return std::make_unique<tDialog>(fDialogLog);
+    }
+    void ShowGlobalMessage(const std::string& text, int32_t tab, bool remember) override
+    {
+        fDialogLog.push_back("global " + std::to_string(tab) + (remember ? " remember " : " ") + text);
+    }
+
+    bool fBusy = false;
+    std::vector<std::string> fDialogLog;
+};
+
+// A map control that notes the panel's calls.
+class tRecordingMapControl : public nMetaClient::tMapControlView {
+public:
+    void ShowMap(int32_t zoom) override { fCalls.push_back("show " + std::to_string(zoom)); }
+    void HideMap() override { fCalls.push_back("hide"); }
+    void HandleUIEvent(tGameEvent) override { fCalls.push_back("event"); }
+    void RequestRedraw() override { fCalls.push_back("redraw"); }
+    void ZoomIn() override { fCalls.push_back("zoom in"); }
+    std::vector<std::string> fCalls;
+};
+
 class MapPanelFixture : public PanelMgrFixture {
 protected:
     void SetUp() override
     {
         PanelMgrFixture::SetUp();
+        nMetaClient::SetPanelMgrServices(&fMapServices);
+        nMetaClient::ResetMainThreadQueue();
         fBench = std::make_unique<nServerTest::tServerTestBench>();
         tLockedPtrGuard<tClientCharacter> character = ProgramPlayer().GetLockedCharacter();
         character->SetID(nDatabase::tID(1));
@@ -65,6 +120,36 @@ protected:
         return icon;
     }
 
+    // A panel made by its creator, published and registered, of that size; its start-up
+    // waits for a map server that never answers unless the test fakes one.
+    tMetaClientMapPanel& MakeServedPanel(int32_t width, int32_t height)
+    {
+        auto* panel = dynamic_cast<tMetaClientMapPanel*>(tMetaClientMapPanelCreator().CreateHandler());
+        EXPECT_NE(panel, nullptr);
+        fPanels.push_back(panel);
+        fBench->Pump();
+        panel->SetMapWidth(width);
+        panel->SetMapHeight(height);
+        panel->BuildHexSprites();
+        return *panel;
+    }
+    // Pumps the pool and runs the main thread's queue until done.
+    void PumpUntil(const std::function<bool()>& done, const char* what)
+    {
+        fBench->WaitFor(
+            [&] {
+                nMetaClient::RunMainThreadQueue();
+                return done();
+            },
+            what);
+    }
+    void PumpAll()
+    {
+        fBench->Pump();
+        nMetaClient::RunMainThreadQueue();
+    }
+
+    tMapServices fMapServices;
     std::unique_ptr<nServerTest::tServerTestBench> fBench;
     std::vector<tMetaClientMapPanel*> fPanels;
 };
