@@ -131,6 +131,7 @@ protected:
         panel->SetMapWidth(width);
         panel->SetMapHeight(height);
         panel->BuildHexSprites();
+        panel->SetViewRect(tMetaClientMapPanel::ViewRect());
         return *panel;
     }
     // Pumps the pool and runs the main thread's queue until done.
