@@ -267,6 +267,11 @@ TEST_F(MapPanelListsTest, AnOversizedMapIsRefusedAndPositionsOutsideTheTableAreD
         EXPECT_TRUE(refused.GetHexSprites().empty()) << width << " x " << height;
         EXPECT_EQ(refused.GetMapWidth(), 0);
     }
+    // A refused size after a good one leaves no table behind.
+    panel.SetMapWidth(2000);
+    panel.BuildHexSprites();
+    EXPECT_TRUE(panel.GetHexSprites().empty());
+    EXPECT_EQ(panel.GetMapWidth(), 0);
     EXPECT_TRUE(tMetaClientMapPanel::IsMapSizeAccepted(1024, 64));
     EXPECT_FALSE(tMetaClientMapPanel::IsMapSizeAccepted(1024, 65));
 }

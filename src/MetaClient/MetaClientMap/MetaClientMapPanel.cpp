@@ -122,6 +122,9 @@ bool tMetaClientMapPanel::IsMapSizeAccepted(int64_t width, int64_t height)
 void tMetaClientMapPanel::BuildHexSprites()
 {
     tOptexLock lock(&fMapLock);
+    tLockedPtrGuard<tHexList> hexes = fHexSprites.LockAndGetPointer();
+    // A second map size rebuilds the table, so indexes keep meaning row x width + column.
+    hexes->clear();
     if (!IsMapSizeAccepted(fMapWidth, fMapHeight)) {
         nLog::ErrorStream << nLog::Error << "MetaClient: the map server's map size " << fMapWidth << " x "
                           << fMapHeight << " is refused; the map stays empty" << nLog::EndMessage;
@@ -129,10 +132,9 @@ void tMetaClientMapPanel::BuildHexSprites()
         fMapHeight = 0;
         return;
     }
-    tLockedPtrGuard<tHexList> hexes = fHexSprites.LockAndGetPointer();
     const tMetaMapNormalHex blank(nDatabase::tID(0xFFFFFFFF), 24, tHexPoint(-1, -1), tPoint16{-1, -1}, 11,
                                   tPoint16{-1, -1});
-    hexes->reserve(hexes->size() + static_cast<size_t>(fMapWidth) * static_cast<size_t>(fMapHeight));
+    hexes->reserve(static_cast<size_t>(fMapWidth) * static_cast<size_t>(fMapHeight));
     for (int32_t row = 0; row < fMapHeight; ++row)
         for (int32_t column = 0; column < fMapWidth; ++column)
             hexes->push_back(blank);
