@@ -33,6 +33,8 @@ constexpr uint32_t kEmpireColour = 0x053C05;
 
 bool tMetaClientMapPanel::IsReady()
 {
+    // The relay lock before the map lock, as the switch's side takes them.
+    tOptexLock relay(&fLock);
     tOptexLock lock(&fMapLock);
     Start();
     return false;
