@@ -11,6 +11,8 @@ class tNotifier;
 
 namespace nMetaClient {
 
+class tMapControlView;
+
 class tClientUI {
 public:
     virtual ~tClientUI() = default;
@@ -63,6 +65,10 @@ public:
     virtual void mRefreshChat() = 0;
     virtual void mRefreshChat2() = 0;
     virtual void mRefreshNews() = 0;
+
+    // The map control shown as that template control of that scene; null when there is
+    // none (the default).
+    virtual tMapControlView* mFindMapControl(const char* /*scene*/, const char* /*control*/) { return nullptr; }
 };
 
 tClientUI& ClientUI();

@@ -29,6 +29,7 @@ class tDataHandler;
 }
 class tBriefingHolderBase;
 class tMetaClientPanel;
+class tMetaClientMapPanel;
 
 class tPanelMgr : public tGameState {
 public:
@@ -112,6 +113,8 @@ public:
     const std::string& GetSaveName() const;
     void SetSaveName(const std::string& name);
     tMetaClientPanel* GetTabPanel(int32_t tab) const;
+    // The map panel of tab 0, when that tab holds one.
+    tMetaClientMapPanel* GetMapPanel() const;
     tMetaClientPanel* GetSideBarPanel(int32_t index) const;
     const std::vector<tMetaClientPanel*>& GetFixedPanels() const { return fFixedPanels; }
     const std::vector<nSwitch::tDataHandler*>& GetRelays() const { return fRelays; }

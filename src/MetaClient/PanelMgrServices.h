@@ -26,6 +26,15 @@ public:
 
 namespace nMetaClient {
 
+// A message dialog shown until closed; the default one logs its texts.
+class tMessageDialogHandle {
+public:
+    virtual ~tMessageDialogHandle() = default;
+    virtual void SetText(const std::string& text);
+    virtual void SetTitle(const std::string& title);
+    virtual void Close();
+};
+
 class tPanelMgrServices {
 public:
     virtual ~tPanelMgrServices() = default;
@@ -36,6 +45,17 @@ public:
     virtual void ForwardMissionResults() {}
     // Of the mission panel (tab 1).
     virtual bool HasNoMissions(tMetaClientPanel* /*missionPanel*/) { return true; }
+    // Whether the mission panel is in the middle of something (a move waits then).
+    virtual bool IsMissionPanelBusy(tMetaClientPanel* /*missionPanel*/) { return false; }
+    // Whether a mission is offered in one of its slots.
+    virtual bool HasMissions(tMetaClientPanel* /*missionPanel*/) { return false; }
+    // Answers the mission matcher with that slot (-1: none chosen).
+    virtual void ChooseMission(tMetaClientPanel* /*missionPanel*/, int32_t /*slot*/, bool /*accept*/) {}
+    // A message dialog with that text and title, shown at once (main thread).
+    virtual std::unique_ptr<tMessageDialogHandle> MakeMessageDialog(const std::string& text, const std::string& title);
+    // The global message on that navigator tab, noting the tab shown before when
+    // remember is set (main thread); the default logs it.
+    virtual void ShowGlobalMessage(const std::string& text, int32_t tab, bool remember);
     // The global message dialog.
     virtual void CloseGlobalMessageDialog() {}
     // The client chat data.

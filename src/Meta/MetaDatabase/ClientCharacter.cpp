@@ -209,6 +209,21 @@ void tClientCharacter::ExploreNeighbourHexes()
         MarkHexExplored(key.first, key.second);
 }
 
+void tClientCharacter::ExploreAround()
+{
+    const tHexPoint location = GetLocation();
+    MarkHexExplored(location.GetColumn(), location.GetRow());
+    ExploreNeighbourHexes();
+}
+
+void tClientCharacter::GetVisibleArea(std::vector<tHexPoint>& out) const
+{
+    out.clear();
+    const tHexPoint location = GetLocation();
+    out.push_back(location);
+    location.GetNeighbours(out, -1, -1);
+}
+
 void tClientCharacter::WriteBody(nDataStore::tOutput& output) const
 {
     const tOptexLock lock(&fLock);

@@ -98,6 +98,11 @@ class tClientCharacter : public nDataStore::tStreamable {
     // The six hexes around the location, by column and row.
     std::map<tHexKey, tHexPoint> GetNeighbourHexes() const;
     void ExploreNeighbourHexes();
+    // Marks the location explored, then its six neighbours.
+    void ExploreAround();
+    // The location and its six neighbours, not limited to a map, in place of what out
+    // held (its storage is kept).
+    void GetVisibleArea(std::vector<tHexPoint>& out) const;
 
     void WriteBody(nDataStore::tOutput& output) const override;
     void ReadBody(nDataStore::tInput& input) override;

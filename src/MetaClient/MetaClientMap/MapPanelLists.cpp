@@ -1,0 +1,206 @@
+// The map panel's drawing lists: the hex sprites of the drawn area and the icons and
+// overlays on it, with their screen positions, for the map control to draw in order.
+#include "MetaClient/MetaClientMap/MetaClientMapPanel.h"
+
+#include "Meta/MetaDatabase/ClientCharacter.h"
+#include "MetaClient/ColorWords.h"
+#include "network/VQXPlayer.h"
+
+#include <algorithm>
+
+namespace {
+
+// The offsets from the cell centre by zoom and flags.
+struct tIconOffset {
+    int32_t fZoom;
+    uint32_t fFlags;
+    int16_t fDx;
+    int16_t fDy;
+};
+
+constexpr tIconOffset kIconOffsets[] = {
+    {0, tMetaMapNormalIcon::kPlanet, -17, -28},    {0, tMetaMapNormalIcon::kStarbase, 17, 28},
+    {0, tMetaMapNormalIcon::kOwnFleet, -27, 22},   {0, tMetaMapNormalIcon::kOtherFleet, 27, -22},
+    {0, tMetaMapNormalIcon::kVictory, 22, -38},    {0, tMetaMapNormalIcon::kEconomy, -34, 0},
+    {0, tMetaMapNormalIcon::kImpedance, 0, 38},    {1, tMetaMapNormalIcon::kPlanet, -13, -22},
+    {1, tMetaMapNormalIcon::kStarbase, 13, 22},    {1, tMetaMapNormalIcon::kVictory, 17, -29},
+    {1, tMetaMapNormalIcon::kEconomy, -26, 0},     {1, tMetaMapNormalIcon::kImpedance, 0, 34},
+};
+
+constexpr int16_t kStackStep = 18;
+constexpr size_t kStackDepth = 3;
+
+}  // namespace
+
+bool tMetaClientMapPanel::TakeLocalArea(tHexPoint& home)
+{
+    tLockedPtrGuard<tClientCharacter> character = ProgramPlayer().GetLockedCharacter();
+    if (character.Get() == nullptr) {
+        fVisible.clear();
+        home = tHexPoint();
+        return false;
+    }
+    character->GetVisibleArea(fVisible);
+    home = character->GetHomeWorldLocation();
+    return true;
+}
+
+bool tMetaClientMapPanel::IsVisible(const tHexPoint& hex) const
+{
+    return std::find(fVisible.begin(), fVisible.end(), hex) != fVisible.end();
+}
+
+bool tMetaClientMapPanel::IsExplored(const tHexPoint& hex)
+{
+    tLockedPtrGuard<tClientCharacter> character = ProgramPlayer().GetLockedCharacter();
+    return character.Get() != nullptr && character->IsHexExplored(hex.GetColumn(), hex.GetRow());
+}
+
+void tMetaClientMapPanel::CollectHexSprites(const tRect16& rect, tHexList& out)
+{
+    tOptexLock lock(&fMapLock);
+    out.clear();
+    tHexPoint home;
+    TakeLocalArea(home);
+    SetViewRect(rect);
+    int64_t c0 = fViewPort.GetFirstColumn();
+    int64_t c1 = c0 + fViewPort.GetVisibleColumns();
+    if (c0 > 0) {
+        c0 -= 1;
+        c1 += 1;
+    }
+    if (c1 < fMapWidth)
+        c1 += 1;
+    int64_t r0 = fViewPort.GetFirstRow();
+    int64_t r1 = r0 + fViewPort.GetVisibleRows();
+    if (r0 > 0) {
+        r0 -= 1;
+        r1 += 1;
+    }
+    if (r1 < fMapHeight)
+        r1 += 1;
+
+    tLockedPtrGuard<tHexList> hexes = fHexSprites.LockAndGetPointer();
+    const int64_t count = static_cast<int64_t>(hexes->size());
+    if (count == 0)
+        return;
+    int64_t i = r0 * fMapWidth + c0;
+    if (i < 0 || i >= count)
+        return;
+    for (int64_t row = r0; row < r1; ++row) {
+        for (int64_t column = c0; column < c1; ++column) {
+            tMetaMapNormalHex copy = (*hexes)[static_cast<size_t>(i)];
+            const tPoint16 p = HexToScreen(copy.fHex);
+            copy.fOutlinePos = p;
+            copy.fScreenPos = p;
+            if (copy.fHex == fHovered)
+                copy.fHighlight = 1;
+            if (IsVisible(copy.fHex))
+                copy.fShade = 0;
+            out.push_back(copy);
+            if (++i >= count)
+                return;
+        }
+        i += fMapWidth - (c1 - c0);
+        if (i >= count || i < 0)
+            return;
+    }
+}
+
+void tMetaClientMapPanel::AddCandidate(tMetaMapNormalIcon icon, const tHexPoint& home, bool haveCharacter)
+{
+    const int64_t firstColumn = fViewPort.GetFirstColumn();
+    const int64_t firstRow = fViewPort.GetFirstRow();
+    const int64_t column = icon.fHex.GetColumn();
+    const int64_t row = icon.fHex.GetRow();
+    if (row < firstRow || row > firstRow + fViewPort.GetVisibleRows() || column < firstColumn ||
+        column > firstColumn + fViewPort.GetVisibleColumns())
+        return;
+    if (haveCharacter && icon.fHex == home &&
+        (icon.fFlags & (tMetaMapNormalIcon::kPlanet | tMetaMapNormalIcon::kStarbase)) != 0)
+        icon.fHighlight = 1;
+    if (IsVisible(icon.fHex))
+        icon.fShade = 0;
+    int16_t dx = 0;
+    int16_t dy = 0;
+    for (const tIconOffset& offset : kIconOffsets)
+        if (offset.fZoom == fZoom && offset.fFlags == icon.fFlags) {
+            dx = offset.fDx;
+            dy = offset.fDy;
+        }
+    if (icon.fFlags == tMetaMapNormalIcon::kCharacter) {
+        if (fZoom == 0)
+            icon.fKind = 3;
+        else if (fZoom == 1)
+            icon.fKind = 4;
+        else if (fZoom == 2) {
+            icon.fKind = 5;
+            icon.fOverlayColour = MakeColor15(255, 255, 255);
+        }
+    }
+    if (fZoom == 2 && icon.fHex == fHovered)
+        icon.fHighlight = 1;
+    const tPoint16 centre = HexToScreen(icon.fHex);
+    icon.fScreenPos = tPoint16{static_cast<int16_t>(centre.fX + dx), static_cast<int16_t>(centre.fY + dy)};
+
+    const bool shown = icon.fShade == 0;
+    if (icon.fFlags == tMetaMapNormalIcon::kCharacter) {
+        if (shown)
+            fCharacters.push_back(tGrouped{icon.fHex.GetColumn(), icon.fHex.GetRow(),
+                                           static_cast<uint32_t>(fCharacters.size()), icon});
+    } else if (icon.fFlags == tMetaMapNormalIcon::kOtherFleet) {
+        if (shown)
+            fOtherFleets.push_back(tGrouped{icon.fHex.GetColumn(), icon.fHex.GetRow(),
+                                            static_cast<uint32_t>(fOtherFleets.size()), icon});
+    } else if (shown || IsExplored(icon.fHex)) {
+        fCollectOut->push_back(icon);
+    }
+}
+
+void tMetaClientMapPanel::AppendGroups(std::vector<tGrouped>& group, tIconList& out)
+{
+    std::sort(group.begin(), group.end(), [](const tGrouped& a, const tGrouped& b) {
+        if (a.fColumn != b.fColumn)
+            return a.fColumn < b.fColumn;
+        if (a.fRow != b.fRow)
+            return a.fRow < b.fRow;
+        return a.fOrder < b.fOrder;
+    });
+    size_t inHex = 0;
+    for (size_t k = 0; k < group.size(); ++k) {
+        if (k == 0 || group[k].fColumn != group[k - 1].fColumn || group[k].fRow != group[k - 1].fRow)
+            inHex = 0;
+        if (inHex < kStackDepth) {
+            tMetaMapNormalIcon icon = group[k].fIcon;
+            icon.fScreenPos.fX = static_cast<int16_t>(icon.fScreenPos.fX - kStackStep * static_cast<int16_t>(inHex));
+            out.push_back(icon);
+        }
+        ++inHex;
+    }
+}
+
+void tMetaClientMapPanel::CollectIconSprites(const tRect16& rect, tIconList& out)
+{
+    tOptexLock lock(&fMapLock);
+    out.clear();
+    fCharacters.clear();
+    fOtherFleets.clear();
+    fCollectOut = &out;
+    tHexPoint home;
+    const bool haveCharacter = TakeLocalArea(home);
+    SetViewRect(rect);
+    {
+        tLockedPtrGuard<tIconList> icons = fIcons.LockAndGetPointer();
+        for (const tMetaMapNormalIcon& icon : *icons)
+            if (fZoom == 0 || !icon.IsFleetShip())
+                AddCandidate(icon, home, haveCharacter);
+    }
+    if (fZoom == 0 || fZoom == 1) {
+        tLockedPtrGuard<tIconList> overlays = fOverlays.LockAndGetPointer();
+        for (const tMetaMapNormalIcon& overlay : *overlays)
+            AddCandidate(overlay, home, haveCharacter);
+    }
+    fCollectOut = nullptr;
+    AppendGroups(fCharacters, out);
+    AppendGroups(fOtherFleets, out);
+}
