@@ -4,6 +4,7 @@
 #include "Meta/Servers/Messenger/MessengerWatchdog.h"
 #include "Meta/Servers/News/NewsWatchdog.h"
 #include "Meta/Servers/Notify/NotifyWatchdog.h"
+#include "Meta/Servers/Security/SecurityWatchdog.h"
 #include "Meta/Servers/Time/ClockWatchdog.h"
 
 void RegisterServiceServers()
@@ -14,4 +15,6 @@ void RegisterServiceServers()
     nServerTable::Register(tNotifyWatchdog::kOrder, "NotifyServer", [] { return std::make_unique<tNotifyWatchdog>(); });
     nServerTable::Register(tMessengerWatchdog::kOrder, "MessengerServer",
                            [] { return std::make_unique<tMessengerWatchdog>(); });
+    nServerTable::Register(tSecurityWatchdog::kOrder, "SecurityServer",
+                           [] { return std::make_unique<tSecurityWatchdog>(); });
 }

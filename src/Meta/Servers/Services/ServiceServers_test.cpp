@@ -27,7 +27,8 @@ TEST(tServiceServersTest, RegistrationFillsTheTableInOrder)
                                                "5 EconomyServer  *~Server~* tEconomyRelayS",
                                                "7 NewsServer  *~Server~* tNewsRelayS",
                                                "11 NotifyServer  *~Server~* tNotifyRelayS",
-                                               "12 MessengerServer  *~Server~* tMessengerRelayS"}));
+                                               "12 MessengerServer  *~Server~* tMessengerRelayS",
+                                               "13 SecurityServer  *~Server~* tSecurityRelayS"}));
 }
 
 TEST(tServiceServersTest, AManagerLaunchesTheNamedServersAndShutsThemDownInReverse)
