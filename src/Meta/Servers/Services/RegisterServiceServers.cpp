@@ -1,5 +1,6 @@
 #include "Meta/Servers/Services/ServiceServers.h"
 
+#include "Meta/Servers/Chat/ChatWatchdog.h"
 #include "Meta/Servers/Economy/EconomyWatchdog.h"
 #include "Meta/Servers/Messenger/MessengerWatchdog.h"
 #include "Meta/Servers/News/NewsWatchdog.h"
@@ -15,6 +16,7 @@ void RegisterServiceServers()
     nServerTable::Register(tNotifyWatchdog::kOrder, "NotifyServer", [] { return std::make_unique<tNotifyWatchdog>(); });
     nServerTable::Register(tMessengerWatchdog::kOrder, "MessengerServer",
                            [] { return std::make_unique<tMessengerWatchdog>(); });
+    nServerTable::Register(tChatWatchdog::kOrder, "ChatServer", [] { return std::make_unique<tChatWatchdog>(); });
     nServerTable::Register(tSecurityWatchdog::kOrder, "SecurityServer",
                            [] { return std::make_unique<tSecurityWatchdog>(); });
 }
