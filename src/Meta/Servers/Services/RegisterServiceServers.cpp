@@ -2,6 +2,7 @@
 
 #include "Meta/Servers/Chat/ChatWatchdog.h"
 #include "Meta/Servers/Economy/EconomyWatchdog.h"
+#include "Meta/Servers/Info/InfoWatchdog.h"
 #include "Meta/Servers/Messenger/MessengerWatchdog.h"
 #include "Meta/Servers/News/NewsWatchdog.h"
 #include "Meta/Servers/Notify/NotifyWatchdog.h"
@@ -19,4 +20,5 @@ void RegisterServiceServers()
     nServerTable::Register(tChatWatchdog::kOrder, "ChatServer", [] { return std::make_unique<tChatWatchdog>(); });
     nServerTable::Register(tSecurityWatchdog::kOrder, "SecurityServer",
                            [] { return std::make_unique<tSecurityWatchdog>(); });
+    nServerTable::Register(tInfoWatchdog::kOrder, "InfoServer", [] { return std::make_unique<tInfoWatchdog>(); });
 }

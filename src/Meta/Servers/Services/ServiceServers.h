@@ -1,4 +1,4 @@
 #pragma once
 // Enters the service servers built so far (clock, economy, news, notification, messenger,
-// chat, security) in the server table.
+// chat, security, info) in the server table.
 void RegisterServiceServers();

@@ -29,7 +29,8 @@ TEST(tServiceServersTest, RegistrationFillsTheTableInOrder)
                                                "10 ChatServer  *~Server~* tChatRelayS",
                                                "11 NotifyServer  *~Server~* tNotifyRelayS",
                                                "12 MessengerServer  *~Server~* tMessengerRelayS",
-                                               "13 SecurityServer  *~Server~* tSecurityRelayS"}));
+                                               "13 SecurityServer  *~Server~* tSecurityRelayS",
+                                               "14 InfoServer  *~Server~* tInfoRelayS"}));
 }
 
 TEST(tServiceServersTest, AManagerLaunchesTheNamedServersAndShutsThemDownInReverse)
