@@ -7,13 +7,21 @@
 #include "online/serverlist/gqueryreporting.h"
 #include "switch/SwitchAccess.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
-#include <sstream>
 
 namespace {
 
 constexpr uint32_t kSpinCount = 4000;
 constexpr uint32_t kRequestInfo = 2;
+
+void AppendNumber(std::string& text, int32_t value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
+}
 
 std::string SettingText(const char* key)
 {
@@ -118,27 +126,46 @@ void tInfoCtlrS::ProcessQueries(uint32_t)
 std::string tInfoCtlrS::BasicText()
 {
     tOptexLock lock(&fLock);
-    std::ostringstream text;
-    text << "\\gamename\\" << fGameName << "\\gamever\\" << fGameVersion << "\\location\\" << fLocationID
-         << "\\serverver\\" << kVersionText << "\\validclientver\\" << kVersionText;
-    return text.str();
+    std::string text;
+    text.reserve(96 + fGameName.size() + fGameVersion.size());
+    text.append("\\gamename\\").append(fGameName).append("\\gamever\\").append(fGameVersion).append("\\location\\");
+    AppendNumber(text, fLocationID);
+    text.append("\\serverver\\").append(kVersionText).append("\\validclientver\\").append(kVersionText);
+    return text;
 }
 
 std::string tInfoCtlrS::InfoText()
 {
     tOptexLock lock(&fLock);
     const tCampaignInfo& info = fCampaignInfo;
-    std::ostringstream text;
-    text << "\\hostname\\" << info.GetTemplateName() << "\\hostport\\" << fPort << "\\mapname\\"
-         << info.GetEarlyMapName() << " " << info.GetMidMapName() << " " << info.GetLateMapName() << "\\gametype\\"
-         << info.GetDescription() << "\\maxnumplayers\\" << info.GetPlayersMax() << "\\numplayers\\"
-         << info.GetPlayersCurrent() << "\\maxnumloggedonplayers\\" << info.GetPlayersLoggedOnMax()
-         << "\\numloggedonplayers\\" << info.GetPlayersLoggedOnCurrent() << "\\gamemode\\Open\\racelist\\";
-    for (int32_t race : info.GetRaceList())
-        text << race << " ";
-    text << "\\password\\" << (info.GetServerPassword().empty() ? 0 : 1) << "\\maxloggedonplayers\\"
-         << info.GetPlayersLoggedOnMax();
-    return text.str();
+    std::string text;
+    text.reserve(256 + info.GetTemplateName().size() + info.GetDescription().size());
+    text.append("\\hostname\\").append(info.GetTemplateName()).append("\\hostport\\");
+    AppendNumber(text, fPort);
+    text.append("\\mapname\\")
+        .append(info.GetEarlyMapName())
+        .append(" ")
+        .append(info.GetMidMapName())
+        .append(" ")
+        .append(info.GetLateMapName())
+        .append("\\gametype\\")
+        .append(info.GetDescription())
+        .append("\\maxnumplayers\\");
+    AppendNumber(text, info.GetPlayersMax());
+    text.append("\\numplayers\\");
+    AppendNumber(text, info.GetPlayersCurrent());
+    text.append("\\maxnumloggedonplayers\\");
+    AppendNumber(text, info.GetPlayersLoggedOnMax());
+    text.append("\\numloggedonplayers\\");
+    AppendNumber(text, info.GetPlayersLoggedOnCurrent());
+    text.append("\\gamemode\\Open\\racelist\\");
+    for (int32_t race : info.GetRaceList()) {
+        AppendNumber(text, race);
+        text.push_back(' ');
+    }
+    text.append("\\password\\").append(info.GetServerPassword().empty() ? "0" : "1").append("\\maxloggedonplayers\\");
+    AppendNumber(text, info.GetPlayersLoggedOnMax());
+    return text;
 }
 
 void tInfoCtlrS::CopyOut(const std::string& text, char* buffer, int size)
