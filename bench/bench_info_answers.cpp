@@ -7,23 +7,10 @@
 #include <string>
 
 #include "Meta/Servers/Info/InfoCtlrS.h"
+#include "Meta/Servers/Info/testing/FixtureCampaign.h"
 #include "Ratio.h"
 
 namespace {
-
-tCampaignInfo Campaign()
-{
-    tCampaignInfo info;
-    info.SetTemplateName("Frontier");
-    info.SetMapNamesFromText("Early Mid Late");
-    info.SetDescription("Conquest");
-    info.SetRaceListFromText("1 3");
-    info.SetPlayersCurrent(3);
-    info.SetPlayersMax(16);
-    info.SetPlayersLoggedOnCurrent(2);
-    info.SetPlayersLoggedOnMax(64);
-    return info;
-}
 
 [[gnu::noinline]] size_t OursInfo(tInfoCtlrS& controller, char* buffer, int size)
 {
@@ -50,7 +37,7 @@ tCampaignInfo Campaign()
 void BM_InfoAnswer(benchmark::State& state)
 {
     tInfoCtlrS controller;
-    const tCampaignInfo info = Campaign();
+    const tCampaignInfo info = nInfoTest::FixtureCampaign();
     controller.SetCampaignInfo(info);
     char ours[1400];
     char plain[1400];

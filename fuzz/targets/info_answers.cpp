@@ -10,20 +10,10 @@
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "Meta/Servers/Info/InfoCtlrS.h"
+#include "Meta/Servers/Info/testing/FixtureCampaign.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 
 namespace {
-
-tCampaignInfo Fixture()
-{
-    tCampaignInfo info;
-    info.SetTemplateName("Frontier");
-    info.SetMapNamesFromText("Early Mid Late");
-    info.SetDescription("Conquest");
-    info.SetRaceListFromText("1 3");
-    info.SetPlayersLoggedOnCurrent(2);
-    return info;
-}
 
 tInfoCtlrS& Controller()
 {
@@ -44,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool wellFormed = reader.U8() % 2 == 1;
     std::string bytes = reader.Rest();
     if (wellFormed)
-        bytes = nFuzz::XorOver(nServerTest::BytesOfRecord(Fixture()), bytes);
+        bytes = nFuzz::XorOver(nServerTest::BytesOfRecord(nInfoTest::FixtureCampaign()), bytes);
     tCampaignInfo info;
     if (!nServerTest::ReadRecord(bytes, info))
-        info = Fixture();
+        info = nInfoTest::FixtureCampaign();
     controller.SetCampaignInfo(info);
     using tAnswer = void (*)(char*, int, void*);
     for (tAnswer answer : {&tInfoCtlrS::OnBasicQuery, &tInfoCtlrS::OnInfoQuery, &tInfoCtlrS::OnRulesQuery,

@@ -5,6 +5,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/CampaignInfoRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/ServerInfoRequest.h"
 #include "Meta/Servers/Info/InfoWatchdog.h"
+#include "Meta/Servers/Info/testing/FixtureCampaign.h"
 #include "Meta/Servers/testing/ServerBenchTest.h"
 
 #include <gtest/gtest.h>
@@ -19,21 +20,6 @@ using nStoredProcedureArguments::tCampaignInfoRequest;
 
 const std::string kSettings = "Name = OnlineServices\r\n[ServerInfo]\r\nGameName = \"quorvane2\"\r\n"
                               "GameVersion = \"1.0\"\r\n[Connection]\r\nLocationID = 3\r\n";
-
-tCampaignInfo Fixture()
-{
-    tCampaignInfo info;
-    info.SetTemplateName("Frontier");
-    info.SetMapNamesFromText("Early Mid Late");
-    info.SetDescription("Conquest");
-    info.SetRaceListFromText("1 3");
-    info.SetPlayersCurrent(3);
-    info.SetPlayersMax(16);
-    info.SetPlayersLoggedOnCurrent(2);
-    info.SetPlayersLoggedOnMax(64);
-    info.SetServerVersion("9.9.9.9");
-    return info;
-}
 
 class tInfoTextTest : public tServerBenchTest<tInfoWatchdog> {
 protected:
@@ -60,9 +46,13 @@ protected:
 
 TEST_F(tInfoTextTest, TheBasicAndInfoAnswersAsTheyAreSent)
 {
+    tCampaignInfo versioned = nInfoTest::FixtureCampaign();
+    versioned.SetServerVersion("9.9.9.9");
+    versioned.SetValidClientVersion("9.9.9.9");
+    fController->SetCampaignInfo(versioned);
     EXPECT_EQ(fController->BasicText(),
               "\\gamename\\quorvane2\\gamever\\1.0\\location\\3\\serverver\\2.6.6.0\\validclientver\\2.6.6.0");
-    EXPECT_EQ(Info(Fixture()),
+    EXPECT_EQ(Info(nInfoTest::FixtureCampaign()),
               "\\hostname\\Frontier\\hostport\\27200\\mapname\\Early Mid Late\\gametype\\Conquest\\maxnumplayers\\16"
               "\\numplayers\\3\\maxnumloggedonplayers\\64\\numloggedonplayers\\2\\gamemode\\Open\\racelist\\1 3 "
               "\\password\\0\\maxloggedonplayers\\64");
@@ -70,11 +60,11 @@ TEST_F(tInfoTextTest, TheBasicAndInfoAnswersAsTheyAreSent)
 
 TEST_F(tInfoTextTest, RacesPasswordsAndMapNames)
 {
-    tCampaignInfo none = Fixture();
+    tCampaignInfo none = nInfoTest::FixtureCampaign();
     none.SetRaceListFromText("");
     EXPECT_NE(Info(none).find("\\racelist\\\\password\\0"), std::string::npos);
 
-    tCampaignInfo locked = Fixture();
+    tCampaignInfo locked = nInfoTest::FixtureCampaign();
     locked.SetServerPassword("opensesame");
     ASSERT_FALSE(locked.GetServerPassword().empty());
     const std::string text = Info(locked);
@@ -82,14 +72,14 @@ TEST_F(tInfoTextTest, RacesPasswordsAndMapNames)
     EXPECT_EQ(text.find("opensesame"), std::string::npos);
     EXPECT_EQ(text.find(locked.GetServerPassword()), std::string::npos);
 
-    tCampaignInfo gap = Fixture();
+    tCampaignInfo gap = nInfoTest::FixtureCampaign();
     gap.SetMapNamesFromText("Early  Late");
     EXPECT_NE(Info(gap).find("\\mapname\\Early  Late\\"), std::string::npos);
 }
 
 TEST_F(tInfoTextTest, AnswersAreCutToTheBufferWithAZeroAndRulesAndPlayersAreEmpty)
 {
-    fController->SetCampaignInfo(Fixture());
+    fController->SetCampaignInfo(nInfoTest::FixtureCampaign());
     char buffer[32];
     std::memset(buffer, 'x', sizeof buffer);
     tInfoCtlrS::OnInfoQuery(buffer, 16, fController.get());
@@ -124,7 +114,7 @@ protected:
             response.SetCampaignInfo(fInfo);
             return response;
         });
-        fInfo = Fixture();
+        fInfo = nInfoTest::FixtureCampaign();
         LaunchServer();
         fBench->WaitFor([this] { return !Server()->IsTemporary(); }, "the info server's publication");
     }
