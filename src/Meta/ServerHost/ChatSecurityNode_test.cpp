@@ -103,4 +103,30 @@ TEST(tChatSecurityNodeTest, AClientsFilesAreCheckedAndItIsToldWhereToChat)
     EXPECT_NE(log.find("VALIDATING for these files: "), std::string::npos);
 }
 
+// The program under another name in another folder reads the reference beside itself,
+// whatever its command line or working folder say.
+TEST(tChatSecurityNodeTest, TheReferenceIsTheRunningProgramsOwnFolder)
+{
+    nPlatform::tTestFolder elsewhere;
+    const std::string program = elsewhere / "renamed_node";
+    std::error_code linked;
+    std::filesystem::create_hard_link(kNode, program, linked);
+    if (linked)
+        std::filesystem::copy_file(kNode, program);
+    elsewhere.Write("Assets/ValidatedClientFiles/only.txt", "the one reference file");
+
+    nPlatform::tTestFolder folder;
+    folder.Write("ServerSettings.gf", "ProfilesPath = Profiles\r\n");
+    folder.Write("Profiles/Central/ServerSetup.gf",
+                 "Name = ServerSetup\r\n[Settings]\r\nSingleThreaded = 1\r\nCreateCentralSwitch = 1\r\n"
+                 "[Launch]\r\nSecurityServer = 1\r\n");
+    tSpawnedProgram central(program, {"central", folder / "ServerSettings.gf", "Central", "client:alice"});
+    EXPECT_EQ(ReadUntilPrefix(central, "ready"), "ready");
+    central.mCloseInput();
+    EXPECT_EQ(ReadUntilPrefix(central, "down"), "down");
+    EXPECT_TRUE(central.mWait().mExitedWith(0));
+    const std::string log = nPlatform::ReadFileText(folder / "central.log");
+    EXPECT_NE(log.find("VALIDATING for these files: only.txt \n"), std::string::npos) << log;
+}
+
 }  // namespace
