@@ -93,6 +93,8 @@ public:
     void Think();
 
     bool IsConnected() const { return fStream.IsOpen() && !fClosed; }
+    // Waits at most timeoutMs until bytes (or the end) can be read; false when none came.
+    bool WaitReadable(int timeoutMs) const { return fStream.WaitReadable(timeoutMs) == eSocketResult::kOk; }
     bool IsLoggedOn() const { return fLoggedOn; }
     const std::string& GetNick() const { return fNick; }
 

@@ -8,7 +8,8 @@
 //   online_probe --settings folder [--limit ms] dir <path> | version [text] | motd | firewall <port>
 //                | create <e-mail> <nickname> | logon <e-mail> <nickname>
 //                | servers | report <campaign> | chat <host:port> <nick> <channel>
-// servers lists the campaigns that the master and the local network know; report runs a
+// servers lists the campaigns that the master and the local network know ("NAME ADDRESS:PORT
+// players N/M loggedon N/M" each); report runs a
 // campaign's reporter until standard input closes; chat talks in an IRC channel.
 #include <unistd.h>
 

@@ -112,7 +112,8 @@ int ListServers(uint32_t limit)
     for (const auto& info : acquisition.MergeServerInfos())
         std::cout << info.GetName() << " " << info.GetAddressText() << ":" << info.GetQueryPort() << " players "
                   << info.GetCampaignInfo().GetPlayersCurrent() << "/" << info.GetCampaignInfo().GetPlayersMax()
-                  << std::endl;
+                  << " loggedon " << info.GetCampaignInfo().GetPlayersLoggedOnCurrent() << "/"
+                  << info.GetCampaignInfo().GetPlayersLoggedOnMax() << std::endl;
     std::cout << (acquisition.IsUpdating() ? "still updating" : "done") << std::endl;
     return acquisition.IsUpdating() ? 1 : 0;
 }

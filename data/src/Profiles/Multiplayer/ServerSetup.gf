@@ -19,3 +19,6 @@ CharacterServer = 1
 EconomyServer = 1
 MissionMatcherServer = 1
 MapServer = 1
+ChatServer = 1
+SecurityServer = 1
+InfoServer = 1

@@ -75,6 +75,10 @@
 //                       gives in its text form ("sent", or "bad report WHY")
 //        "forge-report ID HOST" sends a report for character ID, a host's when HOST is
 //                       1, of one result of victory level 4 and prestige 100 ("sent")
+//        "verify FOLDER" sends the security server the CRCs of the folder's files
+//                       ("verify STATUS MESSAGE")
+//        "chat"         asks the chat server for its channels ("channels N NAME ...")
+//                       and where to chat ("chat-server RESULT HOST PORT NICK GROUP")
 //        a messenger message prints "meta TEXT", anything else "message N"
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes or it is asked to close (SIGTERM), shuts down and prints "down";
@@ -103,6 +107,9 @@
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/RequestChangeHexAttribute.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/TakeCensusRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RelayMessageRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/VerifyClientRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/GetChatChannelsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/RequestChatServerInfo.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PushMatchedMission.h"
@@ -458,6 +465,9 @@ public:
     static constexpr uint32_t kMoveAnswer = 43;
     static constexpr uint32_t kSizeAnswer = 44;
     static constexpr uint32_t kMapAnswer = 45;
+    static constexpr uint32_t kVerifyAnswer = 46;
+    static constexpr uint32_t kChannelsAnswer = 47;
+    static constexpr uint32_t kChatServerAnswer = 48;
     static constexpr uint32_t kMoveNotice = 4;
     static constexpr uint32_t kMissionOffer = 4;
     static constexpr uint32_t kMatchedHost = 2;
@@ -652,6 +662,33 @@ private:
         if (code == kMoveAnswer && nServerTest::ReadRecord(bytes, move)) {
             Say("move " + std::to_string(move.GetResult()) + " " + std::to_string(move.GetHex().GetColumn()) + " " +
                 std::to_string(move.GetHex().GetRow()));
+            return true;
+        }
+        return SayServiceAnswer(code, bytes);
+    }
+
+    // The security and chat servers' answers.
+    static bool SayServiceAnswer(uint32_t code, const std::string& bytes)
+    {
+        using namespace nStoredProcedureArguments;
+        tVerifyClientRequest::tVerifyClientRequestResponse verify;
+        if (code == kVerifyAnswer && nServerTest::ReadRecord(bytes, verify)) {
+            Say("verify " + std::to_string(verify.GetStatus()) + " " + verify.GetMessage());
+            return true;
+        }
+        tGetChatChannelsRequest::tResponse channels;
+        if (code == kChannelsAnswer && nServerTest::ReadRecord(bytes, channels)) {
+            std::string line = "channels " + std::to_string(channels.GetChannels().size());
+            for (const tChatChannel& channel : channels.GetChannels())
+                line += " " + channel.GetFullName();
+            Say(line);
+            return true;
+        }
+        tRequestChatServerInfo::tRequestChatServerInfoResponse info;
+        if (code == kChatServerAnswer && nServerTest::ReadRecord(bytes, info)) {
+            Say("chat-server " + std::to_string(info.GetResult()) + " " + info.GetServerInfo().GetAddress() + " " +
+                std::to_string(info.GetServerInfo().GetPort()) + " " + info.GetServerInfo().GetNickName() + " " +
+                info.GetInitialGroup());
             return true;
         }
         return false;
@@ -978,6 +1015,17 @@ void RunCommand(const std::string& line, const tRefPtr<tAddress>& own, const tUn
         theSwitch.Send(*book.GetDataBaseHandlerAddress(), kKillCharacters,
                        tKillCharactersRequest(own, kKillCharacters, nDatabase::tID(value)));
         Say("sent removal");
+    } else if (command == "verify") {
+        std::string folder;
+        std::stringstream again(line);
+        again >> folder >> folder;
+        tVerification files;
+        files.Load(folder, "*.*");
+        theSwitch.Send(*book.GetSecurityRelayAddress(), 2,
+                       tVerifyClientRequest(own, tClientSink::kVerifyAnswer, files));
+    } else if (command == "chat") {
+        theSwitch.Send(*book.GetChatRelayAddress(), 2, tGetChatChannelsRequest(own, tClientSink::kChannelsAnswer));
+        theSwitch.Send(*book.GetChatRelayAddress(), 4, tRequestChatServerInfo(own, tClientSink::kChatServerAnswer));
     } else if (!RunReportCommand(line) && !RunCampaignCommand(command, value, words, own, account))
         Say("unknown command " + command);
 }

@@ -38,10 +38,13 @@ TEST_P(tSampleSettingsTest, TheProfileNamesTheServersAndTheirValues)
     std::vector<int32_t> launch;
     std::vector<std::string> names;
     settings->GetIntValues("ServerSetup/Launch", &launch, &names);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"Database", "ClockServer", "DataServer", "ShipServer", "NewsServer", "NotifyServer",
-                                        "MessengerServer", "CharacterServer", "EconomyServer", "MissionMatcherServer",
-                                        "MapServer"}));
+    std::vector<std::string> launched{"Database",        "ClockServer",   "DataServer",           "ShipServer",
+                                      "NewsServer",      "NotifyServer",  "MessengerServer",      "CharacterServer",
+                                      "EconomyServer",   "MissionMatcherServer", "MapServer"};
+    // The online campaign's process also runs the chat, security and info servers.
+    if (std::string(GetParam()) == "Multiplayer")
+        launched.insert(launched.end(), {"ChatServer", "SecurityServer", "InfoServer"});
+    EXPECT_EQ(names, launched);
     std::vector<std::string> draketh;
     settings->GetStringValues("Character/Create/Draketh", &draketh);
     EXPECT_FALSE(draketh.empty());
@@ -94,6 +97,26 @@ TEST_P(tSampleSettingsTest, TheProfileHoldsTheDatabasesKeysAndItsTemplate)
     std::string text((std::istreambuf_iterator<char>(campaign)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Name = \"Frontier\""), std::string::npos);
     EXPECT_NE(text.find("Description = "), std::string::npos);
+}
+
+TEST_P(tSampleSettingsTest, TheProfileHoldsTheChatSecurityAndInfoKeys)
+{
+    tServerSettings* settings = tServerSettings::Instance();
+    std::vector<std::string> addresses;
+    settings->GetStringValues("Chat/IRCServers/Address", &addresses);
+    EXPECT_EQ(addresses, std::vector<std::string>{"127.0.0.1"});
+    for (const char* key : {"Chat/IRCServers/Port", "Chat/Server/NumChannelsPerNick", "OnlineServices/Connection/LocationID"}) {
+        int32_t value = -1;
+        settings->GetInt(key, &value);
+        EXPECT_GE(value, 0) << key;
+    }
+    for (const char* key : {"Chat/Server/NickName", "Chat/Server/Name", "Chat/Server/VerboseName",
+                            "Assets/Files/SecurityCheckFailureMessage", "OnlineServices/ServerInfo/GameName",
+                            "OnlineServices/ServerInfo/GameVersion", "OnlineServices/ServerList/GameKey"}) {
+        std::string value;
+        EXPECT_TRUE(settings->GetString(key, &value)) << key;
+        EXPECT_FALSE(value.empty()) << key;
+    }
 }
 
 TEST_P(tSampleSettingsTest, TheProfileHoldsTheMoveKeys)

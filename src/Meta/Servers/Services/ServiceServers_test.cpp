@@ -26,8 +26,11 @@ TEST(tServiceServersTest, RegistrationFillsTheTableInOrder)
     EXPECT_EQ(names, (std::vector<std::string>{"2 ClockServer  *~Server~* tClockRelayS",
                                                "5 EconomyServer  *~Server~* tEconomyRelayS",
                                                "7 NewsServer  *~Server~* tNewsRelayS",
+                                               "10 ChatServer  *~Server~* tChatRelayS",
                                                "11 NotifyServer  *~Server~* tNotifyRelayS",
-                                               "12 MessengerServer  *~Server~* tMessengerRelayS"}));
+                                               "12 MessengerServer  *~Server~* tMessengerRelayS",
+                                               "13 SecurityServer  *~Server~* tSecurityRelayS",
+                                               "14 InfoServer  *~Server~* tInfoRelayS"}));
 }
 
 TEST(tServiceServersTest, AManagerLaunchesTheNamedServersAndShutsThemDownInReverse)

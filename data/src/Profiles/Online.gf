@@ -1,0 +1,8 @@
+Name = OnlineServices
+[ServerInfo]
+GameName = "quorvane2"
+GameVersion = "2.6.6.0"
+[Connection]
+LocationID = 0
+[ServerList]
+GameKey = "qv2kx7"
