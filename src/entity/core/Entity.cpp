@@ -6,6 +6,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/core/SpatialGrid.h"
 #include "entity/specs/ShipEnums.h"
+#include "network/msg/NetEntityIds.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
@@ -254,7 +255,13 @@ void tEntity::SendScriptNotifyMask(uint32_t mask)
     tNetMsg_kNotifyScriptEvent message;
     message.fMode = 1;
     message.fMask = mask;
-    if (tNetMsgQueue* net = Manager().Services().fNet)
+    tNetMsgQueue* net = Manager().Services().fNet;
+    if (net == nullptr)
+        return;
+    // An id made here names nothing on the other machines: only this machine's queue.
+    if (nEntityIds::IsMadeHereID(fID))
+        net->QueueMsgToPlayer(Manager().LocalPlayer(), message, tNetMsgId::kNotifyScriptEvent, fID, -1.0);
+    else
         net->QueueMsg(message, tNetMsgId::kNotifyScriptEvent, fID, -1.0);
 }
 

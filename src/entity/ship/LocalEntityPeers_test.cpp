@@ -168,6 +168,40 @@ TEST_F(LocalEntityPeers, BsWarCalculationAndTargetOrderForAsShipAreDroppedOnA)
     EXPECT_EQ(ShipOf(fPeers.fB, kOwn)->GetTargetID(), kEnemy);
 }
 
+// Notify masks for what A makes by itself (its machine-local entity and a drawn one; B has
+// its own under the same ids) go to A's own queue: they run on A alone, and B has none of
+// A's masks to refuse, so both machines refuse the same count.
+TEST_F(LocalEntityPeers, ANotifyMaskForAnIdMadeHereRunsOnItsMachineAloneAndNeitherRefusesOne)
+{
+    std::vector<tProbeEntity*> drawn;
+    for (tPeer* peer : {&fPeers.fA, &fPeers.fB}) {
+        drawn.push_back(new tProbeEntity(peer->fManager.NextFreeDrawnID()));
+        ASSERT_TRUE(peer->fManager.AddEntity(drawn.back()));
+    }
+    ASSERT_EQ(drawn[0]->fID, drawn[1]->fID);
+    fCaptain->SendScriptNotifyMask(0x30);
+    drawn[0]->SendScriptNotifyMask(0x30);
+    RunFramesWithEqualHashes(2);
+    EXPECT_EQ(fCaptain->fMessages, std::vector<int32_t>{tNetMsgId::kNotifyScriptEvent});
+    EXPECT_TRUE(fOther->fMessages.empty());
+    EXPECT_EQ(drawn[0]->GetScriptNotify(), 0x30u);
+    EXPECT_EQ(drawn[1]->GetScriptNotify(), 0u);
+    EXPECT_EQ(fPeers.fA.fDropped.size(), fPeers.fB.fDropped.size());
+    EXPECT_FALSE(Saw(fPeers.fA.fDropped, tNetMsgId::kNotifyScriptEvent));
+    EXPECT_FALSE(Saw(fPeers.fB.fDropped, tNetMsgId::kNotifyScriptEvent));
+    ASSERT_EQ(fPeers.fA.fNet.fQueuedToPlayer.size(), 2u);
+    for (const auto& queued : fPeers.fA.fNet.fQueuedToPlayer) {
+        EXPECT_EQ(queued.fPlayer, 1);
+        EXPECT_EQ(queued.fId, tNetMsgId::kNotifyScriptEvent);
+    }
+    // A battle entity's mask still goes to every machine.
+    ShipOf(fPeers.fA, kOwn)->SendScriptNotifyMask(0x01);
+    RunFramesWithEqualHashes(1);
+    EXPECT_EQ(ShipOf(fPeers.fA, kOwn)->GetScriptNotify() & 0x01u, 0x01u);
+    EXPECT_EQ(ShipOf(fPeers.fB, kOwn)->GetScriptNotify() & 0x01u, 0x01u);
+    EXPECT_EQ(fPeers.fA.fNet.fQueuedToPlayer.size(), 2u);
+}
+
 }  // namespace
 
 }  // namespace nLocalEntityPeersTest

@@ -284,14 +284,9 @@ void tCharacterCtlrS::EndLogOn(const std::string& logOnName, bool objectLost)
             fRelay->GetSwitchAccess().SendBuffer(*one.fProcedure, one.fMessageID, nullptr);
 }
 
-bool tCharacterCtlrS::HoldForLogOn(const std::string& account, const tRefPtr<nSwitch::tAddress>& procedure,
-                                   uint32_t messageID)
+bool tCharacterCtlrS::HoldIn(tRegistered* registered, uint32_t now, const tRefPtr<nSwitch::tAddress>& procedure,
+                             uint32_t messageID)
 {
-    if (account.empty() || !procedure.IsValid())
-        return false;
-    const uint32_t now = tHeartbeatData::Instance()->Now();
-    std::scoped_lock guard(fRegistryGuard);
-    tRegistered* registered = LookupByName(account);
     if (registered == nullptr || registered->fEntry.fLoggedOn)
         return false;
     const bool unresolved = registered->fUnresolved && now - registered->fRegisteredAt < kLogOnHoldMs;
@@ -299,6 +294,39 @@ bool tCharacterCtlrS::HoldForLogOn(const std::string& account, const tRefPtr<nSw
         return false;
     registered->fHeld.push_back(tHeld{procedure, messageID});
     return true;
+}
+
+bool tCharacterCtlrS::HoldForLogOn(const std::string& account, const tRefPtr<nSwitch::tAddress>& procedure,
+                                   uint32_t messageID)
+{
+    if (account.empty() || !procedure.IsValid())
+        return false;
+    const uint32_t now = tHeartbeatData::Instance()->Now();
+    std::scoped_lock guard(fRegistryGuard);
+    return HoldIn(LookupByName(account), now, procedure, messageID);
+}
+
+std::string tCharacterCtlrS::HoldForCharacterLogOn(const std::vector<nDatabase::tID>& characters,
+                                                   const tRefPtr<nSwitch::tAddress>& procedure, uint32_t messageID)
+{
+    if (!procedure.IsValid())
+        return std::string();
+    const uint32_t now = tHeartbeatData::Instance()->Now();
+    std::scoped_lock guard(fRegistryGuard);
+    for (const nDatabase::tID& character : characters) {
+        if (!character.IsValid())
+            continue;
+        for (const auto& [address, registered] : fLogOnRelays) {
+            if (registered.fEntry.fCharacterID != character || registered.fEntry.fLogOnName.empty())
+                continue;
+            // Held where the log-on's end looks: the first entry of the name.
+            const std::string account = registered.fEntry.fLogOnName;
+            if (HoldIn(LookupByName(account), now, procedure, messageID))
+                return account;
+            break;
+        }
+    }
+    return std::string();
 }
 
 void tCharacterCtlrS::ForgetHold(const std::string& account, uint32_t messageID)

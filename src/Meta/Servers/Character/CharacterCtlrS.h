@@ -18,8 +18,10 @@
 // A log-on is in progress from the name having an object (at registration or status 0)
 // until its answer (CharacterLoggedOn, any result) or the object's loss. A client
 // request of that account that finds no character of its own may be held meanwhile
-// (HoldForLogOn): the procedure is sent an empty message (origin local) when the log-on
-// ends, in the order held, after the log-on answer; the procedure bounds its own wait.
+// (HoldForLogOn), and so may a server's request that names a character whose log-on is
+// in progress (HoldForCharacterLogOn: another server's own-character check): the
+// procedure is sent an empty message (origin local) when the log-on ends, in the order
+// held, after the log-on answer; the procedure bounds its own wait.
 //
 // On a connected switch a name without an object here at registration may still have
 // one: the central directory answers only once it knows an object (a server started
@@ -109,6 +111,11 @@ public:
     // True when the account's log-on is in progress: messageID is then sent to the
     // procedure when it ends. False otherwise (nothing is kept).
     bool HoldForLogOn(const std::string& account, const tRefPtr<nSwitch::tAddress>& procedure, uint32_t messageID);
+    // The same for a server's request naming characters: held when the log-on of one of
+    // them is in progress; the answer is that character's account (empty: nothing kept),
+    // under which the hold is forgotten.
+    std::string HoldForCharacterLogOn(const std::vector<nDatabase::tID>& characters,
+                                      const tRefPtr<nSwitch::tAddress>& procedure, uint32_t messageID);
     // Forgets a hold whose procedure stopped waiting.
     void ForgetHold(const std::string& account, uint32_t messageID);
 
@@ -153,6 +160,9 @@ private:
 
     // Under the guard: the entry of the address, or null.
     tRegistered* Lookup(nSwitch::tAddress* address);
+    // Under the guard: keeps the procedure's hold when the entry's log-on is in progress.
+    static bool HoldIn(tRegistered* registered, uint32_t now, const tRefPtr<nSwitch::tAddress>& procedure,
+                       uint32_t messageID);
     // The first entry of the name in key order, or null; under the guard.
     tRegistered* LookupByName(const std::string& logOnName);
     void LogOnWithIP(const std::string& logOnName, int32_t switchID);

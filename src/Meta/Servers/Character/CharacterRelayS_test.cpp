@@ -262,6 +262,61 @@ TEST_F(tLogOnHoldTest, ARequestHeldLongerThanTheBoundIsRefusedAndSoIsOneOverTheL
     EXPECT_EQ(Refusals(), fRefusals + 2);
 }
 
+// Another server's own-character check asks by character id: while that character's
+// log-on is in progress it waits for the log-on's end (others are not delayed) and is
+// answered with the character logged on; held past the bound, it is answered as the
+// database has it then.
+TEST_F(tLogOnHoldTest, AServersRequestForACharacterWhoseLogOnIsInProgressIsAnsweredAfterIt)
+{
+    tFakeRelay& economy = fBench->Fake("Economy");
+    const auto ask = [&](uint32_t id) {
+        fBench->InjectRecord(*Server(), 8, tGetClientCharacterRequest(economy.GetAddress(), 8, {nDatabase::tID(id)}, false),
+                             tOrigin::Server(1));
+    };
+    const auto answered = [&](size_t index) {
+        tGetClientCharacterRequest::tGetClientCharacterResponse answer;
+        EXPECT_TRUE(ReadRecord(economy.Received().at(index).fBytes, answer));
+        return answer;
+    };
+    ask(7);
+    ask(8);
+    fBench->WaitFor([&] { return economy.Count(8) >= 1; }, "bob's character");
+    fBench->Pump();
+    EXPECT_EQ(economy.Count(8), 1U) << "alice's waits for her log-on";
+    ASSERT_EQ(answered(0).GetCharacters().size(), 1U);
+    EXPECT_EQ(answered(0).GetCharacters().front().GetID(), nDatabase::tID(8));
+
+    fStore->ReleaseLogOn();
+    fBench->WaitFor([&] { return economy.Count(8) == 2; }, "alice's character after her log-on");
+    const tGetClientCharacterRequest::tGetClientCharacterResponse alice = answered(1);
+    EXPECT_EQ(alice.GetResult(), 0U);
+    ASSERT_EQ(alice.GetCharacters().size(), 1U);
+    EXPECT_EQ(alice.GetCharacters().front().GetID(), nDatabase::tID(7));
+    EXPECT_EQ(alice.GetCharacters().front().GetLogonName(), "alice");
+    EXPECT_EQ(Refusals(), fRefusals);
+}
+
+TEST_F(tLogOnHoldTest, AServersRequestHeldLongerThanTheBoundIsAnsweredAsTheDatabaseHasIt)
+{
+    tFakeRelay& economy = fBench->Fake("Economy");
+    fBench->InjectRecord(*Server(), 8, tGetClientCharacterRequest(economy.GetAddress(), 8, {nDatabase::tID(7)}, false),
+                         tOrigin::Server(1));
+    fBench->Pump();
+    fBench->Clock().Advance(tCharacterCtlrS::kLogOnHoldMs - 1);
+    fBench->Pump();
+    EXPECT_EQ(economy.Count(8), 0U) << "still held";
+    fBench->Clock().Advance(1);
+    fBench->WaitFor([&] { return economy.Count(8) == 1; }, "the answer at the bound");
+    tGetClientCharacterRequest::tGetClientCharacterResponse answer;
+    ASSERT_TRUE(ReadRecord(economy.Received().front().fBytes, answer));
+    EXPECT_TRUE(answer.GetCharacters().empty()) << "not logged on yet";
+    EXPECT_EQ(Refusals(), fRefusals);
+    fStore->ReleaseLogOn();
+    fBench->WaitFor([&] { return fAlice->Count(2) == 1; }, "alice's log-on answer");
+    fBench->Pump();
+    EXPECT_EQ(economy.Count(8), 1U) << "answered once";
+}
+
 // On a connected switch a started server learns its players' log-on relay names from the
 // central directory, which answers only for a name with an object: until then a request of
 // the account waits for the log-on, the name's first notice logs off but releases nothing,

@@ -8,7 +8,9 @@
 // message of code kHeldCode (no state: the states' order is untouched) until the controller says the log-on has ended or kLogOnHoldMs pass
 // (ResumeAfter), then runs the message's state again with them; a request still without
 // its character is then refused as any other. The relay's cap on a link's live
-// procedures bounds how many wait.
+// procedures bounds how many wait. A server's request naming characters may be held
+// the same way while the log-on of one of them is in progress (HoldForServer), and is
+// then answered as the database has it.
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/Character/CharacterCtlrS.h"
 #include "Meta/Servers/Character/CharacterRelayS.h"
@@ -18,6 +20,7 @@
 #include "switch/AsyncProcedure.h"
 
 #include <string>
+#include <vector>
 
 namespace nAsyncCharacterProcedures {
 
@@ -108,6 +111,21 @@ protected:
         return false;
     }
 
+    // A server's request (not a client's, not the relay's own) naming a character whose
+    // log-on is in progress is held once, as a client's is; true while it waits.
+    bool HoldForServer(const std::vector<nDatabase::tID>& characters, const nDataStore::tBuffer* data)
+    {
+        const nSwitch::tOrigin origin = GetMessageOrigin();
+        if (origin.fKind != nSwitch::tOrigin::kServer || fHeldOnce)
+            return false;
+        fHeldOnce = true;
+        const std::string account = fCtlr->HoldForCharacterLogOn(characters, GetAddress(), MessageID(kHeldCode));
+        if (account.empty())
+            return false;
+        Wait(origin, account, data);
+        return true;
+    }
+
 public:
     static constexpr int16_t kHeldCode = 0x7F00;
 
@@ -138,19 +156,24 @@ private:
         fHeldOnce = true;
         if (!fCtlr->HoldForLogOn(origin.fAccount, GetAddress(), MessageID(kHeldCode)))
             return false;
+        Wait(origin, origin.fAccount, data);
+        return true;
+    }
+    void Wait(const nSwitch::tOrigin& origin, const std::string& account, const nDataStore::tBuffer* data)
+    {
         fWaiting = true;
         fHeldOrigin = origin;
+        fHeldAccount = account;
         fHasHeldData = data != nullptr;
         if (data != nullptr)
             fHeldData = *data;
         ResumeAfter(tCharacterCtlrS::kLogOnHoldMs, kHeldCode);
-        return true;
     }
     void Release()
     {
         fWaiting = false;
         StopResume();
-        fCtlr->ForgetHold(fHeldOrigin.fAccount, MessageID(kHeldCode));
+        fCtlr->ForgetHold(fHeldAccount, MessageID(kHeldCode));
         SetMessageOrigin(fHeldOrigin);
         nSwitch::tAsyncProcedure::HandleData(fCode, fHasHeldData ? &fHeldData : nullptr);
     }
@@ -159,6 +182,7 @@ private:
     bool fHeldOnce = false;
     bool fWaiting = false;
     nSwitch::tOrigin fHeldOrigin;
+    std::string fHeldAccount;
     bool fHasHeldData = false;
     nDataStore::tBuffer fHeldData;
 };

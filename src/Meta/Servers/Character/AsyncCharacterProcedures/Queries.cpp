@@ -95,6 +95,8 @@ public:
                         return;
                     fViewer = fCtlr->GetOwnCharacter(origin.fAccount);
                     fHide = true;
+                } else if (HoldForServer(fRequest.GetCharacterIDs(), data)) {
+                    return;
                 }
                 Next();
                 Send(Database(), kDbLoggedOnCharacters,
