@@ -1,0 +1,36 @@
+#include "network/transport/NetTime.h"
+
+#include "network/transport/NetClock.h"
+#include "platform/Clock.h"
+
+namespace direct_play {
+
+tNetTime::tNetTime(tNetClockSource* source) : fSource(source)
+{
+    if (fSource == nullptr) {
+        fFrequency = 1000000;
+        fHighResolution = 1;
+    }
+}
+
+uint32_t tNetTime::mNow()
+{
+    if (fSource != nullptr)
+        return fSource->mMillis();
+    if (fHighResolution != 0)
+        return static_cast<uint32_t>(static_cast<uint64_t>(nPlatform::MonotonicMicros() * 1000 / fFrequency));
+    return nPlatform::TickMillis();
+}
+
+uint32_t tNetTime::mElapsed()
+{
+    fLastReading.store(mNow(), std::memory_order_relaxed);
+    return mNow() - mBase();
+}
+
+void tNetTime::mSetBase(uint32_t value)
+{
+    fBase.store(value != 0 ? value : mNow(), std::memory_order_relaxed);
+}
+
+}  // namespace direct_play
