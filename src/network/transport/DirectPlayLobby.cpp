@@ -123,6 +123,8 @@ uint32_t tDirectPlay::mReadLobbySettings(iString& sessionName, iString& password
     uint32_t result = mLobbyGetConnectionSettings(0, block);
     if (result != kDpOk)
         return Translated(result);
+    if (block.empty())
+        return Translated(kDpErrNotLobbied);  // no lobby object to ask
     tLobbySettings settings;
     if (!ReadLobbySettings(block.data(), static_cast<uint32_t>(block.size()), settings)) {
         NetDebugLog("%s", "the lobby's connection settings do not read");
