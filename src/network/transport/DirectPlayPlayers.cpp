@@ -109,8 +109,17 @@ uint32_t tDirectPlay::mDPCreatePlayer(const iString& shortName, const iString&, 
             fPlayers[dpid] = std::move(entry);
         }
         if (first) {
+            // Every player the session had is to be measured.
+            std::vector<uint32_t> peers;
+            {
+                std::lock_guard lock(fPlayerLock);
+                for (const auto& [id, entry] : fPlayers)
+                    peers.push_back(id);
+            }
             {
                 std::lock_guard lock(fLatencyLock);
+                for (const uint32_t peer : peers)
+                    fLatencies.try_emplace(peer, 0);
                 fProbingFlag = true;
                 fProbeCount = 0;
                 fLatencies[dpid] = 0;
