@@ -86,7 +86,9 @@ void tDirectPlay::mReceiveMessages()
         uint32_t size = fReceiveBufferSize;
         tPeerResult result = layer->Receive(from, to, kReceiveAll, fReceiveBuffer.data(), size);
         if (result == kDpErrBufferTooSmall) {
-            if (size == 0 || size > kPeerMessageLimit + kTransportOverhead) {
+            // An empty message still needs a buffer to be taken.
+            size = std::max<uint32_t>(size, 1);
+            if (size > kPeerMessageLimit + kTransportOverhead || size <= fReceiveBufferSize) {
                 NetDebugLog("%s", "mReceiveMessages():Couldn't allocate memory.\n");
                 return;
             }

@@ -61,7 +61,8 @@ tPeerResult tScriptedPeerSession::Receive(tDpid& from, tDpid& to, uint32_t, void
         size = needed;
         return kDpErrBufferTooSmall;
     }
-    std::memcpy(buffer, record.fBytes.data(), needed);
+    if (needed != 0)
+        std::memcpy(buffer, record.fBytes.data(), needed);
     size = needed;
     from = record.fFrom;
     to = record.fTo;
