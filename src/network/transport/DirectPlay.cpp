@@ -138,6 +138,7 @@ void tDirectPlay::mDPReleaseObject()
     // The receive thread reads the object: it ends first.
     mStopReceiveThread();
     fDirectPlayObject.reset();
+    fConnectionInitialised = false;
 }
 
 void tDirectPlay::mDPCreateLobby()
@@ -354,9 +355,11 @@ uint32_t tDirectPlay::mDPInitializeConnection(uint32_t kind)
             result = fDirectPlayObject->InitializeConnection(address.data(), size, 0);
             Check(result, "InitializeConnection");
         }
+        fConnectionInitialised = true;
     } catch (const tDirectPlayError& error) {
         LogCaught(error);
         result = error.Result();
+        fConnectionInitialised = result == kDpErrAlreadyInitialized;
         if (result != kDpErrAlreadyInitialized) {
             mDPReleaseObject();
             mDPReleaseLobby();

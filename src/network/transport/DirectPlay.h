@@ -226,6 +226,7 @@ private:
     bool fStarted = false;
     bool fAllowStatusDialogs = false;
     bool fModemLineOpen = false;
+    bool fConnectionInitialised = false;
     std::vector<tNetGuid> fLeftSessions;
     tSessionList fSessionList;
     tPlayerTable fPlayers;

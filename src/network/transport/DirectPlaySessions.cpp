@@ -149,6 +149,9 @@ uint32_t tDirectPlay::mDPOpen(const tPeerSessionDesc* desc, uint32_t flags)
 {
     tPeerResult result = kDpOk;
     try {
+        // A host that was never connected opens on the connection's own address.
+        if (!fConnectionInitialised && fCurrentConnection != kNoConnection && fCurrentConnection != kConnectionNull)
+            mDPInitializeConnection(fCurrentConnection);
         flags = mStatusChecked(flags);
         if (desc == nullptr)
             throw TLogicError("sessionInfo", TLocation{});
