@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "network/transport/TransportTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
@@ -108,7 +109,17 @@ TEST_F(SessionsOnLoopback, TheGuestFindsJoinsAndKeepsTheHostsTime)
 TEST_F(SessionsOnLoopback, APasswordSessionAdmitsOnlyTheRightPassword)
 {
     ASSERT_EQ(fHost.mCreateSession("Locked", 0, "open sesame", 4, nullptr, 0), 0u);
+    // The synchronous search keeps the game thread's wait pass going.
+    int passes = 0;
+    bool elsewhere = false;
+    const std::thread::id game = std::this_thread::get_id();
+    fGuest.mSetWaitPass([&] {
+        ++passes;
+        elsewhere = elsewhere || std::this_thread::get_id() != game;
+    });
     auto sessions = mFind();
+    EXPECT_GT(passes, 0);
+    EXPECT_FALSE(elsewhere);
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_NE(sessions.front()->fFlags & 0x400u, 0u);
     const tNetGuid guid = sessions.front()->fGuid;

@@ -18,14 +18,16 @@ uint32_t tNetTime::mNow()
     if (fSource != nullptr)
         return fSource->mMillis();
     if (fHighResolution != 0)
-        return static_cast<uint32_t>(static_cast<uint64_t>(nPlatform::MonotonicMicros() * 1000 / fFrequency));
+        return nPlatform::TickFromMicros(nPlatform::MonotonicMicros());
     return nPlatform::TickMillis();
 }
 
 uint32_t tNetTime::mElapsed()
 {
-    fLastReading.store(mNow(), std::memory_order_relaxed);
-    return mNow() - mBase();
+    // One reading serves both: the last raw reading and the time since the base.
+    const uint32_t now = mNow();
+    fLastReading.store(now, std::memory_order_relaxed);
+    return now - mBase();
 }
 
 void tNetTime::mSetBase(uint32_t value)

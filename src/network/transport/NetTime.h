@@ -12,7 +12,8 @@ namespace direct_play {
 
 class tNetTime {
 public:
-    // Without a source: the monotonic clock (frequency 1,000,000, high resolution).
+    // Without a source: the monotonic clock (frequency 1,000,000, high resolution: its
+    // microseconds as milliseconds).
     explicit tNetTime(tNetClockSource* source = nullptr);
     virtual ~tNetTime() = default;
 
