@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "network/transport/DirectPlay.h"
+#include "network/transport/LobbySettings.h"
 #include "network/transport/NetClock.h"
 #include "network/transport/NetDebugLog.h"
 #include "network/transport/TransportTestSupport.h"
@@ -225,6 +226,101 @@ TEST_F(ScriptedMulticast, TheHostMakesTheHiddenGroupAndJoinsIt)
     ASSERT_EQ(fScript.fGroupAdds.size(), 1u);
     EXPECT_EQ(fScript.fGroupAdds[0].first, fTransport->mInternalGroup());
     EXPECT_EQ(fScript.fGroupAdds[0].second, fTransport->mLocalPlayer().fDpid);
+    fTransport->mShutdown();
+    EXPECT_EQ(fScript.fCalls["DestroyGroup"], 1);
+}
+
+// A lobby client that prepared a session: its settings block, what is written back, and
+// the connection it hands out.
+class tLobbyDouble final : public tPeerLobby {
+public:
+    explicit tLobbyDouble(tScriptedPeerSession::tScript& script) : fScript(script) {}
+    tPeerResult CreateCompoundAddress(const tPeerAddressElement* elements, uint32_t count, void* buffer,
+                                      uint32_t& size) override
+    {
+        return JoinCompoundAddress(elements, count, buffer, size);
+    }
+    tPeerResult EnumAddress(const tEnumAddressFn&, const void*, uint32_t) override { return kDpOk; }
+    tPeerResult GetConnectionSettings(uint32_t, void* data, uint32_t& size) override
+    {
+        const auto needed = static_cast<uint32_t>(fSettings.size());
+        if (data == nullptr || size < needed) {
+            size = needed;
+            return kDpErrBufferTooSmall;
+        }
+        std::copy(fSettings.begin(), fSettings.end(), static_cast<uint8_t*>(data));
+        size = needed;
+        return kDpOk;
+    }
+    tPeerResult SetConnectionSettings(uint32_t, uint32_t, const void* data, uint32_t size) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        fWritten.assign(bytes, bytes + size);
+        return kDpOk;
+    }
+    tPeerResult WaitForConnectionSettings(uint32_t flags) override
+    {
+        fWaits.push_back(flags);
+        return kDpOk;
+    }
+    tPeerResult ConnectEx(uint32_t flags, std::unique_ptr<tPeerSession>& session) override
+    {
+        fConnects.push_back(flags);
+        session = std::make_unique<tScriptedPeerSession>(fScript);
+        return kDpOk;
+    }
+    tPeerResult RegisterApplication(uint32_t, const tPeerGuid&, const std::string&) override { return kDpOk; }
+    tPeerResult UnregisterApplication(uint32_t, const tPeerGuid&) override { return kDpOk; }
+
+    tScriptedPeerSession::tScript& fScript;
+    std::vector<uint8_t> fSettings;
+    std::vector<uint8_t> fWritten;
+    std::vector<uint32_t> fWaits;
+    std::vector<uint32_t> fConnects;
+};
+
+TEST_F(ScriptedSessions, ALobbyStartReadsItsSettingsAndConnects)
+{
+    tLobbyDouble* lobby = nullptr;
+    tLobbySettings given;
+    given.fFlags = kLobbyCreateSession;
+    given.fSession.fDesc.fName = "Lobby Duel";
+    given.fSession.fDesc.fPassword = "word";
+    given.fSession.fDesc.fFlags = 0x1;
+    given.fPlayer = {"Vessa", "long"};
+    SetPeerLobbyFactory([&] {
+        auto made = std::make_unique<tLobbyDouble>(fScript);
+        made->fSettings = WriteLobbySettings(given);
+        lobby = made.get();
+        return made;
+    });
+    tDirectPlay transport(&fClock);
+    iString name;
+    iString password;
+    iString player;
+    uint8_t host = 0;
+    ASSERT_EQ(transport.mReadLobbySettings(name, password, player, host, 6), 0u);
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(name, "Lobby Duel");
+    EXPECT_EQ(password, "word");
+    EXPECT_EQ(player, "Vessa");
+    EXPECT_EQ(host, 1);
+    tLobbySettings written;
+    ASSERT_TRUE(ReadLobbySettings(lobby->fWritten.data(), static_cast<uint32_t>(lobby->fWritten.size()), written));
+    EXPECT_EQ(written.fSession.fDesc.fFlags, 0x2044u);
+    EXPECT_EQ(written.fSession.fDesc.fMaxPlayers, 6u);
+    EXPECT_EQ(transport.mWaitForLobby(), 0u);
+    EXPECT_EQ(lobby->fWaits, std::vector<uint32_t>{0});
+    EXPECT_EQ(transport.mConnectFromLobby(1), 0u);
+    EXPECT_EQ(transport.mGetLocalPlayerId(), 1u);
+    EXPECT_TRUE(transport.mReceiving());
+    EXPECT_EQ(transport.mConnectFromLobby(0), 0u);
+    EXPECT_EQ(lobby->fConnects, (std::vector<uint32_t>{0, 0x80}));
+    // A block that does not read whole is refused.
+    lobby->fSettings.pop_back();
+    EXPECT_NE(transport.mReadLobbySettings(name, password, player, host, 6), 0u);
+    transport.mShutdown();
+    SetPeerLobbyFactory({});
 }
 
 TEST(TransportHelpers, SessionRecordsAndUserWords)
