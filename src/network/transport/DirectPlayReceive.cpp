@@ -34,8 +34,10 @@ void tDirectPlay::mCreateReceiveThread()
         fReceiveEvent = std::make_unique<tThreadEvent>(false, false);
     if (fStopEvent == nullptr)
         fStopEvent = std::make_unique<tThreadEvent>(false, false);
-    if (!fReceiveThread.joinable())
+    if (!fReceiveThread.joinable()) {
+        fStopEvent->Reset();  // a stop the last thread did not take
         fReceiveThread = std::thread(ReceiveThreadProc, this);
+    }
 }
 
 void tDirectPlay::mStopReceiveThread()
