@@ -47,7 +47,7 @@ tsan="${QV_TSAN_BUILD_DIR:-$root/build/TSan}"
 tsan_tests=(src/sound/sound_tests src/switch/switch_tests src/online/online_tests src/engine/sound/engine_sound_tests
     src/Meta/Servers/meta_servers_tests src/Meta/MetaDatabase/database_server_tests src/platform/peer/platform_peer_tests
     src/Meta/WON/meta_won_tests src/Meta/Servers/meta_security_tests
-    src/Meta/Servers/meta_chat_tests src/Meta/Servers/meta_info_tests)
+    src/Meta/Servers/meta_chat_tests src/Meta/Servers/meta_info_tests src/network/transport/net_transport_tests)
 QV_STEP_PREFIX="TSan " QV_BUILD_DIR="$tsan" QV_CMAKE_ARGS="-DQV_SNDGEN=$build/tools/sndgen" \
     "$root/scripts/build.sh" TSan "${tsan_tests[@]##*/}" online_test_peer
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"

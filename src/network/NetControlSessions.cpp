@@ -206,7 +206,9 @@ bool tNetControl::mConnectPlain()
 
 bool tNetControl::mConnectDirectIP(const std::string& address)
 {
-    if (fNet == nullptr || !IsConnectionSelected() || fNet->mConnect("DIRECTIP", address, kDirectIpPort) != kNetOk) {
+    const uint32_t port = mSettings().mGetInt("Network", "SessionPort", kDirectIpPort);
+    const uint16_t sessionPort = port > 0 && port <= 0xFFFFu ? static_cast<uint16_t>(port) : kDirectIpPort;
+    if (fNet == nullptr || !IsConnectionSelected() || fNet->mConnect("DIRECTIP", address, sessionPort) != kNetOk) {
         return false;
     }
     fSessionState |= kStateConnected;

@@ -261,6 +261,9 @@ TEST_F(NetControlSessions, ConnectingAnswersTheTransportsResult)
     EXPECT_EQ(fNet.fConnectFirst, "DIRECTIP");
     EXPECT_EQ(fNet.fConnectSecond, "10.0.0.5");
     EXPECT_EQ(fNet.fConnectPort, 27200);
+    fSettings.mSetInt("Network", "SessionPort", 2350);
+    EXPECT_TRUE(fControl.mConnectDirectIP("10.0.0.5"));
+    EXPECT_EQ(fNet.fConnectPort, 2350);
     EXPECT_TRUE(fControl.IsConnectedToSession());
     EXPECT_TRUE(fControl.mConnectTo("modem", nullptr));
     EXPECT_EQ(fNet.fConnectSecond, "HOST");

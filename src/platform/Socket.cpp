@@ -1,6 +1,8 @@
 #include "platform/Socket.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -373,6 +375,23 @@ bool LookUpIPv4(const std::string& name, std::string& dotted)
 uint32_t ParseLooseIPv4(const std::string& text)
 {
     return ntohl(::inet_addr(text.c_str()));
+}
+
+bool FirstInterfaceIPv4(uint8_t (&address)[4])
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return false;
+    bool found = false;
+    for (ifaddrs* at = list; at != nullptr && !found; at = at->ifa_next) {
+        if (at->ifa_addr == nullptr || at->ifa_addr->sa_family != AF_INET || (at->ifa_flags & IFF_UP) == 0 ||
+            (at->ifa_flags & IFF_LOOPBACK) != 0)
+            continue;
+        std::memcpy(address, &reinterpret_cast<const sockaddr_in*>(at->ifa_addr)->sin_addr.s_addr, 4);
+        found = true;
+    }
+    freeifaddrs(list);
+    return found;
 }
 
 std::string LocalIPv4Text()

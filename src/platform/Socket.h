@@ -104,6 +104,10 @@ private:
 // when the name cannot be read or resolved.
 std::string LocalIPv4Text();
 
+// The first IPv4 address of an interface that is up and not loopback, in network
+// order; false when there is none.
+bool FirstInterfaceIPv4(uint8_t (&address)[4]);
+
 // The two look-ups behind LocalIPv4Text. The system's read the host name (at most
 // 1,024 characters) and ask getaddrinfo for IPv4 addresses.
 using tHostNameReader = bool (*)(std::string& name);

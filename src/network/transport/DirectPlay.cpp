@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "network/transport/DirectPlayChecks.h"
 #include "network/transport/DirectPlayError.h"
 #include "network/transport/NetDebugLog.h"
 #include "platform/ProfileFile.h"
@@ -13,6 +14,8 @@ using ExpandedExceptions::TLocation;
 using ExpandedExceptions::TLogicError;
 using ExpandedExceptions::TWindowsAPICallFailed;
 using namespace nPlatform;
+using nChecks::Check;
+using nChecks::LogCaught;
 
 const uint8_t kApplicationId[16] = {0xC0, 0x0C, 0x89, 0xDB, 0xFD, 0x8D, 0xD2, 0x11,
                                     0xAD, 0x33, 0x00, 0xA0, 0x24, 0xD7, 0x2E, 0x8F};
@@ -31,6 +34,8 @@ int32_t ReadIniIntOr(const char* section, const char* key, int32_t fallback)
     return static_cast<int32_t>(GetProfileInt((folder / "VQX.INI").string(), section, key, fallback));
 }
 
+}  // namespace
+
 tGuid ApplicationGuid()
 {
     tGuid guid;
@@ -38,25 +43,7 @@ tGuid ApplicationGuid()
     return guid;
 }
 
-// A failure of the session layer as the transport raises it.
-void Check(tPeerResult result, const char* context)
-{
-    if (result != kDpOk)
-        throw tDirectPlayError(result, context, TLocation{});
-}
-
-void LogCaught(const std::exception& error)
-{
-    if (const auto* played = dynamic_cast<const tDirectPlayError*>(&error))
-        NetDebugLog("%s: %s %s", played->Context().c_str(), error.what(),
-                    DirectPlayErrorText(played->Result()).c_str());
-    else
-        NetDebugLog("%s", error.what());
-}
-
-}  // namespace
-
-tDirectPlay::tDirectPlay()
+tDirectPlay::tDirectPlay(tNetClockSource* clock) : fNetTime(clock)
 {
     std::lock_guard lock(sInstanceMutex);
     if (sInstance == nullptr)
@@ -113,6 +100,7 @@ uint32_t tDirectPlay::mInitialise()
 
 uint32_t tDirectPlay::mShutdown()
 {
+    mStopReceiveThread();
     mDPRelease();
     return 0;
 }
@@ -147,7 +135,10 @@ void tDirectPlay::mDPCreateObject()
 
 void tDirectPlay::mDPReleaseObject()
 {
+    // The receive thread reads the object: it ends first.
+    mStopReceiveThread();
     fDirectPlayObject.reset();
+    fConnectionInitialised = false;
 }
 
 void tDirectPlay::mDPCreateLobby()
@@ -171,6 +162,10 @@ void tDirectPlay::mDPReleaseLobby()
 
 void tDirectPlay::mDPRelease()
 {
+    if (fMulticastServer != 0 && fInternalGroup.fDpid != 0) {
+        mDPDestroyGroup(fInternalGroup.fDpid);
+        fInternalGroup = tGroupEntry{};
+    }
     mDPReleaseObject();
     mDPReleaseLobby();
     fConnectionDescriptions.clear();
@@ -360,9 +355,11 @@ uint32_t tDirectPlay::mDPInitializeConnection(uint32_t kind)
             result = fDirectPlayObject->InitializeConnection(address.data(), size, 0);
             Check(result, "InitializeConnection");
         }
+        fConnectionInitialised = true;
     } catch (const tDirectPlayError& error) {
         LogCaught(error);
         result = error.Result();
+        fConnectionInitialised = result == kDpErrAlreadyInitialized;
         if (result != kDpErrAlreadyInitialized) {
             mDPReleaseObject();
             mDPReleaseLobby();
@@ -396,6 +393,9 @@ uint32_t tDirectPlay::mEnumDevices(tNames& devices, uint32_t)
 
 uint32_t tDirectPlay::mConnect(const iString& first, const iString& second, uint16_t port)
 {
+    const bool dialling = fCurrentConnection == kConnectionModem && second != "HOST";
+    if (dialling && fModemLineOpen)
+        return nChecks::Translated(mEnumSessionsWithStatus());
     try {
         tConnectionDescription* description = mDescription(fCurrentConnection);
         tConnectionInfo* info = description != nullptr ? description->fInfo.get() : nullptr;
@@ -440,6 +440,9 @@ uint32_t tDirectPlay::mConnect(const iString& first, const iString& second, uint
                 serial.mSetAddress(entry, 12, 0, 0, 4);
             }
             break;
+        case kConnectionSimulator:
+            fAllowStatusDialogs = true;
+            break;
         default:
             break;
         }
@@ -447,161 +450,18 @@ uint32_t tDirectPlay::mConnect(const iString& first, const iString& second, uint
         LogCaught(error);
         return kNetCheckFailed;
     }
-    return static_cast<uint32_t>(DirectPlayResultCode(mDPInitializeConnection(fCurrentConnection)));
+    uint32_t result = mDPInitializeConnection(fCurrentConnection);
+    if (dialling) {
+        result = mEnumSessionsWithStatus();
+        fModemLineOpen = true;
+    }
+    return nChecks::Translated(result);
 }
 
 uint32_t tDirectPlay::mHangUp()
 {
-    return 0;
-}
-
-// The operations of sessions, players, sends and receives, the clock and the lobby: until
-// a session can be opened over the session objects, each answers as without a session.
-uint32_t tDirectPlay::mEnumSessions(uint32_t, tSessions& sessions, uint8_t)
-{
-    sessions.clear();
-    return static_cast<uint32_t>(DirectPlayResultCode(kDpErrUnsupported));
-}
-
-uint32_t tDirectPlay::mCreateSession(const iString&, uint32_t, const iString&, uint16_t, const void*, uint32_t)
-{
-    return static_cast<uint32_t>(DirectPlayResultCode(kDpErrUnsupported));
-}
-
-uint32_t tDirectPlay::mJoinSession(const tNetGuid*, uint32_t, const iString&)
-{
-    return static_cast<uint32_t>(DirectPlayResultCode(kDpErrUnsupported));
-}
-
-uint32_t tDirectPlay::mLeaveSession(uint32_t)
-{
-    return kNetNoSuchPlayer;
-}
-
-uint32_t tDirectPlay::mGetSessionGuid(uint32_t, const tNetGuid** guid)
-{
-    if (guid != nullptr)
-        *guid = &fCurrentSession;
-    return 0;
-}
-
-uint32_t tDirectPlay::mGetTime(const tNetGuid*, uint32_t& time)
-{
-    time = 0;
-    return 0;
-}
-
-uint32_t tDirectPlay::mSetSessionProperties(uint32_t, const iString&, uint16_t, const void*, uint32_t)
-{
-    return static_cast<uint32_t>(DirectPlayResultCode(kDpErrUnsupported));
-}
-
-uint32_t tDirectPlay::mGetSessionInfo(const tNetGuid* session, tNetSessionBase&)
-{
-    if (session == nullptr)
-        return kNetNoSessionGuid;
-    return static_cast<uint32_t>(DirectPlayResultCode(kDpErrNoSessions));
-}
-
-uint32_t tDirectPlay::mAbandonSession(uint32_t)
-{
-    return kNetNoSuchPlayer;
-}
-
-uint32_t tDirectPlay::mEnumPlayers(tPlayers& players, const tNetGuid*, uint32_t)
-{
-    players.clear();
-    return 0;
-}
-
-uint32_t tDirectPlay::mGetLocalPlayerId()
-{
-    return 0;
-}
-
-uint8_t tDirectPlay::mIsHost()
-{
-    return 0;
-}
-
-uint32_t tDirectPlay::mAddSpectator(const iString&, uint32_t)
-{
-    return 0;
-}
-
-uint32_t tDirectPlay::mRemovePlayer(uint32_t)
-{
-    return kNetNoSuchPlayer;
-}
-
-uint32_t tDirectPlay::mRenamePlayer(uint32_t, const iString&)
-{
-    return kNetNoSuchPlayer;
-}
-
-uint32_t tDirectPlay::mFindPlayerByName(const tNetGuid*, const iString&)
-{
-    return 0;
-}
-
-uint32_t tDirectPlay::mBecomeHost()
-{
-    return kDpErrUnsupported;
-}
-
-uint32_t tDirectPlay::mReadLobbySettings(iString&, iString&, iString&, uint8_t&, uint16_t)
-{
-    return static_cast<uint32_t>(DirectPlayResultCode(kDpErrNotLobbied));
-}
-
-uint32_t tDirectPlay::mWaitForLobby()
-{
-    return static_cast<uint32_t>(DirectPlayResultCode(kDpErrNotLobbied));
-}
-
-uint32_t tDirectPlay::mConnectFromLobby(uint8_t)
-{
-    return static_cast<uint32_t>(DirectPlayResultCode(kDpErrNotLobbied));
-}
-
-uint32_t tDirectPlay::mService(uint32_t)
-{
-    return 0;
-}
-
-uint32_t tDirectPlay::mSyncClock()
-{
-    return 0;
-}
-
-uint32_t tDirectPlay::mSend(int32_t, uint32_t, const void*, uint32_t, uint32_t suppress, uint32_t, uint32_t)
-{
-    return suppress != 0 ? 0 : kNetUnknownPlayer;
-}
-
-uint32_t tDirectPlay::mReceive(uint32_t, uint32_t, int32_t&, uint32_t&, void*, uint32_t, uint32_t& size)
-{
-    size = 0;
-    return 0;
-}
-
-uint32_t tDirectPlay::mGetSendQueue(uint32_t& messages, uint32_t& bytes)
-{
-    messages = 0;
-    bytes = 0;
-    return 0;
-}
-
-uint32_t tDirectPlay::mGetReceiveQueue(uint32_t& messages, uint32_t& bytes)
-{
-    messages = 0;
-    bytes = 0;
-    return 0;
-}
-
-uint32_t tDirectPlay::mGetAverageRate(uint32_t& bytesPerSecond)
-{
-    bytesPerSecond = 0;
+    if (fCurrentConnection == kConnectionModem)
+        fModemLineOpen = false;
     return 0;
 }
 

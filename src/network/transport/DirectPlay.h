@@ -3,25 +3,40 @@
 // selection and initialisation, the session-layer objects and its start-up and shut-down.
 // One object lives for the whole program; the first one made is the instance.
 // Sessions, players, sends, receives, the clock and the lobby come over the same objects.
+#include <atomic>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
+#include "common/Thread/ThreadEvent.h"
 #include "network/transport/ConnectionInfo.h"
 #include "network/transport/NetBase.h"
+#include "network/transport/NetTime.h"
+#include "network/transport/SessionDesc.h"
+#include "network/transport/TransportRecords.h"
 #include "platform/peer/PeerSession.h"
 
 namespace direct_play {
 
 // The application's identifier, {DB890CC0-8DFD-11D2-AD33-00A024D72E8F} as it lies in memory.
 extern const uint8_t kApplicationId[16];
+tGuid ApplicationGuid();
 
 class tDirectPlay : public tNetBase {
 public:
     using tDescriptions = std::map<uint32_t, std::unique_ptr<tConnectionDescription>>;
 
-    tDirectPlay();
+    using tPlayerTable = std::map<uint32_t, std::unique_ptr<tPlayerEntry>>;
+    using tGroupTable = std::map<uint32_t, std::unique_ptr<tGroupEntry>>;
+    using tSessionList = std::vector<std::unique_ptr<tSessionDesc>>;
+
+    // The clock source replaces the monotonic clock (a stepping one in tests).
+    explicit tDirectPlay(tNetClockSource* clock = nullptr);
     ~tDirectPlay() override;
     tDirectPlay(const tDirectPlay&) = delete;
     tDirectPlay& operator=(const tDirectPlay&) = delete;
@@ -39,6 +54,7 @@ public:
     uint32_t mLeaveSession(uint32_t localPlayer) override;
     uint32_t mGetSessionGuid(uint32_t unused, const tNetGuid** guid) override;
     uint32_t mGetTime(const tNetGuid* unused, uint32_t& time) override;
+    uint32_t mGetClockState(uint32_t& lastReading, uint32_t& clockBase) override;
     uint32_t mSetSessionProperties(uint32_t selector, const iString& unused, uint16_t playerLimit,
                                    const void* userData, uint32_t userDataSize) override;
     uint32_t mGetSessionInfo(const tNetGuid* session, tNetSessionBase& record) override;
@@ -82,6 +98,92 @@ public:
     uint32_t mDPInitializeConnection(uint32_t kind);
     void mDPProbeModems();
 
+    // Sessions.
+    uint32_t mDPEnumSessions(tSessions* sessions, uint32_t flags, const tGuid& application, const iString& password);
+    uint32_t mEnumSessionsWithStatus();
+    uint32_t mDPOpen(const nPlatform::tPeerSessionDesc* desc, uint32_t flags);
+    uint32_t mDPCreateSession(const iString& name, const iString& password, const tGuid& application,
+                              uint32_t playerLimit, const void* userData, uint32_t userDataSize);
+    uint32_t mDPJoinSession(const tNetGuid& session, const iString& password);
+    uint32_t mDPGetSessionDesc(tSessionDesc& desc);
+    uint32_t mDPSetSessionDesc(const tSessionDesc& desc);
+    void mDPCloseSession(uint32_t destroy);
+    static bool EnumSessionsCallback(const nPlatform::tPeerSessionDesc* desc, uint32_t& timeout, uint32_t flags,
+                                     void* context);
+
+    // The lobby.
+    uint32_t mLobbyConnect(uint32_t flags);
+    uint32_t mLobbyGetConnectionSettings(uint32_t application, std::vector<uint8_t>& settings);
+    uint32_t mLobbySetConnectionSettings(uint32_t application, const std::vector<uint8_t>& settings);
+    uint32_t mLobbyWaitForConnectionSettings(bool wait);
+    uint32_t mLobbyRegisterApplication(const tGuid& application, const iString& name);
+    uint32_t mLobbyUnregisterApplication(const tGuid& application);
+
+    // Players and groups.
+    uint32_t mDPCreatePlayer(const iString& shortName, const iString& secondName, uint8_t host, uint32_t flags);
+    void mDPDestroyPlayer(uint32_t dpid);
+    uint32_t mDPEnumPlayers(const tNetGuid& session, uint32_t flags, tPlayerTable* into = nullptr);
+    uint32_t mDPGetPlayerData(uint32_t dpid, tPlayerData& data);
+    uint32_t mDPSetPlayerData(uint32_t dpid, const tPlayerData& data);
+    uint32_t mDPEnumGroups(const tNetGuid& session, uint32_t flags);
+    uint32_t mDPCreateGroup(const iString& name, uint32_t flags, uint32_t& group);
+    uint32_t mDPAddPlayerToGroup(uint32_t group, uint32_t player);
+    uint32_t mDPDeletePlayerFromGroup(uint32_t group, uint32_t player);
+    uint32_t mDPDestroyGroup(uint32_t group);
+    // The guaranteed sends' time-out in milliseconds.
+    uint32_t mDPGetGuaranteedCaps(uint32_t& timeout);
+    uint32_t mDPSend(uint32_t to, uint32_t from, const void* payload, uint32_t size, uint32_t flags, uint32_t kind);
+    uint32_t mNextFreePlayerId(uint32_t dpid);
+    uint32_t mFindPlayerById(uint32_t playerId);
+    uint32_t mFindGroupByName(const iString& name);
+    void mUpdateThroughput();
+    static nPlatform::tPeerName MakeDPName(const iString& shortName, const iString& longName);
+    // The host name cut at its first '.'.
+    static iString MachineName(const iString& hostName);
+    // The first up, non-loopback IPv4 address of an interface, else 127.0.0.1.
+    static bool mGetLocalAddress(uint8_t (&address)[4]);
+
+    // The receive side.
+    void mStartReceiving();
+    void mCreateReceiveThread();
+    void mStopReceiveThread();
+    static void ReceiveThreadProc(tDirectPlay* transport);
+    void mReceiveMessages();
+    void mHandleSystemMessage(const uint8_t* message, uint32_t size);
+    void mHandleTransportMessage(const uint8_t* message, uint32_t from, uint32_t to, uint32_t size);
+    void mQueueReceivedMessage(uint32_t from, uint32_t to, const uint8_t* payload, uint32_t size);
+    uint32_t mPopReceivedMessage(uint32_t& from, uint32_t& to, void* buffer, uint32_t& size, uint32_t capacity);
+    void mClearReceivedMessages();
+    void mSendToSelf(const void* payload, uint32_t size);
+
+    // The clock.
+    void mSendTimeRequest(uint32_t from, uint32_t to, int32_t rounds);
+    tNetTime& mNetTime() { return fNetTime; }
+
+    // Called about every 50 ms while the transport waits on the game thread.
+    void mSetWaitPass(std::function<void()> pass) { fWaitPass = std::move(pass); }
+    // The session layer's object (tests).
+    nPlatform::tPeerSession* mObject() const { return fDirectPlayObject.get(); }
+    bool mReceiving() const { return fReceiveThread.joinable(); }
+    bool mProbing() const;
+    uint32_t mProbeCount() const { return fProbeCount.load(); }
+    uint32_t mLatency(uint32_t dpid) const;
+    uint32_t mReceiveBufferSize() const { return fReceiveBufferSize; }
+    uint32_t mReceiveBufferGrowths() const { return fReceiveBufferGrowths; }
+    uint32_t mDroppedRequests() const { return fDroppedRequests.load(); }
+    uint32_t mBytesSent() const { return fBytesSent.load(); }
+    uint32_t mBytesReceived() const { return fBytesReceived.load(); }
+    void mSetAverageRate(float rate) { fAverageRate = rate; }
+    void mSetTraffic(uint32_t sent, uint32_t received, uint32_t windowStart)
+    {
+        fBytesSent = sent;
+        fBytesReceived = received;
+        fRateWindowStart = windowStart;
+    }
+    uint32_t mInternalGroup() const { return fInternalGroup.fDpid; }
+    tPlayerEntry mLocalPlayer() const;
+    tPlayerTable& mPlayers() { return fPlayers; }
+
     // One provider of the enumeration into the descriptions (the context).
     static bool EnumConnectionsCallback(const tGuid& provider, const void* data, uint32_t size, const iString& name,
                                         uint32_t flags, void* context);
@@ -98,10 +200,21 @@ public:
 
 private:
     tConnectionDescription* mDescription(uint32_t kind);
+    // The flags with the status flag while status dialogs are off; raises without a
+    // connection or an object.
+    uint32_t mStatusChecked(uint32_t flags) const;
+    // Runs the call on a helper thread while the wait pass runs every 50 ms.
+    uint32_t mWaitFor(const std::function<uint32_t()>& call);
+    void mPassTime(uint32_t milliseconds);
+    tNetGuid mOpenSession() const;
+    void mSetOpenSession(const tNetGuid& guid);
+    void mResetLocalPlayer();
+    void mReadGuaranteedTimeout();
+    tPlayer mPlayerOf(const tPlayerEntry& entry) const;
 
     std::unique_ptr<nPlatform::tPeerSession> fDirectPlayObject;
     std::unique_ptr<nPlatform::tPeerLobby> fDirectPlayLobby;
-    uint32_t fCurrentConnection = kNoConnection;
+    std::atomic<uint32_t> fCurrentConnection{kNoConnection};
     std::vector<iString> fModemNames;
     tDescriptions fConnectionDescriptions;
     tNetCallback* fCallback = nullptr;
@@ -111,10 +224,59 @@ private:
     tNetGuid fCurrentSession;
     nPlatform::tPeerOptions fOptions;
     bool fStarted = false;
+    bool fAllowStatusDialogs = false;
+    bool fModemLineOpen = false;
+    bool fConnectionInitialised = false;
+    std::vector<tNetGuid> fLeftSessions;
+    tSessionList fSessionList;
+    tPlayerTable fPlayers;
+    tGroupTable fGroups;
+    tPlayerEntry fLocalPlayer;
+    tGroupEntry fInternalGroup;
+    std::map<uint32_t, uint32_t> fLatencies;
+    // Outstanding time requests by addressee: the raw time sent and the rounds given.
+    std::map<uint32_t, std::pair<uint32_t, int32_t>> fRequests;
+    // The last time request to all players and who answered it.
+    struct tBroadcastRequest {
+        bool fOutstanding = false;
+        uint32_t fTimeSent = 0;
+        int32_t fRounds = 0;
+        std::set<uint32_t> fAnswered;
+    } fBroadcast;
+    // Requests answered per sender in the current second.
+    std::map<uint32_t, std::pair<uint32_t, uint32_t>> fAnswered;
+    std::atomic<uint32_t> fDroppedRequests{0};
+    bool fProbingFlag = false;
+    std::atomic<uint32_t> fProbeCount{0};
+    bool fProbeTimerStarted = false;
+    uint32_t fProbeTimer = 0;
+    tNetTime fNetTime;
+    std::atomic<uint32_t> fBytesSent{0};
+    std::atomic<uint32_t> fBytesReceived{0};
+    std::atomic<uint32_t> fRateWindowStart{0};
+    float fAverageRate = 0;
+    std::function<void()> fWaitPass;
+    // The receive side.
+    std::unique_ptr<tThreadEvent> fReceiveEvent;
+    std::unique_ptr<tThreadEvent> fStopEvent;
+    std::thread fReceiveThread;
+    std::vector<uint8_t> fReceiveBuffer;
+    uint32_t fReceiveBufferSize = 0;
+    uint32_t fReceiveBufferGrowths = 0;
+    struct tReceived {
+        uint32_t fFrom = 0;
+        uint32_t fTo = 0;
+        std::vector<uint8_t> fPayload;
+    };
+    std::deque<tReceived> fReceivedMessages;
     // The three locks the receive path shares with the game thread, never held together.
     std::recursive_mutex fReceiveLock;
-    std::recursive_mutex fPlayerLock;
-    std::recursive_mutex fLatencyLock;
+    mutable std::recursive_mutex fPlayerLock;
+    mutable std::recursive_mutex fLatencyLock;
+    // Taken around a drain of the layer's queue (the drain of a close only tries it), and
+    // around the open session's GUID; neither is held while another lock is taken.
+    std::mutex fDrainLock;
+    mutable std::mutex fSessionLock;
 };
 
 }  // namespace direct_play

@@ -165,9 +165,21 @@ TEST_F(DirectPlay, ModemAndSerialConnectionsTakeTheirDevicesAndSettings)
     EXPECT_EQ(modem.fElements[2].fSize, 1u);
     const std::size_t before = fScript.fInitializedWith.size();
     EXPECT_EQ(transport.mConnect("Courier", "5551234", 0), 0u);
-    ASSERT_EQ(events.fCodes, std::vector<uint32_t>{5304});
+    // The dial, then the search of the line's sessions: found, they are asked for again.
+    ASSERT_EQ(events.fCodes, (std::vector<uint32_t>{5304, 5200}));
     EXPECT_EQ(events.fAddressesBefore[0], before);  // raised before the dialling initialisation
     EXPECT_EQ(fScript.fInitializedWith.size(), before + 1);
+    EXPECT_EQ(fScript.fCalls["EnumSessions"], 2);
+    // A second dial on the open line builds no address and only searches.
+    const std::pair<tPeerResult, uint32_t> searches[] = {{kDpErrConnecting, 5305}, {kDpErrGeneric, 5201}};
+    for (const auto& [result, code] : searches) {
+        events.fCodes.clear();
+        fScript.fResults["EnumSessions"] = {result};
+        transport.mConnect("Courier", "5551234", 0);
+        EXPECT_EQ(events.fCodes, std::vector<uint32_t>{code});
+        EXPECT_EQ(fScript.fInitializedWith.size(), before + 1);
+    }
+    transport.mHangUp();
     transport.mCloseConnection();
     ASSERT_EQ(transport.mSelectConnection("Serial"), 0u);
     for (const char* second : {"", "9600"}) {

@@ -1136,7 +1136,9 @@ void tEnetPeerSession::mMachineLost(uint32_t machine, tWakes& wakes)
         if (id != fMachine && known.fLink != 0)
             linked = true;
     }
-    if ((fDesc.fFlags & kSessionMigrateHost) == 0 || !linked) {
+    // A machine left alone in a migrating session hosts it.
+    const bool alone = fMachines.size() == 1 && fMachines.count(fMachine) != 0;
+    if ((fDesc.fFlags & kSessionMigrateHost) == 0 || (!linked && !alone)) {
         fLost = true;
         mQueueSystem(WriteTypeRecord(kSysSessionLost), wakes);
         return;

@@ -61,7 +61,8 @@ tPeerResult tScriptedPeerSession::Receive(tDpid& from, tDpid& to, uint32_t, void
         size = needed;
         return kDpErrBufferTooSmall;
     }
-    std::memcpy(buffer, record.fBytes.data(), needed);
+    if (needed != 0)
+        std::memcpy(buffer, record.fBytes.data(), needed);
     size = needed;
     from = record.fFrom;
     to = record.fTo;
@@ -94,6 +95,106 @@ tPeerResult tScriptedPeerSession::GetPlayerAddress(tDpid, void* buffer, uint32_t
     std::memcpy(buffer, fScript.fPlayerAddress.data(), needed);
     size = needed;
     return kDpOk;
+}
+
+tPeerResult tScriptedPeerSession::EnumSessions(const tPeerSessionDesc&, uint32_t timeout,
+                                               const tEnumSessionsFn& callback, uint32_t flags)
+{
+    fScript.fEnumerations.emplace_back(flags, timeout);
+    const tPeerResult result = mNext("EnumSessions");
+    if (result != kDpOk || !callback)
+        return result;
+    uint32_t wait = timeout;
+    for (const tPeerSessionDesc& desc : fScript.fSessions) {
+        if (!callback(&desc, wait, 0))
+            return kDpOk;
+    }
+    callback(nullptr, wait, kEnumSessionsTimedOut);
+    return kDpOk;
+}
+
+tPeerResult tScriptedPeerSession::Open(const tPeerSessionDesc& desc, uint32_t flags)
+{
+    fScript.fOpened.emplace_back(desc, flags);
+    return mNext("Open");
+}
+
+tPeerResult tScriptedPeerSession::GetSessionDesc(tPeerSessionDesc& desc)
+{
+    const tPeerResult result = mNext("GetSessionDesc");
+    if (result == kDpOk)
+        desc = fScript.fDesc;
+    return result;
+}
+
+tPeerResult tScriptedPeerSession::SetSessionDesc(const tPeerSessionDesc& desc, uint32_t)
+{
+    const tPeerResult result = mNext("SetSessionDesc");
+    if (result == kDpOk)
+        fScript.fDesc = desc;
+    return result;
+}
+
+tPeerResult tScriptedPeerSession::CreatePlayer(tDpid& id, const tPeerName& name, tPeerWake, const void* data,
+                                               uint32_t size, uint32_t flags)
+{
+    const tPeerResult result = mNext("CreatePlayer");
+    if (result != kDpOk)
+        return result;
+    id = fScript.fNextDpid++;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    fScript.fPlayers.push_back({id, name, std::vector<uint8_t>(bytes, bytes + (bytes != nullptr ? size : 0)), flags});
+    return kDpOk;
+}
+
+tPeerResult tScriptedPeerSession::EnumPlayers(const tPeerGuid*, const tEnumPlayersFn& callback, uint32_t)
+{
+    const tPeerResult result = mNext("EnumPlayers");
+    if (result != kDpOk)
+        return result;
+    const std::vector<tScript::tPlayer> players = fScript.fPlayers;
+    for (const tScript::tPlayer& player : players) {
+        if (!callback(player.fId, kPlayerTypePlayer, player.fName, player.fFlags))
+            break;
+    }
+    return kDpOk;
+}
+
+tPeerResult tScriptedPeerSession::GetPlayerData(tDpid id, std::vector<uint8_t>& data, uint32_t)
+{
+    const tPeerResult result = mNext("GetPlayerData");
+    if (result != kDpOk)
+        return result;
+    for (const tScript::tPlayer& player : fScript.fPlayers) {
+        if (player.fId == id) {
+            data = player.fData;
+            return kDpOk;
+        }
+    }
+    return kDpErrInvalidPlayer;
+}
+
+tPeerResult tScriptedPeerSession::CreateGroup(tDpid& id, const tPeerName& name, const void*, uint32_t, uint32_t flags)
+{
+    const tPeerResult result = mNext("CreateGroup");
+    if (result != kDpOk)
+        return result;
+    id = fScript.fNextDpid++;
+    fScript.fGroups.emplace_back(name, flags);
+    return kDpOk;
+}
+
+tPeerResult tScriptedPeerSession::AddPlayerToGroup(tDpid group, tDpid player)
+{
+    fScript.fGroupAdds.emplace_back(group, player);
+    return mNext("AddPlayerToGroup");
+}
+
+tPeerResult tScriptedPeerSession::Send(tDpid from, tDpid to, uint32_t, const void* data, uint32_t size)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    fScript.fSent.push_back({from, to, std::vector<uint8_t>(bytes, bytes + (bytes != nullptr ? size : 0))});
+    return mNext("Send");
 }
 
 }  // namespace nPlatform

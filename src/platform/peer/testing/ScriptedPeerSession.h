@@ -34,6 +34,26 @@ public:
         std::vector<uint8_t> fPlayerAddress;
         std::vector<std::vector<uint8_t>> fInitializedWith;
         int fObjects = 0;  // alive now
+        // Sessions: what EnumSessions lists (then its time-out call), the flags and time-out
+        // of each enumeration, the descriptions and flags opened, the description
+        // GetSessionDesc answers and SetSessionDesc stores.
+        std::vector<tPeerSessionDesc> fSessions;
+        std::vector<std::pair<uint32_t, uint32_t>> fEnumerations;  // flags, time-out
+        std::vector<std::pair<tPeerSessionDesc, uint32_t>> fOpened;
+        tPeerSessionDesc fDesc;
+        // Players: CreatePlayer hands out increasing DPIDs from fNextDpid; EnumPlayers lists
+        // fPlayers with their data; groups made and joined; every Send kept.
+        struct tPlayer {
+            tDpid fId = 0;
+            tPeerName fName;
+            std::vector<uint8_t> fData;
+            uint32_t fFlags = 0;
+        };
+        tDpid fNextDpid = 1;
+        std::vector<tPlayer> fPlayers;
+        std::vector<std::pair<tPeerName, uint32_t>> fGroups;  // name, flags
+        std::vector<std::pair<tDpid, tDpid>> fGroupAdds;      // group, player
+        std::vector<tRecord> fSent;
     };
 
     explicit tScriptedPeerSession(tScript& script);
@@ -44,40 +64,31 @@ public:
     tPeerResult EnumConnections(const tPeerGuid& application, const tEnumConnectionsFn& callback,
                                 uint32_t flags) override;
     tPeerResult InitializeConnection(const void* address, uint32_t size, uint32_t flags) override;
-    tPeerResult EnumSessions(const tPeerSessionDesc&, uint32_t, const tEnumSessionsFn&, uint32_t) override
-    {
-        return mNext("EnumSessions");
-    }
-    tPeerResult Open(const tPeerSessionDesc&, uint32_t) override { return mNext("Open"); }
+    tPeerResult EnumSessions(const tPeerSessionDesc& filter, uint32_t timeout, const tEnumSessionsFn& callback,
+                             uint32_t flags) override;
+    tPeerResult Open(const tPeerSessionDesc& desc, uint32_t flags) override;
     tPeerResult Close() override { return mNext("Close"); }
-    tPeerResult GetSessionDesc(tPeerSessionDesc&) override { return mNext("GetSessionDesc"); }
-    tPeerResult SetSessionDesc(const tPeerSessionDesc&, uint32_t) override { return mNext("SetSessionDesc"); }
-    tPeerResult CreatePlayer(tDpid&, const tPeerName&, tPeerWake, const void*, uint32_t, uint32_t) override
-    {
-        return mNext("CreatePlayer");
-    }
+    tPeerResult GetSessionDesc(tPeerSessionDesc& desc) override;
+    tPeerResult SetSessionDesc(const tPeerSessionDesc& desc, uint32_t flags) override;
+    tPeerResult CreatePlayer(tDpid& id, const tPeerName& name, tPeerWake wake, const void* data, uint32_t size,
+                             uint32_t flags) override;
     tPeerResult DestroyPlayer(tDpid) override { return mNext("DestroyPlayer"); }
-    tPeerResult EnumPlayers(const tPeerGuid*, const tEnumPlayersFn&, uint32_t) override
-    {
-        return mNext("EnumPlayers");
-    }
+    tPeerResult EnumPlayers(const tPeerGuid* session, const tEnumPlayersFn& callback, uint32_t flags) override;
     tPeerResult GetPlayerName(tDpid, tPeerName&) override { return mNext("GetPlayerName"); }
     tPeerResult SetPlayerName(tDpid, const tPeerName&, uint32_t) override { return mNext("SetPlayerName"); }
-    tPeerResult GetPlayerData(tDpid, std::vector<uint8_t>&, uint32_t) override { return mNext("GetPlayerData"); }
+    tPeerResult GetPlayerData(tDpid id, std::vector<uint8_t>& data, uint32_t flags) override;
     tPeerResult SetPlayerData(tDpid, const void*, uint32_t, uint32_t) override { return mNext("SetPlayerData"); }
     tPeerResult GetPlayerFlags(tDpid, uint32_t&) override { return mNext("GetPlayerFlags"); }
-    tPeerResult CreateGroup(tDpid&, const tPeerName&, const void*, uint32_t, uint32_t) override
-    {
-        return mNext("CreateGroup");
-    }
+    tPeerResult CreateGroup(tDpid& id, const tPeerName& name, const void* data, uint32_t size,
+                            uint32_t flags) override;
     tPeerResult DestroyGroup(tDpid) override { return mNext("DestroyGroup"); }
-    tPeerResult AddPlayerToGroup(tDpid, tDpid) override { return mNext("AddPlayerToGroup"); }
+    tPeerResult AddPlayerToGroup(tDpid group, tDpid player) override;
     tPeerResult DeletePlayerFromGroup(tDpid, tDpid) override { return mNext("DeletePlayerFromGroup"); }
     tPeerResult EnumGroupPlayers(tDpid, const tEnumPlayersFn&, uint32_t) override
     {
         return mNext("EnumGroupPlayers");
     }
-    tPeerResult Send(tDpid, tDpid, uint32_t, const void*, uint32_t) override { return mNext("Send"); }
+    tPeerResult Send(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size) override;
     tPeerResult SendEx(tDpid, tDpid, uint32_t, const void*, uint32_t, uint32_t, uint32_t, void*, uint32_t*) override
     {
         return mNext("SendEx");

@@ -1,0 +1,99 @@
+#pragma once
+// Test support of the transport's sessions: a callback that keeps every event and lets a
+// test wait for one, and a transport connected over IP on loopback.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "network/transport/DirectPlay.h"
+#include "platform/NetSocket.h"
+
+namespace nTransportTest {
+
+struct tEvent {
+    uint32_t fCode = 0;
+    tPlayer fPlayer;
+    iString fName;
+    uint32_t fFlags = 0;
+};
+
+class tRecordedEvents final : public tNetCallback {
+public:
+    void mPlayerEvent(uint32_t code, const tPlayer& player) override { mAdd({code, player, {}, 0}); }
+    void mSessionEvent(uint32_t code, const iString& name, uint32_t flags, const tNetGuid&) override
+    {
+        mAdd({code, {}, name, flags});
+    }
+    uint32_t mConnectionEvent(uint32_t code) override
+    {
+        mAdd({code, {}, {}, 0});
+        return 0;
+    }
+
+    // Waits until the events as a whole pass the test; the bound is a safety net.
+    bool mWaitUntil(const std::function<bool(const std::vector<tEvent>&)>& test,
+                    std::chrono::seconds bound = std::chrono::seconds(30))
+    {
+        std::unique_lock lock(fMutex);
+        return fChanged.wait_for(lock, bound, [&] { return test(fEvents); });
+    }
+    bool mWaitFor(uint32_t code, std::size_t count = 1, std::chrono::seconds bound = std::chrono::seconds(30))
+    {
+        return mWaitUntil([&](const std::vector<tEvent>& events) { return Count(events, code) >= count; }, bound);
+    }
+    std::size_t mCount(uint32_t code)
+    {
+        std::lock_guard lock(fMutex);
+        return Count(fEvents, code);
+    }
+    std::vector<tEvent> mEvents()
+    {
+        std::lock_guard lock(fMutex);
+        return fEvents;
+    }
+    static std::size_t Count(const std::vector<tEvent>& events, uint32_t code)
+    {
+        std::size_t count = 0;
+        for (const tEvent& event : events)
+            count += event.fCode == code ? 1 : 0;
+        return count;
+    }
+
+private:
+    void mAdd(tEvent event)
+    {
+        std::lock_guard lock(fMutex);
+        fEvents.push_back(std::move(event));
+        fChanged.notify_all();
+    }
+
+    std::mutex fMutex;
+    std::condition_variable fChanged;
+    std::vector<tEvent> fEvents;
+};
+
+// A free datagram port on loopback.
+inline uint16_t FreeSessionPort()
+{
+    nPlatform::tNetSocket probe;
+    if (probe.Open(nPlatform::tNetSocket::eKind::kDatagram) != 0 || probe.Bind(0, false) != 0)
+        return 0;
+    return probe.LocalPort();
+}
+
+// Selects IP and connects to host (empty: to host a session) on port.
+inline bool ConnectIp(direct_play::tDirectPlay& transport, const iString& host, uint16_t port)
+{
+    tNetBase::tNames names;
+    return transport.mInitialise() == 0 && transport.mEnumConnections(names) == 0 &&
+           transport.mSelectConnection("IP") == 0 && transport.mConnect("", host, port) == 0;
+}
+
+// The network control's ten parameter bytes, byte 8 the ship class of the session.
+inline const uint8_t kSessionParameters[10] = {1, 2, 3, 4, 5, 6, 7, 8, 46, 10};
+
+}  // namespace nTransportTest
