@@ -106,7 +106,7 @@ ship records include no mission records|shipsys/records/DamageState.h|#include "
 campaign values include no mission records|Meta/Servers/Values/Idiom.h|#include "missions/records/Strength.h"|Meta/Servers/Values may not include missions/records
 campaign values include no campaign record|Meta/Servers/Values/Idiom.h|#include "Meta/MetaDatabase/Notify.h"|Meta/Servers/Values may not include Meta/MetaDatabase
 campaign records include no game UI|Meta/MetaDatabase/Notify.h|#include "ui/MinMaxFloat.h"|Meta/MetaDatabase may not include ui
-campaign records include no server code|Meta/MetaDatabase/Notify.h|#include "Meta/Servers/Chat/ChatServer.h"|Meta/MetaDatabase may not include Meta/Servers
+campaign records include no server code|Meta/MetaDatabase/Notify.h|#include "Meta/Servers/Relay.h"|Meta/MetaDatabase may not include Meta/Servers
 a service server includes no other|Meta/Servers/Time/ClockRelayS.h|#include "Meta/Servers/News/NewsRelayS.h"|Meta/Servers/Time may not include Meta/Servers/News
 a spaced directive counts too|Vantor/UI/MinMaxInt.cpp|  #  include <pthread.h>|includes <pthread.h>, which only src/platform/ may use
 a message id is no constant of its own|entity/ship/EntityShip.cpp|constexpr uint8_t kMsgKill = 20;|defines a message-id constant: name the id by tNetMsgId (network/msg/NetMsgId.h)
