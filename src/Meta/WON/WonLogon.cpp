@@ -1,6 +1,5 @@
 #include "Meta/WON/WonLogon.h"
 
-#include "Meta/Servers/Values/VQXThreadState.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Timer/HeartbeatTimer.h"
 #include "online/presence/Presence.h"
@@ -25,14 +24,6 @@ tWonLogon* tWonLogon::Instance()
 void tWonLogon::ResetInstance()
 {
     Slot().reset();
-}
-
-tWonLogon::tWonLogon() : fLock(tVQXThreadState::Instance()->GetValue()) {}
-
-tWonLogon::~tWonLogon()
-{
-    tOptexLock lock(&fLock);
-    fPresence.reset();
 }
 
 const tWonLogon::tStatus* tWonLogon::LogOn(const std::string& email, const std::string& password,
@@ -70,6 +61,7 @@ const tWonLogon::tStatus* tWonLogon::LogOff()
     tOptexLock lock(&fLock);
     fLogOffStatus.Set(WONAPI::WS_Success);
     fLogonStatus.Set(WONAPI::WS_None);
+    fMOTDStatus.Set(WONAPI::WS_None);
     if (fPresence) {
         fPresence->LogOff();
         fPresence.reset();
