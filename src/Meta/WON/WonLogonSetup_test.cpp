@@ -16,6 +16,7 @@
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Log/LogTestSupport.h"
 #include "online/WONAPI/WONAPICore.h"
+#include "Meta/WON/testing/CampaignListing.h"
 #include "Meta/WON/testing/RawLinkPeer.h"
 #include "online/testing/LoopbackSettings.h"
 #include "platform/testing/FolderTestSupport.h"
@@ -29,24 +30,7 @@ namespace nWonLogonSetupTest {
 
 using namespace WONAPI;
 
-constexpr uint32_t kLoopbackIp = 0x7F000001;
-
-// A campaign's record as the central switch lists it.
-std::string RecordBytes(const std::string& campaign, const std::string& password = "")
-{
-    tCampaignInfo info;
-    info.SetCampaignName(campaign);
-    info.SetTemplateName("Frontier");
-    if (!password.empty())
-        info.SetServerPassword(password);
-    nDataStore::tBuffer buffer;
-    {
-        nDataStore::tOutput output(&buffer);
-        output.SetFlags(nDataStore::tOutput::kWriteVersion | nDataStore::tOutput::kWriteClassCRC, true);
-        nDataStore::WriteStreamable(output, info);
-    }
-    return std::string(reinterpret_cast<const char*>(buffer.Data()), buffer.Size());
-}
+using nWONTest::CampaignRecordBytes;
 
 class WonLogonSetup : public testing::Test {
 protected:
@@ -89,12 +73,7 @@ protected:
     void List(const std::u16string& path, const std::string& name, uint16_t port, uint32_t added,
               std::vector<nFakeSvc::tDataObject> data)
     {
-        nFakeSvc::tDirService service;
-        service.fName = service.fDisplayName = std::u16string(name.begin(), name.end());
-        service.fAddress = nFakeSvc::SixByteAddress(kLoopbackIp, port);
-        service.fAdded = added;
-        service.fData = std::move(data);
-        fTree.mMake(path).fServices.push_back(std::move(service));
+        nWONTest::ListCampaign(fTree, path, name, port, added, std::move(data));
     }
     void Version(const std::string& version)
     {
@@ -134,11 +113,11 @@ protected:
 
 TEST_F(WonLogonSetup, TheListingKeepsCampaignRecordsNewestFirstWithoutPasswords)
 {
-    List(u"/Campaigns", "Frontier", 27100, 1000, {{"tCampaignInfo", RecordBytes("Frontier", "hunter2")}});
-    List(u"/Campaigns", "Frontier", 27200, 3000, {{"Other", "x"}, {"tCampaignInfo", RecordBytes("Frontier")}});
-    List(u"/Campaigns", "Rim", 27300, 2000, {{"tCampaignInfo", RecordBytes("Rim")}});
+    List(u"/Campaigns", "Frontier", 27100, 1000, {{"tCampaignInfo", CampaignRecordBytes("Frontier", "hunter2")}});
+    List(u"/Campaigns", "Frontier", 27200, 3000, {{"Other", "x"}, {"tCampaignInfo", CampaignRecordBytes("Frontier")}});
+    List(u"/Campaigns", "Rim", 27300, 2000, {{"tCampaignInfo", CampaignRecordBytes("Rim")}});
     List(u"/Campaigns", "Bare", 27400, 4000, {});
-    List(u"/Campaigns", "Broken", 27500, 5000, {{"tCampaignInfo", RecordBytes("Broken").substr(0, 7)}});
+    List(u"/Campaigns", "Broken", 27500, 5000, {{"tCampaignInfo", CampaignRecordBytes("Broken").substr(0, 7)}});
     List(u"/Campaigns", "Alien", 27600, 6000, {{"tCampaignInfo", "\x03\x01\x02\x03\x04zzzz"}});
     tTestLogFile log;
     ASSERT_EQ(SetUpOnce(false), WS_Success);
@@ -175,7 +154,7 @@ TEST_F(WonLogonSetup, StartAfterSuccessChangesNothingAfterAFailureRunsAgainWithT
     const size_t ports = logon->GetFirewallPortCountForTesting();
     EXPECT_EQ(ports, 11u);
 
-    List(u"/Campaigns", "Frontier", 27100, 1000, {{"tCampaignInfo", RecordBytes("Frontier")}});
+    List(u"/Campaigns", "Frontier", 27100, 1000, {{"tCampaignInfo", CampaignRecordBytes("Frontier")}});
     EXPECT_EQ(SetUpOnce(false), WS_Success);
     EXPECT_EQ(logon->GetFirewallPortCountForTesting(), ports);
     EXPECT_EQ(logon->GetServerList().size(), 1u);
