@@ -4,6 +4,8 @@
 #include "common/Timer/HeartbeatTimer.h"
 #include "online/presence/Presence.h"
 
+#include <mutex>
+
 namespace {
 
 std::unique_ptr<tWonLogon>& Slot()
@@ -12,10 +14,18 @@ std::unique_ptr<tWonLogon>& Slot()
     return instance;
 }
 
+// The listener's completions ask for the instance on the online library's threads.
+std::mutex& SlotLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 }  // namespace
 
 tWonLogon* tWonLogon::Instance()
 {
+    std::lock_guard<std::mutex> lock(SlotLock());
     if (!Slot())
         Slot() = std::make_unique<tWonLogon>();
     return Slot().get();
@@ -23,7 +33,12 @@ tWonLogon* tWonLogon::Instance()
 
 void tWonLogon::ResetInstance()
 {
-    Slot().reset();
+    std::unique_ptr<tWonLogon> instance;
+    {
+        std::lock_guard<std::mutex> lock(SlotLock());
+        instance.swap(Slot());
+    }
+    instance.reset();
 }
 
 const tWonLogon::tStatus* tWonLogon::LogOn(const std::string& email, const std::string& password,
