@@ -10,6 +10,7 @@
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/SettingsInstances.h"
+#include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
 #include "online/WONAPI/DetectFirewallOp.h"
 #include "online/WONAPI/GetDirOp.h"
@@ -263,10 +264,9 @@ std::vector<tWonLogon::tServerEntry> tWonLogon::GetServerList()
 bool tWonLogon::GetServerInfo(const std::string& name, tServerEntry* entry)
 {
     tOptexLock lock(&fLock);
-    if (entry == nullptr) {
-        nLog::ErrorStream << "Check failed: serverInfo != NULL" << nLog::EndMessage;
+    QV_VALIDATE_TEXT(entry != nullptr, "serverInfo != NULL");
+    if (entry == nullptr)
         return false;
-    }
     for (const tServerEntry& each : fServers) {
         if (each.fCampaignInfo.GetCampaignName() == name) {
             *entry = each;
@@ -310,8 +310,7 @@ void tWonLogon::OnVersionResult(const WONAPI::AsyncOpPtr& op)
 bool tWonLogon::IsVersionCurrent()
 {
     tOptexLock lock(&fLock);
-    if (fSetupState.Get() != WONAPI::WS_Success)
-        nLog::ErrorStream << "Check failed: fSetupState == WONAPI::WS_Success" << nLog::EndMessage;
+    QV_VALIDATE_TEXT(fSetupState.Get() == WONAPI::WS_Success, "fSetupState == WONAPI::WS_Success");
     return fVersionCurrent;
 }
 
@@ -357,10 +356,10 @@ void tWonLogon::OnFirewallDirectory(const WONAPI::AsyncOpPtr& op)
 
 void tWonLogon::TestNextFirewallPort()
 {
-    if (fFirewallSuccessCount >= fFirewallPortCheck.size()) {
-        nLog::ErrorStream << "Check failed: fFirewallSuccessCount < fFirewallPortCheck.size()" << nLog::EndMessage;
+    QV_VALIDATE_TEXT(fFirewallSuccessCount < fFirewallPortCheck.size(),
+                     "fFirewallSuccessCount < fFirewallPortCheck.size()");
+    if (fFirewallSuccessCount >= fFirewallPortCheck.size())
         return;
-    }
     WONAPI::SmartPtr<WONAPI::DetectFirewallOp> detect(new WONAPI::DetectFirewallOp(fFirewallServers));
     detect->SetListenPort(static_cast<uint16_t>(fFirewallPortCheck[fFirewallSuccessCount]));
     detect->SetListen(true);
