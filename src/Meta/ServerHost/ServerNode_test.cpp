@@ -311,6 +311,14 @@ TEST_F(ServerNodeTest, AServersNodeFindsTheCentralSwitchByTheCampaignsNameAndEnd
     EXPECT_EQ(ReadUntil(servers, "down").back(), "down");
     EXPECT_TRUE(servers.mWait().mExitedWith(0));
     EXPECT_TRUE(LogHolds(fFolder / "servers.log", "Lost connection to central switch!"));
+
+    // Restarted on another port, the central switch removes its older listing.
+    std::filesystem::remove(centralLog);
+    tSpawnedProgram restarted(kNode, {"central", Settings(), "Central", "campaign", "Frontier"});
+    ASSERT_NE(PortOf(ReadUntil(restarted, "port ").back()), "0");
+    ExpectLine(restarted, "ready", "ready");
+    EXPECT_TRUE(LogHolds(centralLog, "Removing the older listing at 127.0.0.1:"));
+    EndNode(restarted, "the restarted central switch");
     stop = true;
     loop.mWake();
     directoryThread.join();

@@ -86,6 +86,7 @@
 #include "Meta/WON/PresenceCheck.h"
 #include "Meta/WON/WONInterSwitchConnection.h"
 #include "Meta/WON/WONInterSwitchServer.h"
+#include "Meta/WON/WonLogon.h"
 #include "online/WONAPI/WONAPICore.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DataBaseHandler.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DatabaseWatchdog.h"
@@ -381,6 +382,10 @@ int RunCentral(const std::string& settings, const std::string& profile, const st
         std::string path;
         tServerSettings::Instance()->GetString("ServerSetup/WONDirectoryServer/ServerPath", &path);
         listener->SetListing(path, listing);
+        // The directory's listing first: the first listing of the restarted central switch
+        // removes its older ones found there.
+        tWonLogon::Instance()->Start(false, true);
+        PumpUntil([] { return tWonLogon::Instance()->GetSetupState() != WONAPI::WS_Pending; });
         tCampaignInfo info;
         info.SetCampaignName(listing);
         listener->SetServiceData(info);
