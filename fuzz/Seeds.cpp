@@ -1449,6 +1449,54 @@ tBytes ClientLinkRequest()
     return body;
 }
 
+// The campaign servers' listing as the log-on reads it (see targets/directory_replies.cpp):
+// choice 7, then one entity-list reply (u16 length) of two services with a campaign
+// record, one with another record type and one whose record is cut short.
+void DirectoryReplies()
+{
+    const auto u16 = [](tBytes& bytes, size_t value) {
+        bytes.push_back(static_cast<uint8_t>(value));
+        bytes.push_back(static_cast<uint8_t>(value >> 8));
+    };
+    const auto u32 = [&](tBytes& bytes, uint32_t value) {
+        u16(bytes, value & 0xFFFF);
+        u16(bytes, value >> 16);
+    };
+    constexpr uint32_t kFlags = 0x06000E52;
+    const auto service = [&](tBytes& bytes, const std::string& name, uint16_t port, uint32_t time,
+                             const std::string& type, const tBytes& record) {
+        bytes.push_back('S');
+        u16(bytes, name.size());
+        for (const char c : name)
+            u16(bytes, static_cast<uint8_t>(c));
+        bytes.insert(bytes.end(), {6, static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port), 127, 0, 0, 1});
+        u32(bytes, time);
+        u16(bytes, 1);
+        bytes.push_back(static_cast<uint8_t>(type.size()));
+        bytes.insert(bytes.end(), type.begin(), type.end());
+        u16(bytes, record.size());
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    };
+    constexpr uint32_t kFramed = nDataStore::tOutput::kWriteVersion | nDataStore::tOutput::kWriteClassCRC;
+    tCampaignInfo frontier;
+    frontier.SetCampaignName("Frontier");
+    frontier.SetServerPassword("fuzz");
+    tCampaignInfo rim;
+    rim.SetCampaignName("Rim");
+    const tBytes record = Framed(frontier, kFramed);
+    tBytes reply{5, 2, 0, 3, 0, 0, 0, 0x81};
+    u32(reply, kFlags);
+    u16(reply, 4);
+    service(reply, "Frontier", 27100, 1000, "tCampaignInfo", record);
+    service(reply, "Rim", 27200, 3000, "tCampaignInfo", Framed(rim, kFramed));
+    service(reply, "Other", 27300, 2000, "tNewsStory", record);
+    service(reply, "Cut", 27400, 4000, "tCampaignInfo", tBytes(record.begin(), record.begin() + 6));
+    tBytes input{7};
+    u16(input, reply.size());
+    input.insert(input.end(), reply.begin(), reply.end());
+    Put("directory_replies", "campaigns.bin", input);
+}
+
 void LinkAdmission()
 {
     Put("link_admission", "server.bin", ServerLinkRequest());
@@ -1826,6 +1874,7 @@ int main(int argc, char** argv)
     SwitchDispatch();
     SwitchControl();
     LinkAdmission();
+    DirectoryReplies();
     WonLinkMessages();
     SwitchDirectories();
     Cursors();

@@ -1,10 +1,12 @@
-// Input bytes as the replies to one directory request, the version listing or the
-// firewall request: the first byte picks the operation, then each reply is a u16 length
+// Input bytes as the replies to one directory request, the version listing, the campaign
+// servers' listing as the log-on reads it, or the firewall request: the first byte picks
+// the operation, then each reply is a u16 length
 // and its bytes. Each reply is judged as the request framework judges it (a read past
 // its end counts as the server's failure) until one ends the exchange. The verdict is
 // a status the operation can end with or the next server, never a read past the bytes;
-// a listing holds at most its bound of entities, and the versions taken from it hold
-// their latest.
+// a listing holds at most its bound of entities, the versions taken from it hold
+// their latest, and the campaign servers read from it are services with a record, newest
+// first, without a server password.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "Meta/WON/WonLogon.h"
 #include "online/WONAPI/DetectFirewallOp.h"
 #include "online/WONAPI/DirEntityOps.h"
 #include "online/WONAPI/GetDirOp.h"
@@ -64,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t choice = input.U8();
     const SmartPtr<ServerContext> context(new ServerContext);
     WONStatus verdict = WS_None;
-    switch (choice % 7) {
+    switch (choice % 8) {
     case 0:
     case 1: {
         SmartPtr<Judged<AddServiceOp>> add(new Judged<AddServiceOp>(context));
@@ -89,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     case 5:
-    case 6: {
+    case 6:
+    case 7: {
         SmartPtr<Judged<GetDirOp>> list(new Judged<GetDirOp>(context));
         verdict = Exchange(*list, input);
         if (list->GetDirEntityList().size() > GetDirOp::kMaxEntities)
@@ -100,7 +104,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             nFuzz::Observe(entity->GetNetAddress().GetPort());
             nFuzz::Observe(entity->fDataObjects.size());
         }
-        if (choice % 7 == 6) {
+        if (choice % 8 == 7) {
+            size_t services = 0;
+            for (const DirEntityPtr& entity : list->GetDirEntityList())
+                services += entity->IsService() ? 1 : 0;
+            const std::vector<tWonLogon::tServerEntry> servers = tWonLogon::ReadServerList(list->GetDirEntityList());
+            if (servers.size() > services)
+                nFuzz::Fail("more campaign servers than listed services");
+            for (size_t i = 0; i < servers.size(); ++i) {
+                if (!servers[i].fCampaignInfo.GetServerPassword().empty())
+                    nFuzz::Fail("a listed campaign server keeps its password");
+                if (i > 0 && servers[i - 1].fTime < servers[i].fTime)
+                    nFuzz::Fail("the campaign servers are not newest first");
+                nFuzz::Observe(servers[i].fCampaignInfo.GetCampaignName().size());
+            }
+        }
+        if (choice % 8 == 6) {
             // The listing's end as the version check takes it.
             list->Finish(verdict == WS_Success ? WS_Success : WS_ServerReq_FailedAllServers);
             SmartPtr<TakenVersions> version(new TakenVersions(context, "QuorvaneCommand2KX"));

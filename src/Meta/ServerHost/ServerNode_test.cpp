@@ -4,11 +4,15 @@
 // they are down, their logs.
 #include "Meta/WON/LinkMessages.h"
 #include "Meta/WON/testing/RawLinkPeer.h"
+#include "tools/fakesvc/DirectoryService.h"
+#include "tools/fakesvc/DirectoryTree.h"
+#include "tools/fakesvc/StandinLoop.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -247,6 +251,77 @@ TEST_F(ServerNodeTest, TheCampaignAdmissionTakesOnlyServersThatProveTheLinkKey)
     EXPECT_TRUE(HasLine(log, "refused: ", "no admission within 10 s")) << log;
     EXPECT_EQ(Find(log, key), std::string::npos);
     EXPECT_EQ(Find(log, otherKey), std::string::npos);
+}
+
+TEST_F(ServerNodeTest, AServersNodeFindsTheCentralSwitchByTheCampaignsNameAndEndsWhenItIsKilled)
+{
+    // The stand-in directory in this process, its loop on a thread of its own.
+    nFakeSvc::tStandinLoop loop;
+    nFakeSvc::tDirectoryTree tree;
+    tree.mMake(u"/Campaigns");
+    nFakeSvc::tDirectoryService directory(tree, [] { return 1600000000u; });
+    uint16_t directoryPort = 0;
+    ASSERT_EQ(loop.mListen(directory, 0, directoryPort), 0);
+    std::atomic<bool> stop{false};
+    std::thread directoryThread([&] {
+        while (!stop)
+            loop.mStep(20);
+    });
+    const std::string directorySettings = "[WONDirectoryServer]\r\nServerPath = \"/Campaigns\"\r\n"
+                                          "[WONDirectoryServer/Addresses]\r\nFirst = \"127.0.0.1:" +
+                                          std::to_string(directoryPort) + "\"\r\n";
+    const std::string key(40, 'q');
+    fFolder.Write("link.key", key);
+    std::filesystem::permissions(fFolder / "link.key",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace);
+    const std::string keySetting = "[CentralSwitchSetup]\r\nServerLinkKeyFile = \"" + (fFolder / "link.key") + "\"\r\n";
+    fFolder.Write("Profiles/Central/ServerSetup.gf", "Name = ServerSetup\r\n[Settings]\r\nSingleThreaded = 1\r\n"
+                                                     "CreateCentralSwitch = 1\r\n" +
+                                                         keySetting + directorySettings);
+    tSpawnedProgram central(kNode, {"central", Settings(), "Central", "campaign", "Frontier"});
+    ASSERT_NE(PortOf(ReadUntil(central, "port ").back()), "0");
+    ExpectLine(central, "ready", "ready");
+    const std::string centralLog = fFolder / "central.log";
+    EXPECT_TRUE(LogHolds(centralLog, "Listed on directory server, using IP:127.0.0.1:"));
+
+    const auto serversProfile = [&](const std::string& name, const std::string& central) {
+        fFolder.Write("Profiles/" + name + "/ServerSetup.gf",
+                      "Name = ServerSetup\r\n[Settings]\r\nSingleThreaded = 1\r\nCreateCentralSwitch = 0\r\n"
+                      "CentralSwitchName = \"" + central + "\"\r\n" + keySetting + directorySettings +
+                          "[Launch]\r\nMessengerServer = 1\r\n");
+    };
+    // A name nobody listed: a clear error, and the node ends.
+    serversProfile("Lost", "Elsewhere");
+    tSpawnedProgram lost(kNode, {"servers", Settings(), "Lost"});
+    EXPECT_EQ(ReadUntil(lost, "down").back(), "down");
+    EXPECT_TRUE(lost.mWait().mExitedWith(0));
+    EXPECT_TRUE(LogHolds(fFolder / "servers.log", "Central switch \"Elsewhere\" is neither an address"));
+
+    // Found by name and admitted as a server switch (its own log).
+    std::filesystem::remove(fFolder / "servers.log");
+    serversProfile("Servers", "Frontier");
+    tSpawnedProgram servers(kNode, {"servers", Settings(), "Servers"});
+    EXPECT_EQ(NextLine(servers), "ready");
+    EXPECT_TRUE(LogHolds(centralLog, "Connection authenticated ("));
+
+    // The central switch killed: the servers node loses it and goes down.
+    central.mKill();
+    central.mWait();
+    EXPECT_EQ(ReadUntil(servers, "down").back(), "down");
+    EXPECT_TRUE(servers.mWait().mExitedWith(0));
+    EXPECT_TRUE(LogHolds(fFolder / "servers.log", "Lost connection to central switch!"));
+
+    // Restarted on another port, the central switch removes its older listing.
+    std::filesystem::remove(centralLog);
+    tSpawnedProgram restarted(kNode, {"central", Settings(), "Central", "campaign", "Frontier"});
+    ASSERT_NE(PortOf(ReadUntil(restarted, "port ").back()), "0");
+    ExpectLine(restarted, "ready", "ready");
+    EXPECT_TRUE(LogHolds(centralLog, "Removing the older listing at 127.0.0.1:"));
+    EndNode(restarted, "the restarted central switch");
+    stop = true;
+    loop.mWake();
+    directoryThread.join();
 }
 
 TEST(ServerNodeArgumentsTest, AnUnknownModeEndsWithItsUsage)

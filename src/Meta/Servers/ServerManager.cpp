@@ -9,11 +9,13 @@
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
+#include "common/Timer/HeartbeatTimer.h"
 #include "common/ProcessSwitches.h"
 #include "common/Thread/ThreadPool.h"
 #include "online/WONAPI/WONAPICore.h"
 #include "switch/Switch.h"
 
+#include <charconv>
 #include <mutex>
 #include <ostream>
 
@@ -90,6 +92,7 @@ tServerManager::tServerManager(const tServerListEntry* entry)
 
 tServerManager::~tServerManager()
 {
+    fLogOnTimer.reset();
     fWatchdogs.clear();
     // The link's socket holds the link until it closes.
     if (fCentralLink)
@@ -114,16 +117,105 @@ void tServerManager::Start()
     } else {
         settings->GetString("ServerSetup/Settings/CentralSwitchName", &fCentralSwitchName);
         fLostLinkCallbackRegistered = true;
+        if (!IsAddressText(fCentralSwitchName)) {
+            // A campaign's name: found in the directory's listing once the log-on's set-up
+            // completes, on a heartbeat.
+            StartLogOn();
+            return;
+        }
         QV_VALIDATE_TEXT_AT(LogonComplete(), "*( tWonLogon::Instance()->SetupComplete() ) == WONAPI::WS_Success",
                             kSource, kLogonLine);
         ConnectTo(fCentralSwitchName);
         if (nSwitch::tSwitch* central = ExistingSwitch())
             fLostLinkCallbackID = central->AddCentralLostCallback(fLostLinkCallback.get());
     }
+    FinishStart();
+}
+
+void tServerManager::FinishStart()
+{
     // Left unpublished: nothing reaches it by name.
     nSwitch::tSwitchAccess::Get().RegisterLocalObject(this);
     fStarted = true;
     tAddressMgr::Instance()->Init();
+}
+
+bool tServerManager::IsAddressText(const std::string& text)
+{
+    // "a.b.c.d:port": four decimal parts of at most 255 apart by dots, a colon, a decimal
+    // port of at most 65535.
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    for (int part = 0; part < 5; ++part) {
+        if (at == end || *at < '0' || *at > '9')
+            return false;
+        unsigned value = 0;
+        const auto [next, error] = std::from_chars(at, end, value);
+        if (error != std::errc() || next - at > 5 || value > (part < 4 ? 255u : 65535u))
+            return false;
+        at = next;
+        if (part < 4) {
+            if (at == end || *at != (part < 3 ? '.' : ':'))
+                return false;
+            ++at;
+        }
+    }
+    return at == end;
+}
+
+void tServerManager::StartLogOn()
+{
+    int32_t timeout = kDefaultLogOnTimeoutMs;
+    tServerSettings::Instance()->GetInt(kLogOnTimeoutSetting, &timeout);
+    fLogOnTimeoutMs = timeout > 0 ? static_cast<uint32_t>(timeout) : kDefaultLogOnTimeoutMs;
+    SetOnlineLogonCheck([] { return tWonLogon::Instance()->GetSetupState() == WONAPI::WS_Success; });
+    if (WONAPI::WONAPICore::Running() == nullptr)
+        fOnlineCore = std::make_unique<WONAPI::WONAPICore>(true, true);
+    tWonLogon::Instance()->Start(false, true);
+    fLogOnStarted = tHeartbeatData::Instance()->Now();
+    fLogOnTimer = std::make_unique<tHeartbeatTimer>();
+    fLogOnCallback = std::make_unique<tMemberCallback<tServerManager, uint32_t>>(this, &tServerManager::ResumeStart);
+    fLogOnTimer->StartCallback(kLogOnPollMs, kLogOnPollMs, fLogOnCallback.get(), 0);
+}
+
+void tServerManager::ResumeStart(uint32_t)
+{
+    if (fStarted || fShuttingDown)
+        return;
+    const WONAPI::WONStatus status = tWonLogon::Instance()->GetSetupState();
+    const bool timedOut = tHeartbeatData::Instance()->Now() - fLogOnStarted > fLogOnTimeoutMs;
+    if (status == WONAPI::WS_Pending && !timedOut)
+        return;
+    fLogOnTimer->Stop();
+    bool linked = false;
+    if (status != WONAPI::WS_Success) {
+        nLog::ErrorStream << "The directory log-on did not complete ("
+                          << (status == WONAPI::WS_Pending ? "timed out" : WONAPI::WONStatusToString(status))
+                          << "): central switch \"" << fCentralSwitchName << "\" cannot be found" << nLog::EndMessage;
+    } else {
+        const tLinkCredentials credentials = LinkCredentials();
+        tRefPtr<tWONInterSwitchConnection> link(new tWONInterSwitchConnection(fCentralSwitchName, credentials));
+        if (link->IsListed()) {
+            fCentralLink = link;
+            nSwitch::tSwitch::SetupConnected(tRefPtr<nSwitch::tInterSwitchConnection>(fCentralLink.Get()));
+            if (nSwitch::tSwitch* central = ExistingSwitch())
+                fLostLinkCallbackID = central->AddCentralLostCallback(fLostLinkCallback.get());
+            linked = true;
+        } else {
+            link->Close();
+            nLog::ErrorStream << "Central switch \"" << fCentralSwitchName
+                              << "\" is neither an address (a.b.c.d:port) nor a campaign listed on the directory"
+                              << nLog::EndMessage;
+        }
+    }
+    if (!linked) {
+        // The rest of the process runs on a switch of its own while it shuts down.
+        fLostLinkCallbackRegistered = false;
+        if (ExistingSwitch() == nullptr)
+            nSwitch::tSwitch::SetupLocal();
+        OnLostCentralSwitch(0);
+    }
+    FinishStart();
 }
 
 void tServerManager::ConnectTo(const std::string& address)
@@ -210,6 +302,8 @@ tServerWatchdog* tServerManager::FindFailedServer() const
 void tServerManager::BeginShutdown()
 {
     fShuttingDown = true;
+    if (fLogOnTimer)
+        fLogOnTimer->Stop();
     if (fStep != kRunning)
         return;
     fStep = kWatchdogs;

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class tHeartbeatTimer;
 class tWONInterSwitchConnection;
 namespace WONAPI {
 class WONAPICore;
@@ -43,11 +44,23 @@ public:
 
     static constexpr uint32_t kLinkTimeoutMs = 5000;
     static constexpr uint32_t kPoolShutdownMs = 5000;
+    static constexpr const char* kLogOnTimeoutSetting = "ServerSetup/Settings/LogOnTimeoutMs";
+    static constexpr uint32_t kDefaultLogOnTimeoutMs = 30000;
+    static constexpr uint32_t kLogOnPollMs = 50;
 
     explicit tServerManager(const tServerListEntry* entry = nullptr);
     ~tServerManager() override;
 
+    // Without a server-list entry and without its own central switch the process links to
+    // the central switch of "ServerSetup/Settings/CentralSwitchName": an address
+    // "a.b.c.d:port" at once, any other text a campaign's name, found in the directory's
+    // listing once the log-on's set-up completes (within kLogOnTimeoutSetting of the
+    // heartbeat clock; the start resumes on the heartbeat). A name that is not listed, or
+    // a set-up that fails or runs out of time, is logged as an Error and ends as a lost
+    // central switch.
     void Start();
+    // Whether the text is an address "a.b.c.d:port" (rather than a campaign's name).
+    static bool IsAddressText(const std::string& text);
     void LaunchServers(const tProgress& progress = {});
     bool AreServersRegistered();
     bool IsSwitchConnected();
@@ -75,6 +88,9 @@ private:
     enum eShutdownStep : uint8_t { kRunning, kWatchdogs, kSwitch, kDown };
 
     void ConnectTo(const std::string& address);
+    void FinishStart();
+    void StartLogOn();
+    void ResumeStart(uint32_t);
     // What a server process's link to the central switch proves itself with: the link key
     // of the file the server settings name (none when it does not pass, which is logged).
     // An online client's (a manager made with a server-list entry) proves its account
@@ -93,6 +109,10 @@ private:
     // The online library's core when this process had none running, and the link.
     std::unique_ptr<WONAPI::WONAPICore> fOnlineCore;
     tRefPtr<tWONInterSwitchConnection> fCentralLink;
+    std::unique_ptr<tHeartbeatTimer> fLogOnTimer;
+    std::unique_ptr<tMemberCallback<tServerManager, uint32_t>> fLogOnCallback;
+    uint32_t fLogOnStarted = 0;
+    uint32_t fLogOnTimeoutMs = kDefaultLogOnTimeoutMs;
     bool fStarted = false;
     eShutdownStep fStep = kRunning;
     size_t fNextWatchdog = 0;

@@ -7,12 +7,22 @@
 #include "Meta/Servers/ServerTable.h"
 #include "Meta/Servers/testing/ProbeRelay.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
+#include "Meta/WON/WonLogon.h"
+#include "Meta/WON/testing/CampaignListing.h"
 #include "Meta/WON/testing/RawLinkPeer.h"
+#include "switch/testing/HeartbeatTestSupport.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Log/LogTestSupport.h"
 #include "common/ProcessSwitches.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "switch/SwitchThreadState.h"
+#include "common/Timer/HeartbeatTimer.h"
+#include "tools/fakesvc/DirectoryService.h"
+#include "tools/fakesvc/DirectoryTree.h"
+#include "tools/fakesvc/StandinLoop.h"
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +80,8 @@ protected:
                 "the manager's shutdown");
             fManager.reset();
         }
+        tWonLogon::ResetInstance();
+        tServerManager::SetOnlineLogonCheck({});
         tThreadPool::Instance()->Start();
         tThreadPool::Instance()->SetMaxThreadCount(1);
         std::filesystem::current_path(fOldFolder);
@@ -89,6 +101,17 @@ protected:
         nServerTable::Register(11, "NotifyServer", MakerOf<tProbeNotifyRelayS>("NotifyServer"));
     }
     void Pump() { tThreadPool::Instance()->RunQueued(true); }
+    // Waits for the condition, running the pool's work and the heartbeat timers.
+    void PumpUntil(const std::function<bool()>& done, const char* what)
+    {
+        nSwitchTest::WaitUntil(
+            [&] {
+                Pump();
+                tHeartbeatTimer::Heartbeat();
+                return done();
+            },
+            what);
+    }
     // The manager logs the lost link to the central switch and shuts down.
     void ExpectCentralLost()
     {
@@ -293,6 +316,131 @@ TEST_F(tServerManagerTest, AConnectThatFailsIsALostLink)
     fManager = std::make_unique<tServerManager>();
     fManager->Start();
     ExpectCentralLost();
+}
+
+TEST_F(tServerManagerTest, TheCentralSwitchNameIsAnAddressOrACampaignName)
+{
+    for (const char* address : {"127.0.0.1:27100", "10.0.0.255:1", "0.0.0.0:65535"})
+        EXPECT_TRUE(tServerManager::IsAddressText(address)) << address;
+    for (const char* name : {"Frontier", "127.0.0.1", "127.0.0.1:", "256.0.0.1:80", "1.2.3.4:65536", "1.2.3:80",
+                             "host.example.org:80", "1.2.3.4:80 ", ""})
+        EXPECT_FALSE(tServerManager::IsAddressText(name)) << name;
+}
+
+// The stand-in directory on loopback, its loop run on a thread of its own; the campaigns
+// are listed before it starts.
+class tDirectoryStandin {
+public:
+    tDirectoryStandin() { EXPECT_EQ(fLoop.mListen(fService, 0, fPort), 0); }
+    ~tDirectoryStandin()
+    {
+        fStop = true;
+        fLoop.mWake();
+        if (fThread.joinable())
+            fThread.join();
+    }
+    void List(const std::string& campaign, uint16_t port, uint32_t added)
+    {
+        nWONTest::ListCampaign(fTree, campaign, port, added);
+    }
+    void Run()
+    {
+        fTree.mMake(u"/Campaigns");
+        fThread = std::thread([this] {
+            while (!fStop)
+                fLoop.mStep(20);
+        });
+    }
+    // The directory's settings lines of the setup file.
+    std::string Settings() const
+    {
+        return "[WONDirectoryServer]\r\nServerPath = \"/Campaigns\"\r\n[WONDirectoryServer/Addresses]\r\nFirst = "
+               "\"127.0.0.1:" +
+               std::to_string(fPort) + "\"\r\n";
+    }
+
+private:
+    nFakeSvc::tStandinLoop fLoop;
+    nFakeSvc::tDirectoryTree fTree;
+    nFakeSvc::tDirectoryService fService{fTree, [] { return 1600000000u; }};
+    uint16_t fPort = 0;
+    std::atomic<bool> fStop{false};
+    std::thread fThread;
+};
+
+TEST_F(tServerManagerTest, ACampaignNameIsFoundOnTheDirectoryOnceTheLogOnCompletes)
+{
+    // The newer of two listings of the name is the one linked to.
+    nWONTest::tRawLinkPeer central;
+    const uint16_t port = central.Listen();
+    ASSERT_NE(port, 0);
+    tDirectoryStandin directory;
+    directory.List("Frontier", nWONTest::ClosedPort(), 1000);
+    directory.List("Frontier", port, 2000);
+    directory.Run();
+    fFolder.Write("Profiles/Test/Setup.gf", "Name = ServerSetup\r\n[Settings]\r\nSingleThreaded = 1\r\n"
+                                            "CentralSwitchName = \"Frontier\"\r\n" +
+                                                directory.Settings());
+    tServerSettings::Instance()->SelectProfile("Test");
+    fManager = std::make_unique<tServerManager>();
+    fManager->Start();
+    std::atomic<bool> accepted{false};
+    std::thread acceptor([&] { accepted = central.Accept(); });
+    PumpUntil([&] { return accepted.load(); }, "the link to the listed central switch");
+    acceptor.join();
+    EXPECT_FALSE(fManager->IsShuttingDown());
+    central.Close();
+    PumpUntil([&] { return fManager->IsShuttingDown(); }, "the lost link");
+    EXPECT_NE(fLog.Messages().find("Lost connection to central switch!"), std::string::npos);
+}
+
+TEST_F(tServerManagerTest, ANameThatIsNotListedIsAClearErrorAndALostLink)
+{
+    tDirectoryStandin directory;
+    directory.List("Frontier", 27100, 1000);
+    directory.Run();
+    fFolder.Write("Profiles/Test/Setup.gf", "Name = ServerSetup\r\n[Settings]\r\nSingleThreaded = 1\r\n"
+                                            "CentralSwitchName = \"Elsewhere\"\r\n" +
+                                                directory.Settings());
+    tServerSettings::Instance()->SelectProfile("Test");
+    fManager = std::make_unique<tServerManager>();
+    fManager->Start();
+    PumpUntil([&] { return fManager->IsShuttingDown(); }, "the lost link");
+    const std::string messages = fLog.Messages();
+    EXPECT_NE(messages.find("Central switch \"Elsewhere\" is neither an address (a.b.c.d:port) nor a campaign listed "
+                            "on the directory"),
+              std::string::npos);
+    EXPECT_NE(messages.find("Lost connection to central switch!"), std::string::npos);
+}
+
+TEST_F(tServerManagerTest, ADirectoryThatNeverAnswersEndsTheStartAtTheLogOnTimeOut)
+{
+    // A directory that takes the connection and says nothing: the set-up stays pending
+    // until the heartbeat clock passes the time-out.
+    nWONTest::tRawLinkPeer silent;
+    const uint16_t port = silent.Listen();
+    ASSERT_NE(port, 0);
+    fFolder.Write("Profiles/Test/Setup.gf",
+                  "Name = ServerSetup\r\n[Settings]\r\nSingleThreaded = 1\r\nLogOnTimeoutMs = 200\r\n"
+                  "CentralSwitchName = \"Frontier\"\r\n[WONDirectoryServer]\r\nServerPath = \"/Campaigns\"\r\n"
+                  "[WONDirectoryServer/Addresses]\r\nFirst = \"127.0.0.1:" +
+                      std::to_string(port) + "\"\r\n");
+    tServerSettings::Instance()->SelectProfile("Test");
+    nSwitchTest::tHeartbeatClock clock;
+    fManager = std::make_unique<tServerManager>();
+    fManager->Start();
+    tHeartbeatTimer::Heartbeat();
+    EXPECT_FALSE(fManager->IsShuttingDown());
+    clock.Advance(201);
+    nSwitchTest::WaitUntil(
+        [&] {
+            Pump();
+            clock.Advance(tServerManager::kLogOnPollMs);
+            return fManager->IsShuttingDown();
+        },
+        "the log-on's time-out");
+    EXPECT_NE(fLog.Messages().find("The directory log-on did not complete (timed out)"), std::string::npos);
+    EXPECT_EQ(tWonLogon::Instance()->GetSetupState(), WONAPI::WS_Pending);
 }
 
 TEST_F(tServerManagerTest, FindFailedServerNamesTheServerThatDidNotStart)

@@ -2,6 +2,7 @@
 
 #include "Meta/WON/LinkMessages.h"
 #include "Meta/WON/WONMemberCallback.h"
+#include "Meta/WON/WonLogon.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
 #include "online/WONAPI/SocketOp.h"
@@ -27,6 +28,25 @@ tWONInterSwitchConnection::tWONInterSwitchConnection(const WONAPI::NetAddress& a
       fIncoming(false),
       fRequestTimer(std::make_unique<tHeartbeatTimer>())
 {
+    SetUp();
+}
+
+tWONInterSwitchConnection::tWONInterSwitchConnection(const std::string& centralName, tLinkCredentials credentials)
+    : fCredentials(std::move(credentials)),
+      fCentralName(centralName),
+      fSocket(new WONAPI::QueueSocket(WONAPI::AsyncSocket::TCP)),
+      fIncoming(false),
+      fRequestTimer(std::make_unique<tHeartbeatTimer>())
+{
+    tWonLogon::tServerEntry entry;
+    if (tWonLogon::Instance()->GetServerInfo(centralName, &entry)) {
+        fAddress = entry.fAddress;
+        fListingTime = entry.fTime.GetTime();
+        fPeerAddress = fAddress.GetHostString();
+    } else {
+        nLog::ErrorStream << "Central switch \"" << centralName << "\" is not listed on the directory"
+                          << nLog::EndMessage;
+    }
     SetUp();
 }
 

@@ -52,6 +52,11 @@ public:
 
     // An outgoing link to an address.
     tWONInterSwitchConnection(const WONAPI::NetAddress& address, tLinkCredentials credentials);
+    // An outgoing link to the central switch listed under the campaign name in the
+    // directory log-on's listing (tWonLogon::GetServerInfo), at its address. A name that
+    // is not listed is logged as an Error and the link has no address (IsListed false):
+    // it is not to be opened.
+    tWONInterSwitchConnection(const std::string& centralName, tLinkCredentials credentials);
     // The link of an accepted socket (receiving at once).
     tWONInterSwitchConnection(const WONAPI::SmartPtr<WONAPI::QueueSocket>& socket,
                               tRefPtr<nSwitch::tInterSwitchServer> server, bool watchdog);
@@ -72,6 +77,11 @@ public:
     // The socket's number, for log lines (-1 without one).
     int GetSocketNumber() const;
     bool IsAccepted() const { return fAccepted; }
+    // Whether the link has an address to connect to (by name: whether the name is listed).
+    bool IsListed() const { return fAddress.IsValid() && fAddress.GetPort() != 0; }
+    const std::string& GetCentralName() const { return fCentralName; }
+    // When the central switch was listed (by name), 0 otherwise.
+    int32_t GetListingTime() const { return fListingTime; }
 
     // One received message body, as the socket's receive hands it on (tests and fuzzing
     // call it directly).
@@ -119,6 +129,8 @@ private:
     bool fWatchdog = false;
     WONAPI::NetAddress fAddress;
     std::string fPeerAddress;
+    std::string fCentralName;
+    int32_t fListingTime = 0;
 
     mutable tOptex fSocketLock{4000};
     WONAPI::SmartPtr<WONAPI::QueueSocket> fSocket;

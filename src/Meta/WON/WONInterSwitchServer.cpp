@@ -1,6 +1,7 @@
 #include "Meta/WON/WONInterSwitchServer.h"
 
 #include "Meta/WON/WONMemberCallback.h"
+#include "Meta/WON/WonLogon.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Output.h"
 #include "common/Log/LogStream.h"
@@ -74,6 +75,7 @@ bool tWONInterSwitchServer::Listen()
     }
     fSocketClosed = false;
     fListening = true;
+    fFirstListing = true;
     if (fWatchdog)
         return true;
     bool list = false;
@@ -133,6 +135,8 @@ void tWONInterSwitchServer::OnListed(const WONAPI::AsyncOpPtr& op)
                          << nLog::EndMessage;
         if (first && fRenewTimer && !fClosing)
             fRenewTimer->StartCallback(kRenewPeriodMs, kRenewPeriodMs, &fRenewCallback, 0);
+        if (fFirstListing.exchange(false))
+            RemoveStaleListings();
         return;
     }
     if (fClosing)
@@ -149,7 +153,28 @@ void tWONInterSwitchServer::OnListed(const WONAPI::AsyncOpPtr& op)
     fListed = false;
     nLog::ErrorStream << "No longer listed on WON Directory Server" << WONStatusText(op->GetStatus())
                       << nLog::EndMessage;
+    // The directory requests of the online library run without an authentication of
+    // their own: their authentication status is always none.
+    nLog::ErrorStream << "Auth Status" << WONStatusText(WONAPI::WS_None) << nLog::EndMessage;
     AddToDirectory();
+}
+
+void tWONInterSwitchServer::RemoveStaleListings()
+{
+    const std::vector<tWonLogon::tServerEntry> listing = tWonLogon::Instance()->GetServerList();
+    tOptexLock lock(&fLock);
+    const std::string name = WONAPI::WStringToString(fName);
+    for (const tWonLogon::tServerEntry& entry : listing) {
+        if (entry.fCampaignInfo.GetCampaignName() != name || entry.fAddress == fAddress)
+            continue;
+        nLog::InfoStream << "Removing the older listing at " << entry.fAddress.GetHostAndPortString()
+                         << nLog::EndMessage;
+        WONAPI::SmartPtr<WONAPI::RemoveServiceOp> remove(new WONAPI::RemoveServiceOp(fServerContext));
+        remove->SetPath(fPath);
+        remove->SetName(fName);
+        remove->SetNetAddress(entry.fAddress);
+        remove->RunAsync(kDirectoryTimeoutMs);
+    }
 }
 
 void tWONInterSwitchServer::OnUnlisted(const WONAPI::AsyncOpPtr& op)

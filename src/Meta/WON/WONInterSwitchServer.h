@@ -13,7 +13,10 @@
 // kListingLifetimeSeconds, flags 8 and its data objects. A failed listing is tried again
 // at once, ten times in a row; the eleventh failure is logged as the error "Too many
 // failed listing server add attempts" and kept (HasListingFailed); the listener stays
-// up. While listed the listing is renewed every kRenewPeriodMs of the heartbeat clock;
+// up. The first listing after Listen removes the listings of the same name at other
+// addresses that the directory log-on's listing holds (a restart's older ones). Each
+// failure logs "No longer listed on WON Directory Server" and "Auth Status" with their
+// statuses. While listed the listing is renewed every kRenewPeriodMs of the heartbeat clock;
 // Close removes it, and IsClosed waits for that.
 //
 // The socket's completions hold the server until Close.
@@ -79,6 +82,10 @@ private:
     void NameEntry(WONAPI::DirEntityOp& op) const;
     void AddToDirectory();
     void RenewListing(uint32_t);
+    // On the first listing after Listen: the entries of the same name at another address
+    // in the directory log-on's listing (a restarted central switch's older listings)
+    // are removed.
+    void RemoveStaleListings();
     void OnListed(const WONAPI::AsyncOpPtr& op);
     void OnUnlisted(const WONAPI::AsyncOpPtr& op);
     void OnAccepted(const WONAPI::AsyncOpPtr& op);
@@ -98,6 +105,7 @@ private:
     std::atomic<bool> fListed{false};
     std::atomic<bool> fUnlisting{false};
     std::atomic<bool> fListingFailed{false};
+    std::atomic<bool> fFirstListing{false};
     tMemberCallback<tWONInterSwitchServer, uint32_t> fRenewCallback{this, &tWONInterSwitchServer::RenewListing};
     std::unique_ptr<tHeartbeatTimer> fRenewTimer;
     std::atomic<bool> fListening{false};

@@ -3,6 +3,9 @@
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "Meta/WON/CampaignLinkAdmission.h"
 #include "Meta/WON/WONInterSwitchServer.h"
+#include "Meta/WON/WonLogon.h"
+#include "Meta/WON/testing/CampaignListing.h"
+#include "common/DataStore/SettingsInstances.h"
 #include "Meta/WON/testing/WONLinkFixture.h"
 #include "tools/fakesvc/DirectoryService.h"
 #include "tools/fakesvc/DirectoryTree.h"
@@ -10,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,6 +106,7 @@ TEST_F(WONListingTest, TheEleventhFailedListingIsReportedAndLinksAreStillTaken)
          at = messages.find("No longer listed on WON Directory Server", at + 1))
         ++failures;
     EXPECT_EQ(failures, tWONInterSwitchServer::kMaxFailedListings);
+    EXPECT_NE(messages.find("Auth Status(100004:"), std::string::npos);
     EXPECT_NE(messages.find("Too many failed listing server add attempts"), std::string::npos);
     // The listener is still up: a link is challenged.
     nWONTest::tRawLinkPeer peer;
@@ -108,6 +114,45 @@ TEST_F(WONListingTest, TheEleventhFailedListingIsReportedAndLinksAreStillTaken)
     const std::optional<std::vector<uint8_t>> challenge = peer.ReceiveBody();
     ASSERT_TRUE(challenge);
     EXPECT_EQ((*challenge)[0], 4);
+}
+
+TEST_F(WONListingTest, ARestartOnAnotherPortRemovesTheOlderListingOfItsNameOnly)
+{
+    // The older central switch's listing and another campaign's, both from this host.
+    const auto list = [&](const std::string& name, uint16_t port) { nWONTest::ListCampaign(fTree, name, port, 1000); };
+    list("Frontier", 27100);
+    list("Rim", 27200);
+    // The log-on's listing, from the directory of the settings.
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(fFolder.Path());
+    const std::string n = "\r\n";
+    fFolder.Write("ServerSettings.gf", "ProfilesPath = Profiles" + n);
+    fFolder.Write("Profiles/Setup.gf", "Name = ServerSetup" + n + "[WONDirectoryServer]" + n +
+                                           "ServerPath = \"/Campaigns\"" + n + "[WONDirectoryServer/Addresses]" + n +
+                                           "First = \"127.0.0.1:" + std::to_string(fPort) + "\"" + n);
+    tServerSettings::ResetInstance();
+    tServerSettings::Instance()->SelectProfile("");
+    tWonLogon::Instance()->Start(false, false);
+    const bool setUp = Until([] { return tWonLogon::Instance()->GetSetupState() != WONAPI::WS_Pending; });
+    std::filesystem::current_path(old);
+    ASSERT_TRUE(setUp);
+    ASSERT_EQ(tWonLogon::Instance()->GetServerList().size(), 2u);
+
+    Central(fPort);
+    const auto names = [&] {
+        std::vector<std::string> listed;
+        for (const nFakeSvc::tDirService& service : fTree.mFind(u"/Campaigns")->fServices)
+            listed.push_back(WONAPI::WStringToString(service.fName) + "@" +
+                             std::to_string(static_cast<uint8_t>(service.fAddress[0]) * 256 +
+                                            static_cast<uint8_t>(service.fAddress[1])));
+        std::sort(listed.begin(), listed.end());
+        return listed;
+    };
+    const std::vector<std::string> expected{"Frontier@" + std::to_string(fServer->GetPort()), "Rim@27200"};
+    EXPECT_TRUE(Until([&] { return fServer->IsListed() && names() == expected; }));
+    EXPECT_EQ(names(), expected);
+    fServer->Close();
+    EXPECT_TRUE(Until([&] { return fServer->IsClosed(); }));
 }
 
 TEST_F(WONListingTest, AWatchdogServerNeverContactsTheDirectory)

@@ -1,9 +1,10 @@
 #include "Meta/WON/WonLogon.h"
 
-#include "Meta/Servers/Values/VQXThreadState.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Timer/HeartbeatTimer.h"
 #include "online/presence/Presence.h"
+
+#include <mutex>
 
 namespace {
 
@@ -13,10 +14,18 @@ std::unique_ptr<tWonLogon>& Slot()
     return instance;
 }
 
+// The listener's completions ask for the instance on the online library's threads.
+std::mutex& SlotLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 }  // namespace
 
 tWonLogon* tWonLogon::Instance()
 {
+    std::lock_guard<std::mutex> lock(SlotLock());
     if (!Slot())
         Slot() = std::make_unique<tWonLogon>();
     return Slot().get();
@@ -24,15 +33,12 @@ tWonLogon* tWonLogon::Instance()
 
 void tWonLogon::ResetInstance()
 {
-    Slot().reset();
-}
-
-tWonLogon::tWonLogon() : fLock(tVQXThreadState::Instance()->GetValue()) {}
-
-tWonLogon::~tWonLogon()
-{
-    tOptexLock lock(&fLock);
-    fPresence.reset();
+    std::unique_ptr<tWonLogon> instance;
+    {
+        std::lock_guard<std::mutex> lock(SlotLock());
+        instance.swap(Slot());
+    }
+    instance.reset();
 }
 
 const tWonLogon::tStatus* tWonLogon::LogOn(const std::string& email, const std::string& password,
@@ -70,6 +76,7 @@ const tWonLogon::tStatus* tWonLogon::LogOff()
     tOptexLock lock(&fLock);
     fLogOffStatus.Set(WONAPI::WS_Success);
     fLogonStatus.Set(WONAPI::WS_None);
+    fMOTDStatus.Set(WONAPI::WS_None);
     if (fPresence) {
         fPresence->LogOff();
         fPresence.reset();

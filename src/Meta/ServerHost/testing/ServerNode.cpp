@@ -2,9 +2,12 @@
 //   central <settings> <profile> <admissions>  a central switch listening on 127.0.0.1
 //        (port 0) whose links get the admissions in order ("server,client:alice"), or
 //        the campaign's own ("campaign": the settings' link key file and presence service);
-//        prints "port N", runs the profile's servers and prints "ready"
+//        prints "port N", runs the profile's servers and prints "ready"; with a fifth
+//        argument, listed under that campaign name on the settings' directory servers
 //   servers <settings> <profile>               the profile's servers (the database
-//        among them), connected to the central switch its settings name; prints "ready"; an input line
+//        among them), connected to the central switch its settings name (an address or
+//        a campaign listed on the directory); prints "ready", and "down" once the central
+//        switch is lost; an input line
 //        "message ID TEXT" sends the text through the messenger to character ID,
 //        "story TEXT" reports a news story, "economy-campaign" fills the database with
 //        the campaign fixture and the economy round's records ("economy IDS"), "held"
@@ -87,6 +90,7 @@
 #include "Meta/WON/PresenceCheck.h"
 #include "Meta/WON/WONInterSwitchConnection.h"
 #include "Meta/WON/WONInterSwitchServer.h"
+#include "Meta/WON/WonLogon.h"
 #include "online/WONAPI/WONAPICore.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DataBaseHandler.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DatabaseWatchdog.h"
@@ -343,17 +347,21 @@ int RunServers(bool besideCentral)
         manager.Start();
         // A node beside the central switch launches its servers once linked to it, so
         // that the addresses its servers answer under are those of the link.
+        // A lost central switch ends the node as its input's end does.
+        const auto ended = [&] { return input.Ended() || manager.IsShuttingDown(); };
         if (!besideCentral)
-            PumpUntil([&] { return manager.IsSwitchConnected() || input.Ended(); });
-        manager.LaunchServers();
-        PumpUntil([&] { return manager.AreServersRegistered() || input.Ended(); });
-        Say("ready");
+            PumpUntil([&] { return manager.IsSwitchConnected() || ended(); });
+        if (!ended()) {
+            manager.LaunchServers();
+            PumpUntil([&] { return manager.AreServersRegistered() || ended(); });
+            Say("ready");
+        }
         tAutoSaveWatch saves;
         PumpUntil([&] {
             saves.Check(manager);
             for (const std::string& line : input.TakeLines())
                 RunServerCommand(line, manager);
-            return input.Ended();
+            return ended();
         });
         manager.BeginShutdown();
         PumpUntil([&] { return manager.IsFullyDown(); });
@@ -362,7 +370,8 @@ int RunServers(bool besideCentral)
     return 0;
 }
 
-int RunCentral(const std::string& settings, const std::string& profile, const std::string& admissions)
+int RunCentral(const std::string& settings, const std::string& profile, const std::string& admissions,
+               const std::string& listing)
 {
     if (!SelectSettings(settings, profile, "central"))
         return 3;
@@ -374,6 +383,20 @@ int RunCentral(const std::string& settings, const std::string& profile, const st
                   tCampaignLinkAdmission::FromSettings(nPresenceCheck::SearchCheckFromSettings()).Get())
             : tRefPtr<tLinkAdmission>(new nServerTest::tOrderedAdmission(ParseAdmissions(admissions)));
     tRefPtr<tWONInterSwitchServer> listener(new tWONInterSwitchServer(admission, 0, false, "127.0.0.1"));
+    if (!listing.empty()) {
+        // Listed under the campaign's name, with its record, on the directory servers of
+        // the settings.
+        std::string path;
+        tServerSettings::Instance()->GetString("ServerSetup/WONDirectoryServer/ServerPath", &path);
+        listener->SetListing(path, listing);
+        // The directory's listing first: the first listing of the restarted central switch
+        // removes its older ones found there.
+        tWonLogon::Instance()->Start(false, true);
+        PumpUntil([] { return tWonLogon::Instance()->GetSetupState() != WONAPI::WS_Pending; });
+        tCampaignInfo info;
+        info.SetCampaignName(listing);
+        listener->SetServiceData(info);
+    }
     tSwitch::SetupCentral(tRefPtr<tInterSwitchServer>(listener.Get()), tSwitch::kDefaultHeartbeatSeconds);
     if (!listener->IsListening())
         return 2;
@@ -1073,15 +1096,15 @@ uint16_t PortOf(const std::string& text)
 int Run(const std::vector<std::string>& arguments)
 {
     const std::string mode = arguments.empty() ? std::string() : arguments[0];
-    if (mode == "central" && arguments.size() == 4)
-        return RunCentral(arguments[1], arguments[2], arguments[3]);
+    if (mode == "central" && (arguments.size() == 4 || arguments.size() == 5))
+        return RunCentral(arguments[1], arguments[2], arguments[3], arguments.size() == 5 ? arguments[4] : "");
     if (mode == "servers" && arguments.size() == 3)
         return RunServersMode(arguments[1], arguments[2]);
     if (mode == "fake-db" && arguments.size() == 2 && PortOf(arguments[1]) != 0)
         return RunFakeDatabase(PortOf(arguments[1]));
     if (mode == "client" && arguments.size() == 3 && PortOf(arguments[1]) != 0)
         return RunClient(PortOf(arguments[1]), arguments[2]);
-    Say("usage: central <settings> <profile> <admissions> | servers <settings> <profile> | "
+    Say("usage: central <settings> <profile> <admissions> [<campaign listed>] | servers <settings> <profile> | "
         "fake-db <port> | client <port> <account>");
     return 1;
 }
