@@ -93,6 +93,19 @@ bool PumpWindowsUntil(const std::function<bool()>& done)
     }
 }
 
+uint64_t X11WindowOf(uint32_t windowId)
+{
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (!window)
+        return 0;
+    Window xWindow = 0;
+    Display* display = DisplayOf(window, xWindow);
+    if (!display)
+        return 0;
+    XSync(display, False);
+    return xWindow;
+}
+
 bool TakeScreenshot(uint32_t windowId, tScreenshot& shot)
 {
     shot = {};

@@ -23,6 +23,12 @@ struct tScreenshot {
 // everything sent so far; false (empty shot) when it cannot.
 bool TakeScreenshot(uint32_t windowId, tScreenshot& shot);
 
+// The X window of this process's window with this id, once the server has handled
+// everything sent so far (0 when there is none): a test's own window, where a search by
+// title may find a window of the same title that the test closed and the server has not
+// yet destroyed.
+uint64_t X11WindowOf(uint32_t windowId);
+
 // Reads a width x height X window of the display (an X Display*) into the shot; false
 // when the server gives no image.
 bool ReadWindowImage(void* display, unsigned long window, int32_t width, int32_t height, tScreenshot& shot);

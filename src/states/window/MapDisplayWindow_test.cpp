@@ -175,7 +175,7 @@ protected:
                 OpenView();
                 SetCurrentUIStage(&fStage);
                 tGameStateMgr::SetWindowForTesting(tApplication::GetMainWindow());
-                window = nTesting::FindWindowByTitle("Glue test");
+                window = nTesting::X11WindowOf(tApplication::GetMainWindow()->Id());
                 ASSERT_NE(window, 0u);
                 // The pointer off the map.
                 ASSERT_TRUE(fInput.mMoveTo(window, 315, 315));

@@ -114,7 +114,7 @@ protected:
                 SetCurrentUIStage(&fStage);
                 row = dynamic_cast<tFleetEntry*>(fStage.mFindControl("fleet_panel", "fleetrow"));
                 ASSERT_NE(row, nullptr);
-                window = nTesting::FindWindowByTitle("Glue test");
+                window = nTesting::X11WindowOf(tApplication::GetMainWindow()->Id());
                 ASSERT_NE(window, 0u);
                 row->LoadRow(0, row, nullptr);
                 row->SetShip(2);

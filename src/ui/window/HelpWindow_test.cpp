@@ -82,7 +82,7 @@ protected:
                 ASSERT_NE(entry, nullptr);
                 ASSERT_NE(button, nullptr);
                 entry->mSetText(tString("CNTRL"));
-                window = nTesting::FindWindowByTitle("Glue test");
+                window = nTesting::X11WindowOf(tApplication::GetMainWindow()->Id());
                 ASSERT_NE(window, 0u);
                 ASSERT_TRUE(help->mShowPage("controls.htm", 10, 50));
                 frame = static_cast<tHelpWinMgr_VQX*>(help)->mGetFrame()->mGetBounds();

@@ -184,7 +184,7 @@ protected:
                     const tString text(("Name" + std::to_string(i % 10) + "$" + std::to_string(100 + i)).c_str());
                     scores->mInsertItem(&text, tListBox_Base::kDefaultStyle, 0, -1);
                 }
-                window = nTesting::FindWindowByTitle("Glue test");
+                window = nTesting::X11WindowOf(tApplication::GetMainWindow()->Id());
                 ASSERT_NE(window, 0u);
                 Frame();
             },

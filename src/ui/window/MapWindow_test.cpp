@@ -120,7 +120,7 @@ protected:
                 ASSERT_NE(map, nullptr);
                 map->mSetZoom(1);
                 map->mUpdate();
-                window = nTesting::FindWindowByTitle("Glue test");
+                window = nTesting::X11WindowOf(tApplication::GetMainWindow()->Id());
                 ASSERT_NE(window, 0u);
                 Frame();
             },

@@ -111,7 +111,7 @@ protected:
                 ASSERT_NE(volume, nullptr);
                 ASSERT_NE(speed, nullptr);
                 ASSERT_NE(toggle, nullptr);
-                window = nTesting::FindWindowByTitle("Glue test");
+                window = nTesting::X11WindowOf(tApplication::GetMainWindow()->Id());
                 ASSERT_NE(window, 0u);
                 Frame();
             },
