@@ -2,7 +2,7 @@
 // Test support: a test program's own virtual display, when asked for. CTest runs each
 // suite of the window programs' tests in a process of its own with QV_TEST_OWN_DISPLAY=1
 // (a property of their tests): before the first test, such a process starts a display of
-// its own (UsePrivateDisplay), so that the suites run side by side instead of taking
+// its own (TakeOwnDisplayIfAsked), so that the suites run side by side instead of taking
 // turns on the shared display, each holding it for a test. Without the setting, or when
 // no server starts (said on standard error), the tests share the display and its lock.
 // A test program registers it once, in a source of its own:
@@ -10,25 +10,13 @@
 //       testing::AddGlobalTestEnvironment(new nTesting::tOwnDisplayEnvironment);
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
 #include "platform/testing/PrivateDisplayTestSupport.h"
 
 namespace nTesting {
 
 class tOwnDisplayEnvironment : public testing::Environment {
 public:
-    void SetUp() override
-    {
-        const char* asked = std::getenv("QV_TEST_OWN_DISPLAY");
-        if (!asked || std::string(asked) != "1")
-            return;
-        std::string why;
-        if (!UsePrivateDisplay(&why))
-            std::fprintf(stderr, "no display of its own, on the shared one: %s\n", why.c_str());
-    }
+    void SetUp() override { TakeOwnDisplayIfAsked(); }
 };
 
 }  // namespace nTesting

@@ -137,12 +137,6 @@ std::mutex gOwnDisplayGuard;
 // The own display's name once it is up.
 std::string gOwnDisplayName;
 
-// Before the window system first starts in a process asked for a display of its own.
-void MoveToOwnDisplay()
-{
-    TakeOwnDisplayIfAsked();
-}
-
 // The display the run gave the first test process, passed on to the processes it starts:
 // only a process still on that display moves (a test that names another display, or
 // none, means it).
@@ -152,7 +146,8 @@ const bool kOwnDisplayAtVideoStart = [] {
     const char* display = std::getenv("DISPLAY");
     if (display && *display && !std::getenv(kSharedVariable))
         ::setenv(kSharedVariable, display, 0);
-    nPlatform::SetVideoStartHandler(&MoveToOwnDisplay);
+    // Right before the window system first starts.
+    nPlatform::SetVideoStartHandler([] { TakeOwnDisplayIfAsked(); });
     return true;
 }();
 
