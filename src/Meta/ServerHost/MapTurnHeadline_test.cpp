@@ -180,6 +180,16 @@ protected:
                 fleets[character.GetID().Get()] = character.GetLocation();
         return fleets;
     }
+    // The same fleets by where they stand once their moves under way are done: a fleet
+    // still travelling at a read counts at its destination.
+    static std::map<uint32_t, tHexPoint> Arrivals(const std::vector<tServCharacter>& characters)
+    {
+        std::map<uint32_t, tHexPoint> fleets = Fleets(characters);
+        for (const tServCharacter& character : characters)
+            if (fleets.count(character.GetID().Get()) != 0 && character.HasMoveDestination())
+                fleets[character.GetID().Get()] = character.GetMoveDestination();
+        return fleets;
+    }
     static size_t BaseCharacters(const std::vector<tServCharacter>& characters)
     {
         size_t count = 0;
@@ -532,15 +542,16 @@ TEST_F(tMapTurnHeadlineTest, AServersNodeKilledDuringATurnRestartsFromTheSavedDa
     const std::vector<uint32_t> controls = Controls(central);
 
     // The next turn is asked; its start saves the database (the records as they stand
-    // before the turn's work) and the node is killed once the save is seen, its turn
-    // perhaps still running. The new node finds no map file.
-    const std::map<uint32_t, tHexPoint> saved = Fleets(Characters(central));
-    servers->mWriteLine("held");
-    ASSERT_EQ(ReadUntil(*servers, "held").rfind("held ", 0), 0U);
+    // before the turn's work) and the node dies (SIGKILL) as soon as the save is written,
+    // before it answers the turn's lock. The new node finds no map file.
+    // Moves of the last turn may still be under way, at the read as at the save: the
+    // restarted map completes them.
+    const std::map<uint32_t, tHexPoint> saved = Arrivals(Characters(central));
+    servers->mWriteLine("die-at-save");
+    ASSERT_EQ(ReadUntil(*servers, "armed"), "armed");
     const uint32_t interrupted = AskTurn(central);
-    ASSERT_EQ(ReadUntil(*servers, "auto save"), "auto save");
-    ASSERT_TRUE(servers->mKill());
-    servers->mWait();
+    const nPlatform::tChildEnd end = servers->mWait();
+    ASSERT_FALSE(end.fExited) << "the servers node ended by itself before the save";
     const size_t killedAt = ServersLog().size();
     nSwitchTest::WaitUntil(
         [&] {
@@ -562,7 +573,7 @@ TEST_F(tMapTurnHeadlineTest, AServersNodeKilledDuringATurnRestartsFromTheSavedDa
     EXPECT_EQ(BaseCharacters(Characters(central)), made);
     // The fleets stand where the save found them (the computer characters the census had
     // queued may have come between the read and the save).
-    const auto [restored, movedSince] = Moves(saved, Fleets(Characters(central)));
+    const auto [restored, movedSince] = Moves(saved, Arrivals(Characters(central)));
     EXPECT_GT(restored, 0U);
     EXPECT_EQ(movedSince, 0U);
 

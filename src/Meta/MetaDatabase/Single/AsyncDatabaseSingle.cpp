@@ -20,6 +20,7 @@ namespace {
 
 // Turn breaks seen by this process; the clock's turn cycle calls one at a time.
 std::atomic<uint32_t> gTurnBreaks{0};
+std::atomic<tAsyncDatabaseSingle::tTurnSaveObserver> gTurnSaveObserver{nullptr};
 
 }  // namespace
 
@@ -31,6 +32,11 @@ uint32_t tAsyncDatabaseSingle::GetTurnBreakCount()
 void tAsyncDatabaseSingle::ResetTurnBreakCount()
 {
     gTurnBreaks = 0;
+}
+
+void tAsyncDatabaseSingle::SetTurnSaveObserver(tTurnSaveObserver observer)
+{
+    gTurnSaveObserver = observer;
 }
 
 tAsyncDatabaseSingle::tAsyncDatabaseSingle()
@@ -137,8 +143,11 @@ void tAsyncDatabaseSingle::LockCurrentTurn(tCampaignInfo& info)
         ++gTurnBreaks;
         return;
     }
-    if (fAutoSaveFrequency > 0 && info.GetCurrentTime().GetTurn() % fAutoSaveFrequency == 0)
+    if (fAutoSaveFrequency > 0 && info.GetCurrentTime().GetTurn() % fAutoSaveFrequency == 0) {
         AutoSave();
+        if (const tTurnSaveObserver observer = gTurnSaveObserver)
+            observer();
+    }
 }
 
 }  // namespace nAsyncDatabaseProcedure

@@ -46,6 +46,10 @@ public:
     // The process-wide count of turn breaks (the first three never save).
     static uint32_t GetTurnBreakCount();
     static void ResetTurnBreakCount();
+    // Called on the saving thread once a save at a turn break is complete, before the
+    // turn's lock is answered (a test stops its process there; none by default).
+    using tTurnSaveObserver = void (*)();
+    static void SetTurnSaveObserver(tTurnSaveObserver observer);
 
     void GetCurrentTurn(tCampaignInfo& info) override;
     void GetCharacters(const tIDList& ids, tCharacterList& characters, bool readOnly) override;

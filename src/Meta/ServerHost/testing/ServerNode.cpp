@@ -11,7 +11,8 @@
 //        "message ID TEXT" sends the text through the messenger to character ID,
 //        "story TEXT" reports a news story, "economy-campaign" fills the database with
 //        the campaign fixture and the economy round's records ("economy IDS"), "held"
-//        tells how many records are held ("held N"), "missions" lists the mission
+//        tells how many records are held ("held N"), "die-at-save" ends the process
+//        (SIGKILL) once the next save at a turn break is written ("armed"), "missions" lists the mission
 //        matcher's loaded missions ("missions N FILE:TITLE:CRC ..."), "score-turn" the turn
 //        the score server stored last ("score turn N"); each automatic save of its
 //        database once ready prints "auto save"
@@ -149,6 +150,7 @@
 #include "common/Thread/ThreadPool.h"
 #include "common/Timer/HeartbeatTimer.h"
 #include "platform/CloseRequests.h"
+#include "platform/testing/ProcessTestSupport.h"
 #include "switch/Switch.h"
 #include "switch/SwitchThreadState.h"
 #include "switch/testing/SwitchTestSupport.h"
@@ -288,6 +290,9 @@ void RunServerCommand(const std::string& line, const tServerManager& manager)
                              nDatabaseServerTest::AddEconomyRecords(database, nCampaignTest::AddCampaign(database))));
     } else if (command == "held") {
         Say("held " + std::to_string(DatabaseOf(manager)->GetDatabase()->LockRecordCount()));
+    } else if (command == "die-at-save") {
+        nAsyncDatabaseProcedure::tAsyncDatabaseSingle::SetTurnSaveObserver([] { nPlatform::KillThisProcess(); });
+        Say("armed");
     } else if (command == "score-turn") {
         const tServerWatchdog* watchdog = manager.FindWatchdog("DataServer");
         auto* score = watchdog != nullptr ? dynamic_cast<tDataValidatorS*>(watchdog->GetRelay()) : nullptr;
