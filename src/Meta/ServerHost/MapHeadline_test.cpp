@@ -102,6 +102,8 @@ protected:
         text.replace(at, from.size(), to);
     }
     std::string ServersLog() const { return nPlatform::ReadFileText(fFolder / "servers.log"); }
+    // The last lines of a log, for a failure's message.
+    static std::string LogEnd(const std::string& log) { return log.substr(log.size() > 8000 ? log.size() - 8000 : 0); }
     std::unique_ptr<tSpawnedProgram> StartServers() const { return nServerHostTest::StartServersNode(kNode, fFolder); }
     void WaitForMore(const std::string& text, size_t before) const
     {
@@ -180,16 +182,18 @@ TEST_F(tMapHeadlineTest, TheMapServerCarriesABattleTurnMovesAndARestart)
     const nDatabase::tID aliceID = nServerHostTest::MissionClient(*alice, "Alice", "secret");
     ASSERT_TRUE(aliceID.IsValid());
     EXPECT_EQ(nServerHostTest::StoredCharacter(central, aliceID).GetLocation(), kHome);
+
+    // The battle: the matcher asks the map for the terrain at alice's hex, her choice
+    // drafts bob, a computer character fills the enemy team. Her offer, made once she is
+    // logged on, is read before anything else she is asked (a read for another answer
+    // passes over the lines before it).
+    const nServerHostTest::tDraftedBattle battle = nServerHostTest::PlayDraftedBattle(*alice, *bob, aliceID, bobID);
+    ASSERT_TRUE(battle.fValid) << "the servers' log ends:\n" << LogEnd(ServersLog());
     alice->mWriteLine("viewport");
     alice->mWriteLine("size");
     EXPECT_EQ(ReadUntil(*alice, "size"), "size 10 8");
     alice->mWriteLine("map");
     EXPECT_EQ(ReadUntil(*alice, "map"), "map 80");
-
-    // The battle: the matcher asks the map for the terrain at alice's hex, her choice
-    // drafts bob, a computer character fills the enemy team.
-    const nServerHostTest::tDraftedBattle battle = nServerHostTest::PlayDraftedBattle(*alice, *bob, aliceID, bobID);
-    ASSERT_TRUE(battle.fValid);
     const std::string aliceText = std::to_string(aliceID.Get());
     const uint32_t starbase = nServerHostTest::MakeStarbase(central, aliceID);
     ASSERT_NE(starbase, 0U);
