@@ -51,6 +51,10 @@ bool StartSdlVideo()
     // A second press is a double click only within the 4 x 4 pixels around the first, as
     // the programs expect: quick clicks on two buttons of a menu are two presses.
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
+    // The click that gives a window the focus is the window's, as the programs expect:
+    // by default SDL drops a press that comes within 10 ms of the focus, so a click on a
+    // window just shown (or focused by the click itself) would be lost or not by timing.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const bool anyDriver = !asked || !*asked;
     // Without a display SDL falls back to a driver whose windows nobody sees. A display

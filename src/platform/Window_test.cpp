@@ -197,8 +197,7 @@ TEST_F(WindowTest, OnlyAPressNearTheLastIsADoubleClick)
     ASSERT_TRUE(input.mAvailable()) << "the X server has no XTEST";
     const uint64_t window = nTesting::FindWindowByTitle("Window test");
     ASSERT_NE(window, 0u);
-    // A first click gives the window the focus (the window system keeps that one), then
-    // the events so far are dropped.
+    // A first click away from the points below, then the events so far are dropped.
     ASSERT_TRUE(input.mClick(window, 60, 44));
     nTesting::SettleWindows();
     for (nPlatform::tWindowEvent event; nPlatform::PollWindowEvent(event);) {
@@ -218,6 +217,38 @@ TEST_F(WindowTest, OnlyAPressNearTheLastIsADoubleClick)
     EXPECT_EQ(presses, (std::vector<nPlatform::tMouseAction>{nPlatform::tMouseAction::kDown,
                                                               nPlatform::tMouseAction::kDown,
                                                               nPlatform::tMouseAction::kDoubleClick}));
+}
+
+// A click that comes with the window's focus is the window's, as any other: the window
+// system hands the focus and the press over in one batch when the user clicks a window
+// that has just appeared (or a window manager focuses the window clicked).
+TEST(ShownWindow, TakesTheClickThatComesWithItsFocus)
+{
+    ASSERT_TRUE(nPlatform::WindowSystemAvailable()) << nPlatform::WindowErrorText();
+    nTesting::tDisplayLock lock;
+    nTesting::tFakeInput input;
+    ASSERT_TRUE(input.mAvailable()) << "the X server has no XTEST";
+    nPlatform::tWindowSpec spec;
+    spec.fTitle = "Focus click test";
+    spec.fX = nTesting::kShotX;
+    spec.fY = nTesting::kShotY;
+    spec.fWidth = 64;
+    spec.fHeight = 48;
+    nPlatform::tWindow window;
+    ASSERT_TRUE(window.Create(spec)) << nPlatform::WindowErrorText();
+    // Shown (which gives it the focus on a display without a window manager) and clicked
+    // before any of its events is read: the focus and the press arrive together.
+    ASSERT_TRUE(window.Show());
+    ASSERT_TRUE(input.mClick(nTesting::X11WindowOf(window.Id()), 20, 20));
+    std::vector<nPlatform::tMouseAction> actions;
+    for (int pass = 0; pass < 200 && actions.size() < 2; ++pass) {
+        nTesting::SettleWindows();
+        for (nPlatform::tWindowEvent event; nPlatform::PollWindowEvent(event);)
+            if (event.fKind == nPlatform::tWindowEventKind::kMouse && event.fButton == nPlatform::tMouseButton::kLeft)
+                actions.push_back(event.fAction);
+    }
+    EXPECT_EQ(actions,
+              (std::vector<nPlatform::tMouseAction>{nPlatform::tMouseAction::kDown, nPlatform::tMouseAction::kUp}));
 }
 
 TEST(ResizableWindow, CanBeSizedByTheUserAndKeepsItsClientSize)

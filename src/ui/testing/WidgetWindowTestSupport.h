@@ -3,9 +3,11 @@
 // glue's screen test with a game stage over a cast that castc compiles from scene text,
 // block fonts for the labels, a sound manager that keeps its volumes, the X server's
 // own pointer (tFakeInput) and the window read back after each step. A step that waits
-// for something runs again on the next pass of the window's loop until it holds.
+// for something runs again on the next pass of the window's loop until it holds, within
+// a generous bound.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -132,15 +134,35 @@ protected:
         return shot;
     }
     uint64_t Window() const { return tApplication::GetMainWindow()->Id(); }
-    // A step that presents a frame and runs again on the next pass until done holds.
-    std::function<void()> Until(std::function<bool()> done)
+    // A step that presents a frame and runs again on the next pass until done holds. A
+    // wait that does not hold within kWaitBound fails the test, naming the step (and
+    // what it waits for), and the waits after it pass at once: the run goes on to its
+    // last step, which closes the view, and ends.
+    std::function<void()> Until(std::function<bool()> done, std::string what = {})
     {
-        return [this, done] {
+        return [this, done = std::move(done), what = std::move(what)] {
             Frame();
-            if (!done())
-                --fApp.fStep;
+            if (fWaitGivenUp || done()) {
+                fWaiting = false;
+                return;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (!fWaiting) {
+                fWaiting = true;
+                fWaitEnd = now + kWaitBound;
+            } else if (now > fWaitEnd) {
+                fWaiting = false;
+                fWaitGivenUp = true;
+                ADD_FAILURE() << "step " << fApp.fStep << (what.empty() ? "" : " (" + what + ")")
+                              << " did not hold within " << kWaitBound.count() << " s";
+                return;
+            }
+            --fApp.fStep;
         };
     }
+    // A safety net far above what any wait takes, even on a loaded machine: a suite's two
+    // tests end within its time-out even when both give up.
+    static constexpr std::chrono::seconds kWaitBound{60};
 
     tWindowStage fStage;
     tVantorX5Glue fGlue;
@@ -148,6 +170,10 @@ protected:
     tVolumeSndMgr fSound;
     nTesting::tFakeInput fInput;
     std::string fSavedRoot;
+    // The running wait (Until): whether one runs, when it gives up, and whether one has.
+    bool fWaiting = false;
+    std::chrono::steady_clock::time_point fWaitEnd;
+    bool fWaitGivenUp = false;
 };
 
 }  // namespace nWidgetWindowTest

@@ -124,13 +124,13 @@ protected:
                 ASSERT_NE(window, 0u);
                 Frame();
             },
-            Until([&] { return DotShown(Shot(prefix + "map"), Dots()[1].fEntity, 0xFF0000); }),
+            Until([&] { return DotShown(Shot(prefix + "map"), Dots()[1].fEntity, 0xFF0000); }, "the enemy's dot shown"),
             [&] {
                 seen.fDotsShown = dotsShown(Shot(prefix + "map"));
                 // A right click on the enemy's dot.
                 ASSERT_TRUE(fInput.mClick(window, kCentreX + 20, kCentreY, 3));
             },
-            Until([&] { return !fWorld.fTargets.empty(); }),
+            Until([&] { return !fWorld.fTargets.empty(); }, "the right click's target order"),
             [&] {
                 seen.fTargets = fWorld.fTargets;
                 // A click away from the map first, so that the map's click is never taken
@@ -139,7 +139,7 @@ protected:
                 ASSERT_TRUE(fInput.mKey("Shift_L", true));
                 ASSERT_TRUE(fInput.mClick(window, kCentreX + 10, kCentreY - 20));
             },
-            Until([&] { return !fWorld.fMoves.empty() || !fWorld.fDirections.empty(); }),
+            Until([&] { return !fWorld.fMoves.empty() || !fWorld.fDirections.empty(); }, "the Shift-click's order"),
             [&] {
                 ASSERT_TRUE(fInput.mKey("Shift_L", false));
                 seen.fMoves = static_cast<int32_t>(fWorld.fMoves.size());

@@ -115,15 +115,17 @@ protected:
                 ASSERT_NE(window, 0u);
                 Frame();
             },
-            Until([&] {
-                const tScreenshot shot = Shot(prefix + "start");
-                return Near(shot.At(kVolumeX + 2, kVolumeY + 2), kThumbRed);
-            }),
+            Until(
+                [&] {
+                    const tScreenshot shot = Shot(prefix + "start");
+                    return Near(shot.At(kVolumeX + 2, kVolumeY + 2), kThumbRed);
+                },
+                "the panel shown"),
             [&] {
                 const int32_t y = kVolumeY + kThumbH / 2;
                 ASSERT_TRUE(fInput.mDrag(window, kVolumeX + kThumbW / 2, y, kVolumeX + kThumbW / 2 + 75, y));
             },
-            Until([&] { return fSound.fSound == 75; }),
+            Until([&] { return fSound.fSound == 75; }, "the volume dragged to 75"),
             [&] {
                 const tScreenshot shot = Shot(prefix + "volume");
                 seen.fVolume = fSound.fSound;
@@ -132,7 +134,7 @@ protected:
                 // Step 6.4 of 1 to 11 on the 100-pixel track.
                 ASSERT_TRUE(fInput.mClick(window, kSpeedX + 54, kSpeedY + kThumbH / 2));
             },
-            Until([&] { return speed->mGetFloatValue() != 1.0f; }),
+            Until([&] { return speed->mGetFloatValue() != 1.0f; }, "the game speed clicked"),
             [&] {
                 Frame();
                 const tScreenshot shot = Shot(prefix + "speed");
@@ -143,20 +145,22 @@ protected:
                 seen.fTextPixels = WhitePixels(shot, kTextX, kTextY, kTextW, kTextH);
                 ASSERT_TRUE(fInput.mClick(window, kToggleX + 1, kToggleY + 1));
             },
-            Until([&] { return toggle->GetValue() == 1; }),
+            Until([&] { return toggle->GetValue() == 1; }, "the toggle's first press"),
             // Far enough from the first press not to make a double click.
             [&] { ASSERT_TRUE(fInput.mClick(window, kToggleX + 29, kToggleY + 19)); },
-            Until([&] { return toggle->GetValue() == 2; }),
+            Until([&] { return toggle->GetValue() == 2; }, "the toggle's second press"),
             [&] {
                 Frame();
                 const tScreenshot shot = Shot(prefix + "toggle");
                 seen.fToggleThird = Near(shot.At(kToggleX + 5, kToggleY + 5), kMagenta);
                 ASSERT_TRUE(fInput.mClick(window, 60, kItemY + 10));
             },
-            Until([&] {
-                const tScreenshot shot = Shot(prefix + "radio");
-                return Near(shot.At(55, kItemY + 5), kCyan);
-            }),
+            Until(
+                [&] {
+                    const tScreenshot shot = Shot(prefix + "radio");
+                    return Near(shot.At(55, kItemY + 5), kCyan);
+                },
+                "the radio item marked"),
             [&] {
                 const tScreenshot shot = Shot(prefix + "radio");
                 seen.fItemMarked = Near(shot.At(55, kItemY + 5), kCyan);
