@@ -90,6 +90,7 @@ tDatabase::~tDatabase()
     fMasterIndex.clear();
     fObjectsByClass.clear();
     fLocks.clear();
+    fHoldsByHolder.clear();
 }
 
 void tDatabase::Save()
@@ -163,54 +164,84 @@ void tDatabase::RunQueuedWork()
     pool->RunQueued(true);
 }
 
-void tDatabase::Lock(tDatabaseObject* object)
+namespace {
+
+// Holders that scopes name are below this; each thread's own key is above it.
+constexpr uint64_t kThreadHolders = uint64_t{1} << 63;
+std::atomic<uint64_t> gNextThreadHolder{kThreadHolders};
+thread_local uint64_t tlHolder = 0;
+
+}  // namespace
+
+tDatabase::tHolderScope::tHolderScope(uint64_t holder) : fPrevious(tlHolder)
 {
-    uint32_t lockID = 0;
-    {
-        tOptexLock access(&fAccess);
-        lockID = fNextLockID++;
-    }
-    while (!object->TryLock(lockID)) {
-        if (fSingleThreaded != 0) {
-            RunQueuedWork();
-            continue;
-        }
-        QV_VALIDATE_TEXT(!fAccess.IsOwnedByCurrentThread(), "fAccess.TryEnter() == false");
-        if (tThreadEvent* event = object->GetLockEvent())
-            WaitForSingle(event->GetHandle(), kWaitInfinite);
-        else
-            std::this_thread::yield();
-    }
-    AddLockRecord(lockID, object);
+    tlHolder = holder & (kThreadHolders - 1);
 }
 
-void tDatabase::LockMany(std::vector<tDatabaseObject*>& objects, bool wait)
+tDatabase::tHolderScope::~tHolderScope()
 {
-    std::vector<uint32_t> lockIDs(objects.size());
-    fAccess.Enter();
-    for (uint32_t& lockID : lockIDs)
-        lockID = fNextLockID++;
-    if (wait)
-        fAccess.Leave();
+    tlHolder = fPrevious;
+}
+
+uint64_t tDatabase::CurrentHolder()
+{
+    if (tlHolder != 0)
+        return tlHolder;
+    thread_local const uint64_t threadHolder = gNextThreadHolder++;
+    return threadHolder;
+}
+
+bool tDatabase::ReservedBefore(tDatabaseObject* object, uint64_t ticket) const
+{
+    for (const tWaiter* waiter : fWaiters) {
+        if (waiter->fTicket >= ticket)
+            break;
+        if (std::find(waiter->fRecords->begin(), waiter->fRecords->end(), object) != waiter->fRecords->end())
+            return true;
+    }
+    return false;
+}
+
+void tDatabase::AddHold(uint32_t lockID, int32_t expiry, tDatabaseObject* object, uint64_t holder)
+{
+    fLocks.push_back({1, lockID, expiry, object, holder});
+    ++fHoldsByHolder[holder];
+}
+
+void tDatabase::EndHold(tLockRecord& record)
+{
+    if (record.fActive == 0)
+        return;
+    record.fActive = 0;
+    const auto found = fHoldsByHolder.find(record.fHolder);
+    if (found != fHoldsByHolder.end() && --found->second == 0)
+        fHoldsByHolder.erase(found);
+}
+
+void tDatabase::TakeLocks(std::vector<tDatabaseObject*>& objects, const std::vector<uint32_t>& lockIDs, bool wait,
+                          bool skipDead, uint64_t holder)
+{
+    tWaiter waiter{0, &objects, nullptr};
     std::vector<uint8_t> lockedThisPass(objects.size());
-    // A pass tries every record; only after a failed one does it wait, for all the
-    // records' lock events at once. The events are auto-reset: a wait that ends has
-    // taken every record's signal, so a pass after it that stops at a record taken
-    // meanwhile signals the free records it did not reach, which others may wait for.
-    bool tookSignals = false;
     for (;;) {
+        // A pass under fAccess: a record held, or reserved by an earlier waiter (unless
+        // this holder holds records already), fails it. Single-threaded, a wait runs the
+        // queued work, which must not wait behind the wait it runs in: no reservations.
+        const bool bypass = fSingleThreaded != 0 || fHoldsByHolder.count(holder) != 0;
+        const uint64_t ticket = waiter.fTicket != 0 ? waiter.fTicket : UINT64_MAX;
         bool passed = true;
         std::fill(lockedThisPass.begin(), lockedThisPass.end(), 0);
         for (std::size_t i = 0; i < objects.size(); ++i) {
             tDatabaseObject* object = objects[i];
             if (object == nullptr)
                 continue;
-            if (object->IsDead()) {
+            if (skipDead && object->IsDead()) {
                 if (tThreadEvent* event = object->GetLockEvent())
                     event->Set();
                 continue;
             }
-            if (object->TryLock(lockIDs[i])) {
+            const bool reserved = !bypass && ReservedBefore(object, ticket);
+            if (!reserved && object->TryLock(lockIDs[i])) {
                 lockedThisPass[i] = 1;
                 continue;
             }
@@ -221,50 +252,78 @@ void tDatabase::LockMany(std::vector<tDatabaseObject*>& objects, bool wait)
             for (std::size_t j = i; j-- > 0;)
                 if (lockedThisPass[j] != 0)
                     objects[j]->Unlock();
-            if (tookSignals)
-                for (std::size_t k = i + 1; k < objects.size(); ++k)
-                    if (objects[k] != nullptr && !objects[k]->IsDead())
-                        objects[k]->SignalIfUnlocked();
             passed = false;
             break;
         }
         if (!wait || passed)
             break;
+        if (waiter.fTicket == 0) {
+            waiter.fTicket = fNextTicket++;
+            waiter.fWake = std::make_unique<tThreadEvent>(false, false, std::string(), 1);
+            fWaiters.push_back(&waiter);
+        }
+        // Woken by a held record's event or by an earlier waiter leaving.
+        std::vector<tThreadEvent*> events{waiter.fWake.get()};
+        for (tDatabaseObject* object : objects)
+            if (object != nullptr && object->IsLocked() && object->GetLockEvent() != nullptr)
+                events.push_back(object->GetLockEvent());
+        fAccess.Leave();
         if (fSingleThreaded != 0) {
             RunQueuedWork();
-            continue;
-        }
-        std::vector<tThreadEvent*> events;
-        for (tDatabaseObject* object : objects)
-            if (object != nullptr && !object->IsDead() && object->GetLockEvent() != nullptr)
-                events.push_back(object->GetLockEvent());
-        if (!events.empty()) {
+        } else {
             QV_VALIDATE_TEXT(!fAccess.IsOwnedByCurrentThread(), "fAccess.TryEnter() == false");
-            WaitForMultiple(events, true, kWaitInfinite);
-            tookSignals = true;
+            WaitForMultiple(events, false, kWaitInfinite);
         }
+        // The wait took one record's signal (the events are auto-reset): the free
+        // records are signalled again for the others waiting on them.
+        for (tDatabaseObject* object : objects)
+            if (object != nullptr && !object->IsDead())
+                object->SignalIfUnlocked();
+        fAccess.Enter();
     }
+    if (waiter.fTicket != 0) {
+        fWaiters.erase(std::find(fWaiters.begin(), fWaiters.end(), &waiter));
+        for (tWaiter* later : fWaiters)
+            if (later->fTicket > waiter.fTicket)
+                later->fWake->Set();
+    }
+}
+
+void tDatabase::Lock(tDatabaseObject* object)
+{
+    const uint64_t holder = CurrentHolder();
+    tOptexLock access(&fAccess);
+    std::vector<tDatabaseObject*> one{object};
+    const std::vector<uint32_t> lockID{fNextLockID++};
+    TakeLocks(one, lockID, true, false, holder);
+    AddLockRecord(lockID.front(), object);
+}
+
+void tDatabase::LockMany(std::vector<tDatabaseObject*>& objects, bool wait)
+{
+    const uint64_t holder = CurrentHolder();
+    tOptexLock access(&fAccess);
+    std::vector<uint32_t> lockIDs(objects.size());
+    for (uint32_t& lockID : lockIDs)
+        lockID = fNextLockID++;
+    TakeLocks(objects, lockIDs, wait, true, holder);
     // The lock records under one expiry; the ids of one call ascend.
-    {
-        tOptexLock access(&fAccess);
-        const int32_t expiry = static_cast<int32_t>(Now() + static_cast<int64_t>(GetLockTimeout()));
-        const bool outOfOrder = !fLocks.empty() && !lockIDs.empty() && fLocks.back().fLockID >= lockIDs.front();
-        for (std::size_t i = 0; i < objects.size(); ++i)
-            if (objects[i] != nullptr && !objects[i]->IsDead())
-                fLocks.push_back({1, lockIDs[i], expiry, objects[i]});
-        if (outOfOrder)
-            std::stable_sort(fLocks.begin(), fLocks.end(),
-                             [](const tLockRecord& a, const tLockRecord& b) { return a.fLockID < b.fLockID; });
-    }
-    if (!wait)
-        fAccess.Leave();
+    const int32_t expiry = static_cast<int32_t>(Now() + static_cast<int64_t>(GetLockTimeout()));
+    const bool outOfOrder = !fLocks.empty() && !lockIDs.empty() && fLocks.back().fLockID >= lockIDs.front();
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (objects[i] != nullptr && !objects[i]->IsDead())
+            AddHold(lockIDs[i], expiry, objects[i], holder);
+    if (outOfOrder)
+        std::stable_sort(fLocks.begin(), fLocks.end(),
+                         [](const tLockRecord& a, const tLockRecord& b) { return a.fLockID < b.fLockID; });
 }
 
 void tDatabase::AddLockRecord(uint32_t lockID, tDatabaseObject* object)
 {
+    const uint64_t holder = CurrentHolder();
     tOptexLock access(&fAccess);
     const bool outOfOrder = !fLocks.empty() && fLocks.back().fLockID >= lockID;
-    fLocks.push_back({1, lockID, static_cast<int32_t>(Now() + static_cast<int64_t>(GetLockTimeout())), object});
+    AddHold(lockID, static_cast<int32_t>(Now() + static_cast<int64_t>(GetLockTimeout())), object, holder);
     if (outOfOrder)
         std::stable_sort(fLocks.begin(), fLocks.end(),
                          [](const tLockRecord& a, const tLockRecord& b) { return a.fLockID < b.fLockID; });
@@ -303,7 +362,7 @@ void tDatabase::UnlockByID(const tID& id)
     const auto record = FindLockRecord(lockID);
     if (record == fLocks.end() || record->fLockID != lockID)
         return;
-    record->fActive = 0;
+    EndHold(*record);
     object->Unlock();
     PurgeLockRecords();
 }
@@ -386,7 +445,7 @@ void tDatabase::CheckLockTimeouts(uint32_t)
             nLog::InfoStream << "Lock timed out!  (" << TableNameOf(record.fObject) << ")" << nLog::EndMessage;
         else
             nLog::InfoStream << "Lock timed out!  Object deleted." << nLog::EndMessage;
-        record.fActive = 0;
+        EndHold(record);
         // Only the lock this record stands for: the record may be held under a newer one.
         if (record.fObject != nullptr && record.fObject->GetID().IsValid() &&
             record.fObject->GetLockID() == record.fLockID)

@@ -5,6 +5,14 @@
 // to its storage, which it owns. Every operation takes fAccess; waits for a record
 // happen on the record's lock event (or, single-threaded, by running the thread pool's
 // queue), never while fAccess is held.
+//
+// Waits are fair: a lock that must wait gets a ticket and reserves every record it waits
+// for against later requests, which may not take them even while they are free; so the
+// earliest waiter takes its records as soon as their holders let go, however many others
+// ask meanwhile. A request whose holder holds records already is never made to wait
+// behind a waiter (the waiter may wait for what it holds): it takes whatever is free. The
+// holder is the calling thread unless a tHolderScope names another. Single-threaded
+// (a wait runs the pool's queue) nothing is reserved.
 #include "common/DataStore/DynamicAllocator.h"
 #include "common/Database/DatabaseObject.h"
 #include "common/Database/DatabaseObjectUpdate.h"
@@ -23,6 +31,7 @@
 #include <vector>
 
 class tHeartbeatTimer;
+class tThreadEvent;
 
 namespace nDatabase {
 
@@ -122,6 +131,21 @@ public:
     bool IsSingleThreaded() const { return fSingleThreaded != 0; }
     std::size_t LockRecordCount();
 
+    // Names the holder of the locks the thread takes while it lives (a database server
+    // names the link a request came over, so that a client's later request counts as
+    // its holder's, whichever thread runs it).
+    class tHolderScope {
+    public:
+        explicit tHolderScope(uint64_t holder);
+        ~tHolderScope();
+
+        tHolderScope(const tHolderScope&) = delete;
+        tHolderScope& operator=(const tHolderScope&) = delete;
+
+    private:
+        uint64_t fPrevious;
+    };
+
     tDatabase(const tDatabase&) = delete;
     tDatabase& operator=(const tDatabase&) = delete;
 
@@ -131,7 +155,27 @@ private:
         uint32_t fLockID;
         int32_t fExpiry;
         tDatabaseObject* fObject;
+        uint64_t fHolder;
     };
+    // A lock that waits: its ticket (in the order the waits began), the records it
+    // waits for, and its event that an earlier waiter's leaving sets.
+    struct tWaiter {
+        uint64_t fTicket;
+        const std::vector<tDatabaseObject*>* fRecords;
+        std::unique_ptr<tThreadEvent> fWake;
+    };
+
+    static uint64_t CurrentHolder();
+    // Under fAccess (which it leaves only to wait, and holds again on return): locks
+    // every entry under its lock id, waiting fairly when wait is set; without wait the
+    // entries it cannot take become null. skipDead passes over dead records.
+    void TakeLocks(std::vector<tDatabaseObject*>& objects, const std::vector<uint32_t>& lockIDs, bool wait,
+                   bool skipDead, uint64_t holder);
+    // Under fAccess: whether a waiter of an earlier ticket waits for the record.
+    bool ReservedBefore(tDatabaseObject* object, uint64_t ticket) const;
+    void AddHold(uint32_t lockID, int32_t expiry, tDatabaseObject* object, uint64_t holder);
+    // Marks the lock record inactive and counts it off its holder's.
+    void EndHold(tLockRecord& record);
 
     void Insert(tDatabaseObject* object, int32_t allocatorID);
     std::deque<tLockRecord>::iterator FindLockRecord(uint32_t lockID);
@@ -161,6 +205,9 @@ private:
     std::unique_ptr<tMemberCallback<tDatabase, uint32_t>> fLockTimerCallback;
     std::unique_ptr<tHeartbeatTimer> fLockTimer;
     uint8_t fSingleThreaded = 0;
+    std::vector<tWaiter*> fWaiters;   // in ticket order
+    uint64_t fNextTicket = 1;
+    std::map<uint64_t, uint32_t> fHoldsByHolder;   // active lock records per holder
 };
 
 template <class T>

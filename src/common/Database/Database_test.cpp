@@ -295,6 +295,56 @@ TEST_F(DatabaseTest, APassThatFindsARecordTakenAfterTheWaitLeavesTheRecordsBeyon
     EXPECT_EQ(fDatabase->LockRecordCount(), 0u);
 }
 
+// Two waits for the same held record: the earlier one keeps the free record it also
+// waits for from a request that holds nothing, takes its whole set when the held record
+// is let go, and the later one comes after it.
+TEST_F(DatabaseTest, TheEarlierOfTwoWaitsTakesItsRecordsFirst)
+{
+    Open();
+    std::vector<tDatabaseObject*> r = Create(2);
+    fDatabase->Lock(r[0]);
+    const auto waitingOnFirst = [&](std::size_t count) {
+        return WaitingCount(r[0]->GetLockEvent()->GetHandle()) == count;
+    };
+    std::atomic<int> earlierDone{0};
+    std::atomic<bool> letGo{false};
+    std::thread earlier([&] {
+        std::vector<tDatabaseObject*> both = r;
+        fDatabase->LockMany(both, true);
+        earlierDone = 1;
+        ASSERT_TRUE(nPlatform::WaitFor([&] { return letGo.load(); }));
+        fDatabase->Unlock(r[0]);
+        fDatabase->Unlock(r[1]);
+    });
+    ASSERT_TRUE(nPlatform::WaitFor([&] { return waitingOnFirst(1); }));
+    // A request that holds nothing does not take the free record the wait is for.
+    std::thread([&] {
+        std::vector<tDatabaseObject*> one{r[1]};
+        fDatabase->LockMany(one, false);
+        EXPECT_EQ(one[0], nullptr);
+        if (one[0] != nullptr)
+            fDatabase->Unlock(one[0]);
+    }).join();
+    std::thread later([&] {
+        std::vector<tDatabaseObject*> both{r[1], r[0]};
+        fDatabase->LockMany(both, true);
+    });
+    ASSERT_TRUE(nPlatform::WaitFor([&] { return waitingOnFirst(2); }));
+    EXPECT_FALSE(r[1]->IsLocked()) << "free, but kept for the earlier wait";
+    fDatabase->Unlock(r[0]);
+    ASSERT_TRUE(nPlatform::WaitFor([&] { return earlierDone.load() == 1; }));
+    EXPECT_EQ(r[0]->GetLockID(), 2u);
+    EXPECT_EQ(r[1]->GetLockID(), 3u);
+    letGo = true;
+    earlier.join();
+    later.join();
+    EXPECT_EQ(r[1]->GetLockID(), 5u);
+    EXPECT_EQ(r[0]->GetLockID(), 6u);
+    fDatabase->Unlock(r[0]);
+    fDatabase->Unlock(r[1]);
+    EXPECT_EQ(fDatabase->LockRecordCount(), 0u);
+}
+
 TEST_F(DatabaseTest, UpdateAppliesTheNewStateAndUnlocks)
 {
     Open();

@@ -16,6 +16,14 @@ namespace {
 constexpr const char* kSource = "AsyncDBProcedure";
 constexpr int kDatabaseLine = 25;
 
+// One holder for every request of this process, one for each link.
+uint64_t HolderOf(const nSwitch::tOrigin& origin)
+{
+    if (origin.fKind == nSwitch::tOrigin::kLocal)
+        return 1;
+    return 2 + ((uint64_t{origin.fKind} << 32) | static_cast<uint32_t>(origin.fLinkSwitchID));
+}
+
 }  // namespace
 
 tAsyncDatabaseProcedure::tAsyncDatabaseProcedure(tAsyncDatabase* database) : fpAsyncDatabase(database)
@@ -28,6 +36,9 @@ tAsyncDatabaseProcedure::~tAsyncDatabaseProcedure() = default;
 void tAsyncDatabaseProcedure::AddStep(uint16_t code, tStep step)
 {
     AddState(code, [this, step = std::move(step)](const nDataStore::tBuffer* data) {
+        // The holds a step takes are its link's: an asker's later request over the same
+        // link is never made to wait behind a waiter for what the asker holds.
+        const nDatabase::tDatabase::tHolderScope holder(HolderOf(GetMessageOrigin()));
         try {
             step(data);
         } catch (...) {

@@ -6,7 +6,9 @@
 #include "Meta/MetaDatabase/Turn.h"
 #include "common/Log/LogTestSupport.h"
 #include "common/Thread/Callback.h"
+#include "common/Thread/ThreadEvent.h"
 #include "common/Thread/ThreadPool.h"
+#include "platform/testing/TimingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,19 @@ std::string StoredName(tOpenCampaign& campaign, const nDatabase::tID& id)
     tServCharacter character;
     campaign.Database().GetCharacter(id, &character, true);
     return character.GetCharacterName();
+}
+
+// Adds count characters; their ids.
+tIDList AddCrowd(tOpenCampaign& campaign, int count)
+{
+    tIDList ids;
+    for (int i = 0; i < count; ++i) {
+        tServCharacter character;
+        character.SetCharacterName("crowd");
+        campaign.Database().AddCharacter(&character);
+        ids.push_back(character.GetID());
+    }
+    return ids;
 }
 
 TEST(RecordHoldsTest, ASecondReadForUpdateWaitsForTheReleaseAndTakesTheWholeSet)
@@ -174,12 +189,7 @@ TEST(RecordHoldsTest, FourThreadsTakingOverlappingSetsAllFinishAndLeaveNoHold)
         int fFinished = 0;
     };
     const auto scene = std::make_shared<tScene>();
-    for (int i = 0; i < kCharacters; ++i) {
-        tServCharacter character;
-        character.SetCharacterName("crowd");
-        scene->fCampaign.Database().AddCharacter(&character);
-        scene->fCharacters.push_back(character.GetID());
-    }
+    scene->fCharacters = AddCrowd(scene->fCampaign, kCharacters);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([scene, t] {
@@ -210,6 +220,130 @@ TEST(RecordHoldsTest, FourThreadsTakingOverlappingSetsAllFinishAndLeaveNoHold)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(scene->fCampaign.Records().LockRecordCount(), 0u);
+}
+
+// Waits for the flag, at most a generous bound that only guards against a hang.
+bool WaitUntil(std::mutex& mutex, std::condition_variable& changed, const std::function<bool()>& done)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(60), done);
+}
+
+// A hold for a large set among threads that keep taking small sets of it: before each
+// round the small takers have each taken a set, so the large one must wait; it must not
+// wait for ever for a moment when all its records are free at once (they never are while
+// the others keep asking), but take them as their holders let go.
+TEST(RecordHoldsTest, AHoldForALargeSetIsNotStarvedByThreadsTakingSmallSetsOfIt)
+{
+    constexpr int kTakers = 8, kRounds = 100, kCharacters = 12, kSetSize = 4, kCopies = 128;
+    struct tScene {
+        tOpenCampaign fCampaign;
+        tIDList fCharacters;
+        std::atomic<bool> fStop{false};
+        std::mutex fMutex;
+        std::condition_variable fChanged;
+        int fRound = 0;     // the round the takers are to take a set in
+        int fTaken = 0;     // takers that took a set in this round
+        int fLargeDone = 0; // rounds the large hold has finished
+    };
+    const auto scene = std::make_shared<tScene>();
+    scene->fCharacters = AddCrowd(scene->fCampaign, kCharacters);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kTakers; ++t)
+        threads.emplace_back([scene, t] {
+            const tIDList& characters = scene->fCharacters;
+            int counted = 0;   // the last round this taker counted a set in
+            for (int n = 0; !scene->fStop; ++n) {
+                const int start = (t * 2 + n) % (kCharacters - kSetSize + 1);
+                const tIDList set(characters.begin() + start, characters.begin() + start + kSetSize);
+                tCharacterList held;
+                scene->fCampaign.Database().GetCharacters(set, held, false);
+                {
+                    std::lock_guard<std::mutex> lock(scene->fMutex);
+                    if (counted < scene->fRound) {
+                        counted = scene->fRound;
+                        ++scene->fTaken;
+                        scene->fChanged.notify_all();
+                    }
+                }
+                // Some work while holding: the sets are held most of the time.
+                std::size_t copied = 0;
+                for (int k = 0; k < kCopies; ++k)
+                    copied += tCharacterList(held).size();
+                EXPECT_EQ(copied, std::size_t(kCopies * kSetSize));
+                for (tServCharacter& character : held)
+                    scene->fCampaign.Database().UnlockCharacter(&character);
+            }
+        });
+    std::thread large([scene] {
+        for (int round = 1; round <= kRounds && !scene->fStop; ++round) {
+            {
+                std::unique_lock<std::mutex> lock(scene->fMutex);
+                scene->fTaken = 0;
+                scene->fRound = round;
+                scene->fChanged.wait(lock, [&] { return scene->fTaken == kTakers || scene->fStop; });
+            }
+            tCharacterList held;
+            scene->fCampaign.Database().GetCharacters(scene->fCharacters, held, false);
+            EXPECT_EQ(held.size(), std::size_t(kCharacters));
+            for (tServCharacter& character : held)
+                scene->fCampaign.Database().UnlockCharacter(&character);
+            std::lock_guard<std::mutex> lock(scene->fMutex);
+            ++scene->fLargeDone;
+            scene->fChanged.notify_all();
+        }
+    });
+    const bool finished = WaitUntil(scene->fMutex, scene->fChanged, [&] { return scene->fLargeDone == kRounds; });
+    int done = 0;
+    {
+        std::lock_guard<std::mutex> lock(scene->fMutex);
+        done = scene->fLargeDone;
+    }
+    scene->fStop = true;
+    scene->fChanged.notify_all();
+    if (!finished) {
+        // The large hold starves: the takers stop asking, so it ends, and so do they.
+        large.join();
+        for (std::thread& thread : threads)
+            thread.join();
+        FAIL() << "the large hold starved in round " << done + 1 << " of " << kRounds;
+    }
+    large.join();
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(scene->fCampaign.Records().LockRecordCount(), 0u);
+}
+
+// A holder's further request takes a free record that an earlier waiter waits for along
+// with one the holder holds: it is not made to wait behind that waiter, which then takes
+// both once the holder lets go.
+TEST(RecordHoldsTest, AHoldersNextRecordIsNotKeptFromItByAWaiterForWhatItHolds)
+{
+    tOpenCampaign campaign;
+    const nCampaignTest::tCampaignRecords& ids = campaign.Ids();
+    tCharacterList first;
+    campaign.Database().GetCharacters({ids.fOnLine}, first, false);
+    ASSERT_EQ(first.size(), 1u);
+    std::atomic<bool> waiting{false};
+    tCharacterList both;
+    std::thread waiter([&] {
+        waiting = true;
+        campaign.Database().GetCharacters({ids.fOnLine, ids.fAway}, both, false);
+    });
+    // The waiter waits on the held record's event.
+    nDatabase::tDatabaseObject* held = campaign.Records().Find(ids.fOnLine);
+    ASSERT_TRUE(nPlatform::WaitFor([&] { return waiting && WaitingCount(held->GetLockEvent()->GetHandle()) == 1; }));
+    tCharacterList second;
+    campaign.Database().GetCharacters({ids.fAway}, second, false);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second[0].GetLockID(), 0u);
+    campaign.Database().UnlockCharacter(&second[0]);
+    campaign.Database().UnlockCharacter(&first[0]);
+    waiter.join();
+    ASSERT_EQ(both.size(), 2u);
+    for (tServCharacter& character : both)
+        campaign.Database().UnlockCharacter(&character);
+    EXPECT_EQ(campaign.Records().LockRecordCount(), 0u);
 }
 
 }  // namespace
