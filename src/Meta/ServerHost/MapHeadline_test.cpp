@@ -102,8 +102,6 @@ protected:
         text.replace(at, from.size(), to);
     }
     std::string ServersLog() const { return nPlatform::ReadFileText(fFolder / "servers.log"); }
-    // The last lines of a log, for a failure's message.
-    static std::string LogEnd(const std::string& log) { return log.substr(log.size() > 8000 ? log.size() - 8000 : 0); }
     std::unique_ptr<tSpawnedProgram> StartServers() const { return nServerHostTest::StartServersNode(kNode, fFolder); }
     void WaitForMore(const std::string& text, size_t before) const
     {
@@ -188,7 +186,7 @@ TEST_F(tMapHeadlineTest, TheMapServerCarriesABattleTurnMovesAndARestart)
     // logged on, is read before anything else she is asked (a read for another answer
     // passes over the lines before it).
     const nServerHostTest::tDraftedBattle battle = nServerHostTest::PlayDraftedBattle(*alice, *bob, aliceID, bobID);
-    ASSERT_TRUE(battle.fValid) << "the servers' log ends:\n" << LogEnd(ServersLog());
+    ASSERT_TRUE(battle.fValid) << "the servers' log ends:\n" << nServerHostTest::LogEnd(ServersLog());
     alice->mWriteLine("viewport");
     alice->mWriteLine("size");
     EXPECT_EQ(ReadUntil(*alice, "size"), "size 10 8");

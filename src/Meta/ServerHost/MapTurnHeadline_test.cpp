@@ -419,7 +419,7 @@ TEST_F(tMapTurnHeadlineTest, APlayersBattleTakesANeutralHexAndTheirStarbaseRaise
     // The turn's matching offers alice the mission in the neutral hex.
     const uint32_t turn = AskTurn(central);
     const nServerHostTest::tDraftedBattle battle = nServerHostTest::PlayDraftedBattle(*alice, *bob, aliceID, bobID);
-    ASSERT_TRUE(battle.fValid);
+    ASSERT_TRUE(battle.fValid) << "the servers' log ends:\n" << nServerHostTest::LogEnd(ServersLog());
     WaitForTurn(central, turn, "every turn-break server's acknowledgement of the asked turn");
     const uint32_t starbase = nServerHostTest::MakeStarbase(central, aliceID);
     ASSERT_NE(starbase, 0U);

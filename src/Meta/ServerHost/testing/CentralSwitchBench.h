@@ -26,6 +26,12 @@ namespace nServerHostTest {
 
 using nPlatform::tSpawnedProgram;
 
+// The last lines of a log, for a failure's message.
+inline std::string LogEnd(const std::string& log)
+{
+    return log.substr(log.size() > 8000 ? log.size() - 8000 : 0);
+}
+
 // Reads lines until one starts with the prefix; the last line read ("(output ended)"
 // when the program ended first). Not a timing check: past the hang guard the program is
 // stuck for good; it is killed, so that its output ends, and the answer names the line
