@@ -1,11 +1,14 @@
 // Arbitrary packets into the handlers of a session host and of a member joined to it on
 // loopback: from an admitted link (the other machine's) and from a link not admitted.
-// Nothing crashes or reads past a packet, and a packet from a link not admitted
-// changes nothing of the session: players, description, waiting messages.
+// The host's group, with its player in it, takes membership packets. Nothing crashes or
+// reads past a packet, and a packet from a link not admitted changes nothing of the
+// session: players, groups and their members, description, waiting messages.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "platform/NetSocket.h"
@@ -46,6 +49,7 @@ tPair& Pair()
         made->fHost.Open(desc, kOpenCreate);
         tDpid id = 0;
         made->fHost.CreatePlayer(id, tPeerName{"Host", ""}, {}, nullptr, 0, 0);
+        const tDpid hostPlayer = id;
         for (int round = 0; round < 20; ++round) {
             std::vector<tPeerSessionDesc> found;
             made->fMember.EnumSessions(tPeerSessionDesc{}, 100, [&](const tPeerSessionDesc* at, uint32_t&, uint32_t) {
@@ -57,12 +61,16 @@ tPair& Pair()
                 break;
         }
         made->fMember.CreatePlayer(id, tPeerName{"Member", ""}, {}, nullptr, 0, 0);
+        tDpid group = 0;
+        made->fHost.CreateGroup(group, tPeerName{"Fuzzed group", ""}, nullptr, 0, 0);
+        made->fHost.AddPlayerToGroup(group, hostPlayer);
         return made;
     }();
     return *pair;
 }
 
-using tState = std::tuple<std::vector<std::tuple<tDpid, std::string, std::string>>, std::string, uint32_t, uint32_t>;
+using tState = std::tuple<std::vector<std::tuple<tDpid, std::string, std::string>>, std::string, uint32_t, uint32_t,
+                          std::vector<std::pair<tDpid, std::vector<tDpid>>>>;
 
 tState State(tEnetPeerSession& session)
 {
@@ -76,6 +84,19 @@ tState State(tEnetPeerSession& session)
     std::get<1>(state) = desc.fName;
     std::get<2>(state) = desc.fFlags;
     session.GetMessageQueue(0, 0, 2, &std::get<3>(state), nullptr);
+    std::vector<tDpid> groups;
+    session.EnumGroups(nullptr, [&](tDpid id, uint32_t, const tPeerName&, uint32_t) {
+        groups.push_back(id);
+        return true;
+    }, 0);
+    for (const tDpid group : groups) {
+        std::vector<tDpid> members;
+        session.EnumGroupPlayers(group, [&](tDpid id, uint32_t, const tPeerName&, uint32_t) {
+            members.push_back(id);
+            return true;
+        }, 0);
+        std::get<4>(state).emplace_back(group, members);
+    }
     return state;
 }
 

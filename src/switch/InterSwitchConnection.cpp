@@ -93,7 +93,8 @@ void tInterSwitchConnection::Send(const tAddress& destination, uint32_t messageI
     bool carries = false;
     {
         std::scoped_lock state(fStateLock);
-        carries = origin.fKind == tOrigin::kClient && fOrigin.fKind == tOrigin::kServer && fSwitchID >= 1;
+        // A link of the central switch to one of our own switches, a server's or a client's.
+        carries = origin.fKind == tOrigin::kClient && fOrigin.fKind != tOrigin::kLocal && fSwitchID >= 1;
     }
     if (!carries) {
         Send(destination, messageID, payload);

@@ -18,14 +18,16 @@
 // Send may be called from any thread (one packet's bytes stay together); ReceiveBytes
 // runs on the transport's thread, one call at a time.
 //
-// Origin records: the central switch's link to one of our own server switches (a
-// server link, switch ID 1 and up) sends one before each packet it carries for a client,
-// so the far switch sees the client, its link here and its account. It is a packet to
-// switch kOriginRecordSwitch, object 0, message 0, whose payload is u8 kind (2 client),
-// i32 the client's link (1 and up), u32 account length (at most kMaxAccountBytes), the
-// bytes. Only a connected switch's central link (switch 0, a server link) believes one:
-// the next packet then carries that kind, link and account; a link of the central switch
-// reads it as an invalid destination and closes. Client links never send one.
+// Origin records: the central switch's link to one of our own switches (a server's or
+// a client's, switch ID 1 and up) sends one before each packet it carries for a client,
+// so the far switch sees the client, its link here and its account: a client's packet
+// that reaches another client (held for a name, then handed on) never passes for a
+// server's. It is a packet to switch kOriginRecordSwitch, object 0, message 0, whose
+// payload is u8 kind (2 client), i32 the client's link (1 and up), u32 account length
+// (at most kMaxAccountBytes), the bytes. Only a connected switch's central link (switch
+// 0, a server link) believes one: the next packet then carries that kind, link and
+// account; a link of the central switch reads it as an invalid destination and closes.
+// A connected switch's central link never sends one.
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Output.h"
 #include "common/DataStore/Streamable.h"

@@ -265,7 +265,7 @@ struct tCarrierCase {
 
 class OriginRecordSendTest : public testing::TestWithParam<tCarrierCase> {};
 
-TEST_P(OriginRecordSendTest, OnlyAServerLinkOfTheCentralSwitchCarriesAClientsOrigin)
+TEST_P(OriginRecordSendTest, OnlyALinkOfTheCentralSwitchCarriesAClientsOrigin)
 {
     nDataStore::tOutput::SetDefaultFlags(0);
     nDataStore::tInput::SetDefaultFlags(8);
@@ -282,7 +282,10 @@ INSTANTIATE_TEST_SUITE_P(
     Links, OriginRecordSendTest,
     testing::Values(tCarrierCase{"ServerLinkClientPacket", tOrigin::Server(2), tOrigin::Client(3, "mallory"), true},
                     tCarrierCase{"ServerLinkLocalPacket", tOrigin::Server(2), tOrigin::Local(), false},
-                    tCarrierCase{"ClientLink", tOrigin::Client(3, "mallory"), tOrigin::Client(3, "mallory"), false},
+                    tCarrierCase{"ClientLinkClientPacket", tOrigin::Client(4, "alice"), tOrigin::Client(3, "mallory"),
+                                 true},
+                    tCarrierCase{"ClientLinkServerPacket", tOrigin::Client(4, "alice"), tOrigin::Server(2), false},
+                    tCarrierCase{"ClientLinkLocalPacket", tOrigin::Client(4, "alice"), tOrigin::Local(), false},
                     tCarrierCase{"CentralLink", tOrigin::Server(0), tOrigin::Client(3, "mallory"), false}),
     [](const testing::TestParamInfo<tCarrierCase>& info) { return info.param.fName; });
 

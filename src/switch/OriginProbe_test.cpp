@@ -154,6 +154,35 @@ TEST_F(OriginTest, AClientsPacketReachesAServersSwitchWithTheClientsOrigin)
     EXPECT_EQ(packets.back().fOrigin, tOrigin::Client(3, "mallory"));
 }
 
+// A client's packet for another client's name, held here until that name is published
+// and then handed on, reaches the other client's switch as the client's, never as the
+// central switch's: a client cannot forge a server's answer to another. A server's
+// packet held beside it arrives as from the central switch.
+TEST_F(OriginTest, AClientsPacketHeldForAnotherClientsNameReachesItAsTheClients)
+{
+    tLinkEnd& alice = fLinks[3];
+    const std::string name = "MetaClientChatPanelalice";
+    Find(name, tAddress(3, 1));
+    Pump();
+    const tObjectDirectory::tNameInfo* held = fSwitch->GetObjectDirectory().FindNameInfo(NameOf(name));
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(held->fAddress);
+    const tAddress cache(*held->fAddress);
+    EXPECT_EQ(cache.GetSwitchID(), kCentral);
+    Mallory().Send(cache, 42);   // "the server's answer", from mallory
+    fLinks[0].Send(cache, 43);   // a server's
+    Pump();
+    alice.Send(tAddress(kCentral, 1), kPublishUniqueNameCode, tPublishUniqueName(NameOf(name), tAddress(4, 5)));
+    Pump();
+    std::vector<std::pair<uint32_t, tOrigin>> reached;
+    for (const auto& packet : alice.fReceived->Packets())
+        if (packet.fSwitchID == 4 && packet.fObjectID == 5)
+            reached.emplace_back(packet.fMessageID, packet.fOrigin);
+    EXPECT_EQ(reached, (std::vector<std::pair<uint32_t, tOrigin>>{{42, tOrigin::Client(3, "mallory")},
+                                                                   {43, tOrigin::Server(kCentral)}}));
+    EXPECT_FALSE(alice.fFar->IsClosed());
+}
+
 struct tOriginProbe {
     const char* fName;
     std::function<void(OriginTest&)> fSend;   // from link 3

@@ -130,8 +130,9 @@ public:
     uint32_t mDPAddPlayerToGroup(uint32_t group, uint32_t player);
     uint32_t mDPDeletePlayerFromGroup(uint32_t group, uint32_t player);
     uint32_t mDPDestroyGroup(uint32_t group);
-    // The guaranteed sends' time-out in milliseconds.
-    uint32_t mDPGetGuaranteedCaps(uint32_t& timeout);
+    // The layer's figures of its links (guaranteed: of guaranteed sends).
+    uint32_t mDPGetCaps(bool guaranteed, nPlatform::tPeerCaps& caps);
+    uint32_t mDPGetGuaranteedCaps(nPlatform::tPeerCaps& caps);
     uint32_t mDPSend(uint32_t to, uint32_t from, const void* payload, uint32_t size, uint32_t flags, uint32_t kind);
     uint32_t mNextFreePlayerId(uint32_t dpid);
     uint32_t mFindPlayerById(uint32_t playerId);
@@ -209,7 +210,6 @@ private:
     tNetGuid mOpenSession() const;
     void mSetOpenSession(const tNetGuid& guid);
     void mResetLocalPlayer();
-    void mReadGuaranteedTimeout();
     tPlayer mPlayerOf(const tPlayerEntry& entry) const;
 
     std::unique_ptr<nPlatform::tPeerSession> fDirectPlayObject;

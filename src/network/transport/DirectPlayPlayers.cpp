@@ -18,8 +18,6 @@ namespace {
 
 constexpr uint32_t kSetGuaranteed = 2;
 constexpr uint32_t kEnumPlayersSession = 0x80;
-// The guaranteed sends' time-out the session layer keeps.
-constexpr uint32_t kGuaranteedTimeout = 1000;
 
 void RequireObject(const tPeerSession* object)
 {
@@ -224,7 +222,7 @@ uint32_t tDirectPlay::mDPEnumGroups(const tNetGuid& session, uint32_t flags)
     try {
         RequireObject(fDirectPlayObject.get());
         const tGuid guid = PeerGuid(session);
-        return fDirectPlayObject->EnumPlayers(
+        return fDirectPlayObject->EnumGroups(
             guid.mIsNull() ? nullptr : &guid,
             [this](tDpid id, uint32_t type, const tPeerName& name, uint32_t) {
                 if (type == kPlayerTypeGroup) {
@@ -291,16 +289,21 @@ uint32_t tDirectPlay::mDPDestroyGroup(uint32_t group)
     }
 }
 
-uint32_t tDirectPlay::mDPGetGuaranteedCaps(uint32_t& timeout)
+uint32_t tDirectPlay::mDPGetCaps(bool guaranteed, tPeerCaps& caps)
 {
     try {
         RequireObject(fDirectPlayObject.get());
-        timeout = kGuaranteedTimeout;
-        return kDpOk;
+        caps.fSize = sizeof(tPeerCaps);
+        return fDirectPlayObject->GetCaps(caps, guaranteed ? kGetCapsGuaranteed : 0);
     } catch (const std::exception& error) {
         LogCaught(error);
         return kDpOk;
     }
+}
+
+uint32_t tDirectPlay::mDPGetGuaranteedCaps(tPeerCaps& caps)
+{
+    return mDPGetCaps(true, caps);
 }
 
 uint32_t tDirectPlay::mDPSend(uint32_t to, uint32_t from, const void* payload, uint32_t size, uint32_t flags,

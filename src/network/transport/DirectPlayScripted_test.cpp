@@ -230,6 +230,52 @@ TEST_F(ScriptedMulticast, TheHostMakesTheHiddenGroupAndJoinsIt)
     EXPECT_EQ(fScript.fCalls["DestroyGroup"], 1);
 }
 
+TEST_F(ScriptedMulticast, AJoinerFindsTheHiddenGroupByNameAndJoinsIt)
+{
+    mConnect();
+    fScript.fListedGroups = {{7, {"Reds", ""}}, {9, {"InternalSessionGroup", ""}}};
+    const tNetGuid guid{{7, 7, 7, 7, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(fTransport->mJoinSession(&guid, 0, ""), 0u);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("group ID: 9"), std::string::npos);
+    EXPECT_EQ(fTransport->mInternalGroup(), 9u);
+    EXPECT_EQ(fScript.fCalls["EnumGroups"], 1);
+    ASSERT_EQ(fScript.fGroupAdds.size(), 1u);
+    EXPECT_EQ(fScript.fGroupAdds[0], std::make_pair(tDpid{9}, fTransport->mLocalPlayer().fDpid));
+    EXPECT_TRUE(fScript.fGroups.empty());  // the joiner makes none
+
+    // The next session's group is its own, not the one the transport knew before.
+    fTransport->mLeaveSession(fTransport->mGetLocalPlayerId());
+    fScript.fListedGroups = {{12, {"InternalSessionGroup", ""}}};
+    ASSERT_EQ(fTransport->mJoinSession(&guid, 0, ""), 0u);
+    EXPECT_EQ(fTransport->mInternalGroup(), 12u);
+    ASSERT_EQ(fScript.fGroupAdds.size(), 2u);
+    EXPECT_EQ(fScript.fGroupAdds[1].first, 12u);
+}
+
+TEST_F(ScriptedSessions, TheSearchWaitsTheGuaranteedTimeOutAndASecondBelowFiveSeconds)
+{
+    mConnect();
+    struct tCase {
+        uint32_t fTimeout;
+        tPeerResult fCaps;
+        uint32_t fWait;
+    };
+    for (const tCase test : {tCase{1000, kDpOk, 2000}, tCase{4999, kDpOk, 5999}, tCase{5000, kDpOk, 5000},
+                             tCase{12000, kDpOk, 12000}, tCase{4000, kDpErrGeneric, 1000}}) {
+        SCOPED_TRACE(test.fTimeout);
+        fScript.fCaps.fTimeout = test.fTimeout;
+        fScript.fResults["GetCaps"] = {test.fCaps};
+        fScript.fCapsFlags.clear();
+        fScript.fEnumerations.clear();
+        tNetBase::tSessions sessions;
+        EXPECT_EQ(fTransport->mEnumSessions(0, sessions, 1), 0u);
+        ASSERT_EQ(fScript.fEnumerations.size(), 1u);
+        EXPECT_EQ(fScript.fEnumerations[0].second, test.fWait);
+        EXPECT_EQ(fScript.fCapsFlags, std::vector<uint32_t>{kGetCapsGuaranteed});
+    }
+}
+
 // A lobby client that prepared a session: its settings block, what is written back, and
 // the connection it hands out.
 class tLobbyDouble final : public tPeerLobby {

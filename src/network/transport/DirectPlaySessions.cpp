@@ -97,8 +97,9 @@ uint32_t tDirectPlay::mDPEnumSessions(tSessions* sessions, uint32_t flags, const
             throw TLogicError("sessions", TLocation{});
         sessions->clear();
         fSessionList.clear();
-        uint32_t timeout = 0;
-        mDPGetGuaranteedCaps(timeout);
+        tPeerCaps caps;
+        mDPGetGuaranteedCaps(caps);
+        uint32_t timeout = caps.fTimeout;
         if (timeout < 5000)
             timeout += 1000;
         tSessionList found;
@@ -326,6 +327,8 @@ void tDirectPlay::mDPCloseSession(uint32_t destroy)
         std::lock_guard lock(fPlayerLock);
         fPlayers.clear();
     }
+    // The groups went with the session: the next one's are looked up anew.
+    fGroups.clear();
     fSessionList.clear();
     mSetOpenSession(tNetGuid{});
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "network/transport/TransportTestSupport.h"
@@ -18,7 +19,7 @@ protected:
     {
         fWas = std::filesystem::current_path();
         std::filesystem::current_path(fFolder.Path());
-        fFolder.Write("VQX.INI", "[Network]\nLanBroadcast=0\n");
+        fFolder.Write("VQX.INI", fIni);
         fPort = FreeSessionPort();
         ASSERT_NE(fPort, 0);
         fHost.mSetCallback(&fHostEvents);
@@ -42,6 +43,7 @@ protected:
         return sessions;
     }
 
+    std::string fIni = "[Network]\nLanBroadcast=0\n";
     tTestFolder fFolder;
     std::filesystem::path fWas;
     uint16_t fPort = 0;
@@ -137,6 +139,64 @@ TEST_F(SessionsOnLoopback, TheGuestBecomesHostWhenTheHostLeaves)
     ASSERT_EQ(fGuest.mJoinSession(&guid, 0, ""), 0u);
     EXPECT_EQ(fHost.mLeaveSession(1), 0u);
     EXPECT_TRUE(fGuestEvents.mWaitFor(kNetSessionHostChanged));
+}
+
+class MulticastOnLoopback : public SessionsOnLoopback {
+protected:
+    MulticastOnLoopback() { fIni = "[Network]\nLanBroadcast=0\nMulticastServer=1\n"; }
+
+    static std::set<uint32_t> Members(tDirectPlay& transport, uint32_t group)
+    {
+        std::set<uint32_t> members;
+        EXPECT_EQ(transport.mObject()->EnumGroupPlayers(
+                      group,
+                      [&](nPlatform::tDpid id, uint32_t, const nPlatform::tPeerName&, uint32_t) {
+                          members.insert(id);
+                          return true;
+                      },
+                      0),
+                  nPlatform::kDpOk);
+        return members;
+    }
+};
+
+TEST_F(MulticastOnLoopback, TheGuestFindsAndJoinsTheHostsHiddenGroup)
+{
+    // The search's time-out comes from the layer's links: those of a keep-alive session.
+    nPlatform::tPeerCaps caps;
+    ASSERT_EQ(fGuest.mDPGetGuaranteedCaps(caps), 0u);
+    EXPECT_EQ(caps.fTimeout, 2000u);
+    EXPECT_EQ(caps.fFlags & nPlatform::kCapsIsHost, 0u);
+
+    ASSERT_EQ(fHost.mCreateSession("Duel", 0, "", 6, nullptr, 0), 0u);
+    const uint32_t group = fHost.mInternalGroup();
+    ASSERT_NE(group, 0u);
+    const uint32_t host = fHost.mLocalPlayer().fDpid;
+    EXPECT_EQ(Members(fHost, group), (std::set<uint32_t>{host}));
+    caps = nPlatform::tPeerCaps{};
+    ASSERT_EQ(fHost.mDPGetGuaranteedCaps(caps), 0u);
+    EXPECT_EQ(caps.fTimeout, 2000u);
+    EXPECT_NE(caps.fFlags & nPlatform::kCapsIsHost, 0u);
+
+    auto sessions = mFind();
+    ASSERT_EQ(sessions.size(), 1u);
+    const tNetGuid guid = sessions.front()->fGuid;
+    ASSERT_EQ(fGuest.mJoinSession(&guid, 0, ""), 0u);
+    EXPECT_EQ(fGuest.mInternalGroup(), group);
+    const uint32_t guest = fGuest.mLocalPlayer().fDpid;
+    EXPECT_EQ(Members(fGuest, group), (std::set<uint32_t>{host, guest}));
+    // A player the guest's layer makes after joining reaches the host behind the membership.
+    nPlatform::tDpid marker = 0;
+    ASSERT_EQ(fGuest.mObject()->CreatePlayer(marker, nPlatform::tPeerName{"Marker", ""}, {}, nullptr, 0, 0),
+              nPlatform::kDpOk);
+    ASSERT_TRUE(fHostEvents.mWaitUntil([&](const std::vector<tEvent>& events) {
+        for (const tEvent& event : events) {
+            if (event.fCode == kNetPlayerJoined && event.fPlayer.fDpid == marker)
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_EQ(Members(fHost, group), (std::set<uint32_t>{host, guest}));
 }
 
 }  // namespace nDirectPlaySessionsTest

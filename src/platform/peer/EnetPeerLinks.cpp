@@ -194,10 +194,8 @@ tEnetPeerSession::tLink* tEnetPeerSession::mLinkOf(uint32_t machine)
 void tEnetPeerSession::mConfigurePeer(_ENetPeer* peer) const
 {
     enet_peer_ping_interval(peer, 500);
-    if ((fDesc.fFlags & kSessionKeepAlive) != 0)
-        enet_peer_timeout(peer, 32, 2000, 4000);
-    else
-        enet_peer_timeout(peer, 32, 5000, 30000);
+    const tPeerLinkTimeouts timeouts = LinkTimeouts(fDesc.fFlags);
+    enet_peer_timeout(peer, 32, timeouts.fMinimum, timeouts.fMaximum);
 }
 
 bool tEnetPeerSession::mSendData(tLink& link, uint8_t channel, tDpid from, tDpid to, const void* payload,
@@ -893,7 +891,7 @@ bool tEnetPeerSession::mHandleAdmitted(tLink& link, ePeerKind kind, uint8_t chan
             return false;
         const auto entry = fEntries.find(group);
         if (entry == fEntries.end() || entry->second.fPlayerType != kPlayerTypeGroup ||
-            (entry->second.fMachine != link.fMachine && link.fMachine != fHostMachine)) {
+            !mMayChangeMembership(link.fMachine, entry->second, player)) {
             ++fCounters.fForged;
             return true;
         }

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <tuple>
 
 #include "platform/DebugOutput.h"
 #include "platform/RandomBytes.h"
@@ -542,6 +543,53 @@ tPeerResult tEnetPeerSession::EnumGroupPlayers(tDpid group, const tEnumPlayersFn
     return kDpOk;
 }
 
+tPeerResult tEnetPeerSession::EnumGroups(const tPeerGuid* session, const tEnumPlayersFn& callback, uint32_t flags)
+{
+    if (!callback)
+        return kDpErrInvalidParams;
+    std::vector<std::tuple<tDpid, tPeerName, uint32_t>> listed;
+    {
+        std::lock_guard lock(fMutex);
+        if (!fOpen)
+            return kDpErrNoConnection;
+        if (session != nullptr && *session != fDesc.fInstance)
+            return kDpErrNoSessions;
+        for (const auto& [id, entry] : fEntries) {
+            if (entry.fPlayerType != kPlayerTypeGroup)
+                continue;
+            const bool local = entry.fMachine == fMachine;
+            if (((flags & kEnumPlayersLocal) != 0 && !local) || ((flags & kEnumPlayersRemote) != 0 && local))
+                continue;
+            listed.emplace_back(id, entry.fName, entry.fFlags | (local ? kPlayerLocal : 0));
+        }
+    }
+    for (const auto& [id, name, groupFlags] : listed) {
+        if (!callback(id, kPlayerTypeGroup, name, groupFlags))
+            break;
+    }
+    return kDpOk;
+}
+
+// Guaranteed and plain sends go over the same links: one set of figures for both.
+tPeerResult tEnetPeerSession::GetCaps(tPeerCaps& caps, uint32_t)
+{
+    if (caps.fSize != sizeof(tPeerCaps))
+        return kDpErrInvalidParams;
+    std::lock_guard lock(fMutex);
+    if (!fInitialized)
+        return kDpErrUninitialized;
+    // Every session of the program keeps its peers alive: the figures before one is open.
+    const uint32_t sessionFlags = fOpen ? fDesc.fFlags : kSessionKeepAlive;
+    caps = tPeerCaps{};
+    caps.fFlags = (fOpen && fIsHost ? kCapsIsHost : 0) | kCapsGuaranteedSupported;
+    caps.fMaxBufferSize = kPeerMessageLimit;
+    caps.fHeaderLength = 9;  // kind, sender, addressee
+    const tPeerLinkTimeouts timeouts = LinkTimeouts(sessionFlags);
+    // A send is given up, and its link with it, after the links' shortest time-out of silence.
+    caps.fTimeout = timeouts.fMinimum;
+    return kDpOk;
+}
+
 tPeerResult tEnetPeerSession::GetPlayerName(tDpid id, tPeerName& name)
 {
     std::lock_guard lock(fMutex);
@@ -606,6 +654,16 @@ tPeerResult tEnetPeerSession::SetPlayerData(tDpid id, const void* data, uint32_t
     return kDpOk;
 }
 
+bool tEnetPeerSession::mMayChangeMembership(uint32_t machine, const tEntry& group, tDpid player) const
+{
+    if (group.fMachine == machine || machine == fHostMachine)
+        return true;
+    // Any machine puts its own players into a group, or takes them out.
+    const auto member = fEntries.find(player);
+    return member != fEntries.end() && member->second.fPlayerType == kPlayerTypePlayer &&
+           member->second.fMachine == machine;
+}
+
 void tEnetPeerSession::mSendMembership(const std::vector<uint8_t>& packet)
 {
     // With a multicast host the group sends go through it: so does what they depend on.
@@ -628,7 +686,7 @@ tPeerResult tEnetPeerSession::AddPlayerToGroup(tDpid group, tDpid player)
     const auto member = fEntries.find(player);
     if (member == fEntries.end() || member->second.fPlayerType != kPlayerTypePlayer)
         return kDpErrInvalidPlayer;
-    if (entry->second.fMachine != fMachine && !fIsHost)
+    if (!mMayChangeMembership(fMachine, entry->second, player))
         return kDpErrAccessDenied;
     entry->second.fMembers.insert(player);
     tPeerWriter writer;
@@ -646,7 +704,7 @@ tPeerResult tEnetPeerSession::DeletePlayerFromGroup(tDpid group, tDpid player)
     const auto entry = fEntries.find(group);
     if (entry == fEntries.end() || entry->second.fPlayerType != kPlayerTypeGroup)
         return kDpErrInvalidGroup;
-    if (entry->second.fMachine != fMachine && !fIsHost)
+    if (!mMayChangeMembership(fMachine, entry->second, player))
         return kDpErrAccessDenied;
     if (entry->second.fMembers.erase(player) == 0)
         return kDpErrInvalidPlayer;

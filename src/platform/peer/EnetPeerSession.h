@@ -6,7 +6,8 @@
 // the host tells the members a token for each new machine, and a member accepts the
 // new machine's link only with that token. Every packet is read by a bounded reader and
 // checked against its sender: a packet that does not read is dropped, counted and its
-// link closed; a machine speaks only for its own DPIDs; the host's duties only from the
+// link closed; a machine speaks only for its own DPIDs (a group's members change by its
+// maker, the host or the member's own machine); the host's duties only from the
 // host. Sessions are found through a datagram socket on the session port of the host.
 // A lost host of a MIGRATEHOST session is replaced by the machine of the lowest DPID
 // left. One service thread under one mutex; callers hold the mutex briefly, Open and
@@ -66,6 +67,8 @@ public:
     tPeerResult AddPlayerToGroup(tDpid group, tDpid player) override;
     tPeerResult DeletePlayerFromGroup(tDpid group, tDpid player) override;
     tPeerResult EnumGroupPlayers(tDpid group, const tEnumPlayersFn& callback, uint32_t flags) override;
+    tPeerResult EnumGroups(const tPeerGuid* session, const tEnumPlayersFn& callback, uint32_t flags) override;
+    tPeerResult GetCaps(tPeerCaps& caps, uint32_t flags) override;
 
     tPeerResult Send(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size) override;
     tPeerResult SendEx(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size, uint32_t priority,
@@ -161,6 +164,9 @@ private:
     bool mSendData(tLink& link, uint8_t channel, tDpid from, tDpid to, const void* payload, uint32_t size);
     void mSendAll(const std::vector<uint8_t>& bytes, uint32_t exceptMachine = 0);
     void mSendMembership(const std::vector<uint8_t>& packet);
+    // Whether the machine may put the player into the group or take it out: the group's
+    // maker, the host, or the player's own machine.
+    bool mMayChangeMembership(uint32_t machine, const tEntry& group, tDpid player) const;
     void mQueue(tQueued queued, bool system, tWakes& wakes);
     void mQueueSystem(std::vector<uint8_t> record, tWakes& wakes);
     void mQueueForLocal(tDpid from, tDpid to, const uint8_t* data, std::size_t size, uint32_t link, tWakes& wakes);

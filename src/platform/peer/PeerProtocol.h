@@ -34,7 +34,7 @@ enum class ePeerKind : uint8_t {
     kData = 16,          // sender → addressee's machine: from, to, payload
     kRelay = 17,         // multicast host → members: from, group, payload
     kChat = 18,          // sender → addressee's machine: from, to, flags, text
-    kGroupMember = 19,   // creator or host → all: group, player, 1 added / 0 removed
+    kGroupMember = 19,   // maker, host or member's machine → all: group, player, 1 added / 0 removed
 };
 
 // A data packet as the layer sends it.

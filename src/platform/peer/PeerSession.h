@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/peer/PeerAddress.h"
+#include "platform/peer/PeerCaps.h"
 #include "platform/peer/PeerResults.h"
 #include "platform/peer/PeerTypes.h"
 
@@ -84,6 +85,12 @@ public:
     virtual tPeerResult AddPlayerToGroup(tDpid group, tDpid player) = 0;
     virtual tPeerResult DeletePlayerFromGroup(tDpid group, tDpid player) = 0;
     virtual tPeerResult EnumGroupPlayers(tDpid group, const tEnumPlayersFn& callback, uint32_t flags) = 0;
+    // The groups of the open session (session null or its instance), with
+    // kPlayerTypeGroup; kEnumPlayersLocal and kEnumPlayersRemote choose as for players.
+    virtual tPeerResult EnumGroups(const tPeerGuid* session, const tEnumPlayersFn& callback, uint32_t flags) = 0;
+    // The figures of the links (kGetCapsGuaranteed: of guaranteed sends) of the open
+    // session, or of a keep-alive session while none is open; caps.fSize must be 40.
+    virtual tPeerResult GetCaps(tPeerCaps& caps, uint32_t flags) = 0;
 
     virtual tPeerResult Send(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size) = 0;
     virtual tPeerResult SendEx(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size,

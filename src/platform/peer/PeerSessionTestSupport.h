@@ -207,4 +207,41 @@ private:
     }
 };
 
+// Three machines on loopback: A hosts, B and C join; each has one player.
+class tMeshTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(PeerStartUp());
+        fPort = FreeUdpPort();
+        ASSERT_NE(fPort, 0);
+        fA = std::make_unique<tNode>(fPort);
+        fB = std::make_unique<tNode>(fPort);
+        fC = std::make_unique<tNode>(fPort);
+    }
+    void TearDown() override
+    {
+        fD.reset();
+        fC.reset();
+        fB.reset();
+        fA.reset();
+        PeerShutDown();
+    }
+    void mMesh(uint32_t flags, const std::string& password = {})
+    {
+        ASSERT_EQ(fA->mHost("Skirmish", flags, 6, password), kDpOk);
+        ASSERT_EQ(fA->mCreatePlayer("Anna", std::vector<uint8_t>(36, 0xA1)), kDpOk);
+        ASSERT_EQ(fB->mJoin(password), kDpOk);
+        ASSERT_EQ(fB->mCreatePlayer("Bert"), kDpOk);
+        ASSERT_EQ(fC->mJoin(password), kDpOk);
+        ASSERT_EQ(fC->mCreatePlayer("Cleo"), kDpOk);
+        // Everyone knows everyone's player before the tests send.
+        ASSERT_TRUE(fA->mWaitForSystem(kSysCreatePlayerOrGroup, fC->fPlayer));
+        ASSERT_TRUE(fB->mWaitForSystem(kSysCreatePlayerOrGroup, fC->fPlayer));
+    }
+
+    uint16_t fPort = 0;
+    std::unique_ptr<tNode> fA, fB, fC, fD;
+};
+
 }  // namespace nPeerTest

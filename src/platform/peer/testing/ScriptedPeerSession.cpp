@@ -181,7 +181,30 @@ tPeerResult tScriptedPeerSession::CreateGroup(tDpid& id, const tPeerName& name, 
         return result;
     id = fScript.fNextDpid++;
     fScript.fGroups.emplace_back(name, flags);
+    fScript.fListedGroups.emplace_back(id, name);
     return kDpOk;
+}
+
+tPeerResult tScriptedPeerSession::EnumGroups(const tPeerGuid*, const tEnumPlayersFn& callback, uint32_t)
+{
+    const tPeerResult result = mNext("EnumGroups");
+    if (result != kDpOk)
+        return result;
+    const std::vector<std::pair<tDpid, tPeerName>> groups = fScript.fListedGroups;
+    for (const auto& [id, name] : groups) {
+        if (!callback(id, kPlayerTypeGroup, name, 0))
+            break;
+    }
+    return kDpOk;
+}
+
+tPeerResult tScriptedPeerSession::GetCaps(tPeerCaps& caps, uint32_t flags)
+{
+    fScript.fCapsFlags.push_back(flags);
+    const tPeerResult result = mNext("GetCaps");
+    if (result == kDpOk)
+        caps = fScript.fCaps;
+    return result;
 }
 
 tPeerResult tScriptedPeerSession::AddPlayerToGroup(tDpid group, tDpid player)

@@ -52,8 +52,16 @@ public:
         tDpid fNextDpid = 1;
         std::vector<tPlayer> fPlayers;
         std::vector<std::pair<tPeerName, uint32_t>> fGroups;  // name, flags
+        std::vector<std::pair<tDpid, tPeerName>> fListedGroups;  // what EnumGroups lists; CreateGroup adds
         std::vector<std::pair<tDpid, tDpid>> fGroupAdds;      // group, player
         std::vector<tRecord> fSent;
+        // What GetCaps answers, and the flags of each call.
+        tPeerCaps fCaps = [] {
+            tPeerCaps caps;
+            caps.fTimeout = 1000;
+            return caps;
+        }();
+        std::vector<uint32_t> fCapsFlags;
     };
 
     explicit tScriptedPeerSession(tScript& script);
@@ -88,6 +96,8 @@ public:
     {
         return mNext("EnumGroupPlayers");
     }
+    tPeerResult EnumGroups(const tPeerGuid* session, const tEnumPlayersFn& callback, uint32_t flags) override;
+    tPeerResult GetCaps(tPeerCaps& caps, uint32_t flags) override;
     tPeerResult Send(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size) override;
     tPeerResult SendEx(tDpid, tDpid, uint32_t, const void*, uint32_t, uint32_t, uint32_t, void*, uint32_t*) override
     {
