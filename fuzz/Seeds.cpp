@@ -1642,7 +1642,7 @@ void SpecTables()
     Put("specgen_input", "fighters.txt", bytes(fighters));
     const nSpecgen::tTables tables = nSpecgen::Generate({{"ships.txt", blocks}, {"fighters.txt", fighters}});
     Put("ship_table", "shiplist.txt", bytes(tables.fShipList));
-    std::string shortRow = tables.fShipList.substr(0, tables.fShipList.find('\n') + 1) + "Vehlani\tCA\n";
+    std::string shortRow = tables.fShipList.substr(0, tables.fShipList.find("\tEnd\t\n") + 6) + "Vehlani\tCA\n";
     Put("ship_table", "short_row.txt", bytes(shortRow));
     const std::string fighterLines = tables.fFighterList.substr(tables.fFighterList.find("\nVehlani") + 1);
     Put("fighter_line", "line.txt", bytes(fighterLines.substr(0, fighterLines.find('\n')) + "\x03"));

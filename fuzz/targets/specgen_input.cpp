@@ -1,6 +1,7 @@
 // specgen over any block text: a refusal names its file and line; tables it makes must
 // read back through the game's reader with the checksum it computed (tables without
-// fighters, whose checksum the reader takes from its own fighter table). The same text
+// fighters, whose checksum the reader takes from its own fighter table), and the
+// campaign loader refuses none of the ship table's rows. The same text
 // as campaign blocks: a refusal names its file and line, and every line made reads back
 // through the campaign loader as a row.
 #include <cstdint>
@@ -53,6 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const nSpecgen::tTables& tables = *made;
     nFuzz::Observe(nSpecgen::Dump(tables));
+    // The campaign loader takes every row of its races from the game's table, past the
+    // table's two first lines.
+    for (const nTools::tLine& line : nTools::SplitLines(tables.fShipList)) {
+        tSpecEntry row;
+        std::string reason;
+        if (line.fNumber > 2 &&
+            nMetaSpecTable::ParseShipLine(nMetaSpecTable::FillEmptyFields(line.fText), row, reason) ==
+                nMetaSpecTable::tShipLine::kRefused)
+            std::abort();
+    }
     if (!tables.fFighters.empty())
         return 0;
     tShipSpecManager manager;

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "common/DataStore/FieldStream.h"
+#include "Meta/MetaDatabase/MetaSpecTable.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecColumns.h"
 #include "entity/specs/SpecCodes.h"
@@ -140,25 +141,70 @@ void CheckCell(const tShipSpecColumn& column, const std::string& value, const tW
 }
 
 struct tHeaderColumn {
-    const tShipSpecColumn* fColumn;
-    int32_t fMount;  // the weapon mount a "Num" or "Arc" belongs to
+    const tShipSpecColumn* fColumn;  // null for the cloak's boxes, a column the game's reader ignores
+    int32_t fMount;                  // the weapon mount a "Num" or "Arc" belongs to
 };
 
+// The title of the cloak's boxes: no column of the game's, so the game's reader skips its
+// cells, which the campaign loader reads as the cloak's box count.
+constexpr const char* kCloakBoxesTitle = "Cloak Boxes";
+
+// The columns that the campaign loader has no place for; they follow its last.
+bool FollowsTheLoadersColumns(const tShipSpecColumn& column)
+{
+    static const std::set<std::string> kTitles = {"Suicide Base",     "Suicide Max",      "ScatterPack Base",
+                                                  "ScatterPack Max",  "Wild Weasel Base", "Wild Weasel Max",
+                                                  "Full Name",        "refits"};
+    return kTitles.count(column.fTitle) != 0;
+}
+
+// The game's reader takes the columns in any order; the mission scripts' campaign loader
+// reads the same table by word positions (the first 150 words of a row). So the columns
+// stand in the loader's order: the cloak's boxes before the first mount, each mount as
+// "Num", weapon, "Arc" (count, type, arc), and the columns the loader has no place for
+// after the user-interface name.
 std::vector<tHeaderColumn> Header()
 {
     std::vector<tHeaderColumn> header;
+    std::vector<tHeaderColumn> following;
     const tShipSpecColumn* num = FindShipSpecColumn("Num");
     const tShipSpecColumn* arc = FindShipSpecColumn("Arc");
+    bool mounts = false;
     for (const tShipSpecColumn& column : ShipSpecColumns()) {
         if (&column == num || &column == arc)
             continue;
-        header.push_back({&column, 0});
-        if (IsWeapon(column)) {
+        if (FollowsTheLoadersColumns(column)) {
+            following.push_back({&column, 0});
+        } else if (IsWeapon(column)) {
+            if (!mounts)
+                header.push_back({nullptr, 0});
+            mounts = true;
             header.push_back({num, column.fIndex1});
+            header.push_back({&column, 0});
             header.push_back({arc, column.fIndex1});
+        } else {
+            header.push_back({&column, 0});
         }
     }
+    header.insert(header.end(), following.begin(), following.end());
     return header;
+}
+
+// The cells a name column holds as the tables name them: the campaign loader compares
+// names exactly where the game's reader ignores letter case.
+std::string TableName(const tShipSpecColumn& column, const std::string& cell)
+{
+    const auto named = [&](const auto& names) {
+        const int32_t index = LookupName(cell, names, -1);
+        return index < 0 ? cell : std::string(names[std::size_t(index)]);
+    };
+    switch (column.fRule) {
+    case tColumnRule::kRace: return named(kRaceNames);
+    case tColumnRule::kClassType: return named(kClassTypeNames);
+    case tColumnRule::kSpecialRole: return named(kSpecialRoleNames);
+    case tColumnRule::kTurnMode: return named(kTurnModeNames);
+    default: return cell;
+    }
 }
 
 // A block's values by title or field name. A ship's weapon has its three cells under
@@ -359,7 +405,7 @@ std::vector<std::string> HeaderTitles()
 {
     std::vector<std::string> titles;
     for (const tHeaderColumn& column : Header())
-        titles.push_back(column.fColumn->fTitle);
+        titles.push_back(column.fColumn != nullptr ? column.fColumn->fTitle : kCloakBoxesTitle);
     return titles;
 }
 
@@ -393,7 +439,8 @@ tTables Generate(const std::vector<tInput>& inputs)
     const std::vector<tHeaderColumn> header = Header();
     std::vector<std::string> headerCells = HeaderTitles();
     headerCells.push_back("End");
-    std::string shipList;
+    // The campaign loader skips two lines, the game's reader every cell before "Race".
+    std::string shipList = "# made by specgen\n";
     for (const std::string& cell : headerCells)
         shipList += cell + "\t";
     shipList += "\n";
@@ -409,15 +456,26 @@ tTables Generate(const std::vector<tInput>& inputs)
         std::string row;
         for (std::size_t c = 0; c < header.size(); ++c) {
             const tHeaderColumn& column = header[c];
-            const std::string key =
-                column.fMount > 0 ? column.fColumn->fTitle + " " + std::to_string(column.fMount)
-                : column.fColumn->fTitle == "Class" ? std::string() : column.fColumn->fTitle;
+            if (column.fColumn == nullptr) {
+                row += "\t";
+                continue;
+            }
+            const std::string& title = column.fColumn->fTitle;
+            const std::string key = column.fMount > 0 ? title + " " + std::to_string(column.fMount)
+                                    : title == "Class"  ? std::string()
+                                                        : title;
             std::string cell = key.empty() ? block.fName : std::string();
             if (!key.empty()) {
                 const auto found = block.fEntries.find(key);
                 if (found != block.fEntries.end())
-                    cell = found->second;
+                    cell = TableName(*column.fColumn, found->second);
             }
+            // A race of a blank is none of the loader's; it skips the row by its first word.
+            if (c < std::size_t(nMetaSpecTable::kShipLineMaxTokens) && column.fColumn->fRule != tColumnRule::kRace &&
+                cell.find_first_of(" \v\f") != std::string::npos)
+                FailAt(at.fFile, at.fLine, (key.empty() ? "the class name" : key) + " \"" + cell +
+                                               "\" holds a blank: the campaign loader reads a row's first " +
+                                               std::to_string(nMetaSpecTable::kShipLineMaxTokens) + " cells as words");
             if (!ApplyShipSpecCell(*column.fColumn, cell.c_str(), spec, scratch, why))
                 FailAt(at.fFile, at.fLine, why);
             row += (c > 0 ? "\t" : "") + cell;

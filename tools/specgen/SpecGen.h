@@ -20,7 +20,8 @@
 //   presets, weapon groups and hull scenes, and the check of its files (ClassAssets.h)
 //
 // Refused, naming the file and line, with nothing written: an unknown or repeated
-// title or field, a bad number or name, a text the table would cut or split, a class
+// title or field, a bad number or name, a text the table would cut or split (a blank
+// in the first 150 cells, which the campaign loader reads as words), a class
 // whose record streams to more than 480 bytes, a fighter the table would skip.
 #include <cstdint>
 #include <ostream>
@@ -55,8 +56,8 @@ tTables Generate(const std::vector<tInput>& inputs);
 // The ship records as the named-field stream writes them, then the fighter lines.
 std::string Dump(const tTables& tables);
 
-// The header titles of the ship table, "Race" to the last column, "Num" and "Arc"
-// after each weapon column.
+// The header titles of the ship table, "Race" to the last column, in the order the
+// campaign loader reads its words: "Num" before and "Arc" after each weapon column.
 std::vector<std::string> HeaderTitles();
 
 int Run(const std::vector<std::string>& args, std::ostream& out);

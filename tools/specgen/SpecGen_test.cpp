@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Meta/MetaDatabase/MetaSpecLoader.h"
+#include "Meta/MetaDatabase/MetaSpecTable.h"
 #include "common/DataStore/FieldStream.h"
+#include "common/Log/LogTestSupport.h"
+#include "entity/specs/ShipEnums.h"
 #include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "platform/FileAccess.h"
@@ -102,6 +110,65 @@ TEST_F(SpecGen, SampleTreeHoldsTheTablesWithEveryRowWithinTheMessage)
     EXPECT_EQ(shuttle.fHullType, 20);
 }
 
+// The mission scripts' campaign loader reads the game's table by token positions: every
+// row of the sample table is a row of the loader too, with the game's values, and
+// nothing is refused.
+TEST_F(SpecGen, TheCampaignLoaderReadsEveryRowOfTheSampleTableWithTheGamesValues)
+{
+    LoadFrom(QV_SAMPLE_DATA_DIR);
+    const tTestLogFile log;
+    tMetaSpecLoader loader;
+    ASSERT_TRUE(loader.LoadShipSpecs(std::string(QV_SAMPLE_DATA_DIR) + "/Assets/Specs/ShipList.txt"));
+    EXPECT_EQ(log.Messages().find("Spec file"), std::string::npos) << log.Messages();
+    ASSERT_EQ(loader.GetShipSpecs().size(), std::size_t(ShipSpecManager().GetSpecCount()));
+    for (std::size_t i = 0; i < loader.GetShipSpecs().size(); ++i) {
+        const tShipSpecs& game = *ShipSpecManager().GetSpecByIndex(int32_t(i));
+        const tSpecEntry& row = loader.GetShipSpec(i);
+        SCOPED_TRACE(game.fClassName);
+        EXPECT_EQ(row.fClassName, game.fClassName);
+        EXPECT_EQ(row.fRace, game.fRaceType);
+        EXPECT_EQ(row.fHullType, NameOf(kHullTypeNames, game.fHullType));
+        EXPECT_STREQ(nMetaSpecTable::ClassTypeName(row.fClassType), NameOf(kClassTypeNames, game.fClassType));
+        EXPECT_EQ(row.fBPV, game.fBPV);
+        EXPECT_EQ(row.fSpecialRole, game.fSpecialRole);
+        EXPECT_EQ(row.fYearFirstAvailable, game.fFirstYearAvailable);
+        EXPECT_EQ(row.fYearLastAvailable, game.fLastYearAvailable);
+        EXPECT_EQ(row.fSizeClass, game.fSizeClass);
+        EXPECT_EQ(row.fTurnMode, game.fTurnMode < 0 ? 4 : game.fTurnMode);
+        EXPECT_EQ((std::array{row.fRegularCrew, row.fBoardingPartiesBase, row.fBoardingPartiesMax, row.fDeckCrews,
+                              row.fTotalCrew, row.fMinCrew, row.fTBombsBase, row.fTBombsMax, row.fNuclearMinesBase,
+                              row.fNuclearMinesMax, row.fADD6, row.fADD12}),
+                  (std::array{game.fRegularCrew, game.fBoardingPartiesBase, game.fBoardingPartiesMax, game.fDeckCrews,
+                              game.fTotalCrew, game.fMinCrew, game.fTBombBase, game.fTBombMax, game.fNuclearMineBase,
+                              game.fNuclearMineMax, game.fADD_6, game.fADD_12}));
+        for (int32_t mount = 1; mount <= 25; ++mount)
+            EXPECT_EQ(row.fDamageState.fWeaponMaximum[std::size_t(mount - 1)],
+                      int8_t(game.GetWeaponMount(mount).fNumber))
+                << mount;
+        for (int32_t bay = 0; bay < 4; ++bay) {
+            EXPECT_EQ(row.fStoresState.fFighters[std::size_t(bay)], int8_t(game.fFighterBay[bay])) << bay;
+            if (game.fFighterBay[bay] != 0)
+                EXPECT_EQ(row.fStoresState.fFighterType[std::size_t(bay)], game.GetFighterType(bay)) << bay;
+        }
+        using tSystem = tDamageState::tSystem;
+        const std::pair<tSystem, int32_t> systems[] = {
+            {tDamageState::kLeftWarp, game.fLeftWarp},      {tDamageState::kCentreWarp, game.fCenterWarp},
+            {tDamageState::kImpulse, game.fImpulse},        {tDamageState::kAPR, game.fAPR},
+            {tDamageState::kBridge, game.fBridge},          {tDamageState::kSensors, game.fSensors},
+            {tDamageState::kScanners, game.fScanners},      {tDamageState::kDamageControl, game.fDamageControl},
+            {tDamageState::kInternalRepair, game.fRepair},  {tDamageState::kForwardHull, game.fForwardHull},
+            {tDamageState::kAftHull, game.fAftHull},        {tDamageState::kCentreHull, game.fCenterHull},
+            {tDamageState::kTractor, game.fTractors},       {tDamageState::kExcessDamage, game.fExtraDamage},
+            {tDamageState::kTransporters, game.fTransporters}, {tDamageState::kBattery, game.fBattery},
+            {tDamageState::kLab, game.fLab},                {tDamageState::kCargo, game.fCargo},
+            {tDamageState::kArmor, game.fArmor},            {tDamageState::kProbes, game.fProbes},
+            {tDamageState::kBarracks, game.fBarracks}};
+        // The campaign's counts are bytes.
+        for (const auto& [system, boxes] : systems)
+            EXPECT_EQ(row.fDamageState.fSystemMaximum[std::size_t(system)], int8_t(boxes)) << system;
+    }
+}
+
 TEST_F(SpecGen, DumpAndGeneratingAgainGiveIdenticalBytes)
 {
     nPlatform::tTestFolder first;
@@ -114,11 +181,17 @@ TEST_F(SpecGen, DumpAndGeneratingAgainGiveIdenticalBytes)
         EXPECT_EQ(bytes, nPlatform::ReadFileAsBytes(second / table)) << table;
     }
     const std::string shipList = nPlatform::ReadFileText(first / "assets/specs/shiplist.txt");
-    const std::string header = shipList.substr(0, shipList.find('\n') + 1);
+    // A line before the header, then the columns in the campaign loader's order.
+    const std::size_t headerStart = shipList.find('\n') + 1;
+    EXPECT_EQ(shipList.substr(0, headerStart), "# made by specgen\n");
+    const std::string header = shipList.substr(headerStart, shipList.find('\n', headerStart) + 1 - headerStart);
     EXPECT_EQ(header.substr(0, 10), "Race\tHull ");
     EXPECT_EQ(header.substr(header.size() - 6), "\tEnd\t\n");
-    EXPECT_NE(header.find("\tHeavy Weapon 1\tNum\tArc\tHeavy Weapon 2\t"), std::string::npos);
-    EXPECT_NE(header.find("\tWeapon 25\tNum\tArc\t"), std::string::npos);
+    EXPECT_NE(header.find("\tCloak\tCloak Boxes\tNum\tHeavy Weapon 1\tArc\tNum\tHeavy Weapon 2\t"), std::string::npos);
+    EXPECT_NE(header.find("\tNum\tWeapon 25\tArc\tProbes\t"), std::string::npos);
+    EXPECT_NE(header.find("\tGeneral Max\tFighter Bay 1\t"), std::string::npos);
+    EXPECT_NE(header.find("\tUI\tSuicide Base\t"), std::string::npos);
+    EXPECT_EQ(std::count(header.begin(), header.end(), '\t'), 159);
     EXPECT_EQ(shipList.find('\r'), std::string::npos);
     EXPECT_EQ(shipList.back(), '\n');
     const nToolTest::tProgramRun dump1 = nToolTest::RunProgram(QV_SPECGEN, {"--dump", kFighters, kShips});
@@ -168,6 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
         tBadInput{"ModelLinesRunTogether",
                   kShipStart + "    Geometry = assets/models/X.    UI = X Type\xbd = SHUTTLE\nend\n",
                   "4: X: Geometry \"assets/models/X.    UI"},
+        // The campaign loader would read the two words as two cells.
+        tBadInput{"BlankInAWordOfTheCampaignLoader", kShipStart + "    UI = X Y\nend\n",
+                  "1: UI \"X Y\" holds a blank: the campaign loader reads a row's first 150 cells as words"},
+        tBadInput{"ColumnOfTheCampaignLoaderOnly", kShipStart + "    Cloak Boxes = 2\nend\n",
+                  "4: unknown title \"Cloak Boxes\""},
         tBadInput{"ModelWithoutExtension", kShipStart + "    Geometry = assets/models/X/X\nend\n", "4: X: Geometry"},
         tBadInput{"ModelOfTwoExtensions", kShipStart + "    Geometry = X.mod.bak\nend\n", "4: X: Geometry"},
         tBadInput{"FighterField", "fighter F\n    fRace = Vehlani\n    fSpeed = 3\nend\n",

@@ -139,8 +139,9 @@ bool tMetaSpecLoader::LoadShipSpecs(const std::string& path)
         if (nMetaSpecTable::ParseShipLine(line, row, reason) == nMetaSpecTable::tShipLine::kRow)
             fShipSpecs.push_back(std::move(row));
         else if (!reason.empty())
-            nLog::ErrorStream << "Spec file " << path << ", line " << number << ": " << reason
-                              << "; the line is skipped" << nLog::EndMessage;
+            nLog::ErrorStream << "Spec file " << path << ", line " << number << ": " << reason << "; the line"
+                              << (row.fClassName.empty() ? std::string() : " of class \"" + row.fClassName + "\"")
+                              << " is skipped" << nLog::EndMessage;
     });
 }
 

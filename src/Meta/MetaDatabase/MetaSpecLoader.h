@@ -100,7 +100,7 @@ public:
     void Load(const std::string& shipFile, const std::string& fighterFile);
     // Data paths ('\' or '/', resolved case-insensitively from the current folder).
     // False, with an error-log line, when the file does not open; a refused line is
-    // logged with the file and the line number and read past.
+    // logged with the file, the line number and its class, and read past.
     bool LoadShipSpecs(const std::string& path);
     bool LoadFighterSpecs(const std::string& path);
 

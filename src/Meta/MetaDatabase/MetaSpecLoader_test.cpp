@@ -150,6 +150,20 @@ const tLineCase kLineCases[] = {
          EXPECT_NE(log.find("ShipSpecs.txt, line 5: 146 tokens where a ship line needs 147"), std::string::npos);
          EXPECT_NE(log.find("ShipSpecs.txt, line 6: token 19 (\"1x\") is not a number"), std::string::npos);
          EXPECT_NE(log.find("ShipSpecs.txt, line 7: token 36 (\"2.5\") is not a number"), std::string::npos);
+         // Each refusal is one line naming the class.
+         EXPECT_NE(log.find("line 6: token 19 (\"1x\") is not a number; the line of class \"D\" is skipped\n"),
+                   std::string::npos);
+         EXPECT_NE(log.find("line 5: 146 tokens where a ship line needs 147; the line of class \"C\" is skipped\n"),
+                   std::string::npos);
+     }},
+    {"IgnoredTokensTakeAnyWordAndAnotherRaceIsSkippedWhateverItHolds", false,
+     Table({ShipLine({{3, "A"}, {12, "x"}, {25, "-"}, {107, "1.5"}, {147, "1450.5"}}),
+            ShipLine({{1, "All"}, {2, "Races"}, {3, "B"}, {19, "1x"}})}),
+     "",
+     [](const tMetaSpecLoader& loader, const std::string& log) {
+         ASSERT_EQ(loader.GetShipSpecs().size(), 1u);
+         EXPECT_EQ(loader.GetShipSpec(0).fClassName, "A");
+         EXPECT_EQ(log, "");
      }},
 };
 

@@ -91,6 +91,16 @@ int32_t Plus(int32_t a, int64_t b)
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(static_cast<uint64_t>(b)));
 }
 
+// The numbers a row has no use for (move cost, turns, shields, the cloak, drone
+// control, the shuttles' size and rate, security, mechanical tractors, special sensors,
+// explosion, acceleration and the ship cost): any word there, the game's real costs too.
+bool IsIgnoredShipToken(int token)
+{
+    return (token >= 12 && token <= 14) || (token >= 21 && token <= 25) || token == 107 || token == 110 ||
+           token == 111 || token == 135 || token == 139 || token == 140 || token == 143 || token == 144 ||
+           token == 147;
+}
+
 bool IsShipTextToken(int token)
 {
     if (token == 1 || token == 2 || token == 3 || token == 4 || token == 6 || token == 10 || token == 11)
@@ -192,18 +202,24 @@ tShipLine ParseShipLine(std::string_view line, tSpecEntry& row, std::string& rea
     const int count = Tokenize(line, tokens);
     if (count < kShipLineTokens) {
         reason = std::to_string(count) + " tokens where a ship line needs " + std::to_string(kShipLineTokens);
+        if (count >= 3)
+            row.fClassName = tokens[2];
         return tShipLine::kRefused;
     }
-    // The numbers by token number (from 1); text tokens stay 0.
+    const auto text = [&](int t) { return tokens[std::size_t(t - 1)]; };
+    // A row of another race is none of the table's, whatever it holds.
+    const int32_t race = ShipRaceOf(text(1));
+    if (race < 0)
+        return tShipLine::kOtherRace;
+    // The numbers by token number (from 1); text and ignored tokens stay 0.
     std::array<int32_t, kShipLineTokens + 1> n{};
     for (int t = 1; t <= kShipLineTokens; ++t) {
-        if (!IsShipTextToken(t) && !ToInt(tokens[std::size_t(t - 1)], n[std::size_t(t)])) {
-            reason = "token " + std::to_string(t) + " (\"" + std::string(tokens[std::size_t(t - 1)]) +
-                     "\") is not a number";
+        if (!IsShipTextToken(t) && !IsIgnoredShipToken(t) && !ToInt(text(t), n[std::size_t(t)])) {
+            reason = "token " + std::to_string(t) + " (\"" + std::string(text(t)) + "\") is not a number";
+            row.fClassName = text(3);
             return tShipLine::kRefused;
         }
     }
-    const auto text = [&](int t) { return tokens[std::size_t(t - 1)]; };
     const auto number = [&](int t) { return n[std::size_t(t)]; };
 
     const bool rulesMode = nCommon::ProcessSwitches().fRulesMode.load();
@@ -213,9 +229,6 @@ tShipLine ParseShipLine(std::string_view line, tSpecEntry& row, std::string& rea
         firstYear = Plus(firstYear, kRulesModeYears);
         lastYear = Plus(lastYear, kRulesModeYears);
     }
-    const int32_t race = ShipRaceOf(text(1));
-    if (race < 0)
-        return tShipLine::kOtherRace;
     row.fRace = race;
     row.fHullType = text(2);
     row.fClassName = text(3);

@@ -1,7 +1,8 @@
 #pragma once
 // The lines of the campaign's ship and fighter tables: tab-separated tokens, an empty
-// field between two tabs read as "0". A ship line needs its first 147 tokens, numbers
-// where numbers belong, and a race of the ship table; a fighter line takes what it has.
+// field between two tabs read as "0". A ship line needs its first 147 tokens, a race
+// of the ship table and numbers where the row reads numbers; a fighter line takes what
+// it has.
 #include "Meta/MetaDatabase/FighterSpecEntry.h"
 #include "Meta/MetaDatabase/SpecEntry.h"
 
@@ -40,7 +41,8 @@ int32_t TurnModeOf(std::string_view text);
 std::string FillEmptyFields(std::string_view line);
 
 enum class tShipLine { kRow, kOtherRace, kRefused };
-// Fills row (a fresh one) from a filled line; on kRefused, why goes to reason.
+// Fills row (a fresh one) from a filled line; on kRefused, why goes to reason and the
+// line's class (its third token, when it has one) to the row's class name.
 tShipLine ParseShipLine(std::string_view line, tSpecEntry& row, std::string& reason);
 // Fills row (a fresh one) from a filled line, token by token; a missing token keeps
 // its reset value. A non-number where a number belongs ends the reading there, with

@@ -162,6 +162,8 @@ TEST_F(tDraftNodeTest, AlicesChoiceDraftsBobBothPlayAndTheRestartedNodeReadsThei
     ASSERT_EQ(nServerHostTest::ReadUntil(*servers, "auto save"), "auto save");
     ASSERT_TRUE(servers->mKill());
     servers->mWait();
+    // The new node writes on after the old one's lines.
+    const size_t killedAt = ServersLog().size();
     nSwitchTest::WaitUntil([&] { return log.Contents().find("Connection to switch 1 closed") != std::string::npos; },
                            "the loss of the servers' link");
     servers = StartServers();
@@ -176,6 +178,8 @@ TEST_F(tDraftNodeTest, AlicesChoiceDraftsBobBothPlayAndTheRestartedNodeReadsThei
     EXPECT_FALSE(hostAgain.GetPreparedMissionsID().IsValid());
     EXPECT_FALSE(draftedAgain.IsMustPlay());
     nServerHostTest::EndNode(*servers, "the second servers node");
+    // The node started after the kill takes every message it gets.
+    EXPECT_EQ(ServersLog().find("Exception caught", killedAt), std::string::npos) << ServersLog().substr(killedAt);
 }
 
 }  // namespace

@@ -312,6 +312,8 @@ TEST_F(tMapHeadlineTest, TheMapServerCarriesABattleTurnMovesAndARestart)
     nServerHostTest::CloseNode(*alice, "alice");
     nServerHostTest::CloseNode(*bob, "bob");
     nServerHostTest::CloseNode(*servers, "the second servers node");
+    // The node started after the kill takes every message it gets.
+    EXPECT_EQ(ServersLog().find("Exception caught", killedAt), std::string::npos) << ServersLog().substr(killedAt);
 }
 
 }  // namespace

@@ -473,6 +473,8 @@ TEST_F(tMapTurnHeadlineTest, APlayersBattleTakesANeutralHexAndTheirStarbaseRaise
     ASSERT_EQ(ReadUntil(*servers, "auto save"), "auto save");
     ASSERT_TRUE(servers->mKill());
     servers->mWait();
+    // The new node writes on after the old one's lines.
+    const size_t killedAt = ServersLog().size();
     nSwitchTest::WaitUntil([&] { return log.Contents().find("Connection to switch 1 closed") != std::string::npos; },
                            "the loss of the servers' link");
     std::filesystem::remove(fFolder / "maps/Frontier.mvm");
@@ -517,6 +519,8 @@ TEST_F(tMapTurnHeadlineTest, APlayersBattleTakesANeutralHexAndTheirStarbaseRaise
     nServerHostTest::EndNode(*alice, "alice");
     nServerHostTest::EndNode(*bob, "bob");
     nServerHostTest::CloseNode(*servers, "the second servers node");
+    // The node started after the kill takes every message it gets.
+    EXPECT_EQ(ServersLog().find("Exception caught", killedAt), std::string::npos) << ServersLog().substr(killedAt);
 }
 
 TEST_F(tMapTurnHeadlineTest, AServersNodeKilledDuringATurnRestartsFromTheSavedDatabase)
@@ -592,6 +596,8 @@ TEST_F(tMapTurnHeadlineTest, AServersNodeKilledDuringATurnRestartsFromTheSavedDa
 
     nServerHostTest::CloseNode(*servers, "the second servers node");
     nServerHostTest::CloseNode(clock, "the clock's node");
+    // The node started after the kill takes every message it gets.
+    EXPECT_EQ(ServersLog().find("Exception caught", killedAt), std::string::npos) << ServersLog().substr(killedAt);
 }
 
 }  // namespace

@@ -351,6 +351,8 @@ TEST_F(tScoreHeadlineTest, TheBattlesReportsScoreItsCharactersAndARestartedNodeK
     nServerHostTest::EndNode(*alice, "alice");
     nServerHostTest::EndNode(*bob, "bob");
     nServerHostTest::EndNode(*servers, "the second servers node");
+    // The node started after the kill takes every message it gets.
+    EXPECT_EQ(ServersLog().find("Exception caught", killedAt), std::string::npos) << ServersLog().substr(killedAt);
 }
 
 }  // namespace

@@ -350,6 +350,8 @@ TEST_F(tShipNodeTest, AFirstShipFromTheTablesIsDockedRepairedAndStockedForgeries
     ASSERT_EQ(ReadUntil(*servers, "auto save"), "auto save");
     ASSERT_TRUE(servers->mKill());
     servers->mWait();
+    // The new node writes on after the old one's lines.
+    const size_t killedAt = ServersLog().size();
     nSwitchTest::WaitUntil([&] { return log.Contents().find("Connection to switch 1 closed") != std::string::npos; },
                            "the loss of the servers' link");
     servers = std::make_unique<tSpawnedProgram>(kNode, std::vector<std::string>{"servers", Settings(), "Servers"});
@@ -378,6 +380,8 @@ TEST_F(tShipNodeTest, AFirstShipFromTheTablesIsDockedRepairedAndStockedForgeries
     servers->mCloseInput();
     EXPECT_EQ(ReadUntil(*servers, "down"), "down");
     EXPECT_TRUE(servers->mWait().mExitedWith(0));
+    // The node started after the kill takes every message it gets.
+    EXPECT_EQ(ServersLog().find("Exception caught", killedAt), std::string::npos) << ServersLog().substr(killedAt);
 }
 
 }  // namespace
