@@ -147,13 +147,29 @@ tChildLink::tReceive tChildLink::mReceiveAll(void* into, std::size_t count, int3
     return tReceive::kDone;
 }
 
+namespace {
+
+// A write to a child that died reads as false, not as the signal that ends this
+// process: the signal is ignored from the first child on. Whether it was ignored
+// before, as the process started.
+bool IgnoreBrokenPipes()
+{
+    static const bool ignoredBefore = [] {
+        struct sigaction broken {};
+        if (::sigaction(SIGPIPE, nullptr, &broken) != 0)
+            return false;
+        if (broken.sa_handler == SIG_DFL)
+            ::signal(SIGPIPE, SIG_IGN);
+        return broken.sa_handler == SIG_IGN;
+    }();
+    return ignoredBefore;
+}
+
+}  // namespace
+
 tChildProcess::tChildProcess(const tBody& body)
 {
-    // A write to a child that died reads as false, not as the signal that ends this
-    // process.
-    struct sigaction broken {};
-    if (::sigaction(SIGPIPE, nullptr, &broken) == 0 && broken.sa_handler == SIG_DFL)
-        ::signal(SIGPIPE, SIG_IGN);
+    IgnoreBrokenPipes();
     int toChild[2], toParent[2];
     if (!OpenPipes(toChild, toParent))
         return;
@@ -206,6 +222,9 @@ tChildEnd tChildProcess::mWait()
 
 tSpawnedProgram::tSpawnedProgram(const std::string& path, const std::vector<std::string>& arguments)
 {
+    // The program itself starts with the signal as this process had it at its start
+    // (an ignored signal stays ignored across exec).
+    const bool ignoredBefore = IgnoreBrokenPipes();
     int toChild[2], toParent[2];
     if (!OpenPipes(toChild, toParent))
         return;
@@ -221,6 +240,8 @@ tSpawnedProgram::tSpawnedProgram(const std::string& path, const std::vector<std:
         // dup2 clears close-on-exec on the copies.
         ::dup2(toChild[0], STDIN_FILENO);
         ::dup2(toParent[1], STDOUT_FILENO);
+        if (!ignoredBefore)
+            ::signal(SIGPIPE, SIG_DFL);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
