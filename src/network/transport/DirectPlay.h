@@ -254,6 +254,8 @@ private:
     iString fPlayerLongName;
     uint8_t fMulticastServer = 0;
     tNetGuid fCurrentSession;
+    // The session of a local game on the null connection, which the layer never sees.
+    tNetSessionBase fLocalSession;
     nPlatform::tPeerOptions fOptions;
     bool fStarted = false;
     bool fAllowStatusDialogs = false;

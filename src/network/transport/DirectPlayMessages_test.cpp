@@ -323,7 +323,7 @@ TEST_F(ScriptedMessages, AnAssignmentFromTheHostRenumbersThisPlayerAndOnlyIt)
     EXPECT_EQ(fTransport->mFindPlayerById(3), kOtherDpid);
 }
 
-TEST_F(ScriptedMessages, ChatNeedsASessionAndAText)
+TEST_F(ScriptedMessages, ChatNeedsASessionAndATextAndIsCut)
 {
     const struct {
         bool fSession;
@@ -348,6 +348,11 @@ TEST_F(ScriptedMessages, ChatNeedsASessionAndAText)
     }
     fTransport->mDPSendChat(fSelf, 0, 0, "hello");
     EXPECT_EQ(fScript.fCalls["SendChatMessage"], 1);
+    // A long text goes out cut at 255 characters.
+    fTransport->mDPSendChat(fSelf, 0, 0, std::string(400, 'x'));
+    ASSERT_EQ(fScript.fChats.size(), 2u);
+    EXPECT_EQ(fScript.fChats[0], "hello");
+    EXPECT_EQ(fScript.fChats[1], std::string(255, 'x'));
 }
 
 TEST_F(ScriptedMessages, TheQueueOfReceivedMessagesIsBounded)
@@ -365,6 +370,61 @@ TEST_F(ScriptedMessages, TheQueueOfReceivedMessagesIsBounded)
     const auto first = log.find("dropped");
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(log.find("dropped", first + 1), std::string::npos);
+}
+
+}  // namespace nDirectPlayMessagesTest
+
+namespace nDirectPlayMessagesTest {
+
+// A local game: every payload comes back from and to the local player, without the layer.
+TEST_F(ScriptedMessages, TheNullConnectionHandsEverySendBackFromTheLocalPlayer)
+{
+    fTransport->mSetCallback(&fEvents);
+    ASSERT_EQ(fTransport->mSelectConnection("Null"), 0u);
+    const auto calls = fScript.fCalls;
+    const uint8_t parameters[4] = {9, 8, 7, 6};
+    ASSERT_EQ(fTransport->mCreateSession("Solo", 0, "", 1, parameters, 4), 0u);
+    EXPECT_EQ(fEvents.mCount(kNetConnected), 1u);
+    const tNetGuid* open = nullptr;
+    fTransport->mGetSessionGuid(0, &open);
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(*open == tNetGuid{});
+    tNetSessionBase record;
+    ASSERT_EQ(fTransport->mGetSessionInfo(open, record), 0u);
+    EXPECT_EQ(record.fName, "Solo");
+    EXPECT_EQ(record.fMaxPlayers, 1);
+    EXPECT_EQ(record.fUserDataLength, 4);
+    EXPECT_EQ(record.fUserData[3], 6);
+    EXPECT_EQ(fTransport->mJoinSession(open, 0, ""), 2u);
+    ASSERT_EQ(fEvents.mCount(kNetPlayerJoined), 1u);
+    EXPECT_EQ(fEvents.mEvents().back().fPlayer.fPlayerId, 1u);
+    tNetBase::tPlayers players;
+    EXPECT_EQ(fTransport->mEnumPlayers(players, nullptr, 0), 0u);
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0].fPlayerId, 1u);
+    EXPECT_EQ(players[0].fHost, 1);
+    for (const int32_t to : {1, kNetToAll}) {
+        const uint8_t payload[3] = {1, 2, 3};
+        EXPECT_EQ(fTransport->mSend(to, 1, payload, 3, 0, 2, 0), 0u);
+        int32_t addressee = 0;
+        uint32_t from = 0;
+        uint32_t size = 0;
+        uint8_t buffer[8] = {};
+        EXPECT_EQ(fTransport->mReceive(0, 0, addressee, from, buffer, 8, size), 0u);
+        EXPECT_EQ(size, 3u);
+        EXPECT_EQ(from, 1u);
+        EXPECT_EQ(addressee, 1);
+        EXPECT_EQ(buffer[2], 3);
+    }
+    EXPECT_EQ(fTransport->mLeaveSession(1), 0u);
+    EXPECT_EQ(fTransport->mGetLocalPlayerId(), 0u);
+    EXPECT_EQ(fTransport->mLeaveSession(1), 2110u);
+    EXPECT_EQ(fScript.fCalls, calls);
+    // Closing the connection ends a local game still open.
+    ASSERT_EQ(fTransport->mCreateSession("Solo", 0, "", 1, nullptr, 0), 0u);
+    fTransport->mCloseConnection();
+    fTransport->mGetSessionGuid(0, &open);
+    EXPECT_TRUE(*open == tNetGuid{});
 }
 
 }  // namespace nDirectPlayMessagesTest

@@ -57,6 +57,7 @@ public:
         std::vector<std::pair<tDpid, tDpid>> fGroupAdds;      // group, player
         std::vector<tRecord> fSent;
         std::vector<tRecord> fSentEx;
+        std::vector<std::string> fChats;  // the texts of SendChatMessage
     };
 
     explicit tScriptedPeerSession(tScript& script);
@@ -94,8 +95,9 @@ public:
     tPeerResult Send(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size) override;
     tPeerResult SendEx(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size, uint32_t, uint32_t,
                        void*, uint32_t*) override;
-    tPeerResult SendChatMessage(tDpid, tDpid, uint32_t, const std::string&) override
+    tPeerResult SendChatMessage(tDpid, tDpid, uint32_t, const std::string& text) override
     {
+        fScript.fChats.push_back(text);
         return mNext("SendChatMessage");
     }
     tPeerResult Receive(tDpid& from, tDpid& to, uint32_t flags, void* buffer, uint32_t& size) override;
