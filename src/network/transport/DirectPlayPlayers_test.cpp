@@ -20,15 +20,8 @@ protected:
     void SetUp() override
     {
         LoopbackTransports::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_EQ(fHost.mCreateSession("Duel", 0, "", 6, kSessionParameters, sizeof kSessionParameters), 0u);
-        tNetBase::tSessions sessions;
-        ASSERT_EQ(fGuest.mEnumSessions(0, sessions, 1), 0u);
-        ASSERT_EQ(sessions.size(), 1u);
-        const tNetGuid guid = sessions.front()->fGuid;
-        ASSERT_EQ(fGuest.mJoinSession(&guid, 0, ""), 0u);
-        ASSERT_TRUE(fHostEvents.mWaitFor(kNetPlayerJoined, 2));
+        if (!HasFatalFailure())
+            mJoin();
     }
     static tNetBase::tPlayers Listed(tDirectPlay& transport)
     {

@@ -110,8 +110,12 @@ inline bool ConnectIp(direct_play::tDirectPlay& transport, const iString& host, 
            transport.mSelectConnection("IP") == 0 && transport.mConnect("", host, port) == 0;
 }
 
+// The network control's ten parameter bytes, byte 8 the ship class of the session.
+inline const uint8_t kSessionParameters[10] = {1, 2, 3, 4, 5, 6, 7, 8, 46, 10};
+
 // Two transports in a folder of their own, connected over IP on a free loopback port:
-// "Hosting" to host a session, "Joining" to find and join it; each keeps its events.
+// "Hosting" to host a session, "Joining" to find and join it (mJoin does both); each keeps
+// its events.
 class LoopbackTransports : public ::testing::Test {
 protected:
     void SetUp() override
@@ -134,6 +138,17 @@ protected:
         fHost.mShutdown();
         std::filesystem::current_path(fWas);
     }
+    // The host hosts "Duel", the guest finds and joins it, and the host sees it come.
+    void mJoin()
+    {
+        ASSERT_EQ(fHost.mCreateSession("Duel", 0, "", 6, kSessionParameters, sizeof kSessionParameters), 0u);
+        tNetBase::tSessions sessions;
+        ASSERT_EQ(fGuest.mEnumSessions(0, sessions, 1), 0u);
+        ASSERT_EQ(sessions.size(), 1u);
+        const tNetGuid guid = sessions.front()->fGuid;
+        ASSERT_EQ(fGuest.mJoinSession(&guid, 0, ""), 0u);
+        ASSERT_TRUE(fHostEvents.mWaitFor(kNetPlayerJoined, 2));
+    }
 
     nPlatform::tTestFolder fFolder;
     std::filesystem::path fWas;
@@ -143,8 +158,5 @@ protected:
     direct_play::tDirectPlay fHost;
     direct_play::tDirectPlay fGuest;
 };
-
-// The network control's ten parameter bytes, byte 8 the ship class of the session.
-inline const uint8_t kSessionParameters[10] = {1, 2, 3, 4, 5, 6, 7, 8, 46, 10};
 
 }  // namespace nTransportTest
