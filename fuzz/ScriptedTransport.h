@@ -6,12 +6,13 @@
 
 #include "network/transport/DirectPlay.h"
 #include "network/transport/NetClock.h"
+#include "network/transport/ScriptedSessionPlayers.h"
 #include "platform/peer/testing/ScriptedPeerSession.h"
 
 namespace nFuzz {
 
-constexpr nPlatform::tDpid kScriptedHost = 7;
-constexpr nPlatform::tDpid kScriptedOther = 8;
+constexpr nPlatform::tDpid kScriptedHost = nTransportTest::kHostDpid;
+constexpr nPlatform::tDpid kScriptedOther = nTransportTest::kOtherDpid;
 inline const nPlatform::tPeerGuid kScriptedSession{{3, 3, 3, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
 
 class tCountingEvents final : public tNetCallback {
@@ -51,15 +52,7 @@ inline tScriptedTransport& ScriptedTransport()
         at->fTransport->mSelectConnection("IP");
         at->fTransport->mConnect("", "127.0.0.1", 2300);
         at->fScript.fDesc.fInstance = kScriptedSession;
-        direct_play::tPlayerData host;
-        host.fPlayerId = 1;
-        host.fHost = 1;
-        direct_play::tPlayerData other;
-        other.fPlayerId = 3;
-        const auto a = host.mWrite();
-        const auto b = other.mWrite();
-        at->fScript.fPlayers = {{kScriptedHost, {"Host", ""}, {a.begin(), a.end()}, 0},
-                                {kScriptedOther, {"Other", ""}, {b.begin(), b.end()}, 0}};
+        nTransportTest::SetScriptedSessionPlayers(at->fScript);
         at->fScript.fNextDpid = 20;
         const tNetGuid guid{kScriptedSession.fBytes};
         at->fTransport->mJoinSession(&guid, 0, "");

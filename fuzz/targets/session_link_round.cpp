@@ -1,6 +1,7 @@
-// Arbitrary bytes as a round of the session battle program's two-process link: the
-// first 17 bytes its header, the rest its body. Nothing may read past the bytes, accept
-// a frame beyond the bounds, or accept a round that does not write back to the same
+// Arbitrary bytes as a round of the session battle program's two-process link (the
+// first 17 bytes its header, the rest its body) and as one 'F' or 'R' payload of the
+// round connection over a transport. Nothing may read past the bytes, accept a frame
+// beyond the bounds, or accept a round or a payload that does not write back to the same
 // bytes.
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The same bytes as one payload of the round connection over a transport.
+    nSessionLink::tRoundPayload payload;
+    if (nSessionLink::ReadRoundPayload(std::span<const uint8_t>(data, size), payload)) {
+        const std::vector<uint8_t> written =
+            payload.fTag == nSessionLink::kFrameTag
+                ? nSessionLink::WriteFramePayload(payload.fFrame.fTo, payload.fFrame.fBytes)
+                : nSessionLink::WriteMarkPayload(payload.fFrameNumber, payload.fCount, payload.fHash);
+        if (written.size() != size || std::memcmp(written.data(), data, size) != 0 ||
+            payload.fFrame.fBytes.size() > nSessionLink::kMostFrameBytes || payload.fCount > nSessionLink::kMostFrames)
+            std::abort();
+    }
     if (size < nSessionLink::kHeaderSize)
         return 0;
     nSessionLink::tHeader header;

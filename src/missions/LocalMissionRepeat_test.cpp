@@ -1,7 +1,8 @@
 // The AI battle benchmark's world: the sample "fleet battle" on one machine of the
 // null connection, every ship under the computer. A second battle in the same process,
-// after the process-wide state is put back, runs frame for frame as the first; the two
-// teams of each alliance are friends.
+// after the process-wide state is put back, runs frame for frame as the first, and so
+// does one over the program transport's null connection; the two teams of each alliance
+// are friends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,7 +46,7 @@ struct tProcessReset {
 // plug-in, where the catalogue writes its cache, never into the sample tree that other
 // tests copy.
 struct tFleetBattleWorld : tProcessReset {
-    tFleetBattleWorld()
+    explicit tFleetBattleWorld(bool overTransport = false) : fMission(fTree.Path(), ShipList(), overTransport)
     {
         fTree.Write("assets/scripts/FleetBattle.scr",
                     nPlatform::ReadFileText(std::string(QV_SAMPLE_DATA_DIR) + "/assets/scripts/FleetBattle.scr"));
@@ -53,17 +54,18 @@ struct tFleetBattleWorld : tProcessReset {
         // The game clock sped up as the battle screen may, so that the fleets close.
         fMission.Machine().fMultiplier = 10.0f;
     }
+    static std::string ShipList() { return std::string(QV_SAMPLE_DATA_DIR) + "/Assets/Specs/ShipList.txt"; }
     nPlatform::tTestFolder fTree;
-    nSessionTest::tLocalMission fMission{fTree.Path(), std::string(QV_SAMPLE_DATA_DIR) + "/Assets/Specs/ShipList.txt"};
+    nSessionTest::tLocalMission fMission;
     bool fStarted = false;
 };
 
-tBattleRun RunFleetBattle()
+tBattleRun RunFleetBattle(int32_t frames = kFrames, bool overTransport = false)
 {
-    tFleetBattleWorld world;
+    tFleetBattleWorld world(overTransport);
     tBattleRun run;
     run.fStarted = world.fStarted;
-    for (int32_t frame = 0; run.fStarted && frame < kFrames; ++frame) {
+    for (int32_t frame = 0; run.fStarted && frame < frames; ++frame) {
         world.fMission.Frame();
         run.fMostShips = std::max(run.fMostShips, world.fMission.Ships());
         run.fHashes.push_back(WorldStateHash(world.fMission.Machine().World(), kWorldHashState | kWorldHashMotion));
@@ -83,6 +85,22 @@ TEST(LocalMissionRepeat, ASecondFleetBattleInTheProcessRunsAsTheFirst)
     const auto apart = std::mismatch(first.fHashes.begin(), first.fHashes.end(), second.fHashes.begin());
     EXPECT_TRUE(apart.first == first.fHashes.end())
         << "the battles part at frame " << (apart.first - first.fHashes.begin());
+}
+
+// The program's transport on its null connection runs the local battle as the in-process
+// null connection does, frame for frame.
+TEST(LocalMissionRepeat, TheTransportsNullConnectionRunsTheBattleAsTheNullConnection)
+{
+    constexpr int32_t kCompared = 600;
+    const tBattleRun null = RunFleetBattle(kCompared);
+    ASSERT_TRUE(null.fStarted);
+    const tBattleRun transport = RunFleetBattle(kCompared, true);
+    ASSERT_TRUE(transport.fStarted);
+    ASSERT_EQ(transport.fHashes.size(), null.fHashes.size());
+    EXPECT_NE(null.fHashes[kCompared / 2], null.fHashes.back());
+    const auto apart = std::mismatch(null.fHashes.begin(), null.fHashes.end(), transport.fHashes.begin());
+    EXPECT_TRUE(apart.first == null.fHashes.end())
+        << "the battles part at frame " << (apart.first - null.fHashes.begin());
 }
 
 }  // namespace

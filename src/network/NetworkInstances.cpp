@@ -1,11 +1,13 @@
 #include "network/NetworkInstances.h"
 
+#include "app/App3dBase.h"
 #include "app/PauseClock.h"
 #include "network/FilmRecorder.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/VQXPlayer.h"
-#include "network/transport/NullNet.h"
+#include "network/transport/DirectPlay.h"
+#include "network/transport/NetClock.h"
 #include "ui/MessagePool.h"
 
 tNetControl& NetControl()
@@ -41,6 +43,14 @@ tGameClock& GameClock()
 tNetBase& ProcessTransport()
 {
     static tFunctionNetClock sClock([] { return static_cast<uint32_t>(GetRealTimer().Now() / 1000.0); });
-    static tNullNet sNull(sClock);
-    return sNull;
+    // The program's one transport, the first it makes and so the recorded instance (a test
+    // that made its own first keeps its own); its waits on the game thread keep the
+    // "Please Wait" painter going.
+    static direct_play::tDirectPlay sTransport(&sClock);
+    static const bool sBound = [] {
+        sTransport.mSetWaitPass([] { RunPleaseWaitPass(); });
+        return true;
+    }();
+    (void)sBound;
+    return sTransport;
 }

@@ -10,7 +10,7 @@ class tNetControl;
 
 tNetControl& NetControl();
 tGameClock& GameClock();
-// The process's transport: the null connection of a local game, on the program's
-// application clock.
+// The process's transport (direct_play::tDirectPlay::GetInstance): the null connection of
+// a local game and the network connections, on the program's application clock.
 tNetBase& ProcessTransport();
 tFilmRecorder& FilmRecorder();

@@ -1,9 +1,11 @@
-// The front end's services on the program's parts: a local game on the process's null
-// connection, the version and the start-up switches.
+// The front end's services on the program's parts: a local game on the process
+// transport's null connection, the version and the start-up switches.
 #include "states/FrontEndServices.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/INIMgr.h"
@@ -23,6 +25,9 @@ TEST(FrontEndSessionService, ALocalSessionListsTheLocalPlayerAsItsHost)
     EXPECT_FALSE(session.mConnectFromLobby());
     ASSERT_TRUE(session.mStartLocalSession());
     EXPECT_EQ(NetControl().GetConnectionType(), kNetConnectionNull);
+    // The process's transport also offers the network's connection.
+    const std::vector<std::string>& names = NetControl().GetConnectionNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "IP"), names.end());
     EXPECT_EQ(session.mFlaggedPlayers(), std::vector<uint32_t>{1});
     EXPECT_TRUE(session.mIsHost());
     EXPECT_EQ(EntityMgr().GetPlayer(), 0);

@@ -372,6 +372,11 @@ uint32_t tDirectPlay::mDPInitializeConnection(uint32_t kind)
 
 uint32_t tDirectPlay::mCloseConnection()
 {
+    // A local game ends with its connection.
+    if (fCurrentConnection == kConnectionNull && mOpenSession() == fLocalSession.fGuid) {
+        fLocalSession = tNetSessionBase{};
+        mSetOpenSession(tNetGuid{});
+    }
     if (fCurrentConnection != kNoConnection)
         mDPReleaseObject();
     fCurrentConnection = kNoConnection;

@@ -121,7 +121,7 @@ public:
 
     // Players and groups.
     uint32_t mDPCreatePlayer(const iString& shortName, const iString& secondName, uint8_t host, uint32_t flags);
-    void mDPDestroyPlayer(uint32_t dpid);
+    uint32_t mDPDestroyPlayer(uint32_t dpid);
     uint32_t mDPEnumPlayers(const tNetGuid& session, uint32_t flags, tPlayerTable* into = nullptr);
     uint32_t mDPGetPlayerData(uint32_t dpid, tPlayerData& data);
     uint32_t mDPSetPlayerData(uint32_t dpid, const tPlayerData& data);
@@ -134,10 +134,25 @@ public:
     uint32_t mDPGetCaps(bool guaranteed, nPlatform::tPeerCaps& caps);
     uint32_t mDPGetGuaranteedCaps(nPlatform::tPeerCaps& caps);
     uint32_t mDPSend(uint32_t to, uint32_t from, const void* payload, uint32_t size, uint32_t flags, uint32_t kind);
+    // Game data (kind kTransportData), from the game thread: busy and pending count as
+    // sent (0).
+    uint32_t mDPSendEx(uint32_t from, uint32_t to, uint32_t flags, const void* payload, uint32_t size,
+                       uint32_t priority, uint32_t timeout, void* context, uint32_t* messageId);
+    uint32_t mDPSendChat(uint32_t from, uint32_t to, uint32_t flags, const iString& text);
+    uint32_t mDPGetPlayerName(uint32_t dpid, iString& shortName, iString& longName);
+    uint32_t mDPSetPlayerName(uint32_t dpid, const iString& shortName);
+    uint32_t mDPGetPlayerLatency(uint32_t dpid, uint32_t& latency);
+    uint32_t mDPEnumGroupPlayers(uint32_t group, const tNetGuid& session, tPlayerTable& into, uint32_t flags);
+    // Inserts by increasing player id; a second record of an id (or one without a usable
+    // id) is left out, and the host assigns it the next free id.
+    void mInsertPlayerSorted(tPlayers& players, const tPlayer& player);
+    uint32_t mRefreshPlayers();
     uint32_t mNextFreePlayerId(uint32_t dpid);
     uint32_t mFindPlayerById(uint32_t playerId);
     uint32_t mFindGroupByName(const iString& name);
     void mUpdateThroughput();
+    // One player the layer enumerated, entered in the table under its DPID.
+    static void EnumPlayersCallback(tPlayerTable& table, uint32_t dpid, const nPlatform::tPeerName& name);
     static nPlatform::tPeerName MakeDPName(const iString& shortName, const iString& longName);
     // The host name cut at its first '.'.
     static iString MachineName(const iString& hostName);
@@ -156,6 +171,19 @@ public:
     uint32_t mPopReceivedMessage(uint32_t& from, uint32_t& to, void* buffer, uint32_t& size, uint32_t capacity);
     void mClearReceivedMessages();
     void mSendToSelf(const void* payload, uint32_t size);
+    // The received-message queue's bounds: records beyond either are dropped.
+    static constexpr std::size_t kMostReceivedRecords = 8192;
+    static constexpr std::size_t kMostReceivedBytes = std::size_t{16} << 20;
+    // What the receive path refused: game data longer than its message, records beyond
+    // the queue's bounds, messages of unknown kinds, and id assignments not from the host.
+    struct tReceiveCounts {
+        uint32_t fOverlong = 0;
+        uint32_t fQueueDropped = 0;
+        uint32_t fUnknownKinds = 0;
+        uint32_t fRefusedAssignments = 0;
+    };
+    tReceiveCounts mReceiveCounts() const;
+    std::size_t mReceivedRecords();
 
     // The clock.
     void mSendTimeRequest(uint32_t from, uint32_t to, int32_t rounds);
@@ -211,6 +239,11 @@ private:
     void mSetOpenSession(const tNetGuid& guid);
     void mResetLocalPlayer();
     tPlayer mPlayerOf(const tPlayerEntry& entry) const;
+    // The IPv4 address of the player's machine as the layer sees it; false when none.
+    bool mObservedAddress(uint32_t dpid, std::array<uint8_t, 6>& address);
+    // Whether the DPID is a player of the session's host machine (its published host flag).
+    bool mIsHostPlayer(uint32_t dpid);
+    void mHandleAssignment(const uint8_t* payload, uint32_t size, uint32_t from);
 
     std::unique_ptr<nPlatform::tPeerSession> fDirectPlayObject;
     std::unique_ptr<nPlatform::tPeerLobby> fDirectPlayLobby;
@@ -222,6 +255,8 @@ private:
     iString fPlayerLongName;
     uint8_t fMulticastServer = 0;
     tNetGuid fCurrentSession;
+    // The session of a local game on the null connection, which the layer never sees.
+    tNetSessionBase fLocalSession;
     nPlatform::tPeerOptions fOptions;
     bool fStarted = false;
     bool fAllowStatusDialogs = false;
@@ -255,6 +290,8 @@ private:
     std::atomic<uint32_t> fBytesReceived{0};
     std::atomic<uint32_t> fRateWindowStart{0};
     float fAverageRate = 0;
+    // The game data's message, kept for the game thread's sends.
+    std::vector<uint8_t> fSendExBuffer;
     std::function<void()> fWaitPass;
     // The receive side.
     std::unique_ptr<tThreadEvent> fReceiveEvent;
@@ -269,6 +306,12 @@ private:
         std::vector<uint8_t> fPayload;
     };
     std::deque<tReceived> fReceivedMessages;
+    std::size_t fReceivedBytes = 0;
+    bool fQueueFullLogged = false;
+    std::atomic<uint32_t> fOverlong{0};
+    std::atomic<uint32_t> fQueueDropped{0};
+    std::atomic<uint32_t> fUnknownKinds{0};
+    std::atomic<uint32_t> fRefusedAssignments{0};
     // The three locks the receive path shares with the game thread, never held together.
     std::recursive_mutex fReceiveLock;
     mutable std::recursive_mutex fPlayerLock;

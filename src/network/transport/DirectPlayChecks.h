@@ -1,12 +1,15 @@
 #pragma once
 // What every part of the transport over the session layer shares: raising a failed
-// call, writing a caught exception to the network debug log, and the two GUID forms.
+// call or a missing session-layer object, writing a caught exception to the network
+// debug log, and the two GUID forms.
 #include <algorithm>
 #include <exception>
 
 #include "network/transport/ConnectionInfo.h"
 #include "network/transport/DirectPlayError.h"
+#include "network/transport/ExpandedExceptions.h"
 #include "network/transport/NetDebugLog.h"
+#include "platform/peer/PeerSession.h"
 
 namespace direct_play::nChecks {
 
@@ -15,6 +18,13 @@ inline void Check(uint32_t result, const char* context)
 {
     if (result != 0)
         throw tDirectPlayError(result, context, ExpandedExceptions::TLocation{});
+}
+
+// Every wrapper of the session layer's object raises this without one.
+inline void RequireObject(const nPlatform::tPeerSession* object)
+{
+    if (object == nullptr)
+        throw ExpandedExceptions::TLogicError("fDirectPlayObject", ExpandedExceptions::TLocation{});
 }
 
 inline void LogCaught(const std::exception& error)

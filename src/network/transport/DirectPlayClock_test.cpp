@@ -4,10 +4,8 @@
 
 #include "network/transport/DirectPlay.h"
 #include "network/transport/NetClock.h"
-#include "network/transport/TransportTestSupport.h"
+#include "network/transport/ScriptedTransportTestSupport.h"
 #include "platform/peer/PeerSystemMessages.h"
-#include "platform/peer/testing/ScriptedPeerSession.h"
-#include "platform/testing/FolderTestSupport.h"
 
 namespace nDirectPlayClockTest {
 
@@ -15,9 +13,9 @@ using namespace direct_play;
 using namespace nPlatform;
 using nTransportTest::tRecordedEvents;
 
-const tPeerGuid kOpen{{3, 3, 3, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
-constexpr tDpid kHostDpid = 7;
-constexpr tDpid kOtherDpid = 8;
+using nTransportTest::kHostDpid;
+using nTransportTest::kOpen;
+using nTransportTest::kOtherDpid;
 
 std::vector<uint8_t> Message(uint32_t kind, const tTimeProbe& probe)
 {
@@ -25,79 +23,7 @@ std::vector<uint8_t> Message(uint32_t kind, const tTimeProbe& probe)
     return WriteTransportMessage(kind, payload.data(), tTimeProbe::kSize);
 }
 
-// A guest joined over a scripted layer whose host is DPID 7 (player 1) beside DPID 8
-// (player 3); the clock steps.
-class ScriptedClock : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        fWas = std::filesystem::current_path();
-        std::filesystem::current_path(fFolder.Path());
-        fFolder.Write("VQX.INI", "[Network]\nLanBroadcast=0\n");
-        fScript.fProviders = {{kTcpIpProvider, {'t', 'c', 'p'}, "TCP/IP"}};
-        SetPeerSessionFactory([this] { return std::make_unique<tScriptedPeerSession>(fScript); });
-        fClock.mSet(100000);
-        fTransport = std::make_unique<tDirectPlay>(&fClock);
-        fTransport->mSetPlayerNames("Kirra", "");
-        ASSERT_EQ(fTransport->mInitialise(), 0u);
-        tNetBase::tNames names;
-        ASSERT_EQ(fTransport->mEnumConnections(names), 0u);
-    }
-    void mJoin(bool callback = true)
-    {
-        if (callback)
-            fTransport->mSetCallback(&fEvents);
-        ASSERT_EQ(fTransport->mSelectConnection("IP"), 0u);
-        ASSERT_EQ(fTransport->mConnect("", "127.0.0.1", 2300), 0u);
-        fScript.fDesc.fInstance = kOpen;
-        tPlayerData host;
-        host.fPlayerId = 1;
-        host.fHost = 1;
-        tPlayerData other;
-        other.fPlayerId = 3;
-        const auto a = host.mWrite();
-        const auto b = other.mWrite();
-        fScript.fPlayers = {{kHostDpid, {"Host", ""}, {a.begin(), a.end()}, 0},
-                            {kOtherDpid, {"Other", ""}, {b.begin(), b.end()}, 0}};
-        fScript.fNextDpid = 20;
-        const tNetGuid guid{kOpen.fBytes};
-        ASSERT_EQ(fTransport->mJoinSession(&guid, 0, ""), 0u);
-        fSelf = fTransport->mLocalPlayer().fDpid;
-    }
-    void mDeliver(tDpid from, std::vector<uint8_t> bytes, tDpid to = 0)
-    {
-        fScript.fQueued.push_back({from, to != 0 ? to : fSelf, std::move(bytes)});
-        fTransport->mReceiveMessages();
-    }
-    // The requests sent: rounds by addressee, in order.
-    std::vector<std::pair<tDpid, int32_t>> mRequests() const
-    {
-        std::vector<std::pair<tDpid, int32_t>> requests;
-        for (const auto& sent : fScript.fSent) {
-            tTransportView view;
-            tTimeProbe probe;
-            if (ReadTransportMessage(sent.fBytes.data(), static_cast<uint32_t>(sent.fBytes.size()), view) &&
-                view.fKind == kTimeRequest && tTimeProbe::Read(view.fPayload, view.fPayloadSize, probe))
-                requests.emplace_back(sent.fTo, probe.fRoundsLeft);
-        }
-        return requests;
-    }
-    void TearDown() override
-    {
-        fTransport->mShutdown();
-        fTransport.reset();
-        SetPeerSessionFactory({});
-        std::filesystem::current_path(fWas);
-    }
-
-    tTestFolder fFolder;
-    std::filesystem::path fWas;
-    tScriptedPeerSession::tScript fScript;
-    tSteppingNetClock fClock;
-    tRecordedEvents fEvents;
-    std::unique_ptr<tDirectPlay> fTransport;
-    tDpid fSelf = 0;
-};
+class ScriptedClock : public nTransportTest::ScriptedTransport {};
 
 TEST_F(ScriptedClock, TheClockAndItsService)
 {
@@ -263,12 +189,13 @@ TEST_F(ScriptedClock, TheReceiveBufferGrowsToWhatTheLayerReports)
     fTransport->mPopReceivedMessage(from, to, buffer, size, 8);
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(buffer[0], 0x55);
-    // A length field above what came is held to what came.
+    // A length field above what came drops the message, counted.
     std::vector<uint8_t> lying = WriteTransportMessage(kTransportData, small, 3);
     lying[4] = 200;
     mDeliver(kHostDpid, lying);
     fTransport->mPopReceivedMessage(from, to, buffer, size, 8);
-    EXPECT_EQ(size, 3u);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(fTransport->mReceiveCounts().fOverlong, 1u);
 }
 
 TEST_F(ScriptedClock, SystemMessagesOfTheSession)

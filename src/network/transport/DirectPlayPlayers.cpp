@@ -13,19 +13,23 @@ using namespace nPlatform;
 using nChecks::Check;
 using nChecks::LogCaught;
 using nChecks::PeerGuid;
+using nChecks::RequireObject;
 
 namespace {
 
 constexpr uint32_t kSetGuaranteed = 2;
 constexpr uint32_t kEnumPlayersSession = 0x80;
 
-void RequireObject(const tPeerSession* object)
-{
-    if (object == nullptr)
-        throw TLogicError("fDirectPlayObject", TLocation{});
-}
-
 }  // namespace
+
+void tDirectPlay::EnumPlayersCallback(tPlayerTable& table, uint32_t dpid, const tPeerName& name)
+{
+    auto entry = std::make_unique<tPlayerEntry>();
+    entry->fDpid = dpid;
+    entry->fShortName = name.fShort;
+    entry->fLongName = name.fLong;
+    table[dpid] = std::move(entry);
+}
 
 tPeerName tDirectPlay::MakeDPName(const iString& shortName, const iString& longName)
 {
@@ -54,12 +58,14 @@ tPlayerEntry tDirectPlay::mLocalPlayer() const
 
 uint32_t tDirectPlay::mGetLocalPlayerId()
 {
-    return mLocalPlayer().fData.fPlayerId;
+    std::lock_guard lock(fPlayerLock);
+    return fLocalPlayer.fData.fPlayerId;
 }
 
 uint8_t tDirectPlay::mIsHost()
 {
-    return mLocalPlayer().fData.fHost;
+    std::lock_guard lock(fPlayerLock);
+    return fLocalPlayer.fData.fHost;
 }
 
 uint32_t tDirectPlay::mDPCreatePlayer(const iString& shortName, const iString&, uint8_t host, uint32_t flags)
@@ -134,18 +140,21 @@ uint32_t tDirectPlay::mDPCreatePlayer(const iString& shortName, const iString&, 
     }
 }
 
-void tDirectPlay::mDPDestroyPlayer(uint32_t dpid)
+uint32_t tDirectPlay::mDPDestroyPlayer(uint32_t dpid)
 {
     std::lock_guard lock(fPlayerLock);
+    tPeerResult result = kDpOk;
     try {
         RequireObject(fDirectPlayObject.get());
-        Check(fDirectPlayObject->DestroyPlayer(dpid), "DestroyPlayer failed");
+        result = fDirectPlayObject->DestroyPlayer(dpid);
+        Check(result, "DestroyPlayer failed");
         if (fLocalPlayer.fDpid == dpid)
             fLocalPlayer = tPlayerEntry{};
         fPlayers.erase(dpid);
     } catch (const std::exception& error) {
         LogCaught(error);
     }
+    return result;
 }
 
 uint32_t tDirectPlay::mDPEnumPlayers(const tNetGuid& session, uint32_t flags, tPlayerTable* into)
@@ -160,13 +169,8 @@ uint32_t tDirectPlay::mDPEnumPlayers(const tNetGuid& session, uint32_t flags, tP
         result = fDirectPlayObject->EnumPlayers(
             guid.mIsNull() ? nullptr : &guid,
             [&table](tDpid id, uint32_t type, const tPeerName& name, uint32_t) {
-                if (type == kPlayerTypePlayer) {
-                    auto entry = std::make_unique<tPlayerEntry>();
-                    entry->fDpid = id;
-                    entry->fShortName = name.fShort;
-                    entry->fLongName = name.fLong;
-                    table[id] = std::move(entry);
-                }
+                if (type == kPlayerTypePlayer)
+                    EnumPlayersCallback(table, id, name);
                 return true;
             },
             flags);
@@ -378,49 +382,6 @@ void tDirectPlay::mUpdateThroughput()
     fBytesSent -= static_cast<uint32_t>(left);
     fBytesReceived = 0;
     fRateWindowStart = now;
-}
-
-// The operations of players, sends and receives the program's transport completes.
-uint32_t tDirectPlay::mEnumPlayers(tPlayers& players, const tNetGuid*, uint32_t)
-{
-    players.clear();
-    return 0;
-}
-
-uint32_t tDirectPlay::mAddSpectator(const iString&, uint32_t)
-{
-    return 0;
-}
-
-uint32_t tDirectPlay::mRemovePlayer(uint32_t)
-{
-    return kNetNoSuchPlayer;
-}
-
-uint32_t tDirectPlay::mRenamePlayer(uint32_t, const iString&)
-{
-    return kNetNoSuchPlayer;
-}
-
-uint32_t tDirectPlay::mFindPlayerByName(const tNetGuid*, const iString&)
-{
-    return 0;
-}
-
-uint32_t tDirectPlay::mBecomeHost()
-{
-    return kDpErrUnsupported;
-}
-
-uint32_t tDirectPlay::mSend(int32_t, uint32_t, const void*, uint32_t, uint32_t suppress, uint32_t, uint32_t)
-{
-    return suppress != 0 ? 0 : kNetUnknownPlayer;
-}
-
-uint32_t tDirectPlay::mReceive(uint32_t, uint32_t, int32_t&, uint32_t&, void*, uint32_t, uint32_t& size)
-{
-    size = 0;
-    return 0;
 }
 
 }  // namespace direct_play

@@ -1,6 +1,6 @@
 // The transport's receive side: the thread that drains the session layer's queue when a
 // local player's message arrives, the system messages of sessions, the clock probes,
-// and the queue of game data the game thread takes from.
+// the host's id assignments, and the queue of game data the game thread takes from.
 #include <cstring>
 
 #include "network/transport/DirectPlay.h"
@@ -204,8 +204,15 @@ void tDirectPlay::mHandleTransportMessage(const uint8_t* message, uint32_t from,
         return;
     switch (view.fKind) {
     case kTransportData:
-        // The payload is what the message holds, whatever its length field claims.
-        mQueueReceivedMessage(from, to, view.fPayload, std::min(view.fLength, view.fPayloadSize));
+        // A length beyond what the message holds is refused whole.
+        if (view.fLength > view.fPayloadSize) {
+            ++fOverlong;
+            return;
+        }
+        mQueueReceivedMessage(from, to, view.fPayload, view.fLength);
+        return;
+    case kAssignPlayerId:
+        mHandleAssignment(view.fPayload, view.fPayloadSize, from);
         return;
     case kTimeRequest: {
         tTimeProbe probe;
@@ -286,18 +293,73 @@ void tDirectPlay::mHandleTransportMessage(const uint8_t* message, uint32_t from,
         return;
     }
     default:
+        ++fUnknownKinds;
         return;
     }
 }
 
+bool tDirectPlay::mIsHostPlayer(uint32_t dpid)
+{
+    std::lock_guard lock(fPlayerLock);
+    const auto entry = fPlayers.find(dpid);
+    return entry != fPlayers.end() && entry->second->fData.fHost != 0;
+}
+
+void tDirectPlay::mHandleAssignment(const uint8_t* payload, uint32_t size, uint32_t from)
+{
+    tIdAssignment assignment;
+    // Only the session's host settles ids, and only to ids the network control keeps.
+    if (!tIdAssignment::Read(payload, size, assignment) || !mIsHostPlayer(from) ||
+        !UsablePlayerId(assignment.fPlayerId)) {
+        ++fRefusedAssignments;
+        return;
+    }
+    const tPlayerEntry local = mLocalPlayer();
+    if (local.fDpid != 0 && assignment.fDpid == local.fDpid && assignment.fPlayerId != local.fData.fPlayerId) {
+        tPlayerData data = local.fData;
+        mDPGetPlayerData(local.fDpid, data);
+        data.fPlayerId = assignment.fPlayerId;
+        mDPSetPlayerData(local.fDpid, data);
+        NetDebugLog("Change assign ID to %d from %d", static_cast<int>(assignment.fPlayerId),
+                    static_cast<int>(local.fData.fPlayerId));
+        std::lock_guard lock(fPlayerLock);
+        if (fLocalPlayer.fDpid == local.fDpid)
+            fLocalPlayer.fData.fPlayerId = assignment.fPlayerId;
+        if (const auto entry = fPlayers.find(local.fDpid); entry != fPlayers.end())
+            entry->second->fData.fPlayerId = assignment.fPlayerId;
+    }
+    if (fCallback != nullptr)
+        fCallback->mPlayerEvent(kNetPlayerIdSolved, tPlayer(assignment.fDpid, 0, "", "", 0, 0, assignment.fPlayerId,
+                                                             0, tNetGuid{}, nullptr, 0, 0));
+}
+
 void tDirectPlay::mQueueReceivedMessage(uint32_t from, uint32_t to, const uint8_t* payload, uint32_t size)
 {
-    tReceived record;
+    std::lock_guard lock(fReceiveLock);
+    if (fReceivedMessages.size() >= kMostReceivedRecords || fReceivedBytes + size > kMostReceivedBytes) {
+        ++fQueueDropped;
+        if (!fQueueFullLogged)
+            NetDebugLog("received messages: the queue holds %zu records of %zu bytes, the rest is dropped",
+                        fReceivedMessages.size(), fReceivedBytes);
+        fQueueFullLogged = true;
+        return;
+    }
+    tReceived& record = fReceivedMessages.emplace_back();
     record.fFrom = from;
     record.fTo = to;
     record.fPayload.assign(payload, payload + size);
+    fReceivedBytes += size;
+}
+
+direct_play::tDirectPlay::tReceiveCounts tDirectPlay::mReceiveCounts() const
+{
+    return {fOverlong.load(), fQueueDropped.load(), fUnknownKinds.load(), fRefusedAssignments.load()};
+}
+
+std::size_t tDirectPlay::mReceivedRecords()
+{
     std::lock_guard lock(fReceiveLock);
-    fReceivedMessages.push_back(std::move(record));
+    return fReceivedMessages.size();
 }
 
 uint32_t tDirectPlay::mPopReceivedMessage(uint32_t& from, uint32_t& to, void* buffer, uint32_t& size,
@@ -310,6 +372,9 @@ uint32_t tDirectPlay::mPopReceivedMessage(uint32_t& from, uint32_t& to, void* bu
     }
     tReceived record = std::move(fReceivedMessages.front());
     fReceivedMessages.pop_front();
+    fReceivedBytes -= record.fPayload.size();
+    if (fReceivedMessages.empty())
+        fQueueFullLogged = false;
     from = record.fFrom;
     to = record.fTo;
     size = static_cast<uint32_t>(record.fPayload.size());
@@ -322,11 +387,17 @@ void tDirectPlay::mClearReceivedMessages()
 {
     std::lock_guard lock(fReceiveLock);
     fReceivedMessages.clear();
+    fReceivedBytes = 0;
+    fQueueFullLogged = false;
 }
 
 void tDirectPlay::mSendToSelf(const void* payload, uint32_t size)
 {
-    const uint32_t self = mLocalPlayer().fDpid;
+    uint32_t self = 0;
+    {
+        std::lock_guard lock(fPlayerLock);
+        self = fLocalPlayer.fDpid;
+    }
     mQueueReceivedMessage(self, self, static_cast<const uint8_t*>(payload), size);
 }
 

@@ -124,6 +124,11 @@ uint32_t tDirectPlay::mDPEnumSessions(tSessions* sessions, uint32_t flags, const
 
 uint32_t tDirectPlay::mEnumSessions(uint32_t, tSessions& sessions, uint8_t wait)
 {
+    if (fCurrentConnection == kConnectionNull) {
+        if (!(mOpenSession() == tNetGuid{}))
+            sessions.push_back(std::make_unique<tNetSessionBase>(fLocalSession));
+        return 0;
+    }
     const uint32_t flags = kEnumSessionsAvailable | kEnumPasswordRequired | (wait != 0 ? 0 : kEnumSessionsAsync);
     return Translated(mDPEnumSessions(&sessions, flags, ApplicationGuid(), ""));
 }
@@ -210,11 +215,25 @@ uint32_t tDirectPlay::mCreateSession(const iString& name, uint32_t, const iStrin
                                      const void* userData, uint32_t userDataSize)
 {
     if (fCurrentConnection == kConnectionNull) {
-        std::lock_guard lock(fPlayerLock);
-        fLocalPlayer = tPlayerEntry{};
-        fLocalPlayer.fShortName = fPlayerShortName;
-        fLocalPlayer.fData.fHost = 1;
-        fLocalPlayer.fData.fPlayerId = 1;
+        {
+            std::lock_guard lock(fPlayerLock);
+            fLocalPlayer = tPlayerEntry{};
+            fLocalPlayer.fShortName = fPlayerShortName;
+            fLocalPlayer.fData.fHost = 1;
+            fLocalPlayer.fData.fPlayerId = 1;
+        }
+        fLocalSession = tNetSessionBase{};
+        fLocalSession.fName = name;
+        fLocalSession.fGuid.fBytes[0] = 1;  // any GUID but the null one
+        fLocalSession.mSetLimitAndData(playerLimit, userData, userDataSize);
+        mSetOpenSession(fLocalSession.fGuid);
+        mClearReceivedMessages();
+        // The local game's player is made as a network game's host is.
+        if (fCallback != nullptr) {
+            fCallback->mConnectionEvent(kNetConnected);
+            fCallback->mPlayerEvent(kNetPlayerJoined, tPlayer(0, 0, fPlayerShortName, "", 0, 0, 1, 1, tNetGuid{},
+                                                              nullptr, 0, 0));
+        }
         return 0;
     }
     uint32_t result = mDPCreateSession(name, password, ApplicationGuid(), playerLimit, userData, userDataSize);
@@ -247,6 +266,8 @@ uint32_t tDirectPlay::mJoinSession(const tNetGuid* session, uint32_t, const iStr
         if (left == *session)
             return kNetSessionAbandoned;
     }
+    if (fCurrentConnection == kConnectionNull)
+        return kNetCheckFailed;  // no other machine's session to join
     uint32_t result = mDPJoinSession(*session, password);
     if (result == kDpOk && !fPlayerShortName.empty()) {
         mResetLocalPlayer();
@@ -268,6 +289,15 @@ uint32_t tDirectPlay::mJoinSession(const tNetGuid* session, uint32_t, const iStr
 uint32_t tDirectPlay::mLeaveSession(uint32_t localPlayer)
 {
     mClearReceivedMessages();
+    if (fCurrentConnection == kConnectionNull) {
+        // Nothing was opened: the local player alone goes.
+        std::lock_guard lock(fPlayerLock);
+        const bool known = fLocalPlayer.fData.fPlayerId != 0 && fLocalPlayer.fData.fPlayerId == localPlayer;
+        fLocalPlayer = tPlayerEntry{};
+        fLocalSession = tNetSessionBase{};
+        mSetOpenSession(tNetGuid{});
+        return known ? 0 : kNetNoSuchPlayer;
+    }
     const uint32_t dpid = mFindPlayerById(localPlayer);
     if (dpid == 0) {
         {
@@ -371,6 +401,10 @@ uint32_t tDirectPlay::mDPSetSessionDesc(const tSessionDesc& desc)
 uint32_t tDirectPlay::mSetSessionProperties(uint32_t selector, const iString&, uint16_t playerLimit,
                                             const void* userData, uint32_t userDataSize)
 {
+    if (fCurrentConnection == kConnectionNull) {
+        fLocalSession.mSetLimitAndData(playerLimit, userData, userDataSize);
+        return 0;
+    }
     tSessionDesc desc;
     const uint32_t read = mDPGetSessionDesc(desc);
     if (read != kDpOk)
@@ -386,6 +420,12 @@ uint32_t tDirectPlay::mGetSessionInfo(const tNetGuid* session, tNetSessionBase& 
 {
     if (session == nullptr)
         return kNetNoSessionGuid;
+    if (fCurrentConnection == kConnectionNull) {
+        if (mOpenSession() == tNetGuid{} || !(*session == mOpenSession()))
+            return kNetCheckFailed;
+        record = fLocalSession;
+        return 0;
+    }
     std::unique_ptr<tNetSessionBase> made;
     uint32_t result = kDpOk;
     if (*session == mOpenSession() && !(*session == tNetGuid{})) {

@@ -1,56 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <thread>
 
 #include "network/transport/TransportTestSupport.h"
-#include "platform/testing/FolderTestSupport.h"
 
 namespace nDirectPlaySessionsTest {
 
 using namespace direct_play;
 using namespace nTransportTest;
-using nPlatform::tTestFolder;
 
-class SessionsOnLoopback : public ::testing::Test {
+class SessionsOnLoopback : public LoopbackTransports {
 protected:
-    void SetUp() override
-    {
-        fWas = std::filesystem::current_path();
-        std::filesystem::current_path(fFolder.Path());
-        fFolder.Write("VQX.INI", fIni);
-        fPort = FreeSessionPort();
-        ASSERT_NE(fPort, 0);
-        fHost.mSetCallback(&fHostEvents);
-        fGuest.mSetCallback(&fGuestEvents);
-        fHost.mSetPlayerNames("Hosting", "");
-        fGuest.mSetPlayerNames("Joining", "");
-        ASSERT_TRUE(ConnectIp(fHost, "", fPort));
-        ASSERT_TRUE(ConnectIp(fGuest, "127.0.0.1", fPort));
-    }
-    void TearDown() override
-    {
-        fGuest.mShutdown();
-        fHost.mShutdown();
-        std::filesystem::current_path(fWas);
-    }
-
     std::vector<std::unique_ptr<tNetSessionBase>> mFind()
     {
         tNetBase::tSessions sessions;
         EXPECT_EQ(fGuest.mEnumSessions(0, sessions, 1), 0u);
         return sessions;
     }
-
-    std::string fIni = "[Network]\nLanBroadcast=0\n";
-    tTestFolder fFolder;
-    std::filesystem::path fWas;
-    uint16_t fPort = 0;
-    tRecordedEvents fHostEvents;
-    tRecordedEvents fGuestEvents;
-    tDirectPlay fHost;
-    tDirectPlay fGuest;
 };
 
 TEST_F(SessionsOnLoopback, TheGuestFindsJoinsAndKeepsTheHostsTime)

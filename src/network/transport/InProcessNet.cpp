@@ -70,13 +70,7 @@ uint32_t tInProcessNet::mGetTime(const tNetGuid*, uint32_t& time)
 uint32_t tInProcessNet::mSetSessionProperties(uint32_t, const iString&, uint16_t playerLimit, const void* userData,
                                               uint32_t userDataSize)
 {
-    fSession.fMaxPlayers = playerLimit;
-    const uint32_t size = std::min<uint32_t>(userDataSize, tNetSessionBase::kUserDataSize);
-    fSession.fUserData.fill(0);
-    if (userData != nullptr && size > 0) {
-        std::memcpy(fSession.fUserData.data(), userData, size);
-    }
-    fSession.fUserDataLength = static_cast<uint16_t>(userData != nullptr ? size : 0);
+    fSession.mSetLimitAndData(playerLimit, userData, userDataSize);
     return kNetOk;
 }
 

@@ -3,6 +3,7 @@
 // reports back through the callback the control sets.
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "network/transport/NetPlayer.h"
 
@@ -11,6 +12,17 @@ public:
     static constexpr std::size_t kUserDataSize = 340;
 
     virtual ~tNetSessionBase() = default;
+
+    // The player limit, and the user data cut at the record's size (none without data).
+    void mSetLimitAndData(uint16_t playerLimit, const void* userData, uint32_t userDataSize)
+    {
+        fMaxPlayers = playerLimit;
+        const uint32_t size = userDataSize < kUserDataSize ? userDataSize : static_cast<uint32_t>(kUserDataSize);
+        fUserData.fill(0);
+        if (userData != nullptr && size > 0)
+            std::memcpy(fUserData.data(), userData, size);
+        fUserDataLength = static_cast<uint16_t>(userData != nullptr ? size : 0);
+    }
 
     iString fName;
     tNetGuid fGuid;

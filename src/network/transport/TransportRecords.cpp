@@ -8,7 +8,6 @@
 namespace direct_play {
 
 using nPlatform::tPeerReader;
-using nPlatform::tPeerWriter;
 
 namespace {
 
@@ -51,15 +50,21 @@ tPlayerData tPlayerData::Read(const void* data, std::size_t size)
     return out;
 }
 
+void WriteTransportMessage(uint32_t kind, const void* payload, uint32_t size, std::vector<uint8_t>& into)
+{
+    into.resize(std::size_t{size} + kTransportOverhead);
+    PutU32(&into[0], kind);
+    PutU32(&into[4], kind == kTransportData ? size : 0);
+    if (size != 0)
+        std::memcpy(&into[8], payload, size);
+    PutU32(&into[8 + std::size_t{size}], 0);
+}
+
 std::vector<uint8_t> WriteTransportMessage(uint32_t kind, const void* payload, uint32_t size)
 {
-    tPeerWriter writer;
-    writer.U32(kind);
-    writer.U32(kind == kTransportData ? size : 0);
-    if (size != 0)
-        writer.Raw(payload, size);
-    writer.U32(0);
-    return std::move(writer.Bytes());
+    std::vector<uint8_t> bytes;
+    WriteTransportMessage(kind, payload, size, bytes);
+    return bytes;
 }
 
 bool ReadTransportMessage(const void* data, uint32_t size, tTransportView& view)
@@ -90,6 +95,23 @@ bool tTimeProbe::Read(const uint8_t* data, uint32_t size, tTimeProbe& probe)
     probe.fTimeSent = GetU32(data);
     probe.fHostTime = GetU32(data + 4);
     probe.fRoundsLeft = static_cast<int32_t>(GetU32(data + 8));
+    return true;
+}
+
+std::array<uint8_t, tIdAssignment::kSize> tIdAssignment::mWrite() const
+{
+    std::array<uint8_t, kSize> bytes{};
+    PutU32(&bytes[0], fDpid);
+    PutU32(&bytes[4], fPlayerId);
+    return bytes;
+}
+
+bool tIdAssignment::Read(const uint8_t* data, uint32_t size, tIdAssignment& assignment)
+{
+    if (data == nullptr || size < kSize)
+        return false;
+    assignment.fDpid = GetU32(data);
+    assignment.fPlayerId = GetU32(data + 4);
     return true;
 }
 

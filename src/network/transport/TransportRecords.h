@@ -2,7 +2,7 @@
 // The records the transport itself puts on the wire: the 36-byte player data every
 // player publishes through the session layer, and the transport message (kind, payload
 // length, payload, a reserved word) with the 12-byte payload of the clock probes. All
-// little-endian, read within the bytes given.
+// little-endian, read within the bytes given. The id assignment the host sends is here too.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +57,8 @@ constexpr uint32_t kTransportOverhead = 12;
 // kind, the payload length (written only for game data; 0 for the other kinds), the
 // payload and the reserved word.
 std::vector<uint8_t> WriteTransportMessage(uint32_t kind, const void* payload, uint32_t size);
+// The same into a buffer the caller keeps (no allocation once it is large enough).
+void WriteTransportMessage(uint32_t kind, const void* payload, uint32_t size, std::vector<uint8_t>& into);
 
 // The kind and the payload of a message; false when it is shorter than its header.
 // The payload is what lies between the header and the reserved word (its length field
@@ -79,5 +81,23 @@ struct tTimeProbe {
     std::array<uint8_t, kSize> mWrite() const;
     static bool Read(const uint8_t* data, uint32_t size, tTimeProbe& probe);
 };
+
+// The payload of kAssignPlayerId: the player to renumber and its new id.
+struct tIdAssignment {
+    static constexpr uint32_t kSize = 8;
+    uint32_t fDpid = 0;
+    uint32_t fPlayerId = 0;
+
+    std::array<uint8_t, kSize> mWrite() const;
+    static bool Read(const uint8_t* data, uint32_t size, tIdAssignment& assignment);
+};
+
+// The player ids the network control keeps queues for; any other published id is none.
+inline constexpr uint32_t kFirstPlayerId = 1;
+inline constexpr uint32_t kLastPlayerId = 6;
+inline bool UsablePlayerId(uint32_t id)
+{
+    return id >= kFirstPlayerId && id <= kLastPlayerId;
+}
 
 }  // namespace direct_play

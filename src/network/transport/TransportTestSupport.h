@@ -1,16 +1,20 @@
 #pragma once
 // Test support of the transport's sessions: a callback that keeps every event and lets a
-// test wait for one, and a transport connected over IP on loopback.
+// test wait for one, a wait for what another thread changes, and transports connected
+// over IP on loopback.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "network/transport/DirectPlay.h"
 #include "platform/NetSocket.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace nTransportTest {
 
@@ -76,6 +80,19 @@ private:
     std::vector<tEvent> fEvents;
 };
 
+// Waits, yielding, until the test passes (what other threads change); the bound is a
+// safety net.
+inline bool Eventually(const std::function<bool()>& test, std::chrono::seconds bound = std::chrono::seconds(30))
+{
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (!test()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 // A free datagram port on loopback.
 inline uint16_t FreeSessionPort()
 {
@@ -95,5 +112,53 @@ inline bool ConnectIp(direct_play::tDirectPlay& transport, const iString& host, 
 
 // The network control's ten parameter bytes, byte 8 the ship class of the session.
 inline const uint8_t kSessionParameters[10] = {1, 2, 3, 4, 5, 6, 7, 8, 46, 10};
+
+// Two transports in a folder of their own, connected over IP on a free loopback port:
+// "Hosting" to host a session, "Joining" to find and join it (mJoin does both); each keeps
+// its events.
+class LoopbackTransports : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fWas = std::filesystem::current_path();
+        std::filesystem::current_path(fFolder.Path());
+        fFolder.Write("VQX.INI", fIni);
+        fPort = FreeSessionPort();
+        ASSERT_NE(fPort, 0);
+        fHost.mSetCallback(&fHostEvents);
+        fGuest.mSetCallback(&fGuestEvents);
+        fHost.mSetPlayerNames("Hosting", "");
+        fGuest.mSetPlayerNames("Joining", "");
+        ASSERT_TRUE(ConnectIp(fHost, "", fPort));
+        ASSERT_TRUE(ConnectIp(fGuest, "127.0.0.1", fPort));
+    }
+    void TearDown() override
+    {
+        fGuest.mShutdown();
+        fHost.mShutdown();
+        std::filesystem::current_path(fWas);
+    }
+    // The host hosts "Duel", the guest finds and joins it, and the host sees it come.
+    void mJoin()
+    {
+        ASSERT_EQ(fHost.mCreateSession("Duel", 0, "", 6, kSessionParameters, sizeof kSessionParameters), 0u);
+        tNetBase::tSessions sessions;
+        ASSERT_EQ(fGuest.mEnumSessions(0, sessions, 1), 0u);
+        ASSERT_EQ(sessions.size(), 1u);
+        const tNetGuid guid = sessions.front()->fGuid;
+        ASSERT_EQ(fGuest.mJoinSession(&guid, 0, ""), 0u);
+        ASSERT_TRUE(fHostEvents.mWaitFor(kNetPlayerJoined, 2));
+    }
+
+    // The settings file of the folder; a derived fixture may change it before SetUp.
+    std::string fIni = "[Network]\nLanBroadcast=0\n";
+    nPlatform::tTestFolder fFolder;
+    std::filesystem::path fWas;
+    uint16_t fPort = 0;
+    tRecordedEvents fHostEvents;
+    tRecordedEvents fGuestEvents;
+    direct_play::tDirectPlay fHost;
+    direct_play::tDirectPlay fGuest;
+};
 
 }  // namespace nTransportTest

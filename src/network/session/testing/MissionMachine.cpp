@@ -178,25 +178,34 @@ void tMissionMachine::Debrief()
     fEnded = true;
 }
 
-tLocalMission::tLocalMission(const std::string& tree, const std::string& shipList)
+tLocalMission::tLocalMission(const std::string& tree, const std::string& shipList, bool overTransport)
 {
     sMicros = 1;
     fNetClock.mSet(kNetStart);
     const std::array<uint8_t, tNetControl::tSessionParams::kSize> params = tNetControl::tSessionParams{}.mWrite();
-    fNull.mCreateSession("battle", 0, "", 1, params.data(), static_cast<uint32_t>(params.size()));
+    tNetBase* end = &fNull;
+    if (overTransport) {
+        fTransport = std::make_unique<direct_play::tDirectPlay>(&fNetClock);
+        fTransport->mInitialise();
+        fTransport->mSelectConnection("Null");
+        end = fTransport.get();
+    }
+    end->mCreateSession("battle", 0, "", 1, params.data(), static_cast<uint32_t>(params.size()));
     tMissionMachine::tSettings settings;
     settings.fPlayer = 1;
     settings.fConnectionType = kNetConnectionNull;
     settings.fTree = tree;
     settings.fShipList = shipList;
     settings.fMicros = Micros;
-    fMachine = std::make_unique<tMissionMachine>(settings, fNull);
+    fMachine = std::make_unique<tMissionMachine>(settings, *end);
     fMachine->World().SetPlayer(fMachine->fNet.mLocalPlayer());
 }
 
 tLocalMission::~tLocalMission()
 {
     fMachine.reset();
+    if (fTransport != nullptr)
+        fTransport->mShutdown();
 }
 
 int64_t tLocalMission::Micros()

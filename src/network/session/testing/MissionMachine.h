@@ -35,6 +35,7 @@
 #include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
 #include "network/transport/NetClock.h"
+#include "network/transport/DirectPlay.h"
 #include "network/transport/NullNet.h"
 
 class tMissionScriptMgr;
@@ -117,10 +118,12 @@ struct tMissionMachine {
 
 // One mission machine alone, the host on the null connection, over the tree (its
 // plug-ins) and its ship table, each frame 1/30 s of the application and network clocks
-// from the start. The caller puts the process-wide state back first.
+// from the start. The null connection is tNullNet's, or with overTransport the program
+// transport's (its clock the same network clock). The caller puts the process-wide state
+// back first.
 class tLocalMission {
 public:
-    tLocalMission(const std::string& tree, const std::string& shipList);
+    tLocalMission(const std::string& tree, const std::string& shipList, bool overTransport = false);
     ~tLocalMission();
     tLocalMission(const tLocalMission&) = delete;
     tLocalMission& operator=(const tLocalMission&) = delete;
@@ -141,6 +144,7 @@ private:
     static inline int64_t sMicros = 1;
     tSteppingNetClock fNetClock;
     tNullNet fNull{fNetClock};
+    std::unique_ptr<direct_play::tDirectPlay> fTransport;
     std::unique_ptr<tMissionMachine> fMachine;
 };
 

@@ -1,5 +1,7 @@
 #include "network/session/testing/SessionLinkRound.h"
 
+#include <algorithm>
+
 #include "platform/LittleEndian.h"
 
 namespace nSessionLink {
@@ -67,6 +69,47 @@ bool ReadBody(const tHeader& header, std::span<const uint8_t> body, std::vector<
         return false;
     frames = std::move(read);
     return true;
+}
+
+std::vector<uint8_t> WriteFramePayload(int32_t to, std::span<const uint8_t> bytes)
+{
+    std::vector<uint8_t> payload(5 + bytes.size());
+    payload[0] = static_cast<uint8_t>(kFrameTag);
+    nPlatform::PutLittleEndian(payload.data() + 1, to);
+    std::copy(bytes.begin(), bytes.end(), payload.begin() + 5);
+    return payload;
+}
+
+std::vector<uint8_t> WriteMarkPayload(uint32_t frameNumber, uint32_t count, uint64_t hash)
+{
+    std::vector<uint8_t> payload(kMarkSize);
+    payload[0] = static_cast<uint8_t>(kRoundTag);
+    nPlatform::PutLittleEndian(payload.data() + 1, frameNumber);
+    nPlatform::PutLittleEndian(payload.data() + 5, count);
+    nPlatform::PutLittleEndian(payload.data() + 9, hash);
+    return payload;
+}
+
+bool ReadRoundPayload(std::span<const uint8_t> bytes, tRoundPayload& payload)
+{
+    if (bytes.empty())
+        return false;
+    if (bytes[0] == static_cast<uint8_t>(kFrameTag)) {
+        if (bytes.size() < 5 || bytes.size() - 5 > kMostFrameBytes)
+            return false;
+        payload.fTag = kFrameTag;
+        payload.fFrame.fTo = nPlatform::GetLittleEndian<int32_t>(bytes.data() + 1);
+        payload.fFrame.fBytes.assign(bytes.begin() + 5, bytes.end());
+        return true;
+    }
+    if (bytes[0] == static_cast<uint8_t>(kRoundTag) && bytes.size() == kMarkSize) {
+        payload.fTag = kRoundTag;
+        payload.fFrameNumber = nPlatform::GetLittleEndian<uint32_t>(bytes.data() + 1);
+        payload.fCount = nPlatform::GetLittleEndian<uint32_t>(bytes.data() + 5);
+        payload.fHash = nPlatform::GetLittleEndian<uint64_t>(bytes.data() + 9);
+        return payload.fCount <= kMostFrames;
+    }
+    return false;
 }
 
 }  // namespace nSessionLink

@@ -7,6 +7,7 @@
 // length (32 bits) and its bytes. The sender is never in a round: the receiving end
 // stamps the link's other player. Bytes from the other process are outside input: a
 // round beyond the bounds or whose body does not hold its frames exactly is refused.
+// The round connection over a transport trades the same frames and hash as payloads.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -40,5 +41,24 @@ bool ReadHeader(std::span<const uint8_t, kHeaderSize> bytes, tHeader& header);
 // The header's frames from its body; false unless the body holds exactly that many
 // frames within the bounds (frames then empty).
 bool ReadBody(const tHeader& header, std::span<const uint8_t> body, std::vector<tFrame>& frames);
+
+// The round connection's payloads over a transport, one a message: a frame, 'F' with its
+// addressee (32 bits) and its bytes; a round's mark, 'R' with the frame number, the count
+// of the frames before it and the world hash (17 bytes). The sender is the transport's.
+inline constexpr char kFrameTag = 'F';
+inline constexpr std::size_t kMarkSize = 17;
+
+struct tRoundPayload {
+    char fTag = 0;
+    tFrame fFrame;            // of 'F'
+    uint32_t fFrameNumber = 0;  // of 'R'
+    uint32_t fCount = 0;
+    uint64_t fHash = 0;
+};
+
+std::vector<uint8_t> WriteFramePayload(int32_t to, std::span<const uint8_t> bytes);
+std::vector<uint8_t> WriteMarkPayload(uint32_t frameNumber, uint32_t count, uint64_t hash);
+// False for another tag, a mark not of its size, or a frame beyond the bounds.
+bool ReadRoundPayload(std::span<const uint8_t> bytes, tRoundPayload& payload);
 
 }  // namespace nSessionLink

@@ -174,6 +174,19 @@ tPeerResult tScriptedPeerSession::GetPlayerData(tDpid id, std::vector<uint8_t>& 
     return kDpErrInvalidPlayer;
 }
 
+tPeerResult tScriptedPeerSession::SetPlayerData(tDpid id, const void* data, uint32_t size, uint32_t)
+{
+    const tPeerResult result = mNext("SetPlayerData");
+    if (result != kDpOk)
+        return result;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (tScript::tPlayer& player : fScript.fPlayers) {
+        if (player.fId == id)
+            player.fData.assign(bytes, bytes + (bytes != nullptr ? size : 0));
+    }
+    return kDpOk;
+}
+
 tPeerResult tScriptedPeerSession::CreateGroup(tDpid& id, const tPeerName& name, const void*, uint32_t, uint32_t flags)
 {
     const tPeerResult result = mNext("CreateGroup");
@@ -213,11 +226,19 @@ tPeerResult tScriptedPeerSession::AddPlayerToGroup(tDpid group, tDpid player)
     return mNext("AddPlayerToGroup");
 }
 
-tPeerResult tScriptedPeerSession::Send(tDpid from, tDpid to, uint32_t, const void* data, uint32_t size)
+tPeerResult tScriptedPeerSession::Send(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size)
 {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    fScript.fSent.push_back({from, to, std::vector<uint8_t>(bytes, bytes + (bytes != nullptr ? size : 0))});
+    fScript.fSent.push_back({from, to, std::vector<uint8_t>(bytes, bytes + (bytes != nullptr ? size : 0)), flags});
     return mNext("Send");
+}
+
+tPeerResult tScriptedPeerSession::SendEx(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size,
+                                         uint32_t, uint32_t, void*, uint32_t*)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    fScript.fSentEx.push_back({from, to, std::vector<uint8_t>(bytes, bytes + (bytes != nullptr ? size : 0)), flags});
+    return mNext("SendEx");
 }
 
 }  // namespace nPlatform

@@ -23,6 +23,7 @@ public:
         tDpid fFrom = 0;
         tDpid fTo = 0;
         std::vector<uint8_t> fBytes;
+        uint32_t fFlags = 0;  // of a send
     };
     // Shared by every object a factory of the test makes.
     struct tScript {
@@ -42,7 +43,8 @@ public:
         std::vector<std::pair<tPeerSessionDesc, uint32_t>> fOpened;
         tPeerSessionDesc fDesc;
         // Players: CreatePlayer hands out increasing DPIDs from fNextDpid; EnumPlayers lists
-        // fPlayers with their data; groups made and joined; every Send kept.
+        // fPlayers with their data, which SetPlayerData replaces; groups made and joined;
+        // every Send kept, every SendEx in fSentEx.
         struct tPlayer {
             tDpid fId = 0;
             tPeerName fName;
@@ -62,6 +64,8 @@ public:
             return caps;
         }();
         std::vector<uint32_t> fCapsFlags;
+        std::vector<tRecord> fSentEx;
+        std::vector<std::string> fChats;  // the texts of SendChatMessage
     };
 
     explicit tScriptedPeerSession(tScript& script);
@@ -85,7 +89,7 @@ public:
     tPeerResult GetPlayerName(tDpid, tPeerName&) override { return mNext("GetPlayerName"); }
     tPeerResult SetPlayerName(tDpid, const tPeerName&, uint32_t) override { return mNext("SetPlayerName"); }
     tPeerResult GetPlayerData(tDpid id, std::vector<uint8_t>& data, uint32_t flags) override;
-    tPeerResult SetPlayerData(tDpid, const void*, uint32_t, uint32_t) override { return mNext("SetPlayerData"); }
+    tPeerResult SetPlayerData(tDpid id, const void* data, uint32_t size, uint32_t flags) override;
     tPeerResult GetPlayerFlags(tDpid, uint32_t&) override { return mNext("GetPlayerFlags"); }
     tPeerResult CreateGroup(tDpid& id, const tPeerName& name, const void* data, uint32_t size,
                             uint32_t flags) override;
@@ -99,12 +103,11 @@ public:
     tPeerResult EnumGroups(const tPeerGuid* session, const tEnumPlayersFn& callback, uint32_t flags) override;
     tPeerResult GetCaps(tPeerCaps& caps, uint32_t flags) override;
     tPeerResult Send(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size) override;
-    tPeerResult SendEx(tDpid, tDpid, uint32_t, const void*, uint32_t, uint32_t, uint32_t, void*, uint32_t*) override
+    tPeerResult SendEx(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size, uint32_t, uint32_t,
+                       void*, uint32_t*) override;
+    tPeerResult SendChatMessage(tDpid, tDpid, uint32_t, const std::string& text) override
     {
-        return mNext("SendEx");
-    }
-    tPeerResult SendChatMessage(tDpid, tDpid, uint32_t, const std::string&) override
-    {
+        fScript.fChats.push_back(text);
         return mNext("SendChatMessage");
     }
     tPeerResult Receive(tDpid& from, tDpid& to, uint32_t flags, void* buffer, uint32_t& size) override;
