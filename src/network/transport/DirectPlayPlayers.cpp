@@ -18,7 +18,6 @@ using nChecks::RequireObject;
 namespace {
 
 constexpr uint32_t kSetGuaranteed = 2;
-constexpr uint32_t kEnumPlayersSession = 0x80;
 
 }  // namespace
 
