@@ -95,8 +95,10 @@ const tScene kScenes[] = {
       "MetaMain_ShipYard", "MetaMain_Medals", "MetaMain_Stats", "MetaSideBarRadio", "MetaSideBar_PlayerList",
       "MetaSideBar_HelpList", "MetaSideBarList", "MetaDropListZero", "MetaDropListOne", "MetaDropListTwo",
       "MetaDropListThree", "MetaChatText", "metachatscrollbox", "metachatscrollbox2", "cRaceIcons", "LeaveMeta",
-      "SaveLoad", "One1", "Two2", "Three3", "MaxChat", "MinChat", "mapup", "mapcenter", "Forfeit0", "Forfeit6",
-      "Play0", "Play6"}},
+      "SaveLoad", "One1", "Two2", "Three3", "MaxChat", "MinChat", "Forfeit0", "Forfeit6", "Play0", "Play6"}},
+    // The campaign map's tab: the map control and the map's buttons.
+    {"MainPanel", {"FakeMap", "mapup", "mapdown", "mapright", "mapleft", "mapin", "mapout", "mapcenter"}},
+    {"MetaMediumMapIconBag", {}},
     {"Exit_Meta", {"ConfirmQuit", "CancelQuit"}},
     {"General_Error", {"ErrorMessage", "ErrorOk"}},
     {"SavenLoad", {"NewSavedGameName", "SaveGame", "LoadGame", "DeleteGame"}},
@@ -344,6 +346,70 @@ TEST_F(SampleTreeTest, TheFrontEndCastHoldsEveryScreensSceneWithItsControlsAndEv
             EXPECT_NO_THROW(fCasts.mLockSprite(id)) << id;
             fCasts.mUnlockSprite(id);
         }
+    }
+}
+
+// The map control lies over the map window, made as the campaign map's control, and
+// every image it draws is there by name and frame: the sprite of the name and the
+// frames after it.
+TEST_F(SampleTreeTest, TheMapTabsControlCoversTheMapWindowAndEveryMapImageIsASprite)
+{
+    ASSERT_TRUE(fCasts.mOpen("./Assets/Sprites/sprites.x5"));
+    const uint32_t scene = fCasts.mFindByName("MainPanel");
+    const auto* group = dynamic_cast<const tVisGroupAsset*>(fCasts.mGetCast(scene));
+    ASSERT_NE(group, nullptr);
+    bool found = false;
+    for (const tGroupCell& cell : group->fCells) {
+        const tAsset* control = fCasts.mGetCast(fCasts.mResolveId(scene, cell.fMember));
+        if (nCastc::Narrow(control->fName) != "FakeMap")
+            continue;
+        found = true;
+        EXPECT_EQ(nCastc::Narrow(control->fClassName), "MetaMapCntl");
+        EXPECT_EQ(cell.fX, 113u);
+        EXPECT_EQ(cell.fY, 126u);
+        const auto* button = dynamic_cast<const tValueBtnAsset*>(control);
+        ASSERT_NE(button, nullptr);
+        ASSERT_FALSE(button->fSprites.fNormal.empty());
+        const uint32_t area = fCasts.mResolveId(scene, button->fSprites.fNormal.front());
+        const tUISpriteHeader header = tUISpriteHeader::Read(static_cast<const uint8_t*>(fCasts.mLockSprite(area)));
+        fCasts.mUnlockSprite(area);
+        EXPECT_EQ(header.fWidth, 522);
+        EXPECT_EQ(header.fHeight, 342);
+    }
+    EXPECT_TRUE(found);
+
+    struct tImage {
+        const char* fName;
+        uint32_t fFrames;
+    };
+    const tImage images[] = {{"space1L", 6},
+                             {"asteroids1L", 6},
+                             {"nebula1L", 6},
+                             {"blackhole1L", 6},
+                             {"GreyScaleHexL", 1},
+                             {"space1", 6},
+                             {"asteroids1", 6},
+                             {"nebula1", 6},
+                             {"blackhole1", 6},
+                             {"GreyScaleHex", 1},
+                             {"MetaMediumPlayerIcon", 1},
+                             {"MetaMediumPlanet", 1},
+                             {"MetaMediumSB1Icon", 1},
+                             {"CurrentHexIn", 1},
+                             {"CurrentHexMed", 1},
+                             {"MetaBigShip", 9},
+                             {"DefenseIcon", 1},
+                             {"EconomyIcon", 1},
+                             {"ImpedenceIcon", 1},
+                             {"GreyTinyHex", 1},
+                             {"GreyTinyHexP", 1},
+                             {"GreyTinyHexSB", 1}};
+    for (const tImage& image : images) {
+        const uint32_t first = fCasts.mFindByName(image.fName);
+        ASSERT_NE(first, 0u) << image.fName;
+        for (uint32_t frame = 0; frame < image.fFrames; ++frame)
+            EXPECT_NE(dynamic_cast<const tBmpAsset*>(fCasts.mGetCast(first + frame)), nullptr)
+                << image.fName << " frame " << frame;
     }
 }
 

@@ -19,7 +19,6 @@ void tMetaClientMapPanel::SetViewRect(const tRect16& rect)
     const int32_t height = rect.fBottom - rect.fTop;
     const int32_t cw = static_cast<int32_t>(fMetrics.GetCellWidth());
     const int32_t rh = static_cast<int32_t>(fMetrics.GetRowHeight());
-    const tHexPoint origin = ClampToScrollBounds(fViewPort.GetScrollOrigin());
 
     const int32_t fitColumns =
         Truncated(static_cast<float>(width - (cw >> 2)) / (static_cast<float>(cw) * 0.75F));
@@ -31,6 +30,10 @@ void tMetaClientMapPanel::SetViewRect(const tRect16& rect)
     fMinRow = 0;
     fMaxColumn = static_cast<int16_t>(fMapWidth - vc);
     fMaxRow = static_cast<int16_t>(fMapHeight - vr);
+    // The origin is clamped to the bounds of this layout: with the bounds of the one
+    // before, a centring made once a new map's size came but before its first layout
+    // (the log-on's, in the same pass as the size) was clamped to the empty map's.
+    const tHexPoint origin = ClampToScrollBounds(fViewPort.GetScrollOrigin());
 
     int32_t left = tMapViewPort::GetScreenLeft();
     int32_t top = tMapViewPort::GetScreenTop();

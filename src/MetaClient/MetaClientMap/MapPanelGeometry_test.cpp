@@ -84,6 +84,26 @@ TEST_F(MapPanelGeometryTest, ScrollingStopsAtTheBoundsAndCentringIsClampedAtTheN
     EXPECT_TRUE(panel.IsOffScreen(tHexPoint(-1, 0)));
 }
 
+// The first layout after a map's size came keeps the hex of a centring made before it on
+// the screen: the origin is clamped to the new map's bounds, not to those of the empty
+// map laid out before (which put it at (0, 0), the hex out of sight).
+TEST_F(MapPanelGeometryTest, AHexCentredOnBeforeTheFirstLayoutOfANewMapSizeStaysInSight)
+{
+    auto* panel = new tMetaClientMapPanel;
+    fPanels.push_back(panel);
+    panel->SetViewRect(tMetaClientMapPanel::ViewRect());
+    EXPECT_EQ(panel->GetScrollBounds(), (tRect16{0, 0, 0, 0}));
+    panel->SetMapWidth(10);
+    panel->SetMapHeight(8);
+    panel->BuildHexSprites();
+    panel->CentreOn(tHexPoint(6, 4));
+    panel->SetViewRect(tMetaClientMapPanel::ViewRect());
+    // Nothing was seen when it centred, so the origin is the hex, clamped to the bounds.
+    EXPECT_EQ(panel->GetScrollBounds(), (tRect16{0, 0, 4, 5}));
+    EXPECT_EQ(panel->GetViewPort().GetScrollOrigin(), tHexPoint(4, 4));
+    EXPECT_FALSE(panel->IsOffScreen(tHexPoint(6, 4)));
+}
+
 TEST_F(MapPanelGeometryTest, ZoomKeepsTheHoveredHexOrElseTheOldMiddleInTheMiddle)
 {
     tMetaClientMapPanel& panel = MakePanel(40, 40);

@@ -44,6 +44,11 @@ public:
         return true;
     }
     void mDropStageObjects() override { Note("drop"); }
+    // The map control of a shown scene: fMapControl (none unless a test sets one).
+    nMetaClient::tMapControlView* mFindMapControl(const char* scene, const char*) override
+    {
+        return fShown.count(scene) ? fMapControl : nullptr;
+    }
     bool mSceneOrigin(const char* scene, int16_t& x, int16_t& y) override
     {
         if (!fShown.count(scene))
@@ -122,6 +127,7 @@ public:
     }
 
     std::vector<std::string> fLog;
+    nMetaClient::tMapControlView* fMapControl = nullptr;
     std::set<std::string> fMissing;
     std::set<std::string> fShown;
     std::map<std::string, int32_t> fValues;

@@ -31,6 +31,11 @@ std::string tServerListAquisition::tServerInfo::GetAddressText() const
     return fServer != nullptr ? ListedServerGetAddressString(fServer) : "";
 }
 
+std::string tServerListAquisition::tServerInfo::GetReportedText(const std::string& key) const
+{
+    return fServer != nullptr ? ListedServerGetStringValue(fServer, key.c_str(), "") : "";
+}
+
 uint32_t tServerListAquisition::tServerInfo::GetAddress() const
 {
     return fServer != nullptr ? ListedServerGetAddress(fServer) : 0;

@@ -38,6 +38,8 @@ public:
         std::string GetAddressText() const;
         uint32_t GetAddress() const;
         uint16_t GetQueryPort() const;
+        // The text the server reported under the key (empty when none).
+        std::string GetReportedText(const std::string& key) const;
         const tCampaignInfo& GetCampaignInfo() const { return fCampaignInfo; }
         tCampaignInfo& GetCampaignInfo() { return fCampaignInfo; }
 

@@ -9,7 +9,7 @@
 //                | create <e-mail> <nickname> | logon <e-mail> <nickname>
 //                | servers | report <campaign> | chat <host:port> <nick> <channel>
 // servers lists the campaigns that the master and the local network know ("NAME ADDRESS:PORT
-// players N/M loggedon N/M" each); report runs a
+// players N/M loggedon N/M password P" each, P as reported); report runs a
 // campaign's reporter until standard input closes; chat talks in an IRC channel.
 #include <unistd.h>
 

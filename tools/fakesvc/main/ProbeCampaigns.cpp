@@ -113,7 +113,8 @@ int ListServers(uint32_t limit)
         std::cout << info.GetName() << " " << info.GetAddressText() << ":" << info.GetQueryPort() << " players "
                   << info.GetCampaignInfo().GetPlayersCurrent() << "/" << info.GetCampaignInfo().GetPlayersMax()
                   << " loggedon " << info.GetCampaignInfo().GetPlayersLoggedOnCurrent() << "/"
-                  << info.GetCampaignInfo().GetPlayersLoggedOnMax() << std::endl;
+                  << info.GetCampaignInfo().GetPlayersLoggedOnMax() << " password " << info.GetReportedText("password")
+                  << std::endl;
     std::cout << (acquisition.IsUpdating() ? "still updating" : "done") << std::endl;
     return acquisition.IsUpdating() ? 1 : 0;
 }

@@ -12,15 +12,22 @@
 //        "story TEXT" reports a news story, "economy-campaign" fills the database with
 //        the campaign fixture and the economy round's records ("economy IDS"), "held"
 //        tells how many records are held ("held N"), "die-at-save" ends the process
-//        (SIGKILL) once the next save at a turn break is written ("armed"), "missions" lists the mission
-//        matcher's loaded missions ("missions N FILE:TITLE:CRC ..."), "score-turn" the turn
-//        the score server stored last ("score turn N"); each automatic save of its
+//        (SIGKILL) once the next save at a turn break is written ("armed"), "character
+//        NAME ACCOUNT RACE" adds a human character of the account to the database and
+//        has the character server watch its log-on relay, as a creation does
+//        ("character ID"), "missions" lists the mission matcher's loaded missions
+//        ("missions N FILE:TITLE:CRC ..."), "score-turn" the turn the score server stored
+//        last ("score turn N"); each automatic save of its
 //        database once ready prints "auto save"
 //   fake-db <port>                             the database's turn procedures and
 //        its news (a reported story is kept, published as added news and given
 //        to every request) and logged-on character 7, "alice";
 //        published once connected; prints "ready"
-//   client <port> <account>                    runs the commands of its input lines:
+//   client <port> <account> [<settings> <e-mail>]  runs the commands of its input
+//        lines; with settings, it first logs on to the presence service they name with
+//        the e-mail and the password its first input line gives ("presence STATUS"), and
+//        its link proves that log-on (the campaign's admission); without, it proves
+//        nothing (admissions by order). Its commands:
 //        "register F"   registers for every F-th turn ("turn N" per announcement)
 //        "news ID"      asks the news server for news ("news C [TEXT | TEXT ...]": C
 //                       stories came back, newest first)
@@ -33,7 +40,8 @@
 //                       ("connect R")
 //        "create NAME RACE PASSWORD" creates the account's character ("created R ID")
 //        "logon-relay"  publishes the account's log-on relay; each log-on answer
-//                       prints "logged on R ID"
+//                       prints "logged on R ID"; "logoff-relay" withdraws it (the
+//                       character server logs the character off) and prints "withdrawn"
 //        "rank ID", "prestige ID" ask the character server ("rank R V", "prestige R V")
 //        "auction"      lists the auction for the logged-on character ("auction R N")
 //        "bid SHIP AMOUNT" bids for the ship ("bid R OUTCOME")
@@ -82,7 +90,8 @@
 //        "verify FOLDER" sends the security server the CRCs of the folder's files
 //                       ("verify STATUS MESSAGE")
 //        "chat"         asks the chat server for its channels ("channels N NAME ...")
-//                       and where to chat ("chat-server RESULT HOST PORT NICK GROUP")
+//                       and where to chat ("chat-server RESULT HOST PORT NICK GROUP",
+//                       then "NICK:AWAY" per nick of the away flags, 1 away)
 //        a messenger message prints "meta TEXT", anything else "message N"
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes or it is asked to close (SIGTERM), shuts down and prints "down";
@@ -155,6 +164,7 @@
 #include "switch/SwitchThreadState.h"
 #include "switch/testing/SwitchTestSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -282,7 +292,8 @@ void RunServerCommand(const std::string& line, const tServerManager& manager)
     } else if (command == "story") {
         std::getline(std::stringstream(line.substr(command.size())) >> std::ws, text);
         ReportNewsStory(text, 0, 0, 0, 0xFF0000);
-    } else if ((command == "economy-campaign" || command == "held") && DatabaseOf(manager) == nullptr) {
+    } else if ((command == "economy-campaign" || command == "held" || command == "character") &&
+               DatabaseOf(manager) == nullptr) {
         Say("no database");
     } else if (command == "economy-campaign") {
         nAsyncDatabaseProcedure::tAsyncDatabaseSingle& database = *DatabaseOf(manager);
@@ -293,6 +304,24 @@ void RunServerCommand(const std::string& line, const tServerManager& manager)
     } else if (command == "die-at-save") {
         nAsyncDatabaseProcedure::tAsyncDatabaseSingle::SetTurnSaveObserver([] { nPlatform::KillThisProcess(); });
         Say("armed");
+    } else if (command == "character") {
+        // "character NAME ACCOUNT RACE": the name was read as the number, so read again.
+        std::stringstream again(line);
+        std::string name;
+        std::string account;
+        int32_t race = 0;
+        again >> command >> name >> account >> race;
+        tServCharacter character(false);
+        character.SetCharacterName(name);
+        character.SetWONLogon(account);
+        character.SetRace(race);
+        character.SetPoliticalControl(race);
+        DatabaseOf(manager)->AddCharacter(&character);
+        // Its log-on relay is watched from now on, as after a creation.
+        const tServerWatchdog* watchdog = manager.FindWatchdog("CharacterServer");
+        if (auto* relay = watchdog != nullptr ? dynamic_cast<tCharacterRelayS*>(watchdog->GetRelay()) : nullptr)
+            relay->GetController()->CharactersCreated({character});
+        Say("character " + std::to_string(character.GetID().Get()));
     } else if (command == "score-turn") {
         const tServerWatchdog* watchdog = manager.FindWatchdog("DataServer");
         auto* score = watchdog != nullptr ? dynamic_cast<tDataValidatorS*>(watchdog->GetRelay()) : nullptr;
@@ -416,12 +445,12 @@ int RunServersMode(const std::string& settings, const std::string& profile)
     return RunServers(false);
 }
 
-// Connects a plain switch to the central one; false when the link does not come up. The
-// central's admissions of these tests are given by order, so the link proves no key.
-bool Connect(uint16_t port, const tInputEnd& input)
+// Connects a plain switch to the central one; false when the link does not come up. By
+// default the link proves no key, for a central whose admissions are given by order.
+bool Connect(uint16_t port, const tInputEnd& input, tLinkCredentials credentials = tLinkCredentials::Server({}))
 {
-    tRefPtr<tInterSwitchConnection> link(new tWONInterSwitchConnection(WONAPI::NetAddress(0x7F000001, port),
-                                                                       tLinkCredentials::Server({})));
+    tRefPtr<tInterSwitchConnection> link(
+        new tWONInterSwitchConnection(WONAPI::NetAddress(0x7F000001, port), std::move(credentials)));
     tSwitch::SetupConnected(link);
     PumpUntil([&] { return tSwitch::Instance()->IsConnected() || input.Ended(); });
     return tSwitch::Instance()->IsConnected();
@@ -714,9 +743,13 @@ private:
         }
         tRequestChatServerInfo::tRequestChatServerInfoResponse info;
         if (code == kChatServerAnswer && nServerTest::ReadRecord(bytes, info)) {
-            Say("chat-server " + std::to_string(info.GetResult()) + " " + info.GetServerInfo().GetAddress() + " " +
-                std::to_string(info.GetServerInfo().GetPort()) + " " + info.GetServerInfo().GetNickName() + " " +
-                info.GetInitialGroup());
+            const nChat::tServerInfo& server = info.GetServerInfo();
+            std::string line = "chat-server " + std::to_string(info.GetResult()) + " " + server.GetAddress() + " " +
+                               std::to_string(server.GetPort()) + " " + server.GetNickName() + " " +
+                               info.GetInitialGroup();
+            for (const auto& [nick, away] : info.GetAwayFlags())
+                line += " " + nick + ":" + (away ? "1" : "0");
+            Say(line);
             return true;
         }
         return false;
@@ -731,6 +764,8 @@ constexpr uint32_t kKillCharacters = 25;
 
 // The log-on relays the commands published; deleted with the client's own.
 std::vector<tDataHandler*> gPublished;
+// The account's log-on relay while it is published.
+tDataHandler* gLogOnRelay = nullptr;
 
 // The mission commands; false for another command.
 bool RunMissionCommand(const std::string& command, uint32_t value, std::stringstream& words,
@@ -869,6 +904,16 @@ bool RunCampaignCommand(const std::string& command, uint32_t value, std::strings
         tSwitchAccess::Get().RegisterLocalObject(relay);
         relay->Register();
         gPublished.push_back(relay);
+        gLogOnRelay = relay;
+    } else if (command == "logoff-relay") {
+        const auto found = std::find(gPublished.begin(), gPublished.end(), gLogOnRelay);
+        if (found != gPublished.end()) {
+            gPublished.erase(found);
+            if (gLogOnRelay->RequestDelete(nullptr))
+                delete gLogOnRelay;
+        }
+        gLogOnRelay = nullptr;
+        Say("withdrawn");
     } else if (command == "mission-relay") {
         auto* relay = new tClientSink;
         relay->SetMissionRelay();
@@ -1058,10 +1103,34 @@ void RunCommand(const std::string& line, const tRefPtr<tAddress>& own, const tUn
         Say("unknown command " + command);
 }
 
-int RunClient(uint16_t port, const std::string& account)
+// Logs on to the presence service of the settings with the e-mail and the password of
+// the first input line; prints "presence STATUS" and answers whether it succeeded.
+bool LogOnToPresence(const std::string& settings, const std::string& email, tInputEnd& input)
+{
+    if (!SelectSettings(settings, "Client", "client"))
+        return false;
+    std::vector<std::string> lines;
+    PumpUntil([&] { return !(lines = input.TakeLines()).empty() || input.Ended(); });
+    std::string password = lines.empty() ? std::string() : lines.front();
+    tWonLogon* logon = tWonLogon::Instance();
+    logon->LogOn(email, password, email.substr(0, email.find('@')), std::u16string());
+    std::fill(password.begin(), password.end(), '\0');
+    WONAPI::WONStatus status = WONAPI::WS_Pending;
+    PumpUntil([&] { return (status = logon->GetLogonStatus()) != WONAPI::WS_Pending; });
+    Say(std::string("presence ") + WONAPI::WONStatusToString(status));
+    return status == WONAPI::WS_Success;
+}
+
+int RunClient(uint16_t port, const std::string& account, const std::string& settings, const std::string& email)
 {
     tInputEnd input;
-    if (!Connect(port, input))
+    if (!settings.empty() && !LogOnToPresence(settings, email, input))
+        return 2;
+    const bool proven = !settings.empty();
+    if (!Connect(port, input,
+                 proven ? tLinkCredentials::Client(tWonLogon::Instance()->GetLogonEmail(),
+                                                   tWonLogon::Instance()->GetLogonSessionKey())
+                        : tLinkCredentials::Server({})))
         return 2;
     tAddressMgr::Instance()->Init();
     auto* sink = new tClientSink;
@@ -1085,6 +1154,8 @@ int RunClient(uint16_t port, const std::string& account)
         if (handler->RequestDelete(nullptr))
             delete handler;
     EndSwitch();
+    if (proven)
+        tWonLogon::Instance()->LogOff();
     return 0;
 }
 
@@ -1107,10 +1178,11 @@ int Run(const std::vector<std::string>& arguments)
         return RunServersMode(arguments[1], arguments[2]);
     if (mode == "fake-db" && arguments.size() == 2 && PortOf(arguments[1]) != 0)
         return RunFakeDatabase(PortOf(arguments[1]));
-    if (mode == "client" && arguments.size() == 3 && PortOf(arguments[1]) != 0)
-        return RunClient(PortOf(arguments[1]), arguments[2]);
+    if (mode == "client" && (arguments.size() == 3 || arguments.size() == 5) && PortOf(arguments[1]) != 0)
+        return RunClient(PortOf(arguments[1]), arguments[2], arguments.size() == 5 ? arguments[3] : "",
+                         arguments.size() == 5 ? arguments[4] : "");
     Say("usage: central <settings> <profile> <admissions> [<campaign listed>] | servers <settings> <profile> | "
-        "fake-db <port> | client <port> <account>");
+        "fake-db <port> | client <port> <account> [<settings> <e-mail>]");
     return 1;
 }
 
