@@ -1,5 +1,6 @@
 #include "ai/solution/ShipFiringSolution.h"
 
+#include <bit>
 #include <cstdlib>
 #include <limits>
 
@@ -190,6 +191,7 @@ void tShipFiringSolution::mBuildMount(int32_t mount, tBaseWeapon& weapon) const
     } else {
         auto ranged = std::make_unique<tRangeRecord>();
         ranged->fRangeKind = 1;
+        ranged->fMount = static_cast<uint8_t>(mount);
         if (const tRangeBracketTable* own = weapon.GetRangeTable(); own != nullptr)
             ranged->fTable = *own;
         table = &ranged->fTable;
@@ -264,6 +266,8 @@ void tShipFiringSolution::mFillRange(tRangeRecord& record, tBaseWeapon& weapon) 
     weapon.FillRangeTable(&record.fTable, 0, 0);
     const tJudgingMark after = JudgingMark(set);
     record.fDraws = after != before ? 1 : 0;
+    const uint32_t bit = uint32_t{1} << record.fMount;
+    fDrawing = record.fDraws != 0 ? fDrawing | bit : fDrawing & ~bit;
     record.fOwed = 0;
     // The machine's generator alone moved: its C-runtime state and the process's stayed.
     const bool machineAlone =
@@ -296,11 +300,10 @@ void tShipFiringSolution::mRefillDrawing() const
         return;
     }
     tCRandomSequence& judging = MachineJudging(*mSet());
-    for (int32_t mount = 0; mount < kMounts; ++mount) {
-        const auto index = static_cast<std::size_t>(mount);
-        if (fActive[index] != tRecordKind::kRangeTable || fRangeRecord[index]->fDraws == 0)
-            continue;
-        tRangeRecord& record = *fRangeRecord[index];
+    // The drawing mounts in mount order (a filling here changes only its own mount's bit).
+    for (uint32_t drawing = fDrawing; drawing != 0; drawing &= drawing - 1) {
+        const auto mount = static_cast<int32_t>(std::countr_zero(drawing));
+        tRangeRecord& record = *fRangeRecord[static_cast<std::size_t>(mount)];
         if (record.fSteps == 0 || judging.fMode != tCRandomSequence::eMode::kLinear) {
             if (tBaseWeapon* weapon = mWeapon(mount); weapon != nullptr)
                 mFillRange(record, *weapon);

@@ -52,6 +52,7 @@ public:
         // the mount does not bear or the list has no such bracket). Its ranges are fixed
         // once the records are made (a filling sets only the damage), so this is too.
         std::array<std::array<uint8_t, tRangeBracketTable::kCapacity>, kAspects> fOwn{};
+        uint8_t fMount = 0;
         // Its last filling drew the judging generator.
         uint8_t fDraws = 0;
         // The steps of the machine's judging generator its last filling took, when that
@@ -227,6 +228,9 @@ private:
     mutable std::array<std::unique_ptr<tRangeRecord>, kMounts> fRangeRecord;
     mutable std::array<std::unique_ptr<tSeekerRecord>, kMounts> fSeekerRecord;
     mutable std::array<tRangeBracketTable, kAspects> fAspectBrackets;
+    // A bit for each range-table mount whose last filling drew (its record's fDraws).
+    mutable uint32_t fDrawing = 0;
+    static_assert(kMounts <= 32);
 
     tRangeForecast* fForecasts;
     std::unique_ptr<tArcTracker> fTracker;
