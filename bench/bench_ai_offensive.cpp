@@ -85,6 +85,13 @@ public:
     {
         return bracket < kBrackets ? fDamage[mount][aspect][bracket] : 0.0f;
     }
+    // A moment's mounts in one call, as the ship's solution answers them.
+    void Damages(const uint8_t* mounts, int32_t count, int32_t, int32_t aspect, uint8_t bracket, float,
+                 float* out) const override
+    {
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = bracket < kBrackets ? fDamage[mounts[i]][aspect][bracket] : 0.0f;
+    }
     float UnitReadyTime(int32_t mount, int32_t unit) const override
     {
         return unit == 0 ? fReady[mount] : std::numeric_limits<float>::infinity();

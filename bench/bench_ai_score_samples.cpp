@@ -4,7 +4,8 @@
 // same run (the ratio is what matters): the readiness time of each moment, the shield
 // factor, the damage of each weapon's units from the same table, the tenth for a first
 // unit not ready and the score. Both read the damage and readiness from the same table
-// solution; the scores are compared before timing. Goal: at most 2x.
+// solution (the officer asks it for each moment's weapons in one call, as it asks the
+// ship's solution); the scores are compared before timing. Goal: at most 2x.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -62,6 +63,13 @@ public:
     float Damage(int32_t mount, int32_t, int32_t aspect, uint8_t, float) const override
     {
         return fDamage[mount][aspect];
+    }
+    // A moment's mounts in one call, as the ship's solution answers them.
+    void Damages(const uint8_t* mounts, int32_t count, int32_t, int32_t aspect, uint8_t, float,
+                 float* out) const override
+    {
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = fDamage[mounts[i]][aspect];
     }
     float UnitReadyTime(int32_t mount, int32_t unit) const override
     {

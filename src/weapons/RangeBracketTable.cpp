@@ -67,11 +67,6 @@ void tRangeBracketTable::Accumulate(const tRangeBracketTable& other)
     }
 }
 
-float tRangeBracketTable::mGet(int32_t index, float tEntry::*field) const
-{
-    return mInUse(index) ? fEntries[static_cast<std::size_t>(index)].*field : 0.0f;
-}
-
 bool tRangeBracketTable::mSet(int32_t index, float tEntry::*field, float value)
 {
     if (!mInUse(index))

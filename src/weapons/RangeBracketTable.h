@@ -44,7 +44,10 @@ public:
 
 private:
     bool mInUse(int32_t index) const { return index >= 0 && index < fCount; }
-    float mGet(int32_t index, float tEntry::*field) const;
+    float mGet(int32_t index, float tEntry::*field) const
+    {
+        return mInUse(index) ? fEntries[static_cast<std::size_t>(index)].*field : 0.0f;
+    }
     bool mSet(int32_t index, float tEntry::*field, float value);
 
     uint8_t fCount = 0;

@@ -24,6 +24,14 @@ public:
                          uint8_t bracket, float time) const = 0;
     // The same against the entity aimed at by its id.
     virtual float Damage(int32_t mount, int32_t aimID, int32_t aspect, uint8_t bracket, float time) const = 0;
+    // That damage of each of count mounts in turn, into out: one call for a moment's
+    // weapons.
+    virtual void Damages(const uint8_t* mounts, int32_t count, int32_t aimID, int32_t aspect, uint8_t bracket,
+                         float time, float* out) const
+    {
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = Damage(mounts[i], aimID, aspect, bracket, time);
+    }
     // The time by which charge unit unit of the mount's weapon is ready; infinity for a
     // unit or mount the solution does not have.
     virtual float UnitReadyTime(int32_t mount, int32_t unit) const = 0;

@@ -1,5 +1,6 @@
 #include "ai/solution/ShipFiringSolution.h"
 
+#include <bit>
 #include <cstdlib>
 #include <limits>
 
@@ -24,16 +25,6 @@ const std::array<tAngleArc, tShipFiringSolution::kAspects>& Aspects()
         tAngleArc(350, 10),  tAngleArc(10, 60),   tAngleArc(60, 90),   tAngleArc(90, 120),  tAngleArc(120, 170),
         tAngleArc(170, 190), tAngleArc(190, 240), tAngleArc(240, 270), tAngleArc(270, 300), tAngleArc(300, 350)};
     return aspects;
-}
-
-bool InMounts(int32_t mount)
-{
-    return mount >= 0 && mount < tShipFiringSolution::kMounts;
-}
-
-bool InAspects(int32_t aspect)
-{
-    return aspect >= 0 && aspect < tShipFiringSolution::kAspects;
 }
 
 // An aspect limit mirrored into the weapons' arc convention.
@@ -200,6 +191,7 @@ void tShipFiringSolution::mBuildMount(int32_t mount, tBaseWeapon& weapon) const
     } else {
         auto ranged = std::make_unique<tRangeRecord>();
         ranged->fRangeKind = 1;
+        ranged->fMount = static_cast<uint8_t>(mount);
         if (const tRangeBracketTable* own = weapon.GetRangeTable(); own != nullptr)
             ranged->fTable = *own;
         table = &ranged->fTable;
@@ -218,15 +210,33 @@ void tShipFiringSolution::mBuildMount(int32_t mount, tBaseWeapon& weapon) const
     }
 }
 
-void tShipFiringSolution::Build() const
+void tShipFiringSolution::mBuild() const
 {
-    if (fBuilt != 0)
-        return;
     fBuilt = 1;
     for (int32_t mount = 0; mount < kMounts; ++mount)
         if (tBaseWeapon* weapon = mWeapon(mount); weapon != nullptr)
             mBuildMount(mount, *weapon);
+    mMapBrackets();
     Refresh();
+}
+
+void tShipFiringSolution::mMapBrackets() const
+{
+    for (int32_t mount = 0; mount < kMounts; ++mount) {
+        const auto index = static_cast<std::size_t>(mount);
+        if (fActive[index] != tRecordKind::kRangeTable)
+            continue;
+        tRangeRecord& record = *fRangeRecord[index];
+        for (int32_t aspect = 0; aspect < kAspects; ++aspect) {
+            auto& own = record.fOwn[static_cast<std::size_t>(aspect)];
+            own.fill(kNoBracket);
+            if (record.fBears[static_cast<std::size_t>(aspect)] == 0)
+                continue;
+            const tRangeBracketTable& list = fAspectBrackets[static_cast<std::size_t>(aspect)];
+            for (int32_t bracket = 0; bracket < list.GetCount(); ++bracket)
+                own[static_cast<std::size_t>(bracket)] = record.fTable.FindBracket(list.GetRange(bracket));
+        }
+    }
 }
 
 void tShipFiringSolution::Refresh() const
@@ -256,11 +266,31 @@ void tShipFiringSolution::mFillRange(tRangeRecord& record, tBaseWeapon& weapon) 
     weapon.FillRangeTable(&record.fTable, 0, 0);
     const tJudgingMark after = JudgingMark(set);
     record.fDraws = after != before ? 1 : 0;
+    const uint32_t bit = uint32_t{1} << record.fMount;
+    fDrawing = record.fDraws != 0 ? fDrawing | bit : fDrawing & ~bit;
     record.fOwed = 0;
     // The machine's generator alone moved: its C-runtime state and the process's stayed.
     const bool machineAlone =
         after[0] != before[0] && after[1] == before[1] && after[2] == before[2] && after[3] == before[3];
-    record.fSteps = machineAlone ? StepsBetween(MachineJudging(set), before[0], after[0]) : 0;
+    const tCRandomSequence& judging = MachineJudging(set);
+    record.fSteps = machineAlone ? StepsBetween(judging, before[0], after[0]) : 0;
+    if (record.fSteps != 0 && (record.fJumpSteps != record.fSteps || record.fJumpMultiplier != judging.fMultiplier ||
+                               record.fJumpIncrement != judging.fIncrement || record.fJumpMask != judging.fMask)) {
+        // Each step is state * m + c: k of them, a * state + c' with a = m^k and
+        // c' = c (m^(k-1) + ... + 1), all modulo 2^32 and masked once at the end (the
+        // mask is 2^bits - 1, so masking each step or the end alone gives the same).
+        // Kept for the steps of this record, which a refilling of it takes again.
+        record.fJumpA = 1;
+        record.fJumpC = 0;
+        for (uint8_t step = 0; step < record.fSteps; ++step) {
+            record.fJumpA *= judging.fMultiplier;
+            record.fJumpC = record.fJumpC * judging.fMultiplier + judging.fIncrement;
+        }
+        record.fJumpMultiplier = judging.fMultiplier;
+        record.fJumpIncrement = judging.fIncrement;
+        record.fJumpMask = judging.fMask;
+        record.fJumpSteps = record.fSteps;
+    }
 }
 
 void tShipFiringSolution::mRefillDrawing() const
@@ -270,11 +300,10 @@ void tShipFiringSolution::mRefillDrawing() const
         return;
     }
     tCRandomSequence& judging = MachineJudging(*mSet());
-    for (int32_t mount = 0; mount < kMounts; ++mount) {
-        const auto index = static_cast<std::size_t>(mount);
-        if (fActive[index] != tRecordKind::kRangeTable || fRangeRecord[index]->fDraws == 0)
-            continue;
-        tRangeRecord& record = *fRangeRecord[index];
+    // The drawing mounts in mount order (a filling here changes only its own mount's bit).
+    for (uint32_t drawing = fDrawing; drawing != 0; drawing &= drawing - 1) {
+        const auto mount = static_cast<int32_t>(std::countr_zero(drawing));
+        tRangeRecord& record = *fRangeRecord[static_cast<std::size_t>(mount)];
         if (record.fSteps == 0 || judging.fMode != tCRandomSequence::eMode::kLinear) {
             if (tBaseWeapon* weapon = mWeapon(mount); weapon != nullptr)
                 mFillRange(record, *weapon);
@@ -284,17 +313,21 @@ void tShipFiringSolution::mRefillDrawing() const
         record.fOwed = 1;
         record.fOwedState = judging.fState;
         record.fOwedCurrent = judging.fCurrent;
-        for (uint8_t step = 0; step < record.fSteps; ++step)
-            judging.mGenerate();
+        if (record.fJumpSteps == record.fSteps && record.fJumpMultiplier == judging.fMultiplier &&
+            record.fJumpIncrement == judging.fIncrement && record.fJumpMask == judging.fMask) {
+            // The steps at once: the state and the current value the last one leaves.
+            judging.fState = (record.fJumpA * judging.fState + record.fJumpC) & judging.fMask;
+            judging.fCurrent = judging.fState;
+        } else {
+            for (uint8_t step = 0; step < record.fSteps; ++step)
+                judging.mGenerate();
+        }
     }
 }
 
-void tShipFiringSolution::mSettle(int32_t mount) const
+void tShipFiringSolution::mSettleOwed(int32_t mount) const
 {
-    const auto index = static_cast<std::size_t>(mount);
-    if (!InMounts(mount) || fActive[index] != tRecordKind::kRangeTable || fRangeRecord[index]->fOwed == 0)
-        return;
-    tRangeRecord& record = *fRangeRecord[index];
+    tRangeRecord& record = *fRangeRecord[static_cast<std::size_t>(mount)];
     record.fOwed = 0;
     tBaseWeapon* weapon = mWeapon(mount);
     if (weapon == nullptr)
@@ -329,12 +362,6 @@ const tShipFiringSolution::tWeaponRecord* tShipFiringSolution::mActive(int32_t m
     default:
         return nullptr;
     }
-}
-
-tShipFiringSolution::tRecordKind tShipFiringSolution::KindOf(int32_t mount) const
-{
-    Build();
-    return InMounts(mount) ? fActive[static_cast<std::size_t>(mount)] : tRecordKind::kNone;
 }
 
 const tShipFiringSolution::tWeaponRecord* tShipFiringSolution::Record(int32_t mount) const
@@ -392,10 +419,9 @@ uint8_t tShipFiringSolution::WeaponBracket(int32_t mount, int32_t aspect, uint8_
 {
     if (KindOf(mount) != tRecordKind::kRangeTable || !InAspects(aspect))
         return kNoBracket;
-    const tRangeRecord& record = *fRangeRecord[static_cast<std::size_t>(mount)];
-    if (record.fBears[static_cast<std::size_t>(aspect)] == 0 || bracket >= AspectBrackets(aspect).GetCount())
+    if (bracket >= tRangeBracketTable::kCapacity)
         return kNoBracket;
-    return record.fTable.FindBracket(AspectBrackets(aspect).GetRange(bracket));
+    return fRangeRecord[static_cast<std::size_t>(mount)]->fOwn[static_cast<std::size_t>(aspect)][bracket];
 }
 
 float tShipFiringSolution::Damage(int32_t mount, int32_t aspect, uint8_t bracket) const
@@ -421,8 +447,17 @@ float tShipFiringSolution::SeekerDamage(int32_t mount, int32_t aspect, float val
 float tShipFiringSolution::Damage(int32_t mount, int32_t aimID, int32_t aspect, uint8_t bracket, float time) const
 {
     switch (KindOf(mount)) {
-    case tRecordKind::kRangeTable:
-        return Damage(mount, aspect, bracket);
+    case tRecordKind::kRangeTable: {
+        // Damage(mount, aspect, bracket), the kind known.
+        if (!InAspects(aspect) || bracket >= tRangeBracketTable::kCapacity)
+            return 0.0f;
+        const tRangeRecord& record = *fRangeRecord[static_cast<std::size_t>(mount)];
+        const uint8_t own = record.fOwn[static_cast<std::size_t>(aspect)][bracket];
+        if (own == kNoBracket)
+            return 0.0f;
+        mSettle(mount);
+        return record.fTable.GetExpected(own);
+    }
     case tRecordKind::kSeeker: {
         const int32_t own = fShip != nullptr ? fShip->fID : fObserverID;
         float value = kNever;
@@ -433,6 +468,30 @@ float tShipFiringSolution::Damage(int32_t mount, int32_t aimID, int32_t aspect, 
     }
     default:
         return 0.0f;
+    }
+}
+
+void tShipFiringSolution::Damages(const uint8_t* mounts, int32_t count, int32_t aimID, int32_t aspect, uint8_t bracket,
+                                  float time, float* out) const
+{
+    Build();
+    // Damage for each mount; the range tables' bracket is looked up once for them all.
+    const bool listed = InAspects(aspect) && bracket < tRangeBracketTable::kCapacity;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t mount = mounts[i];
+        if (!InMounts(mount) || fActive[static_cast<std::size_t>(mount)] != tRecordKind::kRangeTable) {
+            out[i] = tShipFiringSolution::Damage(mount, aimID, aspect, bracket, time);
+            continue;
+        }
+        const tRangeRecord& record = *fRangeRecord[static_cast<std::size_t>(mount)];
+        const uint8_t own = listed ? record.fOwn[static_cast<std::size_t>(aspect)][bracket] : kNoBracket;
+        if (own == kNoBracket) {
+            out[i] = 0.0f;
+            continue;
+        }
+        if (record.fOwed != 0)
+            mSettleOwed(mount);
+        out[i] = record.fTable.GetExpected(own);
     }
 }
 
@@ -532,11 +591,11 @@ bool tShipFiringSolution::NextEvent(tEvent& event, bool totals)
     return true;
 }
 
-float tShipFiringSolution::mRangeDamage(const tRangeRecord& record, int32_t aspect, const float* range) const
+float tShipFiringSolution::mRangeDamage(const tRangeRecord& record, int32_t aspect, uint8_t bracket)
 {
-    if (range == nullptr || record.fBears[static_cast<std::size_t>(aspect)] == 0)
+    if (!InAspects(aspect) || bracket >= tRangeBracketTable::kCapacity)
         return 0.0f;
-    const uint8_t own = record.fTable.FindBracket(*range);
+    const uint8_t own = record.fOwn[static_cast<std::size_t>(aspect)][bracket];
     return own == kNoBracket ? 0.0f : record.fTable.GetExpected(own);
 }
 
@@ -546,41 +605,34 @@ void tShipFiringSolution::mFillDamage(tEvent& event) const
         return;
     Build();
     const auto bracket = static_cast<uint8_t>(event.fBracket);
-    // The bracket's upper range, once for every range-table mount (Damage's rule).
-    float upper = 0.0f;
-    const float* range = nullptr;
-    if (InAspects(event.fAspect) && bracket < fAspectBrackets[static_cast<std::size_t>(event.fAspect)].GetCount()) {
-        upper = fAspectBrackets[static_cast<std::size_t>(event.fAspect)].GetRange(bracket);
-        range = &upper;
-    }
     // The sums are kept here, added in the same order as into the event, and stored once.
     const float time = event.fTime;
     float total = event.fTotal;
     for (int32_t mount = 0; mount < kMounts; ++mount) {
         const auto index = static_cast<std::size_t>(mount);
+        const tRecordKind kind = fActive[index];
         const tWeaponRecord* record = nullptr;
-        if (fActive[index] == tRecordKind::kRangeTable)
+        if (kind == tRecordKind::kRangeTable)
             record = fRangeRecord[index].get();
-        else if (fActive[index] == tRecordKind::kSeeker)
+        else if (kind == tRecordKind::kSeeker)
             record = fSeekerRecord[index].get();
         if (record == nullptr)
             continue;
-        float damage = 0.0f;
-        bool rated = false;
-        float sum = event.fDamage[index];
+        // Every unit not charging past the time deals the mount's damage once.
         const uint8_t units = record->fUnits.fCount;
-        for (uint8_t unit = 0; unit < units; ++unit) {
-            if (record->fUnits.fTimes[unit] > time)
-                continue;
-            if (!rated) {
-                mSettle(mount);
-                damage = fActive[index] == tRecordKind::kRangeTable
-                             ? mRangeDamage(*fRangeRecord[index], event.fAspect, range)
-                             : Damage(mount, fAimID, event.fAspect, bracket, time);
-                rated = true;
-            }
-            if (damage <= 0.0f)
-                break;
+        int32_t ready = 0;
+        for (uint8_t unit = 0; unit < units; ++unit)
+            ready += record->fUnits.fTimes[unit] > time ? 0 : 1;
+        if (ready == 0)
+            continue;
+        mSettle(mount);
+        const float damage = kind == tRecordKind::kRangeTable
+                                 ? mRangeDamage(*fRangeRecord[index], event.fAspect, bracket)
+                                 : Damage(mount, fAimID, event.fAspect, bracket, time);
+        if (damage <= 0.0f)
+            continue;
+        float sum = event.fDamage[index];
+        for (int32_t unit = 0; unit < ready; ++unit) {
             sum += damage;
             total += damage;
         }

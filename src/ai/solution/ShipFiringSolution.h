@@ -48,6 +48,11 @@ public:
     };
     struct tRangeRecord : tWeaponRecord {
         tRangeBracketTable fTable;
+        // The table's own bracket for each bracket of each aspect's list (kNoBracket where
+        // the mount does not bear or the list has no such bracket). Its ranges are fixed
+        // once the records are made (a filling sets only the damage), so this is too.
+        std::array<std::array<uint8_t, tRangeBracketTable::kCapacity>, kAspects> fOwn{};
+        uint8_t fMount = 0;
         // Its last filling drew the judging generator.
         uint8_t fDraws = 0;
         // The steps of the machine's judging generator its last filling took, when that
@@ -58,6 +63,14 @@ public:
         uint8_t fOwed = 0;
         uint32_t fOwedState = 0;
         uint32_t fOwedCurrent = 0;
+        // The steps at once, for the linear generator they were worked out on (its
+        // multiplier, increment and mask): state' = (fJumpA * state + fJumpC) & mask.
+        uint32_t fJumpA = 1;
+        uint32_t fJumpC = 0;
+        uint32_t fJumpMultiplier = 0;
+        uint32_t fJumpIncrement = 0;
+        uint32_t fJumpMask = 0;
+        uint8_t fJumpSteps = 0;
     };
     struct tSeekerRecord : tWeaponRecord {
         int32_t fSeekerKind = kDroneSeeker;
@@ -115,7 +128,11 @@ public:
     static float DroneReach(uint8_t size, bool rulesMode);
 
     // Makes the records once; every query runs it first.
-    void Build() const;
+    void Build() const
+    {
+        if (fBuilt == 0)
+            mBuild();
+    }
     // Hands each record to its weapon again for its charge units and bracket damage.
     void Refresh() const;
 
@@ -127,6 +144,8 @@ public:
     // bracket of that aspect's list for a range-table record, or by the seeker's flight
     // to the aimed entity by the time for a seeker record.
     float Damage(int32_t mount, int32_t aimID, int32_t aspect, uint8_t bracket, float time) const override;
+    void Damages(const uint8_t* mounts, int32_t count, int32_t aimID, int32_t aspect, uint8_t bracket, float time,
+                 float* out) const override;
     // A range-table record's damage at a bracket of the aspect's list.
     float Damage(int32_t mount, int32_t aspect, uint8_t bracket) const;
     // A seeker record's damage at the aspect for a flight value (the catch time): a
@@ -148,7 +167,11 @@ public:
     float NextBracketTimeAt() const { return fNextBracketTime; }
     int32_t AimID() const { return fAimID; }
 
-    tRecordKind KindOf(int32_t mount) const;
+    tRecordKind KindOf(int32_t mount) const
+    {
+        Build();
+        return InMounts(mount) ? fActive[static_cast<std::size_t>(mount)] : tRecordKind::kNone;
+    }
     const tWeaponRecord* Record(int32_t mount) const;
     const tSeekerRecord* SeekerRecord(int32_t mount) const;
     const tRangeBracketTable& AspectBrackets(int32_t aspect) const;
@@ -165,6 +188,7 @@ private:
     const tWeaponRecord* mActive(int32_t mount) const;
     tBaseWeapon* mWeapon(int32_t mount) const;
     tShipSystems* mSet() const;
+    void mBuild() const;
     void mBuildMount(int32_t mount, tBaseWeapon& weapon) const;
     // Fills the mount's range table, noting whether that drew the judging generator.
     void mFillRange(tRangeRecord& record, tBaseWeapon& weapon) const;
@@ -174,8 +198,18 @@ private:
     void mRefillDrawing() const;
     // Fills an owed table from the generator's state it was owed at, the generator's
     // present state kept; every owed table once the last hold ends.
-    void mSettle(int32_t mount) const;
+    void mSettle(int32_t mount) const
+    {
+        if (InMounts(mount) && fActive[static_cast<std::size_t>(mount)] == tRecordKind::kRangeTable &&
+            fRangeRecord[static_cast<std::size_t>(mount)]->fOwed != 0)
+            mSettleOwed(mount);
+    }
+    void mSettleOwed(int32_t mount) const;
     void mSettleAll() const;
+    // Fills each range-table record's own brackets from the aspects' lists.
+    void mMapBrackets() const;
+    static bool InMounts(int32_t mount) { return mount >= 0 && mount < kMounts; }
+    static bool InAspects(int32_t aspect) { return aspect >= 0 && aspect < kAspects; }
     // From the present time, aspect and bracket: the time until the bracket next
     // changes, and the bracket it changes to.
     float mNextBracketTime();
@@ -183,7 +217,7 @@ private:
     void mFillDamage(tEvent& event) const;
     // A range-table record's damage at the aspect for the upper range of the aspect's
     // bracket (null: the bracket lies outside the aspect's list).
-    float mRangeDamage(const tRangeRecord& record, int32_t aspect, const float* range) const;
+    static float mRangeDamage(const tRangeRecord& record, int32_t aspect, uint8_t bracket);
 
     tEntityShip* fShip;
     tShipSystems* fSet;
@@ -194,6 +228,9 @@ private:
     mutable std::array<std::unique_ptr<tRangeRecord>, kMounts> fRangeRecord;
     mutable std::array<std::unique_ptr<tSeekerRecord>, kMounts> fSeekerRecord;
     mutable std::array<tRangeBracketTable, kAspects> fAspectBrackets;
+    // A bit for each range-table mount whose last filling drew (its record's fDraws).
+    mutable uint32_t fDrawing = 0;
+    static_assert(kMounts <= 32);
 
     tRangeForecast* fForecasts;
     std::unique_ptr<tArcTracker> fTracker;

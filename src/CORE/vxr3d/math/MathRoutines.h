@@ -10,8 +10,6 @@
 // matrix are the operation's business, not the routine's.
 #include "CORE/vxr3d/math/Vector3.h"
 
-// out = the square root of x. Never null.
-using tSqrtRoutine = void (*)(float x, float* out);
 // out = a x b over all 16 elements (out is neither a nor b).
 using tMatMulRoutine = void (*)(const float* a, const float* b, float* out);
 // out = m x (in, 1) over all four rows.
@@ -19,14 +17,11 @@ using tTransformPoint4Routine = void (*)(const float* m, const tVector3* in, flo
 // out = R^T x in, R the upper-left 3x3 of m.
 using tInverseRotateRoutine = void (*)(const float* m, const tVector3* in, tVector3* out);
 
-// Null in the last three means the operations' generic code runs.
-extern tSqrtRoutine gSqrtRoutine;
+// The square-root slot (gSqrtRoutine) and GenericSqrt are declared with tVector3.
+// Null in these three means the operations' generic code runs.
 extern tMatMulRoutine gMatMulRoutine;
 extern tTransformPoint4Routine gTransformPoint4Routine;
 extern tInverseRotateRoutine gInverseRotateRoutine;
-
-// The double-precision square root of x, rounded back to float.
-void GenericSqrt(float x, float* out);
 
 // Reads the processor's features (for the record) and installs the generic routines:
 // GenericSqrt and three null slots. Calling it again puts the slots back as they start.

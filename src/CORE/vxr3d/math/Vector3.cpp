@@ -39,13 +39,6 @@ tVector3 tVector3::mCross(const tVector3& other) const
     return {fY * other.fZ - fZ * other.fY, fZ * other.fX - fX * other.fZ, fX * other.fY - fY * other.fX};
 }
 
-float tVector3::mLength() const
-{
-    float length;
-    gSqrtRoutine(fX * fX + fY * fY + fZ * fZ, &length);
-    return length;
-}
-
 bool tVector3::mNormalize()
 {
     const float length = mLength();

@@ -1,6 +1,13 @@
 #pragma once
 #include <cmath>
 
+// The square-root routine slot that lengths go through (MathRoutines.h fills it): out =
+// the square root of x, never null; and the generic routine it holds in every build.
+using tSqrtRoutine = void (*)(float x, float* out);
+extern tSqrtRoutine gSqrtRoutine;
+// The double-precision square root of x, rounded back to float.
+void GenericSqrt(float x, float* out);
+
 // A vector of three floats, x, y, z in that order and nothing else: a plain value.
 // Lengths go through the square-root routine slot (MathRoutines.h). Division is a true
 // division by the scalar, not a multiplication by its reciprocal.
@@ -20,7 +27,16 @@ public:
 
     tVector3 mCross(const tVector3& other) const;
     float mDot(const tVector3& other) const { return fX * other.fX + fY * other.fY + fZ * other.fZ; }
-    float mLength() const;
+    // The generic routine's result is worked out here, without the call through the slot.
+    float mLength() const
+    {
+        const float squared = fX * fX + fY * fY + fZ * fZ;
+        if (gSqrtRoutine == &GenericSqrt)
+            return static_cast<float>(std::sqrt(static_cast<double>(squared)));
+        float length;
+        gSqrtRoutine(squared, &length);
+        return length;
+    }
     // Scales to length 1 and returns true when the length is at least 1e-7; otherwise
     // (shorter, or NaN) the vector becomes (0, 0, 0) and the result is false.
     bool mNormalize();
