@@ -52,6 +52,8 @@ void tSupplyDockItem::Show()
 void tSupplyDockItem::ShowOwnScene()
 {
     fShown = ClientUI().mShowSceneInParent(fScene.c_str(), fScene.c_str(), fParentScene.c_str(), fControlTable, 0, 0);
+    for (const auto& [code, name] : Buttons())
+        ClientUI().mBindCommand(code, name.c_str());
 }
 
 void tSupplyDockItem::ShowInside(const char* scene, const char* placeholder) const
@@ -66,6 +68,8 @@ int32_t tSupplyDockItem::CappedSum(int64_t sum)
 
 void tSupplyDockItem::Hide()
 {
+    for (const auto& [code, name] : Buttons())
+        ClientUI().mUnbindCommand(name.c_str());
     ClientUI().mHideScene(fScene.c_str());
     fShown = false;
 }
@@ -99,6 +103,11 @@ tSupplyDockShuttles::tSupplyDockShuttles(std::string parentScene, const tControl
     : tSupplyDockItem(kScene, std::move(parentScene), table, mask, rates)
 {
     fStartCount = GetCount();
+}
+
+std::vector<std::pair<int32_t, std::string>> tSupplyDockShuttles::Buttons() const
+{
+    return {{kMinus, "Shuttles_Minus"}, {kPlus, "Shuttles_Plus"}};
 }
 
 int32_t tSupplyDockShuttles::GetMaximum()
@@ -190,6 +199,13 @@ tSupplyDockMissiles::~tSupplyDockMissiles()
     ClientUI().mUnbindValue(kTypeValue);
     ClientUI().mUnbindValue(kSpeedValue);
     ClientUI().mUnbindValue(kReloadsValue);
+}
+
+std::vector<std::pair<int32_t, std::string>> tSupplyDockMissiles::Buttons() const
+{
+    return {{kMinus, "Missiles_Minus"},        {kPlus, "Missiles_Plus"},          {kTypeLeft, "Missiles_Type_L"},
+            {kTypeRight, "Missiles_Type_R"},   {kSpeedLeft, "Missiles_Speed_L"},  {kSpeedRight, "Missiles_Speed_R"},
+            {kReloadsLeft, "Missiles_Reloads_L"}, {kReloadsRight, "Missiles_Reloads_R"}};
 }
 
 tStoresState::tMissileInfo* tSupplyDockMissiles::Info()
@@ -331,6 +347,20 @@ tSupplyDockFighters::tSupplyDockFighters(std::string parentScene, const tControl
             fStartCost[bay] = NonNegative(GetFighterUnitCost(GetBayClass(bay)) * GetBayCount(bay));
 }
 
+std::vector<std::pair<int32_t, std::string>> tSupplyDockFighters::Buttons() const
+{
+    std::vector<std::pair<int32_t, std::string>> buttons;
+    for (int32_t bay = 0; bay < kBays; ++bay) {
+        if (!HasBay(bay))
+            continue;
+        buttons.emplace_back(kMinus + bay, kBayMinus[bay]);
+        buttons.emplace_back(kPlus + bay, kBayPlus[bay]);
+        buttons.emplace_back(kLeft + bay, kBayLeft[bay]);
+        buttons.emplace_back(kRight + bay, kBayRight[bay]);
+    }
+    return buttons;
+}
+
 bool tSupplyDockFighters::HasBay(int32_t bay) const { return GetBayCapacity(bay) != 0; }
 
 int32_t tSupplyDockFighters::GetBayCapacity(int32_t bay) const
@@ -453,6 +483,16 @@ tSupplyDockMisc::tSupplyDockMisc(std::string parentScene, const tControlTableEnt
 {
     for (int32_t kind = 0; kind < kKinds; ++kind)
         fStartCount[kind] = GetKindCount(kind);
+}
+
+std::vector<std::pair<int32_t, std::string>> tSupplyDockMisc::Buttons() const
+{
+    std::vector<std::pair<int32_t, std::string>> buttons;
+    for (int32_t kind = 0; kind < kKinds; ++kind) {
+        buttons.emplace_back(kFirst + 6 * kind + 4, kMiscMinus[kind]);
+        buttons.emplace_back(kFirst + 6 * kind + 5, kMiscPlus[kind]);
+    }
+    return buttons;
 }
 
 int32_t tSupplyDockMisc::GetKindCount(int32_t kind) const

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct tControlTableEntry;
 struct tGameEvent;
@@ -41,6 +43,8 @@ public:
 
     // The snapshot's stores into stores; the item's total cost.
     int32_t ApplyTo(tStoresState& stores);
+    // The buttons of the item (command code, control name), bound while it is shown.
+    virtual std::vector<std::pair<int32_t, std::string>> Buttons() const { return {}; }
     const std::string& GetScene() const { return fScene; }
     bool IsShown() const { return fShown; }
 
@@ -49,6 +53,7 @@ protected:
     static int32_t CostOfChange(int32_t count, int32_t start, double unit);
     // Held within 0..the int range.
     static int32_t CappedSum(int64_t sum);
+    // Shows the item's scene and binds its buttons.
     void ShowOwnScene();
     // A sub-scene of the item's scene, at its object named placeholder.
     void ShowInside(const char* scene, const char* placeholder) const;
@@ -80,6 +85,7 @@ public:
     int32_t GetCost() override;
     bool Adjust(int32_t delta) override;
     void SetCount(int32_t n) override;
+    std::vector<std::pair<int32_t, std::string>> Buttons() const override;
 
 private:
     int32_t fStartCount = 0;
@@ -120,6 +126,7 @@ public:
     int32_t GetCost() override;
     bool Adjust(int32_t delta) override;
     void SetCount(int32_t n) override;
+    std::vector<std::pair<int32_t, std::string>> Buttons() const override;
 
 private:
     tStoresState::tMissileInfo* Info();
@@ -155,6 +162,7 @@ public:
     void Redraw() override;
     int32_t GetTotalCost() override;
     int32_t HandleCommand(const tGameEvent& event) override;
+    std::vector<std::pair<int32_t, std::string>> Buttons() const override;
 
     bool HasBay(int32_t bay) const;
     int32_t GetBayCapacity(int32_t bay) const;
@@ -185,6 +193,7 @@ public:
     void Reset() override;
     int32_t GetTotalCost() override;
     int32_t HandleCommand(const tGameEvent& event) override;
+    std::vector<std::pair<int32_t, std::string>> Buttons() const override;
 
     int32_t GetKindCount(int32_t kind) const;
     int32_t GetKindMaximum(int32_t kind) const;

@@ -146,6 +146,10 @@ TEST_F(SupplyDockItemsTest, ShuttleButtonsFollowTheCount)
     shuttles.Reset();
     EXPECT_EQ(shuttles.GetCount(), 2);
     EXPECT_EQ(fUI.fControlTexts[tSupplyDockShuttles::kCurrent], "2");
+    // Its buttons post their commands while it is shown.
+    EXPECT_EQ(fUI.fCommands["Shuttles_Plus"], kShuttlesPlus);
+    shuttles.Hide();
+    EXPECT_EQ(fUI.fCommands.count("Shuttles_Plus"), 0u);
 }
 
 TEST_F(SupplyDockItemsTest, FighterBaysPriceTheirClassAndStepThroughTheList)
@@ -293,6 +297,8 @@ TEST_F(SupplyDockItemsTest, ALineShowsItsRowAndSelectsItsItems)
     EXPECT_EQ(line->SelectItem(tSupplyDockShipInfo::kFighters), tSupplyDockShipInfo::kFighters);
     EXPECT_FALSE(fUI.mIsShown("CC_Missiles_0"));
     EXPECT_TRUE(fUI.mIsShown("CC_FighterBay4"));
+    EXPECT_EQ(fUI.fCommands["Ftr_4_R"], tSupplyDockFighters::kRight + 3);
+    EXPECT_EQ(fUI.fCommands.count("Missiles_Type_L"), 0u);
     // A radio value outside 1..4 selects nothing new.
     EXPECT_EQ(line->SelectItem(-2), tSupplyDockShipInfo::kFighters);
     EXPECT_EQ(line->SelectItem(4), tSupplyDockShipInfo::kFighters);
