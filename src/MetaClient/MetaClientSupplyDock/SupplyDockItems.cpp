@@ -51,9 +51,10 @@ void tSupplyDockItem::Show()
 
 void tSupplyDockItem::ShowOwnScene()
 {
-    fShown = ClientUI().mShowSceneInParent(fScene.c_str(), fScene.c_str(), fParentScene.c_str(), fControlTable, 0, 0);
+    // Bound first: a button takes its action when its scene is made.
     for (const auto& [code, name] : Buttons())
         ClientUI().mBindCommand(code, name.c_str());
+    fShown = ClientUI().mShowSceneInParent(fScene.c_str(), fScene.c_str(), fParentScene.c_str(), fControlTable, 0, 0);
 }
 
 void tSupplyDockItem::ShowInside(const char* scene, const char* placeholder) const
