@@ -46,6 +46,7 @@ sound            common engine/sound
 app              ui sound fx fx/hud
 Hullforge/app    app fx
 states           app network network/session missions battle/screen ai
+states/campaign  states MetaClient
 battle/screen    app entity
 battle/panels    battle/screen
 network          network/msg network/transport entity app missions/log Meta/MetaDatabase
@@ -109,10 +110,16 @@ done <<<"$layers"
 
 declare -A allowed=()   # folder -> " folder lower lower-still ... "
 closure() {
-    local folder="$1" result=" $1 " lower
+    local folder="$1" result=" $1 " lower name
+    local -A seen=(["$1"]=1)
     for lower in ${below[$folder]}; do
         [[ -n "${allowed[$lower]+set}" ]] || closure "$lower"
-        result+="${allowed[$lower]} "
+        # Each folder once: the closures of two rows share most of their folders.
+        for name in ${allowed[$lower]}; do
+            [[ -n "${seen[$name]+set}" ]] && continue
+            seen["$name"]=1
+            result+="$name "
+        done
     done
     allowed["$folder"]="$result"
 }

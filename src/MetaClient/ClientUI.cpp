@@ -43,6 +43,36 @@ public:
         y = area.fTop;
         return true;
     }
+    bool mShowSceneInParent(const char* scene, const char* placeholder, const char* parent,
+                            const tControlTableEntry* table, int32_t width, int32_t height) override
+    {
+        tUIStage* stage = GetGameUIStage();
+        const int32_t index = stage != nullptr ? stage->mResolveSceneName(parent) : 0;
+        if (index <= 0)
+            return false;
+        const auto templateScene = static_cast<uint32_t>(index);
+        if (width > 0 && height > 0)
+            return UIShowSceneAtOwnerCentered(scene, placeholder, nullptr, templateScene, table, width, height) !=
+                   nullptr;
+        return UIShowSceneAtOwner(scene, placeholder, nullptr, templateScene, table) != nullptr;
+    }
+    bool mOffsetScene(const char* scene, int32_t dx, int32_t dy) override
+    {
+        tUIStage* stage = GetGameUIStage();
+        tObjBase* object = stage != nullptr ? stage->mFindControl(scene, tString("")) : nullptr;
+        if (object == nullptr)
+            return false;
+        object->mOffset(dx, dy);
+        FitParentToChildren(object);
+        return true;
+    }
+    void mScreenSize(int32_t& width, int32_t& height) override
+    {
+        width = 0;
+        height = 0;
+        if (tUIStage* stage = GetGameUIStage())
+            stage->mGetScreenSize(width, height);
+    }
     int32_t mGetTemplateControlValue(const char* scene, const char* control) override
     {
         return GetTemplateRadioValue(scene, control);
@@ -55,6 +85,13 @@ public:
     {
         return SetTemplateControlDisabled(scene, control, !available) != nullptr;
     }
+    void mActivateTemplateControl(const char* scene, const char* control) override
+    {
+        ActivateTemplateControl(scene, control);
+    }
+    void mSetControlText(int32_t id, const std::string& text) override { SetControlText(id, tString(text.c_str())); }
+    void mSetControlValue(int32_t id, int32_t value) override { SetControlValue(id, value); }
+    void mSetControlAvailableById(int32_t id, bool available) override { SetControlDisabled(id, !available); }
     bool mFixValueButton(const char* scene, const char* control, int32_t value) override
     {
         auto* button = dynamic_cast<tValueBtn*>(FindTemplateControl(scene, control));

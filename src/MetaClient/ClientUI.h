@@ -30,15 +30,31 @@ public:
     virtual void mDropStageObjects() = 0;
     // The screen position of the shown scene; false when it has no stage object.
     virtual bool mSceneOrigin(const char* scene, int16_t& x, int16_t& y) = 0;
+    // The scene inside the shown parent scene, at the place of the parent's object named
+    // placeholder; centred for the design size when it is not 0 x 0.
+    virtual bool mShowSceneInParent(const char* scene, const char* placeholder, const char* parent,
+                                    const tControlTableEntry* table, int32_t width, int32_t height) = 0;
+    // Moves the shown scene by that much; false when it is not shown.
+    virtual bool mOffsetScene(const char* scene, int32_t dx, int32_t dy) = 0;
+    // The window's drawing area.
+    virtual void mScreenSize(int32_t& width, int32_t& height) = 0;
 
     // Template controls: a radio group's value is its selected button (1-based, 0 none).
     virtual int32_t mGetTemplateControlValue(const char* scene, const char* control) = 0;
     virtual void mSetTemplateControlValue(const char* scene, const char* control, int32_t value) = 0;
     // Available, or greyed; false when the scene or the control is missing.
     virtual bool mSetControlAvailable(const char* scene, const char* control, bool available) = 0;
+    // The control takes part in the input again (after a scene change of its own).
+    virtual void mActivateTemplateControl(const char* scene, const char* control) = 0;
     // The value button of that name shows the value, no longer follows its own value
     // and is greyed; false when there is none.
     virtual bool mFixValueButton(const char* scene, const char* control, int32_t value) = 0;
+
+    // Controls by the id the control table gives them: a number field's text, a
+    // button's value, available or greyed.
+    virtual void mSetControlText(int32_t id, const std::string& text) = 0;
+    virtual void mSetControlValue(int32_t id, int32_t value) = 0;
+    virtual void mSetControlAvailableById(int32_t id, bool available) = 0;
 
     // Bindings by control name.
     virtual void mBindCommand(int32_t code, const char* control) = 0;

@@ -116,8 +116,16 @@ tPanelMgr::~tPanelMgr()
     DeletePanelsAndRelays();
 }
 
-void tPanelMgr::BuildControlTable()
+const tControlTableEntry* tPanelMgr::GetControlTable() const
 {
+    if (fControlGeneration != nPanelMgrSlots::ControlRowsGeneration())
+        BuildControlTable();
+    return fControlTable.data();
+}
+
+void tPanelMgr::BuildControlTable() const
+{
+    fControlGeneration = nPanelMgrSlots::ControlRowsGeneration();
     nPanelMgrSlots::tControlRows rows = {{kSideBarList, "MetaSideBarList"},
                                          {kSavedColumn1, "SavedListcol1"},
                                          {kSavedColumn2, "SavedListcol2"},

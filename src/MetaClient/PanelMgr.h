@@ -132,8 +132,10 @@ public:
     void AddChatLine(const std::string& text, uint32_t value);
     void ClearCurrentTab() { fCurrentTab = -1; }
     void GetSceneOrigin(int16_t& x, int16_t& y) const;
-    // The client's list-control table, ended by the id 0x7FFFFFFF.
-    const tControlTableEntry* GetControlTable() const { return fControlTable.data(); }
+    // The client's list-control table, ended by the id 0x7FFFFFFF; built again when rows
+    // were registered since (a static registration may come after the manager's own).
+    // Needs no running campaign.
+    const tControlTableEntry* GetControlTable() const;
     // Called by the switch when its link to the central switch closes (any thread).
     void OnConnectionLost(long);
 
@@ -151,7 +153,7 @@ private:
     void CreateRelays();
     void CreateFixedPanels();
     void CreateTabPanels();
-    void BuildControlTable();
+    void BuildControlTable() const;
     void QueueCommand(uint32_t type);
     // False when the frame ends at once.
     bool HandleEvent(const tGameEvent& event);
@@ -200,7 +202,8 @@ private:
     std::vector<std::unique_ptr<tClearOnNextClick>> fClearOnNextClick;
     bool fDraftedShown = false;
     bool fSaveLoadShown = false;
-    // The list-control table's names and entries.
-    std::vector<std::string> fControlNames;
-    std::vector<tControlTableEntry> fControlTable;
+    // The list-control table's names and entries, and the rows' generation they follow.
+    mutable std::vector<std::string> fControlNames;
+    mutable std::vector<tControlTableEntry> fControlTable;
+    mutable uint64_t fControlGeneration = 0;
 };

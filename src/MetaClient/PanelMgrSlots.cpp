@@ -1,5 +1,7 @@
 #include "MetaClient/PanelMgrSlots.h"
 
+#include <atomic>
+
 namespace nPanelMgrSlots {
 
 tSlots& Slots()
@@ -19,6 +21,22 @@ void RegisterSideBarPanel(int32_t index, tPanelMaker maker, bool onlineOnly)
 
 void RegisterTabPanel(int32_t tab, tPanelMaker maker) { Slots().fTabPanels[tab] = std::move(maker); }
 
-void RegisterControlRows(int32_t order, tControlRows rows) { Slots().fControlRows[order] = std::move(rows); }
+namespace {
+
+std::atomic<uint64_t>& Generation()
+{
+    static std::atomic<uint64_t> generation{0};
+    return generation;
+}
+
+}  // namespace
+
+void RegisterControlRows(int32_t order, tControlRows rows)
+{
+    Slots().fControlRows[order] = std::move(rows);
+    ++Generation();
+}
+
+uint64_t ControlRowsGeneration() { return Generation().load(); }
 
 }  // namespace nPanelMgrSlots

@@ -49,5 +49,8 @@ void RegisterTabPanel(int32_t tab, tPanelMaker maker);
 void RegisterControlRows(int32_t order, tControlRows rows);
 
 tSlots& Slots();
+// Counts the changes of the control rows (each registration one), so that a table built
+// from them before a later registration is built again.
+uint64_t ControlRowsGeneration();
 
 }  // namespace nPanelMgrSlots

@@ -4,6 +4,8 @@
 
 namespace tState_Namespace_SupplyDock {
 
+std::array<int32_t, kSupplyDockShipSlots> SupplyDockShipCosts{};
+
 constinit const std::array<tControlTableEntry, kSupplyDockPairs> kSupplyDockControls = {{
     {kSupplyDockTotalCost, "SpacedockTotal Cost"},
     {0x11004, "RC_Ship_1"},

@@ -22,4 +22,10 @@ inline constexpr size_t kSupplyDockPairs = 47;
 
 extern const std::array<tControlTableEntry, kSupplyDockPairs> kSupplyDockControls;
 
+// What the purchases of each ship slot of the player's fleet cost: the supply dock's
+// "Done" writes the slots of its lines and leaves the others; the skirmish set-up and
+// the lobby read all six.
+inline constexpr size_t kSupplyDockShipSlots = 6;
+extern std::array<int32_t, kSupplyDockShipSlots> SupplyDockShipCosts;
+
 }  // namespace tState_Namespace_SupplyDock

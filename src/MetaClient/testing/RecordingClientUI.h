@@ -57,6 +57,30 @@ public:
         y = fOrigin.second;
         return true;
     }
+    bool mShowSceneInParent(const char* scene, const char* placeholder, const char* parent,
+                            const tControlTableEntry* table, int32_t width, int32_t height) override
+    {
+        Note("place " + std::string(scene) + " in " + parent + "/" + placeholder + (table ? " table " : " ") +
+             std::to_string(width) + "x" + std::to_string(height));
+        return Shows(scene);
+    }
+    bool mOffsetScene(const char* scene, int32_t dx, int32_t dy) override
+    {
+        Note("offset " + std::string(scene) + " " + std::to_string(dx) + " " + std::to_string(dy));
+        return fShown.count(scene) > 0;
+    }
+    void mScreenSize(int32_t& width, int32_t& height) override
+    {
+        width = fScreen.first;
+        height = fScreen.second;
+    }
+    void mActivateTemplateControl(const char* scene, const char* control) override
+    {
+        Note("activate " + Key(scene, control));
+    }
+    void mSetControlText(int32_t id, const std::string& text) override { fControlTexts[id] = text; }
+    void mSetControlValue(int32_t id, int32_t value) override { fControlValues[id] = value; }
+    void mSetControlAvailableById(int32_t id, bool available) override { fAvailableIds[id] = available; }
     int32_t mGetTemplateControlValue(const char* scene, const char* control) override
     {
         const auto found = fValues.find(Key(scene, control));
@@ -140,6 +164,11 @@ public:
     std::map<int32_t, int32_t> fSelected;
     std::set<int32_t> fNotifying;
     std::pair<int16_t, int16_t> fOrigin{0, 0};
+    std::pair<int32_t, int32_t> fScreen{800, 600};
+    // Controls by id: the last text, value and availability.
+    std::map<int32_t, std::string> fControlTexts;
+    std::map<int32_t, int32_t> fControlValues;
+    std::map<int32_t, bool> fAvailableIds;
 
 private:
     bool Shows(const char* scene)

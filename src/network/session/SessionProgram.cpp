@@ -168,6 +168,9 @@ tGameSession& GameSession()
         parts.fClock = &GameClock();
         parts.fEntities = &EntityMgr();
         parts.fPlayer = &PlayerRecord();
+        // The screens set the game's type (1 a skirmish, whose ships take their line-up
+        // slots' saved states) in the game information.
+        parts.fGameType = [] { return GameInfo().GetGameType(); };
         parts.fPlayers = &sPlayers;
         parts.fScripts = &ProgramSessionScripts();
         parts.fRest = [] { tCoopThreadPart::Find()->mRest(); };

@@ -188,6 +188,18 @@ int32_t tStoresState::tMissileInfo::AddMissiles(int32_t n)
     return Clamp32(applied);
 }
 
+int32_t tStoresState::tMissileInfo::AverageRackLoad()
+{
+    const int32_t racks = GetTotalRacks();
+    return racks > 0 ? std::max(1, FullLoadCount() / racks) : 1;
+}
+
+int32_t tStoresState::tMissileInfo::StepByRackAverage(int direction)
+{
+    const int32_t step = AverageRackLoad();
+    return AddMissiles(direction < 0 ? -step : step);
+}
+
 void tStoresState::tMissileInfo::MoveLoadedToStore()
 {
     if (fPerMountCurrent) {

@@ -178,6 +178,23 @@ TEST(MissileInfoTest, AddMissilesAnswersWhatFits)
     EXPECT_EQ(info.TotalMissiles(), 5);
 }
 
+TEST(MissileInfoTest, TheRackAverageStepMovesOneAverageLoadWithinTheCapacity)
+{
+    // Twelve missiles loaded once over three racks: four a step.
+    tMissileInfo info = TwoMounts(0);
+    ASSERT_EQ(info.DistributeMissiles(22), 22);
+    EXPECT_EQ(info.AverageRackLoad(), 4);
+    EXPECT_EQ(info.StepByRackAverage(-1), -4);
+    EXPECT_EQ(info.TotalMissiles(), 18);
+    EXPECT_EQ(info.StepByRackAverage(1), 4);
+    EXPECT_EQ(info.StepByRackAverage(1), 2);
+    EXPECT_EQ(info.TotalMissiles(), 24);
+    // No racks: one missile a step, and nothing to take.
+    tMissileInfo empty;
+    EXPECT_EQ(empty.AverageRackLoad(), 1);
+    EXPECT_EQ(empty.StepByRackAverage(-1), 0);
+}
+
 TEST(MissileInfoTest, LoadedMissilesMoveToTheStore)
 {
     tMissileInfo info = TwoMounts(0);

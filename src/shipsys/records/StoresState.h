@@ -110,6 +110,11 @@ class tStoresState : public nDataStore::tStreamable {
         // Clears the load and refills it with up to count missiles within the racks'
         // capacities; the count it then holds.
         int32_t Rebuild(int32_t count) { return DistributeMissiles(count); }
+        // The missiles one rack holds loaded, on average over the racks (at least 1).
+        int32_t AverageRackLoad();
+        // The stock one average rack load down (direction below 0) or up, within
+        // 0..capacity; answers the amount applied.
+        int32_t StepByRackAverage(int direction);
         // Ignored for a type other than 0 and 3, and for the current type.
         void SetAmmoType(int ammoType);
         void SetSpeedClass(int speed);

@@ -20,3 +20,17 @@ inline int32_t SaturatedTruncation(float value)
         return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(value);
 }
+
+// The same for a double (rates and prices read from a peer). A name of its own, so that
+// a call that passes a double to the float form keeps the result it has.
+inline int32_t SaturatedDoubleTruncation(double value)
+{
+    constexpr double kTwoToThe31 = 2147483648.0;
+    if (std::isnan(value))
+        return 0;
+    if (value >= kTwoToThe31)
+        return std::numeric_limits<int32_t>::max();
+    if (value <= -kTwoToThe31 - 1.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
