@@ -158,10 +158,12 @@ private:
     tUIBindingSet fTexts;
 };
 
+// Never destroyed: panels the panel manager's holder deletes at exit still hide their
+// scenes through it after the static objects of this file are gone.
 tClientUI& Glue()
 {
-    static tGlueClientUI glue;
-    return glue;
+    static tGlueClientUI* glue = new tGlueClientUI;
+    return *glue;
 }
 
 tClientUI*& Current()

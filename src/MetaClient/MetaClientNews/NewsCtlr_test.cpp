@@ -13,12 +13,8 @@ using tCtlr = tMetaClientNewsCtlrC;
 std::vector<std::string> Labels(const std::vector<tString>& list)
 {
     std::vector<std::string> labels;
-    for (const tString& entry : list) {
-        std::string label;
-        for (int32_t c = 0; c < entry.mLength(); ++c)
-            label += static_cast<char>(entry[c] & 0xFF);
-        labels.push_back(label);
-    }
+    for (const tString& entry : list)
+        labels.push_back(Narrowed(entry));
     return labels;
 }
 

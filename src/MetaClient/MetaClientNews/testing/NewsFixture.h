@@ -24,16 +24,17 @@ inline tNewsStory Story(const std::string& text, uint8_t category, uint8_t urgen
     return story;
 }
 
+inline std::string Narrowed(const tString& text)
+{
+    const char* chars = text.mGetChars();
+    return chars != nullptr ? chars : "";
+}
+
 inline std::vector<std::string> PoolLines()
 {
     std::vector<std::string> lines;
-    for (int32_t i = 0; i < NewsPool().GetCount(); ++i) {
-        const tString& text = NewsPool().GetLine(i).fText;
-        std::string line;
-        for (int32_t c = 0; c < text.mLength(); ++c)
-            line += static_cast<char>(text[c] & 0xFF);
-        lines.push_back(line);
-    }
+    for (int32_t i = 0; i < NewsPool().GetCount(); ++i)
+        lines.push_back(Narrowed(NewsPool().GetLine(i).fText));
     return lines;
 }
 
