@@ -227,11 +227,12 @@ int16_t tMetaClientNewsCtlrC::ToDisplayColour(uint32_t colour)
     return static_cast<int16_t>((r * 31 / 255) << 10 | (g * 31 / 255) << 5 | (b * 31 / 255));
 }
 
-std::string tMetaClientNewsCtlrC::TextOf(const tNewsStory& story)
+const std::string& tMetaClientNewsCtlrC::TextOf(const tNewsStory& story)
 {
+    static const std::string kNone;
     // A story read from the switch may carry no text at all.
     if (story.GetIdiom().GetTexts().empty())
-        return {};
+        return kNone;
     return story.GetText(Language());
 }
 

@@ -86,7 +86,7 @@ public:
     static bool CompareByCategory(const tNewsStory& a, const tNewsStory& b);
     static bool CompareByUrgency(const tNewsStory& a, const tNewsStory& b);
     // The story's text in the current language; empty for a story without one.
-    static std::string TextOf(const tNewsStory& story);
+    static const std::string& TextOf(const tNewsStory& story);
     // The first line the news list shows so that its last lines are the newest.
     static int32_t NewestTop(int32_t lineCount);
 
