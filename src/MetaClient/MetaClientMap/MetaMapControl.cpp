@@ -268,12 +268,14 @@ void tMetaMapControl::mDraw(const tRect16* clip)
     tMetaClientMapPanel* panel = MapPanel();
     if (panel == nullptr || fSurface == nullptr)
         return;
-    panel->CollectHexSprites(area, fHexes);
-    panel->CollectIconSprites(area, fIcons);
+    // The view is laid out for the whole map window and drawn cut to the area: a
+    // redraw of part of the window must not lay the view out for that part alone.
+    panel->CollectHexSprites(fBounds, fHexes);
+    panel->CollectIconSprites(fBounds, fIcons);
     DrawHexes(area);
     DrawIcons(area);
     if (fArrow != nullptr) {
-        panel->LayoutArrow(area, *fArrow);
+        panel->LayoutArrow(fBounds, *fArrow);
         if (fZoom != 2)
             if (tImage image = fArrow->GetCurrentImage()) {
                 const tPoint16 at = fArrow->GetScreenPosition();

@@ -296,6 +296,20 @@ TEST_F(MapControlTest, HexesDrawTheirOwnerTintedOutlineUnderTheirTerrainFrameAnd
     }
 }
 
+TEST_F(MapControlTest, ARedrawOfPartOfTheWindowDrawsTheSameHexesThereAsAWholeOne)
+{
+    fControl->ShowMap(1);
+    Draw();
+    std::vector<uint16_t> whole(fSurface.mGetPixels(), fSurface.mGetPixels() + 800 * 600);
+    Clear();
+    const tRect16 part{200, 200, 300, 260};
+    fControl->mDraw(&part);
+    for (int32_t y = part.fTop; y < part.fBottom; ++y)
+        for (int32_t x = part.fLeft; x < part.fRight; ++x)
+            ASSERT_EQ(Pixel(x, y), whole[static_cast<size_t>(y * 800 + x)]) << x << "," << y;
+    EXPECT_EQ(Pixel(part.fLeft - 1, part.fTop), 0) << "nothing outside the part";
+}
+
 TEST_F(MapControlTest, OverlaysAreDrawnASecondTimeInTheirOverlayColour)
 {
     tMetaMapNormalIcon overlay(tMetaMapNormalIcon::kVictory, nDatabase::tID(4), 15, tHexPoint(2, 2), tPoint16{-1, -1}, 3);
