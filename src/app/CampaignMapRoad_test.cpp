@@ -2,7 +2,8 @@
 // server's input on the sample tree, its probe (QV_CAMPAIGN_PROBE=1) telling what the
 // client holds: the map tab draws the served map's hexes in their owners' tints over
 // the map window, Page Up twice shows the tiny hexes and Page Down the normal ones
-// again; "MetaMain_News" shows the news panel with the map server's politics stories
+// again; a right click on a hex writes its four information lines into the chat;
+// "MetaMain_News" shows the news panel with the map server's politics stories
 // merged and written as lines, every subscription on; "Leave Campaign" and "Quit" take
 // the stack down. The PNGs are kept as CampaignMapRoad_*.png.
 #include <gtest/gtest.h>
@@ -103,6 +104,12 @@ TEST_P(CampaignMapRoad, TheMapTabZoomsAndTheNewsTabListsTheServersStories)
         {nullptr, Key("Prior"), [](const std::string&, const tScreenshot& shot) { return ShowsTinyMap(shot); }},
         {"Tiny", Key("Prior"), [](const std::string&, const tScreenshot& shot) { return ShowsTinyMap(shot); }},
         {"Normal", Key("Next"), [](const std::string&, const tScreenshot& shot) { return ShowsNormalMap(shot); }},
+        {"HexInformation", [this](uint64_t window) { fInput.mClick(window, 330, 300, 3); },
+         [](const std::string& output, const tScreenshot&) {
+             // The hex's four information lines, as chat lines.
+             return nProgramTest::Holds(output, "chat Scan (") && nProgramTest::Holds(output, "chat Defense : ") &&
+                    nProgramTest::Holds(output, "chat Economy : ") && nProgramTest::Holds(output, "chat Impedence : ");
+         }},
         {"News", ClickAt(237, 21),
          [](const std::string& output, const tScreenshot& shot) {
              return nProgramTest::Holds(output, "subscriptions Universal -- ON;Personal -- ON;Empire -- ON;") &&
