@@ -356,6 +356,12 @@ TEST_F(MapControlTest, TheArrowDrawsAtZoomsZeroAndOneAndAdvancesUnseenAtTwo)
     Draw();
     const tPoint16 at = fControl->GetArrow()->GetScreenPosition();
     EXPECT_EQ(Pixel(at.fX + 1, at.fY + 1), 0x7FFF) << "the arrow's frame, untinted (its palette)";
+    fControl->HideMap();
+    EXPECT_EQ(fControl->GetArrow()->GetSpriteCount(), 0u) << "hidden: no sprites";
+    EXPECT_FALSE(fUI.mIsShown(tCompassRose::kScene));
+    fControl->ShowMap(1);
+    EXPECT_EQ(fControl->GetArrow()->GetSpriteCount(), 6u) << "shown: rebuilt";
+    EXPECT_EQ(fUI.mCount("overlay MapCompass 800x800"), 2u);
     fControl->ChangeZoom(-1);
     Draw();
     const tPoint16 tiny = fControl->GetArrow()->GetScreenPosition();
