@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ClientLogOn.h"
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/MetaMapHex.h"
@@ -35,12 +36,7 @@ using namespace nStoredProcedureArguments;
 struct tBench {
     tBench()
     {
-        nLog::tLog::Instance()->SetLogFile(false, "");
-        auto* character = new tClientCharacter;
-        character->SetLogonName("alice");
-        character->SetID(nDatabase::tID(1));
-        character->SetLocation(tHexPoint(1, 1));
-        ProgramPlayer().SetCharacter(character);
+        nFuzz::LogOnAlice(tHexPoint(1, 1));
         fPanel = dynamic_cast<tMetaClientMapPanel*>(tMetaClientMapPanelCreator().CreateHandler());
         if (fPanel == nullptr)
             std::abort();

@@ -1,19 +1,44 @@
 #include "MetaClient/ClientUI.h"
 
+#include "MetaClient/MetaClientMap/MapControlView.h"
+#include "Vantor/UI/Cast/CastMgr.h"
+
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Core/Rect16.h"
+#include "ui/Gauge.h"
 #include "ui/ListBox.h"
 #include "ui/MessageBoxes.h"
 #include "ui/UIBindings.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/UISceneHelpers.h"
+#include "ui/SlideMover.h"
 #include "ui/UIStage.h"
+#include "ui/VQXAppConnector.h"
 
 namespace nMetaClient {
 
 namespace {
 
 tListBox_Select* FindList(int32_t id) { return dynamic_cast<tListBox_Select*>(FindControlById(id)); }
+
+tObjBase* FindScene(const char* scene)
+{
+    tUIStage* stage = GetGameUIStage();
+    return stage != nullptr ? FindSceneObjectByName(stage, scene) : nullptr;
+}
+
+// The first gauge under the object, depth first.
+tGauge* FirstGauge(tObjBase* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    if (auto* gauge = dynamic_cast<tGauge*>(object))
+        return gauge;
+    for (tObjBase* child = object->mGetFirstChild(); child != nullptr; child = child->mGetNext())
+        if (tGauge* gauge = FirstGauge(child))
+            return gauge;
+    return nullptr;
+}
 
 class tGlueClientUI : public tClientUI {
 public:
@@ -149,15 +174,33 @@ public:
     void mRefreshChat() override { RefreshMetaChatBox(); }
     void mRefreshChat2() override { RefreshMetaChatBox2(); }
     void mRefreshNews() override { RefreshNewsBox(); }
+    tMapControlView* mFindMapControl(const char* scene, const char* control) override
+    {
+        return dynamic_cast<tMapControlView*>(FindTemplateControl(scene, control));
+    }
+    tGauge* mFindGauge(const char* scene) override { return FirstGauge(FindScene(scene)); }
+    void mInvalidateScene(const char* scene) override
+    {
+        if (tObjBase* object = FindScene(scene))
+            object->mInvalidate();
+    }
+    void mSetNewsTop(int32_t line) override
+    {
+        const uint32_t id = FindRegisteredObject(MetaNewsTextName());
+        if (auto* list = dynamic_cast<tListBox_News_Session*>(GetStageObjectById(static_cast<int32_t>(id))))
+            list->mSetTop(line);
+    }
 
 private:
     tUIBindingSet fTexts;
 };
 
+// Never destroyed: panels the panel manager's holder deletes at exit still hide their
+// scenes through it after the static objects of this file are gone.
 tClientUI& Glue()
 {
-    static tGlueClientUI glue;
-    return glue;
+    static tGlueClientUI* glue = new tGlueClientUI;
+    return *glue;
 }
 
 tClientUI*& Current()

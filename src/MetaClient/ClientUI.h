@@ -7,6 +7,7 @@
 #include <string>
 
 struct tControlTableEntry;
+class tGauge;
 class tNotifier;
 
 namespace nMetaClient {
@@ -85,6 +86,12 @@ public:
     // The map control shown as that template control of that scene; null when there is
     // none (the default).
     virtual tMapControlView* mFindMapControl(const char* /*scene*/, const char* /*control*/) { return nullptr; }
+    // The first gauge of the shown scene; null when there is none (the default).
+    virtual tGauge* mFindGauge(const char* /*scene*/) { return nullptr; }
+    // The shown scene is drawn again in the next frame.
+    virtual void mInvalidateScene(const char* /*scene*/) {}
+    // The news list shows that line first.
+    virtual void mSetNewsTop(int32_t /*line*/) {}
 };
 
 tClientUI& ClientUI();

@@ -30,6 +30,7 @@ class tDataHandler;
 class tBriefingHolderBase;
 class tMetaClientPanel;
 class tMetaClientMapPanel;
+class tMetaClientNewsPanel;
 
 class tPanelMgr : public tGameState {
 public:
@@ -115,6 +116,8 @@ public:
     tMetaClientPanel* GetTabPanel(int32_t tab) const;
     // The map panel of tab 0, when that tab holds one.
     tMetaClientMapPanel* GetMapPanel() const;
+    // The news panel of tab 2, when that tab holds one.
+    tMetaClientNewsPanel* GetNewsPanel() const;
     tMetaClientPanel* GetSideBarPanel(int32_t index) const;
     const std::vector<tMetaClientPanel*>& GetFixedPanels() const { return fFixedPanels; }
     const std::vector<nSwitch::tDataHandler*>& GetRelays() const { return fRelays; }

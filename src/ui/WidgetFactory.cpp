@@ -1,6 +1,7 @@
 #include "ui/WidgetFactory.h"
 
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "Vantor/Base/String/String.h"
@@ -108,16 +109,40 @@ constexpr std::array<std::pair<const char*, tCreatorFunc>, 9> kListClasses{{
     {"sessionChatmsgbox", Make<tListBox_Chat_Session>},
 }};
 
+// The creators given late, by table index; null where the table's own is registered.
+std::array<tCreatorFunc, kWidgetClassCount>& LateCreators()
+{
+    static std::array<tCreatorFunc, kWidgetClassCount> late{};
+    return late;
+}
+
 }  // namespace
 
 std::span<const tWidgetClass> WidgetClasses() { return kClasses; }
 
 void RegisterWidgetClasses()
 {
-    for (const tWidgetClass& entry : kClasses)
-        RegisterCreator(entry.fName, entry.fCreator);
+    for (size_t i = 0; i < kClasses.size(); ++i) {
+        const tCreatorFunc late = LateCreators()[i];
+        RegisterCreator(kClasses[i].fName, late != nullptr ? late : kClasses[i].fCreator);
+    }
     for (const auto& [name, creator] : kListClasses)
         RegisterCreator(name, creator);
 }
 
 bool IsStandInCreator(tCreatorFunc creator) { return creator == StandIn; }
+
+bool RegisterLateWidgetClass(const char* name, tCreatorFunc creator)
+{
+    if (name == nullptr || creator == nullptr)
+        return false;
+    for (size_t i = 0; i < kClasses.size(); ++i) {
+        if (std::strcmp(kClasses[i].fName, name) != 0 || kClasses[i].fCreator != StandIn)
+            continue;
+        LateCreators()[i] = creator;
+        if (FindCreator(name) == StandIn)
+            ReplaceCreator(name, creator);
+        return true;
+    }
+    return false;
+}

@@ -43,3 +43,14 @@ TEST(WidgetFactory, StaticAndTextShareOneCreatorAndAStandInLeavesTheObjectToTheK
     EXPECT_EQ(CallCreator("MetaMapCntl"), nullptr) << "the stage makes the asset kind's object";
     EXPECT_EQ(FindConnector(tVQXAppConnector::kName), AppConnector());
 }
+
+TEST(WidgetFactory, ALateCreatorIsRefusedForANameWithARealCreatorOrNoEntry)
+{
+    const tCreatorFunc gauge = FindCreator("Gauge");
+    EXPECT_FALSE(RegisterLateWidgetClass("Gauge", [] { return static_cast<tObjBase*>(nullptr); }));
+    EXPECT_FALSE(RegisterLateWidgetClass("NoSuchWidget", [] { return static_cast<tObjBase*>(nullptr); }));
+    EXPECT_FALSE(RegisterLateWidgetClass("MetaMapCntl", nullptr));
+    EXPECT_EQ(FindCreator("Gauge"), gauge);
+    EXPECT_EQ(FindCreator("NoSuchWidget"), nullptr);
+    EXPECT_TRUE(IsStandInCreator(FindCreator("MetaMapCntl")));
+}

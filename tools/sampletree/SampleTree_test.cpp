@@ -97,8 +97,10 @@ const tScene kScenes[] = {
       "MetaDropListThree", "MetaChatText", "metachatscrollbox", "metachatscrollbox2", "cRaceIcons", "LeaveMeta",
       "SaveLoad", "One1", "Two2", "Three3", "MaxChat", "MinChat", "Forfeit0", "Forfeit6", "Play0", "Play6"}},
     // The campaign map's tab: the map control and the map's buttons.
-    {"MainPanel", {"FakeMap", "mapup", "mapdown", "mapright", "mapleft", "mapin", "mapout", "mapcenter"}},
+    {"MainPanel", {"FakeMap"}},
     {"MetaMediumMapIconBag", {}},
+    // The map's buttons beside the map window.
+    {"MapCompass", {"mapup", "mapdown", "mapright", "mapleft", "mapin", "mapout", "mapcenter"}},
     {"Exit_Meta", {"ConfirmQuit", "CancelQuit"}},
     {"General_Error", {"ErrorMessage", "ErrorOk"}},
     {"SavenLoad", {"NewSavedGameName", "SaveGame", "LoadGame", "DeleteGame"}},
@@ -350,8 +352,8 @@ TEST_F(SampleTreeTest, TheFrontEndCastHoldsEveryScreensSceneWithItsControlsAndEv
 }
 
 // The map control lies over the map window, made as the campaign map's control, and
-// every image it draws is there by name and frame: the sprite of the name and the
-// frames after it.
+// every image it draws is there by name and frame: a sequence's frames, or the sprite
+// of the name and the sprites after it.
 TEST_F(SampleTreeTest, TheMapTabsControlCoversTheMapWindowAndEveryMapImageIsASprite)
 {
     ASSERT_TRUE(fCasts.mOpen("./Assets/Sprites/sprites.x5"));
@@ -407,8 +409,16 @@ TEST_F(SampleTreeTest, TheMapTabsControlCoversTheMapWindowAndEveryMapImageIsASpr
     for (const tImage& image : images) {
         const uint32_t first = fCasts.mFindByName(image.fName);
         ASSERT_NE(first, 0u) << image.fName;
+        std::vector<uint32_t> frames;
+        // Kind 22: a sequence.
+        if (fCasts.mGetCast(first)->fKind == 22)
+            frames = fCasts.mSequenceSprites(*fCasts.mGetCastItem(first));
+        else
+            for (uint32_t frame = 0; frame < image.fFrames; ++frame)
+                frames.push_back(first + frame);
+        ASSERT_GE(frames.size(), image.fFrames) << image.fName;
         for (uint32_t frame = 0; frame < image.fFrames; ++frame)
-            EXPECT_NE(dynamic_cast<const tBmpAsset*>(fCasts.mGetCast(first + frame)), nullptr)
+            EXPECT_NE(dynamic_cast<const tBmpAsset*>(fCasts.mGetCast(frames[frame])), nullptr)
                 << image.fName << " frame " << frame;
     }
 }

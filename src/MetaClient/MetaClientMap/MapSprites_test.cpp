@@ -2,6 +2,7 @@
 #include "MetaClient/MetaClientMap/MapViewPort.h"
 #include "MetaClient/MetaClientMap/MetaMapSprite.h"
 #include "MetaClient/MetaClientMap/SpriteAnimation/AnimatingSprite.h"
+#include "MetaClient/MetaClientMap/testing/SteppedClock.h"
 #include "common/Log/LogTestSupport.h"
 #include "common/Timer/Clock.h"
 
@@ -13,16 +14,7 @@
 
 namespace nMapSpritesTest {
 
-// A clock the test moves.
-class tSteppedClock : public tClock {
-public:
-    explicit tSteppedClock(uint32_t& now) : fNow(now) {}
-    uint32_t GetTime() override { return fNow; }
-    double GetSeconds() override { return fNow / 1000.0; }
-
-private:
-    uint32_t& fNow;
-};
+using nMetaClientTest::tSteppedClock;
 
 TEST(MapSpritesTest, SpritesStartDarkenedAndTakeTheirColourFromTheirKind)
 {

@@ -32,6 +32,7 @@
 namespace nMetaClient {
 class tMapControlView;
 }
+class tMovementArrow;
 
 class tMetaClientMapPanel : public tMetaClientPanel {
 public:
@@ -143,6 +144,10 @@ public:
     void QueueArrow(const tMovementArrowRequest& request);
     void ClearArrow();
     bool TakeArrow(tMovementArrowRequest& out);
+    // Lays the view out for the rectangle and puts the arrow on the edge of its start
+    // hex that faces its destination, with that direction; two hexes on one screen
+    // point leave the direction and the arrow at the start hex's centre.
+    void LayoutArrow(const tRect16& rect, tMovementArrow& arrow);
 
     // The map window's rectangle the panel lays the view out for.
     static tRect16 ViewRect() { return MakeRect16(0, 0, kViewWidth, kViewHeight); }

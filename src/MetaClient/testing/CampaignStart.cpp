@@ -30,6 +30,9 @@
 #include <optional>
 #include <string>
 
+// The probe of QV_CAMPAIGN_PROBE (CampaignProbe.cpp).
+void InstallCampaignProbeIfAsked();
+
 namespace {
 
 using nStoredProcedureArguments::tCharacterRequest;
@@ -128,6 +131,7 @@ private:
 
     void Start()
     {
+        InstallCampaignProbeIfAsked();
         fLogOn = Setting("QV_CAMPAIGN_LOGON", "alice");
         fRace = static_cast<uint32_t>(std::atoi(Setting("QV_CAMPAIGN_RACE", "0").c_str()));
         tServerSettings::Instance()->SelectProfile("SinglePlayer");

@@ -21,10 +21,13 @@
 
 namespace nMetaClientTest {
 
-class PanelMgrFixture : public testing::Test {
+// Over another fixture (a file tree with a cast, for example) when one is given.
+template <class tBase = testing::Test>
+class PanelMgrFixtureOn : public tBase {
 protected:
     void SetUp() override
     {
+        tBase::SetUp();
         fSavedSlots = nPanelMgrSlots::Slots();
         nPanelMgrSlots::Slots() = {};
         FakeLog().clear();
@@ -44,6 +47,7 @@ protected:
         GameInfo().SetGameType(0);
         tGameStateMgr::ResetForTesting();
         nPanelMgrSlots::Slots() = fSavedSlots;
+        tBase::TearDown();
     }
 
     static void LogOn(const std::string& logOn, int32_t race)
@@ -91,5 +95,7 @@ protected:
     tFakeServices fServices;
     nPanelMgrSlots::tSlots fSavedSlots;
 };
+
+using PanelMgrFixture = PanelMgrFixtureOn<>;
 
 }  // namespace nMetaClientTest

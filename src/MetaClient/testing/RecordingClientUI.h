@@ -133,6 +133,13 @@ public:
     void mRefreshChat() override { Note("refresh chat"); }
     void mRefreshChat2() override { Note("refresh chat2"); }
     void mRefreshNews() override { Note("refresh news"); }
+    tGauge* mFindGauge(const char* scene) override { return fShown.count(scene) ? fGauge : nullptr; }
+    void mInvalidateScene(const char* scene) override { Note("invalidate " + std::string(scene)); }
+    void mSetNewsTop(int32_t line) override
+    {
+        Note("news top " + std::to_string(line));
+        fNewsTop = line;
+    }
 
     static std::string Key(const char* scene, const char* control) { return std::string(scene) + "/" + control; }
     bool mIsShown(const std::string& scene) const { return fShown.count(scene) > 0; }
@@ -169,6 +176,9 @@ public:
     std::map<int32_t, std::string> fControlTexts;
     std::map<int32_t, int32_t> fControlValues;
     std::map<int32_t, bool> fAvailableIds;
+    // The gauge of every shown scene.
+    tGauge* fGauge = nullptr;
+    int32_t fNewsTop = -1;
 
 private:
     bool Shows(const char* scene)

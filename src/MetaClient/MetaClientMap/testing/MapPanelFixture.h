@@ -68,11 +68,12 @@ public:
     std::vector<std::string> fCalls;
 };
 
-class MapPanelFixture : public PanelMgrFixture {
+template <class tBase = testing::Test>
+class MapPanelFixtureOn : public PanelMgrFixtureOn<tBase> {
 protected:
     void SetUp() override
     {
-        PanelMgrFixture::SetUp();
+        PanelMgrFixtureOn<tBase>::SetUp();
         nMetaClient::SetPanelMgrServices(&fMapServices);
         nMetaClient::ResetMainThreadQueue();
         fBench = std::make_unique<nServerTest::tServerTestBench>();
@@ -88,7 +89,7 @@ protected:
         fPanels.clear();
         fBench->ShutDown();
         fBench.reset();
-        PanelMgrFixture::TearDown();
+        PanelMgrFixtureOn<tBase>::TearDown();
     }
 
     static void PlaceCharacter(const tHexPoint& hex, const tHexPoint& home = tHexPoint(-1, -1))
@@ -154,5 +155,7 @@ protected:
     std::unique_ptr<nServerTest::tServerTestBench> fBench;
     std::vector<tMetaClientMapPanel*> fPanels;
 };
+
+using MapPanelFixture = MapPanelFixtureOn<>;
 
 }  // namespace nMetaClientTest

@@ -78,6 +78,10 @@ public:
     bool mGetSoundInfo(uint32_t id, tSoundInfo& info);
     uint32_t mResolveId(uint32_t id, uint32_t relative) const;
 
+    // The sprite ids a loaded sequence uses, in lock order; entries past its data are
+    // not there.
+    std::vector<uint32_t> mSequenceSprites(const tCastItem& sequence) const;
+
     uint32_t mFindByName(const tString& name) const;
     uint32_t mGetAssetCount() const { return static_cast<uint32_t>(fAssets.size()); }
     const std::vector<tCastEntry>& mGetCasts() const { return fCasts; }
@@ -89,9 +93,6 @@ private:
     void mReadRecords(tStream& stream);
     // Loads an item's data when it is inside the open file; false otherwise.
     bool mLoad(tCastItem& item);
-    // The sprite ids a loaded sequence uses, in lock order; entries past its data are
-    // not there.
-    std::vector<uint32_t> mSequenceSprites(const tCastItem& sequence) const;
     [[noreturn]] void mRaiseOpening();
     // Closes the open file; a closed manager needs no file system.
     void mCloseFile();

@@ -142,6 +142,10 @@ TEST_F(MainStageTest, ObjectsAreMadeByClassNameAndFoundByAssetId)
     EXPECT_TRUE(RegisterCreator("tWidget", MakeWidget));
     EXPECT_FALSE(RegisterCreator("tWidget", nullptr)) << "the first registration stays";
     EXPECT_EQ(FindCreator("tWidget"), &MakeWidget);
+    ReplaceCreator("tWidget", nullptr);
+    EXPECT_EQ(FindCreator("tWidget"), nullptr) << "a replacement takes the name's place";
+    ReplaceCreator("tWidget", MakeWidget);
+    EXPECT_EQ(FindCreator("tWidget"), &MakeWidget);
     EXPECT_EQ(FindCreator("tOther"), nullptr);
     EXPECT_EQ(CallCreator("tOther"), nullptr);
 

@@ -40,6 +40,14 @@ bool RegisterCreator(const tString& name, tCreatorFunc creator)
     return creators->emplace(name, creator).second;
 }
 
+void ReplaceCreator(const tString& name, tCreatorFunc creator)
+{
+    auto& creators = Creators();
+    if (creators == nullptr)
+        creators = std::make_unique<std::map<tString, tCreatorFunc>>();
+    (*creators)[name] = creator;
+}
+
 tCreatorFunc FindCreator(const tString& name)
 {
     const auto& creators = Creators();

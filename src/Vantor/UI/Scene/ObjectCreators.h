@@ -25,6 +25,8 @@ using tCreatorFunc = tObjBase* (*)();
 
 // False, keeping the first function, when the name is registered already.
 bool RegisterCreator(const tString& name, tCreatorFunc creator);
+// Registers the name with this function in place of any it had.
+void ReplaceCreator(const tString& name, tCreatorFunc creator);
 // The function, or null (also before any registration).
 tCreatorFunc FindCreator(const tString& name);
 // The found function's object; null when none is registered.
