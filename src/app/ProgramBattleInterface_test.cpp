@@ -241,8 +241,22 @@ TEST_P(ProgramBattleInterface, TheLayoutTheGameTimeAndTheSlidingPanels)
                   });
 }
 
+// Pixels of the HUD's first colour in the rows right below an entity's rectangle, about
+// its middle: its readout's line of name, range and speed.
+int32_t LineBelow(const tScreenshot& frame, const std::vector<long>& rect)
+{
+    const long middle = (rect[0] + rect[2]) / 2;
+    int32_t drawn = 0;
+    for (long y = rect[3] + 1; y < rect[3] + 16; ++y)
+        for (long x = middle - 60; x < middle + 60; ++x)
+            if (x >= 0 && x < frame.fWidth && y >= 0 && y < frame.fHeight)
+                drawn += Near(frame.At(static_cast<int32_t>(x), static_cast<int32_t>(y)), kHudColourA) ? 1 : 0;
+    return drawn;
+}
+
 // The nearest-enemy key targets a computer ship: its readout's health bar in the HUD's
-// first colour above its rectangle and, on the software view, the corner brackets on it.
+// first colour above its rectangle, its line centred below it and, on the software view,
+// the corner brackets on it.
 TEST_P(ProgramBattleInterface, TheTargetGetsItsReadout)
 {
     const bool software = std::string(GetParam().fWireframe) == "1";
@@ -257,25 +271,35 @@ TEST_P(ProgramBattleInterface, TheTargetGetsItsReadout)
                                return false;
                            const long middle = (rect[0] + rect[2]) / 2;
                            return Near(frame.At(middle, rect[1] - 4), kHudColourA) &&
-                                  (!software || Near(frame.At(rect[0] + 1, rect[1] + 1), kHudColourA));
+                                  (!software || Near(frame.At(rect[0] + 1, rect[1] + 1), kHudColourA)) &&
+                                  LineBelow(frame, rect) >= 8;
                        }},
                   });
 }
 
+// Yellow pixels in the window's columns [left, right) and rows [top, bottom).
+int32_t YellowIn(const tScreenshot& frame, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    int32_t yellow = 0;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x)
+            yellow += Near(frame.At(x, y), kYellow) ? 1 : 0;
+    return yellow;
+}
+
 // With [Debug] MarinesDisplay=1 the overlay shows the marines of the player's target, in
 // yellow near (220, 580), kept in the 3D view (it ends above the elements at the window's
-// bottom): none without a target.
+// bottom): none without a target. The text starts at 220, in the view right of the
+// panels: nothing of it on the target panel at the window's left.
 TEST_P(ProgramBattleInterface, TheMarinesDisplayShowsItsText)
 {
     ChangeSetting("NetTime=0", "NetTime=0\r\nMarinesDisplay=1");
     Run("marines", {
                        {"marines-text", nullptr,
                         [](const std::string&, const tScreenshot& frame) {
-                            int32_t yellow = 0;
-                            for (int32_t y = 540; y < 560; ++y)
-                                for (int32_t x = 200; x < 240; ++x)
-                                    yellow += Near(frame.At(x, y), kYellow) ? 1 : 0;
-                            return yellow >= 8;
+                            return YellowIn(frame, 200, 540, 240, 560) >= 8 &&
+                                   YellowIn(frame, 240, 540, 300, 560) >= 8 &&
+                                   YellowIn(frame, 0, 530, 220, 600) == 0 && YellowIn(frame, 200, 560, 800, 600) == 0;
                         }},
                    });
 }

@@ -195,7 +195,8 @@ TEST_P(ProgramBattleSecurity, ASensorDecoyIsConvertedAndCancelledAndTheSecurityP
 // The preferences panel (panel 10): its camera radio's second position chooses camera 3.
 // The 2D map panel (panel 7): its zoom-in button takes the map from level 2 to 1, its
 // zoom-out button back to 2. The fleet panel (panel 8): the formation column shown, the
-// battle screen's viewport narrowed to its left edge and to the first fleet row's bottom.
+// battle screen's viewport narrowed to its left edge and to the first fleet row's bottom,
+// the top of the rows.
 TEST_P(ProgramBattleSecurity, ThePreferencesMapAndFleetPanelsAnswerTheirClicks)
 {
     std::vector<tBattleStep> steps = ToTheRunningBattle();
@@ -216,12 +217,14 @@ TEST_P(ProgramBattleSecurity, ThePreferencesMapAndFleetPanelsAnswerTheirClicks)
         return output.find("map zoom 2\n") != std::string::npos;
     }));
     // The formation column's buttons stand at 752 in the cast, from 124 down, right of
-    // the upper message window (which ends at 750); the first fleet row ends at 460. The
-    // view ends at the column: in the column the window is black, no view there.
+    // the upper message window (which ends at 750); the first fleet row, a line at the top
+    // of the rows' block, ends at 440, and the view with it: no row stands in the view. The
+    // view ends at the column: in the column, between its scenes (spaced 56 apart from
+    // 124 down to 440), the window is black, no view there.
     steps.push_back(Click("a3-fleet", kFleetOfficer, [](const std::string& output, const tScreenshot& shot) {
         return output.find("panel 8\n") != std::string::npos &&
-               output.find("\nviewport 200 0 752 460\n") != std::string::npos && BrightAt(shot, 752, 124) >= kButton &&
-               BlackAt(shot, 760, 170) && BlackAt(shot, 760, 410);
+               output.find("\nviewport 200 0 752 440\n") != std::string::npos && BrightAt(shot, 752, 124) >= kButton &&
+               BlackAt(shot, 760, 162) && BlackAt(shot, 760, 386);
     }));
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "others", steps);
 }

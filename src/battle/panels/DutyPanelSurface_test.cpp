@@ -285,6 +285,9 @@ TEST_F(DutyPanelSurfaceTest, AClickOnEachActiveShipPositionPostsItsCommandOnce)
 
 TEST_F(DutyPanelSurfaceTest, TheFleetRowsAreTheCastsRowsAndGoWithThePanel)
 {
+    // The top of the fleet rows' block in the fleet scene, which the formation column and
+    // the narrowed view end at.
+    constexpr int32_t kRowsTop = 440;
     {
         tFleetPanel panel(nullptr);
         for (int32_t n = 1; n <= 6; ++n)
@@ -293,10 +296,11 @@ TEST_F(DutyPanelSurfaceTest, TheFleetRowsAreTheCastsRowsAndGoWithThePanel)
                       nullptr)
                 << n;
         EXPECT_TRUE(panel.HasFormationControl());
-        // Each row stands where the fleet scene draws its own scenes, stacked from 440 down
-        // to the head-up row at 560; the formation column, right of the rows' controls,
-        // runs from its top down to the first row's bottom, which the view ends at, at the
-        // window's right edge.
+        // Each row is a line at the top of the place where the fleet scene draws its own
+        // scenes, stacked from 440 down to the head-up row at 560: the first row's bottom,
+        // which the view ends at, is the top of the rows' block, so no row stands in the
+        // view. The formation column, right of the rows' controls, runs from its top down
+        // to that bottom, at the window's right edge.
         for (int32_t n = 1; n <= 6; ++n) {
             const tObjBase* row = FindTemplateControl(tString(("FleetMem" + std::to_string(n)).c_str()), tString(""));
             ASSERT_NE(row, nullptr) << n;
@@ -304,7 +308,7 @@ TEST_F(DutyPanelSurfaceTest, TheFleetRowsAreTheCastsRowsAndGoWithThePanel)
             EXPECT_EQ(bounds.fLeft, 210) << n;
             EXPECT_EQ(bounds.fRight, 790) << n;
             EXPECT_EQ(bounds.fTop, 440 + 20 * (n - 1)) << n;
-            EXPECT_EQ(bounds.fBottom, 460 + 20 * (n - 1)) << n;
+            EXPECT_EQ(bounds.fBottom, bounds.fTop) << n;
         }
         const tObjBase* first = FindTemplateControl(tString("FCtrl_Form1"), tString(""));
         ASSERT_NE(first, nullptr);
@@ -312,14 +316,14 @@ TEST_F(DutyPanelSurfaceTest, TheFleetRowsAreTheCastsRowsAndGoWithThePanel)
         EXPECT_EQ(top.fLeft, 752) << "the view's right edge";
         // Right of the upper message window, which ends 50 short of the window's edge.
         EXPECT_GT(top.fLeft, 800 - 50);
-        const int32_t step = tFleetPanel::FormationStep(top.fTop, top.fBottom - top.fTop, 460);
+        const int32_t step = tFleetPanel::FormationStep(top.fTop, top.fBottom - top.fTop, kRowsTop);
         EXPECT_GT(step, top.fBottom - top.fTop);
         for (int32_t n = 2; n <= 6; ++n) {
             const tObjBase* scene =
                 FindTemplateControl(tString(("FCtrl_Form" + std::to_string(n)).c_str()), tString(""));
             ASSERT_NE(scene, nullptr) << n;
             EXPECT_EQ(scene->mGetBounds().fTop, top.fTop + (n - 1) * step) << n;
-            EXPECT_LE(scene->mGetBounds().fBottom, 460) << n;
+            EXPECT_LE(scene->mGetBounds().fBottom, kRowsTop) << n;
         }
     }
     for (int32_t n = 1; n <= 6; ++n)

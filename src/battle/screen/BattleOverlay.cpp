@@ -24,7 +24,9 @@ constexpr tGLColor kYellow{0, 255, 255, 255};
 constexpr tGLColor kRed{0, 0, 255, 255};
 constexpr tGLColor kGreen{0, 255, 0, 255};
 constexpr tGLColor kWhite{255, 255, 255, 255};
-constexpr int32_t kTextFlags = 10;
+// The point of a text is its left and top: every text stands in the rectangle that was
+// measured and kept in the view for it.
+constexpr int32_t kTextFlags = 0;
 // The bitmap font of the markers' class texts.
 constexpr const char* kClassFont = "Sans8";
 
@@ -113,7 +115,10 @@ void tOverlayServices::mDrawText(tGLSurface& surface, const std::string& text, i
 
 tGLRect tOverlayServices::mMeasureText(const std::string& text)
 {
-    const tUniFont& font = OffscreenIconSheet().Font();
+    // In the font the drawing context draws the texts in: the sheet's own face is none of
+    // the tree's fonts, and a text measured in it is kept in the view as an empty box.
+    tGLDC dc;
+    const tUniFont& font = *dc.mGetFont();
     tGLRect r;
     if (text.empty())
         return r;

@@ -66,7 +66,8 @@ public:
     virtual std::string mShipTypeText(int32_t variant);
     // Text drawn at its top left corner in the colour.
     virtual void mDrawText(tGLSurface& surface, const std::string& text, int32_t x, int32_t y, const tGLColor& colour);
-    // The text's box at (0, 0) in the sheet's font.
+    // The text's box at (0, 0) in the font mDrawText draws it in: the height of its first
+    // character and the advances of the characters the font has.
     virtual tGLRect mMeasureText(const std::string& text);
 };
 

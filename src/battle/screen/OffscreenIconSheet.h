@@ -1,7 +1,8 @@
 #pragma once
 // The battle overlay's sheet of marker images: rows of 20 pixels, one per race; in each
 // row the marker box at x 0 (43 wide) and the side icons from x 43 in steps of 9. With
-// it the font the overlay measures its texts in and three colours packed for the frame
+// it a font handle of face 203 (no font of the data tree: the overlay measures its texts
+// in the drawing context's font, which draws them) and three colours packed for the frame
 // surface (yellow, red, green). One program-wide object; loaded by the first overlay
 // of a surface, released when the application is activated again or resets its view.
 // Main thread only.
