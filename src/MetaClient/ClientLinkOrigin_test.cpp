@@ -30,7 +30,7 @@ class ClientLinkOrigin : public nMetaClientTest::PanelMgrFixture {
 protected:
     void SetUp() override
     {
-        PanelMgrFixture::SetUp();
+        nMetaClientTest::PanelMgrFixture::SetUp();
         nDataStore::tOutput::SetDefaultFlags(0);
         nDataStore::tInput::SetDefaultFlags(8);
         tSwitchThreadState::Instance()->SetValue(0);
@@ -70,7 +70,7 @@ protected:
         Pump();
         EXPECT_TRUE(tSwitch::Shutdown());
         Pump();
-        PanelMgrFixture::TearDown();
+        nMetaClientTest::PanelMgrFixture::TearDown();
     }
     static void Pump() { tThreadPool::Instance()->RunQueued(true); }
 
