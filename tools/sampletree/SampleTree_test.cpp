@@ -411,9 +411,12 @@ TEST_F(SampleTreeTest, TheMapTabsControlCoversTheMapWindowAndEveryMapImageIsASpr
         ASSERT_NE(first, 0u) << image.fName;
         std::vector<uint32_t> frames;
         // Kind 22: a sequence.
-        if (fCasts.mGetCast(first)->fKind == 22)
+        if (fCasts.mGetCast(first)->fKind == 22) {
+            // A sequence's frames are read once it is locked.
+            fCasts.mLockSequence(first);
             frames = fCasts.mSequenceSprites(*fCasts.mGetCastItem(first));
-        else
+            fCasts.mUnlockSequence(first);
+        } else
             for (uint32_t frame = 0; frame < image.fFrames; ++frame)
                 frames.push_back(first + frame);
         ASSERT_GE(frames.size(), image.fFrames) << image.fName;
