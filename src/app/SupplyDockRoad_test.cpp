@@ -87,9 +87,13 @@ void GiveTheCruiserShuttles(const std::string& tree)
         cells.push_back(line.substr(from));
         return cells;
     };
-    const size_t headerEnd = text.find('\n');
+    // The header follows the file's comment lines.
+    size_t headerStart = 0;
+    while (text.compare(headerStart, 1, "#") == 0 && text.find('\n', headerStart) != std::string::npos)
+        headerStart = text.find('\n', headerStart) + 1;
+    const size_t headerEnd = text.find('\n', headerStart);
     ASSERT_NE(headerEnd, std::string::npos);
-    const std::vector<std::string> header = cellsOf(text.substr(0, headerEnd));
+    const std::vector<std::string> header = cellsOf(text.substr(headerStart, headerEnd - headerStart));
     const auto column = [&header](const char* name) {
         const auto found = std::find(header.begin(), header.end(), name);
         return found != header.end() ? static_cast<size_t>(found - header.begin()) : header.size();
