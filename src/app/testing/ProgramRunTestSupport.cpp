@@ -123,6 +123,21 @@ tRunResult RunProgramToItsEnd(const tProgramTree& tree, const std::vector<std::s
                     outputPath);
 }
 
+std::vector<tRunResult> RunProgramsToTheirEnd(const std::vector<tProgramInTree>& programs)
+{
+    std::vector<nTesting::tProgramStart> starts;
+    for (const tProgramInTree& program : programs) {
+        const tProgramTree& tree = *program.fTree;
+        starts.push_back({tree.Path() + "/Quorvane2", tree.Path(), InItsOwnRuntimeFolder(tree, program.fEnvironment),
+                          tree.Path() + "/output.txt"});
+    }
+    const std::vector<nTesting::tClosedProgramRun> runs = nTesting::RunProgramsToTheirEnd(starts);
+    std::vector<tRunResult> results;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        results.push_back(ResultOf(runs[i], starts[i].fOutputPath));
+    return results;
+}
+
 tRunResult RunProgramClosedAtStart(const tProgramTree& tree, const std::string& environment)
 {
     const std::string outputPath = tree.Path() + "/output.txt";

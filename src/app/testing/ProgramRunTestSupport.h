@@ -80,6 +80,16 @@ tRunResult RunProgram(const tProgramTree& tree, const std::vector<std::string>& 
 // to its end; ten minutes stop a hang).
 tRunResult RunProgramToItsEnd(const tProgramTree& tree, const std::vector<std::string>& environment);
 
+// One program of several: its tree and its environment's changes (as above).
+struct tProgramInTree {
+    const tProgramTree* fTree = nullptr;
+    std::vector<std::string> fEnvironment;
+};
+
+// Runs the programs, each in its own tree, started together, each to its end with its own
+// output (as RunProgramToItsEnd); the results in the programs' order.
+std::vector<tRunResult> RunProgramsToTheirEnd(const std::vector<tProgramInTree>& programs);
+
 // Runs the program in the tree closed before it runs (the close waits until the program
 // takes it); fConditionMet tells whether it ended within 30 seconds.
 tRunResult RunProgramClosedAtStart(const tProgramTree& tree, const std::string& environment);

@@ -197,11 +197,12 @@ tClosedProgramRun RunProgramClosedFromItsStart(const std::string& program, const
     return result;
 }
 
+// A long battle runs for minutes on a loaded machine: the bound only stops a hang.
+constexpr int kHangSlices = 12000;
+
 tClosedProgramRun RunProgramToItsEnd(const std::string& program, const std::string& folder,
                                      const std::vector<std::string>& environment, const std::string& outputPath)
 {
-    // A long battle runs for minutes on a loaded machine: the bound only stops a hang.
-    constexpr int kHangSlices = 12000;
     tClosedProgramRun result;
     pid_t pid = 0;
     if (!Spawn(program, folder, environment, outputPath, false, pid))
@@ -211,6 +212,34 @@ tClosedProgramRun RunProgramToItsEnd(const std::string& program, const std::stri
     const bool ended = WaitForEnd(pid, kHangSlices, status);
     CloseAndWait(pid, ended, status, SendCloseSignal, result);
     return result;
+}
+
+std::vector<tClosedProgramRun> RunProgramsToTheirEnd(const std::vector<tProgramStart>& starts)
+{
+    std::vector<tClosedProgramRun> results(starts.size());
+    std::vector<pid_t> pids(starts.size(), 0);
+    std::vector<int> statuses(starts.size(), 0);
+    std::vector<bool> ended(starts.size(), false);
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const tProgramStart& start = starts[i];
+        results[i].fStarted = Spawn(start.fProgram, start.fFolder, start.fEnvironment, start.fOutputPath, false, pids[i]);
+        ended[i] = !results[i].fStarted;
+    }
+    for (int slice = 0; slice < kHangSlices; ++slice) {
+        bool all = true;
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            if (!ended[i])
+                ended[i] = waitpid(pids[i], &statuses[i], WNOHANG) == pids[i];
+            all = all && ended[i];
+        }
+        if (all)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        if (results[i].fStarted)
+            CloseAndWait(pids[i], ended[i], statuses[i], SendCloseSignal, results[i]);
+    return results;
 }
 
 bool HasSanitizerReport(const std::string& output)

@@ -53,6 +53,19 @@ tClosedProgramRun RunProgramClosedFromItsStart(const std::string& program, const
 tClosedProgramRun RunProgramToItsEnd(const std::string& program, const std::string& folder,
                                      const std::vector<std::string>& environment, const std::string& outputPath);
 
+// One program of several run together: the program, its folder, its environment's
+// changes and its output file, as above.
+struct tProgramStart {
+    std::string fProgram;
+    std::string fFolder;
+    std::vector<std::string> fEnvironment;
+    std::string fOutputPath;
+};
+
+// Starts every program at once, then runs each until it ends by itself (each closed and
+// ended as above when it has not within ten minutes); the runs in the starts' order.
+std::vector<tClosedProgramRun> RunProgramsToTheirEnd(const std::vector<tProgramStart>& starts);
+
 // Whether a sanitizer (address, leak, undefined behaviour, thread) reported in the output.
 bool HasSanitizerReport(const std::string& output);
 

@@ -100,15 +100,20 @@ tRoundNet::tRound tRoundNet::mRound(uint32_t frame, uint64_t hash, uint64_t& the
         const std::vector<uint8_t> mark = nSessionLink::WriteMarkPayload(frame, count, hash);
         fNet.mSend(static_cast<int32_t>(other), self, mark.data(), static_cast<uint32_t>(mark.size()), 0, kGuaranteed,
                    0);
-        // Waits for the other's mark (the bound is a safety net), or for its leaving.
+        // Waits for the other's mark (the bound is a safety net), or for its leaving; what
+        // the other sent before it left is queued before its leaving is raised, so a leaving
+        // ends the wait only once the queue is empty.
         const int64_t end = nPlatform::MonotonicMicros() + int64_t{fSilenceMillis} * 1000;
-        for (result = tRound::kSilent; !fAlone;) {
+        for (result = tRound::kSilent;;) {
+            const bool left = fAlone;
             int32_t to = 0;
             uint32_t from = 0;
             uint32_t size = 0;
             const uint32_t taken = fNet.mReceive(0, 0, to, from, fBuffer.data(),
                                                  static_cast<uint32_t>(fBuffer.size()), size);
             if (size == 0) {
+                if (left)
+                    break;
                 if (nPlatform::MonotonicMicros() > end)
                     break;
                 std::this_thread::yield();

@@ -46,16 +46,30 @@
 // QV_SESSION_GUEST_DIES=<frame>, the guest kills itself before that frame's exchange;
 // QV_SESSION_GUEST_DIVERGES=<frame>, the guest's copy of the host's ship takes the
 // guest's team in that frame without a message.
+//
+// With QV_SESSION_NET=ip the two machines are two programs started apart, each in its own
+// tree, QV_SESSION_ROLE=host or guest, over the program's transport wrapped in the round
+// connection (tRoundNet) instead of the link: the host selects "IP", connects on the
+// tree's [Network] SessionPort, hosts "battle" and waits for the guest; the guest connects
+// to 127.0.0.1 on that port and searches every second (a line each time, at most 30 s,
+// then status 1) until it finds "battle" ("session battle: found battle at
+// 127.0.0.1:PORT"), then joins. Both print frame lines, counts and debriefings. A machine
+// whose other left goes on alone with one line ("the second peer left the session at
+// frame N, S s after its last round", the guest's "the first peer"), and a guest that the
+// transport makes host says so ("this machine is the host from frame N").
+// QV_SESSION_HOST_DIES=<frame>: the host kills itself before that frame's round.
 // Linked into the test program Quorvane2SessionBattle only.
 #include "network/session/testing/SessionBattleProgram.h"
 
 #include <array>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -82,7 +96,9 @@
 #include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
+#include "app/INIMgr.h"
 #include "network/session/testing/BattleTally.h"
+#include "network/session/testing/RoundNet.h"
 #include "network/session/testing/SessionBattleSetUp.h"
 #include "network/session/testing/SessionLinkNet.h"
 #include "network/transport/NullNet.h"
@@ -132,6 +148,20 @@ bool gMission = false;
 constexpr uint64_t kSettingUpMark = 0;
 bool gGuestReported = false;
 
+// With QV_SESSION_NET=ip: this machine's round connection over the program's transport,
+// and the rounds' state once the other left.
+tRoundNet* gRound = nullptr;
+bool gIp = false;
+int32_t gHostDies = -1;
+bool gLeftReported = false;
+bool gHostReported = false;
+
+// Whether two machines fight the battle (over the link or the transport).
+bool TwoMachines()
+{
+    return gPeerLink != nullptr || gIp;
+}
+
 // The guest of a mission drives no ship (the host drives every computer ship), so no ship
 // of its own reports it ready, and the start would wait for each machine's own SynchWait,
 // which ends a round later on the guest. It reports itself ready once the host's start
@@ -152,6 +182,19 @@ int RunPeers(nProgramRun::tRun run)
 {
     if (nSessionBattleProgram::Setting("QV_SESSION_PEERS", 1, 1, 2) != 2)
         return run();
+    const char* net = std::getenv("QV_SESSION_NET");
+    if (net != nullptr && std::string(net) == "ip") {
+        // Two programs started apart, each its own machine.
+        const char* role = std::getenv("QV_SESSION_ROLE");
+        const std::string named = role != nullptr ? role : "";
+        if (named != "host" && named != "guest") {
+            std::fprintf(stderr, "session battle: QV_SESSION_NET=ip needs QV_SESSION_ROLE=host or guest\n");
+            return 1;
+        }
+        gIp = true;
+        gGuest = named == "guest";
+        return run();
+    }
     // The second process is another instance of the program.
     if (tApp3dBase::QueryInstanceSettings()) {
         std::fprintf(stderr, "session battle: two processes need [Debug] MultipleInstances=1 in VQX.INI\n");
@@ -314,10 +357,73 @@ void Diverge()
         hosts->SetTeam(mine->GetTeam(), 0);
 }
 
+// Ends the program with status 1 after its line.
+[[noreturn]] void EndWith(const std::string& line)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    ThrowApplicationQuit(1);
+    std::abort();
+}
+
+// The frame's round over the transport: a difference, a silent or broken other ends the
+// program with status 1; once the other left this machine runs alone (its rounds still
+// hand it its own payloads).
+void RoundExchange(uint64_t mine)
+{
+    uint64_t theirs = mine;
+    const bool alone = gRound->mAlone();
+    const tRoundNet::tRound result = gRound->mRound(static_cast<uint32_t>(gFrame), mine, theirs);
+    const int64_t now = nPlatform::MonotonicMicros();
+    const double quiet = static_cast<double>(now - gLastRound) / 1e6;
+    gLastRound = now;
+    const char* other = gGuest ? "the first peer" : "the second peer";
+    char line[256];
+    switch (result) {
+    case tRoundNet::tRound::kDone:
+        break;
+    case tRoundNet::tRound::kAlone:
+        if (!alone && !gLeftReported) {
+            gLeftReported = true;
+            std::fflush(stdout);
+            std::fprintf(stderr, "session battle: %s left the session at frame %d, %.3f s after its last round\n",
+                         other, static_cast<int>(gFrame), quiet);
+            std::fflush(stderr);
+        }
+        return;
+    case tRoundNet::tRound::kSilent:
+    case tRoundNet::tRound::kBroken:
+        std::snprintf(line, sizeof line, "session battle: %s is gone at frame %d: %s %.3f s after its last round",
+                      other, static_cast<int>(gFrame),
+                      result == tRoundNet::tRound::kSilent ? "it fell silent" : "it sent what is not a round",
+                      quiet);
+        EndWith(line);
+    }
+    if (mine != theirs) {
+        std::snprintf(line, sizeof line,
+                      "session battle: the peers differ at frame %d: %016" PRIX64 " here, %016" PRIX64 " on %s",
+                      static_cast<int>(gFrame), mine, theirs, other);
+        EndWith(line);
+    }
+}
+
+// A guest the transport made host (its host gone) says so once.
+void ReportMigration()
+{
+    if (!gGuest || gHostReported || !NetControl().mIsHost())
+        return;
+    gHostReported = true;
+    std::printf("session battle: this machine is the host from frame %d\n", static_cast<int>(gFrame));
+    std::fflush(stdout);
+}
+
 // The frame's round with the other machine; a difference or a lost peer ends the
 // program with status 1.
 void Exchange()
 {
+    if (!gGuest && gFrame == gHostDies)
+        nPlatform::KillThisProcess();
     if (gGuest && gFrame == gGuestDies)
         nPlatform::KillThisProcess();
     if (gGuest && gForge && gFrame == kForgeFrame)
@@ -329,6 +435,11 @@ void Exchange()
     // machines run in the same frame (before it each sends the set-up's mark).
     const bool compared = !gMission || GameSession().IsSimulationRunning();
     const uint64_t mine = compared ? WorldStateHash(EntityMgr(), kWorldHashState) : kSettingUpMark;
+    if (gRound != nullptr) {
+        RoundExchange(mine);
+        ReportMigration();
+        return;
+    }
     uint64_t theirs = 0;
     const tSessionLinkNet::tExchange result = gLinkNet->mExchange(mine, theirs);
     const int64_t now = nPlatform::MonotonicMicros();
@@ -392,13 +503,13 @@ int64_t nSessionBattleProgram::Setting(const char* name, int64_t fallback, int64
 
 void nSessionBattleProgram::PrintFrame()
 {
-    if (gLinkNet != nullptr) {
+    if (gLinkNet != nullptr || gRound != nullptr) {
         ReportGuestReady();
         Exchange();
     }
     CheckFilm();
     gTally.Count(EntityMgr());
-    if (gGuest) {
+    if (!nSessionBattleProgram::PrintsReports()) {
         StepClock();
         return;
     }
@@ -415,7 +526,7 @@ bool nSessionBattleProgram::FrameLimitReached()
 void nSessionBattleProgram::PrintTally()
 {
     gRanToItsEnd = true;
-    if (gGuest) {
+    if (!nSessionBattleProgram::PrintsReports()) {
         std::printf("messages refused by the second peer: %u\n", GameSession().Refused());
         std::fflush(stdout);
         return;
@@ -427,7 +538,8 @@ void nSessionBattleProgram::PrintTally()
 
 bool nSessionBattleProgram::PrintsReports()
 {
-    return !gGuest;
+    // Two programs started apart each have their own output.
+    return !gGuest || gIp;
 }
 
 void nSessionBattleProgram::StepClock()
@@ -460,6 +572,7 @@ public:
         gForge = Setting("QV_SESSION_FORGE", 0, 0, 1) == 1;
         gGuestDies = static_cast<int32_t>(Setting("QV_SESSION_GUEST_DIES", -1, 0, 1000000));
         gGuestDiverges = static_cast<int32_t>(Setting("QV_SESSION_GUEST_DIVERGES", -1, 0, 1000000));
+        gHostDies = static_cast<int32_t>(Setting("QV_SESSION_HOST_DIES", -1, 0, 1000000));
         if (Setting("QV_SESSION_SOUND", 0, 0, 1) == 1) {
             SetSndMgr(&tSndMgr_Miles::Instance());
             SndMgr()->mInit(tApplication::GetMainWindow());
@@ -494,7 +607,7 @@ private:
     // host's map. Every ship of the mission is the computer's, so the host drives them all.
     bool SetUpMission()
     {
-        if (gPeerLink != nullptr && !fFilm.empty()) {
+        if (TwoMachines() && !fFilm.empty()) {
             if (!gGuest)
                 std::fprintf(stderr, "session battle: a film is not recorded or played on two processes\n");
             return false;
@@ -507,7 +620,7 @@ private:
         tEntityMgr& world = EntityMgr();
         fHooks.Bind();
         tNetControl& net = NetControl();
-        if (gPeerLink != nullptr) {
+        if (TwoMachines()) {
             if (!OpenLink(world))
                 return false;
             tNetControl::tSessionParams params;
@@ -546,6 +659,7 @@ private:
         }
         gLastRound = nPlatform::MonotonicMicros();
         gLinkNet = fLinkNet.get();
+        gRound = fRound.get();
         return true;
     }
 
@@ -553,6 +667,8 @@ private:
     // creates the session, the guest (player 2) joins it.
     bool OpenLink(tEntityMgr& world)
     {
+        if (gIp)
+            return OpenTransport(world);
         const uint32_t id = gGuest ? 2 : 1;
         fLinkNet = std::make_unique<tSessionLinkNet>(fClock, *gPeerLink, id);
         if ((gGuest ? fLinkNet->mJoinSession(nullptr, 0, "")
@@ -578,7 +694,7 @@ private:
             std::fprintf(stderr, "session battle: the session did not start up\n");
             return false;
         }
-        if (gPeerLink != nullptr)
+        if (TwoMachines())
             return SetUpPeer(session);
         tEntityMgr& world = EntityMgr();
         fGroups.Bind();
@@ -651,8 +767,118 @@ private:
             nSessionBattle::QueueStart(net);
         gLastRound = nPlatform::MonotonicMicros();
         gLinkNet = fLinkNet.get();
+        gRound = fRound.get();
         return true;
     }
+
+    // This program's machine over the program's transport wrapped in the round
+    // connection: the host hosts "battle" on the tree's session port and waits for the
+    // guest, which searches for it on loopback and joins.
+    bool OpenTransport(tEntityMgr& world)
+    {
+        tNetControl& net = NetControl();
+        fRound = std::make_unique<tRoundNet>(ProcessTransport(), fClock);
+        net.mSetTransport(fRound.get());
+        net.mInit();
+        net.mConnect();
+        fRound->mSetCallback(&net.Callback());
+        net.GetConnectionNames();
+        if (!net.mSelectConnection(tNetControl::kConnectionIP)) {
+            std::fprintf(stderr, "session battle: the transport has no IP connection\n");
+            return false;
+        }
+        const int32_t setting = GetINIMgr()->mGetInt("Network", "SessionPort", kDefaultPort);
+        const int32_t port = setting > 0 && setting <= 0xFFFF ? setting : kDefaultPort;
+        net.SetSessionNameAndPassword(kSessionName, "");
+        if (!(gGuest ? Join(net, port) : Host(net)))
+            return false;
+        net.mRefreshPlayers();
+        net.SetFastLink(1);
+        world.SetPlayer(net.mLocalPlayer());
+        if (gGuest)
+            world.SetHostPlayer(static_cast<int32_t>(fRound->mOtherId()));
+        else
+            world.SetHost();
+        return true;
+    }
+
+    // Hosts the session, then waits for the second player (the bound is a safety net
+    // beyond the guest's own search).
+    bool Host(tNetControl& net)
+    {
+        if (!net.mConnectDirectIP("") || !net.mOpenSession()) {
+            std::fprintf(stderr, "session battle: the session \"%s\" was not hosted\n", kSessionName);
+            return false;
+        }
+        // A mission's session carries its checksum before the guest may find it.
+        if (gMission) {
+            tNetControl::tSessionParams params;
+            params.fMissionChecksum = nSessionBattle::CatalogueMissionChecksum(fMission);
+            net.SetSessionParams(params, 2);
+        }
+        const int64_t end = nPlatform::MonotonicMicros() + kHostWaitSeconds * 1000000;
+        while (fRound->mOtherId() == 0) {
+            if (nPlatform::MonotonicMicros() > end) {
+                std::fprintf(stderr, "session battle: no second peer joined within %d s\n",
+                             static_cast<int>(kHostWaitSeconds));
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    // Searches for the session every second until it is found (at most kSearchSeconds),
+    // then joins it. A mission's session counts once it carries the mission's checksum,
+    // which its host sets right after hosting.
+    bool Join(tNetControl& net, int32_t port)
+    {
+        if (!net.mConnectDirectIP(kHostAddress)) {
+            std::fprintf(stderr, "session battle: %s:%d cannot be connected to\n", kHostAddress,
+                         static_cast<int>(port));
+            return false;
+        }
+        const uint16_t checksum = gMission ? nSessionBattle::CatalogueMissionChecksum(fMission) : 0;
+        const int64_t start = nPlatform::MonotonicMicros();
+        for (int32_t search = 1;; ++search) {
+            std::printf("session battle: searching for %s at %s:%d (%d)\n", kSessionName, kHostAddress,
+                        static_cast<int>(port), static_cast<int>(search));
+            std::fflush(stdout);
+            const int64_t began = nPlatform::MonotonicMicros();
+            bool answered = false;
+            bool found = false;
+            for (const tNetControl::tNetSessionInfo& session : net.EnumerateSessions(answered, 1))
+                found = found || (session.fName == kSessionName && session.fParams.fMissionChecksum == checksum);
+            if (found)
+                break;
+            const int64_t next = began + 1000000;
+            if (next - start >= kSearchSeconds * 1000000) {
+                std::fprintf(stderr, "session battle: %s was not found at %s:%d within %d s\n", kSessionName,
+                             kHostAddress, static_cast<int>(port), static_cast<int>(kSearchSeconds));
+                return false;
+            }
+            const int64_t now = nPlatform::MonotonicMicros();
+            if (now < next)
+                std::this_thread::sleep_for(std::chrono::microseconds(next - now));
+        }
+        std::printf("session battle: found %s at %s:%d\n", kSessionName, kHostAddress, static_cast<int>(port));
+        std::fflush(stdout);
+        if (net.mJoinSession() != 0) {
+            std::fprintf(stderr, "session battle: %s was not joined\n", kSessionName);
+            return false;
+        }
+        if (fRound->mOtherId() == 0) {
+            std::fprintf(stderr, "session battle: %s lists no host\n", kSessionName);
+            return false;
+        }
+        return true;
+    }
+
+    static constexpr const char* kSessionName = "battle";
+    static constexpr const char* kHostAddress = "127.0.0.1";
+    static constexpr int32_t kDefaultPort = 27200;
+    static constexpr int64_t kSearchSeconds = 30;
+    static constexpr int64_t kHostWaitSeconds = 120;
 
     // The connection type the network control reports for the link (any but the null one).
     static constexpr uint32_t kLinkConnection = 1;
@@ -672,6 +898,7 @@ private:
     std::string fFilm;
     std::string fMission;
     std::unique_ptr<tSessionLinkNet> fLinkNet;
+    std::unique_ptr<tRoundNet> fRound;
 };
 
 tSessionBattleState gSessionBattleState;

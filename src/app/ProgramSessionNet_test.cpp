@@ -1,0 +1,162 @@
+// The session battle program as two programs started apart, a host and a guest, each in
+// its own tree, over the program's transport on loopback: the guest finds the host's
+// "battle" by enumeration and joins, and the two fight the fleet battle with their world
+// hashes traded and compared every frame. They fight it to its end alike; a killed guest
+// leaves the host fighting on alone.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/testing/ProgramRunTestSupport.h"
+#include "platform/NetSocket.h"
+#include "platform/testing/ScreenshotTestSupport.h"
+
+namespace {
+
+const char* const kRoles[2] = {"QV_SESSION_ROLE=host", "QV_SESSION_ROLE=guest"};
+
+// A free datagram port of this machine, the two trees' session port.
+uint16_t FreePort()
+{
+    nPlatform::tNetSocket probe;
+    return probe.Open(nPlatform::tNetSocket::eKind::kDatagram) == 0 && probe.Bind(0, false) == 0 ? probe.LocalPort()
+                                                                                                 : 0;
+}
+
+// One program's run: its output, its frame lines and its reports.
+struct tMachineRun {
+    nProgramTest::tRunResult fResult;
+    int32_t fFrames = 0;
+    int32_t fLastFrame = -1;
+    // The lines of the program's own reports.
+    std::vector<std::string> fReports;
+    // The debriefing and the counts after the last frame line.
+    std::string fAfterTheFrames;
+};
+
+struct tNetRun {
+    uint16_t fPort = 0;
+    tMachineRun fHost;
+    tMachineRun fGuest;
+};
+
+tMachineRun Read(const nProgramTest::tRunResult& result)
+{
+    tMachineRun run;
+    run.fResult = result;
+    std::istringstream in(result.fOutput);
+    std::size_t after = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("frame ", 0) == 0) {
+            ++run.fFrames;
+            run.fLastFrame = std::atoi(line.c_str() + 6);
+            after = static_cast<std::size_t>(in.tellg());
+        }
+        if ((line.rfind("session battle: ", 0) == 0 && line.find(": searching for ") == std::string::npos) ||
+            line.rfind("messages refused", 0) == 0)
+            run.fReports.push_back(line);
+    }
+    if (after > 0 && after <= result.fOutput.size())
+        run.fAfterTheFrames = result.fOutput.substr(after);
+    return run;
+}
+
+// Host and guest on the fleet battle, each in its own tree with the same free session
+// port; the environments' changes after each's role.
+tNetRun RunHostAndGuest(const std::vector<std::string>& both, const std::vector<std::string>& host,
+                        const std::vector<std::string>& guest)
+{
+    tNetRun run;
+    run.fPort = FreePort();
+    const std::string settings =
+        std::string(nProgramTest::kTestSettings) + "[Network]\r\nLanBroadcast=0\r\nSessionPort=" +
+        std::to_string(run.fPort) + "\r\n";
+    const nProgramTest::tProgramTree hostTree(nProgramTest::kSessionBattleProgram);
+    const nProgramTest::tProgramTree guestTree(nProgramTest::kSessionBattleProgram);
+    std::vector<nProgramTest::tProgramInTree> programs;
+    for (int i = 0; i < 2; ++i) {
+        const nProgramTest::tProgramTree& tree = i == 0 ? hostTree : guestTree;
+        tree.WriteSettings(settings);
+        std::vector<std::string> environment = {"QV_SESSION_PEERS=2", "QV_SESSION_NET=ip",
+                                                "QV_SESSION_MISSION=fleet battle", kRoles[i]};
+        environment.insert(environment.end(), both.begin(), both.end());
+        const std::vector<std::string>& own = i == 0 ? host : guest;
+        environment.insert(environment.end(), own.begin(), own.end());
+        programs.push_back({&tree, environment});
+    }
+    const std::vector<nProgramTest::tRunResult> results = nProgramTest::RunProgramsToTheirEnd(programs);
+    run.fHost = Read(results[0]);
+    run.fGuest = Read(results[1]);
+    return run;
+}
+
+// The whole fleet battle, its clock sped up so that the time limit ends it within some
+// thousands of frames, the guest sending its forged frames: the guest finds the host, both
+// fight to the mission's end with equal hashes in every frame from the battle's start (a
+// difference would end both with status 1) and end with their debriefings at the same
+// mission time, each refusing what the parent–child run of the battle refuses (the host
+// 12, the guest 8, the forged frames among them). The host, whose script alone speaks for
+// the mission, names the time limit; it may leave a frame before the guest's end.
+TEST(ProgramSessionNet, HostAndGuestFightTheWholeBattleAlike)
+{
+    const nTesting::tDisplayLock lock;
+    const tNetRun run =
+        RunHostAndGuest({"QV_SESSION_FORGE=1", "QV_SESSION_MULTIPLIER=1000", "QV_SESSION_FRAMES=0"}, {}, {});
+    const std::string both = "host:\n" + run.fHost.fResult.fOutput + "\nguest:\n" + run.fGuest.fResult.fOutput;
+    for (const tMachineRun* machine : {&run.fHost, &run.fGuest}) {
+        EXPECT_TRUE(machine->fResult.fExited) << both;
+        EXPECT_EQ(machine->fResult.fExitCode, 0) << both;
+        EXPECT_GT(machine->fFrames, 300) << both;
+        EXPECT_EQ(machine->fAfterTheFrames.find("DebriefingMissionTitle: fleet battle\n"), 0u) << both;
+    }
+    EXPECT_LE(run.fGuest.fFrames - run.fHost.fFrames, 1) << both;
+    EXPECT_GE(run.fGuest.fFrames, run.fHost.fFrames) << both;
+    EXPECT_EQ(run.fHost.fReports, (std::vector<std::string>{"messages refused: 12"})) << both;
+    std::vector<std::string> guest = run.fGuest.fReports;
+    // The host's leaving after its last round, when it ended first.
+    const std::string left =
+        "session battle: the first peer left the session at frame " + std::to_string(run.fHost.fFrames) + ", ";
+    std::erase_if(guest, [&left](const std::string& line) { return line.rfind(left, 0) == 0; });
+    EXPECT_EQ(guest, (std::vector<std::string>{"session battle: found battle at 127.0.0.1:" +
+                                                   std::to_string(run.fPort),
+                                               "messages refused: 8"}))
+        << both;
+    EXPECT_NE(run.fHost.fAfterTheFrames.find("\nThe time limit ends the battle"), std::string::npos) << both;
+    const auto missionTime = [](const tMachineRun& machine) {
+        const std::size_t at = machine.fAfterTheFrames.find("Mission time: ");
+        return at == std::string::npos ? std::string() : machine.fAfterTheFrames.substr(at, 22);
+    };
+    EXPECT_FALSE(missionTime(run.fHost).empty()) << both;
+    EXPECT_EQ(missionTime(run.fGuest), missionTime(run.fHost)) << both;
+}
+
+// The guest killed before its round of frame 500: the host notices its leaving within 5 s
+// of their last round, says so in one line and fights on alone to its frame limit.
+TEST(ProgramSessionNet, AKilledGuestLeavesTheHostFightingOnAlone)
+{
+    const nTesting::tDisplayLock lock;
+    const tNetRun run = RunHostAndGuest({"QV_SESSION_MULTIPLIER=10", "QV_SESSION_FRAMES=1500"}, {},
+                                        {"QV_SESSION_GUEST_DIES=500"});
+    const std::string both = "host:\n" + run.fHost.fResult.fOutput + "\nguest:\n" + run.fGuest.fResult.fOutput;
+    EXPECT_FALSE(run.fGuest.fResult.fExited) << both;
+    EXPECT_EQ(run.fGuest.fLastFrame, 499) << both;
+    EXPECT_TRUE(run.fHost.fResult.fExited) << both;
+    EXPECT_EQ(run.fHost.fResult.fExitCode, 0) << both;
+    EXPECT_EQ(run.fHost.fFrames, 1500) << both;
+    EXPECT_EQ(run.fHost.fLastFrame, 1499) << both;
+    ASSERT_EQ(run.fHost.fReports.size(), 2u) << both;
+    const std::string& line = run.fHost.fReports[0];
+    const std::string head = "session battle: the second peer left the session at frame 500, ";
+    ASSERT_EQ(line.rfind(head, 0), 0u) << line;
+    EXPECT_LE(std::strtod(line.c_str() + head.size(), nullptr), 5.0) << line;
+    EXPECT_EQ(line.substr(line.size() - std::string(" s after its last round").size()), " s after its last round");
+    EXPECT_EQ(run.fHost.fReports[1].rfind("messages refused: ", 0), 0u) << both;
+    // The frame limit's line, then the closing counts.
+    EXPECT_EQ(run.fHost.fAfterTheFrames.find("the frame limit is reached: the battle runs on\n"), 0u) << both;
+    EXPECT_NE(run.fHost.fAfterTheFrames.find("\nships: "), std::string::npos) << both;
+}
+
+}  // namespace
