@@ -1,31 +1,22 @@
 #pragma once
-// Test support: the player's settings in a file of the test's own, [Debug] DebugKeys 0
-// until switched on; closed and removed at the end.
+// Test support: the player's settings in a file of the test's own folder, [Debug]
+// DebugKeys 0 until switched on; closed at the end, and removed with the folder.
 #include "app/INIMgr.h"
+#include "platform/testing/FolderTestSupport.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace nCampaignTest {
 
 class tDebugKeysIni {
 public:
     explicit tDebugKeysIni(const std::string& name)
-        : fPath(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()) + ".ini"))
     {
-        {
-            std::ofstream file(fPath);
-            file << "[Debug]\nDebugKeys=0\n";
-        }
-        fOpen = GetINIMgr()->mOpen(fPath.string().c_str()) != nullptr;
+        const std::string path = fFolder / (name + ".ini");
+        fFolder.Write(name + ".ini", "[Debug]\nDebugKeys=0\n");
+        fOpen = GetINIMgr()->mOpen(path.c_str()) != nullptr;
     }
-    ~tDebugKeysIni()
-    {
-        GetINIMgr()->mClose();
-        std::filesystem::remove(fPath);
-    }
+    ~tDebugKeysIni() { GetINIMgr()->mClose(); }
     tDebugKeysIni(const tDebugKeysIni&) = delete;
     tDebugKeysIni& operator=(const tDebugKeysIni&) = delete;
 
@@ -33,7 +24,7 @@ public:
     bool SwitchOn() { return GetINIMgr()->mSetInt("Debug", "DebugKeys", 1); }
 
 private:
-    std::filesystem::path fPath;
+    nPlatform::tTestFolder fFolder;
     bool fOpen = false;
 };
 
