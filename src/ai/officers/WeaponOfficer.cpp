@@ -302,15 +302,8 @@ void tAIWeaponOfficer::DamagesAt(int32_t first, int32_t end, const tFiringSoluti
     // The solution answers for the weapons' mounts in one call, in the same order.
     std::array<uint8_t, kMaxWeapons> mounts;
     int32_t count = 0;
-    for (int32_t w = first; w < end; ++w) {
-        const uint8_t mount = fWeapons[static_cast<std::size_t>(w)].fMount;
-        if (mount >= kMounts || count >= kMaxWeapons) {
-            for (int32_t v = first; v < end; ++v)
-                each[v - first] = SolutionDamageAt(v, solution, sample);
-            return;
-        }
-        mounts[static_cast<std::size_t>(count++)] = mount;
-    }
+    for (int32_t w = first; w < end; ++w)
+        mounts[static_cast<std::size_t>(count++)] = fWeapons[static_cast<std::size_t>(w)].fMount;
     solution.Damages(mounts.data(), count, fTargetID, sample.fAspect, sample.fBracket, sample.fTime, each);
 }
 

@@ -274,8 +274,7 @@ void tShipFiringSolution::mFillRange(tRangeRecord& record, tBaseWeapon& weapon) 
         after[0] != before[0] && after[1] == before[1] && after[2] == before[2] && after[3] == before[3];
     const tCRandomSequence& judging = MachineJudging(set);
     record.fSteps = machineAlone ? StepsBetween(judging, before[0], after[0]) : 0;
-    if (record.fSteps != 0 && (record.fJumpSteps != record.fSteps || record.fJumpMultiplier != judging.fMultiplier ||
-                               record.fJumpIncrement != judging.fIncrement || record.fJumpMask != judging.fMask)) {
+    if (record.fSteps != 0 && !record.mJumpFits(judging)) {
         // Each step is state * m + c: k of them, a * state + c' with a = m^k and
         // c' = c (m^(k-1) + ... + 1), all modulo 2^32 and masked once at the end (the
         // mask is 2^bits - 1, so masking each step or the end alone gives the same).
@@ -313,8 +312,7 @@ void tShipFiringSolution::mRefillDrawing() const
         record.fOwed = 1;
         record.fOwedState = judging.fState;
         record.fOwedCurrent = judging.fCurrent;
-        if (record.fJumpSteps == record.fSteps && record.fJumpMultiplier == judging.fMultiplier &&
-            record.fJumpIncrement == judging.fIncrement && record.fJumpMask == judging.fMask) {
+        if (record.mJumpFits(judging)) {
             // The steps at once: the state and the current value the last one leaves.
             judging.fState = (record.fJumpA * judging.fState + record.fJumpC) & judging.fMask;
             judging.fCurrent = judging.fState;

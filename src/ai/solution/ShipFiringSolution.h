@@ -71,6 +71,14 @@ public:
         uint32_t fJumpIncrement = 0;
         uint32_t fJumpMask = 0;
         uint8_t fJumpSteps = 0;
+
+        // Whether the steps at once were worked out for these steps of this generator.
+        template <class tLinearGenerator>
+        bool mJumpFits(const tLinearGenerator& generator) const
+        {
+            return fJumpSteps == fSteps && fJumpMultiplier == generator.fMultiplier &&
+                   fJumpIncrement == generator.fIncrement && fJumpMask == generator.fMask;
+        }
     };
     struct tSeekerRecord : tWeaponRecord {
         int32_t fSeekerKind = kDroneSeeker;
