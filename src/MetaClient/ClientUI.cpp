@@ -71,8 +71,7 @@ public:
     bool mShowSceneInParent(const char* scene, const char* placeholder, const char* parent,
                             const tControlTableEntry* table, int32_t width, int32_t height) override
     {
-        tUIStage* stage = GetGameUIStage();
-        const int32_t index = stage != nullptr ? stage->mResolveSceneName(parent) : 0;
+        const int32_t index = UIGetSceneIndex(parent);
         if (index <= 0)
             return false;
         const auto templateScene = static_cast<uint32_t>(index);
@@ -83,8 +82,7 @@ public:
     }
     bool mOffsetScene(const char* scene, int32_t dx, int32_t dy) override
     {
-        tUIStage* stage = GetGameUIStage();
-        tObjBase* object = stage != nullptr ? stage->mFindControl(scene, tString("")) : nullptr;
+        tObjBase* object = FindTemplateControl(scene, tString(""));
         if (object == nullptr)
             return false;
         object->mOffset(dx, dy);

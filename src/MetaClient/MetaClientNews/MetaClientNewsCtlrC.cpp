@@ -210,9 +210,12 @@ void tMetaClientNewsCtlrC::RefillNewsLines()
 {
     tOptexLock lock(&fLock);
     NewsPool().Reset();
+    // The box is measured once: it stays as it is while the lines are made.
+    const tMessagePool::tMeasure box = NewsBoxMeasure();
     for (const std::unique_ptr<tNewsStory>& story : fStories)
         if (IsShown(*story))
-            AddNewsLine(tString(TextOf(*story)), static_cast<uint32_t>(ToDisplayColour(story->GetColor())));
+            NewsPool().AddLine(tString(TextOf(*story)), static_cast<uint32_t>(ToDisplayColour(story->GetColor())),
+                               box);
 }
 
 int32_t tMetaClientNewsCtlrC::NewestTop(int32_t lineCount) { return std::max(0, lineCount - kVisibleLines); }

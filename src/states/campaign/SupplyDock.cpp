@@ -73,10 +73,6 @@ tSupplyDockShipInfo* tState_SupplyDock::GetLine(int32_t index) const
 
 bool tState_SupplyDock::Enter()
 {
-    if (!fInitialised) {
-        fInitialised = true;
-        fSelectedKind = 0;
-    }
     DeleteLines();
     for (const tBinding& binding : kCommands)
         ClientUI().mBindCommand(static_cast<int32_t>(binding.fCode), binding.fControl);

@@ -65,7 +65,6 @@ private:
     int32_t fLineCount = 0;
     int32_t fSelectedShip = -1;
     bool fRebuild = false;
-    bool fInitialised = false;
 };
 
 }  // namespace tState_Namespace_SupplyDock
