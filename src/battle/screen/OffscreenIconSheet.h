@@ -1,15 +1,13 @@
 #pragma once
 // The battle overlay's sheet of marker images: rows of 20 pixels, one per race; in each
-// row the marker box at x 0 (43 wide) and the side icons from x 43 in steps of 9. With
-// it a font handle of face 203 (no font of the data tree: the overlay measures its texts
-// in the drawing context's font, which draws them) and three colours packed for the frame
-// surface (yellow, red, green). One program-wide object; loaded by the first overlay
-// of a surface, released when the application is activated again or resets its view.
-// Main thread only.
+// row the marker box at x 0 (43 wide) and the side icons from x 43 in steps of 9; with
+// it three colours packed for the frame surface (yellow, red, green). The overlay
+// measures its texts in the drawing context's font, which draws them. One program-wide
+// object; loaded by the first overlay of a surface, released when the application is
+// activated again or resets its view. Main thread only.
 #include <cstdint>
 
 #include "CORE/vxr3d/glsurface/GLSprite.h"
-#include "Vantor/UI/Text/UniFont.h"
 
 class tGLSurface;
 
@@ -22,7 +20,6 @@ public:
     static constexpr int32_t kBoxWidth = 43;
     static constexpr int32_t kIconWidth = 9;
 
-    tOffscreenIconSheet() : fFont(203, 1, 8) {}
     ~tOffscreenIconSheet() override = default;
 
     // Reads the grid for the surface's pixel format; a missing or unreadable image leaves
@@ -30,14 +27,10 @@ public:
     void Load(tGLSurface& surface);
     void Release() { mRelease(); }
     bool IsLoaded() const { return mGetData() != nullptr; }
-    tUniFont& Font() { return fFont; }
 
     uint32_t fColour1 = 0;  // yellow
     uint32_t fColour2 = 0;  // red
     uint32_t fColour3 = 0;  // green
-
-private:
-    tUniFont fFont;
 };
 
 tOffscreenIconSheet& OffscreenIconSheet();

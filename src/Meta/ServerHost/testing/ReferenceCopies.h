@@ -6,13 +6,14 @@
 #include <fstream>
 #include <string>
 
+#include "Meta/Servers/Security/SecurityCtlrS.h"
 #include "platform/Folders.h"
 
 namespace nServerHostTest {
 
 inline std::string ReferenceCopiesBeside(const std::string& program)
 {
-    return nPlatform::FolderOf(program) + "/Assets/ValidatedClientFiles";
+    return nPlatform::FolderOf(program) + tSecurityCtlrS::kReferenceFolder;
 }
 
 // Copies the reference folder to destination and changes the program's 101st byte;
