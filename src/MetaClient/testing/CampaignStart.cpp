@@ -46,6 +46,8 @@ constexpr uint32_t kNoCharacter = 8;
 constexpr uint32_t kIdle = 2;
 constexpr uint32_t kOnLine = 10;
 constexpr auto kBound = std::chrono::seconds(60);
+// How often a connection after the creation is asked again when its answer is neither.
+constexpr int32_t kAskAgain = 5;
 
 std::string Setting(const char* name, const char* fallback)
 {
@@ -178,6 +180,14 @@ private:
             Next(kCreated);
             return;
         }
+        // Right after the creation another message of the character server to the log-on
+        // relay can take the connection answer's place (seen under load as result 0): the
+        // connection is asked again, a few times.
+        if (answer->GetResult() != kIdle && answer->GetResult() != kOnLine && fStep == kLoggedOn &&
+            ++fAskedAgain <= kAskAgain) {
+            Connect(kLoggedOn);
+            return;
+        }
         if (answer->GetResult() != kIdle && answer->GetResult() != kOnLine) {
             std::printf("no character for %s\n", fLogOn.c_str());
             End(1);
@@ -238,6 +248,7 @@ private:
     std::chrono::steady_clock::time_point fSince = std::chrono::steady_clock::now();
     std::string fLogOn;
     uint32_t fRace = 0;
+    int32_t fAskedAgain = 0;
     tLogOnSink* fSink = nullptr;
     tRefPtr<nSwitch::tAddress> fOwn;
 };
