@@ -83,9 +83,19 @@ endfunction()
 #   Links the libraries whole, so that their self-registering static objects are kept.
 #   The archive is named once, whole, ahead of the objects; the ordinary link of the
 #   same library that follows brings its dependencies and pulls nothing twice. A
-#   header-only library is simply linked.
+#   header-only library is simply linked. A library named again for the same target is
+#   skipped (a second whole copy would define every symbol twice).
 function(qv_link_whole target)
+    get_target_property(linked ${target} QV_LINKED_WHOLE)
+    if(NOT linked)
+        set(linked "")
+    endif()
     foreach(lib IN LISTS ARGN)
+        if(lib IN_LIST linked)
+            continue()
+        endif()
+        set_property(TARGET ${target} APPEND PROPERTY QV_LINKED_WHOLE ${lib})
+        list(APPEND linked ${lib})
         target_link_libraries(${target} PRIVATE ${lib})
         get_target_property(type ${lib} TYPE)
         if(type STREQUAL "INTERFACE_LIBRARY")

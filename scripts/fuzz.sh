@@ -6,7 +6,9 @@
 # builds the targets with -fsanitize=fuzzer,address,undefined in build/fuzz, writes the
 # seed corpus, and fuzzes from it. New corpus inputs go to build/fuzz/fuzz/found/<target>;
 # a crash input is left as build/fuzz/fuzz/crash-<target>-*: mend the fault and keep the
-# input in fuzz/regressions/<target>/.
+# input in fuzz/regressions/<target>/. The normal build replays it with its one program of
+# every target: build/CI/fuzz/fuzz_replay_all <target> <input> (fuzz_<target> is this
+# script's libFuzzer program).
 # QV_FUZZ_JOBS (default 1) runs that many fuzzing processes per target.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -194,10 +194,10 @@ void GiveBack(nFuzz::tDatabaseFuzzServer& s)
             s.fServer->Records().UnlockByID(record.GetID());
 }
 
-}  // namespace
-
 // Made with the first input and kept to the end of the process, as the server is.
 nSwitch::tDataHandler* gCharacterServer = nullptr;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
