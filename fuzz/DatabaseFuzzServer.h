@@ -1,14 +1,11 @@
 // The database server on the bench over the fixture campaign, launched once for a fuzz
 // target and kept to the end of the process: the switch outlives every input. Its
-// campaign folder goes at exit.
+// campaign folder, a test folder, goes at exit.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <system_error>
 
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
 #include "common/Log/Log.h"
@@ -33,12 +30,6 @@ inline tDatabaseFuzzServer& DatabaseFuzzServer()
         made->fIds = made->fServer->AddFixture();
         return made;
     }();
-    static const std::string folder = server->fServer->Folder().Path();
-    static const int removal = std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    });
-    (void)removal;
     return *server;
 }
 

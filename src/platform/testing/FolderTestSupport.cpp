@@ -1,15 +1,52 @@
 #include "platform/testing/FolderTestSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <stdlib.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "platform/FileAccess.h"
 
 namespace nPlatform {
+
+namespace {
+
+// The folders of this process not yet removed, each with the process that made it. A
+// folder whose owner is kept to the end of the process (a server left running for every
+// input of a fuzz target) goes at exit all the same; a forked child that exits leaves its
+// parent's folders alone.
+struct tLiveFolders {
+    std::mutex fLock;
+    std::map<std::string, pid_t> fMade;
+};
+
+tLiveFolders& LiveFolders()
+{
+    // Never destroyed: folders kept in static objects leave it after every destructor.
+    static tLiveFolders* live = [] {
+        auto* made = new tLiveFolders;
+        std::atexit([] {
+            tLiveFolders& folders = LiveFolders();
+            const std::lock_guard<std::mutex> hold(folders.fLock);
+            for (const auto& [path, process] : folders.fMade)
+                if (process == ::getpid()) {
+                    std::error_code ignored;
+                    std::filesystem::remove_all(path, ignored);
+                }
+            folders.fMade.clear();
+        });
+        return made;
+    }();
+    return *live;
+}
+
+}  // namespace
 
 std::vector<uint8_t> ReadFileAsBytes(const std::string& path)
 {
@@ -53,12 +90,18 @@ tTestFolder::tTestFolder()
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary folder from " + pattern);
     fPath = pattern;
+    tLiveFolders& live = LiveFolders();
+    const std::lock_guard<std::mutex> hold(live.fLock);
+    live.fMade[fPath] = ::getpid();
 }
 
 tTestFolder::~tTestFolder()
 {
     std::error_code ignored;
     std::filesystem::remove_all(fPath, ignored);
+    tLiveFolders& live = LiveFolders();
+    const std::lock_guard<std::mutex> hold(live.fLock);
+    live.fMade.erase(fPath);
 }
 
 void tTestFolder::Write(const std::string& relative, const std::string& text) const

@@ -13,6 +13,8 @@ std::vector<uint8_t> ReadFileAsBytes(const std::string& path);
 // The 16-bit samples of a WAV file's data chunk; empty when it has none.
 std::vector<int16_t> ReadWaveSamples(const std::string& path);
 
+// Removed with its contents by the destructor, or when the process exits normally if
+// its owner is kept to the end of the process.
 class tTestFolder {
 public:
     // A fresh folder under the system's temporary folder; throws std::runtime_error
