@@ -60,6 +60,23 @@ struct tFusionCannonModeSizes {
     float fArm;
 };
 
+// The damage table of a weapon type in a firing mode; null for a mode with none.
+const tFusionCannonTable* FusionCannonTableOf(int32_t weaponType, uint8_t mode)
+{
+    if (weaponType != tFusionCannon::kShipType)
+        return &kFusionCannonFighterTable;
+    switch (mode) {
+    case tFusionCannon::kStandard:
+        return &kFusionCannonStandardTable;
+    case tFusionCannon::kOverload:
+        return &kFusionCannonOverloadTable;
+    case tFusionCannon::kMaximum:
+        return &kMaximumTable;
+    default:
+        return nullptr;
+    }
+}
+
 const tFusionCannonModeSizes* FusionCannonSizesOf(uint8_t mode)
 {
     static constexpr tFusionCannonModeSizes kStandardSizes{2.0f, 1.0f, 2.0f};
@@ -169,20 +186,8 @@ int32_t tFusionCannon::Entry(int32_t die, int32_t column) const
 {
     if (die < 1 || die > 6 || column < 0 || column >= tFusionCannon::kBrackets)
         return 0;
-    const auto row = static_cast<std::size_t>(die - 1);
-    const auto col = static_cast<std::size_t>(column);
-    if (fWeaponType != kShipType)
-        return kFusionCannonFighterTable[row][col];
-    switch (fFiringMode) {
-    case kStandard:
-        return kFusionCannonStandardTable[row][col];
-    case kOverload:
-        return kFusionCannonOverloadTable[row][col];
-    case kMaximum:
-        return kMaximumTable[row][col];
-    default:
-        return 0;
-    }
+    const tFusionCannonTable* table = FusionCannonTableOf(fWeaponType, fFiringMode);
+    return table != nullptr ? (*table)[static_cast<std::size_t>(die - 1)][static_cast<std::size_t>(column)] : 0;
 }
 
 int32_t tFusionCannon::LookUpDamage(int32_t die, float range) const
@@ -209,8 +214,11 @@ float tFusionCannon::GetExpectedDamage(uint8_t bracket, int32_t, int32_t dieShif
 {
     if (bracket >= kFusionCannonBrackets)
         return 0.0f;
+    // Entry's table, chosen once for the six dice: every row here is 1 to 6 and every
+    // column at least the bracket.
+    const tFusionCannonTable* table = FusionCannonTableOf(fWeaponType, fFiringMode);
     int32_t sum = 0;
-    for (int32_t die = 1; die <= 6; ++die) {
+    for (int32_t die = 1; die <= 6 && table != nullptr; ++die) {
         int64_t row = std::max<int64_t>(int64_t{die} + dieShift, 1);
         int64_t column = bracket;
         if (row > 6) {
@@ -218,7 +226,7 @@ float tFusionCannon::GetExpectedDamage(uint8_t bracket, int32_t, int32_t dieShif
             row = 6;
         }
         if (column < tFusionCannon::kBrackets)
-            sum += Entry(static_cast<int32_t>(row), static_cast<int32_t>(column));
+            sum += (*table)[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)];
     }
     // The threshold serves the AI and the panels: it draws this machine's judging generator.
     const float threshold = (static_cast<float>(nWeapons::JudgeBelow(Services(), 5)) * 0.5f + 1.5f) * 6.0f;
