@@ -192,6 +192,33 @@ TEST_F(FusionCannon, TheRangeTableHoldsTheDamageColumns)
     EXPECT_EQ(cannon.GetMinDamage(1), 6.0f);
 }
 
+// The expected damage alone: the values and the judging draws of a whole filling, the
+// least and most damage left as they were.
+TEST_F(FusionCannon, TheExpectedFillingDrawsAndSetsAsTheWholeOne)
+{
+    auto& cannon = Add<tFusionCannon>(kShip);
+    tRangeBracketTable whole = *cannon.GetRangeTable();
+    tRangeBracketTable expected = whole;
+    for (int32_t i = 0; i < expected.GetCount(); ++i) {
+        expected.SetMin(i, -1.0f);
+        expected.SetMax(i, -2.0f);
+    }
+    tCRandomSequence& judging = fServices.Session().GetMachineWeaponsState().GetJudgingSequence();
+    const tCRandomSequence before = judging;
+    cannon.FillRangeTable(&whole, 0, 0);
+    const tCRandomSequence afterWhole = judging;
+    judging = before;
+    cannon.FillExpectedDamage(&expected, 0, 0);
+    EXPECT_NE(afterWhole.fState, before.fState);
+    EXPECT_EQ(judging.fState, afterWhole.fState);
+    EXPECT_EQ(judging.fCurrent, afterWhole.fCurrent);
+    for (int32_t i = 0; i < whole.GetCount(); ++i) {
+        EXPECT_EQ(expected.GetExpected(i), whole.GetExpected(i)) << "bracket " << i;
+        EXPECT_EQ(expected.GetMin(i), -1.0f);
+        EXPECT_EQ(expected.GetMax(i), -2.0f);
+    }
+}
+
 // The expected damage at a bracket: a sixth of the column's sum over the six dice (a
 // shift moves each die's row, a row past 6 the column), or 0 below the threshold the
 // judging draws, which is at least 9 and at most 21: these sums are beyond either.
