@@ -60,25 +60,15 @@ struct tFusionCannonModeSizes {
     float fArm;
 };
 
-// Each column's sum over the six dice: the expected damage's sum with no shift.
-constexpr std::array<int32_t, kFusionCannonBrackets> ColumnSums(const tFusionCannonTable& table)
-{
-    std::array<int32_t, kFusionCannonBrackets> sums{};
-    for (const auto& row : table)
-        for (std::size_t column = 0; column < kFusionCannonBrackets; ++column)
-            sums[column] += row[column];
-    return sums;
-}
-
 // A damage table with its column sums.
 struct tFusionCannonDamage {
     const tFusionCannonTable& fTable;
     std::array<int32_t, kFusionCannonBrackets> fColumnSums;
 };
-constexpr tFusionCannonDamage kStandardDamage{kFusionCannonStandardTable, ColumnSums(kFusionCannonStandardTable)};
-constexpr tFusionCannonDamage kOverloadDamage{kFusionCannonOverloadTable, ColumnSums(kFusionCannonOverloadTable)};
-constexpr tFusionCannonDamage kMaximumDamage{kMaximumTable, ColumnSums(kMaximumTable)};
-constexpr tFusionCannonDamage kFighterDamage{kFusionCannonFighterTable, ColumnSums(kFusionCannonFighterTable)};
+constexpr tFusionCannonDamage kStandardDamage{kFusionCannonStandardTable, nWeapons::ColumnSums(kFusionCannonStandardTable)};
+constexpr tFusionCannonDamage kOverloadDamage{kFusionCannonOverloadTable, nWeapons::ColumnSums(kFusionCannonOverloadTable)};
+constexpr tFusionCannonDamage kMaximumDamage{kMaximumTable, nWeapons::ColumnSums(kMaximumTable)};
+constexpr tFusionCannonDamage kFighterDamage{kFusionCannonFighterTable, nWeapons::ColumnSums(kFusionCannonFighterTable)};
 
 // The damage table of a weapon type in a firing mode; null for a mode with none.
 const tFusionCannonDamage* FusionCannonDamageOf(int32_t weaponType, uint8_t mode)
