@@ -96,6 +96,7 @@ public:
     float GetEnergyWanted() override { return fValues.fStep; }
     float GetPriority() override { return fValues.fPriority; }
     float GetPriorityBonus() override { return fValues.fBonus; }
+    tRating Rating() override { return RatingOf(*this); }
 
     tBidValues fValues;
     int32_t fTaken = 0;

@@ -242,6 +242,14 @@ void tBaseWeapon::FillRangeTable(tRangeBracketTable* table, int32_t a, int32_t b
     }
 }
 
+void tBaseWeapon::FillExpectedDamage(tRangeBracketTable* table, int32_t a, int32_t b)
+{
+    if (table == nullptr)
+        return;
+    for (int32_t i = 0; i < table->GetCount(); ++i)
+        table->SetExpected(i, GetExpectedDamage(static_cast<uint8_t>(i), a, b));
+}
+
 void tBaseWeapon::GetChargeTimes(tChargeTimes* list) const
 {
     if (list == nullptr)

@@ -116,6 +116,10 @@ public:
     // Fills the damage of each bracket of the table from the family's damage
     // operations; nothing for a null table.
     virtual void FillRangeTable(tRangeBracketTable* table, int32_t a, int32_t b);
+    // The expected damage alone of FillRangeTable (the families' least and most damage
+    // draw nothing and change nothing, so a table that reads only the expected damage
+    // gets the same values and the same draws).
+    void FillExpectedDamage(tRangeBracketTable* table, int32_t a, int32_t b);
     // Nothing for a null list.
     virtual void GetChargeTimes(tChargeTimes* list) const;
     virtual void SetReadyCount(int32_t count);

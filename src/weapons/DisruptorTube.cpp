@@ -74,6 +74,22 @@ constexpr tDisruptorTubeTable kDisruptorTubeFighterTable = {{
     {2, 0, 0, 0, 0, 0, 0, 0, 0},
 }};
 
+// A damage table with its column sums.
+struct tDisruptorTubeDamage {
+    const tDisruptorTubeTable& fTable;
+    std::array<int32_t, kDisruptorTubeBrackets> fColumnSums;
+};
+constexpr std::array<tDisruptorTubeDamage, 4> kNormalDamage{{
+    {kNormalTables[0], nWeapons::ColumnSums(kNormalTables[0])},
+    {kNormalTables[1], nWeapons::ColumnSums(kNormalTables[1])},
+    {kNormalTables[2], nWeapons::ColumnSums(kNormalTables[2])},
+    {kNormalTables[3], nWeapons::ColumnSums(kNormalTables[3])},
+}};
+constexpr tDisruptorTubeDamage kOverloadDamage{kDisruptorTubeOverloadTable,
+                                               nWeapons::ColumnSums(kDisruptorTubeOverloadTable)};
+constexpr tDisruptorTubeDamage kFighterDamage{kDisruptorTubeFighterTable,
+                                              nWeapons::ColumnSums(kDisruptorTubeFighterTable)};
+
 // The hold and arm energy of an element by option.
 float PriceOf(uint8_t option)
 {
@@ -84,6 +100,16 @@ float PriceOf(uint8_t option)
 bool IsShipType(int32_t type)
 {
     return type >= tDisruptorTube::kFirstType && type <= tDisruptorTube::kLastShipType;
+}
+
+// The damage table of a type and mode that has one (HasTable): a fighter's in every mode.
+const tDisruptorTubeDamage* DamageOf(int32_t type, uint8_t mode)
+{
+    if (type == tDisruptorTube::kFighterType)
+        return &kFighterDamage;
+    if (mode == tDisruptorTube::kOverload)
+        return &kOverloadDamage;
+    return &kNormalDamage[static_cast<std::size_t>(type - tDisruptorTube::kFirstType)];
 }
 
 }  // namespace
@@ -126,15 +152,10 @@ bool tDisruptorTube::HasTable() const
 
 int32_t tDisruptorTube::Entry(int32_t die, int32_t column) const
 {
-    if (die < 1 || die > 6 || column < 0 || column >= tDisruptorTube::kBrackets || !HasTable())
+    if (die < 1 || die > 6 || column < 0 || column >= tDisruptorTube::kBrackets)
         return 0;
-    const auto row = static_cast<std::size_t>(die - 1);
-    const auto col = static_cast<std::size_t>(column);
-    if (fWeaponType == kFighterType)
-        return kDisruptorTubeFighterTable[row][col];
-    if (fFiringMode == kOverload)
-        return kDisruptorTubeOverloadTable[row][col];
-    return kNormalTables[static_cast<std::size_t>(fWeaponType - kFirstType)][row][col];
+    const tDisruptorTubeDamage* damage = HasTable() ? DamageOf(fWeaponType, fFiringMode) : nullptr;
+    return damage != nullptr ? damage->fTable[static_cast<std::size_t>(die - 1)][static_cast<std::size_t>(column)] : 0;
 }
 
 int32_t tDisruptorTube::LookUpDamage(int32_t die, float range) const
@@ -153,6 +174,12 @@ float tDisruptorTube::GetExpectedDamage(uint8_t bracket, int32_t, int32_t dieShi
 {
     if (bracket >= kDisruptorTubeBrackets)
         return 0.0f;
+    // Unshifted (as the AI's range tables are filled): the column's sum, worked out
+    // beforehand.
+    if (dieShift == 0) {
+        const tDisruptorTubeDamage* damage = HasTable() ? DamageOf(fWeaponType, fFiringMode) : nullptr;
+        return static_cast<float>(damage != nullptr ? damage->fColumnSums[bracket] : 0) / 6.0f;
+    }
     int32_t sum = 0;
     const int64_t first = std::max<int64_t>(int64_t{dieShift} + 1, 1);
     for (int64_t die = first; die <= 6; ++die)

@@ -120,6 +120,26 @@ TEST_F(DisruptorTube, ExpectedDamageAveragesTheColumnFromTheShiftedDie)
     EXPECT_EQ(tube.DefaultZero(1), 0.0f);
 }
 
+// Unshifted, every type's and mode's column is summed as from the first die (a shift of
+// -1 starts there too, die by die).
+TEST_F(DisruptorTube, TheUnshiftedExpectedDamageIsEveryTablesColumnMean)
+{
+    for (const int32_t type : {kD1, kD1 + 1, kD1 + 2, kD4, kFighter})
+        for (const uint8_t mode : {kNrm, kOvl}) {
+            auto& tube = Add<tDisruptorTube>(type);
+            tube.SetMode(mode);
+            for (uint8_t bracket = 0; bracket < tDisruptorTube::kBrackets; ++bracket)
+                EXPECT_EQ(tube.GetExpectedDamage(bracket, 0, 0), tube.GetExpectedDamage(bracket, 0, -1))
+                    << "type " << type << " mode " << int{mode} << " bracket " << int{bracket};
+            if (type == kD4 && mode == kNrm)
+                EXPECT_FLOAT_EQ(tube.GetExpectedDamage(8, 0, 0), 2.0f / 6.0f);
+            if (type == kD1 && mode == kOvl)
+                EXPECT_FLOAT_EQ(tube.GetExpectedDamage(0, 0, 0), 60.0f / 6.0f);
+            if (type == kFighter && mode == kOvl)
+                EXPECT_FLOAT_EQ(tube.GetExpectedDamage(1, 0, 0), 13.0f / 6.0f);
+        }
+}
+
 TEST_F(DisruptorTube, AllFiresEveryFullElementWithItsOwnSpread)
 {
     auto& tube = Add<tDisruptorTube>(kD1, 2);

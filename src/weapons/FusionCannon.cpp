@@ -60,6 +60,33 @@ struct tFusionCannonModeSizes {
     float fArm;
 };
 
+// A damage table with its column sums.
+struct tFusionCannonDamage {
+    const tFusionCannonTable& fTable;
+    std::array<int32_t, kFusionCannonBrackets> fColumnSums;
+};
+constexpr tFusionCannonDamage kStandardDamage{kFusionCannonStandardTable, nWeapons::ColumnSums(kFusionCannonStandardTable)};
+constexpr tFusionCannonDamage kOverloadDamage{kFusionCannonOverloadTable, nWeapons::ColumnSums(kFusionCannonOverloadTable)};
+constexpr tFusionCannonDamage kMaximumDamage{kMaximumTable, nWeapons::ColumnSums(kMaximumTable)};
+constexpr tFusionCannonDamage kFighterDamage{kFusionCannonFighterTable, nWeapons::ColumnSums(kFusionCannonFighterTable)};
+
+// The damage table of a weapon type in a firing mode; null for a mode with none.
+const tFusionCannonDamage* FusionCannonDamageOf(int32_t weaponType, uint8_t mode)
+{
+    if (weaponType != tFusionCannon::kShipType)
+        return &kFighterDamage;
+    switch (mode) {
+    case tFusionCannon::kStandard:
+        return &kStandardDamage;
+    case tFusionCannon::kOverload:
+        return &kOverloadDamage;
+    case tFusionCannon::kMaximum:
+        return &kMaximumDamage;
+    default:
+        return nullptr;
+    }
+}
+
 const tFusionCannonModeSizes* FusionCannonSizesOf(uint8_t mode)
 {
     static constexpr tFusionCannonModeSizes kStandardSizes{2.0f, 1.0f, 2.0f};
@@ -169,20 +196,8 @@ int32_t tFusionCannon::Entry(int32_t die, int32_t column) const
 {
     if (die < 1 || die > 6 || column < 0 || column >= tFusionCannon::kBrackets)
         return 0;
-    const auto row = static_cast<std::size_t>(die - 1);
-    const auto col = static_cast<std::size_t>(column);
-    if (fWeaponType != kShipType)
-        return kFusionCannonFighterTable[row][col];
-    switch (fFiringMode) {
-    case kStandard:
-        return kFusionCannonStandardTable[row][col];
-    case kOverload:
-        return kFusionCannonOverloadTable[row][col];
-    case kMaximum:
-        return kMaximumTable[row][col];
-    default:
-        return 0;
-    }
+    const tFusionCannonDamage* damage = FusionCannonDamageOf(fWeaponType, fFiringMode);
+    return damage != nullptr ? damage->fTable[static_cast<std::size_t>(die - 1)][static_cast<std::size_t>(column)] : 0;
 }
 
 int32_t tFusionCannon::LookUpDamage(int32_t die, float range) const
@@ -209,16 +224,24 @@ float tFusionCannon::GetExpectedDamage(uint8_t bracket, int32_t, int32_t dieShif
 {
     if (bracket >= kFusionCannonBrackets)
         return 0.0f;
+    // Entry's table, chosen once for the six dice: every row here is 1 to 6 and every
+    // column at least the bracket. Unshifted (as the AI's range tables are filled), the
+    // column's sum worked out beforehand.
+    const tFusionCannonDamage* damage = FusionCannonDamageOf(fWeaponType, fFiringMode);
     int32_t sum = 0;
-    for (int32_t die = 1; die <= 6; ++die) {
-        int64_t row = std::max<int64_t>(int64_t{die} + dieShift, 1);
-        int64_t column = bracket;
-        if (row > 6) {
-            column = bracket + row - 6;
-            row = 6;
+    if (damage != nullptr && dieShift == 0) {
+        sum = damage->fColumnSums[bracket];
+    } else if (damage != nullptr) {
+        for (int32_t die = 1; die <= 6; ++die) {
+            int64_t row = std::max<int64_t>(int64_t{die} + dieShift, 1);
+            int64_t column = bracket;
+            if (row > 6) {
+                column = bracket + row - 6;
+                row = 6;
+            }
+            if (column < tFusionCannon::kBrackets)
+                sum += damage->fTable[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)];
         }
-        if (column < tFusionCannon::kBrackets)
-            sum += Entry(static_cast<int32_t>(row), static_cast<int32_t>(column));
     }
     // The threshold serves the AI and the panels: it draws this machine's judging generator.
     const float threshold = (static_cast<float>(nWeapons::JudgeBelow(Services(), 5)) * 0.5f + 1.5f) * 6.0f;

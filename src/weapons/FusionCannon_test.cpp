@@ -192,6 +192,59 @@ TEST_F(FusionCannon, TheRangeTableHoldsTheDamageColumns)
     EXPECT_EQ(cannon.GetMinDamage(1), 6.0f);
 }
 
+// The expected damage alone: the values and the judging draws of a whole filling, the
+// least and most damage left as they were.
+TEST_F(FusionCannon, TheExpectedFillingDrawsAndSetsAsTheWholeOne)
+{
+    auto& cannon = Add<tFusionCannon>(kShip);
+    tRangeBracketTable whole = *cannon.GetRangeTable();
+    tRangeBracketTable expected = whole;
+    for (int32_t i = 0; i < expected.GetCount(); ++i) {
+        expected.SetMin(i, -1.0f);
+        expected.SetMax(i, -2.0f);
+    }
+    tCRandomSequence& judging = fServices.Session().GetMachineWeaponsState().GetJudgingSequence();
+    const tCRandomSequence before = judging;
+    cannon.FillRangeTable(&whole, 0, 0);
+    const tCRandomSequence afterWhole = judging;
+    judging = before;
+    cannon.FillExpectedDamage(&expected, 0, 0);
+    EXPECT_NE(afterWhole.fState, before.fState);
+    EXPECT_EQ(judging.fState, afterWhole.fState);
+    EXPECT_EQ(judging.fCurrent, afterWhole.fCurrent);
+    for (int32_t i = 0; i < whole.GetCount(); ++i) {
+        EXPECT_EQ(expected.GetExpected(i), whole.GetExpected(i)) << "bracket " << i;
+        EXPECT_EQ(expected.GetMin(i), -1.0f);
+        EXPECT_EQ(expected.GetMax(i), -2.0f);
+    }
+}
+
+// The expected damage at a bracket: a sixth of the column's sum over the six dice (a
+// shift moves each die's row, a row past 6 the column), or 0 below the threshold the
+// judging draws, which is at least 9 and at most 21: these sums are beyond either.
+struct tExpectedCase {
+    int32_t fType;
+    uint8_t fMode;
+    uint8_t fBracket;
+    int32_t fShift;
+    int32_t fSum;  // 0: below every threshold
+};
+
+TEST_F(FusionCannon, TheExpectedDamageIsTheMeanOfTheModesColumn)
+{
+    const tExpectedCase cases[] = {
+        {kShip, kStd, 0, 0, 59},   {kShip, kOvl, 1, 0, 56},    {kShip, kMax, 2, 0, 69},
+        {kFighter, kStd, 0, 0, 34}, {kFighter, kMax, 1, 0, 25}, {kShip, kStd, 4, 0, 0},
+        {kShip, kStd, 0, 3, 31},   {kShip, kStd, 0, -10, 78},  {kShip, kStd, 6, 0, 0},
+    };
+    for (const tExpectedCase& c : cases) {
+        auto& cannon = Add<tFusionCannon>(c.fType);
+        cannon.SetMode(c.fMode);
+        EXPECT_FLOAT_EQ(cannon.GetExpectedDamage(c.fBracket, 0, c.fShift), static_cast<float>(c.fSum) / 6.0f)
+            << "type " << c.fType << " mode " << int{c.fMode} << " bracket " << int{c.fBracket} << " shift " << c.fShift;
+    }
+}
+
 }  // namespace
 
 }  // namespace nFusionCannonTest

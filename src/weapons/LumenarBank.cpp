@@ -502,7 +502,11 @@ float tLumenarBank::GetExpectedDamage(uint8_t bracket, int32_t, int32_t dieShift
     float sum = 0.0f;
     if (bracket < table->fCount && (!IsG() || IsReady())) {
         const int32_t weight = IsG() ? kShotsPerGBank : 1;
-        for (int32_t die = 1; die <= nLumenar::kDieFaces; ++die) {
+        // Unshifted (as the AI's range tables are filled): the column's sum, worked out
+        // beforehand (whole numbers, so the same float as adding die by die).
+        if (dieShift == 0)
+            sum = static_cast<float>(weight * table->fColumnSums[bracket]);
+        for (int32_t die = 1; die <= nLumenar::kDieFaces && dieShift != 0; ++die) {
             int64_t row = int64_t{die} + dieShift;
             int64_t column = bracket;
             if (row > nLumenar::kDieFaces) {

@@ -80,6 +80,18 @@ TEST(LumenarTables, ADieAbove6MovesOneBracketPerPointAndNeverPastTheTable)
     EXPECT_EQ(nLumenar::TableOfWeaponType(11), nullptr);
 }
 
+TEST(LumenarTables, EachColumnSumIsTheColumnsEntriesOverTheSixDice)
+{
+    for (const nLumenar::tDamageTable* table : {&nLumenar::Lumenar1Table(), &nLumenar::Lumenar2Table(),
+                                                &nLumenar::Lumenar3Table(), &nLumenar::Lumenar4Table()})
+        for (int32_t bracket = 0; bracket < table->fCount; ++bracket) {
+            int32_t sum = 0;
+            for (int32_t die = 1; die <= nLumenar::kDieFaces; ++die)
+                sum += table->Entry(die, bracket);
+            EXPECT_EQ(table->fColumnSums[static_cast<std::size_t>(bracket)], sum) << "bracket " << bracket;
+        }
+}
+
 TEST_F(LumenarBankTest, ARankFiveWeaponsOfficerLowersTheDie)
 {
     tWeaponsOfficerSystem officer(&fSet, nullptr, nullptr, 0);

@@ -4,7 +4,7 @@ namespace nLumenar {
 
 namespace {
 
-constexpr tDamageTable kLumenar1{
+constexpr tDamageTable kLumenar1 = WithColumnSums({
     11,
     {10, 20, 30, 40, 50, 60, 90, 160, 260, 510, 760},
     {{
@@ -15,9 +15,9 @@ constexpr tDamageTable kLumenar1{
         {5, 4, 4, 4, 3, 3, 1, 0, 0, 0, 0},
         {4, 4, 3, 3, 2, 2, 0, 0, 0, 0, 0},
     }},
-};
+});
 
-constexpr tDamageTable kLumenar2{
+constexpr tDamageTable kLumenar2 = WithColumnSums({
     8,
     {10, 20, 30, 40, 90, 160, 310, 510},
     {{
@@ -28,9 +28,9 @@ constexpr tDamageTable kLumenar2{
         {5, 4, 3, 3, 0, 0, 0, 0},
         {5, 3, 3, 3, 0, 0, 0, 0},
     }},
-};
+});
 
-constexpr tDamageTable kLumenar3{
+constexpr tDamageTable kLumenar3 = WithColumnSums({
     6,
     {10.0f, 20.0f, 29.97f, 29.98f, 29.99f, 30.0f},
     {{
@@ -41,9 +41,9 @@ constexpr tDamageTable kLumenar3{
         {4, 3, 2, 0, 0, 0},
         {3, 3, 1, 0, 0, 0},
     }},
-};
+});
 
-constexpr tDamageTable kLumenar4{
+constexpr tDamageTable kLumenar4 = WithColumnSums({
     13,
     {40, 60, 70, 80, 90, 100, 110, 140, 180, 260, 410, 710, 1010},
     {{
@@ -54,7 +54,7 @@ constexpr tDamageTable kLumenar4{
         {15, 12, 10, 9, 8, 7, 5, 3, 2, 0, 0, 0, 0},
         {15, 10, 9, 8, 7, 6, 5, 3, 1, 0, 0, 0, 0},
     }},
-};
+});
 
 }  // namespace
 

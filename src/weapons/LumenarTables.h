@@ -3,6 +3,7 @@
 // brackets and, per die value 1 to 6, the damage of a shot into each bracket. Lumenar 3
 // and Lumenar G share one table.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace nLumenar {
@@ -15,10 +16,21 @@ struct tDamageTable {
     std::array<float, kMaxBrackets> fBounds{};
     // [die - 1][bracket]
     std::array<std::array<int8_t, kMaxBrackets>, kDieFaces> fDamage{};
+    // Each bracket's damage summed over the six dice (WithColumnSums).
+    std::array<int32_t, kMaxBrackets> fColumnSums{};
 
     // The damage of the entry; 0 outside the table.
     int32_t Entry(int32_t die, int32_t bracket) const;
 };
+
+// The table with its column sums worked out.
+constexpr tDamageTable WithColumnSums(tDamageTable table)
+{
+    for (const auto& row : table.fDamage)
+        for (std::size_t bracket = 0; bracket < row.size(); ++bracket)
+            table.fColumnSums[bracket] += row[bracket];
+    return table;
+}
 
 const tDamageTable& Lumenar1Table();
 const tDamageTable& Lumenar2Table();

@@ -3,6 +3,7 @@
 // machine that drives the ship: the die shift of the sensor rules and the weapons
 // officer's help, the effective range, the seed of a damage to the firing ship, the
 // creation messages and the common firing passes.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -47,6 +48,18 @@ tNetMsg_kCreateDirect DirectBody(const tBaseWeapon& weapon, int32_t newID, int32
 // Queued to every machine, addressed to the firing ship, after delay milliseconds.
 void QueueShot(tShipServices* services, const tNetMsg_kCreateSeeker& body, float delay);
 void QueueShot(tShipServices* services, const tNetMsg_kCreateDirect& body, float delay);
+// Each column's sum over the die rows of a damage table ([die - 1][column]): an
+// expected damage's sum with no die shift.
+template <std::size_t tColumns, std::size_t tRows>
+constexpr std::array<int32_t, tColumns> ColumnSums(const std::array<std::array<uint8_t, tColumns>, tRows>& table)
+{
+    std::array<int32_t, tColumns> sums{};
+    for (const auto& row : table)
+        for (std::size_t column = 0; column < tColumns; ++column)
+            sums[column] += row[column];
+    return sums;
+}
+
 // The first of the ascending bounds that lies above the range (a damage column), the
 // count of bounds when none does (NaN lies above none).
 inline std::size_t ColumnOf(std::span<const float> bounds, float range)

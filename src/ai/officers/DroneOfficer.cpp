@@ -10,6 +10,7 @@
 #include "ai/manager/AIWorld.h"
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/FiringSolution.h"
+#include "ai/officers/MomentCatches.h"
 #include "ai/solution/ShipFiringSolution.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/SpatialGrid.h"
@@ -119,17 +120,19 @@ float tAIDroneOfficer::Evaluate(const tAIPlan& plan, int32_t targetId, const tMo
 void tAIDroneOfficer::DamagesAt(int32_t first, int32_t end, const tFiringSolution& solution,
                                 const tMomentSample& sample, float* each)
 {
+    // Racks of one reach catch alike at the moment: each reach is forecast once.
+    tMomentCatches catches(Forecasts(), fShipID, TargetID(), sample.fTime);
     for (int32_t w = first; w < end; ++w)
-        each[w - first] = mDamageOf(w, solution, sample);
+        each[w - first] = mDamageOf(w, solution, sample, catches);
 }
 
-float tAIDroneOfficer::mDamageOf(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample)
+float tAIDroneOfficer::mDamageOf(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample,
+                                 tMomentCatches& catches)
 {
     if (TargetID() < 0)
         return 0.0f;
     float value = 0.0f;
-    if (!Forecasts().SeekerCatchTime(DroneRange(weapon), fShipID, TargetID(), sample.fTime, &value) ||
-        !(value < kLateCatch))
+    if (!catches.Catch(DroneRange(weapon), &value) || !(value < kLateCatch))
         return 0.0f;
     return solution.SeekerDamage(Weapon(weapon).fMount, sample.fAspect, value);
 }

@@ -12,6 +12,8 @@
 
 namespace nAI {
 
+class tMomentCatches;
+
 class tAIDroneOfficer : public tAIWeaponOfficer {
 public:
     static constexpr float kLaunchRange = 160.0f;
@@ -57,7 +59,8 @@ public:
 
 private:
     // A drone's damage from the weapon at the sample, when one of its range catches the target.
-    float mDamageOf(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample);
+    float mDamageOf(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample,
+                    tMomentCatches& catches);
     // Whether a seeker of the launch range launched now catches the target.
     bool Catches(int32_t targetId) const;
 

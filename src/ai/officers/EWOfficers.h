@@ -90,6 +90,7 @@ public:
     tAIECMOfficer(tAIManager& manager, int32_t shipID) : tAIEWOfficer(manager, shipID, 1) {}
     float GetPriority() override { return 0.0f; }
     float GetPriorityBonus() override { return StepPriority(); }
+    tRating Rating() override { return RatingOf(*this); }
 
 private:
     bool WeightAllows() const override { return Weight() >= kMinimumWeight; }
@@ -106,6 +107,7 @@ public:
     tAIECCMOfficer(tAIManager& manager, int32_t shipID) : tAIEWOfficer(manager, shipID, 0) {}
     float GetPriority() override { return StepPriority(); }
     float GetPriorityBonus() override { return 0.0f; }
+    tRating Rating() override { return RatingOf(*this); }
 
 private:
     void PlanSteps(tEntityShip& ship, tEntityShip& target) override;

@@ -8,7 +8,10 @@
 // - tExtraEnergyRequest bids step by step against the other extra requests in the
 //   planner's extra pass: GetEnergyWanted is the next step (-1.0 everything left),
 //   AddEnergy answers whether it wants another, a negative GetMinimumEnergy keeps it
-//   out; its priority is GetPriority + GetPriorityBonus.
+//   out; its priority is GetPriority + GetPriorityBonus. Rating gives the priority and
+//   the minimum at once, as the planner reads them for every bid at every step: a
+//   request overrides it with RatingOf(*this) where its own three answers are defined,
+//   so that a rating is one call.
 #include <cstdint>
 
 namespace nAI {
@@ -67,8 +70,25 @@ public:
     virtual float GetPriority() = 0;
     virtual float GetPriorityBonus() = 0;
 
+    struct tRating {
+        // GetPriority() + GetPriorityBonus().
+        float fPriority = 0.0f;
+        // GetMinimumEnergy().
+        float fMinimum = 0.0f;
+    };
+    virtual tRating Rating() { return {GetPriority() + GetPriorityBonus(), GetMinimumEnergy()}; }
+
 protected:
     ~tExtraEnergyRequest() = default;
+
+    // The rating from the three answers of tRequest itself, called directly (in the order
+    // the planner asked them one by one).
+    template <class tRequest>
+    static tRating RatingOf(tRequest& request)
+    {
+        const float priority = request.tRequest::GetPriority() + request.tRequest::GetPriorityBonus();
+        return {priority, request.tRequest::GetMinimumEnergy()};
+    }
 };
 
 }  // namespace nAI

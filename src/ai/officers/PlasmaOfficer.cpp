@@ -6,6 +6,7 @@
 #include "ai/manager/AIManager.h"
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/FiringSolution.h"
+#include "ai/officers/MomentCatches.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/set/ShipSystems.h"
@@ -93,18 +94,22 @@ float tAIPlasmaOfficer::Evaluate(const tAIPlan& plan, int32_t targetId, const tM
 void tAIPlasmaOfficer::DamagesAt(int32_t first, int32_t end, const tFiringSolution& solution,
                                  const tMomentSample& sample, float* each)
 {
+    // Launchers that draw the same torpedo speed at the moment catch alike: each speed
+    // is forecast once (the draws are as many and in the same order).
+    tMomentCatches catches(Forecasts(), fShipID, TargetID(), sample.fTime);
     for (int32_t w = first; w < end; ++w)
-        each[w - first] = mDamageOf(w, solution, sample);
+        each[w - first] = mDamageOf(w, solution, sample, catches);
 }
 
-float tAIPlasmaOfficer::mDamageOf(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample)
+float tAIPlasmaOfficer::mDamageOf(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample,
+                                  tMomentCatches& catches)
 {
     if (TargetID() < 0)
         return 0.0f;
     tAILocalRandom& random = Manager().Random();
     const float speed = kTorpedoSpeed - static_cast<float>(random.NextBelow(kSpeedSpread));
     float value = 0.0f;
-    if (!Forecasts().SeekerCatchTime(speed * 10.0f, fShipID, TargetID(), sample.fTime, &value))
+    if (!catches.Catch(speed * 10.0f, &value))
         return 0.0f;
     const float floor =
         std::trunc(WarheadStrength(weapon) / kFloorDivisor + static_cast<float>(random.NextBelow(kFloorSpread)));

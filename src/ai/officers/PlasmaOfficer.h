@@ -15,6 +15,8 @@
 
 namespace nAI {
 
+class tMomentCatches;
+
 class tAIPlasmaOfficer : public tAIWeaponOfficer {
 public:
     static constexpr float kTorpedoSpeed = 32.0f;
@@ -49,7 +51,8 @@ public:
 
 private:
     // A torpedo's damage from the weapon at the sample (two draws of the manager's sequence).
-    float mDamageOf(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample);
+    float mDamageOf(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample,
+                    tMomentCatches& catches);
     // The bluff's conditions: a cloak that is not down, a fleet that lets the ship fire,
     // and the target near enough.
     bool MayBluff(const tAIPlan& plan);

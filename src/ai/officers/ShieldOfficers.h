@@ -50,6 +50,7 @@ public:
     float GetEnergyWanted() override { return -1.0f; }
     float GetPriority() override { return 0.0f; }
     float GetPriorityBonus() override { return fShieldMask != 0 ? 0.5f : 0.0f; }
+    tRating Rating() override { return RatingOf(*this); }
 
     // The mask of the sectors (their shields' bits, 1 << shield) the plan's target
     // passes through within the look-ahead.

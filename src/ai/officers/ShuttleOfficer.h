@@ -43,6 +43,7 @@ public:
     float GetEnergyWanted() override { return 0.0f; }
     float GetPriority() override { return 0.0f; }
     float GetPriorityBonus() override { return 0.0f; }
+    tRating Rating() override { return RatingOf(*this); }
 
     // The ship's drone racks hold at least n drones (loaded and reloads), summed in
     // mount order.

@@ -52,6 +52,7 @@ public:
     float GetEnergyWanted() override { return fEnergyWanted; }
     float GetPriority() override { return fPriority; }
     float GetPriorityBonus() override { return fPriorityBonus; }
+    tRating Rating() override { return RatingOf(*this); }
 
     bool IsForced() const { return fForced != 0; }
     bool IsEngaged() const { return fEngaged != 0; }

@@ -68,6 +68,7 @@ public:
     float GetEnergyWanted() override { return fEnergyPerStep; }
     float GetPriority() override { return fPriority; }
     float GetPriorityBonus() override { return 0.0f; }
+    tRating Rating() override { return RatingOf(*this); }
 
 protected:
     // Before the officer's assessment: no steps.

@@ -167,8 +167,9 @@ int32_t tAIPowerPlanner::RateAndChooseExtraRequest(float energy, int32_t count, 
     tExtraEnergyRequest* const* const from = all ? fExtraRequests.data() : fActiveList.data();
     for (int32_t n = 0; n < count; ++n) {
         tExtraEnergyRequest* const request = from[n];
-        const float priority = request->GetPriority() + request->GetPriorityBonus();
-        const float minimum = request->GetMinimumEnergy();
+        const tExtraEnergyRequest::tRating rating = request->Rating();
+        const float priority = rating.fPriority;
+        const float minimum = rating.fMinimum;
         const bool active = priority > 0.0f && minimum >= 0.0f && minimum <= energy;
         if (!active)
             continue;

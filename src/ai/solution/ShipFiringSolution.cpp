@@ -263,7 +263,9 @@ void tShipFiringSolution::mFillRange(tRangeRecord& record, tBaseWeapon& weapon) 
 {
     const tShipSystems& set = *mSet();
     const tJudgingMark before = JudgingMark(set);
-    weapon.FillRangeTable(&record.fTable, 0, 0);
+    // The solution reads only the expected damage of its tables (their least and most
+    // stay as the weapon's table had them when the record was made).
+    weapon.FillExpectedDamage(&record.fTable, 0, 0);
     const tJudgingMark after = JudgingMark(set);
     record.fDraws = after != before ? 1 : 0;
     const uint32_t bit = uint32_t{1} << record.fMount;

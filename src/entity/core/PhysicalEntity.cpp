@@ -346,11 +346,22 @@ void tPhysicalEntity::SortThreats()
     // rather than looked up and worked out again.
     const tEntity* carried = nullptr;
     float carriedDistance = 0.0f;
+    // The entities a few entries ahead are asked for early: a long list's entities lie
+    // all over memory, and their places are read one after another.
+    constexpr int32_t kAhead = 8;
+    const auto prefetch = [&manager](int32_t id) {
+        if (const tEntity* ahead = manager.GetEntity(id)) {
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->GetPosition());
+        }
+    };
     for (int32_t i = fThreats.Count() - 1; i > 0; --i) {
         if (i >= fThreats.Count()) {
             carried = nullptr;
             continue;
         }
+        if (i > kAhead)
+            prefetch(fThreats[i - 1 - kAhead]);
         const tEntity* nearer = carried != nullptr ? carried : manager.GetEntity(fThreats[i]);
         if (nearer == nullptr) {
             fThreats.RemoveAt(i);

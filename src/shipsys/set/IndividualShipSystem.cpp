@@ -457,19 +457,9 @@ void tIndividualShipSystem::SetHealth(int32_t health)
     AddHealth(static_cast<int32_t>(std::clamp<int64_t>(int64_t{health} - fCurrentHealth, INT32_MIN, INT32_MAX)));
 }
 
-int32_t tIndividualShipSystem::GetHealth() const
-{
-    return fCurrentHealth;
-}
-
 void tIndividualShipSystem::SetMaxHealth(int32_t maximum)
 {
     AddMaxHealth(static_cast<int32_t>(std::clamp<int64_t>(int64_t{maximum} - fMaxHealth, INT32_MIN, INT32_MAX)));
-}
-
-int32_t tIndividualShipSystem::GetMaxHealth() const
-{
-    return fMaxHealth;
 }
 
 void tIndividualShipSystem::SetHealthAndMaximum(int32_t value)

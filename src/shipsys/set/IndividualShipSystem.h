@@ -112,9 +112,11 @@ public:
     virtual void RepairHalfBoxes(int32_t count);
 
     virtual void SetHealth(int32_t health);
-    virtual int32_t GetHealth() const;
+    // Read in place (no system answers otherwise): a ship's health sums every system's
+    // on every reading.
+    int32_t GetHealth() const { return fCurrentHealth; }
     virtual void SetMaxHealth(int32_t maximum);
-    virtual int32_t GetMaxHealth() const;
+    int32_t GetMaxHealth() const { return fMaxHealth; }
     virtual void SetHealthAndMaximum(int32_t value);
 
     virtual int32_t GetPowerPriority() const;
