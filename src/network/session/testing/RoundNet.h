@@ -13,6 +13,9 @@
 // the events, which the transport's thread raises.
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "network/session/testing/SessionLinkRound.h"
@@ -37,6 +40,9 @@ public:
     bool mAlone() const { return fAlone.load(); }
     // The other player's id (0 until a second player is listed).
     uint32_t mOtherId();
+    // Sees every payload mSend holds for a round (its addressee and bytes), as it is sent.
+    using tSendWatch = std::function<void(int32_t to, std::span<const uint8_t> payload)>;
+    void mSetSendWatch(tSendWatch watch) { fSendWatch = std::move(watch); }
 
     uint32_t mSend(int32_t to, uint32_t from, const void* payload, uint32_t size, uint32_t suppress,
                    uint32_t reliability, uint32_t unused) override;
@@ -167,4 +173,5 @@ private:
     std::vector<tHeld> fInbox;
     std::size_t fInboxAt = 0;
     std::vector<uint8_t> fBuffer;
+    tSendWatch fSendWatch;
 };
