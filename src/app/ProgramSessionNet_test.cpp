@@ -2,7 +2,7 @@
 // its own tree, over the program's transport on loopback: the guest finds the host's
 // "battle" by enumeration and joins, and the two fight the fleet battle with their world
 // hashes traded and compared every frame. They fight it to its end alike; a killed guest
-// leaves the host fighting on alone.
+// leaves the host fighting on alone, and a killed host's guest becomes host and fights on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,9 +109,13 @@ tNetRun RunHostAndGuest(const std::vector<std::string>& both, const std::vector<
 // thousands of frames, the guest sending its forged frames: the guest finds the host, both
 // fight to the mission's end with equal hashes in every frame from the battle's start (a
 // difference would end both with status 1) and end with their debriefings at the same
-// mission time, each refusing what the parent–child run of the battle refuses (the host
-// 12, the guest 8, the forged frames among them). The host, whose script alone speaks for
-// the mission, names the time limit; it may leave a frame before the guest's end.
+// mission time, each refusing what the parent–child run of the battle refuses (12 each:
+// the forged frames and the results of the guest's script, whose copy does not count).
+// The host's script speaks for the mission: its debriefing reaches the guest's team too,
+// so both debriefings name the time limit alike. The host may leave a frame before the
+// guest's end. (On the tenfold clock the battle over the transport takes a course of its
+// own, the host's state broadcasts following the connection's traffic, and lasts far
+// longer than the parent–child run's.)
 TEST(ProgramSessionNet, HostAndGuestFightTheWholeBattleAlike)
 {
     const nTesting::tDisplayLock lock;
@@ -134,9 +138,16 @@ TEST(ProgramSessionNet, HostAndGuestFightTheWholeBattleAlike)
     std::erase_if(guest, [&left](const std::string& line) { return line.rfind(left, 0) == 0; });
     EXPECT_EQ(guest, (std::vector<std::string>{"session battle: found battle at 127.0.0.1:" +
                                                    std::to_string(run.fPort),
-                                               "messages refused: 8"}))
+                                               "messages refused: 12"}))
         << both;
-    EXPECT_NE(run.fHost.fAfterTheFrames.find("\nThe time limit ends the battle"), std::string::npos) << both;
+    const auto result = [](const tMachineRun& machine) {
+        const std::size_t at = machine.fAfterTheFrames.find("DebriefingText: ");
+        return at == std::string::npos
+                   ? std::string()
+                   : machine.fAfterTheFrames.substr(at, machine.fAfterTheFrames.find("DebriefingMapArea: ") - at);
+    };
+    EXPECT_NE(result(run.fHost).find("\nThe time limit ends the battle"), std::string::npos) << both;
+    EXPECT_EQ(result(run.fGuest), result(run.fHost)) << both;
     // The host drives every ship of the mission; the guest's one order is its forged
     // target change.
     EXPECT_GT(std::atoi(OrdersLine(run.fHost).c_str()), 0) << both;
