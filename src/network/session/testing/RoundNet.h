@@ -9,8 +9,12 @@
 // hands out the inbox; mGetTime answers the stepped application clock, which both
 // processes step alike, so both run a frame's messages in the same frame. The network
 // control's callback is wrapped: every event goes on, and a 5001 for the other player or
-// a 5101 ends the waiting; from then this machine runs alone. Game thread only, but for
-// the events, which the transport's thread raises.
+// a 5101 ends the waiting; from then this machine runs alone. The transport's traffic
+// rate passes on as well: where a ship is driven, its state broadcasts wait longer the
+// busier the connection (the network control's average lag), so a battle over the
+// transport sends them in other frames than over the parent–child link, whose rate is 0,
+// and takes another course, alike on both machines. Game thread only, but for the events,
+// which the transport's thread raises.
 #include <atomic>
 #include <cstdint>
 #include <functional>
