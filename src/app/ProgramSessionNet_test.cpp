@@ -2,9 +2,10 @@
 // its own tree, over the program's transport on loopback: the guest finds the host's
 // "battle" by enumeration and joins, and the two fight the fleet battle with their world
 // hashes traded and compared every frame. They fight it to its end alike; a killed guest
-// leaves the host fighting on alone.
+// leaves the host fighting on alone, and a killed host's guest becomes host and fights on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -64,6 +65,17 @@ tMachineRun Read(const nProgramTest::tRunResult& result)
     return run;
 }
 
+// The line of the tally that counts the orders sent for computer ships, after its head.
+std::string OrdersLine(const tMachineRun& machine)
+{
+    const std::string head = "\norders sent for computer ships: ";
+    const std::size_t at = machine.fAfterTheFrames.find(head);
+    if (at == std::string::npos)
+        return std::string();
+    const std::size_t from = at + head.size();
+    return machine.fAfterTheFrames.substr(from, machine.fAfterTheFrames.find('\n', from) - from);
+}
+
 // Host and guest on the fleet battle, each in its own tree with the same free session
 // port; the environments' changes after each's role.
 tNetRun RunHostAndGuest(const std::vector<std::string>& both, const std::vector<std::string>& host,
@@ -97,9 +109,13 @@ tNetRun RunHostAndGuest(const std::vector<std::string>& both, const std::vector<
 // thousands of frames, the guest sending its forged frames: the guest finds the host, both
 // fight to the mission's end with equal hashes in every frame from the battle's start (a
 // difference would end both with status 1) and end with their debriefings at the same
-// mission time, each refusing what the parent–child run of the battle refuses (the host
-// 12, the guest 8, the forged frames among them). The host, whose script alone speaks for
-// the mission, names the time limit; it may leave a frame before the guest's end.
+// mission time, each refusing what the parent–child run of the battle refuses (12 each:
+// the forged frames and the results of the guest's script, whose copy does not count).
+// The host's script speaks for the mission: its debriefing reaches the guest's team too,
+// so both debriefings name the time limit alike. The host may leave a frame before the
+// guest's end. (On the tenfold clock the battle over the transport takes a course of its
+// own, the host's state broadcasts following the connection's traffic, and lasts far
+// longer than the parent–child run's.)
 TEST(ProgramSessionNet, HostAndGuestFightTheWholeBattleAlike)
 {
     const nTesting::tDisplayLock lock;
@@ -122,15 +138,50 @@ TEST(ProgramSessionNet, HostAndGuestFightTheWholeBattleAlike)
     std::erase_if(guest, [&left](const std::string& line) { return line.rfind(left, 0) == 0; });
     EXPECT_EQ(guest, (std::vector<std::string>{"session battle: found battle at 127.0.0.1:" +
                                                    std::to_string(run.fPort),
-                                               "messages refused: 8"}))
+                                               "messages refused: 12"}))
         << both;
-    EXPECT_NE(run.fHost.fAfterTheFrames.find("\nThe time limit ends the battle"), std::string::npos) << both;
+    const auto result = [](const tMachineRun& machine) {
+        const std::size_t at = machine.fAfterTheFrames.find("DebriefingText: ");
+        return at == std::string::npos
+                   ? std::string()
+                   : machine.fAfterTheFrames.substr(at, machine.fAfterTheFrames.find("DebriefingMapArea: ") - at);
+    };
+    EXPECT_NE(result(run.fHost).find("\nThe time limit ends the battle"), std::string::npos) << both;
+    EXPECT_EQ(result(run.fGuest), result(run.fHost)) << both;
+    // The host drives every ship of the mission; the guest's one order is its forged
+    // target change.
+    EXPECT_GT(std::atoi(OrdersLine(run.fHost).c_str()), 0) << both;
+    EXPECT_EQ(OrdersLine(run.fGuest), "1") << both;
     const auto missionTime = [](const tMachineRun& machine) {
         const std::size_t at = machine.fAfterTheFrames.find("Mission time: ");
         return at == std::string::npos ? std::string() : machine.fAfterTheFrames.substr(at, 22);
     };
     EXPECT_FALSE(missionTime(run.fHost).empty()) << both;
     EXPECT_EQ(missionTime(run.fGuest), missionTime(run.fHost)) << both;
+}
+
+// The machine killed before its round of frame 500 and the other, which fights on alone
+// to its frame limit and ends with status 0; the other's line of the killed one's leaving
+// (its S within 5 s of their last round).
+void ExpectKilledAtFrame500(const tMachineRun& killed, const tMachineRun& other, const std::string& left,
+                            const std::string& both)
+{
+    EXPECT_FALSE(killed.fResult.fExited) << both;
+    EXPECT_EQ(killed.fLastFrame, 499) << both;
+    EXPECT_TRUE(other.fResult.fExited) << both;
+    EXPECT_EQ(other.fResult.fExitCode, 0) << both;
+    EXPECT_EQ(other.fFrames, 1500) << both;
+    EXPECT_EQ(other.fLastFrame, 1499) << both;
+    const std::string head = "session battle: " + left + " left the session at frame 500, ";
+    const std::string tail = " s after its last round";
+    const auto line = std::find_if(other.fReports.begin(), other.fReports.end(),
+                                   [&head](const std::string& report) { return report.rfind(head, 0) == 0; });
+    ASSERT_NE(line, other.fReports.end()) << both;
+    EXPECT_LE(std::strtod(line->c_str() + head.size(), nullptr), 5.0) << *line;
+    EXPECT_TRUE(line->ends_with(tail)) << *line;
+    // The frame limit's line, then the closing counts.
+    EXPECT_EQ(other.fAfterTheFrames.find("the frame limit is reached: the battle runs on\n"), 0u) << both;
+    EXPECT_NE(other.fAfterTheFrames.find("\nships: "), std::string::npos) << both;
 }
 
 // The guest killed before its round of frame 500: the host notices its leaving within 5 s
@@ -141,22 +192,38 @@ TEST(ProgramSessionNet, AKilledGuestLeavesTheHostFightingOnAlone)
     const tNetRun run = RunHostAndGuest({"QV_SESSION_MULTIPLIER=10", "QV_SESSION_FRAMES=1500"}, {},
                                         {"QV_SESSION_GUEST_DIES=500"});
     const std::string both = "host:\n" + run.fHost.fResult.fOutput + "\nguest:\n" + run.fGuest.fResult.fOutput;
-    EXPECT_FALSE(run.fGuest.fResult.fExited) << both;
-    EXPECT_EQ(run.fGuest.fLastFrame, 499) << both;
-    EXPECT_TRUE(run.fHost.fResult.fExited) << both;
-    EXPECT_EQ(run.fHost.fResult.fExitCode, 0) << both;
-    EXPECT_EQ(run.fHost.fFrames, 1500) << both;
-    EXPECT_EQ(run.fHost.fLastFrame, 1499) << both;
+    ExpectKilledAtFrame500(run.fGuest, run.fHost, "the second peer", both);
     ASSERT_EQ(run.fHost.fReports.size(), 2u) << both;
-    const std::string& line = run.fHost.fReports[0];
-    const std::string head = "session battle: the second peer left the session at frame 500, ";
-    ASSERT_EQ(line.rfind(head, 0), 0u) << line;
-    EXPECT_LE(std::strtod(line.c_str() + head.size(), nullptr), 5.0) << line;
-    EXPECT_EQ(line.substr(line.size() - std::string(" s after its last round").size()), " s after its last round");
     EXPECT_EQ(run.fHost.fReports[1].rfind("messages refused: ", 0), 0u) << both;
-    // The frame limit's line, then the closing counts.
-    EXPECT_EQ(run.fHost.fAfterTheFrames.find("the frame limit is reached: the battle runs on\n"), 0u) << both;
-    EXPECT_NE(run.fHost.fAfterTheFrames.find("\nships: "), std::string::npos) << both;
+}
+
+// The host killed before its round of frame 500: its guest notices its leaving within 5 s
+// of their last round and the transport makes it host; it runs the host change it queued,
+// which hands it the computer ships (it sent no orders for them before, many after), and
+// fights on to its frame limit.
+TEST(ProgramSessionNet, AKilledHostsGuestBecomesHostAndFightsOn)
+{
+    const nTesting::tDisplayLock lock;
+    const tNetRun run =
+        RunHostAndGuest({"QV_SESSION_MULTIPLIER=10", "QV_SESSION_FRAMES=1500"}, {"QV_SESSION_HOST_DIES=500"}, {});
+    const std::string both = "host:\n" + run.fHost.fResult.fOutput + "\nguest:\n" + run.fGuest.fResult.fOutput;
+    ExpectKilledAtFrame500(run.fHost, run.fGuest, "the first peer", both);
+    // Found, left, host, and the closing count.
+    const std::vector<std::string>& reports = run.fGuest.fReports;
+    ASSERT_EQ(reports.size(), 4u) << both;
+    EXPECT_EQ(reports[0], "session battle: found battle at 127.0.0.1:" + std::to_string(run.fPort)) << both;
+    EXPECT_EQ(reports[1].rfind("session battle: the first peer left ", 0), 0u) << both;
+    const std::string host = "session battle: this machine is the host from frame ";
+    ASSERT_EQ(reports[2].rfind(host, 0), 0u) << both;
+    const int32_t hostFrom = std::atoi(reports[2].c_str() + host.size());
+    EXPECT_GE(hostFrom, 500) << both;
+    EXPECT_LT(hostFrom, 1500) << both;
+    EXPECT_EQ(reports[3].rfind("messages refused: ", 0), 0u) << both;
+    // Only the host change this machine ran hands it the ships, which its AI then drives.
+    const std::string orders = OrdersLine(run.fGuest);
+    const std::string before = "0 before this machine became host, ";
+    ASSERT_EQ(orders.rfind(before, 0), 0u) << both;
+    EXPECT_GT(std::atoi(orders.c_str() + before.size()), 0) << both;
 }
 
 }  // namespace

@@ -658,6 +658,33 @@ TEST(FleetBattleScripts, EndWhenOneAllianceIsGoneOrAtTheTimeLimit)
         }
 }
 
+// A battle of two machines: the first alliance's first team and the second's are each
+// described as played by a person. The time limit's end gives both the same two lines, each
+// with its own alliance's status (the leading second alliance's team the success and its
+// prestige), then the one end.
+TEST(FleetBattleScripts, EveryTeamPlayedByAPersonReadsTheSameResultWithItsOwnStatus)
+{
+    for (const tFleetCase& c : FleetCases()) {
+        tSampleScriptRun run(c.fFile);
+        run.Start();
+        for (int32_t team = 0; team < 4; ++team)
+            run.DescribeTeam(team, team % 2 == 0);
+        for (int32_t team = 0; team < 4; ++team)
+            for (int32_t k = 0; k < c.fPerRace; ++k)
+                EXPECT_TRUE(run.Manager().NotifyAIShipCreated(team, k + 1, 1000 * team + k, -2));
+        run.fCalls.Take();
+        run.Destroyed(0, 0);
+        run.TimerDue();
+        const std::string first = "The time limit ends the battle: the Draketh and Pardaxi alliance leads.";
+        const std::string second =
+            "Ships left: " + std::to_string(2 * c.fPerRace - 1) + " against " + std::to_string(2 * c.fPerRace) + ".";
+        EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{Line(first), Line(second), Status(false, 0, 0),
+                                                               Line(first, 2), Line(second, 2), Status(true, 10, 0, 2),
+                                                               kEnd}))
+            << c.fFile;
+    }
+}
+
 // The carriers' squadrons fly sorties: the battle's start arms the recall, which switches
 // every carrier's fighter officer off (order 8, officer 9) and arms the relaunch, which
 // switches them on again and arms the next recall. A carrier destroyed is left out.

@@ -207,11 +207,16 @@ private:
     void Finish(int32_t winner, bool timeUp)
     {
         const std::string alliance = winner < 0 ? "" : kAlliances[static_cast<std::size_t>(winner)];
-        End(winner == 0,
-            winner < 0 ? "The time limit ends the battle undecided."
-            : timeUp   ? "The time limit ends the battle: the " + alliance + " alliance leads."
-                       : "The " + alliance + " alliance holds the field.",
-            "Ships left: " + std::to_string(Left(0)) + " against " + std::to_string(Left(1)) + ".", winner == 0 ? 10 : 0);
+        // Every team played by a person reads the same result; its own alliance's win is
+        // its success.
+        EndWith(winner < 0 ? "The time limit ends the battle undecided."
+                : timeUp   ? "The time limit ends the battle: the " + alliance + " alliance leads."
+                           : "The " + alliance + " alliance holds the field.",
+                "Ships left: " + std::to_string(Left(0)) + " against " + std::to_string(Left(1)) + ".",
+                [winner](int32_t team) {
+                    const bool won = AllianceOf(team) == winner;
+                    return tEndStatus{won, won ? 10 : 0, 0};
+                });
     }
 
     static tMissionDescription Make()

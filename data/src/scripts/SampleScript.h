@@ -203,6 +203,7 @@ public:
         fPlayerShipsAsked = 0;
         fSetUpShipsAsked = 0;
         fComputerTeams.fill(false);
+        fPersonsTeams.fill(false);
         fPlayerTeamDescribed = false;
         fPlayerRace = 0;
         Reset();
@@ -270,6 +271,7 @@ public:
         if (team == nullptr || team->fTeam >= static_cast<uint32_t>(nSampleScript::kTeams))
             return;
         fComputerTeams[team->fTeam] = team->fFlag == 0;
+        fPersonsTeams[team->fTeam] = team->fFlag != 0;
         if (team->fTeam == static_cast<uint32_t>(nSampleScript::kPlayerTeam) && team->fFlag != 0) {
             fPlayerTeamDescribed = true;
             fPlayerRace = team->fRace;
@@ -415,30 +417,49 @@ protected:
     const std::vector<int32_t>& Ships(int32_t team) const { return fShips[static_cast<std::size_t>(team)]; }
     bool Ended() const { return fEnded; }
 
-    // The debriefing of the player's team (two lines), its status with the prestige
-    // gained and the bonus, and the mission's end; only once.
+    // A team's status at the mission's end: success, the prestige gained and the bonus.
+    struct tEndStatus {
+        bool fSuccess = false;
+        int32_t fPrestige = 0;
+        int32_t fBonus = 0;
+    };
+    // The debriefing (two lines) and status of the player's team with the prestige gained
+    // and the bonus, and the mission's end; only once.
     void End(bool success, const std::string& first, const std::string& second, int32_t prestige, int32_t bonus = 0)
+    {
+        EndWith(first, second, [&](int32_t) { return tEndStatus{success, prestige, bonus}; });
+    }
+    // The same lines for the player's team and for every other team described as played
+    // by a person (the script sends a team's debriefing to its machine), each with the
+    // status statusOf(team) gives it, then the mission's end; only once.
+    template <class tStatusOf>
+    void EndWith(const std::string& first, const std::string& second, const tStatusOf& statusOf)
     {
         if (fEnded)
             return;
         fEnded = true;
-        for (const std::string* text : {&first, &second}) {
-            tScriptInfo line;
-            line.fKind = nSampleScript::kDebriefingCommand;
-            line.fPlayerID = nSampleScript::kPlayerTeam;
-            line.fInt[0] = nSampleScript::kDebriefingLine;
-            line.fText = text->c_str();
-            Command(line);
+        for (int32_t team = 0; team < nSampleScript::kTeams; ++team) {
+            if (team != nSampleScript::kPlayerTeam && !fPersonsTeams[static_cast<std::size_t>(team)])
+                continue;
+            for (const std::string* text : {&first, &second}) {
+                tScriptInfo line;
+                line.fKind = nSampleScript::kDebriefingCommand;
+                line.fPlayerID = team;
+                line.fInt[0] = nSampleScript::kDebriefingLine;
+                line.fText = text->c_str();
+                Command(line);
+            }
+            const tEndStatus result = statusOf(team);
+            tScriptInfo status;
+            status.fKind = nSampleScript::kDebriefingCommand;
+            status.fPlayerID = team;
+            status.fInt[0] = nSampleScript::kDebriefingStatus;
+            status.fInt[1] = result.fSuccess ? nSampleScript::kSuccess : nSampleScript::kFailure;
+            status.fInt[2] = result.fSuccess ? 1 : 0;
+            status.fInt[3] = result.fPrestige;
+            status.fInt[4] = result.fBonus;
+            Command(status);
         }
-        tScriptInfo status;
-        status.fKind = nSampleScript::kDebriefingCommand;
-        status.fPlayerID = nSampleScript::kPlayerTeam;
-        status.fInt[0] = nSampleScript::kDebriefingStatus;
-        status.fInt[1] = success ? nSampleScript::kSuccess : nSampleScript::kFailure;
-        status.fInt[2] = success ? 1 : 0;
-        status.fInt[3] = prestige;
-        status.fInt[4] = bonus;
-        Command(status);
         tScriptInfo end;
         end.fKind = nSampleScript::kEndCommand;
         Command(end);
@@ -476,6 +497,8 @@ private:
     int32_t fPlayerShipsAsked = 0;
     int32_t fSetUpShipsAsked = 0;
     std::array<bool, nSampleScript::kTeams> fComputerTeams{};
+    // The teams described as played by a person (each has a machine of the session).
+    std::array<bool, nSampleScript::kTeams> fPersonsTeams{};
     bool fPlayerTeamDescribed = false;
     uint32_t fPlayerRace = 0;
 };

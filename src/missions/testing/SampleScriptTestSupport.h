@@ -61,11 +61,15 @@ inline std::string Relation(int32_t team, int32_t other, int32_t relation)
     return "262144 0 0 " + std::to_string(relation) + " " + std::to_string(team) + " " + std::to_string(other) +
            " 0 0 0";
 }
-inline std::string Line(const std::string& text) { return "536870912 0 0 1 0 0 0 0 0 " + text; }
-inline std::string Status(bool success, int32_t prestige, int32_t bonus)
+// A debriefing line and status for the team (the player's by default).
+inline std::string Line(const std::string& text, int32_t team = 0)
 {
-    return std::string("536870912 0 0 2 ") + (success ? "1 1 " : "65537 0 ") + std::to_string(prestige) + " " +
-           std::to_string(bonus) + " 0";
+    return "536870912 0 " + std::to_string(team) + " 1 0 0 0 0 0 " + text;
+}
+inline std::string Status(bool success, int32_t prestige, int32_t bonus, int32_t team = 0)
+{
+    return "536870912 0 " + std::to_string(team) + " 2 " + (success ? "1 1 " : "65537 0 ") +
+           std::to_string(prestige) + " " + std::to_string(bonus) + " 0";
 }
 // The two debriefing lines, the status and the end.
 inline std::vector<std::string> Ending(const std::string& first, const std::string& second, bool success,

@@ -14,6 +14,8 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/EntityBits.h"
 #include "entity/specs/ShipEnums.h"
+#include "network/msg/NetFrame.h"
+#include "network/msg/NetSenderRule.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
 #include "shipsys/set/ShipSystems.h"
@@ -123,6 +125,28 @@ void tBattleTally::Count(const tEntityMgr& world)
     fMostShips = std::max(fMostShips, ships);
 }
 
+void tBattleTally::CountSent(const tEntityMgr& world, std::span<const uint8_t> payload)
+{
+    fCountsOrders = true;
+    tNetFrameSplitter frames(payload);
+    for (tNetFrame frame; frames.mNext(frame) == tNetFrameSplitter::tNext::kFrame;) {
+        // An order is a message only the ship's driver sends.
+        const uint8_t id = frame.fHeader.mId();
+        if (frame.fHeader.fTarget < 0 || id >= kSenderRule.size() ||
+            kSenderRule[id].fRule != tSenderRule::kOwnerOfTarget)
+            continue;
+        const tEntity* target = world.GetEntity(frame.fHeader.fTarget);
+        if (target != nullptr && target->IsShip() && !target->BelongsToHumanFleet())
+            ++fOrders;
+    }
+}
+
+void tBattleTally::MarkHostChange()
+{
+    if (fOrdersBeforeHostChange < 0)
+        fOrdersBeforeHostChange = fOrders;
+}
+
 void tBattleTally::Print() const
 {
     std::printf("ships: %d at most, %d standing, %d lost, %d destroyed\n", fMostShips, fShips, fMostShips - fShips,
@@ -151,6 +175,11 @@ void tBattleTally::Print() const
     }
     std::printf("damage taken: shield %lld, internal %lld\n", static_cast<long long>(shield),
                 static_cast<long long>(internal));
+    if (fCountsOrders && fOrdersBeforeHostChange < 0)
+        std::printf("orders sent for computer ships: %d\n", fOrders);
+    else if (fCountsOrders)
+        std::printf("orders sent for computer ships: %d before this machine became host, %d after\n",
+                    fOrdersBeforeHostChange, fOrders - fOrdersBeforeHostChange);
     std::fflush(stdout);
 }
 

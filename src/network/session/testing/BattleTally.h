@@ -6,11 +6,15 @@
 // recovered (taken aboard again), the weapons seen by kind, the anti-drone blasts, the
 // shots of each weapon family (by the fired weapon's kind), the transporter beams to an
 // entity (boarding parties), the tractor holds (each holder and held pair once) and the
-// damage the ships took, shield and internal (each ship's totals as last seen).
+// damage the ships took, shield and internal (each ship's totals as last seen). It also
+// counts the orders this machine sent for computer ships (the messages only a ship's
+// driver sends, targeted at a ship that no human fleet holds), before and after the
+// frame this machine became the session's host.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <set>
+#include <span>
 #include <utility>
 
 class tEntityMgr;
@@ -24,7 +28,16 @@ public:
     // The closing lines, on standard output.
     void Print() const;
 
+    // The battle messages of one send of this machine (frames back to back): those
+    // targeted at a computer ship of the world count as its orders. The closing lines
+    // count them once a send was counted.
+    void CountSent(const tEntityMgr& world, std::span<const uint8_t> payload);
+    // This machine became the session's host: the orders counted so far are those from
+    // before.
+    void MarkHostChange();
+
     int32_t MostShips() const { return fMostShips; }
+    int32_t OrdersForComputerShips() const { return fOrders; }
 
     // The weapon families a ship's fired weapons belong to, in the order of the closing
     // line.
@@ -49,6 +62,10 @@ private:
     void CountBay(int32_t shipID, const tShuttleBaySystem& bay);
 
     int32_t fMostShips = 0;
+    bool fCountsOrders = false;
+    int32_t fOrders = 0;
+    // The orders counted when this machine became host (-1: it did not).
+    int32_t fOrdersBeforeHostChange = -1;
     int32_t fShips = 0;
     int32_t fCraftSeen = 0;
     int32_t fWrecks = 0;

@@ -76,6 +76,8 @@ uint32_t tRoundNet::mSend(int32_t to, uint32_t from, const void* payload, uint32
         return kNetCheckFailed;
     const auto* bytes = static_cast<const uint8_t*>(payload);
     fHeld.push_back({to, from, std::vector<uint8_t>(bytes, bytes + size)});
+    if (fSendWatch)
+        fSendWatch(to, fHeld.back().fBytes);
     return kNetOk;
 }
 

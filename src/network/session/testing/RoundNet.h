@@ -9,10 +9,17 @@
 // hands out the inbox; mGetTime answers the stepped application clock, which both
 // processes step alike, so both run a frame's messages in the same frame. The network
 // control's callback is wrapped: every event goes on, and a 5001 for the other player or
-// a 5101 ends the waiting; from then this machine runs alone. Game thread only, but for
-// the events, which the transport's thread raises.
+// a 5101 ends the waiting; from then this machine runs alone. The transport's traffic
+// rate passes on as well: where a ship is driven, its state broadcasts wait longer the
+// busier the connection (the network control's average lag), so a battle over the
+// transport sends them in other frames than over the parent–child link, whose rate is 0,
+// and takes another course, alike on both machines. Game thread only, but for the events,
+// which the transport's thread raises.
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "network/session/testing/SessionLinkRound.h"
@@ -37,6 +44,9 @@ public:
     bool mAlone() const { return fAlone.load(); }
     // The other player's id (0 until a second player is listed).
     uint32_t mOtherId();
+    // Sees every payload mSend holds for a round (its addressee and bytes), as it is sent.
+    using tSendWatch = std::function<void(int32_t to, std::span<const uint8_t> payload)>;
+    void mSetSendWatch(tSendWatch watch) { fSendWatch = std::move(watch); }
 
     uint32_t mSend(int32_t to, uint32_t from, const void* payload, uint32_t size, uint32_t suppress,
                    uint32_t reliability, uint32_t unused) override;
@@ -167,4 +177,5 @@ private:
     std::vector<tHeld> fInbox;
     std::size_t fInboxAt = 0;
     std::vector<uint8_t> fBuffer;
+    tSendWatch fSendWatch;
 };

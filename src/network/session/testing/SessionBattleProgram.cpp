@@ -56,7 +56,9 @@
 // 127.0.0.1:PORT"), then joins. Both print frame lines, counts and debriefings. A machine
 // whose other left goes on alone with one line ("the second peer left the session at
 // frame N, S s after its last round", the guest's "the first peer"), and a guest that the
-// transport makes host says so ("this machine is the host from frame N").
+// transport makes host says so ("this machine is the host from frame N"). Their closing
+// counts also give the orders this machine sent for computer ships (before and after it
+// became host, when it did).
 // QV_SESSION_HOST_DIES=<frame>: the host kills itself before that frame's round.
 // Linked into the test program Quorvane2SessionBattle only.
 #include "network/session/testing/SessionBattleProgram.h"
@@ -414,6 +416,7 @@ void ReportMigration()
     if (!gGuest || gHostReported || !NetControl().mIsHost())
         return;
     gHostReported = true;
+    gTally.MarkHostChange();
     std::printf("session battle: this machine is the host from frame %d\n", static_cast<int>(gFrame));
     std::fflush(stdout);
 }
@@ -778,6 +781,12 @@ private:
     {
         tNetControl& net = NetControl();
         fRound = std::make_unique<tRoundNet>(ProcessTransport(), fClock);
+        // The network control sends each message to every player's queue, its own among
+        // them: the copies for this machine count each of its orders once.
+        fRound->mSetSendWatch([this](int32_t to, std::span<const uint8_t> payload) {
+            if (to == static_cast<int32_t>(fRound->mGetLocalPlayerId()))
+                gTally.CountSent(EntityMgr(), payload);
+        });
         net.mSetTransport(fRound.get());
         net.mInit();
         net.mConnect();
