@@ -90,7 +90,10 @@ bool tInterfaceServices::mMoveScene(const tString& name, int32_t x, int32_t y)
     tObjBase* object = FindStageObject(name);
     if (object == nullptr)
         return false;
-    object->mMoveTo(x, y);
+    // The corner is that of the scene's rectangle (what mGetSceneRect gives), not its
+    // origin: a scene shown at its cast places keeps its origin at the stage's corner.
+    const tRect16 bounds = object->mGetBounds();
+    object->mOffset(x - bounds.fLeft, y - bounds.fTop);
     FitParentToChildren(object);
     return true;
 }

@@ -288,23 +288,25 @@ bool tTacticalInterface::SetUpPlayerShip()
 
 void tTacticalInterface::mPlaceElements()
 {
+    for (tElement element : {kShipSpeed, kShipSystems, kShipHealth, kLumenarCapacitor, kAlert, kTargetHealth, kTimers})
+        mPlaceElement(element);
+}
+
+void tTacticalInterface::mPlaceElement(tElement element)
+{
     // The element scenes stand where a window of their size (800 x 600, or 640 x 480 for
     // the small ones) has them: the row along its bottom edge, the alert, time and target
     // elements at its right edge. A window of another size has them at its own edges.
     tBattleScreenServices& services = BattleScreenServices();
     tInterfaceServices& is = InterfaceServices();
     const bool small = services.mGetScreenWidth() <= 640;
-    const int32_t dx = services.mGetScreenWidth() - (small ? 640 : 800);
-    const int32_t dy = services.mGetScreenHeight() - (small ? 480 : 600);
+    const bool row =
+        element == kShipSpeed || element == kShipSystems || element == kShipHealth || element == kLumenarCapacitor;
+    const int32_t dx = row ? 0 : services.mGetScreenWidth() - (small ? 640 : 800);
+    const int32_t dy = row ? services.mGetScreenHeight() - (small ? 480 : 600) : 0;
     tWindowRect at;
-    if (dy != 0)
-        for (tElement element : {kShipSpeed, kShipSystems, kShipHealth, kLumenarCapacitor})
-            if (is.mGetSceneRect(mElement(element), at))
-                is.mMoveScene(mElement(element), at.fLeft, at.fTop + dy);
-    if (dx != 0)
-        for (tElement element : {kAlert, kTargetHealth, kTimers})
-            if (is.mGetSceneRect(mElement(element), at))
-                is.mMoveScene(mElement(element), at.fLeft + dx, at.fTop);
+    if ((dx != 0 || dy != 0) && is.mGetSceneRect(mElement(element), at))
+        is.mMoveScene(mElement(element), at.fLeft + dx, at.fTop + dy);
 }
 
 void tTacticalInterface::Tick()
@@ -661,7 +663,9 @@ void tTacticalInterface::mPanelCommand(uint32_t code)
             fFleetPanel->Show();
         else
             fFleetPanel = make();
-        is.mShowScene(mElement(kAlert), tString(), tString());
+        // Shown again, the element stands at its cast places: at the window's edge again.
+        if (is.mShowScene(mElement(kAlert), tString(), tString()))
+            mPlaceElement(kAlert);
         fState->ApplyAlert(BattleScreenServices().mGetAlertLevel());
         fCurrent = fFleetPanel.get();
     } else {

@@ -127,6 +127,7 @@ private:
     void mChatStep();
     void mTargetTextsStep();
     void mPlaceElements();
+    void mPlaceElement(tElement element);
     void mShowMissionTexts();
     void mSetEventTimer(const tGameEvent& event, bool add);
     void mPanelCommand(uint32_t code);

@@ -53,6 +53,9 @@ public:
                        (parent.mLength() ? " in " + Text(parent) : ""));
         if (fMissing.count(scene) != 0)
             return false;
+        // A scene of the cast is shown at its cast places, each time.
+        if (const auto cast = fCastRects.find(scene); cast != fCastRects.end())
+            fRects[scene] = cast->second;
         fRects.try_emplace(scene, tWindowRect{0, 0, 100, 50});
         return true;
     }
@@ -137,6 +140,7 @@ public:
 
     const double* fNow;
     std::map<std::string, tWindowRect> fRects;
+    std::map<std::string, tWindowRect> fCastRects;
     std::set<std::string> fMissing;
     std::set<std::string> fRadios{"officerbutton800"};
     std::vector<std::string> fLog;
@@ -490,6 +494,28 @@ TEST_F(TacticalInterfaceTest, TheStatusElementsStandAtTheWindowsBottomAndRightEd
         EXPECT_EQ(ui.GetViewRect().fBottom, c.fViewBottom);
         fInterface.reset();
     }
+}
+
+// The fleet panel's command hides the alert element and shows it again, at its cast
+// places: in a window wider than 800 it stands at the window's right edge again.
+TEST_F(TacticalInterfaceTest, TheAlertElementShownAgainForTheFleetPanelStandsAtTheWindowsEdge)
+{
+    fServices.fScreenWidth = 1280;
+    fServices.fScreenHeight = 800;
+    fServices.fView = {0, 0, 1280, 800};
+    fServices.fHasShip = true;
+    fStage.fCastRects["Alert800"] = tWindowRect{500, 40, 650, 80};
+    tTacticalInterface& ui = Make();
+    ui.Tick();
+    ui.Tick();
+    const auto alert = [&] {
+        const tWindowRect& r = fStage.fRects["Alert800"];
+        return std::array<int32_t, 4>{r.fLeft, r.fTop, r.fRight, r.fBottom};
+    };
+    EXPECT_EQ(alert(), (std::array<int32_t, 4>{980, 40, 1130, 80}));
+    Event(0x10114);
+    EXPECT_TRUE(Logged("hide Alert800"));
+    EXPECT_EQ(alert(), (std::array<int32_t, 4>{980, 40, 1130, 80}));
 }
 
 TEST_F(TacticalInterfaceTest, TheHETDisplayShowsAboveTheThreshold)
