@@ -144,8 +144,10 @@ void tPanelMgr::BuildControlTable() const
 
 bool tPanelMgr::Enter()
 {
-    // The panels' rows are registered by static objects of their own: read them now.
-    BuildControlTable();
+    // The panels' rows are registered by static objects of their own, some after the
+    // manager was made: read them now when they changed. A table unchanged since is kept,
+    // so that what holds its entries (a dock line's items) keeps valid pointers.
+    GetControlTable();
     fActive = true;
     if (!fLostCallback) {
         fConnectionLost = false;
