@@ -1,0 +1,11 @@
+#pragma once
+// Whether the player's character may use the ship yard and the supply dock: no pending
+// move, and a current hex held by the character's empire with a planet or a starbase.
+// Reads the character and its hex under their own locks (any thread).
+class tVQXPlayer;
+
+namespace nMetaClient {
+
+bool IsAtFriendlyDock(tVQXPlayer& player);
+
+}  // namespace nMetaClient
