@@ -1,6 +1,9 @@
 #include "MetaClient/PanelAvailability.h"
 
 #include "Meta/MetaDatabase/ClientCharacter.h"
+#include "MetaClient/MainThreadQueue.h"
+#include "MetaClient/MetaClientPanel.h"
+#include "MetaClient/PanelMgr.h"
 #include "network/VQXPlayer.h"
 
 namespace nMetaClient {
@@ -15,6 +18,15 @@ bool IsAtFriendlyDock(tVQXPlayer& player)
     tLockedPtrGuard<tMetaMapHex> hex = character->GetCurrentHex();
     return static_cast<int32_t>(hex->GetPoliticalControl()) == empire &&
            (hex->GetPlanetType() > 0 || hex->GetStarbaseType() > 0);
+}
+
+void PostDockAvailability(int tab)
+{
+    const bool available = IsAtFriendlyDock(ProgramPlayer());
+    PostToMainThread([tab, available] {
+        if (tMetaClientPanel* panel = tPanelMgr::Instance().GetTabPanel(tab))
+            panel->SetEnabled(available);
+    });
 }
 
 }  // namespace nMetaClient

@@ -7,5 +7,8 @@ class tVQXPlayer;
 namespace nMetaClient {
 
 bool IsAtFriendlyDock(tVQXPlayer& player);
+// The rule for the program's player, applied on the main thread to the panel that tab
+// holds then (its navigator button follows).
+void PostDockAvailability(int tab);
 
 }  // namespace nMetaClient

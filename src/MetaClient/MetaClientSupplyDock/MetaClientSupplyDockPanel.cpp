@@ -8,7 +8,6 @@
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/NotifierAgent.h"
 #include "MetaClient/ClientUI.h"
-#include "MetaClient/MainThreadQueue.h"
 #include "MetaClient/MetaClientSupplyDock/AsyncClientSupplyDockProcedures/ClientSupplyDockProcedures.h"
 #include "MetaClient/MetaClientSupplyDock/MetaClientSupplyDockPanelCreator.h"
 #include "MetaClient/MetaClientSupplyDock/SupplyDockControlRows.h"
@@ -105,12 +104,8 @@ void tMetaClientSupplyDockPanel::OnShipsChanged()
 
 void tMetaClientSupplyDockPanel::UpdateAvailability()
 {
-    const bool available = nMetaClient::IsAtFriendlyDock(ProgramPlayer());
     // The navigator is the main thread's; the panel is found again there.
-    nMetaClient::PostToMainThread([available] {
-        if (tMetaClientPanel* panel = tPanelMgr::Instance().GetTabPanel(kTab))
-            panel->SetEnabled(available);
-    });
+    nMetaClient::PostDockAvailability(kTab);
 }
 
 void tMetaClientSupplyDockPanel::Poll()
