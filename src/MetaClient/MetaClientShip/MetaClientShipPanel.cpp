@@ -161,8 +161,13 @@ void tMetaClientShipPanel::Hide()
 
 void tMetaClientShipPanel::OnTimer(uint32_t)
 {
-    tOptexLock lock(&fLock);
-    RequestAuctionShips();
+    // Not under the panel lock on the timer's thread: Close holds it while Hide stops the
+    // timer, which waits for a running tick. The request is made on the main thread by
+    // the panel the tab holds then.
+    nMetaClient::PostToMainThread([] {
+        if (auto* panel = dynamic_cast<tMetaClientShipPanel*>(tPanelMgr::Instance().GetTabPanel(kTab)))
+            panel->RequestAuctionShips();
+    });
 }
 
 void tMetaClientShipPanel::RequestAuctionShips()
