@@ -3,12 +3,15 @@
 // process (profile "SinglePlayer", no campaign server entry), creates and logs on the
 // character of QV_CAMPAIGN_LOGON (default "alice", race QV_CAMPAIGN_RACE, default 0)
 // through the character server, with a log-on relay of its own published under
-// "CharacterLogOnRelayNameC" and the log-on, and pushes the panel manager "PanelMgr"
-// as a single-player campaign. Popped back, it waits for the stack to be down, prints
+// "CharacterLogOnRelayNameC" and the log-on, asks the ship server once for the
+// character's supply dock information and stores it in the player record (the player
+// relay's fetch, which the program has none of), and pushes the panel manager
+// "PanelMgr" as a single-player campaign. Popped back, it waits for the stack to be down, prints
 // "campaign down" and quits. Each wait is bounded (60 s): past it the program prints
 // what it waited for and ends with status 1.
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetSupplyDockInfoRequest.h"
 #include "Meta/ServerHost/testing/CampaignServers.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/ServerManager.h"
@@ -37,9 +40,14 @@ namespace {
 
 using nStoredProcedureArguments::tCharacterRequest;
 using tCharacterResponse = tCharacterRequest::tCharacterResponse;
+using nStoredProcedureArguments::tGetSupplyDockInfoRequest;
+using tSupplyDockResponse = tGetSupplyDockInfoRequest::tGetSupplyDockInfoResponse;
 
 constexpr uint32_t kConnectAnswer = 2;
 constexpr uint32_t kCreateAnswer = 3;
+constexpr uint32_t kSupplyDockAnswer = 4;
+// The ship server's supply dock information.
+constexpr uint32_t kShipSupplyDock = 5;
 // The character server's answer to a connection of an account without a character.
 constexpr uint32_t kNoCharacter = 8;
 // Its answers for a stored character: idle, and on line once its log-on relay is there.
@@ -60,9 +68,13 @@ class tLogOnSink : public nSwitch::tDataHandler {
 public:
     void HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const nSwitch::tOrigin&) override
     {
-        // Only the connection's and the creation's answers; the character server's other
-        // messages to the log-on relay are not looked at.
+        // Only the connection's, the creation's and the supply dock's answers; the
+        // character server's other messages to the log-on relay are not looked at.
         const uint32_t code = messageID & 0xFFFF;
+        if (data != nullptr && code == kSupplyDockAnswer) {
+            TakeSupplyDockAnswer(*data);
+            return;
+        }
         if (data == nullptr || (code != kConnectAnswer && code != kCreateAnswer))
             return;
         tCharacterResponse answer;
@@ -86,9 +98,32 @@ public:
         return taken;
     }
 
+    std::optional<tSupplyDockResponse> TakeSupplyDock()
+    {
+        std::scoped_lock lock(fLock);
+        std::optional<tSupplyDockResponse> taken = std::move(fSupplyDock);
+        fSupplyDock.reset();
+        return taken;
+    }
+
 private:
+    void TakeSupplyDockAnswer(const nDataStore::tBuffer& data)
+    {
+        tSupplyDockResponse answer;
+        try {
+            nDataStore::tBuffer copy(data);
+            nDataStore::tInput input(&copy);
+            nDataStore::ReadStreamable(input, answer);
+        } catch (const nException::tBaseException&) {
+            return;
+        }
+        std::scoped_lock lock(fLock);
+        fSupplyDock = answer;
+    }
+
     std::mutex fLock;
     std::optional<tCharacterResponse> fAnswers[2];
+    std::optional<tSupplyDockResponse> fSupplyDock;
 };
 
 class tCampaignStartState : public tGameState {
@@ -123,13 +158,14 @@ public:
                     Bound("the character's creation");
                 }
                 break;
+            case kSupplyDock: TakeSupplyDock(); break;
             case kInCampaign: break;
             case kDown: Finish(); break;
         }
     }
 
 private:
-    enum eStep { kStart, kServers, kConnected, kCreated, kLoggedOn, kInCampaign, kDown };
+    enum eStep { kStart, kServers, kConnected, kCreated, kLoggedOn, kSupplyDock, kInCampaign, kDown };
 
     void Start()
     {
@@ -199,6 +235,21 @@ private:
         GameInfo().SetGameType(4);
         gCampaignStartFlag = true;
         std::printf("logged on %s\n", fLogOn.c_str());
+        std::fflush(stdout);
+        nSwitch::tSwitch::Instance()->Send(*tAddressMgr::Instance()->GetShipRelayAddress(), kShipSupplyDock,
+                                           tGetSupplyDockInfoRequest(fOwn, kSupplyDockAnswer, character->GetID()));
+        Next(kSupplyDock);
+    }
+
+    void TakeSupplyDock()
+    {
+        std::optional<tSupplyDockResponse> answer = fSink->TakeSupplyDock();
+        if (!answer) {
+            Bound("the supply dock information");
+            return;
+        }
+        *ProgramPlayer().GetLockedSupplyDock() = answer->GetSupplyDockInfo();
+        std::printf("supply dock %u: %zu ships\n", answer->GetResult(), answer->GetSupplyDockInfo().GetShips().size());
         std::fflush(stdout);
         if (!PushIfCurrent("PanelMgr")) {
             std::printf("\"PanelMgr\" refused\n");
