@@ -296,6 +296,10 @@ bool tPanelMgr::Exit()
     HideSaveLoad();
     for (tMetaClientPanel* panel : fFixedPanels)
         panel->Close();
+    // The program is closing (its window, say) with the campaign on screen: the panels
+    // and relays leave the switch now, while it is there, not at the program's exit.
+    if (tGameStateMgr::IsShuttingDown())
+        DeletePanelsAndRelays();
     if (fGameType == 4)
         ClientUI().mHideScene(kBannerScene);
     UnbindControls();
