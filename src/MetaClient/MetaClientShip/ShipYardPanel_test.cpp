@@ -1,6 +1,6 @@
 // The campaign's ship yard panel over the bench and a fake economy server: the list's
-// timer, its rows and bid steps, the bids it sends and their answers; then who may send
-// either dock panel its messages.
+// timer, its rows and bid steps, the bids it sends and their answers, and when the docks
+// are available; then who may send either dock panel its messages.
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/BidRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/GetAuctionShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
@@ -9,6 +9,7 @@
 #include "MetaClient/MetaClientShip/MetaClientShipPanelCreator.h"
 #include "MetaClient/MetaClientSupplyDock/MetaClientSupplyDockPanel.h"
 #include "MetaClient/MetaClientSupplyDock/MetaClientSupplyDockPanelCreator.h"
+#include "MetaClient/PanelAvailability.h"
 #include "MetaClient/testing/PanelMgrTestAccess.h"
 #include "common/Log/LogTestSupport.h"
 
@@ -171,6 +172,49 @@ TEST_F(ShipYardPanelTest, ABidAnswerRemovesOrUpdatesItsRowOnlyOnSuccessAndSingle
     EXPECT_EQ(panel.GetSelectedRow(), -1);
     EXPECT_EQ(tMetaClientShipPanel::GetControlTableSize(), 16u);
 }
+
+// Where the character stands and whether it moves: the docks are open only on its
+// empire's hex with a planet or a starbase, and not while a move is pending.
+struct tDockCase {
+    const char* fName;
+    uint32_t fHexEmpire;
+    uint32_t fPlanet;
+    uint32_t fStarbase;
+    bool fMoving;
+    bool fAvailable;
+};
+
+class DockAvailability : public ShipYardPanelTest, public testing::WithParamInterface<tDockCase> {};
+
+TEST_P(DockAvailability, FollowsTheHexAndThePendingMove)
+{
+    const tDockCase& c = GetParam();
+    {
+        tLockedPtrGuard<tClientCharacter> character = ProgramPlayer().GetLockedCharacter();
+        tMetaMapHex hex;
+        hex.SetPoliticalControl(c.fHexEmpire);
+        hex.SetPlanetType(c.fPlanet);
+        hex.SetStarbaseType(c.fStarbase);
+        character->SetCurrentHex(hex);
+        character->SetMoveDestination(c.fMoving ? tHexPoint(2, 3) : tHexPoint(-1, -1));
+    }
+    EXPECT_EQ(nMetaClient::IsAtFriendlyDock(ProgramPlayer()), c.fAvailable);
+
+    // The character event reaches the ship yard of the tab, on the main thread.
+    tMetaClientShipPanel& panel = Served<tMetaClientShipPanelCreator, tMetaClientShipPanel>();
+    tPanelMgrTestAccess::SetTabPanel(tPanelMgr::Instance(), tMetaClientShipPanel::kTab, &panel);
+    panel.SetEnabled(!c.fAvailable);
+    fBench->InjectRecord(*panel.GetAddress(), 5, tNotifyEvent(3, 13, 1), BenchOrigin(1));
+    PumpUntil([&] { return panel.IsEnabled() == c.fAvailable; }, "the availability");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hexes, DockAvailability,
+    testing::Values(tDockCase{"OwnPlanet", 3, 2, 0, false, true}, tDockCase{"OwnStarbase", 3, 0, 1, false, true},
+                    tDockCase{"MovingFromOwnPlanet", 3, 2, 1, true, false},
+                    tDockCase{"AnotherEmpiresPlanet", 4, 2, 0, false, false},
+                    tDockCase{"OwnEmptyHex", 3, 0, 0, false, false}),
+    [](const testing::TestParamInfo<tDockCase>& info) { return std::string(info.param.fName); });
 
 // Each code of both panels: from a client, refused and counted; from a server, run.
 struct tSenderCase {
