@@ -9,13 +9,13 @@
 // down. The PNGs are kept as CampaignDockRoad_*.png.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "app/testing/ProgramScreenPoints.h"
-#include "app/testing/ProgramSteps.h"
+#include "app/testing/CampaignRoadSteps.h"
 
 namespace nCampaignDockRoadTest {
 
@@ -62,14 +62,9 @@ std::vector<uint32_t> TotalPixels(const tScreenshot& shot)
     return pixels;
 }
 
-class CampaignDockRoad : public nProgramTest::tProgramStepsTest {
+class CampaignDockRoad : public nProgramTest::tCampaignRoadTest {
 protected:
-    CampaignDockRoad() : tProgramStepsTest("CampaignDockRoad") {}
-
-    std::function<void(uint64_t)> ClickAt(int32_t x, int32_t y)
-    {
-        return [this, x, y](uint64_t window) { fInput.mClick(window, x, y); };
-    }
+    CampaignDockRoad() : tCampaignRoadTest("CampaignDockRoad") {}
 };
 
 TEST_P(CampaignDockRoad, TheShipYardOffersItsShipsAndTheSupplyDockSendsTheStores)
@@ -99,17 +94,9 @@ TEST_P(CampaignDockRoad, TheShipYardOffersItsShipsAndTheSupplyDockSendsTheStores
          [&total](const std::string&, const tScreenshot& shot) { return TotalPixels(shot) != total; }},
         {"Done", ClickAt(150, 340),
          [](const std::string& output, const tScreenshot&) { return nProgramTest::Holds(output, "dock slots 0"); }},
-        {"LeaveConfirmation", ClickAt(700, 414), [](const std::string&, const tScreenshot& shot) {
-             return Near(shot.At(nProgramTest::X(171), nProgramTest::Y(171)), 0xA0B0D0);
-         }},
     };
-    RunSteps(nProgramTest::kCampaignStartProgram, {"QV_CAMPAIGN_PROBE=1"}, "road", steps,
-             ClickAt(nProgramTest::X(205), nProgramTest::Y(269)));
-    if (HasFatalFailure())
-        return;
-    EXPECT_TRUE(nProgramTest::Holds(fRun.fOutput, "campaign down")) << fRun.fOutput;
-    EXPECT_TRUE(fRun.fExited) << fRun.fOutput;
-    EXPECT_EQ(fRun.fExitCode, 0) << fRun.fOutput;
+    // The economy server offers its first ships at the campaign's first turn, a minute in.
+    RunAndQuit(steps, std::chrono::seconds(180));
 }
 
 INSTANTIATE_TEST_SUITE_P(GLView, CampaignDockRoad, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
