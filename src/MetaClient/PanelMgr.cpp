@@ -144,8 +144,10 @@ void tPanelMgr::BuildControlTable() const
 
 bool tPanelMgr::Enter()
 {
-    // The panels' rows are registered by static objects of their own: read them now.
-    BuildControlTable();
+    // The panels' rows are registered by static objects of their own, some after the
+    // manager was made: read them now when they changed. A table unchanged since is kept,
+    // so that what holds its entries (a dock line's items) keeps valid pointers.
+    GetControlTable();
     fActive = true;
     if (!fLostCallback) {
         fConnectionLost = false;
@@ -294,6 +296,10 @@ bool tPanelMgr::Exit()
     HideSaveLoad();
     for (tMetaClientPanel* panel : fFixedPanels)
         panel->Close();
+    // The program is closing (its window, say) with the campaign on screen: the panels
+    // and relays leave the switch now, while it is there, not at the program's exit.
+    if (tGameStateMgr::IsShuttingDown())
+        DeletePanelsAndRelays();
     if (fGameType == 4)
         ClientUI().mHideScene(kBannerScene);
     UnbindControls();

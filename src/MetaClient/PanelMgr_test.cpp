@@ -284,6 +284,20 @@ TEST_P(PanelMgrShutdown, ItDeletesInOrderThenReturnsPastTheOpenerWhenTheStartFla
 INSTANTIATE_TEST_SUITE_P(StartFlag, PanelMgrShutdown,
                          testing::Values(tShutdownCase{true, "selector"}, tShutdownCase{false, "opener"}));
 
+TEST_F(PanelMgrTest, AProgramClosingInTheCampaignDeletesThePanelsAndRelaysAtExit)
+{
+    tPanelMgr& manager = EnterAs(4);
+    FakeLog().clear();
+    tGameStateMgr::Shutdown();
+    size_t deleted = 0;
+    for (const std::string& line : FakeLog())
+        deleted += line[0] == '~' ? 1 : 0;
+    EXPECT_EQ(deleted, 11u) << "six tabs, three panels and two relays";
+    EXPECT_EQ(manager.GetTabPanel(0), nullptr);
+    EXPECT_TRUE(manager.GetRelays().empty());
+    tGameStateMgr::ResetForTesting();
+}
+
 TEST_F(PanelMgrTest, TheControlTableHoldsTheFourRowsThenThePanelsRowsInOrder)
 {
     nPanelMgrSlots::RegisterControlRows(5, {{0x12000, "HelpRow"}});

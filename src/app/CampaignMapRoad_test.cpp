@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/testing/ProgramScreenPoints.h"
-#include "app/testing/ProgramSteps.h"
+#include "app/testing/CampaignRoadSteps.h"
 
 namespace nCampaignMapRoadTest {
 
@@ -79,14 +78,9 @@ bool ShowsNewsLines(const tScreenshot& shot)
     return rows >= 17;
 }
 
-class CampaignMapRoad : public nProgramTest::tProgramStepsTest {
+class CampaignMapRoad : public nProgramTest::tCampaignRoadTest {
 protected:
-    CampaignMapRoad() : tProgramStepsTest("CampaignMapRoad") {}
-
-    std::function<void(uint64_t)> ClickAt(int32_t x, int32_t y)
-    {
-        return [this, x, y](uint64_t window) { fInput.mClick(window, x, y); };
-    }
+    CampaignMapRoad() : tCampaignRoadTest("CampaignMapRoad") {}
     std::function<void(uint64_t)> Key(const char* name)
     {
         return [this, name](uint64_t) { fInput.mPressKey(name); };
@@ -116,17 +110,8 @@ TEST_P(CampaignMapRoad, TheMapTabZoomsAndTheNewsTabListsTheServersStories)
                     nProgramTest::Holds(output, "story The Tovashi Assembly is at WAR with the Pardaxi Compact.") &&
                     ShowsNewsLines(shot);
          }},
-        {"LeaveConfirmation", ClickAt(700, 414), [](const std::string&, const tScreenshot& shot) {
-             return Near(shot.At(nProgramTest::X(171), nProgramTest::Y(171)), 0xA0B0D0);
-         }},
     };
-    RunSteps(nProgramTest::kCampaignStartProgram, {"QV_CAMPAIGN_PROBE=1"}, "road", steps,
-             ClickAt(nProgramTest::X(205), nProgramTest::Y(269)));
-    if (HasFatalFailure())
-        return;
-    EXPECT_TRUE(nProgramTest::Holds(fRun.fOutput, "campaign down")) << fRun.fOutput;
-    EXPECT_TRUE(fRun.fExited) << fRun.fOutput;
-    EXPECT_EQ(fRun.fExitCode, 0) << fRun.fOutput;
+    RunAndQuit(steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLView, CampaignMapRoad, nProgramTest::GLViewOnly(), nProgramTest::ViewName);

@@ -106,6 +106,17 @@ const tScene kScenes[] = {
     {"SavenLoad", {"NewSavedGameName", "SaveGame", "LoadGame", "DeleteGame"}},
     {"MetaSavedGamesList", {"SavedListcol1", "SavedListcol2", "SavedListcol3"}},
     {"SinglePlayerBannerBar", {}},
+    // The campaign's supply dock and ship yard tabs.
+    {"Spacedock",
+     {"t%SDship1", "t%SDship2", "t%SDship3", "MetaSpacedockRadio", "SpacedockRadio_Shuttles", "SpacedockRadio_Missiles",
+      "SpacedockRadio_Fighters", "SpacedockRadio_Misc", "t%CC_AdminShuttles", "t%CC_Missiles_0", "t%CC_Fighters",
+      "t%CC_Misc", "Spacedock_Total_Cost", "Reset", "Done"}},
+    {"Auction_Single_Player", {"BuyShip"}},
+    {"Auction_SPlist", {"BidListBox2_Class", "BidListBox2_BPV", "BidListBox2_CurBid"}},
+    {"AuctionPanel",
+     {"cBidButton0", "cBidButton1", "cBidButton2", "cBidButton3", "Bid%0", "Bid%3", "BidBut%0", "BidBut%3"}},
+    {"metalistboxtext",
+     {"BidListBox_Class", "BidListBox_BPV", "BidListBox_CurBid", "BidListBox_YoreBid", "BidListBox_Closing"}},
     // The battle screen's cast: the area templates with their places, the layouts with
     // the officer buttons, the viewport scenes, the panels and the status elements.
     {"A3_TEMPLATE", {"t%A3_MapIcons",      "t%A3_HELM",

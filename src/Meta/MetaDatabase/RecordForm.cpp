@@ -65,18 +65,6 @@ nDataStore::tBuffer StreamBlob(const nDataStore::tStreamable& value)
     return buffer;
 }
 
-int32_t TruncToInt32(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double truncated = std::trunc(value);
-    if (truncated <= double(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    if (truncated >= double(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(truncated);
-}
-
 uint32_t TruncToUInt32(double value)
 {
     if (std::isnan(value))

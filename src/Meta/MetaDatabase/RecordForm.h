@@ -8,6 +8,7 @@
 //   8-bit fields as numbers, booleans 1 or 0, reals in six significant digits, texts
 //   quoted with their quotes doubled;
 // - a blob: a member streamed into a fresh buffer under the default output flags.
+#include "CORE/vxr3d/math/SaturatedTruncation.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Streamable.h"
@@ -71,7 +72,7 @@ nDataStore::tBuffer StreamBlob(const nDataStore::tStreamable& value);
 
 // A real truncated toward zero into the integer's range: beyond it the nearest end,
 // NaN 0. Values from stored records and peers never make the conversion undefined.
-int32_t TruncToInt32(double value);
+inline int32_t TruncToInt32(double value) { return SaturatedDoubleTruncation(value); }
 uint32_t TruncToUInt32(double value);
 // The sum held at the ends of the range.
 int32_t SaturatedAdd(int32_t a, int64_t b);

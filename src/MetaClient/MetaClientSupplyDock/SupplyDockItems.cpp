@@ -381,10 +381,8 @@ std::string tSupplyDockFighters::GetBayClass(int32_t bay) const
 
 double tSupplyDockFighters::GetFighterUnitCost(const std::string& className) const
 {
-    for (const tStoresState::tFighterInfo& entry : fRates.fFighterTypes)
-        if (entry.fName == className)
-            return SaturatedDoubleTruncation(entry.fValue * fRates.GetRate(tStoresState::tItemRates::kFighters));
-    return 0.0;
+    uint32_t cost = 0;
+    return fRates.ScaledFighterCost(className, cost) ? double(cost) : 0.0;
 }
 
 int32_t tSupplyDockFighters::GetBayCost(int32_t bay) const

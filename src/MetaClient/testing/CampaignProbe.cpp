@@ -1,12 +1,15 @@
 // The campaign start program's probe (QV_CAMPAIGN_PROBE=1): once a frame, after the
 // client's own frame work, it prints what a road checks of the campaign client: the
 // map's size once known, each movement arrow the map control takes (its hexes and
-// duration), each new hex of the local character, each new chat line and each story
-// the news panel merged, in order. Test program only.
+// duration), each new hex of the local character, each new chat line, each story the
+// news panel merged, the supply dock's slot count and the ship yard's row count when they
+// change, and whether the two docks are available, in order. Test program only.
 #include "MetaClient/MetaClientMap/MetaClientMapPanel.h"
 #include "MetaClient/MetaClientMap/MetaMapControl.h"
 #include "MetaClient/MetaClientMap/MovementArrow.h"
 #include "MetaClient/MetaClientNews/MetaClientNewsPanel.h"
+#include "MetaClient/MetaClientShip/MetaClientShipPanel.h"
+#include "MetaClient/MetaClientSupplyDock/MetaClientSupplyDockPanel.h"
 #include "MetaClient/PanelMgr.h"
 #include "app/ShellHooks.h"
 #include "ui/MessagePool.h"
@@ -40,6 +43,7 @@ public:
         if (tMetaClientNewsPanel* news = manager.GetNewsPanel())
             ProbeNews(*news);
         ProbeChat();
+        ProbeDocks(manager);
         std::fflush(stdout);
     }
 
@@ -97,6 +101,30 @@ private:
         fChatLines = count;
     }
 
+    void ProbeDocks(tPanelMgr& manager)
+    {
+        auto* dock = dynamic_cast<tMetaClientSupplyDockPanel*>(manager.GetTabPanel(tMetaClientSupplyDockPanel::kTab));
+        auto* yard = dynamic_cast<tMetaClientShipPanel*>(manager.GetTabPanel(tMetaClientShipPanel::kTab));
+        if (dock != nullptr && dock->GetSlotCount() != fSlots) {
+            fSlots = dock->GetSlotCount();
+            std::printf("dock slots %d\n", fSlots);
+        }
+        if (yard != nullptr && static_cast<int32_t>(yard->GetRowItemIDs().size()) != fRows) {
+            fRows = static_cast<int32_t>(yard->GetRowItemIDs().size());
+            std::printf("yard rows %d\n", fRows);
+        }
+        const int32_t available =
+            (dock != nullptr && dock->IsEnabled() ? 1 : 0) | (yard != nullptr && yard->IsEnabled() ? 2 : 0);
+        if (available != fAvailable) {
+            fAvailable = available;
+            std::printf("supply dock %s, ship yard %s\n", (available & 1) != 0 ? "available" : "unavailable",
+                        (available & 2) != 0 ? "available" : "unavailable");
+        }
+    }
+
+    int32_t fSlots = -1;
+    int32_t fRows = -1;
+    int32_t fAvailable = -1;
     bool fSizeShown = false;
     tHexPoint fLocation = tHexPoint(-2, -2);
     tMovementArrow* fArrow = nullptr;

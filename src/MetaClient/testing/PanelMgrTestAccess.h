@@ -1,6 +1,6 @@
 #pragma once
-// Test support: puts a panel into a tab of the panel manager without entering it (null
-// takes the tab's panel out again, not deleted).
+// Test support: puts a panel into a tab of the panel manager, or a relay into its
+// player relay's place, without entering it (null takes it out again, not deleted).
 #include "MetaClient/PanelMgr.h"
 
 class tPanelMgrTestAccess {
@@ -11,5 +11,11 @@ public:
             manager.fTabPanels[tab] = panel;
         else
             manager.fTabPanels.erase(tab);
+    }
+    static void SetPlayerRelay(tPanelMgr& manager, nSwitch::tDataHandler* relay)
+    {
+        manager.fRelays.clear();
+        if (relay != nullptr)
+            manager.fRelays.push_back(relay);
     }
 };

@@ -7,6 +7,7 @@
 #include "missions/NameLists.h"
 #include "missions/ProgramScripts.h"
 #include "network/VQXPlayer.h"
+#include "states/FrontEndScreen.h"
 #include "states/campaign/CampaignKeys.h"
 
 #include <algorithm>
@@ -21,8 +22,6 @@ namespace {
 
 using nMetaClient::ClientUI;
 
-using nCampaignKeys::kEnter;
-using nCampaignKeys::kEscape;
 using nCampaignKeys::kPageDown;
 using nCampaignKeys::kPageUp;
 constexpr int32_t kKeyPrestigeUp = 269;
@@ -96,7 +95,7 @@ constexpr std::array<tControlTableEntry, tState_Medals::kControlCount> BuildCont
     for (size_t group = 0; group < std::size(kFirsts); ++group)
         for (int32_t i = 0; i < kCounts[group]; ++i, ++at)
             table[at] = tControlTableEntry{kFirsts[group] + i, kNames[at]};
-    table[at] = tControlTableEntry{0x7FFFFFFF, nullptr};
+    table[at] = tControlTableEntry{kControlTableEnd, nullptr};
     return table;
 }
 
@@ -127,12 +126,12 @@ bool tState_Medals::Enter()
     for (const std::string& name : TextNames())
         ClientUI().mBindText(name.c_str());
     ClientUI().mBindText(kBankText);
-    ClientUI().mShowSceneAt(kScene, true, kControls.data(), kWidth, kHeight);
+    ClientUI().mShowSceneAt(kScene, true, kControls.data(), kSceneWidth, kSceneHeight);
     int32_t width = 0;
     int32_t height = 0;
     ClientUI().mScreenSize(width, height);
-    fOffsetX = (width - kWidth) / 2;
-    fOffsetY = (height - kHeight) / 2;
+    fOffsetX = (width - kSceneWidth) / 2;
+    fOffsetY = (height - kSceneHeight) / 2;
     for (const tSubScene& sub : kMedalScenes)
         ShowSubScene(sub.fScene, sub.fTemplate);
     fBank = player.GetPrestige();
@@ -160,7 +159,7 @@ bool tState_Medals::Exit()
 
 void tState_Medals::FilterKeyDown(tGameEvent& event)
 {
-    if (event.fKey == kEnter || event.fKey == kEscape) {
+    if (event.fKey == kKeyEnter || event.fKey == kKeyEscape) {
         event.fType = kLeave;
         return;
     }

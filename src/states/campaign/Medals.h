@@ -19,8 +19,6 @@ class tState_Medals : public tGameState {
 public:
     static constexpr const char* kName = "Medals";
     static constexpr const char* kScene = "Medals";
-    static constexpr int32_t kWidth = 640;
-    static constexpr int32_t kHeight = 480;
     static constexpr int32_t kSpecialRanks = 3;
     static constexpr int32_t kNoSuchRank = 0x7FFFFFFF;
     enum : uint32_t {

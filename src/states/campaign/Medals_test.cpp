@@ -3,6 +3,7 @@
 #include "MetaClient/testing/RecordingClientUI.h"
 #include "app/GameStateMgr.h"
 #include "states/campaign/testing/DebugKeysFixture.h"
+#include "states/campaign/testing/MedalsPlayer.h"
 #include "missions/NameLists.h"
 #include "network/VQXPlayer.h"
 
@@ -26,19 +27,7 @@ protected:
     {
         nMetaClient::SetClientUI(&fUI);
         Drain();
-        tVQXPlayer& player = ProgramPlayer();
-        fSavedWorld = player.World();
-        tVQXPlayerWorld world = fSavedWorld;
-        ProgramNameLists().AssignRaceShips();
-        BindRankOfPrestige(world);
-        player.SetWorld(world);
-        player.SetRace(0);
-        player.ClearCareerTotals();
-        player.SetEliteRank(0);
-        player.SetPrestige(250);
-        for (uint32_t category = 0; category < 4; ++category)
-            for (uint32_t medal = 0; medal < 6; ++medal)
-                player.SetMissionStatus(category, medal, 0);
+        fSavedWorld = nCampaignTest::StartMedalsPlayer();
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "missions/GameInfo.h"
 #include "network/VQXPlayer.h"
 #include "states/campaign/CampaignKeys.h"
+#include "states/FrontEndScreen.h"
 #include "states/SupplyDockControls.h"
 
 #include <algorithm>
@@ -99,9 +100,9 @@ bool tState_SupplyDock::Exit()
 
 void tState_SupplyDock::FilterKeyDown(tGameEvent& event)
 {
-    if (event.fKey == nCampaignKeys::kEnter)
+    if (event.fKey == kKeyEnter)
         event.fType = kLeaveByEnter;
-    else if (event.fKey == nCampaignKeys::kEscape)
+    else if (event.fKey == kKeyEscape)
         event.fType = kLeaveByEscape;
     else if ((event.fKey == nCampaignKeys::kPageUp || event.fKey == nCampaignKeys::kPageDown) &&
              nCampaignKeys::DebugKeysOn())
@@ -127,10 +128,11 @@ int64_t tState_SupplyDock::TotalCost(tVQXPlayer& player)
 void tState_SupplyDock::Update()
 {
     tVQXPlayer& player = ProgramPlayer();
-    ClientUI().mSetText(kTotalText, std::to_string(TotalCost(player)));
+    bool changed = false;
     if (fRebuild) {
         fRebuild = false;
         BuildLines(player);
+        changed = true;
     }
     tGameEvent event;
     while (tGameStateMgr::GetNextEvent(event)) {
@@ -138,7 +140,11 @@ void tState_SupplyDock::Update()
             continue;
         if (!HandleEvent(event))
             return;
+        changed = true;
     }
+    // The total changes only with the lines and the events that reach them.
+    if (changed)
+        ClientUI().mSetText(kTotalText, std::to_string(TotalCost(player)));
 }
 
 bool tState_SupplyDock::HandleEvent(const tGameEvent& event)

@@ -1,0 +1,106 @@
+// The campaign's ship yard and supply dock tabs in the campaign start program, driven by
+// the X server's input on the sample tree, its probe (QV_CAMPAIGN_PROBE=1) telling what
+// the client holds: the new character stands on its home world, so both tabs are
+// available; "MetaMain_ShipYard" shows the single-player ship yard with the offered
+// ships' rows and its "BuyShip" (greyed: the new character's prestige buys none);
+// "MetaMain_Supply" shows the character's ship in the first slot with its shuttle tab,
+// "Shuttles_Plus" changes the total and "Done" sends the stores (the slots are cleared
+// until the information is fetched again); "Leave Campaign" and "Quit" take the stack
+// down. The PNGs are kept as CampaignDockRoad_*.png.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/testing/CampaignRoadSteps.h"
+
+namespace nCampaignDockRoadTest {
+
+namespace {
+
+using nProgramTest::Near;
+using nProgramTest::tStep;
+using nTesting::tScreenshot;
+
+// A text button's face just inside its top left corner (window coordinates), enabled or
+// greyed.
+constexpr uint32_t kGreyedFace = 0x393839;
+bool ButtonAt(const tScreenshot& shot, int32_t x, int32_t y, bool enabled = true)
+{
+    return Near(shot.At(x + 3, y + 10), enabled ? nProgramTest::kButtonFace : kGreyedFace);
+}
+
+// Text drawn in the rectangle: pixels light in every channel.
+int LightPixels(const tScreenshot& shot, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    int light = 0;
+    for (int32_t row = y; row < y + h; ++row)
+        for (int32_t column = x; column < x + w; ++column) {
+            const uint32_t pixel = shot.At(column, row);
+            light += ((pixel >> 16) & 0xFF) > 0xC0 && ((pixel >> 8) & 0xFF) > 0xC0 && (pixel & 0xFF) > 0xC0 ? 1 : 0;
+        }
+    return light;
+}
+
+// The last count the probe printed after the text, -1 before any.
+int LastCount(const std::string& output, const std::string& text)
+{
+    const size_t at = output.rfind(text);
+    return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + text.size());
+}
+
+// The total's text field (window coordinates).
+std::vector<uint32_t> TotalPixels(const tScreenshot& shot)
+{
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 304; y < 324; ++y)
+        for (int32_t x = 134; x < 254; ++x)
+            pixels.push_back(shot.At(x, y));
+    return pixels;
+}
+
+class CampaignDockRoad : public nProgramTest::tCampaignRoadTest {
+protected:
+    CampaignDockRoad() : tCampaignRoadTest("CampaignDockRoad") {}
+};
+
+TEST_P(CampaignDockRoad, TheShipYardOffersItsShipsAndTheSupplyDockSendsTheStores)
+{
+    std::vector<uint32_t> total;
+    const std::vector<tStep> steps = {
+        {"Main", nullptr,
+         [](const std::string& output, const tScreenshot&) {
+             return nProgramTest::Holds(output, "supply dock 1: 1 ships") &&
+                    nProgramTest::Holds(output, "supply dock available, ship yard available") &&
+                    nProgramTest::Holds(output, "map size 10 x 8");
+         }},
+        {"ShipYard", ClickAt(457, 21),
+         [](const std::string& output, const tScreenshot& shot) {
+             // The offered ships' rows in the class column, and "BuyShip", greyed: the new
+             // character's prestige buys none of them.
+             return LastCount(output, "yard rows ") > 0 && LightPixels(shot, 10, 100, 200, 40) > 50 &&
+                    ButtonAt(shot, 10, 330, false);
+         }},
+        {"SupplyDock", ClickAt(347, 21),
+         [&total](const std::string& output, const tScreenshot& shot) {
+             total = TotalPixels(shot);
+             // The first slot's selector and the shuttle tab's plus button.
+             return nProgramTest::Holds(output, "dock slots 1") && ButtonAt(shot, 10, 80) && ButtonAt(shot, 440, 150);
+         }},
+        {"ShuttlesPlus", ClickAt(450, 160),
+         [&total](const std::string&, const tScreenshot& shot) { return TotalPixels(shot) != total; }},
+        {"Done", ClickAt(150, 340),
+         [](const std::string& output, const tScreenshot&) { return nProgramTest::Holds(output, "dock slots 0"); }},
+    };
+    // The economy server offers its first ships at the campaign's first turn, a minute in.
+    RunAndQuit(steps, std::chrono::seconds(180));
+}
+
+INSTANTIATE_TEST_SUITE_P(GLView, CampaignDockRoad, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
+
+}  // namespace
+
+}  // namespace nCampaignDockRoadTest
