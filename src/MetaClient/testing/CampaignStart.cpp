@@ -3,12 +3,14 @@
 // process (profile "SinglePlayer", no campaign server entry), creates and logs on the
 // character of QV_CAMPAIGN_LOGON (default "alice", race QV_CAMPAIGN_RACE, default 0)
 // through the character server, with a log-on relay of its own published under
-// "CharacterLogOnRelayNameC" and the log-on, and pushes the panel manager "PanelMgr"
-// as a single-player campaign. Popped back, it waits for the stack to be down, prints
+// "CharacterLogOnRelayNameC" and the log-on, takes the character server's client copy
+// of that character (its hex included) as the program's character and pushes the
+// panel manager "PanelMgr" as a single-player campaign. Popped back, it waits for the stack to be down, prints
 // "campaign down" and quits. Each wait is bounded (60 s): past it the program prints
 // what it waited for and ends with status 1.
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
 #include "Meta/ServerHost/testing/CampaignServers.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/ServerManager.h"
@@ -36,10 +38,15 @@ void InstallCampaignProbeIfAsked();
 namespace {
 
 using nStoredProcedureArguments::tCharacterRequest;
+using nStoredProcedureArguments::tGetClientCharacterRequest;
 using tCharacterResponse = tCharacterRequest::tCharacterResponse;
+using tClientCharacterResponse = tGetClientCharacterRequest::tGetClientCharacterResponse;
 
 constexpr uint32_t kConnectAnswer = 2;
 constexpr uint32_t kCreateAnswer = 3;
+constexpr uint32_t kClientCharacterAnswer = 4;
+// The character server's procedure that gives a client its character's copy.
+constexpr uint32_t kGetClientCharacter = 8;
 // The character server's answer to a connection of an account without a character.
 constexpr uint32_t kNoCharacter = 8;
 // Its answers for a stored character: idle, and on line once its log-on relay is there.
@@ -55,24 +62,40 @@ std::string Setting(const char* name, const char* fallback)
     return value != nullptr && *value != '\0' ? value : fallback;
 }
 
+template <typename tRecord>
+bool ReadAnswer(const nDataStore::tBuffer& data, tRecord& record)
+{
+    try {
+        nDataStore::tBuffer copy(data);
+        nDataStore::tInput input(&copy);
+        nDataStore::ReadStreamable(input, record);
+    } catch (const nException::tBaseException&) {
+        return false;
+    }
+    return true;
+}
+
 // The log-on relay: keeps the last answer of each kind.
 class tLogOnSink : public nSwitch::tDataHandler {
 public:
     void HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const nSwitch::tOrigin&) override
     {
-        // Only the connection's and the creation's answers; the character server's other
-        // messages to the log-on relay are not looked at.
+        // Only the connection's, the creation's and the client copy's answers; the
+        // character server's other messages to the log-on relay are not looked at.
         const uint32_t code = messageID & 0xFFFF;
-        if (data == nullptr || (code != kConnectAnswer && code != kCreateAnswer))
+        if (data == nullptr)
             return;
-        tCharacterResponse answer;
-        try {
-            nDataStore::tBuffer copy(*data);
-            nDataStore::tInput input(&copy);
-            nDataStore::ReadStreamable(input, answer);
-        } catch (const nException::tBaseException&) {
+        if (code == kClientCharacterAnswer) {
+            tClientCharacterResponse copy;
+            if (!ReadAnswer(*data, copy))
+                return;
+            std::scoped_lock lock(fLock);
+            fClientCopy = std::move(copy);
             return;
         }
+        tCharacterResponse answer;
+        if ((code != kConnectAnswer && code != kCreateAnswer) || !ReadAnswer(*data, answer))
+            return;
         std::scoped_lock lock(fLock);
         fAnswers[code == kCreateAnswer ? 1 : 0] = answer;
     }
@@ -85,10 +108,18 @@ public:
         slot.reset();
         return taken;
     }
+    std::optional<tClientCharacterResponse> TakeClientCopy()
+    {
+        std::scoped_lock lock(fLock);
+        std::optional<tClientCharacterResponse> taken = std::move(fClientCopy);
+        fClientCopy.reset();
+        return taken;
+    }
 
 private:
     std::mutex fLock;
     std::optional<tCharacterResponse> fAnswers[2];
+    std::optional<tClientCharacterResponse> fClientCopy;
 };
 
 class tCampaignStartState : public tGameState {
@@ -117,19 +148,21 @@ public:
             case kCreated:
                 if (std::optional<tCharacterResponse> answer = fSink->Take(kCreateAnswer)) {
                     std::printf("character created %u\n", answer->GetResult());
+                    fCreated = answer->GetCharacter().GetID();
                     fSink->Take(kConnectAnswer);
                     Connect(kLoggedOn);
                 } else {
                     Bound("the character's creation");
                 }
                 break;
+            case kFetching: TakeClientCopy(); break;
             case kInCampaign: break;
             case kDown: Finish(); break;
         }
     }
 
 private:
-    enum eStep { kStart, kServers, kConnected, kCreated, kLoggedOn, kInCampaign, kDown };
+    enum eStep { kStart, kServers, kConnected, kCreated, kLoggedOn, kFetching, kInCampaign, kDown };
 
     void Start()
     {
@@ -192,8 +225,28 @@ private:
             std::printf("no character for %s\n", fLogOn.c_str());
             End(1);
         }
+        // An on-line answer carries no character: the one just created is asked for.
+        const nDatabase::tID id = answer->GetCharacter().GetID().IsValid() ? answer->GetCharacter().GetID() : fCreated;
+        nSwitch::tSwitch::Instance()->Send(*tAddressMgr::Instance()->GetCharacterRelayAddress(), kGetClientCharacter,
+                                           tGetClientCharacterRequest(fOwn, kClientCharacterAnswer, id, false));
+        Next(kFetching);
+    }
+
+    // The character server's client copy of the character, with its hex, is the
+    // program's character.
+    void TakeClientCopy()
+    {
+        std::optional<tClientCharacterResponse> answer = fSink->TakeClientCopy();
+        if (!answer) {
+            Bound("the character's client copy");
+            return;
+        }
+        if (answer->GetResult() != 0 || answer->GetCharacter() == nullptr) {
+            std::printf("no client copy of %s\n", fLogOn.c_str());
+            End(1);
+        }
         // The client's objects are named after the account it logged on with.
-        auto* character = new tClientCharacter(answer->GetCharacter());
+        auto* character = new tClientCharacter(*answer->GetCharacter());
         character->SetLogonName(fLogOn);
         ProgramPlayer().SetCharacter(character);
         GameInfo().SetGameType(4);
@@ -249,6 +302,7 @@ private:
     std::string fLogOn;
     uint32_t fRace = 0;
     int32_t fAskedAgain = 0;
+    nDatabase::tID fCreated;
     tLogOnSink* fSink = nullptr;
     tRefPtr<nSwitch::tAddress> fOwn;
 };
