@@ -52,10 +52,6 @@ bool IsTinted(uint32_t pixel)
 {
     return ((pixel >> 16) & 0xFF) > 0x50 || ((pixel >> 8) & 0xFF) > 0x50 || (pixel & 0xFF) > 0x50;
 }
-bool IsDark(uint32_t pixel)
-{
-    return ((pixel >> 16) & 0xFF) < 0x30 && ((pixel >> 8) & 0xFF) < 0x30 && (pixel & 0xFF) < 0x30;
-}
 
 // Zoom 1: the map (10 x 8 hexes) covers the window, in many tints.
 bool ShowsNormalMap(const tScreenshot& shot)
@@ -70,12 +66,22 @@ bool ShowsTinyMap(const tScreenshot& shot)
            Count(shot, 330, 250, 80, 80, IsTinted) > 80 * 80 / 2;
 }
 
-// The news list's lines: dark text in the list's rows.
+// The ink of the map server's politics stories (empire news of medium urgency), as the
+// 15-bit pixel of the story's colour draws it.
+bool IsStoryInk(uint32_t pixel)
+{
+    const uint32_t red = (pixel >> 16) & 0xFF;
+    const uint32_t green = (pixel >> 8) & 0xFF;
+    const uint32_t blue = pixel & 0xFF;
+    return red >= 150 && red <= 200 && green >= 115 && green <= 160 && blue >= 20 && blue <= 50;
+}
+
+// The news list's lines: text in the stories' colour in the list's rows.
 bool ShowsNewsLines(const tScreenshot& shot)
 {
     int rows = 0;
     for (int32_t row = 130; row < 440; row += 13)
-        rows += Count(shot, 118, row, 300, 13, IsDark) > 30 ? 1 : 0;
+        rows += Count(shot, 118, row, 300, 13, IsStoryInk) > 30 ? 1 : 0;
     return rows >= 17;
 }
 
