@@ -238,7 +238,8 @@ TEST_P(CampaignMapRoad, TheMapTabMovesTheCharacterAndTheNewsTabSortsAndFiltersTh
              fInput.mClick(window, 185, 73);
          },
          Tracked([this](const std::string& output, const tScreenshot&) {
-             return LinesWith(output, "Universal -- OFF;Personal -- ON;Empire -- ON;") == fLinesBefore;
+             // Nothing hidden; a story may have come since.
+             return LinesWith(output, "Universal -- OFF;Personal -- ON;Empire -- ON;") >= fLinesBefore;
          })},
         {nullptr, ClickAt(225, 55),
          Tracked([](const std::string&, const tScreenshot& shot) { return Count(shot, 157, 66, 40, 50, IsMenuRow) > 600; })},
