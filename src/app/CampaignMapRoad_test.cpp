@@ -1,18 +1,25 @@
 // The campaign's map and news tabs in the campaign start program, driven by the X
-// server's input on the sample tree, its probe (QV_CAMPAIGN_PROBE=1) telling what the
-// client holds: the map tab draws the served map's hexes in their owners' tints over
-// the map window, Page Up twice shows the tiny hexes and Page Down the normal ones
-// again; a right click on a hex writes its four information lines into the chat;
-// "MetaMain_News" shows the news panel with the map server's politics stories
-// merged and written as lines, every subscription on; "Leave Campaign" and "Quit" take
-// the stack down. The PNGs are kept as CampaignMapRoad_*.png.
+// server's input on the sample tree (moves of 2 s), its probe (QV_CAMPAIGN_PROBE=1)
+// telling what the client holds: the map tab draws the served map's hexes in their
+// owners' tints over the map window, Page Up twice shows the tiny hexes and Page Down
+// the normal ones again; a middle click centres the view on alice, a left click on a
+// neighbour held by another empire moves her there (the arrow of the travel time, then
+// her arrival), F11 gives that hex to her empire as the score server would, and a right
+// click on it writes its four information lines into the chat; "MetaMain_News" shows the
+// news panel with the map server's politics stories written as lines, the sort menu
+// sorts them by urgency and the subscriptions' menu switches the universal and then the
+// empire stories off; "Leave Campaign" and "Quit" take the stack down. The PNGs are kept
+// as CampaignMapRoad_*.png.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/testing/CampaignRoadSteps.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace nCampaignMapRoadTest {
 
@@ -51,10 +58,6 @@ bool IsTinted(uint32_t pixel)
 {
     return ((pixel >> 16) & 0xFF) > 0x50 || ((pixel >> 8) & 0xFF) > 0x50 || (pixel & 0xFF) > 0x50;
 }
-bool IsDark(uint32_t pixel)
-{
-    return ((pixel >> 16) & 0xFF) < 0x30 && ((pixel >> 8) & 0xFF) < 0x30 && (pixel & 0xFF) < 0x30;
-}
 
 // Zoom 1: the map (10 x 8 hexes) covers the window, in many tints.
 bool ShowsNormalMap(const tScreenshot& shot)
@@ -69,47 +72,181 @@ bool ShowsTinyMap(const tScreenshot& shot)
            Count(shot, 330, 250, 80, 80, IsTinted) > 80 * 80 / 2;
 }
 
-// The news list's lines: dark text in the list's rows.
+// The ink of the map server's politics stories (empire news of medium urgency), as the
+// 15-bit pixel of the story's colour draws it.
+bool IsStoryInk(uint32_t pixel)
+{
+    const uint32_t red = (pixel >> 16) & 0xFF;
+    const uint32_t green = (pixel >> 8) & 0xFF;
+    const uint32_t blue = pixel & 0xFF;
+    return red >= 150 && red <= 200 && green >= 115 && green <= 160 && blue >= 20 && blue <= 50;
+}
+
+// The news list's lines: text in the stories' colour in the list's rows.
 bool ShowsNewsLines(const tScreenshot& shot)
 {
     int rows = 0;
     for (int32_t row = 130; row < 440; row += 13)
-        rows += Count(shot, 118, row, 300, 13, IsDark) > 30 ? 1 : 0;
+        rows += Count(shot, 118, row, 300, 13, IsStoryInk) > 30 ? 1 : 0;
     return rows >= 17;
+}
+
+// The open menus' rows (the row image's face).
+bool IsMenuRow(uint32_t pixel) { return Near(pixel, 0x949294); }
+
+// The number after the text's last "lines ", or -1.
+int LastLineCount(const std::string& output)
+{
+    const size_t at = output.rfind("lines ");
+    return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + 6);
+}
+
+// The news line count the probe gave with the subscriptions' labels, or -1.
+int LinesWith(const std::string& output, const std::string& labels)
+{
+    const size_t at = output.find("subscriptions " + labels + " lines ");
+    return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + labels.size() + 21);
 }
 
 class CampaignMapRoad : public nProgramTest::tCampaignRoadTest {
 protected:
-    CampaignMapRoad() : tCampaignRoadTest("CampaignMapRoad") {}
+    CampaignMapRoad() : tCampaignRoadTest("CampaignMapRoad")
+    {
+        // Moves take 2 s.
+        fPrepareTree = [](const nProgramTest::tProgramTree& tree) {
+            std::string metaMap = nPlatform::ReadFileText(tree.Path() + "/Profiles/MetaMap.gf");
+            const std::string delay = "MovementDelayInMilliseconds = 60000";
+            const size_t at = metaMap.find(delay);
+            ASSERT_NE(at, std::string::npos);
+            metaMap.replace(at, delay.size(), "MovementDelayInMilliseconds = 2000");
+            tree.Write("Profiles/MetaMap.gf", metaMap);
+        };
+    }
+
     std::function<void(uint64_t)> Key(const char* name)
     {
         return [this, name](uint64_t) { fInput.mPressKey(name); };
     }
+    // Keeps the probe's last move target: its hex and screen point.
+    void Track(const std::string& output)
+    {
+        if (const int lines = LastLineCount(output); lines >= 0)
+            fLines = lines;
+        for (size_t at = output.find("move target ("); at != std::string::npos;
+             at = output.find("move target (", at + 1)) {
+            int column = 0, row = 0, x = 0, y = 0;
+            if (std::sscanf(output.c_str() + at, "move target (%d, %d) at (%d, %d)", &column, &row, &x, &y) == 4) {
+                fTarget = "(" + std::to_string(column) + ", " + std::to_string(row) + ")";
+                fTargetX = x;
+                fTargetY = y;
+                fTargetScan = "Scan ( " + std::to_string(column) + " , " + std::to_string(row) + " )";
+            }
+        }
+    }
+    // Each step's check, after the probe's lines were tracked.
+    std::function<bool(const std::string&, const tScreenshot&)> Tracked(
+        std::function<bool(const std::string&, const tScreenshot&)> done)
+    {
+        return [this, done](const std::string& output, const tScreenshot& shot) {
+            Track(output);
+            return done(output, shot);
+        };
+    }
+
+    std::string fTarget;
+    std::string fTargetScan;
+    int32_t fTargetX = -1;
+    int32_t fTargetY = -1;
+    // Where she moves to.
+    std::string fTo;
+    std::string fToScan;
+    int32_t fToX = -1;
+    int32_t fToY = -1;
+    // The news lines the probe gave last, and when a subscription was clicked.
+    int fLines = -1;
+    int fLinesBefore = -1;
 };
 
-TEST_P(CampaignMapRoad, TheMapTabZoomsAndTheNewsTabListsTheServersStories)
+TEST_P(CampaignMapRoad, TheMapTabMovesTheCharacterAndTheNewsTabSortsAndFiltersTheServersStories)
 {
     const std::vector<tStep> steps = {
-        {"Map", nullptr,
-         [](const std::string& output, const tScreenshot& shot) {
+        {"Map", nullptr, Tracked([this](const std::string& output, const tScreenshot& shot) {
              return nProgramTest::Holds(output, "logged on alice") && nProgramTest::Holds(output, "map size 10 x 8") &&
-                    ShowsNormalMap(shot);
-         }},
-        {nullptr, Key("Prior"), [](const std::string&, const tScreenshot& shot) { return ShowsTinyMap(shot); }},
-        {"Tiny", Key("Prior"), [](const std::string&, const tScreenshot& shot) { return ShowsTinyMap(shot); }},
-        {"Normal", Key("Next"), [](const std::string&, const tScreenshot& shot) { return ShowsNormalMap(shot); }},
-        {"HexInformation", [this](uint64_t window) { fInput.mClick(window, 330, 300, 3); },
-         [](const std::string& output, const tScreenshot&) {
-             // The hex's four information lines, as chat lines.
-             return nProgramTest::Holds(output, "chat Scan (") && nProgramTest::Holds(output, "chat Defense : ") &&
+                    !fTarget.empty() && ShowsNormalMap(shot);
+         })},
+        {nullptr, Key("Prior"), Tracked([](const std::string&, const tScreenshot& shot) { return ShowsTinyMap(shot); })},
+        {"Tiny", Key("Prior"), Tracked([](const std::string&, const tScreenshot& shot) { return ShowsTinyMap(shot); })},
+        {"Normal", Key("Next"),
+         Tracked([](const std::string&, const tScreenshot& shot) { return ShowsNormalMap(shot); })},
+        // Back from the tiny hexes the old middle is the middle; a middle click centres
+        // the view on her again.
+        {nullptr, [this](uint64_t window) { fInput.mClick(window, 200, 200, 2); },
+         Tracked([](const std::string& output, const tScreenshot&) {
+             return nProgramTest::Holds(output, "move target (");
+         })},
+        // A left click on a neighbour held by another empire: the provisional arrow, then
+        // the departure's of the travel time.
+        {"Move",
+         [this](uint64_t window) {
+             fTo = fTarget;
+             fToX = fTargetX;
+             fToY = fTargetY;
+             fToScan = fTargetScan;
+             fInput.mClick(window, fToX, fToY);
+         },
+         Tracked([this](const std::string& output, const tScreenshot&) {
+             return nProgramTest::Holds(output, "-> " + fTo + " 2000 ms");
+         })},
+        {"Arrival", nullptr, Tracked([this](const std::string& output, const tScreenshot&) {
+             return nProgramTest::Holds(output, "character at " + fTo) && nProgramTest::Holds(output, "arrow gone");
+         })},
+        // The score server gives her new hex to her empire.
+        {"Award", Key("F11"), Tracked([this](const std::string& output, const tScreenshot&) {
+             return nProgramTest::Holds(output, "hex changed " + fTo);
+         })},
+        {"HexInformation", [this](uint64_t window) { fInput.mClick(window, fToX, fToY, 3); },
+         Tracked([this](const std::string& output, const tScreenshot&) {
+             // The hex's four information lines, as chat lines; hers now, no tension asked.
+             return nProgramTest::Holds(output, "chat " + fToScan) && nProgramTest::Holds(output, "chat Defense : ") &&
                     nProgramTest::Holds(output, "chat Economy : ") && nProgramTest::Holds(output, "chat Impedence : ");
-         }},
+         })},
         {"News", ClickAt(237, 21),
-         [](const std::string& output, const tScreenshot& shot) {
+         Tracked([](const std::string& output, const tScreenshot& shot) {
              return nProgramTest::Holds(output, "subscriptions Universal -- ON;Personal -- ON;Empire -- ON;") &&
                     nProgramTest::Holds(output, "story The Tovashi Assembly is at WAR with the Pardaxi Compact.") &&
                     ShowsNewsLines(shot);
-         }},
+         })},
+        // The sort menu opens its three rows below it; the third sorts by urgency.
+        {"SortMenu", ClickAt(80, 55),
+         Tracked([](const std::string&, const tScreenshot& shot) { return Count(shot, 12, 66, 40, 50, IsMenuRow) > 600; })},
+        {"SortedByUrgency", ClickAt(40, 109), Tracked([](const std::string& output, const tScreenshot&) {
+             return nProgramTest::Holds(output, "sort menu Sorted By Urgency") && nProgramTest::Holds(output, "story ");
+         })},
+        // The subscriptions' menu: its first row switches the universal stories off (the
+        // sample campaign has none yet: the lines stay), its third the empire's, among
+        // them the politics stories.
+        {"SubscriptionMenu", ClickAt(225, 55),
+         Tracked([](const std::string&, const tScreenshot& shot) { return Count(shot, 157, 66, 40, 50, IsMenuRow) > 600; })},
+        {"Universal",
+         [this](uint64_t window) {
+             fLinesBefore = fLines;
+             fInput.mClick(window, 185, 73);
+         },
+         Tracked([this](const std::string& output, const tScreenshot&) {
+             // Nothing hidden; a story may have come since.
+             return LinesWith(output, "Universal -- OFF;Personal -- ON;Empire -- ON;") >= fLinesBefore;
+         })},
+        {nullptr, ClickAt(225, 55),
+         Tracked([](const std::string&, const tScreenshot& shot) { return Count(shot, 157, 66, 40, 50, IsMenuRow) > 600; })},
+        {"Empire",
+         [this](uint64_t window) {
+             fLinesBefore = fLines;
+             fInput.mClick(window, 185, 109);
+         },
+         Tracked([this](const std::string& output, const tScreenshot& shot) {
+             const int lines = LinesWith(output, "Universal -- OFF;Personal -- ON;Empire -- OFF;");
+             return lines >= 0 && lines < fLinesBefore && !ShowsNewsLines(shot);
+         })},
     };
     RunAndQuit(steps);
 }

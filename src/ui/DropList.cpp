@@ -5,6 +5,7 @@
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Core/ObjBase.h"
+#include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "Vantor/UI/Stage/Stage.h"
 #include "Vantor/UI/Surface/Surface.h"
@@ -58,6 +59,9 @@ tDropItem::tDropItem(tDropList& owner, int32_t index, const tString& text, const
 tDropItem::~tDropItem()
 {
     fOwner.mForgetItem(this);
+    // Deleted by its list while the stage waits to delete both (a cleared stage).
+    if (auto* stage = dynamic_cast<tMainStage*>(GetCurrentUIStage()))
+        stage->mForgetDeferred(this);
     if (fParent != nullptr)
         fParent->mRemoveChild(this, false);
 }

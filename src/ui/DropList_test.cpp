@@ -132,6 +132,28 @@ TEST_F(DropListTest, AOneEntryListClosesAtOnceAndNewEntriesCloseAnOpenList)
     EXPECT_FALSE(list.mIsOpen());
 }
 
+// A stage that deletes its objects, the list before its rows (as a cleared stage may
+// take them): the list deletes its rows, and the stage does not delete them again.
+TEST_F(DropListTest, AStageDeletingAnOpenedListBeforeItsRowsDeletesEachOnce)
+{
+    auto* list = new tDropList;
+    fStage.mAddChild(list);
+    fEntries = Entries(5);
+    list->mMoveTo(20, 400);
+    list->mSetBounds(20, 400, 120, 400 + kRow);
+    fData.mAttach(list);
+    fData.SetEntries(&fEntries);
+    list->mPress(tPoint16{});
+    ASSERT_EQ(list->mGetItems().size(), 5u);
+    const std::vector<tDropItem*> rows = list->mGetItems();
+    list->mClose();
+    fStage.mDeferDelete(list);
+    for (tDropItem* row : rows)
+        fStage.mDeferDelete(row);
+    fStage.mDeletePending();
+    EXPECT_EQ(fStage.mGetFirstChild(), nullptr);
+}
+
 TEST_F(DropListTest, AListOfNoHeightOpensNothing)
 {
     tDropList& list = Make(400, 5, 0);

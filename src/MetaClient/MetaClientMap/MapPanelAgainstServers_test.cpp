@@ -291,9 +291,18 @@ TEST_F(MapPanelAgainstServers, TheMapArrivesAliceMovesAndAStoredHexIsRedrawn)
     EXPECT_GT(planets, 0u);
     EXPECT_EQ(planetIcons, planets);
     EXPECT_EQ(starbaseIcons, starbases);
-    // Her hex in sight: the centring on it came in the pass that brought the map's size,
-    // before the first layout of the map.
+    // Her hex in sight and in the view's middle, as far as the map's edges allow: the
+    // centring on it came in the pass that brought the map's size, before the first
+    // drawing of the map.
     EXPECT_FALSE(panel->IsOffScreen(start));
+    const tMapViewPort view = panel->GetViewPort();
+    const int32_t halfColumns = static_cast<int32_t>(view.GetVisibleColumns()) / 2;
+    const int32_t halfRows = static_cast<int32_t>(view.GetVisibleRows()) / 2;
+    const tHexPoint origin =
+        panel->ClampToScrollBounds(tHexPoint(start.GetColumn() - halfColumns, start.GetRow() - halfRows));
+    EXPECT_EQ(view.GetScrollOrigin(), origin);
+    EXPECT_EQ(panel->GetViewCentre(),
+              tHexPoint(origin.GetColumn() + halfColumns, origin.GetRow() + halfRows));
 
     // A click on a neighbouring hex: the departure's arrow, then the arrival.
     const tRect16 window = Window();

@@ -84,10 +84,10 @@ TEST_F(MapPanelGeometryTest, ScrollingStopsAtTheBoundsAndCentringIsClampedAtTheN
     EXPECT_TRUE(panel.IsOffScreen(tHexPoint(-1, 0)));
 }
 
-// The first layout after a map's size came keeps the hex of a centring made before it on
-// the screen: the origin is clamped to the new map's bounds, not to those of the empty
-// map laid out before (which put it at (0, 0), the hex out of sight).
-TEST_F(MapPanelGeometryTest, AHexCentredOnBeforeTheFirstLayoutOfANewMapSizeStaysInSight)
+// A map's size lays the view out for it at once: a hex centred on before the next
+// drawing (the log-on's centring on the character) is the view's middle, exactly, and
+// stays so at that drawing; near the map's edge the drawing clamps the origin.
+TEST_F(MapPanelGeometryTest, AHexCentredOnRightAfterANewMapSizeIsTheViewsMiddle)
 {
     auto* panel = new tMetaClientMapPanel;
     fPanels.push_back(panel);
@@ -96,12 +96,20 @@ TEST_F(MapPanelGeometryTest, AHexCentredOnBeforeTheFirstLayoutOfANewMapSizeStays
     panel->SetMapWidth(10);
     panel->SetMapHeight(8);
     panel->BuildHexSprites();
-    panel->CentreOn(tHexPoint(6, 4));
-    panel->SetViewRect(tMetaClientMapPanel::ViewRect());
-    // Nothing was seen when it centred, so the origin is the hex, clamped to the bounds.
     EXPECT_EQ(panel->GetScrollBounds(), (tRect16{0, 0, 4, 5}));
-    EXPECT_EQ(panel->GetViewPort().GetScrollOrigin(), tHexPoint(4, 4));
-    EXPECT_FALSE(panel->IsOffScreen(tHexPoint(6, 4)));
+    struct tCase {
+        tHexPoint hex, origin, centre;
+    };
+    // 6 x 3 hexes seen of 10 x 8.
+    for (const tCase& c : {tCase{tHexPoint(6, 4), tHexPoint(3, 3), tHexPoint(6, 4)},
+                           tCase{tHexPoint(6, 1), tHexPoint(3, 0), tHexPoint(6, 1)},
+                           tCase{tHexPoint(9, 7), tHexPoint(4, 5), tHexPoint(7, 6)}}) {
+        panel->CentreOn(c.hex);
+        panel->SetViewRect(tMetaClientMapPanel::ViewRect());
+        EXPECT_EQ(panel->GetViewPort().GetScrollOrigin(), c.origin) << c.hex.GetColumn() << " " << c.hex.GetRow();
+        EXPECT_EQ(panel->GetViewCentre(), c.centre) << c.hex.GetColumn() << " " << c.hex.GetRow();
+        EXPECT_FALSE(panel->IsOffScreen(c.hex));
+    }
 }
 
 TEST_F(MapPanelGeometryTest, ZoomKeepsTheHoveredHexOrElseTheOldMiddleInTheMiddle)

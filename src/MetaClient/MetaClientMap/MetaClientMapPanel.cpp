@@ -122,22 +122,28 @@ bool tMetaClientMapPanel::IsMapSizeAccepted(int64_t width, int64_t height)
 void tMetaClientMapPanel::BuildHexSprites()
 {
     tOptexLock lock(&fMapLock);
-    tLockedPtrGuard<tHexList> hexes = fHexSprites.LockAndGetPointer();
-    // A second map size rebuilds the table, so indexes keep meaning row x width + column.
-    hexes->clear();
-    if (!IsMapSizeAccepted(fMapWidth, fMapHeight)) {
-        nLog::ErrorStream << nLog::Error << "MetaClient: the map server's map size " << fMapWidth << " x "
-                          << fMapHeight << " is refused; the map stays empty" << nLog::EndMessage;
-        fMapWidth = 0;
-        fMapHeight = 0;
-        return;
+    {
+        tLockedPtrGuard<tHexList> hexes = fHexSprites.LockAndGetPointer();
+        // A second map size rebuilds the table, so indexes keep meaning row x width + column.
+        hexes->clear();
+        if (!IsMapSizeAccepted(fMapWidth, fMapHeight)) {
+            nLog::ErrorStream << nLog::Error << "MetaClient: the map server's map size " << fMapWidth << " x "
+                              << fMapHeight << " is refused; the map stays empty" << nLog::EndMessage;
+            fMapWidth = 0;
+            fMapHeight = 0;
+        } else {
+            const tMetaMapNormalHex blank(nDatabase::tID(0xFFFFFFFF), 24, tHexPoint(-1, -1), tPoint16{-1, -1}, 11,
+                                          tPoint16{-1, -1});
+            hexes->reserve(static_cast<size_t>(fMapWidth) * static_cast<size_t>(fMapHeight));
+            for (int32_t row = 0; row < fMapHeight; ++row)
+                for (int32_t column = 0; column < fMapWidth; ++column)
+                    hexes->push_back(blank);
+        }
     }
-    const tMetaMapNormalHex blank(nDatabase::tID(0xFFFFFFFF), 24, tHexPoint(-1, -1), tPoint16{-1, -1}, 11,
-                                  tPoint16{-1, -1});
-    hexes->reserve(static_cast<size_t>(fMapWidth) * static_cast<size_t>(fMapHeight));
-    for (int32_t row = 0; row < fMapHeight; ++row)
-        for (int32_t column = 0; column < fMapWidth; ++column)
-            hexes->push_back(blank);
+    // The view is laid out for the new size at once: a centring before the next drawing
+    // (the log-on's, on the character's hex) halves the new map's visible columns and
+    // rows, not the empty map's none.
+    SetViewRect(ViewRect());
 }
 
 void tMetaClientMapPanel::SetHexData(uint8_t owner, int32_t column, int32_t row, uint32_t terrainType,

@@ -5,6 +5,7 @@
 #include "MetaClient/ClientUI.h"
 #include "MetaClient/MetaClientNews/MetaClientNewsPanel.h"
 #include "MetaClient/PanelMgr.h"
+#include "Vantor/UI/StaticText/TextRecord.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
@@ -212,9 +213,12 @@ void tMetaClientNewsCtlrC::RefillNewsLines()
     NewsPool().Reset();
     // The box is measured once: it stays as it is while the lines are made.
     const tMessagePool::tMeasure box = NewsBoxMeasure();
+    // The line's colour word holds the 15-bit value as a pixel of its own (the flag of
+    // a direct colour set); without it the box would read the low byte as a palette index.
     for (const std::unique_ptr<tNewsStory>& story : fStories)
         if (IsShown(*story))
-            NewsPool().AddLine(tString(TextOf(*story)), static_cast<uint32_t>(ToDisplayColour(story->GetColor())),
+            NewsPool().AddLine(tString(TextOf(*story)),
+                               tTextRecord::kDirectBlack | static_cast<uint16_t>(ToDisplayColour(story->GetColor())),
                                box);
 }
 

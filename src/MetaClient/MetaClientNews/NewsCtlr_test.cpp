@@ -1,6 +1,7 @@
 // The news controller and the panel's UI side: sorts, subscriptions, lines, menus and
 // the story caps.
 #include "MetaClient/MetaClientNews/testing/NewsFixture.h"
+#include "Vantor/UI/StaticText/TextRecord.h"
 #include "common/Log/LogTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,17 @@ TEST_F(NewsCtlrTest, ComparatorsOrderByTimeCategoryAndUrgencyWithTheLaterTextFir
     EXPECT_EQ(tCtlr::ToDisplayColour(0xFFFFFF), 32767);
     EXPECT_EQ(tCtlr::NewestTop(30), 11);
     EXPECT_EQ(tCtlr::NewestTop(10), 0);
+}
+
+// A line is drawn in its story's colour: the news box takes the 15-bit value as a pixel
+// of its own, not as a palette index (which the value's low byte would be).
+TEST_F(NewsCtlrTest, EachLineIsDrawnInItsStorysColour)
+{
+    Shown({Story("blue", 0, 3, 1, 0, 0xFF8000), Story("white", 0, 3, 2, 0, 0xFFFFFF), Story("black", 0, 3, 3, 0, 0)});
+    ASSERT_EQ(PoolLines(), (std::vector<std::string>{"blue", "white", "black"}));
+    const uint16_t pixels[] = {511, 32767, 0};
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(tTextRecord::ToPixel16(NewsPool().GetLine(i).fColour), pixels[i]) << i;
 }
 
 TEST_F(NewsCtlrTest, TheSortMenuSortsTheListAndAStoryMergedAfterASortGoesToTheEnd)

@@ -1,9 +1,19 @@
 // The campaign start program's probe (QV_CAMPAIGN_PROBE=1): once a frame, after the
 // client's own frame work, it prints what a road checks of the campaign client: the
 // map's size once known, each movement arrow the map control takes (its hexes and
-// duration), each new hex of the local character, each new chat line, each story the
-// news panel merged, the supply dock's slot count and the ship yard's row count when they
-// change, and whether the two docks are available, in order. Test program only.
+// duration), each new hex of the local character and the screen point of a neighbour
+// of hers held by another empire (where a road clicks to move her), each new chat line,
+// each story the news panel merged, the news sort menu's choice, the supply dock's slot
+// count and the ship yard's row count when they change, and whether the two docks are
+// available, in order.
+//
+// F11 is the score server's award of the hex under the player's icon to her empire:
+// the probe takes that hex for update from the map server (11) and stores it with her
+// empire (12), from this process as a server does, and prints "hex changed" once the
+// map panel's sprite of it shows her empire. Test program only.
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexUpdateRequest.h"
+#include "Meta/Servers/AddressMgr.h"
 #include "MetaClient/MetaClientMap/MetaClientMapPanel.h"
 #include "MetaClient/MetaClientMap/MetaMapControl.h"
 #include "MetaClient/MetaClientMap/MovementArrow.h"
@@ -12,11 +22,15 @@
 #include "MetaClient/MetaClientSupplyDock/MetaClientSupplyDockPanel.h"
 #include "MetaClient/PanelMgr.h"
 #include "app/ShellHooks.h"
+#include "common/DataStore/Input.h"
+#include "switch/Switch.h"
+#include "switch/SwitchAccess.h"
 #include "ui/MessagePool.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,14 +40,96 @@ tCampaignFrameHook& CampaignFrameHook();
 
 namespace {
 
+using nStoredProcedureArguments::tMetaMapHexRequest;
+using nStoredProcedureArguments::tMetaMapHexUpdateRequest;
+
+// The framework's code of F11 as the UI glue gets it.
+constexpr int32_t kF11 = 256 + 20;
+// The map server's procedures that hold a hex for update and store it.
+constexpr uint32_t kMapHexForUpdate = 11;
+constexpr uint32_t kMapStoreHex = 12;
+constexpr uint32_t kHexAnswer = 1;
+constexpr uint32_t kStoredAnswer = 2;
+
+// The score server's part in the award: a relay of this process that takes the hex
+// for update and stores it with the empire.
+class tScoreStandIn : public nSwitch::tDataHandler {
+public:
+    tScoreStandIn()
+    {
+        SetUniqueName(nSwitch::tUniqueName("campaign probe", "ScoreStandIn"));
+        fOwn = nSwitch::tSwitchAccess::Get().RegisterLocalObject(this);
+        Register();
+    }
+
+    void Award(const tHexPoint& hex, uint32_t empire)
+    {
+        {
+            std::scoped_lock lock(fLock);
+            fEmpire = empire;
+        }
+        nSwitch::tSwitch::Instance()->Send(*tAddressMgr::Instance()->GetMapRelayAddress(), kMapHexForUpdate,
+                                           tMetaMapHexRequest(fOwn, kHexAnswer, hex));
+    }
+
+    void HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const nSwitch::tOrigin&) override
+    {
+        if (data == nullptr || (messageID & 0xFFFF) != kHexAnswer)
+            return;
+        tMetaMapHexRequest::tMetaMapHexResponse answer;
+        try {
+            nDataStore::tBuffer copy(*data);
+            nDataStore::tInput input(&copy);
+            nDataStore::ReadStreamable(input, answer);
+        } catch (const nException::tBaseException&) {
+            return;
+        }
+        if (answer.GetResult() != 0)
+            return;
+        tMetaMapHex hex = answer.GetHex();
+        {
+            std::scoped_lock lock(fLock);
+            hex.SetPoliticalControl(fEmpire);
+        }
+        nSwitch::tSwitch::Instance()->Send(*tAddressMgr::Instance()->GetMapRelayAddress(), kMapStoreHex,
+                                           tMetaMapHexUpdateRequest(fOwn, kStoredAnswer, hex));
+    }
+
+private:
+    std::mutex fLock;
+    uint32_t fEmpire = 0;
+    tRefPtr<nSwitch::tAddress> fOwn;
+};
+
 std::string Narrow(const tString& text)
 {
     const char* chars = text.mGetChars();
     return chars != nullptr ? chars : "";
 }
 
-class tCampaignProbe final : public tCampaignFrameHook {
+class tCampaignProbe final : public tCampaignFrameHook, public tUiGlueHook {
 public:
+    // The UI glue's calls go on to the glue installed before.
+    void Install()
+    {
+        fGlue = &Hook<tUiGlueHook>();
+        SetHook<tUiGlueHook>(static_cast<tUiGlueHook*>(this));
+        SetHook<tCampaignFrameHook>(static_cast<tCampaignFrameHook*>(this));
+    }
+
+    bool mStart(nPlatform::tWindow* window, int32_t mode) override { return fGlue->mStart(window, mode); }
+    void mRelease() override { fGlue->mRelease(); }
+    void mKey(int32_t code) override
+    {
+        fGlue->mKey(code);
+        if (code == kF11)
+            AwardPlayersHex();
+    }
+    void mChar(int32_t code) override { fGlue->mChar(code); }
+    void mMouse(int32_t x, int32_t y, uint32_t w, int32_t button) override { fGlue->mMouse(x, y, w, button); }
+    void mBlit(tGLSurface* surface) override { fGlue->mBlit(surface); }
+    void mSuspendTimers(bool suspend) override { fGlue->mSuspendTimers(suspend); }
+
     void mFrame() override
     {
         nMetaClient::CampaignFrameHook().mFrame();
@@ -59,6 +155,8 @@ private:
             std::printf("character at (%d, %d)\n", at.GetColumn(), at.GetRow());
             fLocation = at;
         }
+        ProbeMoveTarget(map, at);
+        ProbeAwardedHex(map);
         auto* control = dynamic_cast<tMetaMapControl*>(map.GetMapControl());
         tMovementArrow* arrow = control != nullptr ? control->GetArrow() : nullptr;
         if (arrow != fArrow && arrow != nullptr)
@@ -68,6 +166,64 @@ private:
             std::printf("arrow gone\n");
         fArrow = arrow;
     }
+    // The first neighbour of hers on the screen held by another empire, where a click
+    // moves her.
+    void ProbeMoveTarget(tMetaClientMapPanel& map, const tHexPoint& at)
+    {
+        const int32_t width = map.GetMapWidth();
+        const tMetaClientMapPanel::tHexList hexes = map.GetHexSprites();
+        if (at.GetColumn() < 0 || at.GetRow() < 0 || width <= 0 || hexes.empty())
+            return;
+        std::vector<tHexPoint> around;
+        at.GetNeighbours(around, width, map.GetMapHeight());
+        const auto empire = static_cast<uint32_t>(map.GetLocalPoliticalControl());
+        for (const tHexPoint& hex : around) {
+            const size_t index = static_cast<size_t>(hex.GetRow()) * static_cast<size_t>(width) +
+                                 static_cast<size_t>(hex.GetColumn());
+            if (index >= hexes.size() || hexes[index].fOwner == empire || map.IsOffScreen(hex))
+                continue;
+            const tPoint16 point = map.HexToScreen(hex);
+            const std::string target = "move target (" + std::to_string(hex.GetColumn()) + ", " +
+                                       std::to_string(hex.GetRow()) + ") at (" + std::to_string(point.fX) + ", " +
+                                       std::to_string(point.fY) + ")";
+            if (target != fMoveTarget)
+                std::printf("%s\n", target.c_str());
+            fMoveTarget = target;
+            return;
+        }
+    }
+    void AwardPlayersHex()
+    {
+        tMetaClientMapPanel* map = tPanelMgr::Instance().GetMapPanel();
+        if (map == nullptr)
+            return;
+        const tHexPoint hex = map->GetLocalLocation();
+        const int32_t empire = map->GetLocalPoliticalControl();
+        if (hex.GetColumn() < 0 || hex.GetRow() < 0 || empire < 0) {
+            std::printf("F11: no hex of hers\n");
+            return;
+        }
+        // Registered on the switch to the program's end.
+        if (fScore == nullptr)
+            fScore = new tScoreStandIn;
+        std::printf("F11: hex (%d, %d) to empire %d\n", hex.GetColumn(), hex.GetRow(), empire);
+        fAwarded = hex;
+        fAwardedTo = static_cast<uint32_t>(empire);
+        fScore->Award(hex, fAwardedTo);
+    }
+    void ProbeAwardedHex(tMetaClientMapPanel& map)
+    {
+        if (fAwarded.GetColumn() < 0)
+            return;
+        const tMetaClientMapPanel::tHexList hexes = map.GetHexSprites();
+        const size_t index = static_cast<size_t>(fAwarded.GetRow()) * static_cast<size_t>(map.GetMapWidth()) +
+                             static_cast<size_t>(fAwarded.GetColumn());
+        if (index >= hexes.size() || hexes[index].fOwner != fAwardedTo)
+            return;
+        std::printf("hex changed (%d, %d) owner %u\n", fAwarded.GetColumn(), fAwarded.GetRow(), fAwardedTo);
+        fAwarded = tHexPoint(-1, -1);
+    }
+
     void ProbeNews(tMetaClientNewsPanel& news)
     {
         const std::vector<std::string> texts = news.GetController()->GetStoryTexts();
@@ -76,6 +232,13 @@ private:
                 std::printf("story %s\n", text.c_str());
             std::printf("stories %zu, lines %d\n", texts.size(), NewsPool().GetCount());
             fStories = texts;
+        }
+        const std::vector<tString>& sorts = news.GetPanelMgr().GetMenuTextLists()[0];
+        const int32_t sort = news.GetPanelMgr().GetMenuValues()[0].GetSelected();
+        const std::string sorted = sort >= 0 && static_cast<size_t>(sort) < sorts.size() ? Narrow(sorts[sort]) : "";
+        if (sorted != fSorted) {
+            std::printf("sort menu %s\n", sorted.c_str());
+            fSorted = sorted;
         }
         const std::vector<tString>& menu = news.GetPanelMgr().GetMenuTextLists()[1];
         std::string labels;
@@ -125,11 +288,17 @@ private:
     int32_t fSlots = -1;
     int32_t fRows = -1;
     int32_t fAvailable = -1;
+    tUiGlueHook* fGlue = nullptr;
+    tScoreStandIn* fScore = nullptr;
+    std::string fMoveTarget;
+    tHexPoint fAwarded = tHexPoint(-1, -1);
+    uint32_t fAwardedTo = 0;
     bool fSizeShown = false;
     tHexPoint fLocation = tHexPoint(-2, -2);
     tMovementArrow* fArrow = nullptr;
     std::vector<std::string> fStories;
     std::string fLabels;
+    std::string fSorted;
     std::string fLines;
     int32_t fChatLines = 0;
 };
@@ -144,5 +313,5 @@ void InstallCampaignProbeIfAsked()
     if (asked == nullptr || std::strcmp(asked, "1") != 0)
         return;
     static tCampaignProbe probe;
-    SetHook<tCampaignFrameHook>(&probe);
+    probe.Install();
 }

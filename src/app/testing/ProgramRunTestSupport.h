@@ -43,6 +43,8 @@ public:
     const std::string& Path() const { return fFolder.Path(); }
     void WriteSettings(const std::string& text) const;
     std::string ReadSettings() const;
+    // Writes a file of the tree (its folders made), replacing one the tree has.
+    void Write(const std::string& relative, const std::string& text) const { fFolder.Write(relative, text); }
 
 private:
     nPlatform::tTestFolder fFolder;

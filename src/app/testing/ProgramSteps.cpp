@@ -46,6 +46,8 @@ void tProgramStepsTest::RunSteps(const char* program, const std::vector<std::str
 {
     const tProgramTree tree(program);
     tree.WriteSettings(fSettings);
+    if (fPrepareTree)
+        fPrepareTree(tree);
     const std::string prefix = std::string(fShotPrefix) + "_" + GetParam().fName + "_" + run + "_";
     size_t done = 0;
     size_t mark = 0;

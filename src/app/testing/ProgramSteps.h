@@ -56,6 +56,8 @@ protected:
     tRunResult fRun;
     std::string fSavedSettings;
     bool fStoppedSeen = false;
+    // Changes the run's tree before the program starts; none unless set.
+    std::function<void(const tProgramTree& tree)> fPrepareTree;
 
 private:
     const char* fShotPrefix;

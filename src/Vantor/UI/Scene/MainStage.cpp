@@ -348,15 +348,20 @@ void tMainStage::mDeferDelete(tObjBase* object)
 void tMainStage::mDeletePending()
 {
     while (!fWaiting.empty()) {
-        std::vector<tObjBase*> waiting;
-        waiting.swap(fWaiting);
-        for (tObjBase* object : waiting) {
-            if (object == fHover)
-                fHover = nullptr;
-            delete object;
-        }
+        tObjBase* object = fWaiting.front();
+        fWaiting.erase(fWaiting.begin());
+        if (object == fHover)
+            fHover = nullptr;
+        delete object;
     }
     fDeletePending = false;
+}
+
+void tMainStage::mForgetDeferred(const tObjBase* object)
+{
+    std::erase(fWaiting, object);
+    if (fHover == object)
+        fHover = nullptr;
 }
 
 void tMainStage::mSetHoverObject(tObjBase* object)

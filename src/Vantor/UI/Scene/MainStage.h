@@ -82,7 +82,11 @@ public:
     void mClear(tObjBase* object);
     void mRemove(tObjBase* object);
     void mDeferDelete(tObjBase* object);
+    // Deletes the deferred objects one at a time, so that an object deleted by another
+    // one's destructor (which takes it off with mForgetDeferred) is not deleted again.
     void mDeletePending();
+    // Takes an object its owner deletes off the deferred deletions and the hover.
+    void mForgetDeferred(const tObjBase* object);
     bool mHasPendingDeletes() const { return fDeletePending; }
     void mSetHoverObject(tObjBase* object);
     tObjBase* mGetHoverObject() const { return fHover; }
