@@ -26,6 +26,7 @@ platform/peer    platform
 Vantor/Base      platform
 CORE/vxr3d/math  Vantor/Base
 common           CORE/vxr3d/math
+lockstep         common
 values           common
 network/msg      common
 network/transport common platform/peer
@@ -42,7 +43,7 @@ engine/sound     common
 switch           common
 online           common
 ui               Vantor/UI engine/sound sound network/msg entity/specs
-sound            common engine/sound
+sound            common engine/sound lockstep
 app              ui sound fx fx/hud
 Hullforge/app    app fx
 states           app network network/session missions battle/screen ai
@@ -55,7 +56,7 @@ missions/log     common
 missions         network missions/records missions/log
 missions/records    common
 shipsys/records     common
-shipsys             entity/specs network/msg values engine/sound
+shipsys             entity/specs network/msg values lockstep
 weapons             shipsys
 ai                  entity CORE/vxr3d
 Meta/Servers/Values common

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "Vantor/Base/Part/GenericException.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 
 using nPlatform::tMixer;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "sound/testing/SndMgrMilesTestSupport.h"
 #include "sound/testing/SoundTableTestSupport.h"
 

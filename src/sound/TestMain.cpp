@@ -3,7 +3,7 @@
 // each test.
 #include "Vantor/Base/ProcessState.h"
 #include "platform/testing/ProcessStateTestSupport.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "sound/MusicDirector.h"
 #include "sound/SndMgr.h"
 #include "sound/VoiceManager.h"

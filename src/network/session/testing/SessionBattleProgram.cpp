@@ -79,7 +79,7 @@
 #include "app/GameStateMgr.h"
 #include "app/PauseClock.h"
 #include "app/ProgramRun.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "entity/binding/EntityProcessServices.h"
 #include "entity/binding/ShipSetHooks.h"
 #include "entity/core/EntityMgr.h"
