@@ -106,7 +106,7 @@
 #include "platform/LittleEndian.h"
 #include "platform/testing/ProcessTestSupport.h"
 #include "sound/SndMgr.h"
-#include "sound/SndMgrMiles.h"
+#include "sound/mixer/SndMgrMiles.h"
 
 namespace {
 

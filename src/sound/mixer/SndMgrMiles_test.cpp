@@ -1,4 +1,4 @@
-#include "sound/SndMgrMiles.h"
+#include "sound/mixer/SndMgrMiles.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "lockstep/RandomSequence.h"
-#include "sound/testing/SndMgrMilesTestSupport.h"
+#include "sound/mixer/testing/SndMgrMilesTestSupport.h"
 #include "sound/testing/SoundTableTestSupport.h"
 
 namespace {

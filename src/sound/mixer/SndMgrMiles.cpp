@@ -1,4 +1,4 @@
-#include "sound/SndMgrMiles.h"
+#include "sound/mixer/SndMgrMiles.h"
 
 #include <algorithm>
 #include <chrono>
