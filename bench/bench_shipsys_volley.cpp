@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "Ratio.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/damage/DamageChart.h"
 #include "shipsys/damage/ExcessDamageSystem.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Ratio.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgQueue.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"

@@ -1,9 +1,11 @@
-# qv_check_links_none(TARGETS target... FORBIDDEN lib...)
+# qv_check_links_none(TARGETS target... FORBIDDEN lib... REASON text)
 #   Fails the configuration when a target links one of the forbidden libraries, directly
 #   or through any library it links (its link libraries, their interface link libraries,
-#   and the archives it links whole). Targets that do not exist in this configuration
-#   (a build without tests has no battlesim) are skipped. Run at every configure, so CI
-#   and every build see a broken layering at once.
+#   and the archives it links whole), with "<target> links <lib>: <text>". The forbidden
+#   libraries are targets (an imported target of a system library must be global to be
+#   seen here). Targets that do not exist in this configuration (a build without tests
+#   has no battlesim) are skipped. Run at every configure, so CI and every build see a
+#   broken layering at once; cmake/testing/LinkCheckCases holds its own cases.
 
 # Appends to the variable named by out every target that target links, at any depth.
 function(qv_linked_closure target out)
@@ -48,7 +50,7 @@ function(qv_linked_closure target out)
 endfunction()
 
 function(qv_check_links_none)
-    cmake_parse_arguments(QV "" "" "TARGETS;FORBIDDEN" ${ARGN})
+    cmake_parse_arguments(QV "" "REASON" "TARGETS;FORBIDDEN" ${ARGN})
     foreach(target IN LISTS QV_TARGETS)
         if(NOT TARGET ${target})
             continue()
@@ -57,8 +59,7 @@ function(qv_check_links_none)
         qv_linked_closure(${target} closure)
         foreach(lib IN LISTS QV_FORBIDDEN)
             if(lib IN_LIST closure)
-                message(FATAL_ERROR "${target} links ${lib}: the battle simulation links no 3D view, UI "
-                                    "framework or drawing (see qv_check_links_none in CMakeLists.txt)")
+                message(FATAL_ERROR "${target} links ${lib}: ${QV_REASON} (see qv_check_links_none in CMakeLists.txt)")
             endif()
         endforeach()
     endforeach()

@@ -63,7 +63,7 @@ function(qv_library name)
     if(QV_BUILD_TESTS AND tests)
         add_executable(${name}_tests ${tests})
         target_compile_options(${name}_tests PRIVATE ${QV_WARNINGS})
-        target_link_libraries(${name}_tests PRIVATE platform_testing)
+        target_link_libraries(${name}_tests PRIVATE platform_testing platform_video_testing platform_audio_testing)
         # Whole archive: self-registering static objects must be present in the tests too.
         qv_link_whole(${name}_tests ${name})
         target_link_libraries(${name}_tests PRIVATE GTest::gtest GTest::gmock)
@@ -153,7 +153,7 @@ function(qv_test_pch target)
         add_library(qv_test_pch_host STATIC "${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp")
         target_compile_options(qv_test_pch_host PRIVATE ${QV_WARNINGS} ${QV_TEST_CODE_OPTIONS})
         # The definitions every test program gets from the platform layer and its media libraries.
-        target_link_libraries(qv_test_pch_host PRIVATE platform_testing GTest::gtest GTest::gmock)
+        target_link_libraries(qv_test_pch_host PRIVATE platform_testing platform_video_testing platform_audio_testing GTest::gtest GTest::gmock)
         target_precompile_headers(qv_test_pch_host PRIVATE
             <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory> <functional> <filesystem>)
     endif()
@@ -176,6 +176,8 @@ set(QV_LIBRARY_BATCH 8 CACHE STRING "Sources of one folder of a library compiled
 # constant in an unnamed namespace) with another source of their batch: each is
 # compiled alone until one of the two is renamed. The battle's key map is compiled alone
 # so that the options screen's programs link it without the battle screen's game state.
+# The serial port's arbitrary speed takes the kernel's own terminal header, whose
+# termios the C library's header defines again.
 set(QV_BATCH_ALONE
     src/Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBShipProc/AsyncDatabaseProcedure_RepairShips.cpp
     src/Meta/MetaDatabase/Notify_test.cpp
@@ -203,6 +205,7 @@ set(QV_BATCH_ALONE
     src/ai/testing/FleetPeers_test.cpp
     src/ai/testing/HelmPeers_test.cpp
     src/battle/screen/BattleKeyBindings.cpp
+    src/platform/SerialSpeed.cpp
     src/ui/Values_test.cpp
 )
 

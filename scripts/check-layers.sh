@@ -26,6 +26,7 @@ platform/peer    platform
 Vantor/Base      platform
 CORE/vxr3d/math  Vantor/Base
 common           CORE/vxr3d/math
+lockstep         common
 values           common
 network/msg      common
 network/transport common platform/peer
@@ -42,20 +43,21 @@ engine/sound     common
 switch           common
 online           common
 ui               Vantor/UI engine/sound sound network/msg entity/specs
-sound            common engine/sound
+sound            common lockstep
+sound/mixer      sound engine/sound
 app              ui sound fx fx/hud
 Hullforge/app    app fx
-states           app network network/session missions battle/screen ai
+states           app network network/session missions battle/screen ai sound/mixer
 states/campaign  states MetaClient
 battle/screen    app entity
 battle/panels    battle/screen
 network          network/msg network/transport entity app missions/log Meta/MetaDatabase
-network/session  network ai missions entity/widgets
+network/session  network ai missions entity/widgets sound/mixer
 missions/log     common
 missions         network missions/records missions/log
 missions/records    common
 shipsys/records     common
-shipsys             entity/specs network/msg values engine/sound
+shipsys             entity/specs network/msg values lockstep
 weapons             shipsys
 ai                  entity CORE/vxr3d
 Meta/Servers/Values common
@@ -88,13 +90,16 @@ Meta/ServerHost     Meta/Servers/Mission Meta/Servers/Score Meta/Servers/Map Met
 # (with everything below them): the entity tests draw what the entities show and read
 # the sample models, while the entities themselves never reach the drawing side; the
 # drawing's battle test draws the HUD text boxes too; the battle probe prints what the
-# battle panels show; the campaign client's test program runs the server stack in process.
+# battle panels show; the campaign client's test program runs the server stack in process;
+# the entity and battle screen tests hear their sounds through the mixer's manager, which
+# the simulation never links.
 test_layers='
 MetaClient       Meta/ServerHost
-entity           entity/draw
+entity           entity/draw sound/mixer
 entity/draw      fx/hud
 missions         network/session
 states           battle/panels
+battle/screen    sound/mixer
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).

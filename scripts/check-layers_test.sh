@@ -34,8 +34,9 @@ put "$clean/src/Vantor/UI/MinMaxInt.cpp" '#include "common/DataStore/FieldStream
 put "$clean/src/engine/sound/SoundPart.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
 put "$clean/src/ui/MinMaxFloat.h" '#pragma once' '#include "Vantor/UI/MinMaxInt.h"' '#include "engine/sound/SoundPart.h"'
 put "$clean/src/entity/specs/SpecCodes.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
-put "$clean/src/entity/core/Entity.h" '#pragma once' '#include "entity/specs/SpecCodes.h"' \
-    '#include "engine/sound/SoundPart.h"'
+put "$clean/src/sound/SndMgr.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
+put "$clean/src/sound/mixer/SndMgrMiles.h" '#pragma once' '#include "sound/SndMgr.h"' '#include "engine/sound/SoundPart.h"'
+put "$clean/src/entity/core/Entity.h" '#pragma once' '#include "entity/specs/SpecCodes.h"' '#include "sound/SndMgr.h"'
 put "$clean/src/entity/draw/EntityDrawing.h" '#pragma once' '#include "entity/core/Entity.h"' \
     '#include "CORE/vxr3d/view3d/View3DMgr.h"'
 put "$clean/src/entity/core/Entity_test.cpp" '#include "entity/core/Entity.h"' '#include "entity/draw/EntityDrawing.h"'
@@ -86,6 +87,9 @@ the entities include no 3D view|entity/core/Entity.h|#include "CORE/vxr3d/view3d
 the ship tables include no drawing|entity/specs/SpecCodes.h|#include "entity/draw/EntityDrawing.h"|entity/specs may not include entity/draw
 the ship systems include no game UI|shipsys/ShipSystem.h|#include "ui/MinMaxFloat.h"|shipsys may not include ui
 the common library includes no UI|common/DataStore/FieldStream.h|#include "Vantor/UI/MinMaxInt.h"|common may not include Vantor/UI
+the entities include no sound engine|entity/core/Entity.h|#include "engine/sound/SoundPart.h"|entity may not include engine/sound
+the entities include no sound manager over the mixer|entity/core/Entity.h|#include "sound/mixer/SndMgrMiles.h"|entity may not include sound/mixer
+the sound interface includes no sound engine|sound/SndMgr.h|#include "engine/sound/SoundPart.h"|sound may not include engine/sound
 engine sound includes no UI framework|engine/sound/SoundPart.h|#include "Vantor/UI/MinMaxInt.h"|engine/sound may not include Vantor/UI
 the UI framework includes no game UI|Vantor/UI/MinMaxInt.cpp|#include "ui/MinMaxFloat.h"|Vantor/UI may not include ui
 the game UI includes no program|ui/MinMaxFloat.h|#include "app/Main.h"|ui may not include app

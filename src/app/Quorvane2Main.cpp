@@ -29,6 +29,7 @@
 #include "platform/CloseRequests.h"
 #include "platform/DebugOutput.h"
 #include "platform/FontFiles.h"
+#include "platform/VideoHandlers.h"
 
 namespace {
 
@@ -104,6 +105,8 @@ int main()
     // A close that comes while the program starts, before its window exists, still
     // reaches the run loop, which then shuts down in order.
     nPlatform::TakeCloseRequests();
+    // The message boxes and the debug window of the layers below the window.
+    nPlatform::RegisterVideoHandlers();
     if (std::getenv("QV_PART_TRACE"))
         StartTrace();
     tMyApp::Install(&gMyApp);

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/testing/RecordingScriptNet.h"
 #include "network/msg/NetMsgId.h"

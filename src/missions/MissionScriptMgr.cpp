@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/teams/TeamMgr.h"

@@ -5,7 +5,7 @@
 
 #include "app/INIMgr.h"
 #include "common/TokenizedStrings/CommandLineArgs.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 
 using nTestSim::tScript;
 using nTestSim::tSimEvent;

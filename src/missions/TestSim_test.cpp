@@ -9,7 +9,7 @@
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
 #include "common/TokenizedStrings/CommandLineArgs.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "missions/TestScripts.h"
 #include "platform/testing/FolderTestSupport.h"
 

@@ -1,6 +1,5 @@
 #include "platform/CloseRequests.h"
 
-#include <SDL2/SDL.h>
 #include <signal.h>
 
 #include <atomic>
@@ -10,6 +9,7 @@ namespace nPlatform {
 namespace {
 
 std::atomic<bool> gRequested{false};
+std::atomic<bool> gTaken{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 void OnCloseRequest(int)
@@ -21,8 +21,8 @@ void OnCloseRequest(int)
 
 void TakeCloseRequests()
 {
-    // The window system leaves handlers it finds in place; it is told not to look.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window system, started later, is told not to put handlers of its own in place.
+    gTaken = true;
     struct sigaction action {};
     action.sa_handler = OnCloseRequest;
     sigemptyset(&action.sa_mask);
@@ -33,6 +33,11 @@ void TakeCloseRequests()
     sigaddset(&signals, SIGTERM);
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
+bool CloseRequestsTaken()
+{
+    return gTaken;
 }
 
 bool ConsumeCloseRequest()

@@ -7,6 +7,8 @@ namespace nPlatform {
 
 // From now on this process takes its close requests; they are no longer blocked.
 void TakeCloseRequests();
+// Whether TakeCloseRequests was called: the window system then leaves the signals alone.
+bool CloseRequestsTaken();
 // Whether a close request came since the last call (and clears it).
 bool ConsumeCloseRequest();
 

@@ -1,16 +1,20 @@
 #include "platform/Crc32.h"
 
-#include <cryptopp/crc.h>
+#include <boost/crc.hpp>
 
 #include "platform/LittleEndian.h"
 
 namespace nPlatform {
 
-tCrc32::tCrc32() : fCrc(std::make_unique<CryptoPP::CRC32>()) {}
+struct tCrc32::tState {
+    boost::crc_32_type fCrc;
+};
+
+tCrc32::tCrc32() : fCrc(std::make_unique<tState>()) {}
 
 tCrc32::~tCrc32() = default;
 
-tCrc32::tCrc32(const tCrc32& other) : fCrc(std::make_unique<CryptoPP::CRC32>(*other.fCrc)) {}
+tCrc32::tCrc32(const tCrc32& other) : fCrc(std::make_unique<tState>(*other.fCrc)) {}
 
 tCrc32& tCrc32::operator=(const tCrc32& other)
 {
@@ -19,17 +23,12 @@ tCrc32& tCrc32::operator=(const tCrc32& other)
     return *this;
 }
 
-void tCrc32::Restart()
-{
-    // Ending a run hands out its digest and starts the next one.
-    CryptoPP::byte digest[CryptoPP::CRC32::DIGESTSIZE];
-    fCrc->TruncatedFinal(digest, sizeof digest);
-}
+void tCrc32::Restart() { fCrc->fCrc.reset(); }
 
 void tCrc32::Add(const void* data, std::size_t size)
 {
     if (size > 0)
-        fCrc->Update(static_cast<const CryptoPP::byte*>(data), size);
+        fCrc->fCrc.process_bytes(data, size);
 }
 
 void tCrc32::AddU32(uint32_t value)
@@ -39,14 +38,7 @@ void tCrc32::AddU32(uint32_t value)
     Add(bytes, sizeof bytes);
 }
 
-uint32_t tCrc32::Value() const
-{
-    // The running register, in digest byte order, before the final xor.
-    uint32_t value = 0;
-    for (std::size_t i = 0; i < CryptoPP::CRC32::DIGESTSIZE; ++i)
-        value |= uint32_t{fCrc->GetCrcByte(i)} << (8 * i);
-    return ~value;
-}
+uint32_t tCrc32::Value() const { return fCrc->fCrc.checksum(); }
 
 uint32_t Crc32Of(const void* data, std::size_t size)
 {

@@ -6,10 +6,6 @@
 #include <cstdint>
 #include <memory>
 
-namespace CryptoPP {
-class CRC32;
-}
-
 namespace nPlatform {
 
 class tCrc32 {
@@ -27,7 +23,8 @@ public:
     uint32_t Value() const;
 
 private:
-    std::unique_ptr<CryptoPP::CRC32> fCrc;
+    struct tState;
+    std::unique_ptr<tState> fCrc;
 };
 
 // The CRC of one block.

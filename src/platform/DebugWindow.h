@@ -12,28 +12,25 @@
 // for good and later reports do nothing. Ctrl+T in the window toggles "always on top".
 // Lines are 8-bit text; bytes above 127 are shown as the Latin-1 characters.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/DebugView.h"
+
 namespace nPlatform {
 
-class tDebugWindow {
+class tDebugWindow : public tDebugView {
 public:
-    // Fills lines with the text to show, oldest first; called on the main thread.
-    using tSnapshot = std::function<void(std::vector<std::string>& lines)>;
     enum class tState : uint8_t { kIdle, kOpening, kOpen, kFailed };
 
     static constexpr int32_t kPointSize = 9;
 
     explicit tDebugWindow(tSnapshot snapshot);
-    ~tDebugWindow();
-    tDebugWindow(const tDebugWindow&) = delete;
-    tDebugWindow& operator=(const tDebugWindow&) = delete;
+    ~tDebugWindow() override;
 
     // From any thread: the lines changed.
-    void mChanged();
+    void mChanged() override;
     // Main thread: opens the window when asked and repaints it when the lines changed.
     void mServe();
 

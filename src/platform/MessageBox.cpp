@@ -11,7 +11,6 @@
 
 #include "platform/DebugOutput.h"
 #include "platform/Window.h"
-#include "platform/WriteAll.h"
 
 namespace nPlatform {
 
@@ -30,34 +29,9 @@ struct tPending {
 std::deque<std::shared_ptr<tPending>> gQueue;
 int gHook = 0;
 
-struct tButton {
-    int32_t fAnswer;
-    const char* fLabel;
-};
-
-std::vector<tButton> ButtonsOf(tMessageButtons buttons)
-{
-    switch (buttons) {
-    case tMessageButtons::kOk: return {{kAnswerOk, "OK"}};
-    case tMessageButtons::kOkCancel: return {{kAnswerOk, "OK"}, {kAnswerCancel, "Cancel"}};
-    case tMessageButtons::kAbortRetryIgnore:
-        return {{kAnswerAbort, "Abort"}, {kAnswerRetry, "Retry"}, {kAnswerIgnore, "Ignore"}};
-    case tMessageButtons::kYesNoCancel: return {{kAnswerYes, "Yes"}, {kAnswerNo, "No"}, {kAnswerCancel, "Cancel"}};
-    case tMessageButtons::kYesNo: return {{kAnswerYes, "Yes"}, {kAnswerNo, "No"}};
-    case tMessageButtons::kRetryCancel: return {{kAnswerRetry, "Retry"}, {kAnswerCancel, "Cancel"}};
-    }
-    return {{kAnswerOk, "OK"}};
-}
-
-void WriteToStandardError(const tMessageBoxRequest& request)
-{
-    std::string line = request.fCaption + ": " + request.fText + "\n";
-    WriteAll(2, line);
-}
-
 int32_t ShowSystemBox(const tMessageBoxRequest& request)
 {
-    std::vector<tButton> buttons = ButtonsOf(request.fButtons);
+    std::vector<tMessageButton> buttons = MessageButtonsOf(request.fButtons);
     std::vector<SDL_MessageBoxButtonData> data;
     for (size_t i = 0; i < buttons.size(); ++i) {
         uint32_t flags = 0;
@@ -77,7 +51,7 @@ int32_t ShowSystemBox(const tMessageBoxRequest& request)
     box.buttons = data.data();
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) {
-        WriteToStandardError(request);
+        WriteMessageBoxText(request);
         return buttons.front().fAnswer;
     }
     return pressed;
@@ -94,7 +68,7 @@ int32_t ShowHere(const tMessageBoxRequest& request)
     if (shower)
         return shower->Show(request);
     if (!WindowLoopRunning()) {
-        WriteToStandardError(request);
+        WriteMessageBoxText(request);
         return DefaultAnswer(request.fButtons);
     }
     return ShowSystemBox(request);
@@ -133,8 +107,6 @@ std::shared_ptr<tPending> Queue(const tMessageBoxRequest& request)
 bool OnBoxThread() { return std::this_thread::get_id() == gBoxThread; }
 
 }  // namespace
-
-int32_t DefaultAnswer(tMessageButtons buttons) { return ButtonsOf(buttons).front().fAnswer; }
 
 void SetMessageBoxShower(tMessageBoxShower* shower)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// Message boxes: a caption, a text, one of the usual button sets and an icon; the
-// answer is the code of the button pressed. Boxes are shown by the main thread only:
+// Message boxes of the window layer (the request is platform/MessageBoxRequest.h's).
+// Boxes are shown by the main thread only:
 //   - on the main thread with the window loop running, the box is shown and waited for;
 //   - without a running window loop (tests, servers) the caption and text go to
 //     standard error and the first button is the answer;
@@ -9,29 +9,9 @@
 //     (the first button) and never waits, unless it asks through ShowMessageBoxAndWait.
 // Tests replace the shower by a double (SetMessageBoxShower) that sees every box, on
 // the thread that asks.
-#include <cstdint>
-#include <string>
+#include "platform/MessageBoxRequest.h"
 
 namespace nPlatform {
-
-enum class tMessageButtons : uint8_t { kOk, kOkCancel, kAbortRetryIgnore, kYesNoCancel, kYesNo, kRetryCancel };
-enum class tMessageIcon : uint8_t { kNone, kError, kQuestion, kWarning, kInformation };
-
-// Answer codes, as the buttons are numbered.
-enum tMessageAnswer : int32_t {
-    kAnswerNone = 0, kAnswerOk = 1, kAnswerCancel = 2, kAnswerAbort = 3, kAnswerRetry = 4, kAnswerIgnore = 5,
-    kAnswerYes = 6, kAnswerNo = 7,
-};
-
-struct tMessageBoxRequest {
-    std::string fCaption;
-    std::string fText;        // UTF-8
-    tMessageButtons fButtons = tMessageButtons::kOk;
-    tMessageIcon fIcon = tMessageIcon::kNone;
-};
-
-// The first button of a set: the answer of a box that is not waited for.
-int32_t DefaultAnswer(tMessageButtons buttons);
 
 class tMessageBoxShower {
 public:

@@ -6,6 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/DebugView.h"
+#include "platform/MessageBoxRequest.h"
+#include "platform/VideoHandlers.h"
 #include "platform/Window.h"
 
 namespace {
@@ -90,6 +93,23 @@ TEST(MessageBoxWithoutLoop, WritesToStandardErrorAndAnswersTheFirstButton)
     std::string written = testing::internal::GetCapturedStderr();
     EXPECT_EQ(answer, nPlatform::kAnswerRetry);
     EXPECT_EQ(written, "Warning: Careful\n");
+}
+
+// A layer below the window reports a box: as plain text until the program registers the
+// window layer's boxes, then through them (here the double).
+TEST_F(MessageBoxTest, AReportedBoxIsPlainTextUntilTheWindowLayerIsRegistered)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(nPlatform::ReportMessageBox({"Error", "", nPlatform::tMessageButtons::kOkCancel}), nPlatform::kAnswerOk);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: \n");
+    EXPECT_TRUE(fBoxes.fBoxes.empty());
+
+    nPlatform::RegisterVideoHandlers();
+    EXPECT_EQ(nPlatform::ReportMessageBox({"Error", "x", nPlatform::tMessageButtons::kOkCancel}), nPlatform::kAnswerNo);
+    nPlatform::SetMessageBoxHandler(nullptr);
+    nPlatform::SetDebugViewFactory(nullptr);
+    ASSERT_EQ(fBoxes.fBoxes.size(), 1u);
+    EXPECT_EQ(fBoxes.fBoxes[0].fText, "x");
 }
 
 TEST(MessageBoxAnswers, FirstButtonOfEachSet)

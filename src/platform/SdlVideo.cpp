@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/CloseRequests.h"
+
 namespace nPlatform {
 
 namespace {
@@ -46,6 +48,10 @@ bool StartSdlVideo()
     }
     if (const tVideoStartHandler handler = gStartHandler.exchange(nullptr))
         handler();
+    // A process that takes its close requests keeps its own handlers: SDL leaves the
+    // handlers it finds in place only when told not to look.
+    if (CloseRequestsTaken())
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // A second press is a double click only within the 4 x 4 pixels around the first, as

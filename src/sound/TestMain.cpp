@@ -1,14 +1,4 @@
-// The test program's main: the engine base's process-wide state and the sound manager
-// pointer, the voice manager, the music director and the generators are reset before
-// each test.
-#include "Vantor/Base/ProcessState.h"
-#include "platform/testing/ProcessStateTestSupport.h"
-#include "engine/sound/RandomSequence.h"
-#include "sound/MusicDirector.h"
-#include "sound/SndMgr.h"
-#include "sound/VoiceManager.h"
+// The test program's main (sound/testing/SoundTestMain.h).
+#include "sound/testing/SoundTestMain.h"
 
-int main(int argc, char** argv)
-{
-    return nPlatformTest::RunTests(argc, argv, {&nVantor::ResetProcessState, &ResetSndMgr, &ResetVoiceManager, &ResetMusicDirector, &ResetRandomSequences});
-}
+int main(int argc, char** argv) { return RunSoundTests(argc, argv); }

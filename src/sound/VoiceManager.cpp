@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "sound/SndMgr.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "sound/testing/RecordingSndMgr.h"
 
 namespace nVoiceManagerTest {

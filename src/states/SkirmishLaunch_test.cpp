@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "engine/sound/RandomSequence.h"
 #include "entity/persist/ShipSystemMask.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
 #include "entity/testing/EntityFakes.h"
+#include "lockstep/RandomSequence.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/testing/ShipRows.h"
 #include "states/testing/SkirmishTestSupport.h"

@@ -4,7 +4,7 @@
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
 #include "app/PauseClock.h"
-#include "sound/SndMgrMiles.h"
+#include "sound/mixer/SndMgrMiles.h"
 #include "states/FrontEndServices.h"
 #include "states/ScreenUI.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/FolderTestSupport.h"
-#include "sound/SndMgrMiles.h"
+#include "sound/mixer/SndMgrMiles.h"
 #include "states/testing/ScreenTestSupport.h"
 
 namespace {

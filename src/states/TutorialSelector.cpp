@@ -5,7 +5,7 @@
 
 #include "app/GameStateMgr.h"
 #include "app/PauseClock.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
 #include "ui/VQXAppConnector.h"

@@ -4,7 +4,7 @@
 
 #include "Vantor/UI/Core/UIEvent.h"
 #include "Vantor/UI/Core/VisObject.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "ui/BattleButtons.h"
 #include "ui/FleetShipName.h"
 #include "ui/Gauge.h"

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "CORE/vxr3d/math/Vector3.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/TargetBearing.h"

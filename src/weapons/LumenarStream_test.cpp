@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "shipsys/testing/SystemProbe.h"
 #include "weapons/LumenarBank.h"
 #include "weapons/testing/LumenarTestSupport.h"

@@ -2,8 +2,8 @@
 // below them is reset before each test.
 #include "Vantor/Base/ProcessState.h"
 #include "common/ProcessState.h"
-#include "engine/sound/RandomSequence.h"
 #include "entity/specs/ProcessState.h"
+#include "lockstep/RandomSequence.h"
 #include "network/msg/ProcessState.h"
 #include "platform/testing/ProcessStateTestSupport.h"
 #include "shipsys/ProcessState.h"

@@ -10,6 +10,7 @@
 #include "app/EngineParts.h"
 #include "app/ShellArchives.h"
 #include "platform/CloseRequests.h"
+#include "platform/VideoHandlers.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ int main()
     // A close asked for while the viewer starts still reaches its run loop, which then
     // shuts down in order, as the game's does.
     nPlatform::TakeCloseRequests();
+    // The message boxes and the debug window of the layers below the window.
+    nPlatform::RegisterVideoHandlers();
     nHullscope::tMyApp::Install(&gMyApp);
     SetViewFactory(MakeView);
     // No outside program: the open dialog is the viewer's own chooser.

@@ -6,7 +6,7 @@
 // so two managers in one process (two simulated peers) share no draws.
 #include <cstdint>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 
 namespace nAI {
 

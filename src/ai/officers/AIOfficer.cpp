@@ -1,8 +1,8 @@
 #include "ai/officers/AIOfficer.h"
 
 #include "ai/officers/FiringSolution.h"
-#include "engine/sound/RandomSequence.h"
 #include "entity/ship/EntityShip.h"
+#include "lockstep/RandomSequence.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 
 namespace nAI {
 

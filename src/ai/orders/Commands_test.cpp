@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ai/orders/Commands.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 
 namespace {
 

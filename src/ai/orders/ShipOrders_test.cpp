@@ -10,7 +10,7 @@
 
 #include "ai/orders/Commands.h"
 #include "ai/orders/ShipOrders.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/sound/RandomSequence.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/specs/ShipSpecManager.h"
+#include "lockstep/RandomSequence.h"
 
 namespace nAI {
 

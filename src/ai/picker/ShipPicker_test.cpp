@@ -7,8 +7,8 @@
 #include <set>
 
 #include "ai/picker/ShipPicker.h"
-#include "engine/sound/RandomSequence.h"
 #include "entity/specs/ShipSpecManager.h"
+#include "lockstep/RandomSequence.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "ai/angles/ArcTracker.h"
-#include "engine/sound/RandomSequence.h"
 #include "entity/ship/EntityShip.h"
+#include "lockstep/RandomSequence.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/seams/ShipSession.h"
 #include "shipsys/set/MachineWeaponsState.h"

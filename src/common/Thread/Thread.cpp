@@ -6,7 +6,7 @@
 #include "common/Log/LogStream.h"
 #include "common/ProcessSwitches.h"
 #include "common/Thread/ThreadId.h"
-#include "platform/MessageBox.h"
+#include "platform/MessageBoxRequest.h"
 #include "platform/ThreadPriority.h"
 
 #include <cstdio>
@@ -184,12 +184,13 @@ void tThread::WorkLoop()
 
 namespace {
 
-// The box of the message-box switch: no text, caption "Error", OK and Cancel. Shown by
-// the main thread; this thread does not wait for it.
+// The box of the message-box switch: no text, caption "Error", OK and Cancel. In a
+// program with a window the main thread shows it and this thread does not wait for it;
+// elsewhere it is a line on standard error.
 void ShowExceptionBox()
 {
     if (Switches().fThreadMessageBox != 0)
-        nPlatform::ShowMessageBox({"Error", "", nPlatform::tMessageButtons::kOkCancel, nPlatform::tMessageIcon::kError});
+        nPlatform::ReportMessageBox({"Error", "", nPlatform::tMessageButtons::kOkCancel, nPlatform::tMessageIcon::kError});
 }
 
 }  // namespace

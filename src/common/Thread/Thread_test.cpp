@@ -9,6 +9,7 @@
 #include "common/Thread/ThreadTestSupport.h"
 #include "common/Thread/ThreadId.h"
 #include "platform/MessageBox.h"
+#include "platform/VideoHandlers.h"
 #include "platform/testing/ThreadPriorityTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,8 @@ TEST_F(ThreadTest, WithTheMessageBoxSwitchALibraryExceptionShowsOneErrorBoxAfter
 {
     tTestLogFile log;
     tBoxRecorder boxes(log);
+    // As a program with a window does at start: the thread's box reaches the window layer.
+    nPlatform::RegisterVideoHandlers();
     nPlatform::SetMessageBoxShower(&boxes);
     tThread::SetExceptionOptions(1, 1);
     tItem throws([](int32_t) { throw nException::tBaseException("broken item", "Here/There", 12); });
@@ -324,6 +327,7 @@ TEST_F(ThreadTest, WithTheMessageBoxSwitchALibraryExceptionShowsOneErrorBoxAfter
     ASSERT_TRUE(thread.Start(&throws, 0));
     ASSERT_TRUE(WaitUntil([&] { return !thread.IsBusy(); }));
     nPlatform::SetMessageBoxShower(nullptr);
+    nPlatform::SetMessageBoxHandler(nullptr);
     std::lock_guard<std::mutex> guard(boxes.fLock);
     ASSERT_EQ(boxes.fBoxes.size(), 1u);
     EXPECT_EQ(boxes.fBoxes[0].fCaption, "Error");
@@ -336,6 +340,8 @@ TEST_F(ThreadTest, WithoutTheMessageBoxSwitchNoBoxIsShown)
 {
     tTestLogFile log;
     tBoxRecorder boxes(log);
+    // As a program with a window does at start: the thread's box reaches the window layer.
+    nPlatform::RegisterVideoHandlers();
     nPlatform::SetMessageBoxShower(&boxes);
     tThread::SetExceptionOptions(1, 0);
     tItem throws([](int32_t) { throw nException::tBaseException("broken item", "Here/There", 12); });
@@ -343,6 +349,7 @@ TEST_F(ThreadTest, WithoutTheMessageBoxSwitchNoBoxIsShown)
     ASSERT_TRUE(thread.Start(&throws, 0));
     ASSERT_TRUE(WaitUntil([&] { return !thread.IsBusy(); }));
     nPlatform::SetMessageBoxShower(nullptr);
+    nPlatform::SetMessageBoxHandler(nullptr);
     EXPECT_TRUE(boxes.fBoxes.empty());
 }
 

@@ -2,10 +2,10 @@
 
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "Vantor/Base/Debug/Say.h"
-#include "engine/sound/RandomSequence.h"
 #include "entity/binding/EntityPresentation.h"
 #include "entity/binding/EntityServices.h"
 #include "entity/core/EntityRandom.h"
+#include "lockstep/RandomSequence.h"
 #include "platform/Clock.h"
 #include "sound/SndMgr.h"
 

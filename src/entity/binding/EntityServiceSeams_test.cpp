@@ -8,11 +8,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/sound/RandomSequence.h"
 #include "entity/binding/EntityServices.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/EntityRandom.h"
 #include "entity/testing/EntityServiceSlots.h"
+#include "lockstep/RandomSequence.h"
 #include "sound/SndMgr.h"
 
 namespace {

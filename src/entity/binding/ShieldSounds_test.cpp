@@ -15,7 +15,7 @@
 #include "entity/testing/SampleCruiserTest.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
-#include "sound/SndMgrMiles.h"
+#include "sound/mixer/SndMgrMiles.h"
 
 namespace nShieldSoundsTest {
 

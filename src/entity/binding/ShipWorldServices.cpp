@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "common/ProcessSwitches.h"
-#include "engine/sound/RandomSequence.h"
 #include "entity/core/ETrait.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
@@ -14,6 +13,7 @@
 #include "entity/fired/WeaponEntity.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/teams/TeamMgr.h"
+#include "lockstep/RandomSequence.h"
 #include "platform/CrtRand.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/CloakSystem.h"

@@ -9,7 +9,7 @@
 // machine-local generator: its shared, set-up and entity draws and its lockstep state
 // then come from there, so building or updating it never moves the sequences that every
 // machine of the battle keeps alike.
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "shipsys/seams/ShipServicesInOne.h"
 
 class tEntityMgr;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "common/DataStore/FieldStream.h"
-#include "engine/sound/RandomSequence.h"
 #include "entity/core/Entity.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/EntityRandom.h"
 #include "entity/testing/EntityFakes.h"
+#include "lockstep/RandomSequence.h"
 #include "network/msg/NetEntityIds.h"
 #include "platform/CrtRand.h"
 

@@ -10,7 +10,7 @@
 // which each simulated peer of a test binds to its own.
 //
 // Main thread only.
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 
 tCRandomSequence& EntityRandom();
 

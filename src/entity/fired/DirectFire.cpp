@@ -5,12 +5,12 @@
 
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "common/DataStore/FieldStream.h"
-#include "engine/sound/RandomSequence.h"
 #include "entity/core/ETrait.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/WorldHasher.h"
 #include "entity/ship/EntityShip.h"
 #include "fx/present/FxBase.h"
+#include "lockstep/RandomSequence.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
 

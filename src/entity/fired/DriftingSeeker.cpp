@@ -5,9 +5,9 @@
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "common/DataStore/FieldStream.h"
-#include "engine/sound/RandomSequence.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/WorldHasher.h"
+#include "lockstep/RandomSequence.h"
 
 namespace {
 

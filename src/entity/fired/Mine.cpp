@@ -4,13 +4,13 @@
 
 #include "common/DataStore/FieldStream.h"
 #include "common/ProcessSwitches.h"
-#include "engine/sound/RandomSequence.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/WorldHash.h"
 #include "entity/core/WorldHasher.h"
 #include "entity/fired/MineBlast.h"
 #include "entity/fired/WeaponEntity.h"
 #include "entity/ship/EntityShip.h"
+#include "lockstep/RandomSequence.h"
 #include "sound/SndMgr.h"
 
 namespace {

@@ -6,12 +6,12 @@
 
 #include "CORE/vxr3d/math/SaturatedTruncation.h"
 #include "common/DataStore/FieldStream.h"
-#include "engine/sound/RandomSequence.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/WorldHash.h"
 #include "entity/core/WorldHasher.h"
 #include "entity/ship/EntityShip.h"
 #include "fx/present/FxBase.h"
+#include "lockstep/RandomSequence.h"
 #include "weapons/BaseWeapon.h"
 
 namespace {

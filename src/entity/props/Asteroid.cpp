@@ -2,8 +2,8 @@
 
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "common/DataStore/FieldStream.h"
-#include "engine/sound/RandomSequence.h"
 #include "entity/core/EntityMgr.h"
+#include "lockstep/RandomSequence.h"
 #include "sound/SndMgr.h"
 
 namespace {

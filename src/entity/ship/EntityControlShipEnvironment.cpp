@@ -3,10 +3,10 @@
 // periodic position report to the other machines.
 #include <cstdint>
 
-#include "engine/sound/RandomSequence.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
+#include "lockstep/RandomSequence.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/sound/RandomSequence.h"
 #include "entity/binding/EntityPresentation.h"
 #include "entity/binding/ShipWorldServices.h"
 #include "entity/core/EntityMgr.h"
@@ -17,6 +16,7 @@
 #include "entity/ship/ShipHitDisplay.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/teams/TeamMgr.h"
+#include "lockstep/RandomSequence.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/set/ShipSystems.h"

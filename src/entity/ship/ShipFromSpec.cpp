@@ -6,13 +6,13 @@
 #include <new>
 
 #include "Vantor/Base/String/String.h"
-#include "engine/sound/RandomSequence.h"
 #include "entity/binding/ShipWorldServices.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityNameManager.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecs.h"
+#include "lockstep/RandomSequence.h"
 #include "platform/TextCase.h"
 #include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/IndividualShipSystem.h"

@@ -9,7 +9,6 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
-#include "engine/sound/RandomSequence.h"
 #include "entity/ship/EntityNameManager.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
@@ -20,6 +19,7 @@
 #include "entity/testing/SampleModels.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "fx/Visual3DModel.h"
+#include "lockstep/RandomSequence.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystemsExt.h"

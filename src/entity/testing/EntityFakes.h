@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/sound/RandomSequence.h"
 #include "entity/binding/EntityNeighbours.h"
 #include "entity/binding/EntityServices.h"
 #include "entity/core/Entity.h"
@@ -22,6 +21,7 @@
 #include "entity/teams/TeamMgr.h"
 #include "entity/testing/EntityServiceSlots.h"
 #include "fx/present/Visual3D.h"
+#include "lockstep/RandomSequence.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgHandlers.h"
 #include "network/msg/NetSenderRule.h"

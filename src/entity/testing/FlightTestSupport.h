@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/binding/ShipSystemsFactory.h"

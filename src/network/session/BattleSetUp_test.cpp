@@ -13,7 +13,7 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/teams/TeamMgr.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "missions/GameInfo.h"
 #include "missions/records/MissionDescription.h"
 #include "network/VQXPlayer.h"

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <utility>
 
-#include "engine/sound/RandomSequence.h"
 #include "entity/specs/ShipSpecManager.h"
+#include "lockstep/RandomSequence.h"
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"

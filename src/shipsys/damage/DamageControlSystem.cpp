@@ -3,7 +3,7 @@
 #include <array>
 
 #include "common/ProcessSwitches.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
 #include "shipsys/power/APRSystem.h"

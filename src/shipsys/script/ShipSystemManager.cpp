@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "network/msg/NetMsgHeader.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgScript.h"

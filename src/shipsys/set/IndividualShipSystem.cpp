@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/IndividualShipSystemList.h"
 

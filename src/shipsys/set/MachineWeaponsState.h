@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 
 // Entity IDs taken within one game time: the list empties whenever the game time
 // differs from that of its last clearing.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/IndividualShipSystemList.h"
 

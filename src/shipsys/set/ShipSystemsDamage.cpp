@@ -8,7 +8,7 @@
 #include <string>
 
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "platform/CrtRand.h"
 #include "shipsys/damage/DamageChart.h"
 #include "shipsys/damage/DamageControlSystem.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/seams/ShipServices.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/seams/ShipServices.h"

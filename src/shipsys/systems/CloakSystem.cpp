@@ -1,6 +1,6 @@
 #include "shipsys/systems/CloakSystem.h"
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"

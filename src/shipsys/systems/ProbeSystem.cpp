@@ -1,6 +1,6 @@
 #include "shipsys/systems/ProbeSystem.h"
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/seams/ShipServices.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/sound/RandomSequence.h"
 #include "entity/specs/ShipEnums.h"
+#include "lockstep/RandomSequence.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/seams/ShipServices.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/SystemSetUp.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgHeader.h"
 #include "platform/CrtRand.h"

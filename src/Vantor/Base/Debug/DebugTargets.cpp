@@ -5,13 +5,7 @@
 #include "platform/FileAccess.h"
 #include "platform/WriteAll.h"
 
-tWinDbg::tWinDbg()
-    : fWindow([this](std::vector<std::string>& lines) {
-          std::lock_guard<std::mutex> guard(fLock);
-          lines.assign(fLines.begin(), fLines.end());
-      })
-{
-}
+tWinDbg::tWinDbg() = default;
 
 void tWinDbg::mWrite(std::string_view text)
 {
@@ -39,8 +33,16 @@ void tWinDbg::mWrite(std::string_view text)
         fLineOpen = nl == std::string_view::npos;
         rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
     }
+    if (!fWindow) {
+        fWindow = nPlatform::MakeDebugView([this](std::vector<std::string>& lines) {
+            std::lock_guard<std::mutex> snapshotGuard(fLock);
+            lines.assign(fLines.begin(), fLines.end());
+        });
+    }
+    nPlatform::tDebugView* window = fWindow.get();
     guard.unlock();
-    fWindow.mChanged();
+    if (window)
+        window->mChanged();
     nPlatform::DebuggerOutput(text);
 }
 

@@ -3,11 +3,12 @@
 // its first write, once, and is then ready or silent for good.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 
-#include "platform/DebugWindow.h"
+#include "platform/DebugView.h"
 #include "platform/FileDescriptor.h"
 #include "platform/SerialPort.h"
 
@@ -23,10 +24,12 @@ public:
 
 // The debug window: keeps the window's list of lines (at most 300 of at most 511
 // characters, the last one open until a newline ends it), shows them in the platform's
-// debug window and passes the text on to the debugger output. Writes may come from any
-// thread and only change the lines, under a lock; the first one asks the main thread's
-// event pump to open the window, which then repaints as lines arrive. Where no window
-// can be made the window stays away for good and only the debugger output remains.
+// debug view and passes the text on to the debugger output. Writes may come from any
+// thread and only change the lines, under a lock; the first one made once the program
+// has registered its debug window (platform/VideoHandlers.h) makes the view, which asks
+// the main thread's event pump to open the window, which then repaints as lines arrive.
+// Where no window can be made, or none is registered (a server, battlesim), the window
+// stays away and only the debugger output remains.
 class tWinDbg : public tDbgTarget {
 public:
     static constexpr size_t kMaxLines = 300;
@@ -39,14 +42,16 @@ public:
     // For tests, while no other thread writes.
     const std::deque<std::string>& mLines() const { return fLines; }
     bool mLineOpen() const { return fLineOpen; }
-    nPlatform::tDebugWindow& mWindow() { return fWindow; }
+    // Null until a write found a registered debug window.
+    nPlatform::tDebugView* mWindow() const { return fWindow.get(); }
 
 private:
     mutable std::mutex fLock;
     std::deque<std::string> fLines;
     bool fLineOpen = false;
-    // Last: it goes first, while the lines it reads are still there.
-    nPlatform::tDebugWindow fWindow;
+    // Last: it goes first, while the lines it reads are still there. Made under the
+    // lock, once, and kept.
+    std::unique_ptr<nPlatform::tDebugView> fWindow;
 };
 
 // The monochrome adapter's 80 x 25 text display. This platform maps no such memory, so

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/DebugWindow.h"
+#include "platform/VideoHandlers.h"
 #include "platform/Window.h"
 #include "platform/testing/ScreenshotTestSupport.h"
 
@@ -26,6 +28,8 @@ TEST(DebugWindowLines, PiecesOpenAndCloseLines)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "abc\nd\ne");  // shown through the debugger output
     EXPECT_EQ(Lines(window), (std::vector<std::string>{"abc", "d", "e"}));
     EXPECT_TRUE(window.mLineOpen());
+    // No debug window registered (a server, battlesim): no view, the debugger output only.
+    EXPECT_EQ(window.mWindow(), nullptr);
 }
 
 TEST(DebugWindowLines, KeepsAtMost300LinesDroppingTheOldestFirst)
@@ -73,13 +77,20 @@ TEST(DebugWindowLines, LinesHoldAtMost511Characters)
 // the last line at the bottom; at most 300 lines are kept.
 class DebugWindowTarget : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(nPlatform::WindowSystemAvailable()) << nPlatform::WindowErrorText(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(nPlatform::WindowSystemAvailable()) << nPlatform::WindowErrorText();
+        // As a program with a window does at start.
+        nPlatform::RegisterVideoHandlers();
+    }
+
+    nPlatform::tDebugWindow& Window() { return dynamic_cast<nPlatform::tDebugWindow&>(*fTarget.mWindow()); }
 
     // Pumps until the window is open and its last repaint showed the last kept line
     // at the bottom.
     bool PumpUntilTheLastLineIsShown()
     {
-        nPlatform::tDebugWindow& window = fTarget.mWindow();
+        nPlatform::tDebugWindow& window = Window();
         const std::string last = Lines(fTarget).back();
         return nTesting::PumpWindowsUntil([&] {
             if (window.mState() != nPlatform::tDebugWindow::tState::kOpen)
@@ -133,7 +144,8 @@ TEST_F(DebugWindowTarget, LinesFromTwoThreadsAllAppearWithTheLastAtTheBottom)
         EXPECT_EQ(next, 100);
     }
 
-    nPlatform::tDebugWindow& window = fTarget.mWindow();
+    ASSERT_NE(fTarget.mWindow(), nullptr);
+    nPlatform::tDebugWindow& window = Window();
     ASSERT_TRUE(PumpUntilTheLastLineIsShown()) << static_cast<int>(window.mState());
     std::vector<std::string> shown = window.mShownLines();
     ASSERT_LE(shown.size(), lines.size());

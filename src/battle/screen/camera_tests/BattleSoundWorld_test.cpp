@@ -15,7 +15,7 @@
 #include "battle/screen/TacticalRenderPass.h"
 #include "battle/screen/TacticalRenderServices.h"
 #include "battle/screen/camera_tests/CameraTestWorld.h"
-#include "sound/testing/SndMgrMilesTestSupport.h"
+#include "sound/mixer/testing/SndMgrMilesTestSupport.h"
 
 namespace nBattleSoundWorldTest {
 

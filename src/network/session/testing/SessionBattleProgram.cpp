@@ -81,7 +81,7 @@
 #include "app/GameStateMgr.h"
 #include "app/PauseClock.h"
 #include "app/ProgramRun.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 #include "entity/binding/EntityProcessServices.h"
 #include "entity/binding/ShipSetHooks.h"
 #include "entity/core/EntityMgr.h"
@@ -108,7 +108,7 @@
 #include "platform/LittleEndian.h"
 #include "platform/testing/ProcessTestSupport.h"
 #include "sound/SndMgr.h"
-#include "sound/SndMgrMiles.h"
+#include "sound/mixer/SndMgrMiles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The manager with its service thread running against the main thread and a render
 // thread; run under ThreadSanitizer by scripts/test.sh as well.
-#include "sound/SndMgrMiles.h"
+#include "sound/mixer/SndMgrMiles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "sound/testing/SndMgrMilesTestSupport.h"
+#include "sound/mixer/testing/SndMgrMilesTestSupport.h"
 
 namespace {
 

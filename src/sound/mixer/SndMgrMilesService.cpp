@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/LittleEndian.h"
-#include "sound/SndMgrMiles.h"
+#include "sound/mixer/SndMgrMiles.h"
 
 using nPlatform::tMixer;
 

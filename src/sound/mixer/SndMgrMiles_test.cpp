@@ -1,4 +1,4 @@
-#include "sound/SndMgrMiles.h"
+#include "sound/mixer/SndMgrMiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/RandomSequence.h"
-#include "sound/testing/SndMgrMilesTestSupport.h"
+#include "lockstep/RandomSequence.h"
+#include "sound/mixer/testing/SndMgrMilesTestSupport.h"
 #include "sound/testing/SoundTableTestSupport.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
-#include "sound/SndMgrMiles.h"
+#include "sound/mixer/SndMgrMiles.h"
 #include "sound/testing/SoundAssetTestSupport.h"
 
 namespace nSndTest {

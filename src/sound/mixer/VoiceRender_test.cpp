@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sound/VoiceManager.h"
-#include "sound/testing/SndMgrMilesTestSupport.h"
+#include "sound/mixer/testing/SndMgrMilesTestSupport.h"
 #include "sound/testing/SoundAssetTestSupport.h"
 
 namespace nVoiceRenderTest {

@@ -1,4 +1,4 @@
-#include "sound/SndMgrMiles.h"
+#include "sound/mixer/SndMgrMiles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "Vantor/Base/Part/GenericException.h"
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 
 using nPlatform::tMixer;
 

@@ -1,4 +1,4 @@
-#include "engine/sound/RandomSequence.h"
+#include "lockstep/RandomSequence.h"
 
 #include <cstddef>
 
