@@ -42,7 +42,7 @@ engine/sound     common
 switch           common
 online           common
 ui               Vantor/UI engine/sound sound network/msg entity/specs
-sound            common engine/sound
+sound            common engine/sound entity/specs
 app              ui sound fx fx/hud
 Hullforge/app    app fx
 states           app network network/session missions battle/screen ai

@@ -4,6 +4,7 @@
 #include "battle/panels/PlayerShadow.h"
 #include "battle/screen/BattleScreenServices.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/specs/ShipEnums.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/SystemKind.h"
@@ -20,7 +21,6 @@
 namespace nArea3Schematic {
 namespace {
 
-constexpr int32_t kLastSchematicHull = 21;
 constexpr int32_t kPardaxi = 3;
 constexpr int32_t kPardaxiShift = 7;
 constexpr int32_t kWeaponButtons = 25;
@@ -74,7 +74,7 @@ void NameArea3Schematic(const tEntityShip* ship, std::string& hullScene, std::st
         return;
     }
     const int32_t hull = ship->GetHullType();
-    if (hull < 0 || hull > kLastSchematicHull)
+    if (hull < 0 || hull > kHullPlanet)
         return;
     hullScene = BuildShipSceneName("VERTICALS_", ship->GetRace(), hull, ship->GetSchematicName()).substr(0, kNameLimit);
     systemsScene =
