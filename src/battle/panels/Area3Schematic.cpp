@@ -21,7 +21,6 @@
 namespace nArea3Schematic {
 namespace {
 
-constexpr int32_t kPardaxi = 3;
 constexpr int32_t kPardaxiShift = 7;
 constexpr int32_t kWeaponButtons = 25;
 // The longest scene name a schematic takes (the names' buffers hold 64 characters with
@@ -97,7 +96,7 @@ tVarButtonGroup* BuildArea3Schematic(tEntityShip* ship, int32_t mode, std::strin
     }
     if (group == nullptr)
         return nullptr;
-    if (tState_Namespace_Tactical::BattleScreenServices().mGetPlayerRace() == kPardaxi) {
+    if (tState_Namespace_Tactical::BattleScreenServices().mGetPlayerRace() == kRacePardaxi) {
         const tPoint16 at = group->mGetPosition();
         group->mMoveTo(static_cast<int16_t>(at.fX - kPardaxiShift), at.fY);
     }

@@ -20,18 +20,40 @@ extern const std::array<const char*, kRaceCount> kRaceFullNames;
 extern const std::array<const char*, kRaceCount> kRacePluralNames;
 // 16 letters and "--" for the last two races; the seekers take their warhead letter here.
 inline constexpr const char* kRaceLetters = "VDSPYRQTBMCLKONX--";
+
+// Races, in the order of kRaceNames (Vehlani 0 to All Races 17). Fields carry them as
+// int32_t; kRaceNone, one past the names, is the "no race" of the AI's temper and the
+// session's race draw.
+enum tRace : int32_t {
+    kRaceVehlani = 0,
+    kRaceDraketh,
+    kRaceSevrani,
+    kRacePardaxi,
+    kRaceVessori,
+    kRaceRuvash,
+    kRaceQEH,
+    kRaceTovashi,
+    kRaceMarauth,
+    kRaceMonster,
+    kRaceCrysthen,
+    kRacePXR,
+    kRaceQYR,
+    kRaceOstrakai,
+    kRaceNevra,
+    kRaceNeutral,
+    kRaceMirror,
+    kRaceAllRaces,
+};
+static_assert(kRaceAllRaces + 1 == kRaceCount, "one race a name");
+inline constexpr int32_t kRaceNone = kRaceCount;
 // The playable races, Vehlani to Tovashi: the empires a player picks, whose voices,
 // portraits and target reticles the game has.
-inline constexpr int32_t kPlayableRaceCount = 8;
+inline constexpr int32_t kPlayableRaceCount = kRaceTovashi + 1;
 // The races a player's record keeps a row of ship classes for, Vehlani to Monster (also
 // the races a campaign session draws from).
-inline constexpr int32_t kRecordRaceCount = 10;
+inline constexpr int32_t kRecordRaceCount = kRaceMonster + 1;
 // The races whose letter a ship's scene name and label carry, Vehlani to Marauth.
-inline constexpr int32_t kLetteredRaceCount = 9;
-// The races the code names (indexes of kRaceNames); kRaceNone, one past the names, is
-// the "no race" of the AI's temper and the session's race draw.
-inline constexpr int32_t kRaceMonster = 9;
-inline constexpr int32_t kRaceNone = kRaceCount;
+inline constexpr int32_t kLetteredRaceCount = kRaceMarauth + 1;
 
 extern const std::array<const char*, kHullTypeCount> kHullTypeNames;
 extern const std::array<const char*, kClassTypeCount> kClassTypeNames;

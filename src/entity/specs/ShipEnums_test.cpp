@@ -96,8 +96,14 @@ TEST(ShipEnums, BasePlanetAndStarTraitsFollowTheNames)
     }
 }
 
-TEST(ShipEnums, RaceCountsEndAtTheirLastRace)
+TEST(ShipEnums, RacesAreTheIndexesOfTheirNamesAndCountsEndAtTheirLastRace)
 {
+    const std::pair<tRace, const char*> cases[] = {
+        {kRaceVehlani, "Vehlani"}, {kRaceSevrani, "Sevrani"}, {kRaceTovashi, "Tovashi"},    {kRaceMarauth, "Marauth"},
+        {kRaceMonster, "Monster"}, {kRaceNeutral, "Neutral"}, {kRaceAllRaces, "All Races"},
+    };
+    for (const auto& [race, name] : cases)
+        EXPECT_EQ(LookupName(name, kRaceNames, -1), race) << name;
     EXPECT_STREQ(kRaceNames[kPlayableRaceCount - 1], "Tovashi");
     EXPECT_STREQ(kRaceNames[kLetteredRaceCount - 1], "Marauth");
     EXPECT_STREQ(kRaceNames[kRecordRaceCount - 1], "Monster");
