@@ -66,7 +66,7 @@ void PlainSelectEnemy(tEntityMgr& manager, tWorldServices& services)
         if (entity->fID == own->fID || !entity->HasPropertyFlag(kPropertyTargetable))
             return false;
         const bool visible = entity->IsShip() && ownShip->GetIntelligenceOn(entity) < 13;
-        return visible && IsHostileRelation(teams->Relation(entity->GetTeam(), own->GetTeam()));
+        return visible && IsHostile(teams->Relation(entity->GetTeam(), own->GetTeam()));
     };
     tEntity* current = manager.GetEntity(own->GetTargetID());
     tEntity* found = nullptr;

@@ -7,7 +7,9 @@
 #     *_test.h) and test support (a testing/ folder, headers named *Test*.h or
 #     *Fixture*.h) are exempt from this rule, not from the layer table.
 #   - no file outside src/network/msg/ defines a message-id constant (constexpr ... kMsg...):
-#     the ids are the enumeration beside the catalogue.
+#     the ids are the enumeration beside the catalogue; likewise the hull-type, race
+#     and relation constants live in src/entity/specs/ (a relation is hostile by IsHostile)
+#     and the entity-id bound in src/network/msg/NetEntityIds.h (the table at the end).
 #   - no production file names the links carried directly on TCP (tTcpInterSwitchConnection,
 #     tTcpInterSwitchServer, tTcpSocketThread): they are test support of the switch's and
 #     the database's process tests; the campaign's links go over the online library's sockets.
@@ -43,7 +45,7 @@ engine/sound     common
 switch           common
 online           common
 ui               Vantor/UI engine/sound sound network/msg entity/specs
-sound            common lockstep
+sound            common lockstep entity/specs
 sound/mixer      sound engine/sound
 app              ui sound fx fx/hud
 Hullforge/app    app fx
@@ -263,14 +265,58 @@ check_includes() {
 } 4>&1
 failures=$((failures + include_failures))
 
-# Message ids have one home, the enumeration beside the catalogue (src/network/msg/NetMsgId.h):
-# no message-id constant of its own anywhere else.
-while IFS= read -r match; do
-    [[ "$match" =~ ^([^:]+):([0-9]+): ]] || continue
-    path="${BASH_REMATCH[1]#"$root"/}"
-    [[ "$path" == src/network/msg/* ]] && continue
-    fail "$path:${BASH_REMATCH[2]}" "defines a message-id constant: name the id by tNetMsgId (network/msg/NetMsgId.h)"
-done < <(grep -rnE "${sources[@]}" 'constexpr[^=;(]*[[:space:]]k(Net)?Msg[A-Z][A-Za-z0-9_]*[[:space:]]*[={]' "$root/src" "$root/fuzz" "$root/bench" 2>/dev/null | sort -t: -k1,1 -k2,2n)
+# Numbers with one home each, as a table: no constant of that kind anywhere else, and no
+# relation tested against the hostile codes but through IsHostile. Each row names the home
+# (a file, or a folder ending in "/"), where the rule holds ("all": src/, fuzz/ and bench/;
+# "reach": the files of src/ whose folder may include the home, since a folder that cannot,
+# the campaign servers', keeps its own tables), the offending lines (grep -E) and the reason.
+# A constant's pattern is a constexpr of that kind of name given a number of its own.
+number_literal='[[:space:]]*(=[[:space:]]*|\{[[:space:]]*)-?[0-9]+[[:space:]]*[;,}]'
+# A race is 0 or more: the records' markers below 0 ("no race", "cleared") are theirs.
+race_literal='[[:space:]]*(=[[:space:]]*|\{[[:space:]]*)[0-9]+[[:space:]]*[;,}]'
+id_bound_literal='[[:space:]]*(=[[:space:]]*|\{[[:space:]]*)(0[xX]0*4000|16384|0[xX]0*3[fF]{3}|16383)[[:space:]]*[;,}]'
+one_home() {   # one_home HOME WHERE PATTERN REASON
+    local home="$1" where="$2" pattern="$3" reason="$4" match path home_folder="" searched
+    if [[ "$where" == all ]]; then
+        searched=("$root/src" "$root/fuzz" "$root/bench")
+    else
+        searched=("$root/src")
+        folder_of "${home#src/}"
+        home_folder="$folder"
+    fi
+    while IFS= read -r match; do
+        [[ "$match" =~ ^([^:]+):([0-9]+): ]] || continue
+        path="${BASH_REMATCH[1]#"$root"/}"
+        if [[ "$home" == */ ]]; then
+            [[ "$path" == "$home"* ]] && continue
+        else
+            [[ "$path" == "$home" ]] && continue
+        fi
+        if [[ "$where" == reach ]]; then
+            folder_of "${path#src/}"
+            [[ -n "$folder" && "${allowed[$folder]}" == *" $home_folder "* ]] || continue
+        fi
+        fail "$path:${BASH_REMATCH[2]}" "$reason"
+    done < <(grep -rnE "${sources[@]}" "$pattern" "${searched[@]}" 2>/dev/null | sort -t: -k1,1 -k2,2n)
+}
+one_home src/network/msg/ all \
+    'constexpr[^=;(]*[[:space:]]k(Net)?Msg[A-Z][A-Za-z0-9_]*[[:space:]]*[={]' \
+    'defines a message-id constant: name the id by tNetMsgId (network/msg/NetMsgId.h)'
+one_home src/entity/specs/ShipEnums.h reach \
+    "constexpr[^=;(]*[[:space:]]k[A-Za-z0-9_]*(Hull|Hulls|HullType|HullTypes|HullCount|HullTypeCount)$number_literal" \
+    'defines a hull-type constant: name it by tHullType or the counts of entity/specs/ShipEnums.h'
+one_home src/entity/specs/ShipEnums.h reach \
+    "constexpr[^=;(]*[[:space:]]k[A-Za-z0-9_]*(Race|Races|RaceCount)$race_literal" \
+    'defines a race constant: name it by tRace or the counts of entity/specs/ShipEnums.h'
+one_home src/entity/specs/TeamRelation.h reach \
+    "constexpr[^=;(]*[[:space:]]k[A-Za-z0-9_]*(Relation|Relations)$number_literal" \
+    'defines a relation constant: name it by tTeamRelation (entity/specs/TeamRelation.h)'
+one_home src/entity/specs/TeamRelation.h reach \
+    '[Rr]elation[A-Za-z0-9_]*(\([^()]*\))?[[:space:]]*==[[:space:]]*[56]([^0-9]|$)' \
+    'tests a relation against a hostile code: ask IsHostile (entity/specs/TeamRelation.h)'
+one_home src/network/msg/NetEntityIds.h reach \
+    "constexpr[^=;(]*[[:space:]]k[A-Za-z0-9_]*(Id|ID)[A-Za-z0-9_]*$id_bound_literal" \
+    'defines an entity-id bound: take it from nEntityIds (network/msg/NetEntityIds.h)'
 
 # The links carried directly on TCP are test support: production code names them nowhere.
 while IFS= read -r match; do

@@ -40,7 +40,8 @@ put "$clean/src/entity/core/Entity.h" '#pragma once' '#include "entity/specs/Spe
 put "$clean/src/entity/draw/EntityDrawing.h" '#pragma once' '#include "entity/core/Entity.h"' \
     '#include "CORE/vxr3d/view3d/View3DMgr.h"'
 put "$clean/src/entity/core/Entity_test.cpp" '#include "entity/core/Entity.h"' '#include "entity/draw/EntityDrawing.h"'
-put "$clean/src/shipsys/ShipSystem.h" '#pragma once' '#include "entity/specs/SpecCodes.h"'
+put "$clean/src/shipsys/ShipSystem.h" '#pragma once' '#include "entity/specs/SpecCodes.h"' \
+    'static constexpr int32_t kNoRace = -2;'
 put "$clean/src/switch/UniqueName.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
 put "$clean/src/missions/records/Strength.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
 put "$clean/src/shipsys/records/DamageState.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
@@ -48,6 +49,15 @@ put "$clean/src/Meta/Servers/Values/Idiom.h" '#pragma once' '#include "common/Da
 put "$clean/src/Meta/MetaDatabase/Notify.h" '#pragma once' '#include "switch/UniqueName.h"' \
     '#include "Meta/Servers/Values/Idiom.h"' '#include "missions/records/Strength.h"' \
     '#include "common/DataStore/FieldStream.h"'
+# The homes of the numbers keep their constants; the campaign servers, which cannot
+# include the ship tables, keep their own count.
+put "$clean/src/entity/specs/ShipEnums.h" '#pragma once' 'inline constexpr int32_t kHullTypeCount = 42;' \
+    'inline constexpr int32_t kPlayableRaceCount = 8;'
+put "$clean/src/entity/specs/TeamRelation.h" '#pragma once' 'inline constexpr int32_t kRelationHostile = 6;' \
+    'constexpr bool IsHostile(int32_t relation) { return relation == 5 || relation == 6; }'
+put "$clean/src/network/msg/NetEntityIds.h" '#pragma once' 'inline constexpr int32_t kIdBound = 0x4000;'
+put "$clean/src/Meta/Servers/Ship/ShipRelayS.h" '#pragma once' 'static constexpr int32_t kNumberOfRaces = 17;' \
+    '#include "Meta/MetaDatabase/Notify.h"'
 put "$clean/src/app/Main.cpp" '#include "ui/MinMaxFloat.h"' '#include "CORE/vxr3d/math/Matrix4.h"' \
     '#include "platform/Files.h"'
 
@@ -115,6 +125,16 @@ a service server includes no other|Meta/Servers/Time/ClockRelayS.h|#include "Met
 a spaced directive counts too|Vantor/UI/MinMaxInt.cpp|  #  include <pthread.h>|includes <pthread.h>, which only src/platform/ may use
 a message id is no constant of its own|entity/ship/EntityShip.cpp|constexpr uint8_t kMsgKill = 20;|defines a message-id constant: name the id by tNetMsgId (network/msg/NetMsgId.h)
 nor a class member|shipsys/script/ShipSystemManager.h|    static constexpr uint8_t kMsgDamage = 82;|defines a message-id constant: name the id by tNetMsgId (network/msg/NetMsgId.h)
+a hull type is no constant of its own|ai/officers/PlanetKillerOfficer.h|    static constexpr int32_t kHullType = 14;|defines a hull-type constant: name it by tHullType or the counts of entity/specs/ShipEnums.h
+nor a hull count|sound/MusicDirector.cpp|constexpr int32_t kShipHulls = 21;|defines a hull-type constant: name it by tHullType or the counts of entity/specs/ShipEnums.h
+nor a hull in a test|entity/core/Entity_test.cpp|constexpr int32_t kFighterHull{19};|defines a hull-type constant: name it by tHullType or the counts of entity/specs/ShipEnums.h
+a race count is no constant of its own|states/VesselLibrary.cpp|constexpr int32_t kTableRaces = 10;|defines a race constant: name it by tRace or the counts of entity/specs/ShipEnums.h
+nor a race|shipsys/systems/TransporterSystem.cpp|constexpr int32_t kMonsterRace = 9;|defines a race constant: name it by tRace or the counts of entity/specs/ShipEnums.h
+a relation is no constant of its own|missions/ScriptCallbacks.h|inline constexpr int32_t kSideRelation = 6;|defines a relation constant: name it by tTeamRelation (entity/specs/TeamRelation.h)
+a relation is hostile by IsHostile only|battle/screen/BattleMarkers.cpp|        icon = relation == 6;|tests a relation against a hostile code: ask IsHostile (entity/specs/TeamRelation.h)
+nor through a call|entity/core/EntityMgr.cpp|    if (fTeams->Relation(a, b) == 5) {|tests a relation against a hostile code: ask IsHostile (entity/specs/TeamRelation.h)
+the entity-id bound is no constant of its own|ui/MapControl.h|    static constexpr int32_t kIdLimit = 16384;|defines an entity-id bound: take it from nEntityIds (network/msg/NetEntityIds.h)
+nor beside its home|network/msg/NetSenderRule.cpp|constexpr int32_t kLastEntityID = 0x3FFF;|defines an entity-id bound: take it from nEntityIds (network/msg/NetEntityIds.h)
 '
 number=0
 while IFS='|' read -r name file planted reason; do

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     set.ApplyInternalsUpdate(message);
     const int32_t state = set.GetCloak()->GetState();
-    if (state < 0 || state >= tCloakSystem::kStateCount)
+    if (state < 0 || state >= kCloakStateCount)
         __builtin_trap();
     services.fEngineTime += 1000000.0;
     services.fGameTime += 0.03125;

@@ -24,8 +24,8 @@ constexpr tRankName kRankNames[] = {
 };
 constexpr const char* kUnknownRank = "Uknown Rank";
 
-// Class types -1 to 19; 13 has no name of its own.
-constexpr const char* kClassTypeNames[] = {
+// The shown names of class types -1 to 19; 13 has none of its own.
+constexpr const char* kClassTypeLabels[] = {
     "NoClassType", "Shuttle",       "PF",          "Freighter",   "Frigate",        "Destroyer",     "War Destroyer",
     "Light Cruiser", "Heavy Cruiser", "New Hvy Cruiser", "Hvy Btl Cruiser", "Carrier", "Dreadnought", "Battleship",
     nullptr,       "Base Station",  "Battle Station", "Starbase", "Monster",        "Planets",       "Special",
@@ -49,7 +49,7 @@ std::string& tPanelMgr::GetRankName(std::string& text, int32_t rank)
 std::string& tPanelMgr::GetClassTypeName(std::string& text, int32_t classType)
 {
     const int32_t at = classType + 1;
-    const char* name = at >= 0 && at < static_cast<int32_t>(std::size(kClassTypeNames)) ? kClassTypeNames[at] : nullptr;
+    const char* name = at >= 0 && at < static_cast<int32_t>(std::size(kClassTypeLabels)) ? kClassTypeLabels[at] : nullptr;
     text = name != nullptr ? name : kUnknownClassType;
     return text;
 }

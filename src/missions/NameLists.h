@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Vantor/Base/String/String.h"
+#include "entity/specs/ShipEnums.h"
 
 class tShipSpecManager;
 struct tVQXPlayerWorld;
@@ -50,7 +51,8 @@ class tNameLists {
 public:
     static constexpr int32_t kShipTables = 16;
     static constexpr int32_t kTableSize = 200;
-    static constexpr int32_t kRaces = 17;
+    // Every race but "All Races".
+    static constexpr int32_t kRaces = kRaceCount - 1;
     static constexpr int32_t kEndThreshold = 2147483647;
     static constexpr const char* kRankKey = "RaceRanks";
 

@@ -1,5 +1,6 @@
 #include "missions/ScriptCallbacks.h"
 
+#include "entity/specs/TeamRelation.h"
 #include "missions/ScriptCommandHost.h"
 #include "missions/TextPieceList.h"
 #include "missions/records/MissionSetup.h"
@@ -87,7 +88,7 @@ void CreateShip(tScriptCommandHost& host, tScriptShipRequest& request)
     bool localSide = false;
     const int32_t playerTeam = host.GetPlayerTeam();
     for (int32_t team = 0; team < kTeams; ++team)
-        if (host.GetTeamRelation(team, entry.fOwner) == kSideRelation &&
+        if (host.GetTeamRelation(team, entry.fOwner) == kRelationHostile &&
             host.AddSideStrength(team, entry.fOwner, entry.fAIControl, float(bpv)) && team == playerTeam)
             localSide = true;
 

@@ -23,7 +23,6 @@ class tScriptCommandHost;
 namespace nScriptCallbacks {
 
 inline constexpr int32_t kPreloadModels = 30;
-inline constexpr int32_t kSideRelation = 6;
 
 void CreateShip(tScriptCommandHost& host, tScriptShipRequest& request);
 void InGameMessage(tScriptCommandHost& host, int32_t team, const char* text, int32_t kind, int32_t value);

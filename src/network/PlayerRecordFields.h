@@ -9,14 +9,15 @@
 #include "CORE/vxr3d/math/Vector3.h"
 #include "Vantor/Base/String/String.h"
 #include "entity/persist/ShipSystemMask.h"
+#include "entity/specs/ShipEnums.h"
 
 struct tPlayerRecordFields {
     static constexpr int32_t kShips = 6;
     static constexpr int32_t kSides = 6;
     static constexpr int32_t kClassNameSize = 32;
     static constexpr int32_t kMaxClassName = 30;
-    static constexpr int32_t kRaces = 10;
-    static constexpr int32_t kHullTypes = 21;
+    static constexpr int32_t kRaces = kRecordRaceCount;
+    static constexpr int32_t kHullTypes = kShipHullTypeCount;
     static constexpr int32_t kEvents = 4;
     static constexpr int32_t kClasses = 20;
     static constexpr int32_t kMedals = 6;

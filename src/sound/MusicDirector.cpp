@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "entity/specs/ShipEnums.h"
+#include "entity/specs/TeamRelation.h"
 #include "sound/MusicWorld.h"
 #include "sound/SndMgr.h"
 
@@ -54,11 +56,10 @@ int32_t RaceTheme(const int32_t (&table)[10], int32_t race, int32_t other)
     return race >= 0 && race < 10 ? table[race] : other;
 }
 
-constexpr int32_t kStarbase = 6;
-constexpr int32_t kShipHulls = 21;
-
-bool Hostile(int32_t relation) { return relation == 5 || relation == 6; }
-bool OwnSide(int32_t relation) { return relation == 1 || relation == 2; }
+bool OwnSide(int32_t relation)
+{
+    return relation == kRelationSameTeam || relation == kRelationAllied;
+}
 
 float Now()
 {
@@ -155,12 +156,12 @@ void Strength(float& own, float& enemy)
     int32_t ownCount = 0, enemyCount = 0;
     if (tMusicWorld* world = Director().fWorld)
         for (const tMusicEntity& e : world->mEntities()) {
-            if (!e.fIsShip || e.fHullType < 0 || e.fHullType >= kShipHulls)
+            if (!e.fIsShip || e.fHullType < 0 || e.fHullType >= kShipHullTypeCount)
                 continue;
             if (OwnSide(e.fRelation)) {
                 ownSum += e.fCondition;
                 ++ownCount;
-            } else if (Hostile(e.fRelation)) {
+            } else if (IsHostile(e.fRelation)) {
                 enemySum += e.fCondition;
                 ++enemyCount;
             }
@@ -261,8 +262,8 @@ bool ThreatScan(int32_t& theme, int32_t& level)
         return false;
     tScanResult scan;
     for (const tMusicEntity& e : world->mEntities()) {
-        if (e.fIsFiredWeapon && !e.fLauncherIsPlayer && e.fLauncherExists && Hostile(e.fLauncherRelation))
-            scan.mOffer(e.fLauncherRace, e.fLauncherHullType == kStarbase ? 2 : 1);
+        if (e.fIsFiredWeapon && !e.fLauncherIsPlayer && e.fLauncherExists && IsHostile(e.fLauncherRelation))
+            scan.mOffer(e.fLauncherRace, e.fLauncherHullType == kHullSB ? 2 : 1);
         const double d2 = e.fDistanceSquared;
         // Nothing farther than a starbase's range counts by its distance.
         if (!(d2 < Squared(900.0)))
@@ -292,18 +293,18 @@ bool ThreatScan(int32_t& theme, int32_t& level)
         }
         // A hostile ship, or a weapon one launched: its distance and the ship's facts.
         int32_t hull = -1, race = -1;
-        if (e.fIsShip && Hostile(e.fRelation)) {
+        if (e.fIsShip && IsHostile(e.fRelation)) {
             hull = e.fHullType;
             race = e.fRace;
-        } else if (e.fIsFiredWeapon && e.fLauncherExists && !e.fLauncherIsPlayer && Hostile(e.fLauncherRelation)) {
+        } else if (e.fIsFiredWeapon && e.fLauncherExists && !e.fLauncherIsPlayer && IsHostile(e.fLauncherRelation)) {
             hull = e.fLauncherHullType;
             race = e.fLauncherRace;
         } else {
             continue;
         }
-        if (hull == kStarbase && d2 < Squared(900.0))
+        if (hull == kHullSB && d2 < Squared(900.0))
             scan.mOffer(race, 2);
-        else if (hull != kStarbase && d2 < Squared(450.0))
+        else if (hull != kHullSB && d2 < Squared(450.0))
             scan.mOffer(race, 1);
     }
     if (scan.fSet) {

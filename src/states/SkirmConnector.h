@@ -13,6 +13,7 @@
 
 #include "Vantor/UI/Values/Connector.h"
 #include "entity/persist/ShipSystemMask.h"
+#include "entity/specs/ShipEnums.h"
 #include "values/StringValue.h"
 
 class tShipSpecManager;
@@ -21,8 +22,8 @@ namespace tState_Namespace_Skirmish {
 
 inline constexpr int32_t kSides = 6;
 inline constexpr int32_t kSlots = 3;
-inline constexpr int32_t kRaces = 8;
-inline constexpr int32_t kDefaultHull = 3;
+inline constexpr int32_t kRaces = kPlayableRaceCount;
+inline constexpr int32_t kDefaultHull = kHullCA;
 inline constexpr int32_t kNoRace = -1;
 inline constexpr int32_t kClearedRace = -2;
 // The ready boxes of the player's and the edited side's slots.

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Meta/MetaDatabase/PlayingTeamInfo.h"
+#include "entity/specs/ShipEnums.h"
 #include "missions/records/MissionDescription.h"
 #include "states/FrontEndScreen.h"
 #include "states/MapDisplay.h"
@@ -109,7 +110,7 @@ extern const std::array<tCommandEntry, 72> kSkirmishCommands;
 extern const tControlTableEntry kSkirmishControls[];
 
 // The hull types of the hull-type arrows in order, and what "MPHullType" shows for each.
-inline constexpr std::array<int32_t, 4> kHullTypeCycle = {0, 2, 3, 4};
+inline constexpr std::array<int32_t, 4> kHullTypeCycle = {kHullFF, kHullCL, kHullCA, kHullDN};
 inline constexpr std::array<int32_t, 4> kHullTypeShown = {1, 2, 3, 0};
 
 class tState_Skirmish : public tFrontEndScreen {

@@ -18,9 +18,6 @@ namespace {
 
 const char kLibraryMarker[] = "VesselLibrary";
 
-constexpr int32_t kTableRaces = 10;
-constexpr int32_t kTableHullTypes = 21;
-
 enum : uint32_t {
     kPrevHull = 0x10001,
     kNextHull = 0x10002,
@@ -83,10 +80,10 @@ struct tHullButton {
     int32_t fHullType;
 };
 constexpr tHullButton kHullButtons[] = {
-    {kDreadnought, 4}, {kHeavyCruiser, 3}, {kLightCruiser, 2}, {kFrigate, 0}};
+    {kDreadnought, kHullDN}, {kHeavyCruiser, kHullCA}, {kLightCruiser, kHullCL}, {kFrigate, kHullFF}};
 
-constexpr const char* kVoiceOverKeys[tState_VesselLibrary::kRaces] = {
-    "VhlVOText", "DrkVOText", "SvrVOText", "PdxVOText", "VssVOText", "RwhVOText", "QEHVOText", "TovVOText"};
+constexpr const char* kVoiceOverKeys[kPlayableRaceCount] = {"VhlVOText", "DrkVOText", "SvrVOText", "PdxVOText",
+                                                            "VssVOText", "RwhVOText", "QEHVOText", "TovVOText"};
 
 constexpr const char* kRacePortrait = "RacePortrait";
 constexpr const char* kRaceLogo = "RaceLogo";
@@ -110,7 +107,7 @@ int32_t PreviousHullPosition(int32_t position)
 
 bool HasClassesFor(int32_t race, int32_t hullType)
 {
-    if (race < 0 || race >= kTableRaces || hullType < 0 || hullType >= kTableHullTypes)
+    if (race < 0 || race >= kRecordRaceCount || hullType < 0 || hullType >= kShipHullTypeCount)
         return false;
     const tShipSpecManager& specs = ShipSpecManager();
     for (int32_t n = 0; n < specs.GetSpecCount(); ++n) {
@@ -160,7 +157,7 @@ bool tState_VesselLibrary::Enter()
     const std::string requested = GetRequestedShipClass();
     mPushSubScene(fCurrentSubScene);
     if (requested.empty()) {
-        fRaceValue.Set(std::clamp(FrontEndPlayer().mGetRace() + 1, 1, kRaces));
+        fRaceValue.Set(std::clamp(FrontEndPlayer().mGetRace() + 1, 1, kPlayableRaceCount));
         mShowRacePage();
     } else {
         mOpenRequested(requested);
@@ -179,7 +176,7 @@ void tState_VesselLibrary::mOpenRequested(const std::string& className)
     fHullType = spec.fHullType;
     fSavedRace = FrontEndPlayer().mGetRace();
     FrontEndPlayer().mSetRace(spec.fRaceType);
-    fRaceValue.Set(std::clamp(spec.fRaceType + 1, 1, kRaces));
+    fRaceValue.Set(std::clamp(spec.fRaceType + 1, 1, kPlayableRaceCount));
     mSetCurrentScene(kScene);
     mLoadBrowser(fHullType);
     mCountAvailable();
@@ -198,7 +195,8 @@ void tState_VesselLibrary::mSetCurrentScene(const char* scene)
 void tState_VesselLibrary::mShowRaceText()
 {
     const int32_t race = fRaceValue.Get();
-    const std::string text = race >= 1 && race <= kRaces ? ScreenUI().mLookupUIString(kVoiceOverKeys[race - 1]) : "";
+    const std::string text =
+        race >= 1 && race <= kPlayableRaceCount ? ScreenUI().mLookupUIString(kVoiceOverKeys[race - 1]) : "";
     ScreenControls().mSetNamedText(kRaceInfoText, text);
     // The page's radio groups show a choice only when told it.
     if (fCurrentSubScene == kRaceScene) {
@@ -337,11 +335,11 @@ void tState_VesselLibrary::Update()
             mShowShipPage(0);
             break;
         case kRaceScrollLeft:
-            fRaceValue.Set(fRaceValue.Get() <= 1 ? kRaces : fRaceValue.Get() - 1);
+            fRaceValue.Set(fRaceValue.Get() <= 1 ? kPlayableRaceCount : fRaceValue.Get() - 1);
             mShowRaceText();
             break;
         case kRaceScrollRight:
-            fRaceValue.Set(fRaceValue.Get() >= kRaces ? 1 : fRaceValue.Get() + 1);
+            fRaceValue.Set(fRaceValue.Get() >= kPlayableRaceCount ? 1 : fRaceValue.Get() + 1);
             mShowRaceText();
             break;
         case kDreadnought:

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "entity/specs/ShipEnums.h"
 #include "states/FrontEndScreen.h"
 #include "ui/ShipUI.h"
 #include "values/Value.h"
@@ -18,13 +19,14 @@
 namespace tState_Namespace_VesselLibrary {
 
 // Hull types in the order of the hull-type arrows; the arrows wrap at kHullTypeWrap.
-inline constexpr std::array<int32_t, 8> kHullTypeOrder = {0, 2, 3, 4, 8, 7, 6, 5};
+inline constexpr std::array<int32_t, 8> kHullTypeOrder = {kHullFF, kHullCL, kHullCA, kHullDN,
+                                                          kHullBT, kHullBS, kHullSB, kHullF};
 inline constexpr int32_t kHullTypeWrap = 5;
 // The position of a hull type in that order; -1 for one not in it.
 int32_t HullTypePosition(int32_t hullType);
 int32_t NextHullPosition(int32_t position);
 int32_t PreviousHullPosition(int32_t position);
-// The ship table has a class of the race (0 to 9) and hull type (0 to 20).
+// The ship table has a class of the race (a record race) and hull type (a ship hull type).
 bool HasClassesFor(int32_t race, int32_t hullType);
 // The ship table knows the class and it is first available no later than the year.
 bool IsClassAvailable(const std::string& className, int32_t year);
@@ -40,7 +42,6 @@ public:
     static constexpr int32_t kHullTypeControl = 0x10005;
     static constexpr int32_t kPreviousControl = 0x10001;
     static constexpr int32_t kNextControl = 0x10002;
-    static constexpr int32_t kRaces = 8;
     static constexpr int32_t kMaxHullTypeSteps = 4;
     static constexpr int32_t kNoSavedRace = -2;
 

@@ -9,6 +9,7 @@
 #include "Vantor/UI/Core/UIEvent.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
 #include "Vantor/UI/Surface/Surface.h"
+#include "entity/specs/ShipEnums.h"
 #include "ui/BattleButtons.h"
 #include "ui/WidgetServices.h"
 
@@ -17,13 +18,6 @@ namespace {
 t2DMapControl* gCurrentMap = nullptr;
 tMapWorld* gMapWorld = nullptr;
 
-// Classification bits the map tells apart.
-constexpr uint32_t kPlanetBit = 0x8;
-constexpr uint32_t kSpecialShipBit = 0x200;
-constexpr uint32_t kAsteroidBit = 0x10;
-constexpr uint32_t kWaypointBit = 0x100;
-constexpr uint32_t kHypermassBit = 0x8000;
-constexpr int32_t kStarHull = 23;
 constexpr int32_t kMaxRaceFrame = 8;
 constexpr int32_t kPlanetDot = tMapDot::kPlanet;
 constexpr int32_t kBaseDot = tMapDot::kBase;
@@ -50,27 +44,27 @@ inline bool ProjectPixel(const tPoint16& at, const tVector3& centre, float scale
 
 tMapDot MapDotOf(const tMapEntity& e)
 {
-    if ((e.fClassification & kPlanetBit) != 0)
+    if ((e.fClassification & kEntityPlanet) != 0)
         return {kPlanetDot, 0};
-    if ((e.fClassification & kSpecialShipBit) != 0)
+    if ((e.fClassification & kEntitySpecialShip) != 0)
         return {kPlanetDot, 1};
     if (e.fShip) {
-        if (e.fHullType >= 21 && e.fHullType <= 40)
-            return {kPlanetDot, e.fHullType == kStarHull ? 1 : 0};
+        if (e.fHullType >= kHullPlanet && e.fHullType <= kHullBOX)
+            return {kPlanetDot, e.fHullType == kHullStar ? 1 : 0};
         if (e.fIntelligenceLevel == t2DMapControl::kHiddenIntelligence)
             return {};
         const int32_t frame = std::clamp(e.fRace, 0, kMaxRaceFrame);
-        if (e.fHullType >= 6 && e.fHullType <= 11)
+        if (HullTraitsOf(e.fHullType).fStarbaseRange)
             return {kBaseDot, frame};
         const float degrees = std::isfinite(e.fHeadingDegrees) ? e.fHeadingDegrees : 0.0f;
         const int32_t heading = std::clamp(static_cast<int32_t>((degrees + 22.0f) / 45.0f), 0, 8);
         return {kShipDot, frame, heading};
     }
-    if ((e.fClassification & kAsteroidBit) != 0)
+    if ((e.fClassification & kEntityAsteroidOrSun) != 0)
         return {kAsteroidDot, 0};
-    if ((e.fClassification & kWaypointBit) != 0)
+    if ((e.fClassification & kEntityWaypoint) != 0)
         return {kWaypointDot, 0};
-    if ((e.fClassification & kHypermassBit) != 0)
+    if ((e.fClassification & kEntityHypermass) != 0)
         return {kAsteroidDot, 1};
     return {};
 }

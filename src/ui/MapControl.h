@@ -12,6 +12,7 @@
 
 #include "CORE/vxr3d/math/Vector3.h"
 #include "Vantor/UI/Control/ValueBtn.h"
+#include "network/msg/NetEntityIds.h"
 #include "ui/MapWorld.h"
 
 // The dot of an entity: the kind of cast item (MapDotName), its frame and the heading
@@ -33,7 +34,7 @@ public:
     static constexpr int32_t kEdgeMarkers = 4;
     static constexpr int32_t kHeadings = 9;
     // Entity ids run below this.
-    static constexpr int32_t kIdLimit = 16384;
+    static constexpr int32_t kIdLimit = nEntityIds::kIdBound;
     // The intelligence level of ships the map never shows.
     static constexpr int32_t kHiddenIntelligence = 13;
 

@@ -8,11 +8,12 @@
 #include <span>
 
 #include "CORE/vxr3d/math/Vector3.h"
+#include "entity/specs/EntityBits.h"
 
 struct tMapEntity {
     int32_t fId = -1;
     // The entity's classification bits.
-    uint32_t fClassification = 0;
+    tEntityClassification fClassification = 0;
     bool fShip = false;
     int32_t fHullType = -1;
     int32_t fRace = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Vantor/Base/String/String.h"
+#include "entity/specs/ShipEnums.h"
 #include "ui/ListData.h"
 
 class tShipFilterLists {
@@ -18,8 +19,9 @@ public:
     static constexpr int32_t kHullCommand = 0x10120;
     // Hull, then race, back to "Random".
     static constexpr int32_t kResetCommand = 0x10121;
-    static constexpr int32_t kRaceEntries = 17;
-    static constexpr int32_t kHullEntries = 21;
+    // Every race but "All Races", and the ship hull types.
+    static constexpr int32_t kRaceEntries = kRaceCount - 1;
+    static constexpr int32_t kHullEntries = kShipHullTypeCount;
     static constexpr int32_t kMaxClasses = 64;
     static constexpr int32_t kClassNameSlot = 32;
 

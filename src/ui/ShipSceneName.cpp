@@ -2,22 +2,13 @@
 
 #include "entity/specs/ShipEnums.h"
 
-namespace nShipSceneName {
-namespace {
-
-// The races whose letter a ship's scene name carries.
-constexpr int32_t kLetteredRaces = 9;
-
-}  // namespace
-}  // namespace nShipSceneName
-
 std::string BuildShipSceneName(const std::string& prefix, int32_t race, int32_t hullType,
                                const std::string& schematicName)
 {
     std::string name = prefix;
     if (!schematicName.empty())
         return name + schematicName;
-    if (race >= 0 && race < nShipSceneName::kLetteredRaces)
+    if (race >= 0 && race < kLetteredRaceCount)
         name.push_back(kRaceLetters[race]);
     if (hullType >= 0 && hullType < kHullTypeCount)
         name += kHullTypeNames[static_cast<size_t>(hullType)];

@@ -5,12 +5,6 @@
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecs.h"
 
-namespace {
-
-constexpr int32_t kLetteredRaces = 9;
-
-}  // namespace
-
 std::string BuildShipSpecLabel(const tShipSpecs& spec, std::string_view base)
 {
     std::string out(base);
@@ -18,7 +12,7 @@ std::string BuildShipSpecLabel(const tShipSpecs& spec, std::string_view base)
     if (uiLength > 0) {
         out.append(spec.fUIName, uiLength);
     } else {
-        if (spec.fRaceType >= 0 && spec.fRaceType < kLetteredRaces)
+        if (spec.fRaceType >= 0 && spec.fRaceType < kLetteredRaceCount)
             out.push_back(kRaceLetters[spec.fRaceType]);
         if (spec.fHullType >= 0 && spec.fHullType < kHullTypeCount)
             out.append(kHullTypeNames[static_cast<std::size_t>(spec.fHullType)]);

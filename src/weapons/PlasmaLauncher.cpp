@@ -49,7 +49,6 @@ constexpr double kDefenceInterval = 100000.0;
 constexpr double kDefenceJitter = 20000.0;
 constexpr float kImpulse = 0.03125f;
 constexpr float kTurn = 1.0f;
-constexpr uint32_t kPropertyTargetable = 0x2;
 constexpr int16_t kShotgunStrength = 20;
 constexpr uint8_t kShotgunKind = 3;
 

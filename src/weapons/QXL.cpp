@@ -16,7 +16,6 @@ constexpr std::size_t kQXLBrackets = tQXL::kBrackets;
 constexpr std::array<float, kQXLBrackets> kQXLBounds = {40.0f, 110.0f, 160.0f, 210.0f, 260.0f, 310.0f, 410.0f};
 constexpr std::array<int32_t, kQXLBrackets> kPulseDamage = {0, 6, 5, 4, 3, 2, 1};
 constexpr std::array<int32_t, kQXLBrackets> kQXLHitNumbers = {0, 9, 8, 7, 6, 5, 4};
-constexpr int32_t kHiddenCloakState = 6;
 constexpr float kCloseReach = 39.9f;
 constexpr float kNearReach = 89.9f;
 constexpr float kMinRange = 40.0f;
@@ -40,7 +39,7 @@ int32_t DamageOf(float range)
 // A ship whose cloak hides it and is not down for a moment.
 bool IsHidden(const tShipServices& services, int32_t target)
 {
-    return services.World().Facts(target).fShip && services.World().Facts(target).fCloakState == kHiddenCloakState &&
+    return services.World().Facts(target).fShip && services.World().Facts(target).fCloakState == kCloakHidden &&
            !services.World().Facts(target).fCloakDown;
 }
 

@@ -9,13 +9,11 @@
 #include "ai/orders/Commands.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/specs/ShipEnums.h"
 
 namespace nAI {
 
 namespace {
-
-// The hull type of fighters.
-constexpr int32_t kFighterHull = 19;
 
 // A stance of r in 0 to 99.
 uint32_t StanceOfDraw(int32_t r)
@@ -92,7 +90,7 @@ bool tAIAdmiral::NeedsOrders(tAICaptain& captain, const tAdmiralEvent& event)
     // A ship gone for good: the event would block nothing but itself.
     if (ship == nullptr)
         return true;
-    const tAIContact target = SelectTarget(captain.fID, false, nullptr, ship->GetHullType() == kFighterHull);
+    const tAIContact target = SelectTarget(captain.fID, false, nullptr, ship->GetHullType() == kHullFTR);
     const int64_t mine = ShipStrength(ship);
     if (target.IsEmpty()) {
         const tEntityShip* hull = tEntityShip::Of(ship);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "entity/ship/EntityShip.h"
+#include "entity/specs/CloakState.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
@@ -13,14 +14,13 @@ namespace {
 
 constexpr int32_t kLeastStrength = 50;
 constexpr int32_t kMissingStrength = 100;
-constexpr int32_t kFullCloak = 6;
 
 }  // namespace
 
 bool IsFullyCloaked(const tEntity* entity)
 {
     const tEntityShip* ship = tEntityShip::Of(const_cast<tEntity*>(entity));
-    return ship != nullptr && ship->GetCloakReport().fState == kFullCloak && ship->GetCloakReport().fStage == 0;
+    return ship != nullptr && ship->GetCloakReport().fState == kCloakHidden && ship->GetCloakReport().fStage == 0;
 }
 
 int32_t ShipStrength(const tEntity* ship)

@@ -9,12 +9,12 @@
 #include "ai/manager/AIManager.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/specs/ShipEnums.h"
 
 namespace nAI {
 
 namespace {
 
-constexpr int32_t kFighterHull = 19;
 // A contact of the side counts only with this property.
 constexpr uint32_t kContactProperty = 2;
 constexpr float kNoFighter = 655350.0f;
@@ -54,7 +54,7 @@ tAIContact tAIAdmiral::SelectTarget(int32_t captainID, bool randomPick, const tA
             best = {contact, distance};
         if (!nearest.IsSet() || distance < nearest.fDistance)
             nearest = {contact, distance};
-        if (ship->GetHullType() == kFighterHull && distance < fighter.fDistance)
+        if (ship->GetHullType() == kHullFTR && distance < fighter.fDistance)
             fighter = {contact, distance};
     };
     for (const tAIContact& contact : std::vector<tAIContact>(fContacts))

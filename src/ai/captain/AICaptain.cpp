@@ -13,6 +13,7 @@
 #include "ai/orders/Commands.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/specs/ShipEnums.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
@@ -599,8 +600,8 @@ void tAICaptain::SelectTarget()
         fTarget = fCommandTarget;
     } else {
         const tEntityShip* hull = tEntityShip::Of(ship);
-        fTarget = admiral->SelectTarget(fID, true, nullptr, hull != nullptr && hull->GetHullType() == kHullFighterType)
-                      .fTargetID;
+        fTarget =
+            admiral->SelectTarget(fID, true, nullptr, hull != nullptr && hull->GetHullType() == kHullFTR).fTargetID;
     }
     fCrew.fOffence->SetTarget(fTarget);
     SetShipTarget(fTarget);

@@ -46,8 +46,6 @@ public:
     static constexpr int32_t kFleetTargetCode = 45;
     // The tractor's level for an object moved (its strength is not told, at least 1).
     static constexpr int32_t kMoveTractorLevel = 1;
-    // The hull type of fighters.
-    static constexpr int32_t kHullFighterType = 19;
 
     tAICaptain(tAIManager& manager, float skill, int32_t shipID);
     ~tAICaptain() override;

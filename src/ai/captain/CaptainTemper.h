@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "entity/specs/ShipEnums.h"
+
 namespace nAI {
 
 struct tCaptainPersonality {
@@ -34,7 +36,7 @@ int8_t BonusOf(int32_t n);
 tCaptainPersonality DrawPersonality(const std::function<int32_t(int32_t)>& below);
 
 // The race a missing ship or command target counts as.
-inline constexpr int32_t kNoRace = 18;
+inline constexpr int32_t kNoRace = kRaceNone;
 
 // The weights for a fraction r in [0, 1), the own race, the command target's race and
 // the current command code; below(n) answers the whole numbers the range caps draw.

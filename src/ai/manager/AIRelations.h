@@ -11,6 +11,8 @@
 #include <set>
 #include <utility>
 
+#include "entity/specs/TeamRelation.h"
+
 class tEntityTeams;
 
 namespace nAI {
@@ -19,8 +21,8 @@ class tAIWorld;
 
 class tAIRelations {
 public:
-    static constexpr int32_t kAtWar = 6;
-    static constexpr int32_t kNeutral = 5;
+    static constexpr int32_t kAtWar = kRelationHostile;
+    static constexpr int32_t kNeutral = kRelationNeutral;
 
     // teams may be null (every team-manager relation reads 0).
     tAIRelations(const tEntityTeams* teams, const tAIWorld& world) : fTeams(teams), fWorld(world) {}

@@ -77,7 +77,7 @@ protected:
     void Fighter(int32_t id)
     {
         tEntityShip* craft = fWorld.AddShip(id, {1000, 0, 0});
-        tEntityShipTestAccess::HullType(*craft) = kHullFighter;
+        tEntityShipTestAccess::HullType(*craft) = kHullFTR;
         craft->fTargetID = kShip;
     }
 

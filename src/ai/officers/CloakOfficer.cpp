@@ -92,7 +92,7 @@ void tAICloakOfficer::Act(const tAIPlan& plan, int32_t targetId)
         return;
     }
     const int32_t state = cloak->GetState();
-    fCloakOn = state >= 1 && state <= tCloakSystem::kCloaked ? 1 : 0;
+    fCloakOn = state >= kCloakFadingOutFirst && state <= kCloakHidden ? 1 : 0;
     tShipSystems* set = ship->GetSystems();
     fEnergy = set->GetAvailableEnergy();
     float committed = fPlanner->CommittedEnergy();

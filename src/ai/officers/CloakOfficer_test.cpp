@@ -67,7 +67,7 @@ TEST_F(CloakOfficer, CloaksWithinReachOnly)
         ASSERT_EQ(officer.WatchedCount(), 1);
         officer.Act(fPlan, kTarget);
         EXPECT_EQ(officer.CloakOn(), range <= 400.0f) << range;
-        EXPECT_EQ(fCloak->GetState() != tCloakSystem::kVisible, range <= 400.0f) << range;
+        EXPECT_EQ(fCloak->GetState() != kCloakVisible, range <= 400.0f) << range;
     }
     // Beyond the reach again: the cloak goes off.
     PlaceTarget(450.0f);
@@ -84,7 +84,7 @@ TEST_F(CloakOfficer, AShipWithBeamsOrDronesOnlyNeverCloaks)
     EXPECT_EQ(officer.WatchedCount(), 0);
     officer.Act(fPlan, kTarget);
     EXPECT_FALSE(officer.CloakOn());
-    EXPECT_EQ(fCloak->GetState(), tCloakSystem::kVisible);
+    EXPECT_EQ(fCloak->GetState(), kCloakVisible);
 }
 
 TEST_F(CloakOfficer, AUnitAboutToChargeKeepsAVisibleShipVisibleAndACloakedOneCloaked)
@@ -94,10 +94,10 @@ TEST_F(CloakOfficer, AUnitAboutToChargeKeepsAVisibleShipVisibleAndACloakedOneClo
     tAICloakOfficer& officer = MakeOfficer();
     officer.Act(fPlan, kTarget);
     EXPECT_FALSE(officer.CloakOn());
-    fCloak->SetCloakState(tCloakSystem::kCloaked);
+    fCloak->SetCloakState(kCloakHidden);
     officer.Act(fPlan, kTarget);
     EXPECT_TRUE(officer.CloakOn());
-    EXPECT_EQ(fCloak->GetState(), tCloakSystem::kCloaked);
+    EXPECT_EQ(fCloak->GetState(), kCloakHidden);
 }
 
 TEST_F(CloakOfficer, TheSpareEnergyLimitsTheSpeed)
@@ -111,7 +111,7 @@ TEST_F(CloakOfficer, TheSpareEnergyLimitsTheSpeed)
     PlaceTarget(100.0f);
     for (const tCase& c : {tCase{10.5f, 1.0f, {0.0f}}, tCase{50.0f, 1.0f, {31.0f}}, tCase{30.0f, 2.0f, {10.0f}},
                            tCase{30.0f, 0.0f, {}}}) {
-        fCloak->SetCloakState(tCloakSystem::kVisible);
+        fCloak->SetCloakState(kCloakVisible);
         fOwn.fSet.fEnergy = c.fEnergy;
         fOwn.fServices.fMoveCost = c.fMoveCost;
         fHelm.fLimits.clear();
@@ -134,11 +134,11 @@ TEST_F(CloakOfficer, ADisabledOfficerOrdersAHeldCloakOff)
     tAICloakOfficer& officer = MakeOfficer();
     officer.Act(fPlan, kTarget);
     ASSERT_TRUE(officer.CloakOn());
-    fCloak->SetCloakState(tCloakSystem::kCloaked);
+    fCloak->SetCloakState(kCloakHidden);
     officer.SetEnabled(0);
     officer.Act(fPlan, kTarget);
     EXPECT_FALSE(officer.CloakOn());
-    EXPECT_NE(fCloak->GetState(), tCloakSystem::kCloaked);
+    EXPECT_NE(fCloak->GetState(), kCloakHidden);
 }
 
 TEST_F(CloakOfficer, CanActWithACloakUnlessTheMapPlacedItsEntity)
@@ -158,7 +158,7 @@ TEST_F(CloakOfficer, TheCloakCommandSwitchesTheDeviceOnly)
 {
     tAICloakOfficer& officer = MakeOfficer();
     officer.SetCloak(true);
-    EXPECT_NE(fCloak->GetState(), tCloakSystem::kVisible);
+    EXPECT_NE(fCloak->GetState(), kCloakVisible);
     EXPECT_FALSE(officer.CloakOn());
 }
 

@@ -264,7 +264,7 @@ TEST_F(DirectFireOfficersTest, SmallCraftAndPFsAreRefusedEvenWhenForced)
         bool fQXLRefused;
     };
     const tCase cases[] = {
-        {kHullFighter, 0, true, true}, {kHullShuttle, 0, true, true}, {0, kClassPF, false, true}, {0, 0, false, false}};
+        {kHullFTR, 0, true, true}, {kHullSHT, 0, true, true}, {0, kClassPF, false, true}, {0, 0, false, false}};
     for (const tCase& c : cases) {
         tEntityShipTestAccess::HullType(*fTarget) = c.fHull;
         tEntityShipTestAccess::ClassType(*fTarget) = c.fClass;

@@ -8,6 +8,7 @@
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/officers/PlanetKillerOfficer.h"
 #include "ai/officers/TractorOfficer.h"
+#include "entity/specs/ShipEnums.h"
 #include "shipsys/systems/TransporterSystem.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST_F(DutyOfficerMaker, ACaptainKeepsTheOfficersThatCanActAndRegistersTheirBids
             fOwn.AddCloak();
             fOwn.AddBay().SetFightersReady(0, 2);
             fOwn.AddShields(128);
-            fShip->SetHullType(tAIPlanetKillerOfficer::kHullType);
+            fShip->SetHullType(kHullMDM);
         }
         const std::unique_ptr<tAICaptain> captain = MakeCaptain();
         std::vector<std::size_t> slots;
@@ -103,9 +104,9 @@ TEST_F(DutyOfficerMaker, ScriptsEnableOfficersByIndexAndOrderTheCloak)
     fOwn.fSet.fEnergy = 100.0f;
     const std::unique_ptr<tAICaptain> cloaked = MakeCaptain();
     ASSERT_NE(cloaked->Officer(kSlotCloak), nullptr);
-    EXPECT_EQ(cloak.GetState(), tCloakSystem::kVisible);
+    EXPECT_EQ(cloak.GetState(), kCloakVisible);
     cloaked->SetCloak(true);
-    EXPECT_NE(cloak.GetState(), tCloakSystem::kVisible);
+    EXPECT_NE(cloak.GetState(), kCloakVisible);
 }
 
 TEST_F(DutyOfficerMaker, AFleetTargetForcesTheTractorOnAndNoneClearsIt)

@@ -24,7 +24,7 @@ bool IsCloaked(tEntityShip& ship)
 {
     tShipSystems* set = ship.GetSystems();
     const tCloakSystem* cloak = set != nullptr ? set->GetCloak() : nullptr;
-    return cloak != nullptr && cloak->GetState() != tCloakSystem::kVisible;
+    return cloak != nullptr && cloak->GetState() != kCloakVisible;
 }
 
 int32_t WholePart(double value) { return static_cast<int32_t>(std::trunc(value)); }

@@ -109,12 +109,12 @@ TEST_F(EWOfficers, AnECMOfficerOfWeightBelowThreeTenthsNeverPlans)
 TEST_F(EWOfficers, ACloakedShipKeepsItsOldSteps)
 {
     fECM->Act(fPlan, kTarget);
-    fOwn.AddCloak().SetCloakState(tCloakSystem::kCloaked);
+    fOwn.AddCloak().SetCloakState(kCloakHidden);
     fECM->SetLeads(0);
     fECM->SetLeaderLevel(6);
     fECM->Act(fPlan, kTarget);
     EXPECT_EQ(fECM->Steps().size(), 2u);
-    fOwn.fCloakSystem->SetCloakState(tCloakSystem::kVisible);
+    fOwn.fCloakSystem->SetCloakState(kCloakVisible);
     fECM->Act(fPlan, kTarget);
     EXPECT_TRUE(fECM->Steps().empty());
 }

@@ -355,7 +355,7 @@ int32_t tAIOffensiveOfficer::FireWeapons()
     if (tShipSystems* targetSet = target->GetSystems())
         if (tCloakSystem* cloak = targetSet->GetCloak()) {
             bool down = false;
-            if (cloak->GetCloakState(down) == kCloakedState && !down &&
+            if (cloak->GetCloakState(down) == kCloakHidden && !down &&
                 fAI.FlightPaths().Distance(fShipID, fTargetID) > kCloakedReach)
                 return 0;
         }

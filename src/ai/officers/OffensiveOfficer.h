@@ -21,6 +21,7 @@
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/ShipTargetRequest.h"
 #include "ai/officers/WeaponScratch.h"
+#include "entity/specs/ShipEnums.h"
 
 class tEntityShip;
 
@@ -47,7 +48,6 @@ public:
     static constexpr float kFiringReach = 350.0f;
     // A cloaked target farther than this is not fired at.
     static constexpr float kCloakedReach = 190.0f;
-    static constexpr int32_t kCloakedState = 6;
     // A crippled ship fires past the volley budget.
     static constexpr float kCrippled = 0.15f;
     static constexpr float kBudgetFactor = 1.2f;
@@ -64,10 +64,11 @@ public:
     // The beams shoot an entity linked to the target no farther than this.
     static constexpr float kLinkedReach = 1000.0f;
     static constexpr int32_t kMounts = 25;
-    // Targets no boarding party is sent to: this hull type, transport category and race.
-    static constexpr int32_t kNoRaidHull = 14;
+    // Targets no boarding party is sent to: the doomsday mouth's hull (MDM), this
+    // transport category and the monsters.
+    static constexpr int32_t kNoRaidHull = kHullMDM;
     static constexpr int32_t kNoRaidCategory = 7;
-    static constexpr int32_t kNoRaidRace = 9;
+    static constexpr int32_t kNoRaidRace = kRaceMonster;
     static constexpr int32_t kMostDamage = 255;
 
     tAIOffensiveOfficer(tAIManager& manager, tAIPowerPlanner& planner, int32_t shipID);

@@ -6,6 +6,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/core/SpatialGrid.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/specs/ShipEnums.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgQueue.h"
@@ -15,7 +16,7 @@ namespace nAI {
 bool tAIPlanetKillerOfficer::CanAct()
 {
     const tEntityShip* ship = tEntityShip::Of(fAI.Entities().GetEntity(fShipID));
-    return ship != nullptr && ship->GetHullType() == kHullType;
+    return ship != nullptr && ship->GetHullType() == kHullMDM;
 }
 
 void tAIPlanetKillerOfficer::Act(const tAIPlan& plan, int32_t targetId)
@@ -35,7 +36,7 @@ void tAIPlanetKillerOfficer::Act(const tAIPlan& plan, int32_t targetId)
         const int32_t bearing = entities.RelativeBearing(ship, other) & 8191;
         if (bearing >= kAheadLow && bearing <= kAheadHigh)
             continue;
-        if (!stopped && other->GetSizeClass() < kStoppingSize && other->GetHullType() != kHullType) {
+        if (!stopped && other->GetSizeClass() < kStoppingSize && other->GetHullType() != kHullMDM) {
             stopped = true;
             ship->TakeFromAI();
             if (tNetMsgQueue* net = entities.Services().fNet)

@@ -1,5 +1,5 @@
 #pragma once
-// tAIPlanetKillerOfficer: runs the planet-killer monster (hull type 14). Every ship
+// tAIPlanetKillerOfficer: runs the planet-killer monster (hull type MDM). Every ship
 // straight ahead of its maw within reach takes 5000 points of damage; a small ship it
 // meets makes it stop and hand control to the mission script. It acts only where the
 // monster is driven, through queued messages every machine runs.
@@ -13,7 +13,6 @@ class tAIManager;
 
 class tAIPlanetKillerOfficer final : public tAIOfficer {
 public:
-    static constexpr int32_t kHullType = 14;
     // Reach beyond the monster's radius.
     static constexpr float kReach = 9.0f;
     // Straight ahead: a bearing below kAheadLow or above kAheadHigh.

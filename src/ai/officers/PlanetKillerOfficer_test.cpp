@@ -6,6 +6,7 @@
 
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/officers/PlanetKillerOfficer.h"
+#include "entity/specs/ShipEnums.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ protected:
 
     PlanetKillerOfficer()
     {
-        fShip->SetHullType(tAIPlanetKillerOfficer::kHullType);
+        fShip->SetHullType(kHullMDM);
         fShip->SetAIControlled(true);
         fShip->ApplyScriptNotify(1, tAIPlanetKillerOfficer::kStopEvent);
         fVictim = fWorld.AddShip(kVictim);
@@ -86,7 +87,7 @@ TEST_F(PlanetKillerOfficer, ASmallShipStopsTheMonsterOnce)
 TEST_F(PlanetKillerOfficer, AnotherPlanetKillerIsDamagedButDoesNotStopIt)
 {
     fVictim->SetSizeClass(2);
-    fVictim->SetHullType(tAIPlanetKillerOfficer::kHullType);
+    fVictim->SetHullType(kHullMDM);
     PlaceTarget(500.0f);
     PlaceAt(*fVictim, 0, 5.0f);
     fOfficer->Act(fPlan, kTarget);

@@ -141,7 +141,7 @@ TEST_F(PlasmaOfficerTest, ShuttlesAreRefusedAndTheHoldRatesNothingUnlessForced)
     EXPECT_EQ(officer.Evaluate(fPlan, kEnemyID, Samples({0.0f}), false), 0.0f);
     EXPECT_FALSE(officer.AnyPlannedToFire(fPlan));
     ASSERT_EQ(officer.Evaluate(fPlan, kEnemyID, Samples({0.0f}), true), 20.0f);
-    tEntityShipTestAccess::HullType(*fTarget) = kHullShuttle;
+    tEntityShipTestAccess::HullType(*fTarget) = kHullSHT;
     EXPECT_EQ(officer.Fire(fPlan, true, 1000), 0);
     EXPECT_EQ(launcher.GetShotCount(), 0);
     tEntityShipTestAccess::HullType(*fTarget) = 0;
@@ -203,7 +203,7 @@ TEST_F(PlasmaOfficerTest, AnEmptyVolleyMayBluffWithThePseudoTorpedoOfTheFirstLau
         int32_t fHull;
         bool fCloakDown;
     };
-    for (const tCase c : {tCase{"shuttle", kHullShuttle, false}, tCase{"cloak down", 0, true}}) {
+    for (const tCase c : {tCase{"shuttle", kHullSHT, false}, tCase{"cloak down", 0, true}}) {
         tEntityShipTestAccess::HullType(*fTarget) = c.fHull;
         std::unique_ptr<tCloakSystem> cloak;
         if (c.fCloakDown) {

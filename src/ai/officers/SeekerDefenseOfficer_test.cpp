@@ -157,11 +157,11 @@ TEST_F(SeekerDefenseOfficer, BeamsOfFourKindsDefendUnlessTheShipIsCloaked)
                                          tShipSystems::kFirstWeaponIndex + 2 * static_cast<int32_t>(i)));
     tCloakSystem& cloak = fOwn.AddCloak();
     fSet.fCloak = &cloak;
-    cloak.SetCloakState(tCloakSystem::kCloaked);
+    cloak.SetCloakState(kCloakHidden);
     { tAISeekingWeaponDefenseOfficer cloaked(*fAI, kShip); }
     for (const nWeaponTest::tHandSetWeapon* weapon : weapons)
         EXPECT_EQ(weapon->GetFiringMode(), 0) << weapon->GetWeaponType();
-    cloak.SetCloakState(tCloakSystem::kVisible);
+    cloak.SetCloakState(kCloakVisible);
     { tAISeekingWeaponDefenseOfficer visible(*fAI, kShip); }
     for (const nWeaponTest::tHandSetWeapon* weapon : weapons) {
         const int32_t kind = weapon->GetWeaponType();

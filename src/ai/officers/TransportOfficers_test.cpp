@@ -9,6 +9,7 @@
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/officers/TransportOfficers.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
+#include "entity/specs/TeamRelation.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
@@ -137,12 +138,12 @@ TEST_F(TransportOfficers, AShipNotAtWarNearTheDropPointCancelsTheBomb)
     ASSERT_EQ(fBomb->Wanted(), 2.0f);
     const tVector3 drop = fBomb->DropPoint();
     tEntityShip* bystander = fWorld.AddShip(1040, {drop.fX, drop.fY + 14.0f, 0.0f});
-    for (const int32_t relation : {6, 5}) {
+    for (const int32_t relation : {kRelationHostile, kRelationNeutral}) {
         bystander->SetTeam(kTeamTarget + 1, 0);
         fTeams.GetTeam(kTeamTarget + 1);
         fTeams.SetRelation(kTeamShip, kTeamTarget + 1, relation);
         fBomb->Act(fPlan, kTarget);
-        EXPECT_EQ(fBomb->Wanted() > 0.0f, relation == 6) << relation;
+        EXPECT_EQ(fBomb->Wanted() > 0.0f, relation == kRelationHostile) << relation;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "battle/panels/PlayerShadow.h"
 #include "battle/screen/BattleScreenServices.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/specs/ShipEnums.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/SystemKind.h"
@@ -20,8 +21,6 @@
 namespace nArea3Schematic {
 namespace {
 
-constexpr int32_t kLastSchematicHull = 21;
-constexpr int32_t kPardaxi = 3;
 constexpr int32_t kPardaxiShift = 7;
 constexpr int32_t kWeaponButtons = 25;
 // The longest scene name a schematic takes (the names' buffers hold 64 characters with
@@ -74,7 +73,7 @@ void NameArea3Schematic(const tEntityShip* ship, std::string& hullScene, std::st
         return;
     }
     const int32_t hull = ship->GetHullType();
-    if (hull < 0 || hull > kLastSchematicHull)
+    if (hull < 0 || hull > kHullPlanet)
         return;
     hullScene = BuildShipSceneName("VERTICALS_", ship->GetRace(), hull, ship->GetSchematicName()).substr(0, kNameLimit);
     systemsScene =
@@ -97,7 +96,7 @@ tVarButtonGroup* BuildArea3Schematic(tEntityShip* ship, int32_t mode, std::strin
     }
     if (group == nullptr)
         return nullptr;
-    if (tState_Namespace_Tactical::BattleScreenServices().mGetPlayerRace() == kPardaxi) {
+    if (tState_Namespace_Tactical::BattleScreenServices().mGetPlayerRace() == kRacePardaxi) {
         const tPoint16 at = group->mGetPosition();
         group->mMoveTo(static_cast<int16_t>(at.fX - kPardaxiShift), at.fY);
     }

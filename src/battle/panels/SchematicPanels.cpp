@@ -24,10 +24,6 @@ namespace {
 
 using namespace nSchematics;
 
-constexpr int32_t kLastHull = 41;
-constexpr int32_t kLastShipHull = 21;
-constexpr int32_t kUnknownHull = 41;
-
 struct tModule {
     std::string fArea5Weapons = "A5_WEAPONS";
     std::string fArea7Weapons = "A7_WEAPONS";
@@ -184,7 +180,7 @@ void tSchematicPanel::Rebuild()
     HideCurrent();
     fMode = 1;
     const int32_t hull = fShadow->GetHullType();
-    if (hull < 0 || hull > kLastHull) {
+    if (hull < 0 || hull >= kHullTypeCount) {
         fHullType = -1;
         fRace = -1;
         fHorizontalsScene.clear();
@@ -199,7 +195,7 @@ void tSchematicPanel::Rebuild()
     HideAll();
     fBuilt = false;
     fWeaponIconsScene = "WEAPONS_";
-    if (hull <= kLastShipHull || hull == kUnknownHull) {
+    if (hull <= kHullPlanet || hull == kHullUnknown) {
         const tEntityShip* ship = fShadow->GetSubject();
         if (ship != nullptr) {
             fRace = fShadow->GetRace();
@@ -208,7 +204,7 @@ void tSchematicPanel::Rebuild()
             fHullScene = BuildShipSceneName("HULL_", ship->GetRace(), hull, own).substr(0, kNameLimit);
             fWeaponIconsScene = BuildShipSceneName("WEAPONS_", ship->GetRace(), hull, own).substr(0, kNameLimit);
             Show();
-        } else if (hull == kUnknownHull) {
+        } else if (hull == kHullUnknown) {
             fHorizontalsScene = "HORIZONTALS_" + HullName(hull);
             fHullScene = "HULL_" + HullName(hull);
             Show();

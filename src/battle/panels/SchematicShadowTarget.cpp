@@ -12,6 +12,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/core/SpatialGrid.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/specs/ShipEnums.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
@@ -25,10 +26,6 @@ namespace {
 using namespace nSchematicShadow;
 
 constexpr int32_t kTeams = 20;
-constexpr int32_t kFirstObjectHull = 21;
-constexpr int32_t kPlanetHull = 21;
-constexpr int32_t kStarHull = 23;
-constexpr int32_t kNoRace = 18;
 constexpr std::array<int32_t, 13> kThresholds = {0, 40, 60, 80, 100, 120, 140, 160, 200, 300, 400, 500, 1000};
 
 // The science officer's factor by rank.
@@ -163,7 +160,7 @@ int32_t GetShipInformationLevel(const tEntityShip* ship)
     const int32_t own = player->GetTeam();
     int32_t level = kNothingKnown;
     int32_t ceiling = kNothingKnown;
-    if (ship->GetHullType() == kPlanetHull || ship->GetHullType() == kStarHull)
+    if (HullTraitsOf(ship->GetHullType()).fPlanetOrStar)
         ceiling = kNothingKnown - 1;
     // The own team and those whose relation to it is 2 or 3 observe; each team's relation
     // is asked when one of its ships is first met (0 not asked yet, 1 observes, 2 not).
@@ -221,7 +218,7 @@ tShadowTarget::~tShadowTarget()
 int32_t tShadowTarget::GetRace() const
 {
     tEntityShip* ship = GetSubject();
-    if (ship == nullptr || ship->GetHullType() >= kFirstObjectHull)
+    if (ship == nullptr || ship->GetHullType() >= kShipHullTypeCount)
         return -2;
     return ship->GetRace();
 }
@@ -231,11 +228,11 @@ void tShadowTarget::Watch(tEntityShip* ship)
     if (ship != nullptr) {
         fTeam = ship->GetTeam();
         const int32_t race = ship->GetRace() + 1;
-        fShipRace.Set(race > 11 ? (ship->GetHullType() == kPlanetHull ? 0 : 16) : race);
-        fCapture.Set({ship->GetRace(), kNoRace, 0.0f});
+        fShipRace.Set(race > 11 ? (ship->GetHullType() == kHullPlanet ? 0 : 16) : race);
+        fCapture.Set({ship->GetRace(), kRaceNone, 0.0f});
     } else {
         fShipRace.Set(0);
-        fCapture.Set({kNoRace, kNoRace, 0.0f});
+        fCapture.Set({kRaceNone, kRaceNone, 0.0f});
     }
     fLevel = kNothingKnown;
     fPreviousLevel = kNothingKnown;

@@ -15,6 +15,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/specs/TeamRelation.h"
 #include "fx/present/Visual3D.h"
 #include "shipsys/set/ShipSystems.h"
 
@@ -211,7 +212,7 @@ const tOffscreenEntry* tBattleMarkers::mDrawMarker(tGLSurface& surface, const tM
     bool icon = true;
     int32_t column = 0;
     if (campaign) {
-        icon = relation == 5 || relation == 6;
+        icon = IsHostile(relation);
         column = 1;
     } else if (owned && playerTeam >= 0 && playerTeam < 6) {
         column = playerTeam;

@@ -37,7 +37,7 @@ void QueueSelectTarget(int32_t ship, int32_t target)
 bool AcceptsNearestCandidate(const tTargetingWorld& world, int32_t id, int32_t kind)
 {
     if (kind == kTargetHostileShip)
-        return world.IsShip(id) && IsHostileRelation(world.RelationToPlayer(id));
+        return world.IsShip(id) && IsHostile(world.RelationToPlayer(id));
     if (!world.IsWeapon(id) || !world.IsTargetable(id))
         return false;
     const int32_t aimedAt = world.TargetOf(id);

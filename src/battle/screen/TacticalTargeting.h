@@ -4,6 +4,8 @@
 // message to the player's ship that every machine runs. Main thread only.
 #include <cstdint>
 
+#include "entity/specs/TeamRelation.h"
+
 class tEntityMgr;
 
 namespace tState_Namespace_Tactical {
@@ -74,9 +76,12 @@ private:
     const tEntityMgr& fManager;
 };
 
-// Relations 1 to 3 count as friendly, 5 and 6 as hostile.
-constexpr bool IsFriendlyRelation(int32_t relation) { return relation >= 1 && relation <= 3; }
-constexpr bool IsHostileRelation(int32_t relation) { return relation == 5 || relation == 6; }
+// Relations 1 to 3 count as friendly; the hostile ones are IsHostile's
+// (entity/specs/TeamRelation.h).
+constexpr bool IsFriendlyRelation(int32_t relation)
+{
+    return relation >= kRelationSameTeam && relation <= kRelationFriendly;
+}
 
 // The kinds of the cycling and nearest searches.
 enum : int32_t {
@@ -106,7 +111,7 @@ bool AcceptsCycleCandidate(int32_t kind, bool targetable, bool ship, tVisibility
     case kTargetFriendlyShip:
         return visible && IsFriendlyRelation(relation());
     case kTargetHostileShip:
-        return visible && IsHostileRelation(relation());
+        return visible && IsHostile(relation());
     default:
         return false;
     }

@@ -10,13 +10,13 @@
 #include "common/Timer/Clock.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
+#include "entity/specs/ShipEnums.h"
 #include "fx/VQXTexMgr.h"
 
 namespace tState_Namespace_Tactical {
 
 namespace {
 
-constexpr int32_t kRaces = 8;
 constexpr float kLeastRadius = 10.0f;
 constexpr float kLargestElement = 64.0f;
 constexpr float kZoomPixels = 320.0f;
@@ -25,9 +25,9 @@ tRedicleServices gProgramRedicleServices;
 tRedicleServices* gRedicleServices = &gProgramRedicleServices;
 
 // The registry by race index.
-const tRedicleEntry* const kRedicleRegistry[kRaces] = {&gVehlaniRedicles, &gDrakethRedicles, &gSevraniRedicles,
-                                                       &gPardaxiRedicles, &gVessoriRedicles, &gRuvashRedicles,
-                                                       &gQEHRedicles,     &gTovashiRedicles};
+const tRedicleEntry* const kRedicleRegistry[kPlayableRaceCount] = {
+    &gVehlaniRedicles, &gDrakethRedicles, &gSevraniRedicles, &gPardaxiRedicles,
+    &gVessoriRedicles, &gRuvashRedicles,  &gQEHRedicles,     &gTovashiRedicles};
 
 const tMatrix4 kRedicleIdentity(1);
 
@@ -49,7 +49,7 @@ bool ProjectToWindow(const tMatrix4& screen, const tVector3& p, float& x, float&
 
 tTargetRedicle& RedicleOfRace(int32_t race, bool outlined)
 {
-    const tRedicleEntry* entry = race >= 0 && race < kRaces ? kRedicleRegistry[race] : nullptr;
+    const tRedicleEntry* entry = race >= 0 && race < kPlayableRaceCount ? kRedicleRegistry[race] : nullptr;
     if (entry == nullptr)
         entry = &gVehlaniRedicles;
     return *(*entry)[outlined ? 1 : 0];

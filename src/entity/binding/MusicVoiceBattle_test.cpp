@@ -14,6 +14,7 @@
 
 #include "entity/binding/MusicVoiceBinding.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/specs/ShipEnums.h"
 #include "entity/testing/Battle.h"
 #include "entity/testing/BattleProcessState.h"
 #include "sound/MusicDirector.h"
@@ -26,7 +27,7 @@ namespace nMusicVoiceBattleTest {
 
 // Long enough for both ships to be hit to a hull report.
 constexpr int32_t kFrames = 2000;
-constexpr int32_t kLocalRace = 0;
+constexpr int32_t kLocalRace = kRaceVehlani;
 
 // The voice event a played line belongs to (each event has two lines from its first);
 // -1 for none.

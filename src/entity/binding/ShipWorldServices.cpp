@@ -563,7 +563,7 @@ tShipEntityFacts tShipWorldServices::Facts(int32_t id) const
         facts.fRace = ship->GetRace();
         facts.fSpecialRole = ship->GetSpecialRole();
         if (const tCloakSystem* cloak = CloakOf(ship))
-            facts.fCloakState = cloak->GetCloakState(facts.fCloakDown);
+            facts.fCloakState = static_cast<tCloakState>(cloak->GetCloakState(facts.fCloakDown));
     }
     if (const tEntity_Weapon* weapon = tEntity_Weapon::Of(entity)) {
         facts.fWeaponType = weapon->GetWeaponType();

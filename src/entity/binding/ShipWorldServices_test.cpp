@@ -64,9 +64,9 @@ TEST_F(ShipWorldServicesTest, OtherShipsAreShipsWithTheirHullsSetsAndTargets)
     EXPECT_NE(Services().World().Facts(kOther).fSystems, nullptr);
     EXPECT_EQ(Services().World().Facts(kOther).fTargetID, kOwn);
 
-    fOther->SetHullType(kHullFighter);
+    fOther->SetHullType(kHullFTR);
     EXPECT_TRUE(Services().World().Facts(kOther).fSmallCraft);
-    EXPECT_EQ(Services().World().Facts(kOther).fHullType, kHullFighter);
+    EXPECT_EQ(Services().World().Facts(kOther).fHullType, kHullFTR);
 }
 
 TEST_F(ShipWorldServicesTest, NoShipAndNoEntityAnswerNeutrally)

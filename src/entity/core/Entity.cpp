@@ -52,7 +52,7 @@ void tEntity::SetProperties(uint32_t properties)
         tSpatialGrid::CollidingChanged(*this);
 }
 
-void tEntity::AddClassification(uint32_t bits)
+void tEntity::AddClassification(tEntityClassification bits)
 {
     const uint32_t before = fClassification;
     fClassification |= bits;
@@ -83,7 +83,7 @@ void tEntity::Draw(tView3D* view)
         tETrait* next = trait->fNext;
         const char* name = trait->GetName();
         const bool mouthOfPlayerMonster = name != nullptr && nPlatform::EqualNoCase(name, "tETrait_DoomsdayMouth") &&
-                                          IsShip() && GetHullType() == kHullMonsterMouth && !IsAIControlled();
+                                          IsShip() && GetHullType() == kHullMDM && !IsAIControlled();
         if (!mouthOfPlayerMonster)
             trait->Draw(view);
         trait = next;

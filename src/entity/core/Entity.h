@@ -125,8 +125,8 @@ public:
     virtual void HashState(tWorldHasher& hash, uint32_t parts) const { (void)hash, (void)parts; }
 
     // A registered entity that becomes a ship tells its manager (EntityMgr::ThreatTakers).
-    void AddClassification(uint32_t bits);
-    bool IsClassification(uint32_t mask) const { return (fClassification & mask) != 0; }
+    void AddClassification(tEntityClassification bits);
+    bool IsClassification(tEntityClassification mask) const { return (fClassification & mask) != 0; }
     bool IsPhysical() const { return IsClassification(kEntityPhysical); }
     bool IsShip() const { return IsClassification(kEntityShip); }
     bool IsWeapon() const { return IsClassification(kEntityWeapon); }
@@ -191,7 +191,7 @@ public:
     tEntity* fPrevEntity = nullptr;
     tETrait* fTraits = nullptr;
     tEntityControl* fControl = nullptr;
-    uint32_t fClassification = 0;
+    tEntityClassification fClassification = 0;
     int32_t fID = -1;
     uint32_t fProperties = 0;
     bool fIsAlive = true;

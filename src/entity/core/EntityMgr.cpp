@@ -14,6 +14,7 @@
 #include "entity/core/EntityRandom.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/core/SearchSphere.h"
+#include "entity/specs/TeamRelation.h"
 #include "fx/present/FxBase.h"
 #include "network/msg/NetFrame.h"
 #include "platform/Clock.h"
@@ -279,7 +280,7 @@ void tEntityMgr::RemoveAllEntities()
             } else if (player != nullptr && damage > 70 && damage < 100 &&
                        (player->GetMode() == 0 || player->GetMode() == 1) && fServices.fTeams != nullptr) {
                 const int32_t relation = fServices.fTeams->Relation(playerTeam, entity->GetTeam());
-                if (relation == 6 || relation == 5) {
+                if (IsHostile(relation)) {
                     const int32_t value =
                         fServices.fScripts != nullptr ? fServices.fScripts->CrippledShipValue(*entity) : 0;
                     player->NoteCrippledEnemy(2, value);

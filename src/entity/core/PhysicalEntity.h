@@ -20,6 +20,7 @@
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "entity/core/Entity.h"
 #include "entity/core/PhysicalIdList.h"
+#include "network/msg/NetEntityIds.h"
 
 class t3DVisual;
 class tEntityMgr;
@@ -30,7 +31,7 @@ public:
     static constexpr int32_t kTractorStep = 8;
     static constexpr int32_t kThreatStep = 32;
     // No array of a stream holds more ids than the entity table.
-    static constexpr int32_t kMaxStreamedIds = 16384;
+    static constexpr int32_t kMaxStreamedIds = nEntityIds::kIdBound;
     // The damage field is 16-bit.
     static constexpr int32_t kMaxDamage = 0xFFFF;
     static constexpr int32_t kHealthUnits = 128;

@@ -4,6 +4,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/fired/Shockwave.h"
 #include "entity/props/ShipPiece.h"
+#include "entity/specs/ShipEnums.h"
 #include "sound/SndMgr.h"
 
 int32_t tEntity_Placeholder::SoundOfClassType(int32_t classType)
@@ -23,9 +24,7 @@ int32_t tEntity_Placeholder::SoundOfClassType(int32_t classType)
 
 int32_t tEntity_Placeholder::PieceModeOfHull(int32_t hull)
 {
-    if (hull >= 13 && hull <= 17)
-        return 2;
-    return hull == 6 ? 1 : 0;
+    return HullTraitsOf(hull).fDamageStyle;
 }
 
 tEntity_Placeholder* tEntity_Placeholder::Create(tPhysicalEntity& ship, tShipPieces* pieces)

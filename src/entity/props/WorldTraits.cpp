@@ -7,6 +7,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/props/TraitPlacement.h"
+#include "entity/specs/ShipEnums.h"
 #include "fx/present/FxBase.h"
 
 namespace {
@@ -79,7 +80,7 @@ int32_t tETrait_DoomsdayMouth::FrameAt(double t)
 bool tETrait_DoomsdayMouth::IsShown() const
 {
     const tEntity* owner = GetOwner();
-    return owner == nullptr || !owner->IsShip() || owner->GetHullType() != kMonsterHull || owner->IsAIControlled();
+    return owner == nullptr || !owner->IsShip() || owner->GetHullType() != kHullMDM || owner->IsAIControlled();
 }
 
 void tETrait_DoomsdayMouth::Draw(tView3D* view)

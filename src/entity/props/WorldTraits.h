@@ -43,7 +43,6 @@ private:
 class tETrait_DoomsdayMouth : public tETrait {
 public:
     static constexpr int32_t kFrames = 16;
-    static constexpr int32_t kMonsterHull = 14;
 
     // kTraitSetup as the ship sends it: a the mode, b points to the offset.
     uint32_t HandleMessage(uint32_t code, void* a, void* b) override;

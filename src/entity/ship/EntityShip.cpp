@@ -185,7 +185,7 @@ void tEntityShip::SetClassName(const char* text)
 void tEntityShip::SetHullType(int32_t type)
 {
     fHullType = type;
-    if (type != kHullMonsterMouth)
+    if (type != kHullMDM)
         return;
     if (tETrait* mouth = tETrait_Creator::Create("tETrait_DoomsdayMouth")) {
         int32_t mouthMode = 1;
@@ -206,12 +206,12 @@ void tEntityShip::SetClassType(int32_t type)
 
 bool tEntityShip::IsFighterOrShuttle() const
 {
-    return (fHullType == kHullFighter || fHullType == kHullShuttle) && fClassType != kClassPF;
+    return (fHullType == kHullFTR || fHullType == kHullSHT) && fClassType != kClassPF;
 }
 
 bool tEntityShip::IsSmallCraft() const
 {
-    return fHullType == kHullFighter || fHullType == kHullShuttle || fClassType == kClassPF;
+    return fHullType == kHullFTR || fHullType == kHullSHT || fClassType == kClassPF;
 }
 
 tShipCombatRecord* tEntityShip::GetCombatRecord()

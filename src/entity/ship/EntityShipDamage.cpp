@@ -118,7 +118,7 @@ void DecideEnd(tEntityShip& ship, tShipWorldServices& services, bool explodes)
 
 void tEntityShip::ApplyDamage(uint16_t facing, uint16_t amount, uint32_t key, uint8_t kind, int32_t sourceID)
 {
-    if (fSystems == nullptr || fHullType == kHullMonsterMouth)
+    if (fSystems == nullptr || fHullType == kHullMDM)
         return;
     tEntityMgr& manager = Manager();
     manager.ShowToTamperCheck(key);

@@ -15,6 +15,7 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipEnd.h"
 #include "fx/present/FxBase.h"
+#include "network/msg/NetEntityIds.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/set/ShipSystems.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int32_t kLastEntityID = 16383;
 constexpr uint32_t kPropertyTargetableBit = 0x2;
 constexpr uint32_t kPropertyMayTargetBit = 0x10;
 constexpr uint32_t kGameEventMissionMessage = 0x10019;
@@ -52,7 +52,7 @@ void tEntityShip::PlayShipCue(int32_t cue)
 bool tEntityShip::MayMakeEntity(int32_t id) const
 {
     const tEntityMgr& manager = Manager();
-    if (id < 0 || id > kLastEntityID || manager.GetEntity(id) != nullptr)
+    if (id < 0 || id > nEntityIds::kLastId || manager.GetEntity(id) != nullptr)
         return false;
     return manager.OwnerOfId(id) == manager.OwnerOfId(fID);
 }

@@ -47,11 +47,11 @@ TEST(EntityShipIncomingSeekers, WithCraftAlsoListsTheLiveFightersAndShuttlesAime
         ship->fTargetID = aimedAt;
         return ship;
     };
-    craft(1110, kHullFighter, tSeekerWorld::kTarget);
-    craft(1104, kHullShuttle, tSeekerWorld::kTarget);
+    craft(1110, kHullFTR, tSeekerWorld::kTarget);
+    craft(1104, kHullSHT, tSeekerWorld::kTarget);
     craft(1106, -1, tSeekerWorld::kTarget);
-    craft(1108, kHullFighter, tSeekerWorld::kShooter);
-    tEntityShip* lost = craft(1112, kHullFighter, tSeekerWorld::kTarget);
+    craft(1108, kHullFTR, tSeekerWorld::kShooter);
+    tEntityShip* lost = craft(1112, kHullFTR, tSeekerWorld::kTarget);
     lost->fIsAlive = false;
     world.Launch(25, 12.0f, 0, 0, tSeekerWorld::kTarget, 1305);
     world.Launch(0, 20.0f, 0, 0, tSeekerWorld::kTarget, 1301);

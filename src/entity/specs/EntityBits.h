@@ -3,8 +3,10 @@
 // ship systems and the weapons, which ask them of entities by id.
 #include <cstdint>
 
-// Classification bits: tested true when any bit of the mask is set.
-enum : uint32_t {
+// The classification of an entity: any of the bits below, tested true when any bit of
+// the mask is set.
+using tEntityClassification = uint32_t;
+enum : tEntityClassification {
     kEntityPhysical = 0x1,
     kEntityShip = 0x2,
     kEntityWeapon = 0x4,

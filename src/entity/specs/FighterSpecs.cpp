@@ -225,7 +225,7 @@ bool tFighterSpecMgr::FindSquadronSpec(std::string_view name, tShipSpecs& out)
     out.fTurnMode = 0;
     out.fHET = 0;
     out.fHETBreakDown = 0;
-    out.fHullType = kHullFighter;
+    out.fHullType = kHullFTR;
     EnsureLoaded();
     for (const tFighterSpec& record : fRecords) {
         if (record.fName == fighter) {
@@ -252,7 +252,7 @@ void tFighterSpecMgr::MakeSquadronSpec(const tFighterSpec& fighter, std::string_
     out.SetFullName(fighter.fName.c_str());
     out.SetUIName(fighter.fUIName.c_str());
     if (name.size() >= 2 && name.substr(name.size() - 2) == "SH")
-        out.fHullType = kHullShuttle;
+        out.fHullType = kHullSHT;
     out.fFighterHitPoints = fighter.fHitPoints;
     out.fMaxEccm = fighter.fMaxEccm;
     out.fMaxEcm = fighter.fMaxEcm;

@@ -5,6 +5,7 @@
 // format. -1 stands for "none" wherever a field holds one of these indexes.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 inline constexpr int32_t kRaceCount = 18;
@@ -20,31 +21,110 @@ extern const std::array<const char*, kRaceCount> kRacePluralNames;
 // 16 letters and "--" for the last two races; the seekers take their warhead letter here.
 inline constexpr const char* kRaceLetters = "VDSPYRQTBMCLKONX--";
 
+// Races, in the order of kRaceNames (Vehlani 0 to All Races 17). Fields carry them as
+// int32_t; kRaceNone, one past the names, is the "no race" of the AI's temper and the
+// session's race draw.
+enum tRace : int32_t {
+    kRaceVehlani = 0,
+    kRaceDraketh,
+    kRaceSevrani,
+    kRacePardaxi,
+    kRaceVessori,
+    kRaceRuvash,
+    kRaceQEH,
+    kRaceTovashi,
+    kRaceMarauth,
+    kRaceMonster,
+    kRaceCrysthen,
+    kRacePXR,
+    kRaceQYR,
+    kRaceOstrakai,
+    kRaceNevra,
+    kRaceNeutral,
+    kRaceMirror,
+    kRaceAllRaces,
+};
+static_assert(kRaceAllRaces + 1 == kRaceCount, "one race a name");
+inline constexpr int32_t kRaceNone = kRaceCount;
+// The playable races, Vehlani to Tovashi: the empires a player picks, whose voices,
+// portraits and target reticles the game has.
+inline constexpr int32_t kPlayableRaceCount = kRaceTovashi + 1;
+// The races a player's record keeps a row of ship classes for, Vehlani to Monster (also
+// the races a campaign session draws from).
+inline constexpr int32_t kRecordRaceCount = kRaceMonster + 1;
+// The races whose letter a ship's scene name and label carry, Vehlani to Marauth.
+inline constexpr int32_t kLetteredRaceCount = kRaceMarauth + 1;
+
 extern const std::array<const char*, kHullTypeCount> kHullTypeNames;
 extern const std::array<const char*, kClassTypeCount> kClassTypeNames;
 // "q" (13) and "Q" (14) are two codes, but lookups ignore case, so a text "Q" gives 13.
 extern const std::array<const char*, kSpecialRoleCount> kSpecialRoleNames;
 extern const std::array<const char*, kTurnModeCount> kTurnModeNames;
 
-// Hull types the code names (indexes of kHullTypeNames).
-inline constexpr int32_t kHullDreadnought = 4;    // "DN"
-inline constexpr int32_t kHullF = 5;              // "F"
-inline constexpr int32_t kHullStarbase = 6;       // "SB"
-inline constexpr int32_t kHullMonsterMouth = 14;  // "MDM", the doomsday mouth's hull
-inline constexpr int32_t kHullFighter = 19;       // "FTR"
-inline constexpr int32_t kHullShuttle = 20;       // "SHT"
-inline constexpr int32_t kHullPlanet = 21;        // "Planet"
-inline constexpr int32_t kHullStar = 23;          // "Star"
-inline constexpr int32_t kHullAsteroid = 24;      // "Asteroid"
+// Hull types, in the order of kHullTypeNames (FF 0 to UNKNOWN 41). Fields carry them
+// as int32_t, -1 for none.
+enum tHullType : int32_t {
+    kHullFF = 0,
+    kHullDD,
+    kHullCL,
+    kHullCA,
+    kHullDN,
+    kHullF,
+    kHullSB,
+    kHullBS,
+    kHullBT,
+    kHullKLP,
+    kHullKDP,
+    kHullKSD,
+    kHullMAM,
+    kHullMSG,
+    kHullMDM,
+    kHullMLC,
+    kHullMMT,
+    kHullMSS,
+    kHullXMN,
+    kHullFTR,
+    kHullSHT,
+    kHullPlanet,
+    kHullMoon,
+    kHullStar,
+    kHullAsteroid,
+    kHullPlasma,
+    kHullDrone,
+    kHullKDEAD,
+    kHullASF,
+    kHullABH,
+    kHullAWH,
+    kHullVSH,
+    kHullDSH,
+    kHullSSH,
+    kHullPSH,
+    kHullYSH,
+    kHullRSH,
+    kHullQSH,
+    kHullTSH,
+    kHullBSH,
+    kHullBOX,
+    kHullUnknown,
+};
+static_assert(kHullUnknown + 1 == kHullTypeCount, "one hull type a name");
+
+// The ship hull types, FF to SHT: the hulls a player's record, the vessel browser's
+// filters and the music's threat count keep a row for (Planet and the objects after it
+// are none).
+inline constexpr int32_t kShipHullTypeCount = kHullPlanet;
+
 // Class types the code names (indexes of kClassTypeNames).
 inline constexpr int32_t kClassPF = 1;  // "PF"
 
 // What the simulation and the drawing read of a hull type, beside its name.
 struct tHullTraits {
-    bool fMobile = true;       // moves and can be tractored (not a base, planet or star)
-    bool fDrawnWhole = false;  // drawn without damage or damage style (Planet onward)
-    bool fLowProfile = false;  // low profile whatever its model's height
-    int8_t fDamageStyle = 0;   // the model's damage style: 1 starbase, 2 monsters
+    bool fMobile = true;          // moves and can be tractored (not a base, planet or star)
+    bool fStarbaseRange = false;  // a base: SB, BS, BT, KLP, KDP, KSD
+    bool fPlanetOrStar = false;   // Planet or Star (not Moon or Asteroid)
+    bool fDrawnWhole = false;     // drawn without damage or damage style (Planet onward)
+    bool fLowProfile = false;     // low profile whatever its model's height
+    int8_t fDamageStyle = 0;      // the model's damage style: 1 starbase, 2 monsters
 };
 
 namespace nHullTraitsDetail {
@@ -52,16 +132,20 @@ namespace nHullTraitsDetail {
 constexpr std::array<tHullTraits, kHullTypeCount> Build()
 {
     std::array<tHullTraits, kHullTypeCount> traits{};
-    for (int32_t hull = kHullStarbase; hull <= 11; ++hull)  // SB, BS, BT, KLP, KDP, KSD
+    for (int32_t hull = kHullSB; hull <= kHullKSD; ++hull) {
         traits[static_cast<std::size_t>(hull)].fMobile = false;
-    traits[kHullPlanet].fMobile = false;
-    traits[kHullStar].fMobile = false;
+        traits[static_cast<std::size_t>(hull)].fStarbaseRange = true;
+    }
+    for (const int32_t hull : {kHullPlanet, kHullStar}) {
+        traits[static_cast<std::size_t>(hull)].fMobile = false;
+        traits[static_cast<std::size_t>(hull)].fPlanetOrStar = true;
+    }
     for (int32_t hull = kHullPlanet; hull < kHullTypeCount; ++hull)
         traits[static_cast<std::size_t>(hull)].fDrawnWhole = true;
-    traits[kHullDreadnought].fLowProfile = true;
+    traits[kHullDN].fLowProfile = true;
     traits[kHullF].fLowProfile = true;
-    traits[kHullStarbase].fDamageStyle = 1;
-    for (int32_t hull = 13; hull <= 17; ++hull)  // MSG, MDM, MLC, MMT, MSS
+    traits[kHullSB].fDamageStyle = 1;
+    for (int32_t hull = kHullMSG; hull <= kHullMSS; ++hull)
         traits[static_cast<std::size_t>(hull)].fDamageStyle = 2;
     return traits;
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -50,6 +52,63 @@ TEST(ShipEnums, LetterStringAndTableOrders)
     EXPECT_EQ(LookupName("aa", kTurnModeNames, -1), 0);
     EXPECT_EQ(NameOf(kTurnModeNames, 9), nullptr);
     EXPECT_EQ(NameOf(kTurnModeNames, -1), nullptr);
+}
+
+TEST(ShipEnums, HullTypesAreTheIndexesOfTheirNames)
+{
+    const std::pair<tHullType, const char*> cases[] = {
+        {kHullFF, "FF"},
+        {kHullDN, "DN"},
+        {kHullF, "F"},
+        {kHullSB, "SB"},
+        {kHullKSD, "KSD"},
+        {kHullMSG, "MSG"},
+        {kHullMDM, "MDM"},
+        {kHullMSS, "MSS"},
+        {kHullFTR, "FTR"},
+        {kHullSHT, "SHT"},
+        {kHullPlanet, "Planet"},
+        {kHullStar, "Star"},
+        {kHullAsteroid, "Asteroid"},
+        {kHullBOX, "BOX"},
+        {kHullUnknown, "UNKNOWN"},
+    };
+    for (const auto& [hull, name] : cases)
+        EXPECT_EQ(LookupName(name, kHullTypeNames, -1), hull) << name;
+    EXPECT_EQ(kShipHullTypeCount, LookupName("Planet", kHullTypeNames, -1));
+}
+
+TEST(ShipEnums, BasePlanetAndStarTraitsFollowTheNames)
+{
+    const std::set<std::string> bases = {"SB", "BS", "BT", "KLP", "KDP", "KSD"};
+    const std::set<std::string> planetOrStar = {"Planet", "Star"};
+    for (int32_t hull = 0; hull < kHullTypeCount; ++hull) {
+        const std::string name = kHullTypeNames[static_cast<std::size_t>(hull)];
+        const tHullTraits traits = HullTraitsOf(hull);
+        EXPECT_EQ(traits.fStarbaseRange, bases.count(name) == 1) << name;
+        EXPECT_EQ(traits.fPlanetOrStar, planetOrStar.count(name) == 1) << name;
+        if (traits.fStarbaseRange || traits.fPlanetOrStar)
+            EXPECT_FALSE(traits.fMobile) << name;
+    }
+    for (const int32_t outside : {-1, kHullTypeCount}) {
+        EXPECT_FALSE(HullTraitsOf(outside).fStarbaseRange) << outside;
+        EXPECT_FALSE(HullTraitsOf(outside).fPlanetOrStar) << outside;
+    }
+}
+
+TEST(ShipEnums, RacesAreTheIndexesOfTheirNamesAndCountsEndAtTheirLastRace)
+{
+    const std::pair<tRace, const char*> cases[] = {
+        {kRaceVehlani, "Vehlani"}, {kRaceSevrani, "Sevrani"}, {kRaceTovashi, "Tovashi"},    {kRaceMarauth, "Marauth"},
+        {kRaceMonster, "Monster"}, {kRaceNeutral, "Neutral"}, {kRaceAllRaces, "All Races"},
+    };
+    for (const auto& [race, name] : cases)
+        EXPECT_EQ(LookupName(name, kRaceNames, -1), race) << name;
+    EXPECT_STREQ(kRaceNames[kPlayableRaceCount - 1], "Tovashi");
+    EXPECT_STREQ(kRaceNames[kLetteredRaceCount - 1], "Marauth");
+    EXPECT_STREQ(kRaceNames[kRecordRaceCount - 1], "Monster");
+    EXPECT_STREQ(kRaceNames[kRaceMonster], "Monster");
+    EXPECT_EQ(NameOf(kRaceNames, kRaceNone), nullptr);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ int32_t OwnerOfSource(const tSenderFacts& facts, int32_t source)
 {
     if (source >= 0x10000)
         source &= 0xFFFF;
-    else if (source >= 0x4000)
+    else if (source >= nEntityIds::kIdBound)
         return -1;
     return source >= 0 ? facts.OwnerOfId(source) : -1;
 }

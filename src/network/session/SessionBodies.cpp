@@ -7,13 +7,12 @@
 #include "entity/props/Astral.h"
 #include "entity/props/Corpses.h"
 #include "entity/props/DustCloud.h"
+#include "entity/specs/ShipEnums.h"
 #include "platform/CrtRand.h"
 
 namespace {
 
-constexpr int32_t kRaces = 10;
-constexpr uint32_t kAllRaces = (1u << kRaces) - 1;
-constexpr int32_t kNoRace = 18;
+constexpr uint32_t kAllRaces = (1u << kRecordRaceCount) - 1;
 constexpr int32_t kFirstSideRole = 2;
 constexpr int32_t kSecondSideRole = 3;
 constexpr float kStep = 25.0f;
@@ -44,7 +43,7 @@ tEntity* CreateAsteroid(tEntityMgr& manager, int32_t id, const tVector3& at, int
 
 uint32_t Bit(int32_t race)
 {
-    return race >= 0 && race < kRaces ? 1u << race : 0u;
+    return race >= 0 && race < kRecordRaceCount ? 1u << race : 0u;
 }
 
 // Removes every race of the tension list whose value lies outside low to high.
@@ -104,8 +103,8 @@ int32_t ChooseTeamRace(uint32_t rule, uint32_t allowed, const tTeamRaceMission* 
     const int32_t team = int32_t(rule & 0xFFFF);
     const uint32_t mode = rule & 0xFFFF0000u;
     uint32_t state = seed + uint32_t(team);
-    const auto draw = [&state] { return nPlatform::CrtRandStep(state) % kRaces; };
-    int32_t found = kNoRace;
+    const auto draw = [&state] { return nPlatform::CrtRandStep(state) % kRecordRaceCount; };
+    int32_t found = kRaceNone;
     bool firstSide = false, secondSide = false;
     if (mission != nullptr)
         for (const auto& participant : mission->fParticipants) {
@@ -119,7 +118,7 @@ int32_t ChooseTeamRace(uint32_t rule, uint32_t allowed, const tTeamRaceMission* 
                 secondSide = true;
             }
         }
-    if (found == kNoRace || mission == nullptr)
+    if (found == kRaceNone || mission == nullptr)
         return draw();
     uint32_t races = kAllRaces;
     switch (mode) {

@@ -8,6 +8,7 @@
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
+#include "entity/specs/ShipEnums.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/officers/CaptainOfficerSystem.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t kPardaxi = 3;
 constexpr const char* kTable = "assets/strings/strings.txt";
 
 // The seven officers in the order the ship builder lists them, with no health.
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Ranks, OfficerRankValue,
 TEST_F(OfficerTest, TheNameIsTheVariantOfTheSetUpDrawAmongTheRaceAndTitleTagsVariants)
 {
     LoadStrings(u"|Pardaxi Helm Officer|Tovar\n||Mehl\n||Quasse\n|Pardaxi Captain|Ardel\n");
-    fServices.fRace = kPardaxi;
+    fServices.fRace = kRacePardaxi;
     fServices.fSetupScript = {7, 9};  // 7 % 3 = 1
     const uint32_t shared = fServices.fSequence.fScaledDraws;
     tHelmOfficerSystem helm(&fOwner, nullptr, nullptr, 1);
@@ -190,7 +190,7 @@ TEST_F(OfficerTest, TheNameIsTheVariantOfTheSetUpDrawAmongTheRaceAndTitleTagsVar
 TEST_F(OfficerTest, WithoutATagOrARaceTheNameIsTheTablesMissingTextOrEmptyAndNothingIsDrawn)
 {
     LoadStrings(u"|Pardaxi Helm Officer|Tovar\n");
-    fServices.fRace = kPardaxi;
+    fServices.fRace = kRacePardaxi;
     tWeaponsOfficerSystem weapons(&fOwner, nullptr, nullptr, 1);
     EXPECT_EQ(std::string(weapons.GetOfficerName().mGetChars()), "???");
     fServices.fRace = 99;

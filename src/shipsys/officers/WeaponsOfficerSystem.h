@@ -6,6 +6,7 @@
 // beside them: a mismatch restores the copy and reports the ship once.
 #include <cstdint>
 
+#include "entity/specs/ShipEnums.h"
 #include "shipsys/officers/OfficerSystem.h"
 #include "values/MinMaxFloat.h"
 #include "values/Value.h"
@@ -15,7 +16,7 @@ struct tSystemDescriptor;
 class tWeaponsOfficerSystem : public tOfficerSystem {
 public:
     static constexpr float kMineReadyTime = 0.5f;
-    static constexpr int32_t kNuclearRace = 2;
+    static constexpr int32_t kNuclearRace = kRaceSevrani;
     static constexpr int32_t kNoNuclearClassType = 1;
 
     // The descriptors and the count are ignored: an officer is one box of its own kind.

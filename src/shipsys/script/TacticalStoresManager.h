@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "entity/specs/ShipEnums.h"
 #include "network/msg/NetMsgId.h"
 
 class tEntityShip;
@@ -49,7 +50,7 @@ public:
     static constexpr int32_t kLastHoldItem = 28;
     static constexpr int32_t kHoldCapacity = 255;
     // The race whose ships can carry the nuclear space mine.
-    static constexpr int32_t kNuclearRace = 2;
+    static constexpr int32_t kNuclearRace = kRaceSevrani;
 
     explicit tTacticalStoresManager(tShipSystems& set);
     virtual ~tTacticalStoresManager();

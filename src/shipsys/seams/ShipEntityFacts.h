@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "CORE/vxr3d/math/Vector3.h"
+#include "entity/specs/CloakState.h"
+#include "entity/specs/EntityBits.h"
 
 class tShipSystems;
 
@@ -23,7 +25,7 @@ struct tShipEntityFacts {
     bool fAlive = false;
     // The classification bits (1 physical, 2 ship, 4 weapon, 16384 mine) and the
     // property bits of the entity.
-    uint32_t fClassification = 0;
+    tEntityClassification fClassification = 0;
     uint32_t fPropertyFlags = 0;
     // A physical entity: its health units (128 to a ship's box), whether a tractor beam
     // may take it and whether one holds it.
@@ -38,9 +40,9 @@ struct tShipEntityFacts {
 
     // A ship (fighters and shuttles included): its hull type, class type (1: PF), race,
     // special role, whether it is a fighter or a shuttle, whether it has a wild weasel
-    // out, its cloak's state (6: hidden) and whether the cloak is down for a moment, and
+    // out, its cloak's state and whether the cloak is down for a moment, and
     // its system set (null for none). An entity that is no ship: -1, -1, -1, -1, false,
-    // false, 0, false, null; the hull type is answered for every entity.
+    // false, visible, false, null; the hull type is answered for every entity.
     bool fShip = false;
     int32_t fHullType = -1;
     int32_t fClassType = -1;
@@ -48,7 +50,7 @@ struct tShipEntityFacts {
     int32_t fSpecialRole = -1;
     bool fSmallCraft = false;
     bool fWildWeasel = false;
-    int32_t fCloakState = 0;
+    tCloakState fCloakState = kCloakVisible;
     bool fCloakDown = false;
     tShipSystems* fSystems = nullptr;
 

@@ -179,8 +179,8 @@ protected:
 
             if (run.fCaptureFrame < 0 && a.Services(kShipA)->fTeam == kTeamB)
                 run.fCaptureFrame = frame;
-            const bool cloakedOnBoth = a.Set(kShipA)->GetCloak()->GetState() == tCloakSystem::kCloaked &&
-                                       b.Set(kShipA)->GetCloak()->GetState() == tCloakSystem::kCloaked;
+            const bool cloakedOnBoth = a.Set(kShipA)->GetCloak()->GetState() == kCloakHidden &&
+                                       b.Set(kShipA)->GetCloak()->GetState() == kCloakHidden;
             run.fCloakedFrames += cloakedOnBoth ? 1 : 0;
             bool flickerA = false;
             bool flickerB = false;
@@ -226,8 +226,8 @@ protected:
         EXPECT_GT(run.fCloakedFrames, 0);
         EXPECT_GT(run.fFlickers, 0);
         EXPECT_GE(run.fCloakChecks, 2);
-        EXPECT_EQ(a.Set(kShipA)->GetCloak()->GetState(), tCloakSystem::kVisible);
-        EXPECT_EQ(b.Set(kShipA)->GetCloak()->GetState(), tCloakSystem::kVisible);
+        EXPECT_EQ(a.Set(kShipA)->GetCloak()->GetState(), kCloakVisible);
+        EXPECT_EQ(b.Set(kShipA)->GetCloak()->GetState(), kCloakVisible);
         // A turn broke the ship down on both; a turn later it recovered on both.
         EXPECT_GT(run.fBreakdownFrame, kFirstTurn);
         EXPECT_GT(run.fRecoveryFrame, run.fBreakdownFrame + 30);

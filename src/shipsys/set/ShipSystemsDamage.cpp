@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
+#include "entity/specs/ShipEnums.h"
 #include "lockstep/RandomSequence.h"
 #include "platform/CrtRand.h"
 #include "shipsys/damage/DamageChart.h"
@@ -552,7 +553,7 @@ bool tShipSystemsExt::HitExcessDamage(int32_t steps)
         return true;
     const int32_t hull = GetServices().GetShipHullType();
     tIndividualShipSystem* excess = EntryOfKind(kExcessDamageIndex, kKindExcessDamage);
-    if (hull == 21 || hull == 23 || !HitHealthy(excess, steps))
+    if (HullTraitsOf(hull).fPlanetOrStar || !HitHealthy(excess, steps))
         return false;
     if (GetTotalBoxes() < 10)
         excess->RemoveHealth(4 * steps * kUnitsPerPoint);

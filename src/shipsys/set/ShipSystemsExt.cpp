@@ -699,7 +699,7 @@ float tShipSystemsExt::GetSensorRangeValue(float range, float b)
         tShipSystems* target = services.World().Facts(services.GetShipTargetID()).fSystems;
         tCloakSystem* cloak = target != nullptr ? target->GetCloak() : nullptr;
         bool flickering = false;
-        if (cloak != nullptr && cloak->GetCloakState(flickering) != tCloakSystem::kVisible)
+        if (cloak != nullptr && cloak->GetCloakState(flickering) != kCloakVisible)
             return cloak->GetSensorRangeAdjusted(range);
     }
     return group->GetEffectiveRange(range, b);

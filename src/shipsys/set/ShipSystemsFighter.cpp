@@ -530,7 +530,7 @@ float tShipSystemsFighter::GetSensorRangeValue(float range, float)
     tShipSystems* target = services.World().Facts(services.GetShipTargetID()).fSystems;
     tCloakSystem* cloak = target != nullptr ? target->GetCloak() : nullptr;
     bool flickering = false;
-    if (cloak != nullptr && cloak->GetCloakState(flickering) != tCloakSystem::kVisible)
+    if (cloak != nullptr && cloak->GetCloakState(flickering) != kCloakVisible)
         return cloak->GetSensorRangeAdjusted(range);
     return range;
 }

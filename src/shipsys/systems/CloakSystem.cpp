@@ -80,18 +80,18 @@ int32_t tCloakSystem::GetCloakCost() const
 
 int32_t tCloakSystem::GetCloakState(bool& temporarilyDown) const
 {
-    temporarilyDown = IsTemporarilyDown() && fState != kVisible;
+    temporarilyDown = IsTemporarilyDown() && fState != kCloakVisible;
     return fState;
 }
 
 bool tCloakSystem::SetCloakState(int32_t state)
 {
-    if (state < 0 || state >= kStateCount)
+    if (state < 0 || state >= kCloakStateCount)
         return false;
     if (state != fState) {
-        if (fState == kVisible)
+        if (fState == kCloakVisible)
             PlaySound(kSoundCloakOn);
-        else if (fState == kCloaked)
+        else if (fState == kCloakHidden)
             PlaySound(kSoundCloakOff);
         fState = state;
     }
@@ -119,12 +119,12 @@ void tCloakSystem::SetOnLine()
         return;
     if (IsShipHeld() || ShipTractorLink() != -1)
         return;
-    if (fState == kVisible) {
-        fState = 1;
+    if (fState == kCloakVisible) {
+        fState = kCloakFadingOutFirst;
         fUpDownTimer = kStageTurns;
         fHoldingRate = static_cast<float>(fCloakCost);
         PlaySound(kSoundCloakOn);
-    } else if (fState >= 7 && fState <= 11) {
+    } else if (fState >= kCloakFadingInLast && fState <= kCloakFadingInFirst) {
         fState -= 6;
         fUpDownTimer = kStageTurns;
         fHoldingRate = static_cast<float>(fCloakCost);
@@ -134,12 +134,12 @@ void tCloakSystem::SetOnLine()
 
 void tCloakSystem::SetOffLine()
 {
-    if (fState == kCloaked) {
-        fState = 11;
+    if (fState == kCloakHidden) {
+        fState = kCloakFadingInFirst;
         fUpDownTimer = kStageTurns;
         fHoldingRate = 0.0f;
         PlaySound(kSoundCloakOff);
-    } else if (fState >= 1 && fState <= 5) {
+    } else if (fState >= kCloakFadingOutFirst && fState <= kCloakFadingOutLast) {
         fState += 6;
         fUpDownTimer = kStageTurns;
         fHoldingRate = 0.0f;
@@ -149,13 +149,13 @@ void tCloakSystem::SetOffLine()
 
 float tCloakSystem::GetHoldingCost()
 {
-    return fCloakCost != 0 && fState != kVisible ? static_cast<float>(fCloakCost) : 0.0f;
+    return fCloakCost != 0 && fState != kCloakVisible ? static_cast<float>(fCloakCost) : 0.0f;
 }
 
 float tCloakSystem::PayHolding(float amount, float)
 {
     const auto cost = static_cast<float>(fCloakCost);
-    if (fState == kVisible)
+    if (fState == kCloakVisible)
         return amount;
     if (amount >= cost)
         return amount - cost;
@@ -181,19 +181,19 @@ void tCloakSystem::Update(float step)
 
 void tCloakSystem::StepFade(double step)
 {
-    if (fState == kVisible || fState == kCloaked)
+    if (fState == kCloakVisible || fState == kCloakHidden)
         return;
     fUpDownTimer -= step;
     if (fUpDownTimer > 0.0)
         return;
-    if (fState >= 1 && fState <= 4) {
+    if (fState >= kCloakFadingOutFirst && fState < kCloakFadingOutLast) {
         ++fState;
         fUpDownTimer += kStageTurns;
-    } else if (fState == 5) {
-        fState = kCloaked;
+    } else if (fState == kCloakFadingOutLast) {
+        fState = kCloakHidden;
         fUpDownTimer = 0.0;
-    } else if (fState == 7) {
-        fState = kVisible;
+    } else if (fState == kCloakFadingInLast) {
+        fState = kCloakVisible;
         fUpDownTimer = 0.0;
     } else {
         --fState;
@@ -215,7 +215,7 @@ float tCloakSystem::GetSensorRangeAdjusted(float range) const
 {
     const tShipServices* services = Services();
     const bool hasShip = services != nullptr && services->HasShip();
-    if (hasShip && !IsShipHeld() && !IsTemporarilyDown() && fState == kCloaked)
+    if (hasShip && !IsShipHeld() && !IsTemporarilyDown() && fState == kCloakHidden)
         range *= 2.0f;
     return range + RangeAddOf(fState);
 }
@@ -223,7 +223,7 @@ float tCloakSystem::GetSensorRangeAdjusted(float range) const
 float tCloakSystem::GetSeekerDamageFactor()
 {
     tShipServices* services = Services();
-    if (IsTemporarilyDown() || fState != kCloaked || services == nullptr)
+    if (IsTemporarilyDown() || fState != kCloakHidden || services == nullptr)
         return 1.0f;
     switch (services->Draws().GetSharedSequence().mRandomBelow(6)) {
     case 0:
@@ -257,7 +257,7 @@ uint32_t tCloakSystem::StreamOwnFields(tFieldStream& stream, uint32_t flags, uin
         StreamFieldDouble(fTemporarilyDownTimeRemaining, stream, mode, "fTemporarilyDownTimeRemaining");
     }
     // A state outside the stages is refused; the ship's drawing indexes them.
-    if ((mode & tFieldStream::kWrite) == 0 && cloakState >= 0 && cloakState < kStateCount)
+    if ((mode & tFieldStream::kWrite) == 0 && cloakState >= 0 && cloakState < kCloakStateCount)
         fState = cloakState;
     return flags;
 }

@@ -3,9 +3,11 @@
 // to the cloaked state 6 and holds it while each turn's cost is paid; switched off it
 // fades back in through states 11 down to 7 to the visible state 0. While cloaked the
 // ship looks farther away to sensors and seekers lose part of their effect, except
-// while a hit keeps the cloak flickering (temporarily down).
+// while a hit keeps the cloak flickering (temporarily down). The states are tCloakState
+// (entity/specs/CloakState.h); a state outside 0 to 11 is refused.
 #include <cstdint>
 
+#include "entity/specs/CloakState.h"
 #include "shipsys/set/RepairableShipSystem.h"
 
 class tShipSystems;
@@ -13,10 +15,6 @@ struct tSystemDescriptor;
 
 class tCloakSystem final : public tRepairableShipSystem {
 public:
-    static constexpr int32_t kVisible = 0;
-    static constexpr int32_t kCloaked = 6;
-    // States 0 to 11; anything else is refused.
-    static constexpr int32_t kStateCount = 12;
     // Turns of one fade stage, and of the flicker a hit starts.
     static constexpr double kStageTurns = 0.0313;
     static constexpr double kTemporarilyDownTurns = 0.08;
@@ -70,5 +68,5 @@ private:
     int32_t fCloakCost = 0;
     double fUpDownTimer = 0.0;
     double fTemporarilyDownTimeRemaining = 0.0;
-    int32_t fState = kVisible;
+    int32_t fState = kCloakVisible;
 };

@@ -46,7 +46,7 @@ protected:
     {
         fCloak->SetOnLine();
         Step(5);
-        ASSERT_EQ(fCloak->GetState(), tCloakSystem::kCloaked);
+        ASSERT_EQ(fCloak->GetState(), kCloakHidden);
     }
 
     nShipSysTest::tFakeShipServices fServices;

@@ -69,7 +69,7 @@ tCraftEW CraftEWOf(const tShipServices& services, int32_t id)
     tShipSystems* set = services.World().Facts(id).fSystems;
     tSensorGroupSystem* group = set != nullptr ? set->GetSensorGroup() : nullptr;
     if (services.World().Facts(id).fSmallCraft || group == nullptr) {
-        const float fixed = services.World().Facts(id).fHullType == kHullFighter ? 2.0f : 0.0f;
+        const float fixed = services.World().Facts(id).fHullType == kHullFTR ? 2.0f : 0.0f;
         return {fixed, fixed};
     }
     tCraftEW ew{group->GetECM() + group->GetExternalECM(), group->GetECCM() + group->GetExternalECCM()};
@@ -411,7 +411,7 @@ bool tSensorGroupSystem::CanHoldLockOn(int32_t targetID, tSequencePart& draws)
     if (tShipSystems* target = services->World().Facts(targetID).fSystems) {
         if (tCloakSystem* cloak = target->GetCloak()) {
             bool flickering = false;
-            if (cloak->GetCloakState(flickering) == tCloakSystem::kCloaked && !flickering)
+            if (cloak->GetCloakState(flickering) == kCloakHidden && !flickering)
                 return false;
         }
     }

@@ -391,7 +391,7 @@ TEST(SensorGroup, AFullyCloakedTargetCannotBeLockedAndAnIntactSensorAlwaysLocks)
         EXPECT_TRUE(ship.fGroup->CanHoldLockOn(9));
     ship.fGroup->RefreshLockOn();
     EXPECT_TRUE(ship.fGroup->IsLockOn());
-    ASSERT_TRUE(cloak.SetCloakState(tCloakSystem::kCloaked));
+    ASSERT_TRUE(cloak.SetCloakState(kCloakHidden));
     const uint32_t draws = ship.fServices.fSequence.fScaledDraws;
     EXPECT_FALSE(ship.fGroup->CanHoldLockOn(9));
     EXPECT_EQ(ship.fServices.fSequence.fScaledDraws, draws);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/DataStore/FieldStream.h"
+#include "entity/specs/ShipEnums.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/damage/BPVTable.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kMonsterRace = 9;
 constexpr int32_t kNoTransportRole = 7;
 constexpr double kMarineDelay = 500.0;
 constexpr double kBeamDelay = 250.0;
@@ -510,7 +510,7 @@ void tTransporterSystem::AfterSuccess(int32_t target)
 bool tTransporterSystem::Marines(int32_t target, int32_t ready)
 {
     tShipServices* services = Services();
-    if (services->World().Facts(target).fRace == kMonsterRace)
+    if (services->World().Facts(target).fRace == kRaceMonster)
         return false;
     if (!OpenPath(target, false)) {
         services->Presentation().PlaySound(kSoundRefused);
@@ -528,7 +528,7 @@ bool tTransporterSystem::Marines(int32_t target, int32_t ready)
 bool tTransporterSystem::Raid(int32_t target)
 {
     tShipServices* services = Services();
-    if (services->World().Facts(target).fRace == kMonsterRace || fHitAndRunTarget < 0 ||
+    if (services->World().Facts(target).fRace == kRaceMonster || fHitAndRunTarget < 0 ||
         fHitAndRunTarget > kMaxHardPoint)
         return false;
     if (!OpenPath(target, false))
@@ -597,7 +597,7 @@ bool tTransporterSystem::GiveItemByMessage(int32_t target)
     const int32_t shipTarget = services->GetShipTargetID();
     if (shipTarget < 0 && fTransportTargetID < 0)
         return false;
-    if (services->World().Facts(target).fRace == kMonsterRace)
+    if (services->World().Facts(target).fRace == kRaceMonster)
         return false;
     if (!OpenPath(target, false)) {
         services->Presentation().PlaySound(kSoundRefused);

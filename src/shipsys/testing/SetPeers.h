@@ -163,7 +163,7 @@ public:
             if (set == nullptr)
                 return;
             tCloakSystem* cloak = set->GetCloak();
-            if (cloak != nullptr && cloak->GetState() != tCloakSystem::kVisible && IsFlickerKind(body.fKind))
+            if (cloak != nullptr && cloak->GetState() != kCloakVisible && IsFlickerKind(body.fKind))
                 cloak->SetTemporarilyDown();
             set->TakeVolley(static_cast<int16_t>(body.fFacing), body.fAmount, static_cast<uint16_t>(body.fKey),
                             body.fKind, body.fSourceID);

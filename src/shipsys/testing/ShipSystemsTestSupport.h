@@ -154,7 +154,7 @@ public:
         facts.fSpecialRole = GetEntitySpecialRole(id);
         facts.fSmallCraft = IsEntitySmallCraft(id);
         facts.fWildWeasel = HasEntityWildWeasel(id);
-        facts.fCloakState = GetEntityCloakState(id);
+        facts.fCloakState = static_cast<tCloakState>(GetEntityCloakState(id));
         facts.fCloakDown = IsEntityCloakTemporarilyDown(id);
         facts.fSystems = GetEntityShipSystems(id);
         facts.fWeapon = IsEntityWeapon(id);

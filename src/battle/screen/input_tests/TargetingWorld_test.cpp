@@ -143,7 +143,7 @@ TEST_F(TargetingWorld, AJumpGoesToAShipOfTheOwnTeamWhoseBridgesAreItsOwn)
     const tShip ships[] = {
         {"a teammate", kOwn + 1, 0, true, false, 0, true},
         {"a captured teammate", kOwn + 2, 0, true, true, 0, false},
-        {"a fighter of the team", kOwn + 3, 0, true, false, kHullFighter, false},
+        {"a fighter of the team", kOwn + 3, 0, true, false, kHullFTR, false},
         {"a teammate without bridges", kOwn + 4, 0, false, false, 0, false},
         {"a ship of another team", kEnemy, 1, true, false, 0, false},
     };

@@ -89,7 +89,7 @@ void tBattleTally::Count(const tEntityMgr& world)
             fCraftSeen += small && fresh ? 1 : 0;
             // A squadron is one craft of the fighters' hull, its fighters the boxes of its
             // excess damage system.
-            if (small && fresh && ship->GetHullType() == kHullFighter) {
+            if (small && fresh && ship->GetHullType() == kHullFTR) {
                 tShipSystems* systems = ship->GetSystems();
                 const tExcessDamageSystem* excess = systems != nullptr ? systems->GetExcessDamage() : nullptr;
                 ++fSquadronsLaunched;
