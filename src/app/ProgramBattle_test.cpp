@@ -745,9 +745,10 @@ TEST_P(ProgramBattleHud, TheShieldRingsTheLockedReticleAndTheDisplayTurnedOff)
     std::vector<tStep> steps = ToTheSetupMenu();
     steps.push_back(ContinueToTheCover());
     steps.push_back(ViewAfter("battle-started", "battle running\n"));
-    // Red alert raises the shields.
-    steps.push_back(Gives(key("r"), "alert 2\n"));
-    steps.push_back({"shield-rings", nullptr, [](const std::string& output, const tScreenshot& shot) {
+    // Red alert raises the shields. The mission's own ships may have raised it already
+    // (a loaded machine reaches this step seconds into the battle), so the rings, not a
+    // new alert line, are what the key waits for; the alert is checked in the whole run.
+    steps.push_back({"shield-rings", key("r"), [](const std::string& output, const tScreenshot& shot) {
                          return RingsBesideTheShips(output, shot, true);
                      }});
     // The target, then two of the probe's reticle lines for it: a second and more after
@@ -778,6 +779,9 @@ TEST_P(ProgramBattleHud, TheShieldRingsTheLockedReticleAndTheDisplayTurnedOff)
                                 RingsBesideTheShips(output, shot, false);
                      }});
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "hud", steps);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(Holds(fRun.fOutput, "alert 2\n")) << fRun.fOutput;
 }
 
 TEST_P(ProgramBattlePanels, AClickOnTheEngineerButtonShowsTheEngineeringPanelOnce)
