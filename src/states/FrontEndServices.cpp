@@ -35,6 +35,12 @@ public:
     void mSetRace(int32_t race) override { ProgramPlayer().SetRace(static_cast<uint32_t>(race)); }
     // The record keeps no academy scores yet: every exercise is unplayed.
     int32_t mGetAcademyScore(int32_t, int32_t) override { return 0; }
+    std::string mGetName() override
+    {
+        const tString name = ProgramPlayer().GetPlayerName();
+        return name.mGetChars() != nullptr ? name.mGetChars() : "";
+    }
+    void mSetName(const std::string& name) override { ProgramPlayer().SetPlayerName(tString(name.c_str())); }
 };
 
 // The program's game session keeps the mode word and the entity manager hands out the
@@ -181,7 +187,28 @@ using tPlayerSlot = tSlot<tFrontEndPlayer, tRecordPlayer>;
 using tSessionSlot = tSlot<tFrontEndSession, tNetSession>;
 using tGameSlot = tSlot<tFrontEndGame, tIniGame>;
 
+tNetControl* gTestNetControl = nullptr;
+
 }  // namespace
+
+std::string tFrontEndPlayer::mGetName()
+{
+    return {};
+}
+
+void tFrontEndPlayer::mSetName(const std::string&) {}
+
+tNetControl& FrontEndNetControl()
+{
+    if (gTestNetControl != nullptr)
+        return *gTestNetControl;
+    tNetControl& net = NetControl();
+    if (net.mTransport() == nullptr)
+        net.mSetTransport(&ProcessTransport());
+    return net;
+}
+
+void SetFrontEndNetControl(tNetControl* net) { gTestNetControl = net; }
 
 bool tFrontEndGame::mMissionLoads(const std::string&, int32_t)
 {

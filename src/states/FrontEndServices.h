@@ -35,6 +35,10 @@ public:
     virtual void mSetRace(int32_t race) = 0;
     // kind 0 tutorial, 1 technical exercise; index below 6.
     virtual int32_t mGetAcademyScore(int32_t kind, int32_t index) = 0;
+    // The player's name; setting it also writes [Network] PlayerName. (By default empty
+    // and kept nowhere.)
+    virtual std::string mGetName();
+    virtual void mSetName(const std::string& name);
 };
 
 // The network control and game session (tNetControl, tGameSession).
@@ -80,9 +84,15 @@ public:
     virtual bool mModelLoads(const std::string& fileName);
 };
 
+class tNetControl;
+
 tFrontEndPlayer& FrontEndPlayer();
 void SetFrontEndPlayer(tFrontEndPlayer* player);
 tFrontEndSession& FrontEndSession();
 void SetFrontEndSession(tFrontEndSession* session);
 tFrontEndGame& FrontEndGame();
 void SetFrontEndGame(tFrontEndGame* game);
+// The network control of the connection screens: the program's, over the process's
+// transport; a test sets its own (null puts the program's back).
+tNetControl& FrontEndNetControl();
+void SetFrontEndNetControl(tNetControl* net);
