@@ -274,6 +274,7 @@ void tState_GameConnections::mPreselectTcpIp()
     ScreenUI().mShowLoadedScene(kTcpIpScene);
     ScreenUI().mUnloadScene(kIpEntryScene);
     fIpBookReadable = LoadAddressBook(kAddressList, kIpSection, &fLanEntry);
+    ScreenControls().mPostListSelections(kAddressList);
     FrontEndNetControl().mSelectConnection(tNetControl::kConnectionIP);
 }
 
@@ -348,6 +349,7 @@ bool tState_GameConnections::mChooseTransport(uint32_t command)
         EnableConnectionControls({kChooseModem}, true);
         const bool selected = net.mSelectConnection(tNetControl::kConnectionModem);
         fModemBookReadable = LoadAddressBook(kPhoneList, kModemSection, nullptr);
+        ScreenControls().mPostListSelections(kPhoneList);
         return selected;
     }
     case kCampaignLogOn:
