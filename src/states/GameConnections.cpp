@@ -5,8 +5,8 @@
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
 #include "network/NetControl.h"
-#include "platform/ClipboardText.h"
 #include "states/AddressBook.h"
+#include "states/ConnectionParts.h"
 #include "states/FrontEndServices.h"
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
@@ -118,7 +118,6 @@ constexpr const char* kConnectionHelpValue = "TransportHelp";
 constexpr const char* kEntryNameValue = "NameEntered";
 constexpr const char* kEntryAddressValue = "ServerParam";
 const char kConnectionsMarker[] = "GameConnections";
-constexpr int32_t kConnectionsTabKey = 257;
 
 std::string ConnectionText(const tString& text)
 {
@@ -203,8 +202,6 @@ bool tState_GameConnections::LoadAddressBook(int32_t list, const char* section, 
     const nAddressBook::tBook book = nAddressBook::Load(*GetINIMgr(), section, defaultRow);
     for (const std::string& row : book.fRows)
         ScreenControls().mAddListRow(list, row);
-    if (!book.fReadable)
-        ShowStatus("AddressBookError", 0);
     return book.fReadable;
 }
 
@@ -264,6 +261,8 @@ bool tState_GameConnections::Enter()
     fIpBookReadable = fModemBookReadable = true;
     mSetPortValues();
     ScreenControls().mFocusControl(kHiddenFocus);
+    for (const char* scene : {kModemScene, kSerialScene})
+        ScreenUI().mHideLoadedScene(scene);
     mPreselectTcpIp();
     fTransport = static_cast<int32_t>(kOtherTcpIp);
     return true;
@@ -274,6 +273,8 @@ void tState_GameConnections::mPreselectTcpIp()
     ScreenUI().mShowLoadedScene(kTcpIpScene);
     ScreenUI().mUnloadScene(kIpEntryScene);
     fIpBookReadable = LoadAddressBook(kAddressList, kIpSection, &fLanEntry);
+    if (!fIpBookReadable)
+        ShowStatus(kBookErrorKey, 0);
     ScreenControls().mPostListSelections(kAddressList);
     FrontEndNetControl().mSelectConnection(tNetControl::kConnectionIP);
 }
@@ -349,6 +350,8 @@ bool tState_GameConnections::mChooseTransport(uint32_t command)
         EnableConnectionControls({kChooseModem}, true);
         const bool selected = net.mSelectConnection(tNetControl::kConnectionModem);
         fModemBookReadable = LoadAddressBook(kPhoneList, kModemSection, nullptr);
+        if (!fModemBookReadable)
+            ShowStatus(kBookErrorKey, 0);
         ScreenControls().mPostListSelections(kPhoneList);
         return selected;
     }
@@ -365,12 +368,10 @@ void tState_GameConnections::mShowHelp(uint32_t command)
     const tConnectionTransport* transport = ConnectionTransportOfHelp(command);
     if (transport == nullptr)
         return;
-    const std::string available = fAvailable[static_cast<std::size_t>(transport->fAvailability)] ? "1" : "0";
-    const std::vector<tScreenUI::tTag> tags = {{"Availability", available}, {"numPlayers", transport->fPlayers}};
-    std::string text;
-    for (int32_t variant = 0; variant < 3; ++variant)
-        text += (variant > 0 ? "\n" : "") + ScreenUI().mFormatUIString(transport->fHelpKey, variant, tags);
-    mSetValue(kConnectionHelpValue, text);
+    mSetValue(kConnectionHelpValue,
+              nConnectionParts::HelpText(transport->fHelpKey,
+                                         fAvailable[static_cast<std::size_t>(transport->fAvailability)],
+                                         transport->fPlayers));
 }
 
 bool tState_GameConnections::mConnectTcpIp(uint32_t command)
@@ -379,13 +380,8 @@ bool tState_GameConnections::mConnectTcpIp(uint32_t command)
         return false;
     const std::string name = mText(kEntryNameValue);
     const std::string address = mText(kEntryAddressValue);
-    if (!name.empty() && !address.empty()) {
-        const std::string entry = nAddressBook::Entry(name, address);
-        if (nAddressBook::IsStorableRow(entry)) {
-            ScreenControls().mAddListRow(kAddressList, entry);
-            ScreenControls().mSelectListRow(kAddressList, 0);
-        }
-    }
+    if (!name.empty() && !address.empty() && nConnectionParts::AddTypedRow(kAddressList, name, address))
+        ScreenControls().mSelectListRow(kAddressList, 0);
     if (fIpBookReadable)
         SaveAddressBook(kAddressList, kIpSection);
     FrontEndPlayer().mSetName(mText("PlayerName1"));
@@ -402,25 +398,9 @@ void tState_GameConnections::mEndEntry()
     EnableConnectionControls({kNewEntry}, true);
 }
 
-void tState_GameConnections::mPaste()
+nConnectionParts::tEntryFields tState_GameConnections::mEntryFields()
 {
-    std::string text;
-    if (!nPlatform::GetClipboardText(kPasteBuffer - 1, text))
-        return;
-    if (ScreenControls().mHasFocus(kNameField))
-        mSetValue(kEntryNameValue, text);
-    else if (ScreenControls().mHasFocus(kAddressField))
-        mSetValue(kEntryAddressValue, text);
-}
-
-void tState_GameConnections::mCopy()
-{
-    std::string text;
-    if (ScreenControls().mHasFocus(kNameField))
-        text = mText(kEntryNameValue);
-    else if (ScreenControls().mHasFocus(kAddressField))
-        text = mText(kEntryAddressValue);
-    nPlatform::SetClipboardText(text);
+    return {kNameField, kAddressField, mValue(kEntryNameValue), mValue(kEntryAddressValue)};
 }
 
 void tState_GameConnections::Update()
@@ -502,29 +482,20 @@ void tState_GameConnections::Update()
             break;
         case kDeleteEntry: {
             const int32_t list = fTransport == static_cast<int32_t>(kOtherModem) ? kPhoneList : kAddressList;
-            const int32_t selected = ScreenControls().mGetListSelection(list);
-            if (selected < 0 || (list == kAddressList && GetSelectedAddress(list) == fLanEntry))
+            if (list == kAddressList && GetSelectedAddress(list) == fLanEntry)
                 break;
-            std::vector<std::string> rows;
-            for (int32_t row = 0; row < ScreenControls().mGetListCount(list); ++row)
-                if (row != selected)
-                    rows.push_back(ScreenControls().mGetListRowText(list, row));
-            ScreenControls().mClearList(list);
-            for (const std::string& row : rows)
-                ScreenControls().mAddListRow(list, row);
+            nConnectionParts::RemoveSelectedRow(list);
             break;
         }
         case kConfirmEntry: {
-            const std::string entry = nAddressBook::Entry(mText(kEntryNameValue), mText(kEntryAddressValue));
-            const bool storable = nAddressBook::IsStorableRow(entry);
+            const std::string name = mText(kEntryNameValue);
+            const std::string address = mText(kEntryAddressValue);
             if (fTransport == static_cast<int32_t>(kOtherTcpIp)) {
-                if (storable)
-                    ScreenControls().mAddListRow(kAddressList, entry);
+                nConnectionParts::AddTypedRow(kAddressList, name, address);
                 ScreenUI().mUnloadScene(kIpEntryScene);
             } else if (fTransport == static_cast<int32_t>(kOtherModem)) {
                 EnableConnectionControls({kChooseModem}, true);
-                if (storable)
-                    ScreenControls().mAddListRow(kPhoneList, entry);
+                nConnectionParts::AddTypedRow(kPhoneList, name, address);
                 ScreenUI().mHideLoadedScene(kModemEntryScene);
             }
             mEndEntry();
@@ -553,16 +524,13 @@ void tState_GameConnections::Update()
             mSetPortValues();
             break;
         case kPaste:
-            mPaste();
+            nConnectionParts::Paste(mEntryFields());
             break;
         case kCopy:
-            mCopy();
+            nConnectionParts::Copy(mEntryFields());
             break;
         case kFocusToggle:
-            if (ScreenControls().mHasFocus(kNameField))
-                ScreenControls().mFocusControl(kAddressField);
-            else if (ScreenControls().mHasFocus(kAddressField))
-                ScreenControls().mFocusControl(kNameField);
+            nConnectionParts::ToggleFocus(mEntryFields());
             break;
         default:
             if (code >= kFirstHelp && code <= kLastHelp) {
@@ -582,17 +550,7 @@ void tState_GameConnections::Update()
 
 void tState_GameConnections::FilterKeyDown(tGameEvent& event)
 {
-    const bool control = (event.fModifiers & tGameEvent::kControl) != 0;
-    if (control && (event.fKey == 'C' || event.fKey == 'c'))
-        event.fType = kCopy;
-    else if (control && (event.fKey == 'V' || event.fKey == 'v'))
-        event.fType = kPaste;
-    else if (event.fKey == kConnectionsTabKey)
-        event.fType = kFocusToggle;
-    else if (event.fKey == kKeyEnter)
-        ScreenControls().mFocusControl(kHiddenFocus);
-    else if (event.fKey == kKeyEscape)
-        event.fType = kCmdExitGame;
+    nConnectionParts::FilterKeys(event, {kCopy, kPaste, kFocusToggle, kHiddenFocus});
 }
 
 bool tState_GameConnections::Exit()

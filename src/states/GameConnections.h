@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "states/ConnectionParts.h"
 #include "states/FrontEndScreen.h"
 #include "values/StringValue.h"
 
@@ -69,8 +70,6 @@ public:
     static constexpr int32_t kAddressField = 0x10017;
     static constexpr int32_t kPhoneList = 0x1001B;
     static constexpr int32_t kHiddenFocus = 0x10032;
-    // The clipboard's text with its terminator fits this.
-    static constexpr std::size_t kPasteBuffer = 500;
 
     static constexpr std::array<const char*, 6> kPortSpeeds = {"9600", "14400", "19200", "38400", "57600", "115200"};
     static constexpr std::array<const char*, 3> kModemNames = {"Standard 56k Modem", "Standard 28.8k Modem",
@@ -86,11 +85,14 @@ public:
     void FilterKeyDown(tGameEvent& event) override;
 
     // Shared with the network set-up screen: the book of the section into the list (with
-    // the default row when it is empty), the list's rows back in the save order, and the
-    // selected row's address. A book that did not read is not saved.
-    bool LoadAddressBook(int32_t list, const char* section, const std::string* defaultRow);
-    void SaveAddressBook(int32_t list, const char* section);
+    // the default row when it is empty; false when the stored book did not read, which
+    // the caller shows with kBookErrorKey and does not save), the list's rows back in the
+    // save order, and the selected row's address.
+    static constexpr const char* kBookErrorKey = "AddressBookError";
+    static bool LoadAddressBook(int32_t list, const char* section, const std::string* defaultRow);
+    static void SaveAddressBook(int32_t list, const char* section);
     static std::string GetSelectedAddress(int32_t list);
+    // "TransportHelp" of this screen := the variant of the string-table entry.
     static void ShowStatus(const char* key, int32_t variant);
 
     int32_t mCurrentTransport() const { return fTransport; }
@@ -107,8 +109,7 @@ private:
     void mShowHelp(uint32_t command);
     // NextOne, HostGame and Start: connect to the chosen row and go on.
     bool mConnectTcpIp(uint32_t command);
-    void mPaste();
-    void mCopy();
+    nConnectionParts::tEntryFields mEntryFields();
     void mEndEntry();
     tValueI<tString>& mValue(const char* name);
     void mSetValue(const char* name, const std::string& text);

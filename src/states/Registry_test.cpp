@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(States, RegistryTest,
                                          tRegistered{"cs_setup", "CS_setup"}, tRegistered{"CREDITS", "Credits"},
                                          tRegistered{"Load", "load"}, tRegistered{"endskirmish", "EndSkirmish"},
                                          tRegistered{"FILMROOM", "FilmRoom"},
-                                         tRegistered{"gameconnections", "GameConnections"}),
+                                         tRegistered{"gameconnections", "GameConnections"},
+                                         tRegistered{"NetSetup", "netsetup"}),
                          [](const testing::TestParamInfo<tRegistered>& info) {
                              std::string name = info.param.fLookup;
                              for (char& c : name)
