@@ -83,6 +83,14 @@ public:
     bool mConnectFromLobby() override { return NetControl().mConnectFromLobby(); }
     bool mIsHost() override { return NetControl().mIsHost(); }
     int32_t mNextFreeEntityId() override { return EntityMgr().NextFreeID(); }
+    void mTakeLocalPlayer(bool host) override
+    {
+        EntityMgr().SetPlayer(FrontEndNetControl().GetLocalPlayerId());
+        if (host)
+            EntityMgr().ClaimHostBlock();
+        else
+            EntityMgr().ClearHost();
+    }
 };
 
 // The script debug settings read from the program's VQX.INI.
@@ -154,6 +162,19 @@ public:
         nPlatform::CloseSharedLibrary(library);
         return entry;
     }
+    std::optional<tFrontEndScenario> mFindScenario(uint16_t id) override
+    {
+        for (const auto& entry : ProgramScriptManager().Catalogue().Entries()) {
+            if (entry->fFileChecksum != id)
+                continue;
+            tFrontEndScenario scenario;
+            scenario.fTitle = entry->fTitle;
+            for (const tMissionMapDescription& map : entry->fMaps)
+                scenario.fMaps.push_back(map.fName);
+            return scenario;
+        }
+        return std::nullopt;
+    }
     bool mModelLoads(const std::string& fileName) override
     {
         t3DVisual_Model model;
@@ -209,6 +230,13 @@ tNetControl& FrontEndNetControl()
 }
 
 void SetFrontEndNetControl(tNetControl* net) { gTestNetControl = net; }
+
+void tFrontEndSession::mTakeLocalPlayer(bool) {}
+
+std::optional<tFrontEndScenario> tFrontEndGame::mFindScenario(uint16_t)
+{
+    return std::nullopt;
+}
 
 bool tFrontEndGame::mMissionLoads(const std::string&, int32_t)
 {

@@ -57,6 +57,16 @@ public:
     virtual bool mIsHost() = 0;
     // The next free entity id of the local player's block.
     virtual int32_t mNextFreeEntityId() = 0;
+    // The entity manager takes the network control's local player, with the host block
+    // (host) or without it. (By default nothing.)
+    virtual void mTakeLocalPlayer(bool host);
+};
+
+// A mission of the local catalogue found by its identifier (the checksum of its file
+// name): its title and its maps' names.
+struct tFrontEndScenario {
+    std::string fTitle;
+    std::vector<std::string> fMaps;
 };
 
 // Mission lists, scripted start-up settings and the program's version.
@@ -81,6 +91,8 @@ public:
     // Whether the plug-in of the catalogue's mission of that name and type is there and
     // loads; whether the model file reads whole. (By default both hold.)
     virtual bool mMissionLoads(const std::string& name, int32_t missionType);
+    // The catalogue's mission of the identifier; nullopt when there is none (by default).
+    virtual std::optional<tFrontEndScenario> mFindScenario(uint16_t id);
     virtual bool mModelLoads(const std::string& fileName);
 };
 

@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(States, RegistryTest,
                                          tRegistered{"Load", "load"}, tRegistered{"endskirmish", "EndSkirmish"},
                                          tRegistered{"FILMROOM", "FilmRoom"},
                                          tRegistered{"gameconnections", "GameConnections"},
-                                         tRegistered{"NetSetup", "netsetup"}),
+                                         tRegistered{"NetSetup", "netsetup"},
+                                         tRegistered{"ipandipx", "IPandIPX"}),
                          [](const testing::TestParamInfo<tRegistered>& info) {
                              std::string name = info.param.fLookup;
                              for (char& c : name)
