@@ -84,6 +84,16 @@ void ToggleFocus(tEntryFields fields)
         ScreenControls().mFocusControl(fields.fNameField);
 }
 
+void ShowPart(const char* scene, const tControlTableEntry* table)
+{
+    ScreenUI().mShowSceneAt(scene, false, table, kSceneWidth, kSceneHeight);
+}
+
+void HidePart(const char* scene)
+{
+    ScreenUI().mUnloadScene(scene);
+}
+
 void FilterKeys(tGameEvent& event, const tKeyCommands& commands)
 {
     constexpr int32_t kTabKey = 257;

@@ -8,6 +8,7 @@
 
 #include "values/StringValue.h"
 
+struct tControlTableEntry;
 struct tGameEvent;
 
 namespace nConnectionParts {
@@ -34,6 +35,10 @@ void RemoveSelectedRow(int32_t list);
 void Paste(tEntryFields fields);
 // Ctrl+C: the focused entry field's text (or none) onto the clipboard.
 void Copy(tEntryFields fields);
+// A transport's part of a screen (or an entry field) shown over it with the screen's
+// control-id table, and taken away again.
+void ShowPart(const char* scene, const tControlTableEntry* table);
+void HidePart(const char* scene);
 // The key codes of the two screens: Ctrl+C, Ctrl+V and Tab become these commands, Enter
 // gives the focus to the hidden control and stays a key, Escape becomes the quit request.
 struct tKeyCommands {

@@ -262,7 +262,7 @@ bool tState_GameConnections::Enter()
     mSetPortValues();
     ScreenControls().mFocusControl(kHiddenFocus);
     for (const char* scene : {kModemScene, kSerialScene})
-        ScreenUI().mHideLoadedScene(scene);
+        nConnectionParts::HidePart(scene);
     mPreselectTcpIp();
     fTransport = static_cast<int32_t>(kOtherTcpIp);
     return true;
@@ -270,7 +270,7 @@ bool tState_GameConnections::Enter()
 
 void tState_GameConnections::mPreselectTcpIp()
 {
-    ScreenUI().mShowLoadedScene(kTcpIpScene);
+    nConnectionParts::ShowPart(kTcpIpScene, kConnectionControls);
     ScreenUI().mUnloadScene(kIpEntryScene);
     fIpBookReadable = LoadAddressBook(kAddressList, kIpSection, &fLanEntry);
     if (!fIpBookReadable)
@@ -310,7 +310,7 @@ bool tState_GameConnections::mChooseTransport(uint32_t command)
         mPreselectTcpIp();
         return net.IsConnectionSelected();
     case kOtherSerial: {
-        ScreenUI().mShowLoadedScene(kSerialScene);
+        nConnectionParts::ShowPart(kSerialScene, kConnectionControls);
         return net.mSelectConnection(tNetControl::kConnectionSerial);
     }
     case kLanIpx: {
@@ -345,8 +345,8 @@ bool tState_GameConnections::mChooseTransport(uint32_t command)
         return selected;
     }
     case kOtherModem: {
-        ScreenUI().mShowLoadedScene(kModemScene);
-        ScreenUI().mHideLoadedScene(kModemEntryScene);
+        nConnectionParts::ShowPart(kModemScene, kConnectionControls);
+        nConnectionParts::HidePart(kModemEntryScene);
         EnableConnectionControls({kChooseModem}, true);
         const bool selected = net.mSelectConnection(tNetControl::kConnectionModem);
         fModemBookReadable = LoadAddressBook(kPhoneList, kModemSection, nullptr);
@@ -451,7 +451,7 @@ void tState_GameConnections::Update()
                 FrontEndNetControl().mCloseSession();
             mSaveCurrentBook();
             for (const char* scene : {kSelectScene, kTcpIpScene, kModemScene, kSerialScene})
-                ScreenUI().mHideLoadedScene(scene);
+                nConnectionParts::HidePart(scene);
             tGameState* before = tGameStateMgr::GetCurrentState();
             const bool chosen = mChooseTransport(code);
             fTransport = static_cast<int32_t>(code);
@@ -496,7 +496,7 @@ void tState_GameConnections::Update()
             } else if (fTransport == static_cast<int32_t>(kOtherModem)) {
                 EnableConnectionControls({kChooseModem}, true);
                 nConnectionParts::AddTypedRow(kPhoneList, name, address);
-                ScreenUI().mHideLoadedScene(kModemEntryScene);
+                nConnectionParts::HidePart(kModemEntryScene);
             }
             mEndEntry();
             break;
@@ -562,6 +562,8 @@ bool tState_GameConnections::Exit()
         ScreenControls().mUnbindValue(name);
     for (const char* name : kConnectionOwnValues)
         ScreenControls().mUnbindValue(name);
+    for (const char* scene : {kTcpIpScene, kModemScene, kSerialScene, kIpEntryScene, kModemEntryScene})
+        nConnectionParts::HidePart(scene);
     ScreenUI().mUnloadScene(kScene);
     return true;
 }

@@ -104,7 +104,7 @@ TEST_F(GameConnectionsTest, EnterPreselectsTcpIpWithTheLanRowOfAnEmptyBook)
     EXPECT_EQ(Rows(), std::vector<std::string>{"LAN 0="});
     EXPECT_EQ(fNet.fSelected, "IP");
     EXPECT_EQ(fControl.GetConnectionType(), tNetControl::kConnectionIP);
-    EXPECT_EQ(fUI.mCount("showloaded OtherConnectionsTCPIP"), 1u);
+    EXPECT_EQ(fUI.mCount("show OtherConnectionsTCPIP 0 table 640x480"), 1u);
     EXPECT_EQ(Screen().mText("TransportHelp"), "trnasEntry 0=");
     EXPECT_EQ(fUI.fBound["OtherTCPIP"], static_cast<int32_t>(tScreen::kOtherTcpIp));
     EXPECT_EQ(fControls.fFocus, tScreen::kHiddenFocus);

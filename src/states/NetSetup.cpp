@@ -132,9 +132,6 @@ bool tState_NetSetup::Enter()
     fNameLoaded = false;
     fIpBookReadable = fModemBookReadable = true;
     fTransport = -1;
-    // The sub-scenes and entry fields lie in the main scene: none shows before a choice.
-    for (const char* scene : {kIpScene, kModemScene, kSerialScene, kIpEntryScene, kModemEntryScene})
-        ScreenUI().mHideLoadedScene(scene);
     ScreenControls().mFocusControl(kHiddenFocus);
     return true;
 }
@@ -200,8 +197,8 @@ bool tState_NetSetup::mChooseTransport(uint32_t command)
     const std::string player = mText(kSetupPlayer);
     switch (command) {
     case kIp: {
-        ScreenUI().mShowLoadedScene(kIpScene);
-        ScreenUI().mHideLoadedScene(kIpEntryScene);
+        nConnectionParts::ShowPart(kIpScene, kSetupControls);
+        nConnectionParts::HidePart(kIpEntryScene);
         fIpBookReadable = tState_GameConnections::LoadAddressBook(kAddressList, "IPAddress", &fLanEntry);
         ScreenControls().mPostListSelections(kAddressList);
         const bool selected = net.mSelectConnection(tNetControl::kConnectionIP);
@@ -211,7 +208,7 @@ bool tState_NetSetup::mChooseTransport(uint32_t command)
         return selected;
     }
     case kSerial: {
-        ScreenUI().mShowLoadedScene(kSerialScene);
+        nConnectionParts::ShowPart(kSerialScene, kSetupControls);
         const bool selected = net.mSelectConnection(tNetControl::kConnectionSerial);
         mFillDropList(kComPortList);
         mFillDropList(kPortSpeedList);
@@ -238,8 +235,8 @@ bool tState_NetSetup::mChooseTransport(uint32_t command)
         return selected;
     }
     case kModem: {
-        ScreenUI().mShowLoadedScene(kModemScene);
-        ScreenUI().mHideLoadedScene(kModemEntryScene);
+        nConnectionParts::ShowPart(kModemScene, kSetupControls);
+        nConnectionParts::HidePart(kModemEntryScene);
         EnableSetupControls({kChooseModem}, true);
         const bool selected = net.mSelectConnection(tNetControl::kConnectionModem);
         mFillDropList(kModemList);
@@ -312,7 +309,7 @@ void tState_NetSetup::Update()
         case kModem: {
             mSaveCurrentBook();
             for (const char* scene : {kIpScene, kModemScene, kSerialScene})
-                ScreenUI().mHideLoadedScene(scene);
+                nConnectionParts::HidePart(scene);
             tGameState* before = tGameStateMgr::GetCurrentState();
             const bool chosen = mChooseTransport(code);
             fTransport = static_cast<int32_t>(code);
@@ -328,19 +325,19 @@ void tState_NetSetup::Update()
             EnableSetupControls({kNewEntry}, false);
             ScreenControls().mFocusControl(kNameField);
             if (fTransport == static_cast<int32_t>(kIp)) {
-                ScreenUI().mShowLoadedScene(kIpEntryScene);
+                nConnectionParts::ShowPart(kIpEntryScene, kSetupControls);
             } else if (fTransport == static_cast<int32_t>(kModem)) {
                 EnableSetupControls({kChooseModem}, false);
                 mCloseDropLists();
-                ScreenUI().mShowLoadedScene(kModemEntryScene);
+                nConnectionParts::ShowPart(kModemEntryScene, kSetupControls);
             }
             break;
         case kCancelEntry:
             if (fTransport == static_cast<int32_t>(kIp)) {
-                ScreenUI().mHideLoadedScene(kIpEntryScene);
+                nConnectionParts::HidePart(kIpEntryScene);
             } else if (fTransport == static_cast<int32_t>(kModem)) {
                 EnableSetupControls({kChooseModem}, true);
-                ScreenUI().mHideLoadedScene(kModemEntryScene);
+                nConnectionParts::HidePart(kModemEntryScene);
             }
             mEndEntry();
             break;
@@ -356,11 +353,11 @@ void tState_NetSetup::Update()
             const std::string address = mText("ServerParam");
             if (fTransport == static_cast<int32_t>(kIp)) {
                 nConnectionParts::AddTypedRow(kAddressList, name, address);
-                ScreenUI().mHideLoadedScene(kIpEntryScene);
+                nConnectionParts::HidePart(kIpEntryScene);
             } else if (fTransport == static_cast<int32_t>(kModem)) {
                 EnableSetupControls({kChooseModem}, true);
                 nConnectionParts::AddTypedRow(kPhoneList, name, address);
-                ScreenUI().mHideLoadedScene(kModemEntryScene);
+                nConnectionParts::HidePart(kModemEntryScene);
             }
             mEndEntry();
             break;
@@ -425,6 +422,8 @@ bool tState_NetSetup::Exit()
         ScreenControls().mUnbindValue(name);
     for (const char* name : kSetupLineNames)
         ScreenControls().mUnbindValue(name);
+    for (const char* scene : {kIpScene, kModemScene, kSerialScene, kIpEntryScene, kModemEntryScene})
+        nConnectionParts::HidePart(scene);
     ScreenUI().mUnloadScene(kScene);
     return true;
 }
