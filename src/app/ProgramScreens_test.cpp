@@ -330,6 +330,48 @@ TEST_P(ProgramScreens, AQuickTipShowsBesideTheRestingPointerAndAClickHidesIt)
     EXPECT_NE(saved.find("voice=0"), std::string::npos) << saved << fRun.fOutput;
 }
 
+// The main menu's "Multiplayer" reaches the game connections screen, its transport
+// buttons down the left with TCP/IP chosen; Escape asks to leave and "Quit" ends the
+// program with status 0.
+TEST_P(ProgramScreens, MultiplayerShowsTheGameConnectionsAndQuitEndsTheProgram)
+{
+    const nProgramTest::tProgramTree tree;
+    fSettings += "[Network]\r\nLanBroadcast=0\r\nSessionPort=" + std::to_string(nProgramTest::FreePort()) + "\r\n";
+    const auto connections = [](const tScreenshot& shot) {
+        return ButtonAt(shot, 20, 56) && ButtonAt(shot, 20, 248) && ButtonAt(shot, 20, 440) && !MainMenu(shot);
+    };
+    const std::vector<tScreen> screens = {
+        {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); }, BackdropAndBorder},
+        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, MainMenu},
+        {"GameConnections", [&](uint64_t window) { fInput.mClick(window, X(250), Y(160)); }, connections},
+        {"CC_A3_ExitGameOverConnections", [&](uint64_t) { fInput.mPressKey("Escape"); },
+         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 20, 56); }},
+    };
+    RunThroughScreensToQuit(tree, screens);
+}
+
+// The set-up menu's "Multiplayer" reaches the network set-up screen with no transport
+// chosen; its TCP/IP shows the address book's part; Escape and "Quit" end the program.
+TEST_P(ProgramScreens, TheSetUpMenusMultiplayerShowsTheNetworkSetUpAndItsAddressBook)
+{
+    const nProgramTest::tProgramTree tree;
+    fSettings += "[Network]\r\nLanBroadcast=0\r\nSessionPort=" + std::to_string(nProgramTest::FreePort()) + "\r\n";
+    const auto network = [](const tScreenshot& shot) {
+        return ButtonAt(shot, 20, 56) && ButtonAt(shot, 20, 440) && !ButtonAt(shot, 220, 300) && !SetupMenu(shot);
+    };
+    const std::vector<tScreen> screens = {
+        {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); }, BackdropAndBorder},
+        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, MainMenu},
+        {"CS_setup", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); }, SetupMenu},
+        {"netsetup", [&](uint64_t window) { fInput.mClick(window, X(250), Y(250)); }, network},
+        {"IPSetup", [&](uint64_t window) { fInput.mClick(window, X(40), Y(66)); },
+         [](const tScreenshot& shot) { return ButtonAt(shot, 220, 300) && ButtonAt(shot, 220, 340); }},
+        {"CC_A3_ExitGameOverNetwork", [&](uint64_t) { fInput.mPressKey("Escape"); },
+         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 20, 440); }},
+    };
+    RunThroughScreensToQuit(tree, screens);
+}
+
 // "FilmRoom" reaches a screen whose Enter refuses: the main menu is entered again, so
 // that its "Skirmish", "Back" and "Exit" work as before.
 TEST_P(ProgramScreens, AfterAScreenRefusesToEnterTheMainMenuStillWorks)

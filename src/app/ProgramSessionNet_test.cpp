@@ -19,13 +19,7 @@ namespace {
 
 const char* const kRoles[2] = {"QV_SESSION_ROLE=host", "QV_SESSION_ROLE=guest"};
 
-// A free datagram port of this machine, the two trees' session port.
-uint16_t FreePort()
-{
-    nPlatform::tNetSocket probe;
-    return probe.Open(nPlatform::tNetSocket::eKind::kDatagram) == 0 && probe.Bind(0, false) == 0 ? probe.LocalPort()
-                                                                                                 : 0;
-}
+using nProgramTest::FreePort;
 
 // One program's run: its output, its frame lines and its reports.
 struct tMachineRun {

@@ -225,6 +225,10 @@ public:
         uint16_t fMaxPlayers = 0;
         uint16_t fCurrentPlayers = 0;
         tSessionParams fParams;
+        // The length of the session's data: fewer than tSessionParams::kSize bytes hold
+        // no settings record (fParams is then read from zeros).
+        uint16_t fDataLength = 0;
+        bool mHasParams() const { return fDataLength >= tSessionParams::kSize; }
     };
     // The world a refresh tells of a new local player id (either may be null).
     void mBindWorld(tEntityMgr* entities, tVQXPlayer* player) { fEntities = entities, fRecord = player; }

@@ -8,6 +8,8 @@
 #include "common/TokenizedStrings/CommandLineArgs.h"
 #include "app/INIMgr.h"
 #include "network/NetControl.h"
+
+#include "platform/TextCase.h"
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
 #include "network/transport/DirectPlay.h"
@@ -337,6 +339,7 @@ bool tNetControl::mRefreshSessions(uint8_t wait)
         info.fMaxPlayers = session->fMaxPlayers;
         info.fCurrentPlayers = session->fCurrentPlayers;
         info.fParams = tSessionParams::Read(session->fUserData.data());
+        info.fDataLength = session->fUserDataLength;
         fSessions.push_back(std::move(info));
     }
     return true;
@@ -511,7 +514,7 @@ bool tNetControl::GetSessionParams(tSessionParams& params, const std::string* se
     const tNetGuid* guid = fSessionGuid;
     if (sessionName != nullptr) {
         const auto match = std::find_if(fSessions.begin(), fSessions.end(),
-                                        [sessionName](const tNetSessionInfo& info) { return info.fName == *sessionName; });
+                                        [sessionName](const tNetSessionInfo& info) { return nPlatform::EqualNoCase(info.fName, *sessionName); });
         if (match == fSessions.end()) {
             return false;
         }

@@ -251,6 +251,28 @@ TEST_F(NetControlSessions, SessionParametersAreTenLittleEndianBytes)
     EXPECT_EQ(read, params);
 }
 
+TEST_F(NetControlSessions, AnEnumeratedSessionOfFewerThanTenBytesHasNoRecord)
+{
+    tNetSessionBase shortData = Session("Short", 3);
+    shortData.mSetLimitAndData(6, "123456789", 9);
+    tNetSessionBase whole = Session("Peer Game", 4);
+    whole.mSetLimitAndData(6, "0123456789abcdef", 16);
+    fNet.fSessions = {shortData, whole};
+    bool found = false;
+    const auto& sessions = fControl.EnumerateSessions(found, 0);
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_FALSE(sessions[0].mHasParams());
+    EXPECT_TRUE(sessions[1].mHasParams());
+    EXPECT_EQ(sessions[1].fDataLength, 16);
+    // The session is found by its name in any case.
+    fNet.fInfo.fUserDataLength = 10;
+    tNetControl::tSessionParams read;
+    const std::string name = "PEER game";
+    EXPECT_TRUE(fControl.GetSessionParams(read, &name));
+    const std::string other = "Peer Gam";
+    EXPECT_FALSE(fControl.GetSessionParams(read, &other));
+}
+
 TEST_F(NetControlSessions, ConnectingAnswersTheTransportsResult)
 {
     fControl.mSelectConnection(tNetControl::kConnectionIP);

@@ -35,6 +35,12 @@ public:
     void mSetRace(int32_t race) override { ProgramPlayer().SetRace(static_cast<uint32_t>(race)); }
     // The record keeps no academy scores yet: every exercise is unplayed.
     int32_t mGetAcademyScore(int32_t, int32_t) override { return 0; }
+    std::string mGetName() override
+    {
+        const tString name = ProgramPlayer().GetPlayerName();
+        return name.mGetChars() != nullptr ? name.mGetChars() : "";
+    }
+    void mSetName(const std::string& name) override { ProgramPlayer().SetPlayerName(tString(name.c_str())); }
 };
 
 // The program's game session keeps the mode word and the entity manager hands out the
@@ -77,6 +83,14 @@ public:
     bool mConnectFromLobby() override { return NetControl().mConnectFromLobby(); }
     bool mIsHost() override { return NetControl().mIsHost(); }
     int32_t mNextFreeEntityId() override { return EntityMgr().NextFreeID(); }
+    void mTakeLocalPlayer(bool host) override
+    {
+        EntityMgr().SetPlayer(FrontEndNetControl().GetLocalPlayerId());
+        if (host)
+            EntityMgr().ClaimHostBlock();
+        else
+            EntityMgr().ClearHost();
+    }
 };
 
 // The script debug settings read from the program's VQX.INI.
@@ -148,6 +162,19 @@ public:
         nPlatform::CloseSharedLibrary(library);
         return entry;
     }
+    std::optional<tFrontEndScenario> mFindScenario(uint16_t id) override
+    {
+        for (const auto& entry : ProgramScriptManager().Catalogue().Entries()) {
+            if (entry->fFileChecksum != id)
+                continue;
+            tFrontEndScenario scenario;
+            scenario.fTitle = entry->fTitle;
+            for (const tMissionMapDescription& map : entry->fMaps)
+                scenario.fMaps.push_back(map.fName);
+            return scenario;
+        }
+        return std::nullopt;
+    }
     bool mModelLoads(const std::string& fileName) override
     {
         t3DVisual_Model model;
@@ -181,7 +208,35 @@ using tPlayerSlot = tSlot<tFrontEndPlayer, tRecordPlayer>;
 using tSessionSlot = tSlot<tFrontEndSession, tNetSession>;
 using tGameSlot = tSlot<tFrontEndGame, tIniGame>;
 
+tNetControl* gTestNetControl = nullptr;
+
 }  // namespace
+
+std::string tFrontEndPlayer::mGetName()
+{
+    return {};
+}
+
+void tFrontEndPlayer::mSetName(const std::string&) {}
+
+tNetControl& FrontEndNetControl()
+{
+    if (gTestNetControl != nullptr)
+        return *gTestNetControl;
+    tNetControl& net = NetControl();
+    if (net.mTransport() == nullptr)
+        net.mSetTransport(&ProcessTransport());
+    return net;
+}
+
+void SetFrontEndNetControl(tNetControl* net) { gTestNetControl = net; }
+
+void tFrontEndSession::mTakeLocalPlayer(bool) {}
+
+std::optional<tFrontEndScenario> tFrontEndGame::mFindScenario(uint16_t)
+{
+    return std::nullopt;
+}
 
 bool tFrontEndGame::mMissionLoads(const std::string&, int32_t)
 {

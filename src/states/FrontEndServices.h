@@ -35,6 +35,10 @@ public:
     virtual void mSetRace(int32_t race) = 0;
     // kind 0 tutorial, 1 technical exercise; index below 6.
     virtual int32_t mGetAcademyScore(int32_t kind, int32_t index) = 0;
+    // The player's name; setting it also writes [Network] PlayerName. (By default empty
+    // and kept nowhere.)
+    virtual std::string mGetName();
+    virtual void mSetName(const std::string& name);
 };
 
 // The network control and game session (tNetControl, tGameSession).
@@ -53,6 +57,16 @@ public:
     virtual bool mIsHost() = 0;
     // The next free entity id of the local player's block.
     virtual int32_t mNextFreeEntityId() = 0;
+    // The entity manager takes the network control's local player, with the host block
+    // (host) or without it. (By default nothing.)
+    virtual void mTakeLocalPlayer(bool host);
+};
+
+// A mission of the local catalogue found by its identifier (the checksum of its file
+// name): its title and its maps' names.
+struct tFrontEndScenario {
+    std::string fTitle;
+    std::vector<std::string> fMaps;
 };
 
 // Mission lists, scripted start-up settings and the program's version.
@@ -77,8 +91,12 @@ public:
     // Whether the plug-in of the catalogue's mission of that name and type is there and
     // loads; whether the model file reads whole. (By default both hold.)
     virtual bool mMissionLoads(const std::string& name, int32_t missionType);
+    // The catalogue's mission of the identifier; nullopt when there is none (by default).
+    virtual std::optional<tFrontEndScenario> mFindScenario(uint16_t id);
     virtual bool mModelLoads(const std::string& fileName);
 };
+
+class tNetControl;
 
 tFrontEndPlayer& FrontEndPlayer();
 void SetFrontEndPlayer(tFrontEndPlayer* player);
@@ -86,3 +104,7 @@ tFrontEndSession& FrontEndSession();
 void SetFrontEndSession(tFrontEndSession* session);
 tFrontEndGame& FrontEndGame();
 void SetFrontEndGame(tFrontEndGame* game);
+// The network control of the connection screens: the program's, over the process's
+// transport; a test sets its own (null puts the program's back).
+tNetControl& FrontEndNetControl();
+void SetFrontEndNetControl(tNetControl* net);

@@ -27,7 +27,10 @@ INSTANTIATE_TEST_SUITE_P(States, RegistryTest,
                          testing::Values(tRegistered{"startup", "startup"}, tRegistered{"SelectGame", "SelectGame"},
                                          tRegistered{"cs_setup", "CS_setup"}, tRegistered{"CREDITS", "Credits"},
                                          tRegistered{"Load", "load"}, tRegistered{"endskirmish", "EndSkirmish"},
-                                         tRegistered{"FILMROOM", "FilmRoom"}),
+                                         tRegistered{"FILMROOM", "FilmRoom"},
+                                         tRegistered{"gameconnections", "GameConnections"},
+                                         tRegistered{"NetSetup", "netsetup"},
+                                         tRegistered{"ipandipx", "IPandIPX"}),
                          [](const testing::TestParamInfo<tRegistered>& info) {
                              std::string name = info.param.fLookup;
                              for (char& c : name)

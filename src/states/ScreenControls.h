@@ -31,6 +31,11 @@ public:
     // The value stays the caller's; unbinding never deletes it.
     virtual void mBindValue(tNotifier* value, const char* name) = 0;
     virtual void mUnbindValue(const char* name) = 0;
+    // The width in pixels of the text in the list's font (by default 6 a character).
+    virtual int32_t mGetListTextWidth(int32_t /*id*/, const std::string& text)
+    {
+        return static_cast<int32_t>(text.size()) * 6;
+    }
     // The keyboard focus by control id (a stand-in without focus takes none).
     virtual void mFocusControl(int32_t /*id*/) {}
     virtual bool mHasFocus(int32_t /*id*/) { return false; }

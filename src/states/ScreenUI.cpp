@@ -67,6 +67,13 @@ public:
     std::string mLookupUIString(const char* key, int32_t variant, const char* parameter,
                                 const std::string& value) override
     {
+        std::vector<tTag> tags;
+        if (parameter != nullptr)
+            tags.emplace_back(parameter, value);
+        return mFormatUIString(key, variant, tags);
+    }
+    std::string mFormatUIString(const char* key, int32_t variant, const std::vector<tTag>& tags) override
+    {
         if (key == nullptr || variant < 0 || !tStrManagerPart::IsAvailable())
             return {};
         // A strict table throws for a variant it lacks; a template may throw too.
@@ -74,8 +81,8 @@ public:
             if (!tStrManagerPart::Instance()->mIsVariant(key, variant))
                 return {};
             tFormatStr format;
-            if (parameter != nullptr)
-                format.mAddCharTag(parameter, StringFromCp1252(value));
+            for (const tTag& tag : tags)
+                format.mAddCharTag(tag.first.c_str(), StringFromCp1252(tag.second));
             tString text;
             format.mFormat(text, tStrManagerPart::Instance()->mGetVariant(key, variant));
             return StringToCp1252(text);
@@ -122,6 +129,12 @@ tScreenUI*& Current()
 bool tScreenUI::mSceneInCast(const char*)
 {
     return true;
+}
+
+std::string tScreenUI::mFormatUIString(const char* key, int32_t variant, const std::vector<tTag>& tags)
+{
+    return tags.empty() ? mLookupUIString(key, variant, nullptr, {})
+                        : mLookupUIString(key, variant, tags.front().first.c_str(), tags.front().second);
 }
 
 tScreenUI& ScreenUI() { return *Current(); }

@@ -6,6 +6,8 @@
 // puts the glue back). Main thread only.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct tControlTableEntry;
 class tGLSurface;
@@ -35,6 +37,9 @@ public:
     // expand.
     virtual std::string mLookupUIString(const char* key, int32_t variant, const char* parameter,
                                         const std::string& value) = 0;
+    // As the lookup above with every tag (name, text) put in; by default only the first.
+    using tTag = std::pair<std::string, std::string>;
+    virtual std::string mFormatUIString(const char* key, int32_t variant, const std::vector<tTag>& tags);
     // Draws text centred on the surface, in white on red, transparent, with the font
     // size and text flags given.
     virtual void mDrawCentredText(tGLSurface* surface, const std::string& text, int32_t size, int32_t flags) = 0;

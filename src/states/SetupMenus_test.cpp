@@ -127,8 +127,7 @@ TEST_F(MenuTest, ARefusedSwitchLetsTheNextQueuedCommandAct)
 TEST_F(MenuTest, SwitchesToScreensThatDoNotExistLeaveTheMenuCurrent)
 {
     EnterMainMenu();
-    for (uint32_t code : {0x10001u, 0x10003u, 0x10004u})
-        Command(code);
+    Command(0x10001u);
     Frame();
     EXPECT_STREQ(Current(), "SelectGame");
     // The options screen, the vessel library and the film room exist.
@@ -143,6 +142,16 @@ TEST_F(MenuTest, SwitchesToScreensThatDoNotExistLeaveTheMenuCurrent)
     Command(0x10006u);
     Frame();
     EXPECT_STREQ(Current(), "VesselLibrary");
+}
+
+TEST_F(MenuTest, MultiplayerReachesTheGameConnectionsInPlayModeZero)
+{
+    EnterMainMenu();
+    Command(0x10004u);
+    Frame();
+    EXPECT_STREQ(Current(), "GameConnections");
+    EXPECT_EQ(fPlayer.fPlayModes.back(), 0);
+    EXPECT_EQ(fScreenNet.fSelected, "IP");
 }
 
 TEST_F(MenuTest, AutoRunPostsQuickStartAndLeavesForGameConnectionsOnTheFirstUpdate)

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Vantor/Base/String/String.h"
+#include "Vantor/UI/Edit/TextEdit.h"
 #include "ui/BattleButtons.h"
 #include "ui/BayButtons.h"
 #include "ui/ButtonGroups.h"
@@ -97,7 +98,9 @@ constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
 // The lists and their scroll parts, in this order: the registry keeps the first class
 // of a name.
 // "chatmsgbox" makes the big chat box.
-constexpr std::array<std::pair<const char*, tCreatorFunc>, 9> kListClasses{{
+constexpr std::array<std::pair<const char*, tCreatorFunc>, 10> kListClasses{{
+    // The password field of the session screens.
+    {"maskedEdit", Make<tMaskedTextEdit>},
     {"selectListbox", Make<tListBox_Select>},
     {"scrollbar", Make<tScrollBar>},
     {"scrollbarbutton", Make<tScrollBarButton>},

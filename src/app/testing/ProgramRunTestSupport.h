@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/NetSocket.h"
 #include "platform/testing/ClosedProgramRun.h"
 #include "platform/testing/FolderTestSupport.h"
 
@@ -95,5 +96,13 @@ std::vector<tRunResult> RunProgramsToTheirEnd(const std::vector<tProgramInTree>&
 // Runs the program in the tree closed before it runs (the close waits until the program
 // takes it); fConditionMet tells whether it ended within 30 seconds.
 tRunResult RunProgramClosedAtStart(const tProgramTree& tree, const std::string& environment);
+
+// A free datagram port of this machine, for a tree's [Network] SessionPort.
+inline uint16_t FreePort()
+{
+    nPlatform::tNetSocket probe;
+    return probe.Open(nPlatform::tNetSocket::eKind::kDatagram) == 0 && probe.Bind(0, false) == 0 ? probe.LocalPort()
+                                                                                                 : 0;
+}
 
 }  // namespace nProgramTest

@@ -14,6 +14,8 @@
 
 #include "app/FrameCallList.h"
 #include "app/testing/ShellTestSupport.h"
+#include "network/NetControl.h"
+#include "network/testing/CountingNet.h"
 #include "sound/SndMgr.h"
 #include "states/FrontEndServices.h"
 #include "states/ScreenControls.h"
@@ -78,6 +80,14 @@ public:
         return std::string(key) + " " + std::to_string(variant) + (parameter ? " " + std::string(parameter) : "") +
                "=" + value;
     }
+    // Every tag as " name=text" after the key and variant.
+    std::string mFormatUIString(const char* key, int32_t variant, const std::vector<tTag>& tags) override
+    {
+        std::string text = std::string(key) + " " + std::to_string(variant);
+        for (const tTag& tag : tags)
+            text += " " + tag.first + "=" + tag.second;
+        return text;
+    }
     void mDrawCentredText(tGLSurface*, const std::string& text, int32_t size, int32_t flags) override
     {
         Note("draw " + text + " " + std::to_string(size) + " " + std::to_string(flags));
@@ -118,6 +128,12 @@ public:
     int32_t mGetRace() override { return fRace; }
     void mSetRace(int32_t race) override { fRace = race; }
     int32_t mGetAcademyScore(int32_t kind, int32_t index) override { return fScores[{kind, index}]; }
+    std::string mGetName() override { return fName; }
+    void mSetName(const std::string& name) override
+    {
+        fName = name;
+        ++fNameWrites;
+    }
 
     int32_t fUIType = 0;
     int32_t fUITypeWrites = 0;
@@ -127,6 +143,8 @@ public:
     int32_t fRace = 0;
     // (kind, index) to score.
     std::map<std::pair<int32_t, int32_t>, int32_t> fScores;
+    std::string fName;
+    int32_t fNameWrites = 0;
 };
 
 class tFakeSession : public tFrontEndSession {
@@ -275,6 +293,9 @@ protected:
         SetFrontEndSession(&fSession);
         SetFrontEndGame(&fGame);
         SetFrontEndAftermath(&fAftermath);
+        // The connection screens never reach the process's transport.
+        fScreenNetControl.mSetTransport(&fScreenNet);
+        SetFrontEndNetControl(&fScreenNetControl);
         ResetFrontEndScreensForTesting();
     }
     void TearDown() override
@@ -285,6 +306,7 @@ protected:
         SetFrontEndSession(nullptr);
         SetFrontEndGame(nullptr);
         SetFrontEndAftermath(nullptr);
+        SetFrontEndNetControl(nullptr);
         tState_Namespace_Startup::tState_Startup::SetRealSoundManager(nullptr);
         ResetFrontEndScreensForTesting();
         ResetSndMgr();
@@ -330,6 +352,8 @@ protected:
     tFakeSession fSession;
     tFakeGame fGame;
     tFakeAftermath fAftermath;
+    nNetControlTest::tCountingNet fScreenNet;
+    tNetControl fScreenNetControl;
 };
 
 }  // namespace nScreenTest

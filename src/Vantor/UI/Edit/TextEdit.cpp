@@ -49,7 +49,16 @@ int32_t tTextEdit::mMeasure(const std::u16string& text) const
 
 int32_t tTextEdit::mTextX(int32_t count) const
 {
-    return mMeasure(mTextChars().substr(0, static_cast<size_t>(std::max(count, 0))));
+    const std::u16string text = fMasked ? std::u16string(static_cast<size_t>(fText.mLength()), u'*') : mTextChars();
+    return mMeasure(text.substr(0, static_cast<size_t>(std::max(count, 0))));
+}
+
+tString tTextEdit::mShownText() const
+{
+    if (!fMasked)
+        return fText;
+    const std::u16string stars(static_cast<size_t>(fText.mLength()), u'*');
+    return tString(stars.c_str(), static_cast<int32_t>(stars.size()));
 }
 
 uint16_t tTextEdit::mColor(int32_t index) const
@@ -175,7 +184,7 @@ void tTextEdit::mInsert(char16_t character)
     std::u16string candidate = mTextChars();
     const size_t at = std::min<size_t>(fCaret, candidate.size());
     candidate.insert(at, 1, character);
-    if (mMeasure(candidate) > Rect16Width(mGetBounds()) - 6)
+    if (mMeasure(fMasked ? std::u16string(candidate.size(), u'*') : candidate) > Rect16Width(mGetBounds()) - 6)
         return;
     fText = tString(candidate.c_str(), static_cast<int32_t>(candidate.size()));
     mCollapse(static_cast<uint16_t>(at + 1));
@@ -230,7 +239,7 @@ void tTextEdit::mDraw(const tRect16* clip)
     }
     tRect16 box = b;
     InsetRect16(box, 3, 3);
-    fLabel.mDrawForObject(this, fText, box, clip);
+    fLabel.mDrawForObject(this, mShownText(), box, clip);
     if (focused && !mHasSelection()) {
         const uint16_t ink = tTextRecord::ToPixel16(fLabel.fColors[0]);
         const int32_t x = b.fLeft + mTextX(fCaret) + 2;

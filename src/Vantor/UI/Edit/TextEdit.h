@@ -61,6 +61,12 @@ public:
     // The record as it is: style bytes of 0 are not defaulted here.
     void mSetLabel(const tTextRecord& label) { fLabel = label; }
     const uint32_t* mGetColors() const { return fColors; }
+    // A masked field (a password) shows and measures each character as '*'; its text
+    // stays what was typed and goes only to its bound value.
+    void mSetMasked(bool masked) { fMasked = masked; }
+    bool mIsMasked() const { return fMasked; }
+    // The text as the field draws it.
+    tString mShownText() const;
 
 protected:
     // The width of the text in the label's style.
@@ -96,6 +102,7 @@ protected:
     uint16_t fAnchor = 0;
     uint16_t fCaret = 0;
     uint16_t fMaxLength = 0;
+    bool fMasked = false;
 
     // A key while the field has the focus; the multi-line field keys lines and tabs.
     virtual bool mHandleKey(int32_t key);
@@ -103,6 +110,12 @@ protected:
 private:
     void mDeleteSelection();
     void mInsert(char16_t character);
+};
+
+// The text field of the cast class "maskedEdit": masked from its making.
+class tMaskedTextEdit : public tTextEdit {
+public:
+    tMaskedTextEdit() { mSetMasked(true); }
 };
 
 // The default colours of text fields: face, light and dark edge of the states normal,

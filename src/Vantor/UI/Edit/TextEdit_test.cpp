@@ -225,3 +225,18 @@ TEST_F(TextEditTest, DrawsTheTextTheCaretAndTheSelection)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextEditTest, AMaskedFieldShowsStarsAndKeepsWhatWasTyped)
+{
+    fField.mSetMasked(true);
+    Type(u"sesame");
+    EXPECT_EQ(Narrow(fField.mGetTextRef()), "sesame");
+    EXPECT_EQ(Narrow(fField.mShownText()), "******");
+    fField.mSetMasked(false);
+    EXPECT_EQ(Narrow(fField.mShownText()), "sesame");
+    EXPECT_TRUE(tMaskedTextEdit().mIsMasked());
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The session list over arbitrary enumeration answers: each step the transport answers
+// a search with sessions of any name, counts and data (or fails it), and the screen
+// rebuilds its rows and its information text; a step may also pick a row. Every
+// session gets one row that starts with its name, the remembered session is one of
+// those found (or none), and the information text names only what the local catalogue
+// and the string table give.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "network/NetControl.h"
+#include "network/testing/CountingNet.h"
+#include "states/FrontEndServices.h"
+#include "states/IPandIPX.h"
+#include "states/ScreenControls.h"
+#include "states/ScreenUI.h"
+#include "states/testing/QuietScreenServices.h"
+
+namespace {
+
+using tState_Namespace_IPandIPX::tState_IPandIPX;
+
+// The catalogue knows the mission of identifier 7 with two maps.
+class tOneMissionGame : public tFrontEndGame {
+public:
+    std::string mGetVersionString() override { return {}; }
+    bool mIsAutoRun() override { return false; }
+    bool mIsMultiPlayer() override { return false; }
+    void mLoadMissionScriptShipList() override {}
+    void mLoadMissionList() override {}
+    std::vector<tFrontEndMission> mMissionsFor(int32_t, int32_t) override { return {}; }
+    std::optional<tFrontEndMission> mSelectMission(int32_t, int32_t, int32_t) override { return std::nullopt; }
+    void mSetGameType(int32_t) override {}
+    int32_t mGetCurrentYear() override { return 0; }
+    int32_t mStartGame(const std::string&, bool, int32_t) override { return -1; }
+    std::optional<tFrontEndScenario> mFindScenario(uint16_t id) override
+    {
+        if (id != 7)
+            return std::nullopt;
+        return tFrontEndScenario{"Patrol", {"Nebula", "Belt"}};
+    }
+};
+
+tNetSessionBase ReadSession(nFuzz::tReader& in)
+{
+    tNetSessionBase session;
+    session.fName = in.Text(260);
+    session.fCurrentPlayers = in.U16();
+    const uint16_t limit = in.U16();
+    const std::size_t length = in.U8() % 24;
+    std::vector<uint8_t> data = in.Bytes(length);
+    // The mission identifier is often the known one.
+    if (data.size() >= 2 && (data[0] & 1) != 0) {
+        data[0] = 7;
+        data[1] = 0;
+    }
+    session.mSetLimitAndData(limit, data.data(), static_cast<uint32_t>(data.size()));
+    session.fGuid.fBytes[0] = in.U8();
+    return session;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    nFuzz::tReader in(data, size);
+    nScreenTest::tQuietUI ui;
+    nScreenTest::tQuietControls controls;
+    tOneMissionGame game;
+    nNetControlTest::tCountingNet transport;
+    tNetControl net;
+    net.mSetTransport(&transport);
+    net.mConnect();
+    net.mSelectConnection(tNetControl::kConnectionIP);
+    SetScreenUI(&ui);
+    SetScreenControls(&controls);
+    SetFrontEndGame(&game);
+    SetFrontEndNetControl(&net);
+    tState_IPandIPX& screen = tState_IPandIPX::Instance();
+    screen.Enter();
+    for (int32_t step = 0; step < 8 && !in.Empty(); ++step) {
+        const uint8_t kind = in.U8();
+        transport.fSessions.clear();
+        const uint8_t count = in.U8() % 6;
+        for (uint8_t i = 0; i < count; ++i)
+            transport.fSessions.push_back(ReadSession(in));
+        if (kind % 7 == 0)
+            transport.Script("EnumSessions", kNetNoSessionGuid);
+        if (kind % 3 == 1)
+            controls.mSelectListRow(tState_IPandIPX::kSessionList, in.U8() % 8);
+        screen.RefreshSessionList((kind & 0x10) != 0);
+        const std::vector<std::string>& rows = controls.fLists[tState_IPandIPX::kSessionList];
+        if (kind % 7 == 0) {
+            if (!rows.empty())
+                nFuzz::Fail("rows after a failed search");
+            net.mSelectConnection(tNetControl::kConnectionIP);
+            continue;
+        }
+        if (rows.size() != transport.fSessions.size())
+            nFuzz::Fail("a session without its one row");
+        bool known = screen.mRemembered().empty();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::string name = std::string(transport.fSessions[i].fName).substr(0, tNetControl::kMaxSessionName);
+            if (rows[i].compare(0, name.size(), name) != 0)
+                nFuzz::Fail("a row that does not start with its session's name");
+            known = known || screen.mRemembered() == name;
+        }
+        if (!known)
+            nFuzz::Fail("a remembered session that was not found");
+        screen.ShowSessionInfo(nullptr);
+        nFuzz::Observe(screen.mInfo());
+    }
+    screen.Exit();
+    SetFrontEndNetControl(nullptr);
+    SetFrontEndGame(nullptr);
+    SetScreenControls(nullptr);
+    SetScreenUI(nullptr);
+    return 0;
+}

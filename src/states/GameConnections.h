@@ -1,0 +1,133 @@
+#pragma once
+// The game connections screen "GameConnections": the connection choices the transport
+// offers (LAN over IPX or TCP/IP, TCP/IP to an address of the address book, modem,
+// serial cable, the internet, the online campaign), the TCP/IP address book of
+// [IPAddress] with its entry fields, and the hand-over of the chosen connection to the
+// network control. The help and status texts all go to "TransportHelp".
+//
+// A book whose stored section does not read (see nAddressBook) shows the default row
+// and the "AddressBookError" text and is not written back during the visit.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "states/ConnectionParts.h"
+#include "states/FrontEndScreen.h"
+#include "values/StringValue.h"
+
+namespace tState_Namespace_GameConnections {
+
+class tState_GameConnections : public tFrontEndScreen {
+public:
+    static constexpr const char* kScene = "GameConnections";
+    static constexpr const char* kSelectScene = "GameConnectionsSelect";
+    static constexpr const char* kTcpIpScene = "OtherConnectionsTCPIP";
+    static constexpr const char* kModemScene = "OtherConnectionsModem";
+    static constexpr const char* kSerialScene = "OtherConnectionsSerialPort";
+    static constexpr const char* kIpEntryScene = "ipEntryField";
+    static constexpr const char* kModemEntryScene = "modemEntry";
+    static constexpr const char* kIpSection = "IPAddress";
+    static constexpr const char* kModemSection = "ModemAddress";
+
+    enum : uint32_t {
+        kGoBack = 0x10000,
+        kNextOne = 0x10001,
+        kPaste = 0x10002,
+        kCopy = 0x10003,
+        kOtherTcpIp = 0x10004,
+        kOtherSerial = 0x10005,
+        kLanIpx = 0x10006,
+        kLanTcpIp = 0x10007,
+        kInternet = 0x10008,
+        kOtherModem = 0x10009,
+        kCampaignLogOn = 0x1000A,
+        kFirstHelp = 0x1000B,
+        kLastHelp = 0x10010,
+        kNewEntry = 0x10011,
+        kCancelEntry = 0x10012,
+        kDeleteEntry = 0x10013,
+        kConfirmEntry = 0x10014,
+        kHostGame = 0x10018,
+        kStart = 0x10019,
+        kChooseModem = 0x1001C,
+        kCreate = 0x1001D,
+        kJoin = 0x1001E,
+        kCancelGame = 0x1001F,
+        kModemPrevious = 0x10020,
+        kModemNext = 0x10021,
+        kChooseComPort = 0x10024,
+        kChoosePortSpeed = 0x10025,
+        kFirstPortArrow = 0x10026,
+        kLastPortArrow = 0x10031,
+        kConfirmQuit = 0x10033,
+        kCancelQuit = 0x10034,
+        kFocusToggle = 0x10035,
+        kListPick = 514,
+    };
+    // Control ids.
+    static constexpr int32_t kAddressList = 0x10015;
+    static constexpr int32_t kNameField = 0x10016;
+    static constexpr int32_t kAddressField = 0x10017;
+    static constexpr int32_t kPhoneList = 0x1001B;
+    static constexpr int32_t kHiddenFocus = 0x10032;
+
+    static constexpr std::array<const char*, 6> kPortSpeeds = {"9600", "14400", "19200", "38400", "57600", "115200"};
+    static constexpr std::array<const char*, 3> kModemNames = {"Standard 56k Modem", "Standard 28.8k Modem",
+                                                               "Standard 14.4k Modem"};
+
+    tState_GameConnections();
+    static tState_GameConnections& Instance();
+
+    bool Enter() override;
+    void Update() override;
+    bool Exit() override;
+    const char* GetName() const override;
+    void FilterKeyDown(tGameEvent& event) override;
+
+    // Shared with the network set-up screen: the book of the section into the list (with
+    // the default row when it is empty; false when the stored book did not read, which
+    // the caller shows with kBookErrorKey and does not save), the list's rows back in the
+    // save order, and the selected row's address.
+    static constexpr const char* kBookErrorKey = "AddressBookError";
+    static bool LoadAddressBook(int32_t list, const char* section, const std::string* defaultRow);
+    static void SaveAddressBook(int32_t list, const char* section);
+    static std::string GetSelectedAddress(int32_t list);
+    // "TransportHelp" of this screen := the variant of the string-table entry.
+    static void ShowStatus(const char* key, int32_t variant);
+
+    int32_t mCurrentTransport() const { return fTransport; }
+    std::string mText(const char* name) const;
+    bool mAvailable(int32_t flag) const { return fAvailable[static_cast<std::size_t>(flag)]; }
+    int32_t mPortSpeedIndex(int32_t port) const { return fPortSpeed[static_cast<std::size_t>(port)]; }
+    enum tAvailability : int32_t { kModem = 0, kSerial = 1, kIpx = 2, kTcpIp = 3, kInternetLink = 4 };
+
+private:
+    void mCheckTransports();
+    bool mChooseTransport(uint32_t command);
+    void mPreselectTcpIp();
+    void mSaveCurrentBook();
+    void mShowHelp(uint32_t command);
+    // NextOne, HostGame and Start: connect to the chosen row and go on.
+    bool mConnectTcpIp(uint32_t command);
+    nConnectionParts::tEntryFields mEntryFields();
+    void mEndEntry();
+    tValueI<tString>& mValue(const char* name);
+    void mSetValue(const char* name, const std::string& text);
+    void mSetPortValues();
+
+    bool fNameLoaded = false;
+    std::array<bool, 5> fAvailable{};
+    int32_t fSimProtocol = -1;
+    int32_t fTransport = -1;
+    bool fIpBookReadable = true;
+    bool fModemBookReadable = true;
+    std::string fLanEntry;
+    std::array<int32_t, 6> fPortSpeed{};
+    int32_t fModemIndex = 0;
+    // The seven values bound by name, in the order of kValueNames.
+    std::array<tValueI<tString>, 7> fValues;
+    // "Com1Baud" to "Com6Baud" and "ModemName".
+    std::array<tValueI<tString>, 7> fOwnValues;
+};
+
+}  // namespace tState_Namespace_GameConnections
