@@ -1,5 +1,7 @@
 #include "MetaClient/PanelMgrServices.h"
 
+#include "MetaClient/MessageDialog.h"
+#include "MetaClient/MetaClientBriefing.h"
 #include "common/Log/LogStream.h"
 #include "ui/MessageBoxes.h"
 
@@ -18,6 +20,18 @@ tPanelMgrServices*& Current()
     static tPanelMgrServices* current = &Defaults();
     return current;
 }
+
+// A message dialog of its own behind the handle.
+class tDialogHandle final : public tMessageDialogHandle {
+public:
+    tDialogHandle(const std::string& text, const std::string& title) : fDialog(text, title) {}
+    void SetText(const std::string& text) override { fDialog.SetMessage(text); }
+    void SetTitle(const std::string& title) override { fDialog.SetTitle(title); }
+    void Close() override { fDialog.Close(); }
+
+private:
+    tMessageDialog fDialog;
+};
 
 }  // namespace
 
@@ -41,17 +55,23 @@ void tMessageDialogHandle::Close() { nLog::InfoStream << "MetaClient: message di
 std::unique_ptr<tMessageDialogHandle> tPanelMgrServices::MakeMessageDialog(const std::string& text,
                                                                            const std::string& title)
 {
-    auto dialog = std::make_unique<tMessageDialogHandle>();
-    dialog->SetTitle(title);
-    dialog->SetText(text);
-    return dialog;
+    return std::make_unique<tDialogHandle>(text, title);
 }
 
 void tPanelMgrServices::ShowGlobalMessage(const std::string& text, int32_t tab, bool remember)
 {
     nLog::InfoStream << "MetaClient: global message on tab " << tab << (remember ? " (remembered)" : "") << ": "
                      << text << nLog::EndMessage;
+    tMessageDialogGlobal::Instance().ShowMessage(text, static_cast<uint32_t>(tab), remember);
 }
+
+void tPanelMgrServices::CloseGlobalMessageDialog()
+{
+    if (tMessageDialogGlobal::Exists())
+        tMessageDialogGlobal::Instance().Close();
+}
+
+std::unique_ptr<tBriefingHolderBase> tPanelMgrServices::MakeBriefing() { return std::make_unique<tMetaClientBriefing>(); }
 
 tPanelMgrServices& PanelMgrServices() { return *Current(); }
 

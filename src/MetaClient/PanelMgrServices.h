@@ -2,9 +2,10 @@
 // What the panel manager and the panels use of the client parts that come later: the
 // mission controller and mission panel, the global message dialog, the client chat
 // data, the briefing holder and the player information panel's campaign time. The
-// defaults do nothing (the chat line goes to the UI's chat buffer; no missions are
-// offered; no briefing is made); the parts install their own (null puts the defaults
-// back). Main thread, but GetCampaignTime, which panels may call from their procedures.
+// defaults do nothing for the missions (none are offered); the dialogs are the campaign
+// screens' message dialogs (MessageDialog.h), the briefing holder tMetaClientBriefing and
+// the chat line goes to the UI's chat buffer. The parts install their own (null puts the
+// defaults back). Main thread, but GetCampaignTime, which panels may call from their procedures.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,11 +58,11 @@ public:
     // remember is set (main thread); the default logs it.
     virtual void ShowGlobalMessage(const std::string& text, int32_t tab, bool remember);
     // The global message dialog.
-    virtual void CloseGlobalMessageDialog() {}
+    virtual void CloseGlobalMessageDialog();
     // The client chat data.
     virtual void AddChatLine(const std::string& text, uint32_t value);
-    // The briefing holder the panel manager keeps (none by default).
-    virtual std::unique_ptr<tBriefingHolderBase> MakeBriefing() { return nullptr; }
+    // The briefing holder the panel manager keeps.
+    virtual std::unique_ptr<tBriefingHolderBase> MakeBriefing();
     // The player information panel's campaign time (left as it is by default).
     virtual void GetCampaignTime(tCurrentTime& /*value*/) {}
 };
