@@ -2,6 +2,7 @@
 
 #include "MetaClient/MessageDialog.h"
 #include "MetaClient/MetaClientBriefing.h"
+#include "MetaClient/MetaClientMission/MissionCtrlC.h"
 #include "common/Log/LogStream.h"
 #include "ui/MessageBoxes.h"
 
@@ -34,6 +35,8 @@ private:
 };
 
 }  // namespace
+
+void tPanelMgrServices::UpdateMissionController() { tMissionCtrlC::Instance().CheckMissionStart(); }
 
 void tPanelMgrServices::AddChatLine(const std::string& text, uint32_t value)
 {

@@ -2,7 +2,7 @@
 // What the panel manager and the panels use of the client parts that come later: the
 // mission controller and mission panel, the global message dialog, the client chat
 // data, the briefing holder and the player information panel's campaign time. The
-// defaults do nothing for the missions (none are offered); the dialogs are the campaign
+// defaults run the mission controller's check every frame and offer no missions; the dialogs are the campaign
 // screens' message dialogs (MessageDialog.h), the briefing holder tMetaClientBriefing and
 // the chat line goes to the UI's chat buffer. The parts install their own (null puts the
 // defaults back). Main thread, but GetCampaignTime, which panels may call from their procedures.
@@ -41,7 +41,7 @@ public:
     virtual ~tPanelMgrServices() = default;
 
     // The mission client controller.
-    virtual void UpdateMissionController() {}
+    virtual void UpdateMissionController();
     virtual void ReleaseMissionRelay() {}
     virtual void ForwardMissionResults() {}
     // Of the mission panel (tab 1).
