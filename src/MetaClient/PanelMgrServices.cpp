@@ -38,6 +38,8 @@ private:
 
 void tPanelMgrServices::UpdateMissionController() { tMissionCtrlC::Instance().CheckMissionStart(); }
 
+void tPanelMgrServices::ReleaseMissionRelay() { tMissionCtrlC::Instance().DestroyRelay(); }
+
 void tPanelMgrServices::AddChatLine(const std::string& text, uint32_t value)
 {
     ::AddChatLine(tString(text.c_str()), value);

@@ -42,7 +42,7 @@ public:
 
     // The mission client controller.
     virtual void UpdateMissionController();
-    virtual void ReleaseMissionRelay() {}
+    virtual void ReleaseMissionRelay();
     virtual void ForwardMissionResults() {}
     // Of the mission panel (tab 1).
     virtual bool HasNoMissions(tMetaClientPanel* /*missionPanel*/) { return true; }

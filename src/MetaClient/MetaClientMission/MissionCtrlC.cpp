@@ -4,6 +4,8 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PushMatchedMission.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "MetaClient/ClientUI.h"
+#include "MetaClient/MetaClientMission/MissionRelayC.h"
+#include "MetaClient/MetaClientMission/MissionRelayCreator.h"
 #include "MetaClient/PanelMgr.h"
 #include "app/GameStateMgr.h"
 #include "common/DataStore/SettingsInstances.h"
@@ -15,6 +17,7 @@
 #include "network/VQXPlayer.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -55,7 +58,29 @@ tMissionCtrlC::tMissionCtrlC() : fClock(std::make_unique<tWinClock>()), fLock(Sp
     fLastTick = fClock->GetTime();
 }
 
-tMissionCtrlC::~tMissionCtrlC() = default;
+tMissionCtrlC::~tMissionCtrlC() { DestroyRelay(); }
+
+void tMissionCtrlC::CreateRelay()
+{
+    tOptexLock lock(&fLock);
+    DestroyRelay();
+    fRelay = dynamic_cast<tMissionRelayC*>(tMissionRelayCreator(this).CreateHandler());
+}
+
+void tMissionCtrlC::DestroyRelay()
+{
+    tOptexLock lock(&fLock);
+    tMissionRelayC* relay = std::exchange(fRelay, nullptr);
+    // Through the switch's deletion: at once when idle, else by its last packet's job.
+    if (relay != nullptr && relay->RequestDelete(nullptr))
+        delete relay;
+}
+
+tMissionRelayC* tMissionCtrlC::GetRelay()
+{
+    tOptexLock lock(&fLock);
+    return fRelay;
+}
 
 tMissionCtrlC::tMissionCtrlC(const tMissionCtrlC&) : fLock(SpinCount())
 {

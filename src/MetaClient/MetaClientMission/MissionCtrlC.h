@@ -22,6 +22,8 @@ class tPushMatchedMission;
 class tReadyToPlayRequest;
 }  // namespace nStoredProcedureArguments
 
+class tMissionRelayC;
+
 class tMissionCtrlC {
 public:
     static constexpr const char* kSource = "MetaClient\\MetaClientMission\\MissionCtrlC";
@@ -51,6 +53,12 @@ public:
 
     // The countdowns' clock (a tWinClock by default); the time moves on from now.
     void SetClock(std::unique_ptr<tClock> clock);
+
+    // The relay, made by its creator on the switch (none without a logged-on character);
+    // DestroyRelay takes it off the switch and deletes it.
+    void CreateRelay();
+    void DestroyRelay();
+    tMissionRelayC* GetRelay();
 
     void SetResponseWait(uint32_t milliseconds);
     void SetReadyWait(uint32_t milliseconds);
@@ -102,6 +110,7 @@ private:
     bool IsOnline() const;
     static int32_t LocalRace();
 
+    tMissionRelayC* fRelay = nullptr;
     bool fHasMission = false;
     bool fIsHost = false;
     tMatchedMission fMatchedMission;
