@@ -40,6 +40,8 @@ void tPanelMgrServices::UpdateMissionController() { tMissionCtrlC::Instance().Ch
 
 void tPanelMgrServices::ReleaseMissionRelay() { tMissionCtrlC::Instance().DestroyRelay(); }
 
+void tPanelMgrServices::ForwardMissionResults() { tMissionCtrlC::Instance().ReportMissionComplete(); }
+
 void tPanelMgrServices::AddChatLine(const std::string& text, uint32_t value)
 {
     ::AddChatLine(tString(text.c_str()), value);

@@ -43,7 +43,7 @@ public:
     // The mission client controller.
     virtual void UpdateMissionController();
     virtual void ReleaseMissionRelay();
-    virtual void ForwardMissionResults() {}
+    virtual void ForwardMissionResults();
     // Of the mission panel (tab 1).
     virtual bool HasNoMissions(tMetaClientPanel* /*missionPanel*/) { return true; }
     // Whether the mission panel is in the middle of something (a move waits then).

@@ -13,10 +13,13 @@
 #include "common/Log/LogStream.h"
 #include "common/Thread/ThreadState.h"
 #include "missions/GameInfo.h"
+#include "missions/MissionScriptMgr.h"
+#include "missions/ProgramScripts.h"
 #include "missions/SetupScript.h"
 #include "network/VQXPlayer.h"
 
 #include <array>
+#include <climits>
 #include <utility>
 
 namespace {
@@ -32,6 +35,16 @@ constexpr int32_t kMapTab = 0;
 constexpr const char* kPreBriefing = "PreBriefing";
 constexpr const char* kSinglePlayerSetting = "ServerSetup/Settings/SinglePlayer";
 constexpr std::array<char, 9> kRaceLetters = {'V', 'D', 'S', 'P', 'Y', 'R', 'Q', 'T', 'B'};
+
+// The value held to [low, high], with a Warning naming it when it was outside.
+int32_t Held(int32_t value, int32_t low, int32_t high, const char* what)
+{
+    if (value >= low && value <= high)
+        return value;
+    nLog::GeneralStream << nLog::Warning << "MetaClient: mission result " << what << " " << value << " held to "
+                        << low << " to " << high << nLog::EndMessage;
+    return value < low ? low : high;
+}
 
 std::unique_ptr<tMissionCtrlC>& Holder()
 {
@@ -178,6 +191,46 @@ void tMissionCtrlC::StartGame()
     if (singlePlayer == 0)
         nLog::InfoStream << kStartLine << nLog::EndMessage;
     tGameStateMgr::PushStateByName(kRunCampaign);
+}
+
+void tMissionCtrlC::ReportMissionComplete()
+{
+    tOptexLock lock(&fLock);
+    if (fRelay == nullptr) {
+        nLog::ErrorStream << "MetaClient: no mission relay to report the mission's results" << nLog::EndMessage;
+        fHasMission = false;
+        return;
+    }
+    bool wasHost = false;
+    {
+        auto results = fRelay->LockResults();
+        results->fTeamMissionCompleteResults.clear();
+        const std::vector<tScriptResultRecord>& records = ProgramScriptManager().ScriptRecords();
+        for (const tPlayingTeamInfo& slot : fMatchedMission.fPlayingTeams) {
+            tTeamMissionCompleteResults team;
+            team.fShips = slot.fShips;
+            team.fTeam = slot.fSlotIndex;
+            team.fCharacter = slot.fCharacter;
+            for (const tScriptResultRecord& record : records) {
+                if (record.fTeam != slot.fSlotIndex)
+                    continue;
+                // The score server refuses a report out of range whole.
+                team.fVictoryLevel = Held(record.fWord1, 0, 4, "victory level");
+                team.fPrestige = Held(record.fWord2, INT32_MIN, 9999, "prestige");
+                team.fBonusPrestige = Held(record.fWord3, INT32_MIN, 9999, "bonus prestige");
+                team.fNextMissionScore = Held(record.fWord4, INT32_MIN, 1000, "next-mission score");
+                team.fNextMissionTitle = record.fMissionName;
+                team.fValueJ = record.fValue1;
+                team.fValueK = record.fValue2;
+                if (record.fFlag2 && !record.fFlag1)
+                    wasHost = true;
+                break;
+            }
+            results->fTeamMissionCompleteResults.push_back(team);
+        }
+    }
+    fHasMission = false;
+    fRelay->SendMissionComplete(wasHost);
 }
 
 void tMissionCtrlC::SetState(int32_t state)

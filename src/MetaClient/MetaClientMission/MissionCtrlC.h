@@ -69,6 +69,11 @@ public:
     void CheckMissionStart();
     void StartGame();
 
+    // The teams' results of the battle (the mission-script manager's records, by team)
+    // into the relay's result record, held to their ranges, and sent to the score
+    // server; the mission is done.
+    void ReportMissionComplete();
+
     void SetState(int32_t state);
     void Tick();
 

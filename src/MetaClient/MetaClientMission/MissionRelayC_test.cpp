@@ -8,7 +8,10 @@
 #include "MetaClient/MetaClientMission/MissionCtrlC.h"
 #include "MetaClient/MetaClientMission/MissionRelayC.h"
 #include "Vantor/UI/Text/FontFiles.h"
+#include "common/Log/LogTestSupport.h"
 #include "missions/GameInfo.h"
+#include "missions/MissionScriptMgr.h"
+#include "missions/ProgramScripts.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +145,87 @@ TEST_F(MissionRelayCTest, TheSpacebarLineIsGermanWithTheLanguageSetting)
     SetASCIICharacterSet(1);
     Send(7, tDisplayCampaignEvent(2, 3));
     EXPECT_EQ(fMapServices.fChat, std::vector<std::string>{"Drücken Sie die Leertaste, um fortzufahren... 255"});
+}
+
+// A local team (alice) and a computer team, the script's records by team.
+class MissionRelayCReport : public MissionRelayCTest {
+protected:
+    void TearDown() override
+    {
+        ProgramScriptManager().ScriptRecords().clear();
+        MissionRelayCTest::TearDown();
+    }
+    tReadyToPlayRequest::tResponse Reported(tFakeRelay& score)
+    {
+        tReadyToPlayRequest::tResponse report;
+        EXPECT_EQ(score.Count(2), 1u);
+        if (score.Count(2) == 1)
+            EXPECT_TRUE(ReadRecord(score.Received()[0].fBytes, report));
+        return report;
+    }
+    void PushTwoTeams()
+    {
+        tMatchedMission mission = RelayMission();
+        tPlayingTeamInfo computer;
+        computer.fName = "raider";
+        computer.fSlotIndex = 1;
+        computer.fIsComputer = true;
+        mission.fPlayingTeams.push_back(computer);
+        Send(2, tPushMatchedMission(fMatcher->GetAddress(), kPushAnswerId, mission, 30000));
+    }
+};
+
+TEST_F(MissionRelayCReport, TheHostsReportCarriesEveryTeamsResultHeldToItsRange)
+{
+    tFakeRelay& score = fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kDataValidator).GetBytes());
+    PushTwoTeams();
+    tScriptResultRecord won;
+    won.fTeam = 0;
+    won.fWord1 = 1;
+    won.fWord2 = 120;
+    won.fWord3 = 15000;
+    won.fWord4 = 40;
+    won.fMissionName = "Next.scr";
+    won.fValue1 = 3;
+    won.fValue2 = 4;
+    won.fFlag2 = true;
+    ProgramScriptManager().ScriptRecords() = {won};
+    fCtrl().ReportMissionComplete();
+    PumpAll();
+    EXPECT_FALSE(fCtrl().HasMission());
+    const tReadyToPlayRequest::tResponse report = Reported(score);
+    EXPECT_TRUE(report.GetWasHost());
+    EXPECT_EQ(report.GetCharacterID().Get(), 1u);
+    const auto& teams = report.GetMissionCompleteResults().fTeamMissionCompleteResults;
+    ASSERT_EQ(teams.size(), 2u);
+    EXPECT_EQ(teams[0].fTeam, 0);
+    EXPECT_EQ(teams[0].fVictoryLevel, 1);
+    EXPECT_EQ(teams[0].fPrestige, 120);
+    EXPECT_EQ(teams[0].fBonusPrestige, 9999);
+    EXPECT_EQ(teams[0].fNextMissionScore, 40);
+    EXPECT_EQ(teams[0].fNextMissionTitle, "Next.scr");
+    EXPECT_EQ(teams[0].fValueJ, 3);
+    EXPECT_EQ(teams[0].fValueK, 4);
+    // Without a record of its own: the defaults.
+    EXPECT_EQ(teams[1].fTeam, 1);
+    EXPECT_EQ(teams[1].fPrestige, 0);
+    EXPECT_EQ(teams[1].fNextMissionTitle, "");
+    EXPECT_EQ(report.GetMissionCompleteResults().fHex, tHexPoint(4, 5));
+}
+
+TEST_F(MissionRelayCReport, AHostWithOneTeamResultIsReportedAndStillSent)
+{
+    tFakeRelay& score = fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kDataValidator).GetBytes());
+    Send(2, Push(true));
+    tScriptResultRecord host;
+    host.fTeam = 0;
+    host.fFlag2 = true;
+    ProgramScriptManager().ScriptRecords() = {host};
+    const tTestLogFile log;
+    fCtrl().ReportMissionComplete();
+    PumpAll();
+    EXPECT_NE(log.Messages().find("( ! wasHost ) ||"), std::string::npos) << log.Messages();
+    EXPECT_TRUE(Reported(score).GetWasHost());
 }
 
 class MissionRelayCSender : public MissionRelayCTest, public testing::WithParamInterface<uint32_t> {};
