@@ -2,6 +2,7 @@
 
 #include "MetaClient/MessageDialog.h"
 #include "MetaClient/MetaClientBriefing.h"
+#include "MetaClient/MetaClientMission/MetaClientMissionPanel.h"
 #include "MetaClient/MetaClientMission/MissionCtrlC.h"
 #include "common/Log/LogStream.h"
 #include "ui/MessageBoxes.h"
@@ -41,6 +42,31 @@ void tPanelMgrServices::UpdateMissionController() { tMissionCtrlC::Instance().Ch
 void tPanelMgrServices::ReleaseMissionRelay() { tMissionCtrlC::Instance().DestroyRelay(); }
 
 void tPanelMgrServices::ForwardMissionResults() { tMissionCtrlC::Instance().ReportMissionComplete(); }
+
+bool tPanelMgrServices::HasNoMissions(tMetaClientPanel* missionPanel)
+{
+    auto* panel = dynamic_cast<tMetaClientMissionPanel*>(missionPanel);
+    return panel == nullptr || panel->IsMissionListEmpty();
+}
+
+bool tPanelMgrServices::IsMissionPanelBusy(tMetaClientPanel* missionPanel)
+{
+    auto* panel = dynamic_cast<tMetaClientMissionPanel*>(missionPanel);
+    return panel != nullptr && panel->IsListForced();
+}
+
+// Moving on the map declines an offer that holds no must-play mission.
+bool tPanelMgrServices::HasMissions(tMetaClientPanel* missionPanel)
+{
+    auto* panel = dynamic_cast<tMetaClientMissionPanel*>(missionPanel);
+    return panel != nullptr && panel->HasMustPlayEntry();
+}
+
+void tPanelMgrServices::ChooseMission(tMetaClientPanel* missionPanel, int32_t slot, bool accept)
+{
+    if (auto* panel = dynamic_cast<tMetaClientMissionPanel*>(missionPanel))
+        panel->ChooseMission(slot, accept);
+}
 
 void tPanelMgrServices::AddChatLine(const std::string& text, uint32_t value)
 {

@@ -1,5 +1,6 @@
 #include "MetaClient/MetaClientChat/ClientChatData.h"
 
+#include "MetaClient/TextCut.h"
 #include "common/Log/LogStream.h"
 
 #include <memory>
@@ -17,17 +18,6 @@ std::unique_ptr<tClientChatData>& InstanceHolder()
 {
     static std::unique_ptr<tClientChatData> holder;
     return holder;
-}
-
-// The text cut at a character boundary at or below the byte limit.
-std::string CutText(const std::string& text, size_t limit)
-{
-    if (text.size() <= limit)
-        return text;
-    size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
 }
 
 }  // namespace
@@ -74,7 +64,7 @@ bool tClientChatData::HasNoAwayChanges()
 
 void tClientChatData::PushLine(const tChatLine& line)
 {
-    tChatLine copy{CutText(line.fText, kMaxLineBytes), line.fColor};
+    tChatLine copy{nMetaClient::CutToBytes(line.fText, kMaxLineBytes), line.fColor};
     tOptexLock lock(&fLock);
     if (fLines.size() >= kMaxLines) {
         fLines.pop_front();

@@ -9,6 +9,7 @@
 #include "MetaClient/ClientUI.h"
 #include "MetaClient/MainThreadQueue.h"
 #include "MetaClient/MetaClientMission/MissionCtrlC.h"
+#include "MetaClient/MetaClientMission/MetaClientMissionPanel.h"
 #include "MetaClient/MetaClientMission/MissionRelayC.h"
 #include "MetaClient/PanelMgr.h"
 #include "Vantor/UI/Text/FontFiles.h"
@@ -37,6 +38,12 @@ const char* KindWord(uint32_t kind)
     case tDisplayCampaignEvent::kEmpireFell: return "End_EmpDie";
     default: return nullptr;
     }
+}
+
+nDatabase::tID LocalCharacterId()
+{
+    auto character = ProgramPlayer().GetLockedCharacter();
+    return character.Get() != nullptr ? character->GetID() : nDatabase::tID();
 }
 
 int32_t LocalEmpire()
@@ -96,16 +103,38 @@ tNewMissionMsg::tNewMissionMsg(tMissionRelayC* relay, tMissionCtrlC* ctrl, bool 
     Next();
 }
 
-tReceiveMissionLists::tReceiveMissionLists(tMissionRelayC* relay) : fRelay(relay)
+tReceiveMissionLists::tReceiveMissionLists(tMissionRelayC* relay)
+    : fRelay(relay), fPanel(tMetaClientMissionPanel::Find())
 {
-    // The mission panel is not built yet in this client: the offer is read and dropped.
-    QV_VALIDATE_TEXT_AT(false, "fpMetaClientMissionPanel", kListsSource, 44);
+    QV_VALIDATE_TEXT_AT(fPanel != nullptr, "fpMetaClientMissionPanel", kListsSource, 44);
     QV_VALIDATE_TEXT_AT(fRelay != nullptr, "fpMissionRelayC", kListsSource, 45);
     AddState(kReceiveMissionLists, nServerProcedures::EndOnThrow(*this, [this](const nDataStore::tBuffer* data) {
                  LogStep("MetaClient: kReceiveMissionLists");
                  tChooseMissionRequest request;
                  ReadProcedureRecord(data, request);
                  Next();
+                 if (fPanel == nullptr || fRelay == nullptr)
+                     return;
+                 const tRefPtr<nSwitch::tAddress> returnAddress = request.GetReturnAddress();
+                 const bool answers = request.WantsResponse() && returnAddress.IsValid() && returnAddress->IsValid();
+                 if (fPanel->IsListForced() || fPanel->IsPlaySelected()) {
+                     // Busy: index -2, only when the offer wants an answer.
+                     if (answers) {
+                         const tChooseMissionRequest::tChooseMissionResponse busy(-2, LocalCharacterId(), false);
+                         fRelay->GetSwitchAccess().Send(*returnAddress, request.GetReturnMessageID(), busy);
+                     }
+                     return;
+                 }
+                 if (answers)
+                     fPanel->SetReplyAddress(*returnAddress, request.GetReturnMessageID());
+                 else
+                     fPanel->SetReplyAddress(nSwitch::tAddress(), 0);
+                 if (tMissionCtrlC* ctrl = fRelay->GetController())
+                     ctrl->SetResponseWait(request.GetResponseWait());
+                 std::vector<std::pair<std::string, bool>> selections;
+                 for (const auto& selection : request.GetMissionSelections())
+                     selections.emplace_back(selection.GetDescription(), selection.GetSelectable());
+                 fPanel->SetMissionList(selections, request.GetDrafted());
              }));
     Next();
 }
@@ -115,6 +144,8 @@ tClearMissionLists::tClearMissionLists()
     AddState(kClearMissionLists, nServerProcedures::EndOnThrow(*this, [this](const nDataStore::tBuffer*) {
                  LogStep("MetaClient: kClearMissionLists");
                  Next();
+                 if (tMetaClientMissionPanel* panel = tMetaClientMissionPanel::Find())
+                     panel->ClearMissionLists();
              }));
     Next();
 }

@@ -10,6 +10,7 @@
 
 class tMissionRelayC;
 class tMissionCtrlC;
+class tMetaClientMissionPanel;
 
 namespace nAsyncClientMissionProcedures {
 
@@ -45,6 +46,7 @@ public:
 
 private:
     tMissionRelayC* fRelay;
+    tMetaClientMissionPanel* fPanel;
 };
 
 // Id 5: the mission panel clears its list.
