@@ -5,7 +5,11 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
 #include "MetaClient/MetaClientMission/AsyncClientMissionProcedures/ClientMissionProcedures.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
+#include "MetaClient/MetaClientMission/MetaClientMissionPanel.h"
+#include "MetaClient/MetaClientMission/MetaClientMissionPanelCreator.h"
 #include "MetaClient/MetaClientMission/MissionCtrlC.h"
+#include "MetaClient/PanelMgrSlots.h"
 #include "MetaClient/MetaClientMission/MissionRelayC.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "common/Log/LogTestSupport.h"
@@ -226,6 +230,62 @@ TEST_F(MissionRelayCReport, AHostWithOneTeamResultIsReportedAndStillSent)
     PumpAll();
     EXPECT_NE(log.Messages().find("( ! wasHost ) ||"), std::string::npos) << log.Messages();
     EXPECT_TRUE(Reported(score).GetWasHost());
+}
+
+// The offer procedure over the real mission panel on tab 1.
+class MissionRelayCOffer : public MissionRelayCTest {
+protected:
+    void SetUp() override
+    {
+        MissionRelayCTest::SetUp();
+        nPanelMgrSlots::RegisterTabPanel(tMetaClientMissionPanel::kTab, [] {
+            return dynamic_cast<tMetaClientMissionPanel*>(tMetaClientMissionPanelCreator().CreateHandler());
+        });
+        EnterAs(5);
+        fPanel = tMetaClientMissionPanel::Find();
+        ASSERT_NE(fPanel, nullptr);
+        fAnswers = &fBench->Fake("OfferAnswers");
+        PumpAll();
+    }
+    tChooseMissionRequest Offer(size_t count, bool forced, bool answered)
+    {
+        tChooseMissionRequest::tSelections selections;
+        for (size_t i = 0; i < count; ++i)
+            selections.emplace_back("Errand " + std::to_string(i), false);
+        return tChooseMissionRequest(answered ? fAnswers->GetAddress() : tRefPtr<nSwitch::tAddress>(), 21,
+                                     selections, 14999, forced);
+    }
+
+    tMetaClientMissionPanel* fPanel = nullptr;
+    tFakeRelay* fAnswers = nullptr;
+};
+
+TEST_F(MissionRelayCOffer, AnOfferFillsThePanelAndABusyPanelAnswersMinusTwoOnlyWhenAsked)
+{
+    Send(4, Offer(3, false, true));
+    EXPECT_EQ(fPanel->GetEntries()[2].fText, "Errand 2");
+    EXPECT_EQ(fAnswers->Count(), 0u);
+    fCtrl().SetState(1);
+    EXPECT_EQ(fCtrl().GetCountdownA(), 19) << "the offer's response wait";
+    fCtrl().SetState(0);
+    // A forced list stands: the next offers are busy.
+    Send(4, Offer(2, true, false));
+    ASSERT_TRUE(fPanel->IsListForced());
+    Send(4, Offer(5, false, false));
+    EXPECT_EQ(fAnswers->Count(), 0u);
+    Send(4, Offer(5, false, true));
+    ASSERT_EQ(fAnswers->Count(21), 1u);
+    tChooseMissionRequest::tChooseMissionResponse busy;
+    ASSERT_TRUE(ReadRecord(fAnswers->Received()[0].fBytes, busy));
+    EXPECT_EQ(busy.GetChoice(), -2);
+    EXPECT_FALSE(busy.GetAccepted());
+    EXPECT_EQ(fPanel->GetEntries()[2].fText, "");
+    EXPECT_TRUE(fPanel->IsListForced());
+    // The clearing empties the list.
+    Send(5, tDisplayCampaignEvent());
+    EXPECT_TRUE(fPanel->IsMissionListEmpty());
+    EXPECT_FALSE(fPanel->IsListForced());
+    EXPECT_EQ(Relay().RefusedCount(), 0u);
 }
 
 class MissionRelayCSender : public MissionRelayCTest, public testing::WithParamInterface<uint32_t> {};
