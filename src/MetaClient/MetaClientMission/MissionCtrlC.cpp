@@ -17,6 +17,7 @@
 #include "missions/ProgramScripts.h"
 #include "missions/SetupScript.h"
 #include "network/VQXPlayer.h"
+#include "shipsys/records/StoresState.h"
 
 #include <array>
 #include <climits>
@@ -231,6 +232,34 @@ void tMissionCtrlC::ReportMissionComplete()
     }
     fHasMission = false;
     fRelay->SendMissionComplete(wasHost);
+}
+
+void tMissionCtrlC::AdjustReturnedStores(tStoresState& stores)
+{
+    const int32_t e1 = stores.fShuttles[tStoresState::kSuicideShuttles].fCount;
+    const int32_t e2 = stores.fShuttles[tStoresState::kWildWeasels].fCount;
+    const int32_t e3 = stores.fShuttles[tStoresState::kScatterPacks].fCount;
+    const int32_t a = e3 * 6;
+    const int32_t b = e3 + e1 + e2;
+    const int32_t c = e1;
+    tStoresState::tMissileInfo& missiles = stores.GetMissileInfo();
+    if (a != 0)
+        missiles.fTotalStored = static_cast<uint16_t>(missiles.fTotalStored + a);
+    if (b != 0) {
+        int8_t& count = stores.fShuttles[tStoresState::kPlainShuttles].fCount;
+        count = static_cast<int8_t>(count + b);
+    }
+    if (c != 0) {
+        int8_t& bombs = stores.fStockCount[tStoresState::kTransporterBombs];
+        bombs = static_cast<int8_t>(bombs + c);
+    }
+    tStoresState::tMissileInfo copy = missiles;
+    const int32_t average = copy.AverageRackLoad();
+    copy.fReloadMultiple = tStoresState::tMissileInfo::NormaliseReloadMultiple(copy.fReloadMultiple);
+    if (copy.fTotalRacks > 0 && 2 * average > copy.LoadedMissiles() + copy.StoredMissiles()) {
+        copy.Rebuild(2 * average);
+        missiles = copy;
+    }
 }
 
 void tMissionCtrlC::SetState(int32_t state)

@@ -23,6 +23,7 @@ class tReadyToPlayRequest;
 }  // namespace nStoredProcedureArguments
 
 class tMissionRelayC;
+class tStoresState;
 
 class tMissionCtrlC {
 public:
@@ -94,6 +95,11 @@ public:
     bool GetMissionFlag();
     // (c x c) mod 5 of the battle hex's column c.
     int32_t GetBattleHexVariant();
+
+    // A returning ship's stores: with e0..e3 the four shuttle kinds' counts, the stored
+    // missiles grow by 6 x e3, e0 by e3 + e1 + e2 and the transporter bombs by e1; then
+    // the missiles are rebuilt for two average rack loads when they hold fewer.
+    static void AdjustReturnedStores(tStoresState& stores);
 
     // The pre-briefing scene of the race ("V_PreBriefing" for 0 ... "B_PreBriefing" for
     // 8); empty outside 0-8.

@@ -6,6 +6,7 @@
 #include "common/Debug/Exception.h"
 #include "missions/GameInfo.h"
 #include "missions/LobbySetup.h"
+#include "shipsys/records/StoresState.h"
 
 #include <gtest/gtest.h>
 
@@ -287,3 +288,52 @@ TEST_F(MissionCtrlCTest, CopyingOrAssigningTheControllerIsRefused)
 }
 
 }  // namespace nMissionCtrlCTest
+
+namespace nMissionCtrlCStoresTest {
+
+struct tStoresCase {
+    std::array<int8_t, 4> fShuttles;  // e0..e3
+    int8_t fPlainAfter;
+    uint16_t fStoredAfter;
+    int8_t fBombsAfter;
+};
+
+class MissionCtrlCStores : public testing::TestWithParam<tStoresCase> {};
+
+TEST_P(MissionCtrlCStores, AReturningShipsShuttlesAdjustItsStores)
+{
+    const tStoresCase& c = GetParam();
+    tStoresState stores;
+    for (int i = 0; i < 4; ++i)
+        stores.fShuttles[static_cast<size_t>(i)].fCount = c.fShuttles[static_cast<size_t>(i)];
+    tMissionCtrlC::AdjustReturnedStores(stores);
+    EXPECT_EQ(stores.fShuttles[0].fCount, c.fPlainAfter);
+    EXPECT_EQ(stores.GetMissileInfo().fTotalStored, c.fStoredAfter);
+    EXPECT_EQ(stores.fStockCount[tStoresState::kTransporterBombs], c.fBombsAfter);
+    // The other kinds keep their counts.
+    EXPECT_EQ(stores.fShuttles[3].fCount, c.fShuttles[3]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissionCtrlCStores,
+                         testing::Values(tStoresCase{{0, 0, 0, 0}, 0, 0, 0}, tStoresCase{{1, 2, 3, 4}, 10, 24, 2},
+                                         tStoresCase{{5, 0, 0, 1}, 6, 6, 0}, tStoresCase{{2, 0, 3, 0}, 5, 0, 0}));
+
+TEST(MissionCtrlCStoresRacks, MissilesBelowTwoAverageRackLoadsAreRebuiltToThem)
+{
+    tStoresState stores;
+    tStoresState::tMissileInfo& missiles = stores.GetMissileInfo();
+    missiles.fRackCapacity[0] = 4;
+    missiles.fRacks[0] = 2;
+    missiles.fReloadMultiple = 1;
+    missiles.DistributeMissiles(2);
+    ASSERT_EQ(missiles.TotalMissiles(), 2);
+    tMissionCtrlC::AdjustReturnedStores(stores);
+    // Four a rack over two racks: two loads are eight.
+    EXPECT_EQ(stores.GetMissileInfo().TotalMissiles(), 8);
+    // At or above them nothing is rebuilt.
+    stores.GetMissileInfo().DistributeMissiles(12);
+    tMissionCtrlC::AdjustReturnedStores(stores);
+    EXPECT_EQ(stores.GetMissileInfo().TotalMissiles(), 12);
+}
+
+}  // namespace nMissionCtrlCStoresTest
