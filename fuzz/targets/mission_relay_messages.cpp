@@ -1,10 +1,12 @@
 // Input bytes as messages to the campaign client's mission relay on the bench's switch,
-// with the mission controller behind it: each step a sender (this process, a server
-// link, the clients alice and mallory), an id 2 to 7 (or any other), and a body of raw
-// bytes or a push, go-play request, campaign event or offer filled from the input; or
-// a frame of the controller's check and the main thread's queue, or a state change.
-// Nothing may crash, a client's packet is refused and changes no state, and the
-// controller stays in its states 0 to 3.
+// with the mission controller and the mission panel (tab 1 of the panel manager, entered
+// over the recording UI) behind it: each step a sender (this process, a server link, the
+// clients alice and mallory), an id 2 to 7 (or any other), and a body of raw bytes or a
+// push, go-play request, campaign event or offer filled from the input; or a frame of
+// the controller's check and the main thread's queue, a state change, or a Play or
+// Forfeit press on the panel. Nothing may crash, a client's packet is refused and
+// changes no state, the controller stays in its states 0 to 3 and the panel's entries
+// are filled from the front.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -17,7 +19,14 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PushMatchedMission.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
+#include "MetaClient/ClientUI.h"
 #include "MetaClient/MainThreadQueue.h"
+#include "MetaClient/MetaClientMission/MetaClientMissionPanel.h"
+#include "MetaClient/MetaClientMission/MetaClientMissionPanelCreator.h"
+#include "MetaClient/PanelMgr.h"
+#include "MetaClient/PanelMgrSlots.h"
+#include "MetaClient/testing/RecordingClientUI.h"
+#include "app/GameStateMgr.h"
 #include "MetaClient/MetaClientMission/MissionCtrlC.h"
 #include "MetaClient/MetaClientMission/MissionRelayC.h"
 #include "missions/GameInfo.h"
@@ -30,13 +39,29 @@ struct tBench {
     tBench()
     {
         nFuzz::LogOnAlice(tHexPoint(1, 1));
-        tMissionCtrlC::Instance().CreateRelay();
+        nMetaClient::SetClientUI(&fUI);
+        // The mission panel alone on the manager's places; it makes the relay.
+        nPanelMgrSlots::Slots() = {};
+        nPanelMgrSlots::RegisterTabPanel(tMetaClientMissionPanel::kTab, [] {
+            return dynamic_cast<tMetaClientMissionPanel*>(tMetaClientMissionPanelCreator().CreateHandler());
+        });
+        GameInfo().SetGameType(5);
+        if (!tGameStateMgr::PushState(&tPanelMgr::Instance()))
+            std::abort();
+        fPanel = tMetaClientMissionPanel::Find();
         fRelay = tMissionCtrlC::Instance().GetRelay();
-        if (fRelay == nullptr)
+        if (fPanel == nullptr || fRelay == nullptr)
             std::abort();
         fBench.Pump();
+        // The manager's panel and the controller's relay go before the switch does.
+        std::atexit([] {
+            tPanelMgr::ResetInstance();
+            tMissionCtrlC::ResetInstance();
+        });
     }
     nServerTest::tServerTestBench fBench;
+    nMetaClientTest::tRecordingClientUI fUI;
+    tMetaClientMissionPanel* fPanel = nullptr;
     tMissionRelayC* fRelay = nullptr;
 };
 
@@ -89,8 +114,14 @@ std::string Body(nFuzz::tReader& reader, const tRefPtr<nSwitch::tAddress>& answe
     }
     case 3:
         return BytesOfRecord(tDisplayCampaignEvent(reader.U8() % 10, reader.U8() % 11));
-    case 4:
-        return BytesOfRecord(tChooseMissionRequest());
+    case 4: {
+        tChooseMissionRequest::tSelections selections;
+        const size_t count = reader.U8() % 10;
+        for (size_t i = 0; i < count; ++i)
+            selections.emplace_back(reader.Text(40), (reader.U8() & 1) != 0);
+        const tRefPtr<nSwitch::tAddress> to = (reader.U8() & 1) != 0 ? answerTo : tRefPtr<nSwitch::tAddress>();
+        return BytesOfRecord(tChooseMissionRequest(to, reader.U8(), selections, reader.U32(), (reader.U8() & 1) != 0));
+    }
     default:
         return reader.Text(64);
     }
@@ -105,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tMissionCtrlC& ctrl = tMissionCtrlC::Instance();
     nFuzz::tReader reader(data, size);
     while (!reader.Empty()) {
-        switch (reader.U8() % 4) {
+        switch (reader.U8() % 5) {
         case 0:
         case 1: {
             const uint8_t sender = reader.U8() % 4;
@@ -126,12 +157,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ctrl.CheckMissionStart();
             nMetaClient::RunMainThreadQueue();
             break;
-        default:
+        case 3:
             ctrl.SetState(static_cast<int32_t>(reader.U8() % 4));
             break;
+        default: {
+            tGameEvent event;
+            event.fType = tMetaClientMissionPanel::kFirstPlay + reader.U8() % 24;
+            bench.fPanel->HandleUIEvent(event);
+            bench.fBench.Pump();
+            nMetaClient::RunMainThreadQueue();
+            break;
+        }
         }
         if (ctrl.GetState() < 0 || ctrl.GetState() > 3)
             nFuzz::Fail("the controller left its states");
+        bool gap = false;
+        for (const auto& entry : bench.fPanel->GetEntries()) {
+            if (entry.fText.empty())
+                gap = true;
+            else if (gap)
+                nFuzz::Fail("an entry after an empty one");
+        }
     }
     return 0;
 }

@@ -4,8 +4,10 @@
 
 tTopmostWindowList& tTopmostWindowList::Instance()
 {
-    static tTopmostWindowList list;
-    return list;
+    // Never destroyed: a window held by another static object leaves the list at exit,
+    // whichever of the two static objects goes first.
+    static auto* list = new tTopmostWindowList;
+    return *list;
 }
 
 void tTopmostWindowList::Add(tTopmostWindow* window)
