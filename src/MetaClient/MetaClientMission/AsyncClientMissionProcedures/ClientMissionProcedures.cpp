@@ -113,6 +113,8 @@ tReceiveMissionLists::tReceiveMissionLists(tMissionRelayC* relay)
                  tChooseMissionRequest request;
                  ReadProcedureRecord(data, request);
                  Next();
+                 // Looked up again: the manager may have taken its panels down since.
+                 fPanel = tMetaClientMissionPanel::Find();
                  if (fPanel == nullptr || fRelay == nullptr)
                      return;
                  const tRefPtr<nSwitch::tAddress> returnAddress = request.GetReturnAddress();
