@@ -46,6 +46,7 @@ tMissionRelayC::tMissionRelayC(tMissionCtrlC* controller)
 
 tMissionRelayC::~tMissionRelayC()
 {
+    nAsyncClientMissionProcedures::StopDeathDisplay();
     tOptexLock lock(&fLock);
     fResults.Reset();
 }

@@ -144,6 +144,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, MissionRelayCEvent,
                                          tEventCase{8, 3, 4, "P_End_EmpDie", false},
                                          tEventCase{8, 3, 5, nullptr, false}, tEventCase{5, 3, 5, nullptr, false}));
 
+TEST_F(MissionRelayCTest, TheOwnEmpiresDefeatShowsBothDeathScenesOnFrameTimersAndLeavesTheCampaign)
+{
+    tPanelMgr& manager = EnterAs(4);
+    Send(7, tDisplayCampaignEvent(8, 3));
+    // Nothing waited: the first scene is up and the procedure is done.
+    EXPECT_TRUE(fUI.mIsShown("P_End_EmpDie"));
+    EXPECT_FALSE(fUI.mIsShown("P_End_PlayerDie"));
+    fBench->Clock().Advance(2999);
+    EXPECT_FALSE(fUI.mIsShown("P_End_PlayerDie"));
+    fBench->Clock().Advance(2);
+    EXPECT_TRUE(fUI.mIsShown("P_End_PlayerDie"));
+    EXPECT_FALSE(manager.IsShuttingDown());
+    fBench->Clock().Advance(3001);
+    EXPECT_TRUE(manager.IsShuttingDown());
+}
+
 TEST_F(MissionRelayCTest, TheSpacebarLineIsGermanWithTheLanguageSetting)
 {
     SetASCIICharacterSet(1);

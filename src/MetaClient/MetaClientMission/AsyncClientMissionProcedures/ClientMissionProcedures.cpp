@@ -15,6 +15,7 @@
 #include "Vantor/UI/Text/FontFiles.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
+#include "common/Timer/HeartbeatTimer.h"
 #include "missions/GameInfo.h"
 #include "network/VQXPlayer.h"
 
@@ -52,12 +53,39 @@ int32_t LocalEmpire()
     return character.Get() != nullptr ? character->GetPoliticalControl() : -1;
 }
 
-// Only in the single-player campaign: the end scene of the event.
+constexpr uint32_t kDeathWaitMilliseconds = 3000;
+
+// The death display's waits are frame timers: a heartbeat timer fires on the main thread
+// in the frame after its time, so no thread sleeps and every frame is drawn.
+tHeartbeatTimer& DeathTimer()
+{
+    static tHeartbeatTimer timer;
+    return timer;
+}
+
+// The second wait over: the campaign is left for the list of campaigns.
+void LeaveAfterDeath(tTimer*, uint32_t)
+{
+    if (tPanelMgr::Instance().IsActive() && !tPanelMgr::Instance().IsShuttingDown())
+        tPanelMgr::Instance().BeginShutdown();
+}
+
+// The first wait over: for the player's own empire its death scene, then the second.
+void ShowOwnDeath(tTimer*, uint32_t empire)
+{
+    if (static_cast<int32_t>(empire) != LocalEmpire())
+        return;
+    nAsyncClientMissionProcedures::ShowEndScene(empire, tDisplayCampaignEvent::kDied);
+    DeathTimer().StartFunction(kDeathWaitMilliseconds, 0, &LeaveAfterDeath, 0);
+}
+
+// Only in the single-player campaign: the end scene of the event, then the waits.
 void ShowDeath(uint32_t empire, uint32_t kind)
 {
     if (GameInfo().GetGameType() != kSinglePlayerGameType)
         return;
     nAsyncClientMissionProcedures::ShowEndScene(empire, kind);
+    DeathTimer().StartFunction(kDeathWaitMilliseconds, 0, &ShowOwnDeath, empire);
 }
 
 }  // namespace
@@ -198,6 +226,8 @@ tDisplayCampaignEvent::tDisplayCampaignEvent(tMissionRelayC* relay, tMissionCtrl
              }));
     Next();
 }
+
+void StopDeathDisplay() { DeathTimer().Stop(); }
 
 void RegisterCreators(tMissionRelayC& relay)
 {

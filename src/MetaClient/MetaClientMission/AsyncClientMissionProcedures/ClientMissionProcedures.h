@@ -83,6 +83,9 @@ std::string ShowEndScene(uint32_t empire, uint32_t kind);
 // The retirement display: the end scene cleared at the next click and the spacebar line.
 void ShowRetirement(uint32_t empire, uint32_t kind);
 
+// Stops a death display's pending steps (the relay goes with the campaign).
+void StopDeathDisplay();
+
 void RegisterCreators(tMissionRelayC& relay);
 
 }  // namespace nAsyncClientMissionProcedures
