@@ -57,10 +57,11 @@ constexpr uint32_t kDeathWaitMilliseconds = 3000;
 
 // The death display's waits are frame timers: a heartbeat timer fires on the main thread
 // in the frame after its time, so no thread sleeps and every frame is drawn.
+// Never destroyed: a relay that goes at exit may still stop it.
 tHeartbeatTimer& DeathTimer()
 {
-    static tHeartbeatTimer timer;
-    return timer;
+    static auto* timer = new tHeartbeatTimer;
+    return *timer;
 }
 
 // The second wait over: the campaign is left for the list of campaigns.
