@@ -182,6 +182,17 @@ public:
         if (tObjBase* object = FindScene(scene))
             object->mInvalidate();
     }
+    bool mRevealScene(const char* scene) override { return UIRevealScene(scene); }
+    bool mConcealScene(const char* scene) override { return UIConcealScene(scene); }
+    void mRaiseScene(const char* scene) override { UIRaiseScene(scene); }
+    bool mHasTemplateControl(const char* scene, const char* control) override
+    {
+        return FindTemplateControl(scene, control) != nullptr;
+    }
+    bool mSetTemplateControlEnabled(const char* scene, const char* control, bool enabled) override
+    {
+        return SetTemplateControlEnabled(scene, control, enabled);
+    }
     void mSetNewsTop(int32_t line) override
     {
         const uint32_t id = FindRegisteredObject(MetaNewsTextName());

@@ -92,6 +92,19 @@ public:
     virtual void mInvalidateScene(const char* /*scene*/) {}
     // The news list shows that line first.
     virtual void mSetNewsTop(int32_t /*line*/) {}
+    // The loaded scene's objects shown again or hidden while it stays loaded; false when
+    // no scene has the name (the defaults find none).
+    virtual bool mRevealScene(const char* /*scene*/) { return false; }
+    virtual bool mConcealScene(const char* /*scene*/) { return false; }
+    // The shown scene moves to the head of its parent's children, above its siblings.
+    virtual void mRaiseScene(const char* /*scene*/) {}
+    // Whether the shown scene holds a control of that name (none by default).
+    virtual bool mHasTemplateControl(const char* /*scene*/, const char* /*control*/) { return false; }
+    // A state control reset, then enabled or disabled; false for anything else.
+    virtual bool mSetTemplateControlEnabled(const char* /*scene*/, const char* /*control*/, bool /*enabled*/)
+    {
+        return false;
+    }
 };
 
 tClientUI& ClientUI();

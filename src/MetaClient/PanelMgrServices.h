@@ -2,9 +2,10 @@
 // What the panel manager and the panels use of the client parts that come later: the
 // mission controller and mission panel, the global message dialog, the client chat
 // data, the briefing holder and the player information panel's campaign time. The
-// defaults do nothing (the chat line goes to the UI's chat buffer; no missions are
-// offered; no briefing is made); the parts install their own (null puts the defaults
-// back). Main thread, but GetCampaignTime, which panels may call from their procedures.
+// defaults are the mission controller and the mission panel (none offered without one); the dialogs are the campaign
+// screens' message dialogs (MessageDialog.h), the briefing holder tMetaClientBriefing and
+// the chat line goes to the UI's chat buffer. The parts install their own (null puts the
+// defaults back). Main thread, but GetCampaignTime, which panels may call from their procedures.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,28 +41,28 @@ public:
     virtual ~tPanelMgrServices() = default;
 
     // The mission client controller.
-    virtual void UpdateMissionController() {}
-    virtual void ReleaseMissionRelay() {}
-    virtual void ForwardMissionResults() {}
+    virtual void UpdateMissionController();
+    virtual void ReleaseMissionRelay();
+    virtual void ForwardMissionResults();
     // Of the mission panel (tab 1).
-    virtual bool HasNoMissions(tMetaClientPanel* /*missionPanel*/) { return true; }
+    virtual bool HasNoMissions(tMetaClientPanel* missionPanel);
     // Whether the mission panel is in the middle of something (a move waits then).
-    virtual bool IsMissionPanelBusy(tMetaClientPanel* /*missionPanel*/) { return false; }
+    virtual bool IsMissionPanelBusy(tMetaClientPanel* missionPanel);
     // Whether a mission is offered in one of its slots.
-    virtual bool HasMissions(tMetaClientPanel* /*missionPanel*/) { return false; }
+    virtual bool HasMissions(tMetaClientPanel* missionPanel);
     // Answers the mission matcher with that slot (-1: none chosen).
-    virtual void ChooseMission(tMetaClientPanel* /*missionPanel*/, int32_t /*slot*/, bool /*accept*/) {}
+    virtual void ChooseMission(tMetaClientPanel* missionPanel, int32_t slot, bool accept);
     // A message dialog with that text and title, shown at once (main thread).
     virtual std::unique_ptr<tMessageDialogHandle> MakeMessageDialog(const std::string& text, const std::string& title);
     // The global message on that navigator tab, noting the tab shown before when
     // remember is set (main thread); the default logs it.
     virtual void ShowGlobalMessage(const std::string& text, int32_t tab, bool remember);
     // The global message dialog.
-    virtual void CloseGlobalMessageDialog() {}
+    virtual void CloseGlobalMessageDialog();
     // The client chat data.
     virtual void AddChatLine(const std::string& text, uint32_t value);
-    // The briefing holder the panel manager keeps (none by default).
-    virtual std::unique_ptr<tBriefingHolderBase> MakeBriefing() { return nullptr; }
+    // The briefing holder the panel manager keeps.
+    virtual std::unique_ptr<tBriefingHolderBase> MakeBriefing();
     // The player information panel's campaign time (left as it is by default).
     virtual void GetCampaignTime(tCurrentTime& /*value*/) {}
 };

@@ -22,6 +22,7 @@
 #include "common/Timer/HeartbeatTimer.h"
 #include "platform/Clock.h"
 #include "platform/CrtRand.h"
+#include "ui/TopmostWindow.h"
 #include "ui/WidgetServices.h"
 
 namespace {
@@ -153,6 +154,7 @@ bool tVqxApp3d::mFrame()
     GetRealTimer().Tick();
     Hook<tSessionHook>().mUpdate();
     Hook<tCampaignFrameHook>().mFrame();
+    tTopmostWindowList::Instance().KeepAllOnTop();
     tThreadPool::Instance()->Pump();
     tHeartbeatTimer::Heartbeat();
     Hook<tFxHook>().mUpdateClock();

@@ -141,6 +141,27 @@ public:
         fNewsTop = line;
     }
 
+    bool mRevealScene(const char* scene) override
+    {
+        Note("reveal " + std::string(scene));
+        return fShown.count(scene) > 0;
+    }
+    bool mConcealScene(const char* scene) override
+    {
+        Note("conceal " + std::string(scene));
+        return fShown.count(scene) > 0;
+    }
+    void mRaiseScene(const char* scene) override { Note("raise " + std::string(scene)); }
+    bool mHasTemplateControl(const char* scene, const char* control) override
+    {
+        return fShown.count(scene) > 0 && !fMissing.count(Key(scene, control));
+    }
+    bool mSetTemplateControlEnabled(const char* scene, const char* control, bool enabled) override
+    {
+        Note(std::string(enabled ? "enable " : "disable ") + Key(scene, control));
+        return fShown.count(scene) > 0;
+    }
+
     static std::string Key(const char* scene, const char* control) { return std::string(scene) + "/" + control; }
     bool mIsShown(const std::string& scene) const { return fShown.count(scene) > 0; }
     size_t mCount(const std::string& line) const
