@@ -12,6 +12,7 @@
 #include "common/Debug/Exception.h"
 #include "common/Log/LogStream.h"
 #include "common/Thread/ThreadState.h"
+#include "entity/specs/ShipEnums.h"
 #include "missions/GameInfo.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/ProgramScripts.h"
@@ -35,7 +36,6 @@ constexpr uint32_t kTickMilliseconds = 1000;
 constexpr int32_t kMapTab = 0;
 constexpr const char* kPreBriefing = "PreBriefing";
 constexpr const char* kSinglePlayerSetting = "ServerSetup/Settings/SinglePlayer";
-constexpr std::array<char, 9> kRaceLetters = {'V', 'D', 'S', 'P', 'Y', 'R', 'Q', 'T', 'B'};
 
 // The value held to [low, high], with a Warning naming it when it was outside.
 int32_t Held(int32_t value, int32_t low, int32_t high, const char* what)
@@ -429,8 +429,8 @@ int32_t tMissionCtrlC::LocalRace()
 
 char tMissionCtrlC::RaceLetter(int32_t race)
 {
-    return race >= 0 && race < static_cast<int32_t>(kRaceLetters.size()) ? kRaceLetters[static_cast<size_t>(race)]
-                                                                          : '\0';
+    // The briefing scenes exist for the lettered races only.
+    return race >= 0 && race < kLetteredRaceCount ? kRaceLetters[race] : '\0';
 }
 
 std::string tMissionCtrlC::RaceEndSceneName(int32_t race, const char* suffix)
