@@ -107,15 +107,17 @@ void tMetaClientMapPanel::CollectHexSprites(const tRect16& rect, tHexList& out)
     }
 }
 
-void tMetaClientMapPanel::AddCandidate(tMetaMapNormalIcon icon, const tHexPoint& home, bool haveCharacter)
+void tMetaClientMapPanel::AddCandidate(const tMetaMapNormalIcon& candidate, const tHexPoint& home, bool haveCharacter)
 {
     const int64_t firstColumn = fViewPort.GetFirstColumn();
     const int64_t firstRow = fViewPort.GetFirstRow();
-    const int64_t column = icon.fHex.GetColumn();
-    const int64_t row = icon.fHex.GetRow();
+    const int64_t column = candidate.fHex.GetColumn();
+    const int64_t row = candidate.fHex.GetRow();
     if (row < firstRow || row > firstRow + fViewPort.GetVisibleRows() || column < firstColumn ||
         column > firstColumn + fViewPort.GetVisibleColumns())
         return;
+    // Only an icon in view is copied: most of a big map's are not.
+    tMetaMapNormalIcon icon = candidate;
     if (haveCharacter && icon.fHex == home &&
         (icon.fFlags & (tMetaMapNormalIcon::kPlanet | tMetaMapNormalIcon::kStarbase)) != 0)
         icon.fHighlight = 1;

@@ -175,7 +175,7 @@ private:
         uint32_t fOrder;
         tMetaMapNormalIcon fIcon;
     };
-    void AddCandidate(tMetaMapNormalIcon icon, const tHexPoint& home, bool haveCharacter);
+    void AddCandidate(const tMetaMapNormalIcon& candidate, const tHexPoint& home, bool haveCharacter);
     void AppendGroups(std::vector<tGrouped>& group, tIconList& out);
 
     tRefPtr<nSwitch::tAddress> fMapServer;
