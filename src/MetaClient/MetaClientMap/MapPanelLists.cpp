@@ -90,7 +90,7 @@ void tMetaClientMapPanel::CollectHexSprites(const tRect16& rect, tHexList& out)
     for (int64_t row = r0; row < r1; ++row) {
         for (int64_t column = c0; column < c1; ++column) {
             tMetaMapNormalHex copy = (*hexes)[static_cast<size_t>(i)];
-            const tPoint16 p = HexToScreen(copy.fHex);
+            const tPoint16 p = HexToScreenLocked(copy.fHex);
             copy.fOutlinePos = p;
             copy.fScreenPos = p;
             if (copy.fHex == fHovered)
@@ -142,7 +142,7 @@ void tMetaClientMapPanel::AddCandidate(const tMetaMapNormalIcon& candidate, cons
     }
     if (fZoom == 2 && icon.fHex == fHovered)
         icon.fHighlight = 1;
-    const tPoint16 centre = HexToScreen(icon.fHex);
+    const tPoint16 centre = HexToScreenLocked(icon.fHex);
     icon.fScreenPos = tPoint16{static_cast<int16_t>(centre.fX + dx), static_cast<int16_t>(centre.fY + dy)};
 
     const bool shown = icon.fShade == 0;

@@ -164,6 +164,8 @@ protected:
     bool TakeLocalArea(tHexPoint& home);
     bool IsVisible(const tHexPoint& hex) const;
     bool IsExplored(const tHexPoint& hex);
+    // HexToScreen for a caller that holds the map lock.
+    tPoint16 HexToScreenLocked(const tHexPoint& hex) const;
 
     // The recursive map lock.
     tOptex fMapLock;
