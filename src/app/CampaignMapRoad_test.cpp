@@ -3,13 +3,13 @@
 // telling what the client holds: the map tab draws the served map's hexes in their
 // owners' tints over the map window, Page Up twice shows the tiny hexes and Page Down
 // the normal ones again; a middle click centres the view on alice, a left click on a
-// neighbour held by another empire moves her there (the arrow of the travel time, then
-// her arrival), F11 gives that hex to her empire as the score server would, and a right
-// click on it writes its four information lines into the chat; "MetaMain_News" shows the
-// news panel with the map server's politics stories written as lines, the sort menu
-// sorts them by urgency and the subscriptions' menu switches the universal and then the
-// empire stories off; "Leave Campaign" and "Quit" take the stack down. The PNGs are kept
-// as CampaignMapRoad_*.png.
+// neighbour held by another empire moves her there (the arrow of the travel time and
+// its filling gauge, then her arrival), F11 gives that hex to her empire as the score
+// server would, and a right click on it writes its four information lines into the
+// chat; "MetaMain_News" shows the news panel with the map server's politics stories
+// written as lines, the sort menu sorts them by urgency and the subscriptions' menu
+// switches the universal and then the empire stories off; "Leave Campaign" and "Quit"
+// take the stack down. The PNGs are kept as CampaignMapRoad_*.png.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -70,6 +70,23 @@ bool ShowsTinyMap(const tScreenshot& shot)
 {
     return IsUniform(shot, kMapLeft + 10, kMapTop + 10, 120, 60) &&
            Count(shot, 330, 250, 80, 80, IsTinted) > 80 * 80 / 2;
+}
+
+// The movement gauge's bar (window coordinates) and its red fill.
+constexpr int32_t kGaugeLeft = 660;
+constexpr int32_t kGaugeTop = 470;
+constexpr int32_t kGaugeWidth = 120;
+constexpr int32_t kGaugeHeight = 12;
+bool IsGaugeFill(uint32_t pixel)
+{
+    return ((pixel >> 16) & 0xFF) > 0xA0 && ((pixel >> 8) & 0xFF) < 0x30 && (pixel & 0xFF) < 0x30;
+}
+
+// The gauge of a move under way: some of its bar filled, from its left end.
+bool ShowsMovementGauge(const tScreenshot& shot)
+{
+    return IsGaugeFill(shot.At(kGaugeLeft, kGaugeTop + kGaugeHeight / 2)) &&
+           Count(shot, kGaugeLeft, kGaugeTop, kGaugeWidth, kGaugeHeight, IsGaugeFill) >= kGaugeHeight;
 }
 
 // The ink of the map server's politics stories (empire news of medium urgency), as the
@@ -185,7 +202,7 @@ TEST_P(CampaignMapRoad, TheMapTabMovesTheCharacterAndTheNewsTabSortsAndFiltersTh
              return nProgramTest::Holds(output, "move target (");
          })},
         // A left click on a neighbour held by another empire: the provisional arrow, then
-        // the departure's of the travel time.
+        // the departure's of the travel time, its gauge filling.
         {"Move",
          [this](uint64_t window) {
              fTo = fTarget;
@@ -194,8 +211,8 @@ TEST_P(CampaignMapRoad, TheMapTabMovesTheCharacterAndTheNewsTabSortsAndFiltersTh
              fToScan = fTargetScan;
              fInput.mClick(window, fToX, fToY);
          },
-         Tracked([this](const std::string& output, const tScreenshot&) {
-             return nProgramTest::Holds(output, "-> " + fTo + " 2000 ms");
+         Tracked([this](const std::string& output, const tScreenshot& shot) {
+             return nProgramTest::Holds(output, "-> " + fTo + " 2000 ms") && ShowsMovementGauge(shot);
          })},
         {"Arrival", nullptr, Tracked([this](const std::string& output, const tScreenshot&) {
              return nProgramTest::Holds(output, "character at " + fTo) && nProgramTest::Holds(output, "arrow gone");

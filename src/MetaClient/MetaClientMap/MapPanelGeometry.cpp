@@ -58,6 +58,11 @@ void tMetaClientMapPanel::SetViewRect(const tRect16& rect)
 tPoint16 tMetaClientMapPanel::HexToScreen(const tHexPoint& hex)
 {
     tOptexLock lock(&fMapLock);
+    return HexToScreenLocked(hex);
+}
+
+tPoint16 tMetaClientMapPanel::HexToScreenLocked(const tHexPoint& hex) const
+{
     const int64_t x = static_cast<int32_t>(fMetrics.GetOriginX()) +
                       (static_cast<int64_t>(hex.GetColumn()) - static_cast<int32_t>(fViewPort.GetFirstColumn())) *
                           fMetrics.GetColumnStep() +

@@ -90,7 +90,7 @@ void tMetaClientMapPanel::CollectHexSprites(const tRect16& rect, tHexList& out)
     for (int64_t row = r0; row < r1; ++row) {
         for (int64_t column = c0; column < c1; ++column) {
             tMetaMapNormalHex copy = (*hexes)[static_cast<size_t>(i)];
-            const tPoint16 p = HexToScreen(copy.fHex);
+            const tPoint16 p = HexToScreenLocked(copy.fHex);
             copy.fOutlinePos = p;
             copy.fScreenPos = p;
             if (copy.fHex == fHovered)
@@ -107,15 +107,17 @@ void tMetaClientMapPanel::CollectHexSprites(const tRect16& rect, tHexList& out)
     }
 }
 
-void tMetaClientMapPanel::AddCandidate(tMetaMapNormalIcon icon, const tHexPoint& home, bool haveCharacter)
+void tMetaClientMapPanel::AddCandidate(const tMetaMapNormalIcon& candidate, const tHexPoint& home, bool haveCharacter)
 {
     const int64_t firstColumn = fViewPort.GetFirstColumn();
     const int64_t firstRow = fViewPort.GetFirstRow();
-    const int64_t column = icon.fHex.GetColumn();
-    const int64_t row = icon.fHex.GetRow();
+    const int64_t column = candidate.fHex.GetColumn();
+    const int64_t row = candidate.fHex.GetRow();
     if (row < firstRow || row > firstRow + fViewPort.GetVisibleRows() || column < firstColumn ||
         column > firstColumn + fViewPort.GetVisibleColumns())
         return;
+    // Only an icon in view is copied: most of a big map's are not.
+    tMetaMapNormalIcon icon = candidate;
     if (haveCharacter && icon.fHex == home &&
         (icon.fFlags & (tMetaMapNormalIcon::kPlanet | tMetaMapNormalIcon::kStarbase)) != 0)
         icon.fHighlight = 1;
@@ -140,7 +142,7 @@ void tMetaClientMapPanel::AddCandidate(tMetaMapNormalIcon icon, const tHexPoint&
     }
     if (fZoom == 2 && icon.fHex == fHovered)
         icon.fHighlight = 1;
-    const tPoint16 centre = HexToScreen(icon.fHex);
+    const tPoint16 centre = HexToScreenLocked(icon.fHex);
     icon.fScreenPos = tPoint16{static_cast<int16_t>(centre.fX + dx), static_cast<int16_t>(centre.fY + dy)};
 
     const bool shown = icon.fShade == 0;

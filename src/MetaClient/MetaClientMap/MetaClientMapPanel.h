@@ -164,6 +164,8 @@ protected:
     bool TakeLocalArea(tHexPoint& home);
     bool IsVisible(const tHexPoint& hex) const;
     bool IsExplored(const tHexPoint& hex);
+    // HexToScreen for a caller that holds the map lock.
+    tPoint16 HexToScreenLocked(const tHexPoint& hex) const;
 
     // The recursive map lock.
     tOptex fMapLock;
@@ -175,7 +177,7 @@ private:
         uint32_t fOrder;
         tMetaMapNormalIcon fIcon;
     };
-    void AddCandidate(tMetaMapNormalIcon icon, const tHexPoint& home, bool haveCharacter);
+    void AddCandidate(const tMetaMapNormalIcon& candidate, const tHexPoint& home, bool haveCharacter);
     void AppendGroups(std::vector<tGrouped>& group, tIconList& out);
 
     tRefPtr<nSwitch::tAddress> fMapServer;

@@ -248,6 +248,12 @@ void tMetaMapControl::mTick()
         AskRedraw();
         fNeedsRedraw = false;
     }
+    // The arrow moves its gauge in Draw, while the stage draws: a rectangle made dirty
+    // then is cleared with the frame's and never reaches the screen. The gauge's
+    // rectangle is made dirty here, before the stage draws, so the value Draw set last
+    // is drawn.
+    if (fArrow != nullptr)
+        fArrow->InvalidateGauge();
     tMovementArrowRequest request;
     if (panel->TakeArrow(request)) {
         DeleteArrow();

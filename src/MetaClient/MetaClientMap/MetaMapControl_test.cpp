@@ -215,8 +215,15 @@ TEST_F(MapControlTest, TicksComeAtMostEvery66666MicrosecondsAndTakeOneArrowReque
     TickAt(500000);
     ASSERT_NE(fControl->GetArrow(), nullptr);
     EXPECT_EQ(fControl->GetArrow()->GetTo(), tHexPoint(2, 3)) << "the second replaces the first a tick later";
+    // The arrow sets its gauge in Draw, while the stage draws, where the gauge's own
+    // invalidation is lost: each tick with an arrow makes the gauge's scene dirty before
+    // the stage draws, so the value set last reaches the screen.
+    const size_t gaugeInvalidations = fUI.mCount("invalidate MetaMovementGauge");
     TickAt(600000);
     EXPECT_EQ(fControl->GetRedrawsAsked(), withArrow + 3) << "an arrow asks every tick (and its replacement once)";
+    EXPECT_EQ(fUI.mCount("invalidate MetaMovementGauge"), gaugeInvalidations + 1) << "the gauge, every tick";
+    TickAt(630000);
+    EXPECT_EQ(fUI.mCount("invalidate MetaMovementGauge"), gaugeInvalidations + 1) << "no tick, no invalidation";
     fPanel->ClearArrow();
     TickAt(700000);
     EXPECT_EQ(fControl->GetArrow(), nullptr) << "an invalid request deletes the arrow";

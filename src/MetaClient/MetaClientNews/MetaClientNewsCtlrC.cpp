@@ -41,8 +41,6 @@ constexpr std::array<uint32_t, 3> kSubscriptionCategories{0, 2, 1};
 uint32_t Language() { return GetASCIICharacterSet() != 0 ? 1 : 0; }
 const tTexts& Texts() { return Language() != 0 ? kGerman : kEnglish; }
 
-bool SameTime(const tNewsStory& a, const tNewsStory& b) { return a.GetDetailTime() == b.GetDetailTime(); }
-
 }  // namespace
 
 std::string tMetaClientNewsCtlrC::tSubscription::GetLabel() const
@@ -215,8 +213,17 @@ void tMetaClientNewsCtlrC::RefillNewsLines()
     const tMessagePool::tMeasure box = NewsBoxMeasure();
     // The line's colour word holds the 15-bit value as a pixel of its own (the flag of
     // a direct colour set); without it the box would read the low byte as a palette index.
+    // Whether each category is shown, as IsShown tells it, found once for the lines.
+    std::array<bool, 256> shown{};
+    std::array<bool, 256> found{};
+    for (const std::unique_ptr<tMenuItem>& item : fMenuItems)
+        if (const auto* subscription = dynamic_cast<const tSubscription*>(item.get()))
+            if (subscription->fCategory < shown.size() && !found[subscription->fCategory]) {
+                found[subscription->fCategory] = true;
+                shown[subscription->fCategory] = subscription->fState == 0;
+            }
     for (const std::unique_ptr<tNewsStory>& story : fStories)
-        if (IsShown(*story))
+        if (shown[story->GetCategory()])
             NewsPool().AddLine(tString(TextOf(*story)),
                                tTextRecord::kDirectBlack | static_cast<uint16_t>(ToDisplayColour(story->GetColor())),
                                box);
@@ -245,9 +252,12 @@ const std::string& tMetaClientNewsCtlrC::TextOf(const tNewsStory& story)
 
 bool tMetaClientNewsCtlrC::CompareByTime(const tNewsStory& a, const tNewsStory& b)
 {
-    if (SameTime(a, b))
+    // The stamps are copies: each is taken once.
+    const tNewsStory::tDetailTime first = a.GetDetailTime();
+    const tNewsStory::tDetailTime second = b.GetDetailTime();
+    if (first == second)
         return TextOf(a) > TextOf(b);
-    return a.GetDetailTime() < b.GetDetailTime();
+    return first < second;
 }
 
 bool tMetaClientNewsCtlrC::CompareByCategory(const tNewsStory& a, const tNewsStory& b)
