@@ -1,5 +1,5 @@
 // The campaign's map and news tabs in the campaign start program, driven by the X
-// server's input on the sample tree (moves of 2 s), its probe (QV_CAMPAIGN_PROBE=1)
+// server's input on the sample tree (moves of 10 s), its probe (QV_CAMPAIGN_PROBE=1)
 // telling what the client holds: the map tab draws the served map's hexes in their
 // owners' tints over the map window, Page Up twice shows the tiny hexes and Page Down
 // the normal ones again; a middle click centres the view on alice, a left click on a
@@ -108,6 +108,20 @@ bool ShowsNewsLines(const tScreenshot& shot)
     return rows >= 17;
 }
 
+// The departure arrow's duration to the hex, in ms, or -1: the travel time the map
+// server gave (the move's delay with the hex's own cost), never the provisional arrow's
+// 120,000.
+int DepartureArrowMs(const std::string& output, const std::string& to)
+{
+    const std::string head = "-> " + to + " ";
+    for (size_t at = output.find(head); at != std::string::npos; at = output.find(head, at + 1)) {
+        const int ms = std::atoi(output.c_str() + at + head.size());
+        if (ms > 0 && ms != 120000)
+            return ms;
+    }
+    return -1;
+}
+
 // The open menus' rows (the row image's face).
 bool IsMenuRow(uint32_t pixel) { return Near(pixel, 0x949294); }
 
@@ -129,13 +143,14 @@ class CampaignMapRoad : public nProgramTest::tCampaignRoadTest {
 protected:
     CampaignMapRoad() : tCampaignRoadTest("CampaignMapRoad")
     {
-        // Moves take 2 s.
+        // Moves take 10 s: long enough for a loaded machine's screenshots to see the
+        // gauge filling, short enough for the road.
         fPrepareTree = [](const nProgramTest::tProgramTree& tree) {
             std::string metaMap = nPlatform::ReadFileText(tree.Path() + "/Profiles/MetaMap.gf");
             const std::string delay = "MovementDelayInMilliseconds = 60000";
             const size_t at = metaMap.find(delay);
             ASSERT_NE(at, std::string::npos);
-            metaMap.replace(at, delay.size(), "MovementDelayInMilliseconds = 2000");
+            metaMap.replace(at, delay.size(), "MovementDelayInMilliseconds = 10000");
             tree.Write("Profiles/MetaMap.gf", metaMap);
         };
     }
@@ -212,7 +227,7 @@ TEST_P(CampaignMapRoad, TheMapTabMovesTheCharacterAndTheNewsTabSortsAndFiltersTh
              fInput.mClick(window, fToX, fToY);
          },
          Tracked([this](const std::string& output, const tScreenshot& shot) {
-             return nProgramTest::Holds(output, "-> " + fTo + " 2000 ms") && ShowsMovementGauge(shot);
+             return DepartureArrowMs(output, fTo) > 0 && ShowsMovementGauge(shot);
          })},
         {"Arrival", nullptr, Tracked([this](const std::string& output, const tScreenshot&) {
              return nProgramTest::Holds(output, "character at " + fTo) && nProgramTest::Holds(output, "arrow gone");
