@@ -1,12 +1,13 @@
 // The campaign's ship yard and supply dock tabs in the campaign start program, driven by
 // the X server's input on the sample tree, its probe (QV_CAMPAIGN_PROBE=1) telling what
-// the client holds: the new character stands on its home world, so both tabs are
-// available; "MetaMain_ShipYard" shows the single-player ship yard with the offered
-// ships' rows and its "BuyShip" (greyed: the new character's prestige buys none);
-// "MetaMain_Supply" shows the character's ship in the first slot with its shuttle tab,
-// "Shuttles_Plus" changes the total and "Done" sends the stores (the slots are cleared
-// until the information is fetched again); "Leave Campaign" and "Quit" take the stack
-// down. The PNGs are kept as CampaignDockRoad_*.png.
+// the client holds and its log (CampaignStart.log in its folder) what the servers
+// answered: the new character, given a starting prestige that buys any offered ship,
+// stands on its home world, so both tabs are available; "MetaMain_ShipYard" shows the
+// single-player ship yard with the offered ships' rows and "BuyShip", greyed while no
+// row is chosen; "MetaMain_Supply" shows the character's ship in the first slot with its
+// shuttle tab, "Shuttles_Plus" changes the total and "Done" sends the stores (the slots
+// are cleared until the information is fetched again), which the ship server answers;
+// "Leave Campaign" and "Quit" take the stack down. The PNGs are kept as CampaignDockRoad_*.png.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/testing/CampaignRoadSteps.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace nCampaignDockRoadTest {
 
@@ -64,7 +66,26 @@ std::vector<uint32_t> TotalPixels(const tScreenshot& shot)
 
 class CampaignDockRoad : public nProgramTest::tCampaignRoadTest {
 protected:
-    CampaignDockRoad() : tCampaignRoadTest("CampaignDockRoad") {}
+    CampaignDockRoad() : tCampaignRoadTest("CampaignDockRoad")
+    {
+        // A new character starts with prestige enough for any offered ship.
+        fPrepareTree = [this](const nProgramTest::tProgramTree& tree) {
+            fLogPath = tree.Path() + "/CampaignStart.log";
+            std::string character = nPlatform::ReadFileText(tree.Path() + "/Profiles/Character.gf");
+            const size_t general = character.find("[General]");
+            const size_t lineEnd = character.find('\n', general);
+            ASSERT_NE(lineEnd, std::string::npos);
+            // The section's first line, with the file's line end.
+            character.insert(lineEnd + 1,
+                             "StartingPrestige = 100000" + character.substr(general + 9, lineEnd + 1 - general - 9));
+            tree.Write("Profiles/Character.gf", character);
+        };
+    }
+
+    // Whether the program's log holds the line: what the servers answered.
+    bool Logged(const std::string& line) const { return nProgramTest::Holds(nPlatform::ReadFileText(fLogPath), line); }
+
+    std::string fLogPath;
 };
 
 TEST_P(CampaignDockRoad, TheShipYardOffersItsShipsAndTheSupplyDockSendsTheStores)
@@ -79,9 +100,9 @@ TEST_P(CampaignDockRoad, TheShipYardOffersItsShipsAndTheSupplyDockSendsTheStores
          }},
         {"ShipYard", ClickAt(457, 21),
          [](const std::string& output, const tScreenshot& shot) {
-             // The offered ships' rows in the class column, and "BuyShip", greyed: the new
-             // character's prestige buys none of them.
-             return LastCount(output, "yard rows ") > 0 && LightPixels(shot, 10, 100, 200, 40) > 50 &&
+             // The offered ships' rows in the class column, and "BuyShip", greyed while
+             // no row is chosen.
+             return LastCount(output, "yard rows ") > 2 && LightPixels(shot, 10, 100, 200, 40) > 50 &&
                     ButtonAt(shot, 10, 330, false);
          }},
         {"SupplyDock", ClickAt(347, 21),
@@ -93,7 +114,9 @@ TEST_P(CampaignDockRoad, TheShipYardOffersItsShipsAndTheSupplyDockSendsTheStores
         {"ShuttlesPlus", ClickAt(450, 160),
          [&total](const std::string&, const tScreenshot& shot) { return TotalPixels(shot) != total; }},
         {"Done", ClickAt(150, 340),
-         [](const std::string& output, const tScreenshot&) { return nProgramTest::Holds(output, "dock slots 0"); }},
+         [this](const std::string& output, const tScreenshot&) {
+             return nProgramTest::Holds(output, "dock slots 0") && Logged("MetaClient: kUpdateStoresResponse");
+         }},
     };
     // The economy server offers its first ships at the campaign's first turn, a minute in.
     RunAndQuit(steps, std::chrono::seconds(180));

@@ -4,13 +4,14 @@
 // duration), each new hex of the local character and the screen point of a neighbour
 // of hers held by another empire (where a road clicks to move her), each new chat line,
 // each story the news panel merged, the news sort menu's choice, the supply dock's slot
-// count and the ship yard's row count when they change, and whether the two docks are
-// available, in order.
+// count, the ship yard's row count and selected row and the character's prestige when
+// they change, and whether the two docks are available, in order.
 //
 // F11 is the score server's award of the hex under the player's icon to her empire:
 // the probe takes that hex for update from the map server (11) and stores it with her
 // empire (12), from this process as a server does, and prints "hex changed" once the
 // map panel's sprite of it shows her empire. Test program only.
+#include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexUpdateRequest.h"
 #include "Meta/Servers/AddressMgr.h"
@@ -23,6 +24,7 @@
 #include "MetaClient/PanelMgr.h"
 #include "app/ShellHooks.h"
 #include "common/DataStore/Input.h"
+#include "network/VQXPlayer.h"
 #include "switch/Switch.h"
 #include "switch/SwitchAccess.h"
 #include "ui/MessagePool.h"
@@ -276,6 +278,15 @@ private:
             fRows = static_cast<int32_t>(yard->GetRowItemIDs().size());
             std::printf("yard rows %d\n", fRows);
         }
+        if (yard != nullptr && yard->GetSelectedRow() != fSelectedRow) {
+            fSelectedRow = yard->GetSelectedRow();
+            std::printf("yard selected row %d\n", fSelectedRow);
+        }
+        const int64_t prestige = ProgramPlayer().GetLockedCharacter()->GetCurrentPrestige();
+        if (prestige != fPrestige) {
+            fPrestige = prestige;
+            std::printf("prestige %lld\n", static_cast<long long>(prestige));
+        }
         const int32_t available =
             (dock != nullptr && dock->IsEnabled() ? 1 : 0) | (yard != nullptr && yard->IsEnabled() ? 2 : 0);
         if (available != fAvailable) {
@@ -287,6 +298,8 @@ private:
 
     int32_t fSlots = -1;
     int32_t fRows = -1;
+    int32_t fSelectedRow = -2;
+    int64_t fPrestige = -1;
     int32_t fAvailable = -1;
     tUiGlueHook* fGlue = nullptr;
     tScoreStandIn* fScore = nullptr;

@@ -7,8 +7,9 @@
 // character (its hex with it) and the ship server once for its supply dock information,
 // stores both in the player record (the log-on client's and the player relay's fetches,
 // which the program has none of), and pushes the panel manager "PanelMgr" as a
-// single-player campaign. Popped back, it waits for the stack to be down, prints
-// "campaign down" and quits. Each wait is bounded (60 s): past it the program prints
+// single-player campaign. Its log (the client's and the servers' lines) goes to
+// "CampaignStart.log" in its folder. Popped back, it waits for the stack to be down,
+// prints "campaign down" and quits. Each wait is bounded (60 s): past it the program prints
 // what it waited for and ends with status 1.
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
@@ -23,6 +24,7 @@
 #include "app/GameStateMgr.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/SettingsInstances.h"
+#include "common/Log/Log.h"
 #include "missions/GameInfo.h"
 #include "network/VQXPlayer.h"
 #include "switch/Switch.h"
@@ -61,6 +63,8 @@ constexpr uint32_t kNoCharacter = 8;
 constexpr uint32_t kIdle = 2;
 constexpr uint32_t kOnLine = 10;
 constexpr auto kBound = std::chrono::seconds(60);
+// The program's log, in its folder.
+constexpr const char* kLogFile = "CampaignStart.log";
 // How often a connection after the creation is asked again when its answer is neither.
 constexpr int32_t kAskAgain = 5;
 
@@ -189,6 +193,7 @@ private:
     void Start()
     {
         InstallCampaignProbeIfAsked();
+        nLog::tLog::Instance()->SetLogFile(true, kLogFile);
         fLogOn = Setting("QV_CAMPAIGN_LOGON", "alice");
         fRace = static_cast<uint32_t>(std::atoi(Setting("QV_CAMPAIGN_RACE", "0").c_str()));
         tServerSettings::Instance()->SelectProfile("SinglePlayer");
