@@ -257,7 +257,6 @@ bool tState_GameConnections::Enter()
     fSimProtocol = -1;
     mCheckTransports();
     fNameLoaded = false;
-    fTransport = -1;
     fIpBookReadable = fModemBookReadable = true;
     mSetPortValues();
     ScreenControls().mFocusControl(kHiddenFocus);
@@ -317,18 +316,18 @@ bool tState_GameConnections::mChooseTransport(uint32_t command)
         FrontEndPlayer().mSetName(mText("PlayerName1"));
         const bool selected = net.mSelectConnection(tNetControl::kConnectionIPX);
         net.SetFastLink(1);
-        if (selected && PushIfCurrent("GameBrowser"))
-            return true;
+        if (selected)
+            PushIfCurrent("GameBrowser");
         return selected;
     }
     case kLanTcpIp: {
         FrontEndPlayer().mSetName(mText("PlayerName1"));
         const bool selected = net.mSelectConnection(tNetControl::kConnectionIP);
         net.SetFastLink(1);
-        if (selected)
+        if (selected) {
             net.mConnectDirectIP("");
-        if (selected && PushIfCurrent("GameBrowser"))
-            return true;
+            PushIfCurrent("GameBrowser");
+        }
         return selected;
     }
     case kInternet: {
@@ -338,10 +337,10 @@ bool tState_GameConnections::mChooseTransport(uint32_t command)
             return net.mSelectConnection(tNetControl::kConnectionLobby);
         FrontEndPlayer().mSetName(mText("PlayerName1"));
         const bool selected = net.mSelectConnection(tNetControl::kConnectionSim);
-        if (selected)
+        if (selected) {
             net.mConnectDirectIP("");
-        if (selected && PushIfCurrent("GameBrowser"))
-            return true;
+            PushIfCurrent("GameBrowser");
+        }
         return selected;
     }
     case kOtherModem: {
