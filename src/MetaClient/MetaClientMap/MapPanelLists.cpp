@@ -50,12 +50,6 @@ bool tMetaClientMapPanel::IsVisible(const tHexPoint& hex) const
     return std::find(fVisible.begin(), fVisible.end(), hex) != fVisible.end();
 }
 
-bool tMetaClientMapPanel::IsExplored(const tHexPoint& hex)
-{
-    tLockedPtrGuard<tClientCharacter> character = ProgramPlayer().GetLockedCharacter();
-    return character.Get() != nullptr && character->IsHexExplored(hex.GetColumn(), hex.GetRow());
-}
-
 void tMetaClientMapPanel::CollectHexSprites(const tRect16& rect, tHexList& out)
 {
     tOptexLock lock(&fMapLock);
@@ -107,21 +101,14 @@ void tMetaClientMapPanel::CollectHexSprites(const tRect16& rect, tHexList& out)
     }
 }
 
-void tMetaClientMapPanel::AddCandidate(const tMetaMapNormalIcon& candidate, const tHexPoint& home, bool haveCharacter)
+void tMetaClientMapPanel::AddCandidate(const tMetaMapNormalIcon& candidate, const tHexPoint& home, bool shown,
+                                       const tClientCharacter* character)
 {
-    const int64_t firstColumn = fViewPort.GetFirstColumn();
-    const int64_t firstRow = fViewPort.GetFirstRow();
-    const int64_t column = candidate.fHex.GetColumn();
-    const int64_t row = candidate.fHex.GetRow();
-    if (row < firstRow || row > firstRow + fViewPort.GetVisibleRows() || column < firstColumn ||
-        column > firstColumn + fViewPort.GetVisibleColumns())
-        return;
-    // Only an icon in view is copied: most of a big map's are not.
     tMetaMapNormalIcon icon = candidate;
-    if (haveCharacter && icon.fHex == home &&
+    if (character != nullptr && icon.fHex == home &&
         (icon.fFlags & (tMetaMapNormalIcon::kPlanet | tMetaMapNormalIcon::kStarbase)) != 0)
         icon.fHighlight = 1;
-    if (IsVisible(icon.fHex))
+    if (shown)
         icon.fShade = 0;
     int16_t dx = 0;
     int16_t dy = 0;
@@ -145,16 +132,12 @@ void tMetaClientMapPanel::AddCandidate(const tMetaMapNormalIcon& candidate, cons
     const tPoint16 centre = HexToScreenLocked(icon.fHex);
     icon.fScreenPos = tPoint16{static_cast<int16_t>(centre.fX + dx), static_cast<int16_t>(centre.fY + dy)};
 
-    const bool shown = icon.fShade == 0;
-    if (icon.fFlags == tMetaMapNormalIcon::kCharacter) {
-        if (shown)
-            fCharacters.push_back(tGrouped{icon.fHex.GetColumn(), icon.fHex.GetRow(),
-                                           static_cast<uint32_t>(fCharacters.size()), icon});
-    } else if (icon.fFlags == tMetaMapNormalIcon::kOtherFleet) {
-        if (shown)
-            fOtherFleets.push_back(tGrouped{icon.fHex.GetColumn(), icon.fHex.GetRow(),
-                                            static_cast<uint32_t>(fOtherFleets.size()), icon});
-    } else if (shown || IsExplored(icon.fHex)) {
+    if (icon.fFlags == tMetaMapNormalIcon::kCharacter || icon.fFlags == tMetaMapNormalIcon::kOtherFleet) {
+        std::vector<tGrouped>& group = icon.fFlags == tMetaMapNormalIcon::kCharacter ? fCharacters : fOtherFleets;
+        group.push_back(
+            tGrouped{icon.fHex.GetColumn(), icon.fHex.GetRow(), static_cast<uint32_t>(fGroupedIcons.size())});
+        fGroupedIcons.push_back(icon);
+    } else {
         fCollectOut->push_back(icon);
     }
 }
@@ -173,9 +156,9 @@ void tMetaClientMapPanel::AppendGroups(std::vector<tGrouped>& group, tIconList& 
         if (k == 0 || group[k].fColumn != group[k - 1].fColumn || group[k].fRow != group[k - 1].fRow)
             inHex = 0;
         if (inHex < kStackDepth) {
-            tMetaMapNormalIcon icon = group[k].fIcon;
-            icon.fScreenPos.fX = static_cast<int16_t>(icon.fScreenPos.fX - kStackStep * static_cast<int16_t>(inHex));
-            out.push_back(icon);
+            out.push_back(fGroupedIcons[group[k].fOrder]);
+            tPoint16& position = out.back().fScreenPos;
+            position.fX = static_cast<int16_t>(position.fX - kStackStep * static_cast<int16_t>(inHex));
         }
         ++inHex;
     }
@@ -187,20 +170,59 @@ void tMetaClientMapPanel::CollectIconSprites(const tRect16& rect, tIconList& out
     out.clear();
     fCharacters.clear();
     fOtherFleets.clear();
+    fGroupedIcons.clear();
     fCollectOut = &out;
-    tHexPoint home;
-    const bool haveCharacter = TakeLocalArea(home);
     SetViewRect(rect);
+    // The character is held for the whole collection: its visible area, its home and
+    // the hexes it has explored.
+    tLockedPtrGuard<tClientCharacter> held = ProgramPlayer().GetLockedCharacter();
+    const tClientCharacter* character = held.Get();
+    tHexPoint home;
+    if (character != nullptr) {
+        character->GetVisibleArea(fVisible);
+        home = character->GetHomeWorldLocation();
+    } else {
+        fVisible.clear();
+    }
+    // The view's hexes, the edges included; an icon outside them is passed over. Each
+    // hex's sight is looked up once, for the first icon on it.
+    const int64_t firstColumn = fViewPort.GetFirstColumn();
+    const int64_t firstRow = fViewPort.GetFirstRow();
+    const int64_t columns = int64_t{fViewPort.GetVisibleColumns()} + 1;
+    const int64_t rows = int64_t{fViewPort.GetVisibleRows()} + 1;
+    fHexSight.assign(static_cast<size_t>(columns * rows), 0);
+    enum : uint8_t { kLooked = 1, kInSight = 2, kExplored = 4 };
+    const auto add = [&](const tMetaMapNormalIcon& icon) {
+        const int64_t column = icon.fHex.GetColumn() - firstColumn;
+        const int64_t row = icon.fHex.GetRow() - firstRow;
+        if (column < 0 || column >= columns || row < 0 || row >= rows)
+            return;
+        uint8_t& sight = fHexSight[static_cast<size_t>(row * columns + column)];
+        if (sight == 0) {
+            sight = kLooked;
+            if (IsVisible(icon.fHex))
+                sight |= kInSight;
+            else if (character != nullptr && character->IsHexExplored(icon.fHex.GetColumn(), icon.fHex.GetRow()))
+                sight |= kExplored;
+        }
+        // Out of sight an icon is drawn only where the character has explored, and never
+        // for a character or another's fleet: most icons of a big map stop here, uncopied.
+        const bool shown = (sight & kInSight) != 0;
+        if (!shown && ((sight & kExplored) == 0 || icon.fFlags == tMetaMapNormalIcon::kCharacter ||
+                       icon.fFlags == tMetaMapNormalIcon::kOtherFleet))
+            return;
+        AddCandidate(icon, home, shown, character);
+    };
     {
         tLockedPtrGuard<tIconList> icons = fIcons.LockAndGetPointer();
         for (const tMetaMapNormalIcon& icon : *icons)
             if (fZoom == 0 || !icon.IsFleetShip())
-                AddCandidate(icon, home, haveCharacter);
+                add(icon);
     }
     if (fZoom == 0 || fZoom == 1) {
         tLockedPtrGuard<tIconList> overlays = fOverlays.LockAndGetPointer();
         for (const tMetaMapNormalIcon& overlay : *overlays)
-            AddCandidate(overlay, home, haveCharacter);
+            add(overlay);
     }
     fCollectOut = nullptr;
     AppendGroups(fCharacters, out);

@@ -34,6 +34,8 @@ class tMapControlView;
 }
 class tMovementArrow;
 
+class tClientCharacter;
+
 class tMetaClientMapPanel : public tMetaClientPanel {
 public:
     using tHexList = std::vector<tMetaMapNormalHex>;
@@ -163,7 +165,6 @@ protected:
     // without a character.
     bool TakeLocalArea(tHexPoint& home);
     bool IsVisible(const tHexPoint& hex) const;
-    bool IsExplored(const tHexPoint& hex);
     // HexToScreen for a caller that holds the map lock.
     tPoint16 HexToScreenLocked(const tHexPoint& hex) const;
 
@@ -171,13 +172,17 @@ protected:
     tOptex fMapLock;
 
 private:
+    // A character's or another's fleet's icon by its hex; the order it was collected in
+    // is its index in fGroupedIcons.
     struct tGrouped {
         int32_t fColumn;
         int32_t fRow;
         uint32_t fOrder;
-        tMetaMapNormalIcon fIcon;
     };
-    void AddCandidate(const tMetaMapNormalIcon& candidate, const tHexPoint& home, bool haveCharacter);
+    // An icon in view and shown into the list it belongs to, with its position and
+    // shading; the character is the local one, held by the caller, or null.
+    void AddCandidate(const tMetaMapNormalIcon& candidate, const tHexPoint& home, bool shown,
+                      const tClientCharacter* character);
     void AppendGroups(std::vector<tGrouped>& group, tIconList& out);
 
     tRefPtr<nSwitch::tAddress> fMapServer;
@@ -203,5 +208,8 @@ private:
     std::vector<tHexPoint> fVisible;
     std::vector<tGrouped> fCharacters;
     std::vector<tGrouped> fOtherFleets;
+    tIconList fGroupedIcons;
+    // Whether each hex of the view is in sight or explored, looked up once a collection.
+    std::vector<uint8_t> fHexSight;
     tIconList* fCollectOut = nullptr;
 };
