@@ -1,10 +1,9 @@
 // The test program's main: the engine base's and the common library's process-wide
 // state is reset before each test.
-#include "Vantor/Base/ProcessState.h"
 #include "common/ProcessState.h"
 #include "platform/testing/ProcessStateTestSupport.h"
 
 int main(int argc, char** argv)
 {
-    return nPlatformTest::RunTests(argc, argv, {&nVantor::ResetProcessState, &nCommon::ResetProcessState});
+    return nPlatformTest::RunTests(argc, argv, {&nCommon::ResetProcessState});
 }

@@ -7,6 +7,8 @@
 // while the program's static objects are made and hold nothing of a battle. The test
 // programs and battlesim call it before each test or battle, with the libraries' below
 // it.
+// In a round of resets (platform/ResetRound.h) it first resets the libraries below:
+// nWeapons::ResetProcessState.
 namespace nEntity {
 
 void ResetProcessState();

@@ -6,6 +6,8 @@
 // place: it is set once, before any test or battle, and holds nothing of a battle.
 // The test programs and battlesim call it before each test or battle, with the
 // libraries' below it.
+// In a round of resets (platform/ResetRound.h) it first resets the libraries below:
+// nShipSpecs::ResetProcessState, nNetwork::ResetProcessState.
 namespace nShipSys {
 
 void ResetProcessState();

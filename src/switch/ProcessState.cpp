@@ -1,5 +1,7 @@
 #include "switch/ProcessState.h"
 
+#include "common/ProcessState.h"
+#include "platform/ResetRound.h"
 #include "switch/InterSwitchConnection.h"
 #include "switch/Switch.h"
 #include "switch/SwitchAccess.h"
@@ -9,6 +11,8 @@ namespace nSwitch {
 
 void ResetProcessState()
 {
+    if (!nPlatform::ResetBelowFirst(&ResetProcessState, {&nCommon::ResetProcessState}))
+        return;
     tSwitch::ResetInstance();
     tSwitchAccess::Install(nullptr);
     tSwitchThreadState::ResetInstance();

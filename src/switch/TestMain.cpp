@@ -1,8 +1,6 @@
 // The test program's main: the common library's and the switch's process-wide state is
 // reset before each test, and the switch thread state is set up as an application sets
 // it at start-up (a test that wants the "not set up" report drops it again).
-#include "Vantor/Base/ProcessState.h"
-#include "common/ProcessState.h"
 #include "platform/testing/ProcessStateTestSupport.h"
 #include "switch/ProcessState.h"
 #include "switch/SwitchThreadState.h"
@@ -18,7 +16,5 @@ void SetUpSwitchThreadState()
 
 int main(int argc, char** argv)
 {
-    return nPlatformTest::RunTests(argc, argv,
-                                   {&nVantor::ResetProcessState, &nCommon::ResetProcessState,
-                                    &nSwitch::ResetProcessState, &SetUpSwitchThreadState});
+    return nPlatformTest::RunTests(argc, argv, {&nSwitch::ResetProcessState, &SetUpSwitchThreadState});
 }

@@ -1,5 +1,9 @@
 #include "ui/UIProcessState.h"
 
+#include "Vantor/UI/Text/TextProcessState.h"
+#include "entity/specs/ProcessState.h"
+#include "network/msg/ProcessState.h"
+#include "platform/ResetRound.h"
 #include "ui/ButtonGroups.h"
 #include "ui/Flasher.h"
 #include "ui/HelpMgr.h"
@@ -14,6 +18,9 @@ namespace nGlue {
 
 void ResetProcessState()
 {
+    if (!nPlatform::ResetBelowFirst(&ResetProcessState, {&nText::ResetProcessState, &nShipSpecs::ResetProcessState,
+                                                         &nNetwork::ResetProcessState}))
+        return;
     ResetShipFilterLists();
     if (tVQXAppConnector* connector = AppConnector()) {
         connector->ClearNamedObjects();

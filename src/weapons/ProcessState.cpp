@@ -1,5 +1,7 @@
 #include "weapons/ProcessState.h"
 
+#include "platform/ResetRound.h"
+#include "shipsys/ProcessState.h"
 #include "shipsys/set/WeaponMaker.h"
 #include "weapons/FactoryWeaponMaker.h"
 
@@ -7,6 +9,8 @@ namespace nWeapons {
 
 void ResetProcessState()
 {
+    if (!nPlatform::ResetBelowFirst(&ResetProcessState, {&nShipSys::ResetProcessState}))
+        return;
     SetWeaponMaker(&AnchorFactoryWeaponMaker());
 }
 

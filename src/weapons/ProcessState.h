@@ -5,6 +5,8 @@
 // nothing of a battle; the machine weapons state is the ship systems' (their reset
 // empties it). The test programs and battlesim call it before each test or battle,
 // with the libraries' below it.
+// In a round of resets (platform/ResetRound.h) it first resets the libraries below:
+// nShipSys::ResetProcessState.
 namespace nWeapons {
 
 void ResetProcessState();

@@ -4,12 +4,7 @@
 // characters' stamp clock is held at one time: cases compare records by their bytes.
 #include "Meta/MetaDatabase/ProcessState.h"
 #include "Meta/MetaDatabase/testing/StampClock.h"
-#include "Meta/Servers/Values/ProcessState.h"
-#include "Vantor/Base/ProcessState.h"
-#include "common/ProcessState.h"
-#include "missions/records/ProcessState.h"
 #include "platform/testing/ProcessStateTestSupport.h"
-#include "switch/ProcessState.h"
 #include "switch/SwitchThreadState.h"
 
 namespace {
@@ -23,9 +18,6 @@ void SetUpSwitchThreadState()
 
 int main(int argc, char** argv)
 {
-    return nPlatformTest::RunTests(argc, argv,
-                                   {&nVantor::ResetProcessState, &nCommon::ResetProcessState,
-                                    &nSwitch::ResetProcessState, &nMetaValues::ResetProcessState,
-                                    &nMissionRecords::ResetProcessState, &nMetaDatabase::ResetProcessState,
-                                    &nRecordTest::PinStampClock, &SetUpSwitchThreadState});
+    return nPlatformTest::RunTests(
+        argc, argv, {&nMetaDatabase::ResetProcessState, &nRecordTest::PinStampClock, &SetUpSwitchThreadState});
 }

@@ -2,8 +2,6 @@
 // it is reset before each test.
 #include "Meta/Servers/Values/ProcessState.h"
 #include "Meta/WON/WonLogon.h"
-#include "Vantor/Base/ProcessState.h"
-#include "common/ProcessState.h"
 #include "online/WONAPI/ProcessState.h"
 #include "platform/testing/ProcessStateTestSupport.h"
 
@@ -19,6 +17,5 @@ void ResetLogOn()
 int main(int argc, char** argv)
 {
     return nPlatformTest::RunTests(argc, argv,
-                                   {&ResetLogOn, &nVantor::ResetProcessState, &nCommon::ResetProcessState,
-                                    &nOnline::ResetProcessState, &nMetaValues::ResetProcessState});
+                                   {&ResetLogOn, &nOnline::ResetProcessState, &nMetaValues::ResetProcessState});
 }

@@ -6,11 +6,14 @@
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/StrMgr/ItemBag.h"
 #include "Vantor/Base/Thread/CoopThreadPart.h"
+#include "platform/ResetRound.h"
 
 namespace nVantor {
 
 void ResetProcessState()
 {
+    if (!nPlatform::ResetBelowFirst(&ResetProcessState, {}))
+        return;
     twDebugPart::ResetProcessState();
     tSay::ResetSwitches();
     tCoopThreadPart::ResetProcessState();

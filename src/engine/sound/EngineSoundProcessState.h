@@ -4,6 +4,8 @@
 // request freed, no sound memory block manager, the sound archive directory closed
 // without search folders, the platform channels' buffer counts at zero with no stream
 // update in progress, no current platform part. The library's test program calls it before each test.
+// In a round of resets (platform/ResetRound.h) it first resets the libraries below:
+// nVxr3dMath::ResetProcessState.
 namespace nEngineSound {
 
 void ResetProcessState();

@@ -3,6 +3,8 @@
 // and fighter table are emptied and forget their folders and checksums (the next user
 // loads them again). The test programs and battlesim call it before each test or
 // battle, with the libraries' below it.
+// In a round of resets (platform/ResetRound.h) it first resets the libraries below:
+// nCommon::ResetProcessState.
 namespace nShipSpecs {
 
 void ResetProcessState();

@@ -1,13 +1,9 @@
 // The test program's main: the common library's and the mission records' process-wide
 // state is reset before each test.
-#include "Vantor/Base/ProcessState.h"
-#include "common/ProcessState.h"
 #include "missions/records/ProcessState.h"
 #include "platform/testing/ProcessStateTestSupport.h"
 
 int main(int argc, char** argv)
 {
-    return nPlatformTest::RunTests(argc, argv,
-                                   {&nVantor::ResetProcessState, &nCommon::ResetProcessState,
-                                    &nMissionRecords::ResetProcessState});
+    return nPlatformTest::RunTests(argc, argv, {&nMissionRecords::ResetProcessState});
 }

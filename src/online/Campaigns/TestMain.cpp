@@ -1,16 +1,10 @@
 // The test program's main: the process-wide state of the campaign records and the
 // libraries below them is reset before each test.
 #include "Meta/MetaDatabase/ProcessState.h"
-#include "Meta/Servers/Values/ProcessState.h"
-#include "Vantor/Base/ProcessState.h"
-#include "common/ProcessState.h"
 #include "online/WONAPI/ProcessState.h"
 #include "platform/testing/ProcessStateTestSupport.h"
 
 int main(int argc, char** argv)
 {
-    return nPlatformTest::RunTests(argc, argv,
-                                   {&nVantor::ResetProcessState, &nCommon::ResetProcessState,
-                                    &nOnline::ResetProcessState, &nMetaValues::ResetProcessState,
-                                    &nMetaDatabase::ResetProcessState});
+    return nPlatformTest::RunTests(argc, argv, {&nOnline::ResetProcessState, &nMetaDatabase::ResetProcessState});
 }

@@ -1,12 +1,16 @@
 #pragma once
 // Test support: the body of a library's test main. Before each test it calls the given
 // resets of process-wide state, so that the test program run by hand, every test in one
-// process, behaves as CTest's one process per test.
+// process, behaves as CTest's one process per test. A library's reset resets the
+// libraries it stands on, so a main names the reset of its top library; the resets of
+// one test start are one round, in which each library is reset once.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <utility>
 #include <vector>
+
+#include "platform/ResetRound.h"
 
 namespace nPlatformTest {
 
@@ -18,6 +22,7 @@ public:
     explicit tProcessStateReset(std::vector<tProcessReset> resets) : fResets(std::move(resets)) {}
     void OnTestStart(const testing::TestInfo&) override
     {
+        const nPlatform::tResetRound round;
         for (tProcessReset reset : fResets)
             reset();
     }

@@ -1,13 +1,9 @@
 // The test program's main: the common library's and the campaign values' process-wide
 // state is reset before each test.
 #include "Meta/Servers/Values/ProcessState.h"
-#include "Vantor/Base/ProcessState.h"
-#include "common/ProcessState.h"
 #include "platform/testing/ProcessStateTestSupport.h"
 
 int main(int argc, char** argv)
 {
-    return nPlatformTest::RunTests(argc, argv,
-                                   {&nVantor::ResetProcessState, &nCommon::ResetProcessState,
-                                    &nMetaValues::ResetProcessState});
+    return nPlatformTest::RunTests(argc, argv, {&nMetaValues::ResetProcessState});
 }
