@@ -3,6 +3,7 @@
 // folders) with their bytes, written under a fresh root beside a program file; the list
 // of that program must key every entry in lower case, hold at most one entry per file
 // written (and the program), and key only names that were written.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -10,6 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/VerificationFiles.h"
+#include "platform/TextCase.h"
 
 namespace {
 
@@ -33,9 +35,7 @@ std::string SafeName(std::string name)
 
 std::string Lowered(std::string text)
 {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    std::transform(text.begin(), text.end(), text.begin(), &nPlatform::LowerAscii);
     return text;
 }
 
