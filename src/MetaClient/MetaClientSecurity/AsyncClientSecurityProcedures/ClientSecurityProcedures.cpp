@@ -12,16 +12,9 @@ using nStoredProcedureArguments::tVerifyClientRequest;
 
 namespace nAsyncClientSecurityProcedures {
 
-namespace {
-
-constexpr int kRelayLine = 30;
-constexpr int kAddressLine = 45;
-
-}  // namespace
-
 tInitialize::tInitialize(tSecurityRelayC* relay) : fRelay(relay)
 {
-    QV_VALIDATE_TEXT_AT(relay != nullptr, "relay", kSource, kRelayLine);
+    QV_VALIDATE_TEXT(relay != nullptr, "relay");
     AddState(kInitialize, nServerProcedures::EndOnThrow(*this, [this](const nDataStore::tBuffer*) {
                  nLog::InfoStream << "MetaClient: kInitialize (Security)" << nLog::EndMessage;
                  if (fRelay == nullptr) {
@@ -31,8 +24,7 @@ tInitialize::tInitialize(tSecurityRelayC* relay) : fRelay(relay)
                  const tVerifyClientRequest request(GetAddress(), MessageID(kVerifyAnswer), fRelay->GetList());
                  const tRefPtr<nSwitch::tAddress> security = tAddressMgr::Instance()->GetSecurityRelayAddress();
                  const bool addressed = security.IsValid() && security->IsValid();
-                 QV_VALIDATE_TEXT_AT(addressed, "tAddressMgr::Instance()->GetSecurityRelayAddress()", kSource,
-                                     kAddressLine);
+                 QV_VALIDATE_TEXT(addressed, "tAddressMgr::Instance()->GetSecurityRelayAddress()");
                  if (!addressed) {
                      Finish();
                      return;

@@ -14,8 +14,6 @@ enum : uint16_t { kInitialize = 0, kVerifyAnswer = 1 };
 
 class tInitialize : public nSwitch::tAsyncProcedure {
 public:
-    static constexpr const char* kSource =
-        "MetaClient\\MetaClientSecurity\\AsyncClientSecurityProcedures\\AsyncClientSecurityProcedures_Initialize";
     explicit tInitialize(tSecurityRelayC* relay);
 
 private:
