@@ -3,12 +3,12 @@
 #include "MetaClient/MetaClientCharacter/CharacterLogOnRelayC.h"
 #include "MetaClient/MetaClientCharacter/CharacterLogOnRelayCreator.h"
 
-#include <chrono>
+#include <ctime>
 #include <utility>
 
 double tCharacterLogOnCtlrC::WallClock()
 {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return static_cast<double>(std::time(nullptr));
 }
 
 tCharacterLogOnCtlrC::tCharacterLogOnCtlrC(tCalendarClock clock) : fLock(0), fClock(std::move(clock))

@@ -45,7 +45,7 @@ public:
     static constexpr double kLogOnSeconds = 60.0;
     static constexpr double kCreateSeconds = 600.0;
 
-    // Seconds of the calendar (the system's wall clock).
+    // Whole seconds of the calendar (the system's wall clock).
     static double WallClock();
 
     explicit tCharacterLogOnCtlrC(tCalendarClock clock = &WallClock);
