@@ -1,5 +1,6 @@
 #include "MetaClient/MetaClientPanel.h"
 
+#include "MetaClient/ClientSenderRule.h"
 #include "MetaClient/PanelMgr.h"
 #include "MetaClient/PanelMgrServices.h"
 
@@ -22,11 +23,8 @@ bool tMetaClientPanel::IsReady()
 void tMetaClientPanel::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data,
                                      const nSwitch::tOrigin& origin)
 {
-    if (origin.fKind == nSwitch::tOrigin::kClient) {
-        ++fRefused;
-        ReportRefused(origin, messageID, "a client reaches no panel");
+    if (nMetaClient::RefusedClientPacket(*this, origin, messageID, "a client reaches no panel", fRefused))
         return;
-    }
     if ((messageID >> 16) == 0 && origin.fKind != nSwitch::tOrigin::kLocal) {
         const std::vector<uint16_t> own = SelfSentCodes();
         if (std::find(own.begin(), own.end(), static_cast<uint16_t>(messageID & 0xFFFF)) != own.end()) {

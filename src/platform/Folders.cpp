@@ -7,13 +7,18 @@
 
 namespace nPlatform {
 
-std::string ProgramFolder()
+std::string ProgramPath()
 {
     std::vector<char> buf(PATH_MAX + 1);
-    ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
     if (n <= 0)
-        return CurrentFolder();
-    const std::string path(buf.data(), static_cast<size_t>(n));
+        return std::string();
+    return std::string(buf.data(), static_cast<size_t>(n));
+}
+
+std::string ProgramFolder()
+{
+    const std::string path = ProgramPath();
     if (path.find('/') == std::string::npos)
         return CurrentFolder();
     return FolderOf(path);

@@ -4,7 +4,10 @@
 
 namespace nPlatform {
 
-// Folder that holds the running executable (from /proc/self/exe), no trailing '/'.
+// The running executable's path (from /proc/self/exe); empty when it cannot be read.
+std::string ProgramPath();
+
+// Folder that holds the running executable, no trailing '/'.
 std::string ProgramFolder();
 
 // The process's current working folder, no trailing '/' (except for "/").

@@ -19,6 +19,15 @@ TEST(Folders, ProgramFolderHoldsTheRunningExecutable)
     EXPECT_TRUE(fs::exists(fs::path(folder) / "platform_tests"));
 }
 
+TEST(Folders, ProgramPathNamesTheRunningExecutableInsideTheProgramFolder)
+{
+    const std::string path = nPlatform::ProgramPath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(fs::path(path).filename(), "platform_tests");
+    EXPECT_EQ(nPlatform::FolderOf(path), nPlatform::ProgramFolder());
+    EXPECT_TRUE(fs::equivalent(path, "/proc/self/exe"));
+}
+
 TEST(Folders, CurrentFolderFollowsTheWorkingFolderAndIsSeparate)
 {
     std::string program = nPlatform::ProgramFolder();

@@ -23,6 +23,7 @@
 #include "Meta/ServerHost/testing/CampaignServers.h"
 #include "Meta/Servers/ServerManager.h"
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
+#include "MetaClient/testing/SampleCampaign.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Log/LogTestSupport.h"
 #include "platform/FileAccess.h"
@@ -34,6 +35,7 @@ namespace nMapPanelAgainstServersTest {
 
 using namespace nStoredProcedureArguments;
 using nMetaClientTest::MapPanelFixture;
+using nMetaClientTest::WriteSampleCampaign;
 using nServerTest::tFakeRelay;
 using nServerTest::tReceived;
 using tIcon = tMetaMapNormalIcon;
@@ -62,14 +64,7 @@ protected:
         MapPanelFixture::SetUp();
         fOldFolder = std::filesystem::current_path();
         WriteSampleSettings();
-        std::filesystem::current_path(fFolder.Path());
-        tServerSettings::ResetInstance();
-        tCommonSettings::ResetInstance();
-        tServerSettings::Instance()->SelectProfile("SinglePlayer");
-        RegisterCampaignServers();
-        fManager = std::make_unique<tServerManager>();
-        fManager->Start();
-        fManager->LaunchServers();
+        fManager = nMetaClientTest::LaunchSampleStack(fFolder);
         ASSERT_TRUE(PumpWithin(60000, [&] { return fManager->AreServersRegistered(); })) << "the servers' launch";
     }
     void TearDown() override
@@ -84,9 +79,7 @@ protected:
             EXPECT_TRUE(PumpWithin(60000, [&] { return fManager->IsFullyDown(); })) << "the servers' shutdown";
             fManager.reset();
         }
-        std::filesystem::current_path(fOldFolder);
-        tServerSettings::ResetInstance();
-        tCommonSettings::ResetInstance();
+        nMetaClientTest::LeaveSampleStack(fOldFolder);
         MapPanelFixture::TearDown();
     }
 
@@ -94,20 +87,9 @@ protected:
     // the servers the map panel meets, moves of 2,000 ms.
     void WriteSampleSettings()
     {
-        const std::filesystem::path sample(QV_SAMPLE_DATA_DIR);
-        const std::filesystem::path to(fFolder.Path());
-        for (const char* file : {"ServerSettings.gf", "CommonSettings.gf", "ClientSettings.gf"})
-            std::filesystem::copy_file(sample / file, to / file);
-        std::filesystem::create_directories(to / "assets/maps");
-        for (const char* folder : {"Profiles", "Common", "Client", "assets/campaigns", "assets/specs"})
-            std::filesystem::copy(sample / folder, to / folder, std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(sample / "assets/maps/Frontier.mvm", to / "assets/maps/Frontier.mvm");
-        const std::string n = "\r\n";
-        fFolder.Write("Profiles/SinglePlayer/ServerSetup.gf",
-                      "Name = ServerSetup" + n + "[Settings]" + n + "SingleThreaded = 1" + n +
-                          "CampaignFile = \"Frontier.mct\"" + n + "CreateCentralSwitch = 1" + n + "[Launch]" + n +
-                          "Database = 1" + n + "ClockServer = 1" + n + "ShipServer = 1" + n + "NewsServer = 1" + n +
-                          "NotifyServer = 1" + n + "CharacterServer = 1" + n + "MapServer = 1" + n);
+        WriteSampleCampaign(QV_SAMPLE_DATA_DIR, fFolder,
+                            {"Database", "ClockServer", "ShipServer", "NewsServer", "NotifyServer", "CharacterServer",
+                             "MapServer"});
         std::string metaMap = nPlatform::ReadFileText(fFolder / "Profiles/MetaMap.gf");
         const std::string delay = "MovementDelayInMilliseconds = 60000";
         const size_t at = metaMap.find(delay);

@@ -4,6 +4,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PushMatchedMission.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "Meta/Servers/AddressMgr.h"
+#include "MetaClient/ClientSenderRule.h"
 #include "MetaClient/MetaClientMission/AsyncClientMissionProcedures/ClientMissionProcedures.h"
 #include "common/Debug/Validate.h"
 #include "network/VQXPlayer.h"
@@ -60,11 +61,8 @@ bool tMissionRelayC::IsReady()
 void tMissionRelayC::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data,
                                    const nSwitch::tOrigin& origin)
 {
-    if (origin.fKind == nSwitch::tOrigin::kClient) {
-        ++fRefused;
-        ReportRefused(origin, messageID, "a client reaches no mission relay");
+    if (nMetaClient::RefusedClientPacket(*this, origin, messageID, "a client reaches no mission relay", fRefused))
         return;
-    }
     tRelay::HandleMessage(messageID, data, origin);
 }
 

@@ -2,22 +2,22 @@
 // first state ("startup") starts the single-player campaign's server stack in this
 // process (profile "SinglePlayer", no campaign server entry), creates and logs on the
 // character of QV_CAMPAIGN_LOGON (default "alice", race QV_CAMPAIGN_RACE, default 0)
-// through the character server, with a log-on relay of its own published under
-// "CharacterLogOnRelayNameC" and the log-on, asks the character server for the logged-on
+// through the client's log-on controller (tCharacterLogOnCtlrC, kept as the process's
+// log-on controller: a log-on, and when the account has no character a creation after
+// which the character server logs it on), asks the character server for the logged-on
 // character (its hex with it) and the ship server once for its supply dock information,
-// stores both in the player record (the log-on client's and the player relay's fetches,
-// which the program has none of), and pushes the panel manager "PanelMgr" as a
+// stores both in the player record, and pushes the panel manager "PanelMgr" as a
 // single-player campaign. Its log (the client's and the servers' lines) goes to
 // "CampaignStart.log" in its folder. Popped back, it waits for the stack to be down,
 // prints "campaign down" and quits. Each wait is bounded (60 s): past it the program prints
 // what it waited for and ends with status 1.
 #include "Meta/MetaDatabase/ClientCharacter.h"
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetSupplyDockInfoRequest.h"
 #include "Meta/ServerHost/testing/CampaignServers.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/ServerManager.h"
+#include "MetaClient/MetaClientCharacter/CharacterLogOnCtlrC.h"
 #include "MetaClient/PanelMgrGlobals.h"
 #include "Vantor/UI/App/Application.h"
 #include "app/GameState.h"
@@ -42,31 +42,20 @@ void InstallCampaignProbeIfAsked();
 
 namespace {
 
-using nStoredProcedureArguments::tCharacterRequest;
-using tCharacterResponse = tCharacterRequest::tCharacterResponse;
 using nStoredProcedureArguments::tGetSupplyDockInfoRequest;
 using tSupplyDockResponse = tGetSupplyDockInfoRequest::tGetSupplyDockInfoResponse;
 using nStoredProcedureArguments::tGetClientCharacterRequest;
 using tClientCharacterResponse = tGetClientCharacterRequest::tGetClientCharacterResponse;
 
-constexpr uint32_t kConnectAnswer = 2;
-constexpr uint32_t kCreateAnswer = 3;
 constexpr uint32_t kSupplyDockAnswer = 4;
 constexpr uint32_t kClientCharacterAnswer = 5;
 // The character server's client character.
 constexpr uint32_t kGetClientCharacter = 8;
 // The ship server's supply dock information.
 constexpr uint32_t kShipSupplyDock = 5;
-// The character server's answer to a connection of an account without a character.
-constexpr uint32_t kNoCharacter = 8;
-// Its answers for a stored character: idle, and on line once its log-on relay is there.
-constexpr uint32_t kIdle = 2;
-constexpr uint32_t kOnLine = 10;
 constexpr auto kBound = std::chrono::seconds(60);
 // The program's log, in its folder.
 constexpr const char* kLogFile = "CampaignStart.log";
-// How often a connection after the creation is asked again when its answer is neither.
-constexpr int32_t kAskAgain = 5;
 
 std::string Setting(const char* name, const char* fallback)
 {
@@ -74,43 +63,16 @@ std::string Setting(const char* name, const char* fallback)
     return value != nullptr && *value != '\0' ? value : fallback;
 }
 
-// The log-on relay: keeps the last answer of each kind.
-class tLogOnSink : public nSwitch::tDataHandler {
+// The fetches' answers: the last of each kind.
+class tFetchSink : public nSwitch::tDataHandler {
 public:
     void HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const nSwitch::tOrigin&) override
     {
-        // Only the connection's, the creation's and the supply dock's answers; the
-        // character server's other messages to the log-on relay are not looked at.
         const uint32_t code = messageID & 0xFFFF;
-        if (data != nullptr && code == kSupplyDockAnswer) {
+        if (data != nullptr && code == kSupplyDockAnswer)
             Keep(*data, fSupplyDock);
-            return;
-        }
-        if (data != nullptr && code == kClientCharacterAnswer) {
+        else if (data != nullptr && code == kClientCharacterAnswer)
             Keep(*data, fClientCharacter);
-            return;
-        }
-        if (data == nullptr || (code != kConnectAnswer && code != kCreateAnswer))
-            return;
-        tCharacterResponse answer;
-        try {
-            nDataStore::tBuffer copy(*data);
-            nDataStore::tInput input(&copy);
-            nDataStore::ReadStreamable(input, answer);
-        } catch (const nException::tBaseException&) {
-            return;
-        }
-        std::scoped_lock lock(fLock);
-        fAnswers[code == kCreateAnswer ? 1 : 0] = answer;
-    }
-    // The answer of the kind, taken.
-    std::optional<tCharacterResponse> Take(uint32_t code)
-    {
-        std::scoped_lock lock(fLock);
-        std::optional<tCharacterResponse>& slot = fAnswers[code == kCreateAnswer ? 1 : 0];
-        std::optional<tCharacterResponse> taken = std::move(slot);
-        slot.reset();
-        return taken;
     }
 
     std::optional<tSupplyDockResponse> TakeSupplyDock() { return Taken(fSupplyDock); }
@@ -142,7 +104,6 @@ private:
     }
 
     std::mutex fLock;
-    std::optional<tCharacterResponse> fAnswers[2];
     std::optional<tSupplyDockResponse> fSupplyDock;
     std::optional<tClientCharacterResponse> fClientCharacter;
 };
@@ -163,23 +124,16 @@ public:
         switch (fStep) {
             case kStart: Start(); break;
             case kServers:
-                if (gCampaignServerManager->AreServersRegistered())
-                    Connect(kConnected);
-                else
-                    Bound("the servers' registration");
-                break;
-            case kConnected:
-            case kLoggedOn: TakeConnection(); break;
-            case kCreated:
-                if (std::optional<tCharacterResponse> answer = fSink->Take(kCreateAnswer)) {
-                    std::printf("character created %u\n", answer->GetResult());
-                    fCreatedID = answer->GetCharacter().GetID();
-                    fSink->Take(kConnectAnswer);
-                    Connect(kLoggedOn);
+                if (gCampaignServerManager->AreServersRegistered()) {
+                    Controller().LogOn(fLogOn, "", "", "127.0.0.1", tCharacterLogOnCtlrC::kLogOnSeconds);
+                    Next(kConnected);
                 } else {
-                    Bound("the character's creation");
+                    Bound("the servers' registration");
                 }
                 break;
+            case kConnected: TakeLogOn(); break;
+            case kCreated: TakeCreation(); break;
+            case kLoggedOn: TakeCreatedLogOn(); break;
             case kCharacter: TakeClientCharacter(); break;
             case kSupplyDock: TakeSupplyDock(); break;
             case kInCampaign: break;
@@ -189,6 +143,8 @@ public:
 
 private:
     enum eStep { kStart, kServers, kConnected, kCreated, kLoggedOn, kCharacter, kSupplyDock, kInCampaign, kDown };
+
+    static tCharacterLogOnCtlrC& Controller() { return *static_cast<tCharacterLogOnCtlrC*>(gCharacterLogOnCtlr); }
 
     void Start()
     {
@@ -211,52 +167,78 @@ private:
             std::printf("%s did not launch\n", failed->GetServerName().c_str());
             End(1);
         }
-        fSink = new tLogOnSink;
-        fSink->SetUniqueName(nSwitch::tUniqueName(fLogOn, "CharacterLogOnRelayNameC"));
+        // The local character record names the account the client's objects are named after.
+        auto* local = new tClientCharacter;
+        local->SetLogonName(fLogOn);
+        ProgramPlayer().SetCharacter(local);
+        delete gCharacterLogOnCtlr;
+        gCharacterLogOnCtlr = new tCharacterLogOnCtlrC();
+        fSink = new tFetchSink;
         fOwn = nSwitch::tSwitchAccess::Get().RegisterLocalObject(fSink);
-        fSink->Register();
         Next(kServers);
     }
 
-    void Connect(eStep next)
+    // The log-on's status once it is no longer waiting; none while it waits.
+    std::optional<uint32_t> Settled(const char* what)
     {
-        nSwitch::tSwitch::Instance()->Send(*tAddressMgr::Instance()->GetCharacterRelayAddress(), 2,
-                                           tCharacterRequest(fOwn, kConnectAnswer, fLogOn, "", "", "127.0.0.1"));
-        Next(next);
+        const uint32_t status = Controller().GetLogOnStatus();
+        if (status != tCharacterLogOnCtlrC::kWaiting)
+            return status;
+        if (Controller().GetRemainingSeconds() <= 0.0) {
+            std::printf("the log-on's time ran out\n");
+            End(1);
+        }
+        Bound(what);
+        return std::nullopt;
     }
 
-    void TakeConnection()
+    void TakeLogOn()
     {
-        std::optional<tCharacterResponse> answer = fSink->Take(kConnectAnswer);
-        if (!answer) {
-            Bound("the character server's answer");
+        const std::optional<uint32_t> status = Settled("the character server's answer");
+        if (!status)
             return;
-        }
-        std::printf("connected %u\n", answer->GetResult());
-        if (answer->GetResult() == kNoCharacter && fStep == kConnected) {
-            nSwitch::tSwitch::Instance()->Send(
-                *tAddressMgr::Instance()->GetCharacterRelayAddress(), 3,
-                tCharacterRequest(fOwn, kCreateAnswer, fLogOn, "Commander " + fLogOn, "", fRace, false));
+        std::printf("connected %u\n", *status);
+        if (*status == tCharacterLogOnCtlrC::kNoCharacter) {
+            Controller().CreateCharacter(fLogOn, "Commander " + fLogOn, "", fRace, tCharacterLogOnCtlrC::kCreateSeconds);
             Next(kCreated);
             return;
         }
-        // Right after the creation another message of the character server to the log-on
-        // relay can take the connection answer's place (seen under load as result 0): the
-        // connection is asked again, a few times.
-        if (answer->GetResult() != kIdle && answer->GetResult() != kOnLine && fStep == kLoggedOn &&
-            ++fAskedAgain <= kAskAgain) {
-            Connect(kLoggedOn);
+        LoggedOn(*status);
+    }
+
+    void TakeCreation()
+    {
+        const uint32_t created = Controller().GetCreateStatus();
+        if (created == tCharacterLogOnCtlrC::kCreating) {
+            Bound("the character's creation");
             return;
         }
-        if (answer->GetResult() != kIdle && answer->GetResult() != kOnLine) {
+        std::printf("character created %u\n", created);
+        if (created != tCharacterLogOnCtlrC::kCreated) {
             std::printf("no character for %s\n", fLogOn.c_str());
             End(1);
         }
-        // The answer of a character on line holds no character: the creation's names it.
-        fConnected = answer->GetCharacter();
-        const nDatabase::tID id = fConnected.GetID().IsValid() ? fConnected.GetID() : fCreatedID;
+        Next(kLoggedOn);
+    }
+
+    // The character server logs a new character on by itself.
+    void TakeCreatedLogOn()
+    {
+        if (const std::optional<uint32_t> status = Settled("the created character's log-on"))
+            LoggedOn(*status);
+    }
+
+    void LoggedOn(uint32_t status)
+    {
+        const tClientCharacter character = Controller().GetCharacter();
+        if (status != tCharacterLogOnCtlrC::kLoggedOn || !character.GetID().IsValid()) {
+            std::printf("no character for %s (status %u)\n", fLogOn.c_str(), status);
+            End(1);
+        }
+        fConnected = character;
         nSwitch::tSwitch::Instance()->Send(*tAddressMgr::Instance()->GetCharacterRelayAddress(), kGetClientCharacter,
-                                           tGetClientCharacterRequest(fOwn, kClientCharacterAnswer, id, false));
+                                           tGetClientCharacterRequest(fOwn, kClientCharacterAnswer,
+                                                                      character.GetID(), false));
         Next(kCharacter);
     }
 
@@ -306,6 +288,8 @@ private:
         }
         delete gCampaignServerManager;
         gCampaignServerManager = nullptr;
+        delete gCharacterLogOnCtlr;
+        gCharacterLogOnCtlr = nullptr;
         if (fSink != nullptr && fSink->RequestDelete(nullptr))
             delete fSink;
         fSink = nullptr;
@@ -339,10 +323,8 @@ private:
     std::chrono::steady_clock::time_point fSince = std::chrono::steady_clock::now();
     std::string fLogOn;
     uint32_t fRace = 0;
-    int32_t fAskedAgain = 0;
-    nDatabase::tID fCreatedID;
     tClientCharacter fConnected;
-    tLogOnSink* fSink = nullptr;
+    tFetchSink* fSink = nullptr;
     tRefPtr<nSwitch::tAddress> fOwn;
 };
 

@@ -5,11 +5,10 @@
 // Body: a u32 entry count, then in name order each name (string) and its CRC (u32). A
 // reader empties the map first; a name read twice keeps the later value.
 //
-// Filling: Load lists a folder's regular files whose size, read as a signed 32-bit
-// number, is above 0 (folders and empty files are left out), in byte-wise name order,
-// and adds each as ComputeCRCs does: the key is the file's name with ASCII letters
-// lowered, the value its CRC-32/MPEG-2 (start 0xFFFFFFFF), 0 for a file not read
-// whole; a later path of the same key replaces the earlier value.
+// Filling: Load adds a folder's matches and ComputeCRCs single paths by the rules of
+// VerificationFiles.h: the key is the file's name with ASCII letters lowered, the value
+// its CRC-32/MPEG-2 (start 0xFFFFFFFF), 0 for a file not read whole; a later path of
+// the same key replaces the earlier value.
 #include "common/DataStore/CRC32.h"
 #include "common/DataStore/Streamable.h"
 
@@ -36,8 +35,7 @@ class tVerification : public nDataStore::tStreamable {
 
     static constexpr uint32_t kCRCStart = 0xFFFFFFFFu;
 
-    // Adds the folder's files that the pattern takes ("*" or "*.*" every name, any
-    // other text the one name it spells); a folder that does not list adds nothing.
+    // Adds the folder's files that the pattern takes (nVerification::AddMatches).
     void Load(const std::string& folder, const std::string& pattern);
     // Adds one entry per path, in the given order.
     void ComputeCRCs(const std::vector<std::string>& paths);
