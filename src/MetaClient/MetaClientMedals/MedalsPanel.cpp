@@ -15,7 +15,10 @@ constexpr const char* kSpecialMedalPrefix = "cSpecialMedals_";
 
 }  // namespace
 
-nSwitch::tDataHandler* tMedalsPanelCreator::MakeHandler() { return new tMedalsPanel; }
+nSwitch::tDataHandler* tMedalsPanelCreator::MakeHandler()
+{
+    return new tMedalsPanel;
+}
 
 tMedalsPanel::tMedalsPanel() = default;
 

@@ -1,14 +1,14 @@
 // The medals tab over the recording UI: its two scenes, the medal buttons of the bits the
 // character holds (the low 13 only), and the control name of each medal number.
-#include "Meta/MetaDatabase/ClientCharacter.h"
-#include "MetaClient/MetaClientMedals/MedalsPanel.h"
-#include "MetaClient/testing/FakePanels.h"
-#include "network/VQXPlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "Meta/MetaDatabase/ClientCharacter.h"
+#include "MetaClient/MetaClientMedals/MedalsPanel.h"
+#include "MetaClient/testing/FakePanels.h"
+#include "network/VQXPlayer.h"
 
 namespace nMedalsPanelTest {
 
@@ -38,7 +38,8 @@ TEST_F(MedalsPanelTest, TheHeldMedalsOfTheLowThirteenBitsAreFixedAfterBothScenes
     };
     const std::vector<tCase> cases = {
         {"none", 0, {}},
-        {"bits 0, 5 and 12", (1u << 0) | (1u << 5) | (1u << 12),
+        {"bits 0, 5 and 12",
+         (1u << 0) | (1u << 5) | (1u << 12),
          {"fix Medals/cRankMedals_0 1", "fix Medals/cMissionMedals_0 1", "fix Medals/cSpecialMedals_3 1"}},
         {"bit 13 alone", 1u << 13, {}},
         {"the high bits", 0xFFFFE000u, {}},
@@ -58,7 +59,7 @@ TEST_F(MedalsPanelTest, TheHeldMedalsOfTheLowThirteenBitsAreFixedAfterBothScenes
 TEST_F(MedalsPanelTest, EachMedalNumberNamesItsRowsButton)
 {
     const std::vector<std::pair<int32_t, std::string>> names = {
-        {1, "cRankMedals_0"},    {5, "cRankMedals_4"},     {6, "cMissionMedals_0"}, {9, "cMissionMedals_3"},
+        {1, "cRankMedals_0"},     {5, "cRankMedals_4"},     {6, "cMissionMedals_0"},  {9, "cMissionMedals_3"},
         {10, "cSpecialMedals_0"}, {13, "cSpecialMedals_3"}, {0, "cSpecialMedals_-10"}};
     for (const auto& [number, name] : names)
         EXPECT_EQ(tMedalsPanel::MedalControlName(number), name) << number;

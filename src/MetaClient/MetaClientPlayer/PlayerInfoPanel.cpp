@@ -1,5 +1,8 @@
 #include "MetaClient/MetaClientPlayer/PlayerInfoPanel.h"
 
+#include <algorithm>
+#include <mutex>
+
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "MetaClient/ClientUI.h"
 #include "MetaClient/MetaClientPlayer/AsyncClientPlayerProcedures/PlayerInfoProcedures.h"
@@ -9,15 +12,11 @@
 #include "network/VQXPlayer.h"
 #include "ui/Gauge.h"
 
-#include <algorithm>
-#include <mutex>
-
 namespace {
 
 using nMetaClient::ClientUI;
 
-constexpr const char* kPlayerInfoScenes[tPlayerInfoPanel::kShownShips] = {"Ship1Health", "Ship2Health",
-                                                                          "Ship3Health"};
+constexpr const char* kPlayerInfoScenes[tPlayerInfoPanel::kShownShips] = {"Ship1Health", "Ship2Health", "Ship3Health"};
 
 // The panel that lives now, for the campaign-time seam: its destructor takes it out
 // under the same lock before the time goes.
@@ -35,20 +34,24 @@ tPlayerInfoPanel*& LivePanel()
 
 }  // namespace
 
-nSwitch::tDataHandler* tPlayerInfoPanelCreator::MakeHandler() { return new tPlayerInfoPanel; }
+nSwitch::tDataHandler* tPlayerInfoPanelCreator::MakeHandler()
+{
+    return new tPlayerInfoPanel;
+}
 
 const nPanelMgrSlots::tControlRows& tPlayerInfoPanel::GetControlTable()
 {
     // The second "cBank" row is written nothing.
     static const nPanelMgrSlots::tControlRows rows = {
-        {0x10400, "cBank"},      {0x10401, "cCaptainName"}, {0x10402, "cClassName1"}, {0x10403, "cClassName2"},
+        {0x10400, "cBank"},       {0x10401, "cCaptainName"}, {0x10402, "cClassName1"}, {0x10403, "cClassName2"},
         {0x10404, "cClassName3"}, {0x10405, "cShipName1"},   {0x10406, "cShipName2"},  {0x10407, "cShipName3"},
-        {0x1040B, "cBank"},      {0x1040C, "cTurnNumber"}};
+        {0x1040B, "cBank"},       {0x1040C, "cTurnNumber"}};
     return rows;
 }
 
 tPlayerInfoPanel::tPlayerInfoPanel()
-    : fSceneNames(std::begin(kPlayerInfoScenes), std::end(kPlayerInfoScenes)), fCurrentTime(new tCurrentTime)
+    : fSceneNames(std::begin(kPlayerInfoScenes), std::end(kPlayerInfoScenes)),
+      fCurrentTime(new tCurrentTime)
 {
     std::scoped_lock lock(LivePanelLock());
     LivePanel() = this;
@@ -81,7 +84,10 @@ bool tPlayerInfoPanel::IsReady()
     return false;
 }
 
-void tPlayerInfoPanel::RegisterCreators() { nAsyncClientPlayerProcedures::RegisterPlayerInfoCreators(*this); }
+void tPlayerInfoPanel::RegisterCreators()
+{
+    nAsyncClientPlayerProcedures::RegisterPlayerInfoCreators(*this);
+}
 
 tCurrentTime tPlayerInfoPanel::GetCurrentTime()
 {
@@ -96,7 +102,10 @@ void tPlayerInfoPanel::SetCurrentTime(const tCurrentTime& time)
         *held = time;
 }
 
-void tPlayerInfoPanel::Poll() { Update(); }
+void tPlayerInfoPanel::Poll()
+{
+    Update();
+}
 
 void tPlayerInfoPanel::Show()
 {

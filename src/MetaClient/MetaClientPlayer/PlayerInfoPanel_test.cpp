@@ -2,6 +2,12 @@
 // displays of the character (bank, rank and name, the first three ships and their
 // gauges, the date), its start-up with the clock, the turn break that stores the time
 // before it acknowledges, and the campaign time the panel manager's seam answers.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
@@ -13,12 +19,6 @@
 #include "MetaClient/testing/PanelMgrTestAccess.h"
 #include "common/Log/LogTestSupport.h"
 #include "ui/Gauge.h"
-
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <string>
-#include <vector>
 
 namespace nPlayerInfoPanelTest {
 
@@ -39,7 +39,10 @@ tShipCache Ship(const std::string& name, uint32_t classType, float damage)
 }
 
 // A date of the seventh turn of the year 2165 in the second era.
-tCurrentTime SomeTime() { return tCurrentTime(30, 12, 8000, 2163, 0, 2, 20); }
+tCurrentTime SomeTime()
+{
+    return tCurrentTime(30, 12, 8000, 2163, 0, 2, 20);
+}
 
 class PlayerInfoPanelTest : public MapPanelFixture {
 protected:
@@ -74,7 +77,10 @@ protected:
         character->SetCharacterName("alice");
         *character->GetShipCache() = ships;
     }
-    std::vector<std::string> Texts(int32_t first) { return {fUI.fControlTexts[first], fUI.fControlTexts[first + 1], fUI.fControlTexts[first + 2]}; }
+    std::vector<std::string> Texts(int32_t first)
+    {
+        return {fUI.fControlTexts[first], fUI.fControlTexts[first + 1], fUI.fControlTexts[first + 2]};
+    }
 
     std::vector<nSwitch::tDataHandler*> fHandlers;
     tGauge fGauges[tPlayerInfoPanel::kShownShips];

@@ -20,7 +20,10 @@ constexpr const char* kPlayerInfoInitializeSource =
 constexpr const char* kPlayerInfoTurnBreakSource =
     "MetaClient\\MetaClientPlayer\\AsyncClientPlayerProcedures\\AsyncClientPlayerProcedures_TurnBreak";
 
-void LogPlayerInfoStep(const char* line) { nLog::InfoStream << line << nLog::EndMessage; }
+void LogPlayerInfoStep(const char* line)
+{
+    nLog::InfoStream << line << nLog::EndMessage;
+}
 
 }  // namespace
 
