@@ -31,6 +31,7 @@ class tBriefingHolderBase;
 class tMetaClientPanel;
 class tMetaClientMapPanel;
 class tMetaClientNewsPanel;
+class tPlayerInfoPanel;
 
 class tPanelMgr : public tGameState {
 public:
@@ -120,6 +121,8 @@ public:
     tMetaClientNewsPanel* GetNewsPanel() const;
     tMetaClientPanel* GetSideBarPanel(int32_t index) const;
     const std::vector<tMetaClientPanel*>& GetFixedPanels() const { return fFixedPanels; }
+    // The player information panel among the fixed panels, when one is made.
+    tPlayerInfoPanel* GetPlayerInfoPanel() const;
     const std::vector<nSwitch::tDataHandler*>& GetRelays() const { return fRelays; }
     nSwitch::tDataHandler* GetPlayerRelay() const { return fRelays.empty() ? nullptr : fRelays.front(); }
     tBriefingHolderBase* GetBriefing() const { return fBriefing.get(); }
