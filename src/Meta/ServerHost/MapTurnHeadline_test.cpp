@@ -23,6 +23,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -411,9 +412,19 @@ TEST_F(tMapTurnHeadlineTest, APlayersBattleTakesANeutralHexAndTheirStarbaseRaise
     for (const auto& [node, id] :
          std::vector<std::pair<tSpawnedProgram*, nDatabase::tID>>{{bob.get(), bobID}, {alice.get(), aliceID}}) {
         EXPECT_EQ(nServerHostTest::StoredCharacter(central, id).GetLocation(), home);
+        // The stored move sends the matcher a match of its own; the turn's comes after it
+        // has finished (a match still under way holds the character's missions, and the
+        // turn's match of that character would find them held and end).
+        const std::regex finished("MM \\(" + std::to_string(id.Get()) + "(:[^)]*)?\\): Finished MM");
+        const auto matchesFinished = [&] {
+            const std::string logged = ServersLog();
+            return std::distance(std::sregex_iterator(logged.begin(), logged.end(), finished), std::sregex_iterator());
+        };
+        const auto before = matchesFinished();
         node->mWriteLine("move " + at);
         nSwitchTest::WaitUntil([&] { return nServerHostTest::StoredCharacter(central, id).GetLocation() == neutral; },
                                "the move to the neutral hex", kTurnGuardSeconds);
+        nSwitchTest::WaitUntil([&] { return matchesFinished() > before; }, "the move's match", kTurnGuardSeconds);
     }
 
     // The turn's matching offers alice the mission in the neutral hex.
