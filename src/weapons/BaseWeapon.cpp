@@ -332,7 +332,7 @@ bool tBaseWeapon::UpdateTargetBearing(int32_t entityID)
     const int32_t target = entityID >= 0 ? entityID : fTargetID;
     if (target < 0)
         return false;
-    const tShipEntityFacts facts = services->World().Facts(target);
+    const tShipEntityFacts facts = services->World().BriefFacts(target);
     if (!facts.fExists)
         return false;
     return UpdateTargetBearingTo(facts.fPosition);
@@ -361,7 +361,10 @@ float tBaseWeapon::GetSphereRadius(bool aiControlled) const
     return 0.0f;
 }
 
-float tBaseWeapon::GetSphereDuration() const { return 1.0f; }
+float tBaseWeapon::GetSphereDuration() const
+{
+    return 1.0f;
+}
 
 float tBaseWeapon::GetSphereBuildUp(bool aiControlled) const
 {

@@ -246,7 +246,7 @@ bool tDefenceRack::IsSkippedThreat(int32_t id) const
     const tShipServices* services = Services();
     return services == nullptr ||
            DefenceRackIsSkippedRelation(services->Teams().GetRelationOfEntities(services->GetShipID(), id)) ||
-           !services->World().Facts(id).fExists;
+           !services->World().BriefFacts(id).fExists;
 }
 
 bool tDefenceRack::IsDroneOrSmallCraft(int32_t id, int32_t lastType) const
@@ -254,7 +254,7 @@ bool tDefenceRack::IsDroneOrSmallCraft(int32_t id, int32_t lastType) const
     const tShipServices* services = Services();
     if (services == nullptr)
         return false;
-    const tShipEntityFacts facts = services->World().Facts(id);
+    const tShipEntityFacts facts = services->World().BriefFacts(id);
     if (!facts.fAlive)
         return false;
     if (facts.fWeapon) {

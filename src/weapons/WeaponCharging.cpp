@@ -181,7 +181,7 @@ int32_t tBaseWeapon::CheckFire(int32_t)
     if (services->IsShipCloaked() || target < 0)
         return kNoTarget;
     // One look-up serves every question below: the line of sight changes no fact.
-    const tShipEntityFacts facts = services->World().Facts(target);
+    const tShipEntityFacts facts = services->World().BriefFacts(target);
     if (!facts.fExists)
         return kNoTarget;
     if (!lumenar && IsPlasmaTorpedoType(facts.fWeaponType))

@@ -528,6 +528,16 @@ tCloakSystem* CloakOf(const tEntityShip* ship)
 // values, and which machine drives it still follows the id scheme.
 tShipEntityFacts tShipWorldServices::Facts(int32_t id) const
 {
+    return mFacts(id, true);
+}
+
+tShipEntityFacts tShipWorldServices::BriefFacts(int32_t id) const
+{
+    return mFacts(id, false);
+}
+
+tShipEntityFacts tShipWorldServices::mFacts(int32_t id, bool shipHealth) const
+{
     tShipEntityFacts facts;
     facts.fControlledHere = Manager().IsControlledLocally(id);
     tEntity* entity = Manager().GetEntity(id);
@@ -552,9 +562,11 @@ tShipEntityFacts tShipWorldServices::Facts(int32_t id) const
     }
     // Health whatever the physical mark says: the object's own type answers (without
     // the cost of a cast).
-    if (const tPhysicalEntity* physical = entity->AsPhysicalEntityObject())
+    const tEntityShip* ship = tEntityShip::Of(entity);
+    if (const tPhysicalEntity* physical = entity->AsPhysicalEntityObject();
+        physical != nullptr && (shipHealth || ship == nullptr))
         facts.fHealth = physical->GetHealth();
-    if (const tEntityShip* ship = tEntityShip::Of(entity)) {
+    if (ship != nullptr) {
         facts.fShip = true;
         facts.fSmallCraft = ship->IsFighterOrShuttle();
         facts.fWildWeasel = ship->GetWildWeasel() >= 0;

@@ -103,6 +103,7 @@ public:
 
     // What is known of an entity of the world, in one look-up.
     tShipEntityFacts Facts(int32_t id) const override;
+    tShipEntityFacts BriefFacts(int32_t id) const override;
 
     // Electronic warfare, from the own ship.
     bool IsShipDrivenByAI() const override;
@@ -197,6 +198,8 @@ public:
 
 private:
     tEntityShip* ShipOf(int32_t id) const;
+    // The facts of the entity; a ship's health only with shipHealth.
+    tShipEntityFacts mFacts(int32_t id, bool shipHealth) const;
     tEntityMgr& Manager() const;
 
     tEntityShip& fShip;

@@ -81,6 +81,33 @@ TEST_F(ShipWorldServicesTest, NoShipAndNoEntityAnswerNeutrally)
     EXPECT_EQ(Services().World().Facts(kMissing).fTargetID, -1);
 }
 
+TEST_F(ShipWorldServicesTest, BriefFactsAreTheFactsWithoutAShipsHealth)
+{
+    fOther->SetHullType(kHullCruiser);
+    fOther->SetTargetID(kOwn);
+    fOther->SetWildWeasel(kBody);
+    // The other ship's health: its one weapon's.
+    static_cast<nShipTest::tRecordingShipSystems*>(fOther->GetSystems())->AddWeaponAt(0, 1)->SetHealthAndMaximum(384);
+    tPhysicalEntity::Of(fWorld.fManager.GetEntity(kBody))->SetHealth(300);
+    for (const int32_t id : {kOther, kBody, kMissing}) {
+        const tShipEntityFacts full = Services().World().Facts(id);
+        const tShipEntityFacts brief = Services().World().BriefFacts(id);
+        EXPECT_EQ(brief.fExists, full.fExists) << id;
+        EXPECT_EQ(brief.fAlive, full.fAlive) << id;
+        EXPECT_EQ(brief.fPhysical, full.fPhysical) << id;
+        EXPECT_EQ(brief.fClassification, full.fClassification) << id;
+        EXPECT_EQ(brief.fTeam, full.fTeam) << id;
+        EXPECT_EQ(brief.fTargetID, full.fTargetID) << id;
+        EXPECT_EQ(brief.fShip, full.fShip) << id;
+        EXPECT_EQ(brief.fHullType, full.fHullType) << id;
+        EXPECT_EQ(brief.fWildWeasel, full.fWildWeasel) << id;
+        EXPECT_EQ(brief.fSystems, full.fSystems) << id;
+        EXPECT_EQ(brief.fHealth, full.fShip ? 0 : full.fHealth) << id;
+    }
+    EXPECT_EQ(Services().World().BriefFacts(kBody).fHealth, 300);
+    EXPECT_EQ(Services().World().Facts(kOther).fHealth, 384);
+}
+
 TEST_F(ShipWorldServicesTest, ControlValuesGoToTheBoundControlsAndUnboundNowhere)
 {
     struct tRecordedControls : tControlPresentation {

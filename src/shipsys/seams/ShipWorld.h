@@ -18,6 +18,9 @@ public:
 
     // alike (but fControlledHere, fSystems): what is known of the entity of that id.
     virtual tShipEntityFacts Facts(int32_t id) const = 0;
+    // alike: the same record without a ship's health (fHealth 0 for a ship: it is the sum
+    // over all the ship's systems), for the questions that never read it.
+    virtual tShipEntityFacts BriefFacts(int32_t id) const = 0;
     // alike: the class name of the ship of that id (empty for none).
     virtual std::string GetEntityClassName(int32_t id) const = 0;
 

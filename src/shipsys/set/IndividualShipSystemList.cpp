@@ -95,36 +95,42 @@ bool tIndividualShipSystemList::DeleteAllSystems()
 bool tIndividualShipSystemList::mAddFirst(tListMember* member)
 {
     fChainsStale = true;
+    fPlacesStale = true;
     return tDynamicMemoryFreeList::mAddFirst(member);
 }
 
 bool tIndividualShipSystemList::mAddLast(tListMember* member)
 {
     fChainsStale = true;
+    fPlacesStale = true;
     return tDynamicMemoryFreeList::mAddLast(member);
 }
 
 bool tIndividualShipSystemList::mInsertAfter(tListMember* after, tListMember* member)
 {
     fChainsStale = true;
+    fPlacesStale = true;
     return tDynamicMemoryFreeList::mInsertAfter(after, member);
 }
 
 bool tIndividualShipSystemList::mInsertBefore(tListMember* member, tListMember* before)
 {
     fChainsStale = true;
+    fPlacesStale = true;
     return tDynamicMemoryFreeList::mInsertBefore(member, before);
 }
 
 bool tIndividualShipSystemList::mRemove(tListMember* member)
 {
     fChainsStale = true;
+    fPlacesStale = true;
     return tDynamicMemoryFreeList::mRemove(member);
 }
 
 void tIndividualShipSystemList::mInit()
 {
     fChainsStale = true;
+    fPlacesStale = true;
     tDynamicMemoryFreeList::mInit();
 }
 
@@ -237,6 +243,25 @@ float tIndividualShipSystemList::PayHoldingCosts(float available, float* reserve
         watch.MarkIfMoved(*system);
     }
     return available;
+}
+
+void tIndividualShipSystemList::PrefetchMembers()
+{
+    if (fPlacesStale) {
+        fPlaces.clear();
+        for (const tIndividualShipSystem* system = First(); system != nullptr; system = Next(system)) {
+            fPlaces.push_back(system);
+            if (const tIndividualShipSystemList* members = system->GetSubSystems())
+                for (const tIndividualShipSystem* member = members->First(); member != nullptr; member = Next(member))
+                    fPlaces.push_back(member);
+        }
+        fPlacesStale = false;
+    }
+    // The passes read a member's links, kind, state and rates: its first two lines.
+    for (const tIndividualShipSystem* place : fPlaces) {
+        __builtin_prefetch(place);
+        __builtin_prefetch(reinterpret_cast<const char*>(place) + 64);
+    }
 }
 
 void tIndividualShipSystemList::BuildGroupChains()

@@ -8,6 +8,7 @@
 // The energy passes run every simulation step for every ship; they allocate nothing
 // and touch each member once.
 #include <cstdint>
+#include <vector>
 
 #include "Vantor/Base/List/ListMember.h"
 #include "shipsys/set/IndividualShipSystem.h"
@@ -71,6 +72,12 @@ public:
     {
         return static_cast<tIndividualShipSystem*>(system->tListMember::mGetNext());
     }
+
+    // Asks for every member and every member of theirs ahead of the step's passes, all
+    // at once: the members lie apart on the heap, and the passes' reads of them would
+    // otherwise wait for memory one after another. The places are taken anew after the
+    // list changed; a place kept from a member gone since is only asked for, never read.
+    void PrefetchMembers();
 
     // The statistics the panels watch.
     tMinMaxFloat& TotalUsed() { return fTotalUsed; }
@@ -149,6 +156,8 @@ private:
     float fDesiredHousekeeping = 0.0f;
     float fUsedHousekeeping = 0.0f;
     bool fChainsStale = true;
+    bool fPlacesStale = true;
+    std::vector<const tIndividualShipSystem*> fPlaces;
     uint32_t fChainedGroupChanges = 0;
     tIndividualShipSystem* fGroupHeads[kGroupChains] = {};
 };

@@ -159,9 +159,12 @@ TEST_P(IndividualShipSystemListAllocation, EnergyPassesAllocateNothing)
     }
 
     float reserve = 50.0f;
+    // The members' places are taken once, at the first step after the list changed.
+    list.PrefetchMembers();
     gAllocations = 0;
     gCounting = true;
     for (int step = 0; step < 4; ++step) {
+        list.PrefetchMembers();
         float available = list.PayHoldingCosts(20.0f, &reserve, 0.03125f);
         for (int32_t group = 1; group <= 5; ++group)
             available = list.AllocateEnergy(available, &reserve, 0.03125f, group);

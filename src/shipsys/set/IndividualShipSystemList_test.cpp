@@ -61,6 +61,24 @@ TEST(IndividualShipSystemList, InsertsByDescendingPriorityEqualOnesInInsertionOr
     EXPECT_EQ(Priorities(list), (std::vector<int32_t>{70, 60, 60, 10}));
 }
 
+// A member that left, from the list or from a group's own list, since its place was
+// taken is never read (the address sanitizer sees any read of the freed member).
+TEST(IndividualShipSystemList, PrefetchingReadsNoMemberGoneSince)
+{
+    tOwningList list;
+    tListTestSystem* group = list.Add(new tListTestSystem(20));
+    group->MakeGroup();
+    auto* member = new tListTestSystem(10);
+    ASSERT_TRUE(group->AddSubSystem(member));
+    tListTestSystem* other = list.Add(new tListTestSystem(20));
+    list.PrefetchMembers();
+    ASSERT_TRUE(group->GetSubSystems()->RemoveAndDelete(member));
+    list.PrefetchMembers();
+    ASSERT_TRUE(list.RemoveAndDelete(other));
+    list.PrefetchMembers();
+    EXPECT_EQ(Priorities(list), (std::vector<int32_t>{20}));
+}
+
 TEST(IndividualShipSystemList, AllocationDrawsWhatAvailableLacksFromTheReserve)
 {
     tOwningList list;

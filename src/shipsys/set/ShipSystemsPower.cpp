@@ -38,6 +38,7 @@ bool IsPowerClass(int32_t powerClass)
 
 void tShipSystemsExt::Update()
 {
+    fList.PrefetchMembers();
     RollDamageHistory();
     tShieldGroup* group = GetShieldGroup();
     if (group != nullptr)

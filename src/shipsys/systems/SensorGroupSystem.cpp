@@ -63,17 +63,17 @@ struct tCraftEW {
 };
 
 // What another ship shows of its electronic warfare: fixed values for fighters,
-// shuttles and ships without sensors.
-tCraftEW CraftEWOf(const tShipServices& services, int32_t id)
+// shuttles and ships without sensors, from the facts its caller asked for once (brief:
+// the health is not read).
+tCraftEW CraftEWOf(const tShipEntityFacts& facts)
 {
-    tShipSystems* set = services.World().Facts(id).fSystems;
-    tSensorGroupSystem* group = set != nullptr ? set->GetSensorGroup() : nullptr;
-    if (services.World().Facts(id).fSmallCraft || group == nullptr) {
-        const float fixed = services.World().Facts(id).fHullType == kHullFTR ? 2.0f : 0.0f;
+    tSensorGroupSystem* group = facts.fSystems != nullptr ? facts.fSystems->GetSensorGroup() : nullptr;
+    if (facts.fSmallCraft || group == nullptr) {
+        const float fixed = facts.fHullType == kHullFTR ? 2.0f : 0.0f;
         return {fixed, fixed};
     }
     tCraftEW ew{group->GetECM() + group->GetExternalECM(), group->GetECCM() + group->GetExternalECCM()};
-    if (services.World().Facts(id).fWildWeasel)
+    if (facts.fWildWeasel)
         ew.fECM += kWildWeaselECM;
     return ew;
 }
@@ -322,7 +322,8 @@ void tSensorGroupSystem::RefreshTargetEW()
     if (services == nullptr || !services->HasShip())
         return;
     int32_t target = services->GetShipTargetID();
-    if (target != -1 && !services->World().Facts(target).fShip)
+    const tShipEntityFacts facts = target != -1 ? services->World().BriefFacts(target) : tShipEntityFacts{};
+    if (target != -1 && !facts.fShip)
         target = -1;
     if (target != fLastTargetID) {
         fLastTargetID = target;
@@ -330,11 +331,10 @@ void tSensorGroupSystem::RefreshTargetEW()
     }
     if (target == -1 || target == services->GetShipID())
         return;
-    const tCraftEW ew = CraftEWOf(*services, target);
+    const tCraftEW ew = CraftEWOf(facts);
     fTargetECM = ew.fECM;
     fTargetECCM = ew.fECCM;
-    fEnviromentalECM = nSensorMath::EnvironmentalECM(*services, services->GetShipPosition(),
-                                                     services->World().Facts(target).fPosition);
+    fEnviromentalECM = nSensorMath::EnvironmentalECM(*services, services->GetShipPosition(), facts.fPosition);
 }
 
 int32_t tSensorGroupSystem::GetOwnShifts(int32_t selector)
@@ -350,12 +350,13 @@ int32_t tSensorGroupSystem::GetShiftsAgainst(tShipSystems* firer, int32_t target
     if (services == nullptr)
         return 0;
     const int32_t firerID = services->GetShipID();
-    const float firerECCM = firerID != -1 ? CraftEWOf(*services, firerID).fECCM : 0.0f;
+    const float firerECCM = firerID != -1 ? CraftEWOf(services->World().BriefFacts(firerID)).fECCM : 0.0f;
     float against = 0.0f;
-    if (targetID != -1 && targetID != firerID && services->World().Facts(targetID).fShip) {
-        against = CraftEWOf(*services, targetID).fECM;
-        against += nSensorMath::EnvironmentalECM(*services, services->GetShipPosition(),
-                                                 services->World().Facts(targetID).fPosition);
+    const tShipEntityFacts target =
+        targetID != -1 && targetID != firerID ? services->World().BriefFacts(targetID) : tShipEntityFacts{};
+    if (target.fShip) {
+        against = CraftEWOf(target).fECM;
+        against += nSensorMath::EnvironmentalECM(*services, services->GetShipPosition(), target.fPosition);
         against += static_cast<float>(ByRank(kErraticLockPenalty, ErraticRank(firer)));
     }
     return nSensorMath::IntegerSquareRoot(std::max(0.0f, against - firerECCM));

@@ -242,14 +242,17 @@ float tTractorSystem::ResetRepair()
 bool tTractorSystem::TargetCheckPasses(int32_t target)
 {
     tShipServices* services = Services();
-    if (services == nullptr || target < 0 || !services->World().Facts(target).fPhysical)
+    if (services == nullptr || target < 0)
         return true;
-    if (((services->World().Facts(target).fClassification & (kPlanetClass)) != 0) ||
-        !services->World().Facts(target).fTractorable)
+    // One look, without the health that sums a ship's systems.
+    const tShipEntityFacts facts = services->World().BriefFacts(target);
+    if (!facts.fPhysical)
+        return true;
+    if (((facts.fClassification & (kPlanetClass)) != 0) || !facts.fTractorable)
         return false;
     if (fOwner == nullptr || !fOwner->IsSensorLockActive())
         return false;
-    if (services->World().Facts(target).fWildWeasel) {
+    if (facts.fWildWeasel) {
         if (fOnLine)
             services->Presentation().ShowScrollingMessage("TractorWarn", 0, 0.25f);
         return false;

@@ -164,6 +164,13 @@ public:
         facts.fMineStrength = GetMineStrength(id);
         return facts;
     }
+    tShipEntityFacts BriefFacts(int32_t id) const override
+    {
+        tShipEntityFacts facts = Facts(id);
+        if (facts.fShip)
+            facts.fHealth = 0;
+        return facts;
+    }
     struct tOther {
         tVector3 fPosition{0, 0, 0};
         int32_t fTeam = -1;
@@ -530,8 +537,7 @@ public:
             return -1.0f;
         return (*to - *from).mLength();
     }
-    void SendDamageToShip(int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed,
-                          uint8_t kind) override
+    void SendDamageToShip(int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed, uint8_t kind) override
     {
         fShipDamage.push_back({attackerID, direction, amount, seed, kind});
     }
