@@ -31,6 +31,7 @@ class tBriefingHolderBase;
 class tMetaClientPanel;
 class tMetaClientMapPanel;
 class tMetaClientNewsPanel;
+class tPlayerRelayC;
 
 class tPanelMgr : public tGameState {
 public:
@@ -121,7 +122,8 @@ public:
     tMetaClientPanel* GetSideBarPanel(int32_t index) const;
     const std::vector<tMetaClientPanel*>& GetFixedPanels() const { return fFixedPanels; }
     const std::vector<nSwitch::tDataHandler*>& GetRelays() const { return fRelays; }
-    nSwitch::tDataHandler* GetPlayerRelay() const { return fRelays.empty() ? nullptr : fRelays.front(); }
+    // The player relay of relay place 0, when that place holds one.
+    tPlayerRelayC* GetPlayerRelay() const;
     tBriefingHolderBase* GetBriefing() const { return fBriefing.get(); }
     std::array<std::vector<tString>, kMenus>& GetMenuTextLists() { return fMenuTextLists; }
     std::array<tDropListData, kMenus>& GetMenuValues() { return fMenuValues; }
