@@ -3,9 +3,10 @@
 // map's size once known, each movement arrow the map control takes (its hexes and
 // duration), each new hex of the local character and the screen point of a neighbour
 // of hers held by another empire (where a road clicks to move her), each new chat line,
-// each story the news panel merged, the news sort menu's choice, the supply dock's slot
-// count, the ship yard's row count and selected row and the character's prestige when
-// they change, and whether the two docks are available, in order.
+// each story the news panel merged, the news sort menu's choice, the ship count of the
+// player record's supply dock information, the supply dock's slot count, the ship
+// yard's row count and selected row and the character's prestige when they change, and
+// whether the two docks are available, in order.
 //
 // F11 is the score server's award of the hex under the player's icon to her empire:
 // the probe takes that hex for update from the map server (11) and stores it with her
@@ -14,6 +15,7 @@
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexUpdateRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/SupplyDockInfo.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "MetaClient/MetaClientMap/MetaClientMapPanel.h"
 #include "MetaClient/MetaClientMap/MetaMapControl.h"
@@ -282,6 +284,16 @@ private:
             fSelectedRow = yard->GetSelectedRow();
             std::printf("yard selected row %d\n", fSelectedRow);
         }
+        int32_t ships = -1;
+        {
+            tLockedPtrGuard<tSupplyDockInfo> info = ProgramPlayer().GetLockedSupplyDock();
+            if (info.Get() != nullptr)
+                ships = static_cast<int32_t>(info->GetShips().size());
+        }
+        if (ships != fDockShips) {
+            fDockShips = ships;
+            std::printf("dock ships %d\n", ships);
+        }
         const int64_t prestige = ProgramPlayer().GetLockedCharacter()->GetCurrentPrestige();
         if (prestige != fPrestige) {
             fPrestige = prestige;
@@ -297,6 +309,7 @@ private:
     }
 
     int32_t fSlots = -1;
+    int32_t fDockShips = -1;
     int32_t fRows = -1;
     int32_t fSelectedRow = -2;
     int64_t fPrestige = -1;

@@ -3,18 +3,15 @@
 // process (profile "SinglePlayer", no campaign server entry), creates and logs on the
 // character of QV_CAMPAIGN_LOGON (default "alice", race QV_CAMPAIGN_RACE, default 0)
 // through the character server, with a log-on relay of its own published under
-// "CharacterLogOnRelayNameC" and the log-on, asks the character server for the logged-on
-// character (its hex with it) and the ship server once for its supply dock information,
-// stores both in the player record (the log-on client's and the player relay's fetches,
-// which the program has none of), and pushes the panel manager "PanelMgr" as a
-// single-player campaign. Its log (the client's and the servers' lines) goes to
+// "CharacterLogOnRelayNameC" and the log-on, puts the logged-on character's ID and log-on
+// name in the player record and pushes the panel manager "PanelMgr" as a single-player
+// campaign, whose player relay fetches the whole character and its supply dock
+// information. Its log (the client's and the servers' lines) goes to
 // "CampaignStart.log" in its folder. Popped back, it waits for the stack to be down,
 // prints "campaign down" and quits. Each wait is bounded (60 s): past it the program prints
 // what it waited for and ends with status 1.
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetSupplyDockInfoRequest.h"
 #include "Meta/ServerHost/testing/CampaignServers.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/ServerManager.h"
@@ -44,19 +41,9 @@ namespace {
 
 using nStoredProcedureArguments::tCharacterRequest;
 using tCharacterResponse = tCharacterRequest::tCharacterResponse;
-using nStoredProcedureArguments::tGetSupplyDockInfoRequest;
-using tSupplyDockResponse = tGetSupplyDockInfoRequest::tGetSupplyDockInfoResponse;
-using nStoredProcedureArguments::tGetClientCharacterRequest;
-using tClientCharacterResponse = tGetClientCharacterRequest::tGetClientCharacterResponse;
 
 constexpr uint32_t kConnectAnswer = 2;
 constexpr uint32_t kCreateAnswer = 3;
-constexpr uint32_t kSupplyDockAnswer = 4;
-constexpr uint32_t kClientCharacterAnswer = 5;
-// The character server's client character.
-constexpr uint32_t kGetClientCharacter = 8;
-// The ship server's supply dock information.
-constexpr uint32_t kShipSupplyDock = 5;
 // The character server's answer to a connection of an account without a character.
 constexpr uint32_t kNoCharacter = 8;
 // Its answers for a stored character: idle, and on line once its log-on relay is there.
@@ -79,17 +66,9 @@ class tLogOnSink : public nSwitch::tDataHandler {
 public:
     void HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const nSwitch::tOrigin&) override
     {
-        // Only the connection's, the creation's and the supply dock's answers; the
-        // character server's other messages to the log-on relay are not looked at.
+        // Only the connection's and the creation's answers; the character server's other
+        // messages to the log-on relay are not looked at.
         const uint32_t code = messageID & 0xFFFF;
-        if (data != nullptr && code == kSupplyDockAnswer) {
-            Keep(*data, fSupplyDock);
-            return;
-        }
-        if (data != nullptr && code == kClientCharacterAnswer) {
-            Keep(*data, fClientCharacter);
-            return;
-        }
         if (data == nullptr || (code != kConnectAnswer && code != kCreateAnswer))
             return;
         tCharacterResponse answer;
@@ -113,38 +92,9 @@ public:
         return taken;
     }
 
-    std::optional<tSupplyDockResponse> TakeSupplyDock() { return Taken(fSupplyDock); }
-    std::optional<tClientCharacterResponse> TakeClientCharacter() { return Taken(fClientCharacter); }
-
 private:
-    // The answer read into its slot; one that does not read is dropped.
-    template <class tAnswer>
-    void Keep(const nDataStore::tBuffer& data, std::optional<tAnswer>& slot)
-    {
-        tAnswer answer;
-        try {
-            nDataStore::tBuffer copy(data);
-            nDataStore::tInput input(&copy);
-            nDataStore::ReadStreamable(input, answer);
-        } catch (const nException::tBaseException&) {
-            return;
-        }
-        std::scoped_lock lock(fLock);
-        slot = std::move(answer);
-    }
-    template <class tAnswer>
-    std::optional<tAnswer> Taken(std::optional<tAnswer>& slot)
-    {
-        std::scoped_lock lock(fLock);
-        std::optional<tAnswer> taken = std::move(slot);
-        slot.reset();
-        return taken;
-    }
-
     std::mutex fLock;
     std::optional<tCharacterResponse> fAnswers[2];
-    std::optional<tSupplyDockResponse> fSupplyDock;
-    std::optional<tClientCharacterResponse> fClientCharacter;
 };
 
 class tCampaignStartState : public tGameState {
@@ -180,15 +130,13 @@ public:
                     Bound("the character's creation");
                 }
                 break;
-            case kCharacter: TakeClientCharacter(); break;
-            case kSupplyDock: TakeSupplyDock(); break;
             case kInCampaign: break;
             case kDown: Finish(); break;
         }
     }
 
 private:
-    enum eStep { kStart, kServers, kConnected, kCreated, kLoggedOn, kCharacter, kSupplyDock, kInCampaign, kDown };
+    enum eStep { kStart, kServers, kConnected, kCreated, kLoggedOn, kInCampaign, kDown };
 
     void Start()
     {
@@ -253,43 +201,17 @@ private:
             End(1);
         }
         // The answer of a character on line holds no character: the creation's names it.
-        fConnected = answer->GetCharacter();
-        const nDatabase::tID id = fConnected.GetID().IsValid() ? fConnected.GetID() : fCreatedID;
-        nSwitch::tSwitch::Instance()->Send(*tAddressMgr::Instance()->GetCharacterRelayAddress(), kGetClientCharacter,
-                                           tGetClientCharacterRequest(fOwn, kClientCharacterAnswer, id, false));
-        Next(kCharacter);
-    }
-
-    void TakeClientCharacter()
-    {
-        std::optional<tClientCharacterResponse> answer = fSink->TakeClientCharacter();
-        if (!answer) {
-            Bound("the character");
-            return;
-        }
-        // The client's objects are named after the account it logged on with.
-        const tClientCharacter* found = answer->GetCharacter();
-        auto* character = new tClientCharacter(found != nullptr ? *found : fConnected);
+        // The client's objects are named after the account it logged on with; the player
+        // relay fetches the rest of the character and its supply dock information.
+        const tClientCharacter connected = answer->GetCharacter();
+        auto* character = new tClientCharacter(connected);
+        if (!connected.GetID().IsValid())
+            character->SetID(fCreatedID);
         character->SetLogonName(fLogOn);
         ProgramPlayer().SetCharacter(character);
         GameInfo().SetGameType(4);
         gCampaignStartFlag = true;
         std::printf("logged on %s\n", fLogOn.c_str());
-        std::fflush(stdout);
-        nSwitch::tSwitch::Instance()->Send(*tAddressMgr::Instance()->GetShipRelayAddress(), kShipSupplyDock,
-                                           tGetSupplyDockInfoRequest(fOwn, kSupplyDockAnswer, character->GetID()));
-        Next(kSupplyDock);
-    }
-
-    void TakeSupplyDock()
-    {
-        std::optional<tSupplyDockResponse> answer = fSink->TakeSupplyDock();
-        if (!answer) {
-            Bound("the supply dock information");
-            return;
-        }
-        *ProgramPlayer().GetLockedSupplyDock() = answer->GetSupplyDockInfo();
-        std::printf("supply dock %u: %zu ships\n", answer->GetResult(), answer->GetSupplyDockInfo().GetShips().size());
         std::fflush(stdout);
         if (!PushIfCurrent("PanelMgr")) {
             std::printf("\"PanelMgr\" refused\n");
@@ -341,7 +263,6 @@ private:
     uint32_t fRace = 0;
     int32_t fAskedAgain = 0;
     nDatabase::tID fCreatedID;
-    tClientCharacter fConnected;
     tLogOnSink* fSink = nullptr;
     tRefPtr<nSwitch::tAddress> fOwn;
 };
