@@ -27,11 +27,11 @@
 namespace nSwitch {
 class tDataHandler;
 }
+class tPlayerRelayC;
 class tBriefingHolderBase;
 class tMetaClientPanel;
 class tMetaClientMapPanel;
 class tMetaClientNewsPanel;
-class tPlayerRelayC;
 
 class tPanelMgr : public tGameState {
 public:

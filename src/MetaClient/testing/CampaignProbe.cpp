@@ -3,15 +3,17 @@
 // map's size once known, each movement arrow the map control takes (its hexes and
 // duration), each new hex of the local character and the screen point of a neighbour
 // of hers held by another empire (where a road clicks to move her), each new chat line,
-// each story the news panel merged, the news sort menu's choice, the ship count of the
-// player record's supply dock information, the supply dock's slot count, the ship
-// yard's row count and selected row and the character's prestige when they change, and
-// whether the two docks are available, in order.
+// each story the news panel merged, the news sort menu's choice, the supply dock's slot
+// count, the ship yard's row count and selected row and the character's prestige when
+// they change, and whether the two docks are available, in order.
 //
 // F11 is the score server's award of the hex under the player's icon to her empire:
 // the probe takes that hex for update from the map server (11) and stores it with her
 // empire (12), from this process as a server does, and prints "hex changed" once the
 // map panel's sprite of it shows her empire. Test program only.
+//
+// The ship count of the player record's supply dock information, which the player
+// relay fetches, is printed as "dock ships N" when it changes.
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexUpdateRequest.h"
@@ -309,11 +311,11 @@ private:
     }
 
     int32_t fSlots = -1;
-    int32_t fDockShips = -1;
     int32_t fRows = -1;
     int32_t fSelectedRow = -2;
     int64_t fPrestige = -1;
     int32_t fAvailable = -1;
+    int32_t fDockShips = -1;
     tUiGlueHook* fGlue = nullptr;
     tScoreStandIn* fScore = nullptr;
     std::string fMoveTarget;
