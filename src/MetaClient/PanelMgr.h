@@ -32,6 +32,7 @@ class tBriefingHolderBase;
 class tMetaClientPanel;
 class tMetaClientMapPanel;
 class tMetaClientNewsPanel;
+class tPlayerInfoPanel;
 
 class tPanelMgr : public tGameState {
 public:
@@ -121,6 +122,8 @@ public:
     tMetaClientNewsPanel* GetNewsPanel() const;
     tMetaClientPanel* GetSideBarPanel(int32_t index) const;
     const std::vector<tMetaClientPanel*>& GetFixedPanels() const { return fFixedPanels; }
+    // The player information panel among the fixed panels, when one is made.
+    tPlayerInfoPanel* GetPlayerInfoPanel() const;
     const std::vector<nSwitch::tDataHandler*>& GetRelays() const { return fRelays; }
     // The player relay of relay place 0, when that place holds one.
     tPlayerRelayC* GetPlayerRelay() const;

@@ -63,8 +63,8 @@ public:
     virtual void AddChatLine(const std::string& text, uint32_t value);
     // The briefing holder the panel manager keeps.
     virtual std::unique_ptr<tBriefingHolderBase> MakeBriefing();
-    // The player information panel's campaign time (left as it is by default).
-    virtual void GetCampaignTime(tCurrentTime& /*value*/) {}
+    // The player information panel's campaign time (left as it is while no panel lives).
+    virtual void GetCampaignTime(tCurrentTime& value);
 };
 
 tPanelMgrServices& PanelMgrServices();

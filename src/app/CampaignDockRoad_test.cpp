@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/testing/CampaignRoadSteps.h"
+#include "app/testing/ScreenPixels.h"
 #include "platform/testing/FolderTestSupport.h"
 
 namespace nCampaignDockRoadTest {
@@ -38,13 +39,7 @@ bool ButtonAt(const tScreenshot& shot, int32_t x, int32_t y, bool enabled = true
 // Text drawn in the rectangle: pixels light in every channel.
 int LightPixels(const tScreenshot& shot, int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    int light = 0;
-    for (int32_t row = y; row < y + h; ++row)
-        for (int32_t column = x; column < x + w; ++column) {
-            const uint32_t pixel = shot.At(column, row);
-            light += ((pixel >> 16) & 0xFF) > 0xC0 && ((pixel >> 8) & 0xFF) > 0xC0 && (pixel & 0xFF) > 0xC0 ? 1 : 0;
-        }
-    return light;
+    return nProgramTest::CountPixels(shot, x, y, w, h, nProgramTest::IsLightPixel);
 }
 
 // The last count the probe printed after the text, -1 before any.

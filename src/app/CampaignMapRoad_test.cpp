@@ -19,12 +19,15 @@
 #include <vector>
 
 #include "app/testing/CampaignRoadSteps.h"
+#include "app/testing/ScreenPixels.h"
 #include "platform/testing/FolderTestSupport.h"
 
 namespace nCampaignMapRoadTest {
 
 namespace {
 
+using nProgramTest::CountPixels;
+using nProgramTest::IsGaugeFill;
 using nProgramTest::Near;
 using nProgramTest::tStep;
 using nTesting::tScreenshot;
@@ -34,15 +37,6 @@ constexpr int32_t kMapLeft = 113;
 constexpr int32_t kMapTop = 126;
 constexpr int32_t kMapWidth = 522;
 constexpr int32_t kMapHeight = 342;
-
-int Count(const tScreenshot& shot, int32_t x, int32_t y, int32_t w, int32_t h, bool (*test)(uint32_t))
-{
-    int count = 0;
-    for (int32_t row = y; row < y + h; ++row)
-        for (int32_t column = x; column < x + w; ++column)
-            count += test(shot.At(column, row)) ? 1 : 0;
-    return count;
-}
 
 // Every pixel of the rectangle the colour of its first.
 bool IsUniform(const tScreenshot& shot, int32_t x, int32_t y, int32_t w, int32_t h)
@@ -62,14 +56,14 @@ bool IsTinted(uint32_t pixel)
 // Zoom 1: the map (10 x 8 hexes) covers the window, in many tints.
 bool ShowsNormalMap(const tScreenshot& shot)
 {
-    return Count(shot, kMapLeft, kMapTop, kMapWidth, kMapHeight, IsTinted) > kMapWidth * kMapHeight / 2;
+    return CountPixels(shot, kMapLeft, kMapTop, kMapWidth, kMapHeight, IsTinted) > kMapWidth * kMapHeight / 2;
 }
 
 // Zoom 2: the tiny hexes lie in the window's middle, the scene's ground around them.
 bool ShowsTinyMap(const tScreenshot& shot)
 {
     return IsUniform(shot, kMapLeft + 10, kMapTop + 10, 120, 60) &&
-           Count(shot, 330, 250, 80, 80, IsTinted) > 80 * 80 / 2;
+           CountPixels(shot, 330, 250, 80, 80, IsTinted) > 80 * 80 / 2;
 }
 
 // The movement gauge's bar (window coordinates) and its red fill.
@@ -77,16 +71,12 @@ constexpr int32_t kGaugeLeft = 660;
 constexpr int32_t kGaugeTop = 470;
 constexpr int32_t kGaugeWidth = 120;
 constexpr int32_t kGaugeHeight = 12;
-bool IsGaugeFill(uint32_t pixel)
-{
-    return ((pixel >> 16) & 0xFF) > 0xA0 && ((pixel >> 8) & 0xFF) < 0x30 && (pixel & 0xFF) < 0x30;
-}
 
 // The gauge of a move under way: some of its bar filled, from its left end.
 bool ShowsMovementGauge(const tScreenshot& shot)
 {
     return IsGaugeFill(shot.At(kGaugeLeft, kGaugeTop + kGaugeHeight / 2)) &&
-           Count(shot, kGaugeLeft, kGaugeTop, kGaugeWidth, kGaugeHeight, IsGaugeFill) >= kGaugeHeight;
+           CountPixels(shot, kGaugeLeft, kGaugeTop, kGaugeWidth, kGaugeHeight, IsGaugeFill) >= kGaugeHeight;
 }
 
 // The ink of the map server's politics stories (empire news of medium urgency), as the
@@ -104,7 +94,7 @@ bool ShowsNewsLines(const tScreenshot& shot)
 {
     int rows = 0;
     for (int32_t row = 130; row < 440; row += 13)
-        rows += Count(shot, 118, row, 300, 13, IsStoryInk) > 30 ? 1 : 0;
+        rows += CountPixels(shot, 118, row, 300, 13, IsStoryInk) > 30 ? 1 : 0;
     return rows >= 17;
 }
 
@@ -250,7 +240,7 @@ TEST_P(CampaignMapRoad, TheMapTabMovesTheCharacterAndTheNewsTabSortsAndFiltersTh
          })},
         // The sort menu opens its three rows below it; the third sorts by urgency.
         {"SortMenu", ClickAt(80, 55),
-         Tracked([](const std::string&, const tScreenshot& shot) { return Count(shot, 12, 66, 40, 50, IsMenuRow) > 600; })},
+         Tracked([](const std::string&, const tScreenshot& shot) { return CountPixels(shot, 12, 66, 40, 50, IsMenuRow) > 600; })},
         {"SortedByUrgency", ClickAt(40, 109), Tracked([](const std::string& output, const tScreenshot&) {
              return nProgramTest::Holds(output, "sort menu Sorted By Urgency") && nProgramTest::Holds(output, "story ");
          })},
@@ -258,7 +248,7 @@ TEST_P(CampaignMapRoad, TheMapTabMovesTheCharacterAndTheNewsTabSortsAndFiltersTh
         // sample campaign has none yet: the lines stay), its third the empire's, among
         // them the politics stories.
         {"SubscriptionMenu", ClickAt(225, 55),
-         Tracked([](const std::string&, const tScreenshot& shot) { return Count(shot, 157, 66, 40, 50, IsMenuRow) > 600; })},
+         Tracked([](const std::string&, const tScreenshot& shot) { return CountPixels(shot, 157, 66, 40, 50, IsMenuRow) > 600; })},
         {"Universal",
          [this](uint64_t window) {
              fLinesBefore = fLines;
@@ -269,7 +259,7 @@ TEST_P(CampaignMapRoad, TheMapTabMovesTheCharacterAndTheNewsTabSortsAndFiltersTh
              return LinesWith(output, "Universal -- OFF;Personal -- ON;Empire -- ON;") >= fLinesBefore;
          })},
         {nullptr, ClickAt(225, 55),
-         Tracked([](const std::string&, const tScreenshot& shot) { return Count(shot, 157, 66, 40, 50, IsMenuRow) > 600; })},
+         Tracked([](const std::string&, const tScreenshot& shot) { return CountPixels(shot, 157, 66, 40, 50, IsMenuRow) > 600; })},
         {"Empire",
          [this](uint64_t window) {
              fLinesBefore = fLines;

@@ -5,7 +5,8 @@
 // of hers held by another empire (where a road clicks to move her), each new chat line,
 // each story the news panel merged, the news sort menu's choice, the supply dock's slot
 // count, the ship yard's row count and selected row and the character's prestige when
-// they change, and whether the two docks are available, in order.
+// they change, whether the two docks are available, and the turn of the campaign time
+// the player information panel keeps when it changes, in order.
 //
 // F11 is the score server's award of the hex under the player's icon to her empire:
 // the probe takes that hex for update from the map server (11) and stores it with her
@@ -23,6 +24,7 @@
 #include "MetaClient/MetaClientMap/MetaMapControl.h"
 #include "MetaClient/MetaClientMap/MovementArrow.h"
 #include "MetaClient/MetaClientNews/MetaClientNewsPanel.h"
+#include "MetaClient/MetaClientPlayer/PlayerInfoPanel.h"
 #include "MetaClient/MetaClientShip/MetaClientShipPanel.h"
 #include "MetaClient/MetaClientSupplyDock/MetaClientSupplyDockPanel.h"
 #include "MetaClient/PanelMgr.h"
@@ -146,6 +148,7 @@ public:
             ProbeNews(*news);
         ProbeChat();
         ProbeDocks(manager);
+        ProbePlayerInfo(manager);
         std::fflush(stdout);
     }
 
@@ -270,6 +273,17 @@ private:
         fChatLines = count;
     }
 
+    // The turn of the campaign time the information panel keeps, when it changes.
+    void ProbePlayerInfo(tPanelMgr& manager)
+    {
+        tPlayerInfoPanel* info = manager.GetPlayerInfoPanel();
+        if (info == nullptr)
+            return;
+        const int32_t turn = info->GetCurrentTime().GetTurn();
+        if (turn != fTurn)
+            std::printf("campaign turn %d\n", turn);
+        fTurn = turn;
+    }
     void ProbeDocks(tPanelMgr& manager)
     {
         auto* dock = dynamic_cast<tMetaClientSupplyDockPanel*>(manager.GetTabPanel(tMetaClientSupplyDockPanel::kTab));
@@ -311,6 +325,7 @@ private:
     }
 
     int32_t fSlots = -1;
+    int32_t fTurn = -2;
     int32_t fRows = -1;
     int32_t fSelectedRow = -2;
     int64_t fPrestige = -1;

@@ -133,7 +133,13 @@ public:
     void mRefreshChat() override { Note("refresh chat"); }
     void mRefreshChat2() override { Note("refresh chat2"); }
     void mRefreshNews() override { Note("refresh news"); }
-    tGauge* mFindGauge(const char* scene) override { return fShown.count(scene) ? fGauge : nullptr; }
+    tGauge* mFindGauge(const char* scene) override
+    {
+        if (!fShown.count(scene))
+            return nullptr;
+        const auto own = fSceneGauges.find(scene);
+        return own != fSceneGauges.end() ? own->second : fGauge;
+    }
     void mInvalidateScene(const char* scene) override { Note("invalidate " + std::string(scene)); }
     void mSetNewsTop(int32_t line) override
     {
@@ -199,6 +205,8 @@ public:
     std::map<int32_t, bool> fAvailableIds;
     // The gauge of every shown scene.
     tGauge* fGauge = nullptr;
+    // A shown scene's own gauge (null: none), in place of fGauge.
+    std::map<std::string, tGauge*> fSceneGauges;
     int32_t fNewsTop = -1;
 
 private:

@@ -6,6 +6,7 @@
 #include "Meta/Servers/EndOnThrow.h"
 #include "Meta/Servers/ProcedureRecords.h"
 #include "MetaClient/MetaClientShip/MetaClientShipPanel.h"
+#include "MetaClient/PanelProcedureCreator.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
 
@@ -61,26 +62,12 @@ tCharacterChanged::tCharacterChanged(tMetaClientShipPanel* panel) : fPanel(panel
     Next();
 }
 
-namespace {
-
-template <class tProcedure>
-void Add(tMetaClientShipPanel& panel, uint16_t code)
-{
-    tMetaClientShipPanel* owner = &panel;
-    panel.AddCreator(static_cast<int16_t>(code), [owner] {
-        tOptexLock lock(&owner->GetLock());
-        return tRefPtr<nSwitch::tAsyncProcedure>(new tProcedure(owner));
-    });
-}
-
-}  // namespace
-
 void RegisterCreators(tMetaClientShipPanel& panel)
 {
     tOptexLock lock(&panel.GetLock());
-    Add<tGetShipsResponse>(panel, kGetShipsResponse);
-    Add<tBidResponse>(panel, kBidResponse);
-    Add<tCharacterChanged>(panel, kCharacterChanged);
+    nMetaClient::AddPanelProcedure<tGetShipsResponse>(panel, kGetShipsResponse);
+    nMetaClient::AddPanelProcedure<tBidResponse>(panel, kBidResponse);
+    nMetaClient::AddPanelProcedure<tCharacterChanged>(panel, kCharacterChanged);
 }
 
 }  // namespace nAsyncClientShipProcedures

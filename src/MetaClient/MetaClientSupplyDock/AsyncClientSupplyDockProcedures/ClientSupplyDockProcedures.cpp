@@ -2,6 +2,7 @@
 
 #include "Meta/Servers/EndOnThrow.h"
 #include "MetaClient/MetaClientSupplyDock/MetaClientSupplyDockPanel.h"
+#include "MetaClient/PanelProcedureCreator.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
 
@@ -48,27 +49,13 @@ tCharacterShipsChanged::tCharacterShipsChanged(tMetaClientSupplyDockPanel* panel
 
 void tCharacterShipsChanged::Call(tMetaClientSupplyDockPanel& panel) { panel.OnShipsChanged(); }
 
-namespace {
-
-template <class tProcedure>
-void Add(tMetaClientSupplyDockPanel& panel, uint16_t code)
-{
-    tMetaClientSupplyDockPanel* owner = &panel;
-    panel.AddCreator(static_cast<int16_t>(code), [owner] {
-        tOptexLock lock(&owner->GetLock());
-        return tRefPtr<nSwitch::tAsyncProcedure>(new tProcedure(owner));
-    });
-}
-
-}  // namespace
-
 void RegisterCreators(tMetaClientSupplyDockPanel& panel)
 {
     tOptexLock lock(&panel.GetLock());
-    Add<tRepairShipsResponse>(panel, kRepairShipsResponse);
-    Add<tUpdateStoresResponse>(panel, kUpdateStoresResponse);
-    Add<tCharacterChanged>(panel, kCharacterChanged);
-    Add<tCharacterShipsChanged>(panel, kCharacterShipsChanged);
+    nMetaClient::AddPanelProcedure<tRepairShipsResponse>(panel, kRepairShipsResponse);
+    nMetaClient::AddPanelProcedure<tUpdateStoresResponse>(panel, kUpdateStoresResponse);
+    nMetaClient::AddPanelProcedure<tCharacterChanged>(panel, kCharacterChanged);
+    nMetaClient::AddPanelProcedure<tCharacterShipsChanged>(panel, kCharacterShipsChanged);
 }
 
 }  // namespace nAsyncClientSupplyDockProcedures
