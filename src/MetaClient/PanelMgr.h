@@ -27,6 +27,7 @@
 namespace nSwitch {
 class tDataHandler;
 }
+class tPlayerRelayC;
 class tBriefingHolderBase;
 class tMetaClientPanel;
 class tMetaClientMapPanel;
@@ -124,7 +125,8 @@ public:
     // The player information panel among the fixed panels, when one is made.
     tPlayerInfoPanel* GetPlayerInfoPanel() const;
     const std::vector<nSwitch::tDataHandler*>& GetRelays() const { return fRelays; }
-    nSwitch::tDataHandler* GetPlayerRelay() const { return fRelays.empty() ? nullptr : fRelays.front(); }
+    // The player relay of relay place 0, when that place holds one.
+    tPlayerRelayC* GetPlayerRelay() const;
     tBriefingHolderBase* GetBriefing() const { return fBriefing.get(); }
     std::array<std::vector<tString>, kMenus>& GetMenuTextLists() { return fMenuTextLists; }
     std::array<tDropListData, kMenus>& GetMenuValues() { return fMenuValues; }

@@ -89,7 +89,7 @@ TEST_P(CampaignDockRoad, TheShipYardOffersItsShipsAndTheSupplyDockSendsTheStores
     const std::vector<tStep> steps = {
         {"Main", nullptr,
          [](const std::string& output, const tScreenshot&) {
-             return nProgramTest::Holds(output, "supply dock 1: 1 ships") &&
+             return nProgramTest::Holds(output, "dock ships 1") &&
                     nProgramTest::Holds(output, "supply dock available, ship yard available") &&
                     nProgramTest::Holds(output, "map size 10 x 8");
          }},

@@ -104,7 +104,7 @@ TEST_P(PlayerPanelsRoad, TheSidePanelShowsTheCharacterAndTheTurningDateAndTheMed
          [&](const std::string& output, const tScreenshot& shot) {
              date = DatePixels(shot);
              firstTurn = LastTurn(output);
-             return nProgramTest::Holds(output, "supply dock 1: 1 ships") && firstTurn >= 0 &&
+             return nProgramTest::Holds(output, "dock ships 1") && firstTurn >= 0 &&
                     ShowsText(shot, kBankTop) && ShowsText(shot, kNameTop, kNameLeft, kNameWidth) &&
                     ShowsText(shot, kDateTop) && ShowsFirstGauge(shot);
          }},

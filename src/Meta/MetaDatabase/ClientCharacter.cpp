@@ -132,6 +132,8 @@ QV_LOCKED_SETTER(CurrentPrestige, int32_t, fCurrentPrestige)
 QV_LOCKED_SETTER(LifetimePrestige, int32_t, fLifetimePrestige)
 QV_LOCKED_SETTER(Team, int32_t, fMissionSlot)
 QV_LOCKED_SETTER(Location, const tHexPoint&, fLocation)
+QV_LOCKED_SETTER(MedalsLocked, uint32_t, fMedals)
+QV_LOCKED_SETTER(MoveDestinationLocked, const tHexPoint&, fMoveDestination)
 // Copies, so that no caller reads a text or hex after the lock is left.
 QV_LOCKED_GETTER(IPAddress, std::string, fIPAddress)
 QV_LOCKED_GETTER(LogonName, std::string, fLogonName)

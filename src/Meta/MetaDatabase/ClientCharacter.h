@@ -59,6 +59,9 @@ class tClientCharacter : public nDataStore::tStreamable {
     void SetLifetimePrestige(int32_t prestige);
     void SetTeam(int32_t slot);
     void SetLocation(const tHexPoint& hex);
+    // The medal word and the move destination under the object's lock.
+    void SetMedalsLocked(uint32_t medals);
+    void SetMoveDestinationLocked(const tHexPoint& hex);
     void SetCurrentHex(const tMetaMapHex& hex);
     std::string GetIPAddress() const;
     std::string GetLogonName() const;

@@ -8,154 +8,70 @@
 // the panel's sprite of that hex.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDataRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexUpdateRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapSizeRequest.h"
-#include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
-#include "MetaClient/testing/SampleCampaignServers.h"
+#include "MetaClient/testing/ServersInProcessFixture.h"
 #include "common/Log/LogTestSupport.h"
-#include "platform/FileAccess.h"
-#include "platform/testing/FolderTestSupport.h"
 
 namespace nMapPanelAgainstServersTest {
 
 using namespace nStoredProcedureArguments;
-using nMetaClientTest::MapPanelFixture;
+using nMetaClientTest::ServersInProcessFixture;
 using nServerTest::tFakeRelay;
 using nServerTest::tReceived;
 using tIcon = tMetaMapNormalIcon;
 
-constexpr uint32_t kConnectAnswer = 2;
-constexpr uint32_t kCreateAnswer = 3;
 constexpr uint32_t kMapAnswer = 4;
 constexpr uint32_t kHexAnswer = 5;
 constexpr uint32_t kStoredAnswer = 6;
-constexpr uint32_t kNoCharacter = 8;
-// The character server's answer for a character on line.
-constexpr uint32_t kOnLine = 10;
-constexpr uint32_t kGetClientCharacter = 8;
-constexpr uint32_t kClientCharacterAnswer = 9;
 constexpr uint32_t kMapSize = 2;
 constexpr uint32_t kMapWhole = 3;
 constexpr uint32_t kSizeAnswer = 7;
 constexpr uint32_t kMapHexForUpdate = 11;
 constexpr uint32_t kMapStoreHex = 12;
-constexpr uint32_t kHeartbeatStepMs = 10;
 
-class MapPanelAgainstServers : public MapPanelFixture {
+class MapPanelAgainstServers : public ServersInProcessFixture {
 protected:
-    void SetUp() override
+    MapPanelAgainstServers()
+        : ServersInProcessFixture({"Database", "ClockServer", "ShipServer", "NewsServer", "NotifyServer",
+                                   "CharacterServer", "MapServer"})
     {
-        MapPanelFixture::SetUp();
-        WriteSampleSettings();
-        ASSERT_TRUE(fServers.Start(fFolder, Pump())) << "the servers' launch";
     }
-    void TearDown() override
+    // Moves of 2,000 ms.
+    void PrepareSettings() override
+    {
+        Edit("Profiles/MetaMap.gf", "MovementDelayInMilliseconds = 60000", "MovementDelayInMilliseconds = 2000");
+    }
+    void BeforeShutdown() override
     {
         fDrawn = nullptr;
         for (tMetaClientMapPanel* panel : fPanels)
             if (panel->RequestDelete(nullptr))
                 delete panel;
         fPanels.clear();
-        EXPECT_TRUE(fServers.Stop(Pump())) << "the servers' shutdown";
-        MapPanelFixture::TearDown();
     }
-
-    // The sample tree's settings and the campaign's files: the single-player profile with
-    // the servers the map panel meets, moves of 2,000 ms.
-    void WriteSampleSettings()
+    // The map control's layout of the drawn panel's view each step.
+    void EachStep() override
     {
-        nMetaClientTest::WriteSampleCampaign(fFolder, {"Database", "ClockServer", "ShipServer", "NewsServer",
-                                                       "NotifyServer", "CharacterServer", "MapServer"});
-        std::string metaMap = nPlatform::ReadFileText(fFolder / "Profiles/MetaMap.gf");
-        const std::string delay = "MovementDelayInMilliseconds = 60000";
-        const size_t at = metaMap.find(delay);
-        ASSERT_NE(at, std::string::npos);
-        metaMap.replace(at, delay.size(), "MovementDelayInMilliseconds = 2000");
-        fFolder.Write("Profiles/MetaMap.gf", metaMap);
-    }
-
-    // Pumps the pool and the main thread's queue, with the map control's layout of the
-    // drawn panel's view each frame, stepping the heartbeat clock while done does not
-    // hold; false once more than budgetMs of heartbeat time was stepped.
-    bool PumpWithin(uint32_t budgetMs, const std::function<bool()>& done)
-    {
-        for (uint32_t stepped = 0;; stepped += kHeartbeatStepMs) {
-            PumpAll();
-            PumpAll();
-            if (fDrawn != nullptr)
-                fDrawn->SetViewRect(Window());
-            if (done())
-                return true;
-            if (stepped >= budgetMs)
-                return false;
-            fBench->Clock().Advance(kHeartbeatStepMs);
-        }
-    }
-
-    // Sends the record and pumps (without stepping time) until the relay has an answer
-    // of the code that reads into a copy of the blank; that answer.
-    template <class tAnswer>
-    std::optional<tAnswer> Ask(const tRefPtr<nSwitch::tAddress>& to, uint32_t id,
-                               const nSwitch::tRequestWithResponse& request, tFakeRelay& relay, uint32_t code,
-                               const tAnswer& blank = tAnswer())
-    {
-        const size_t from = relay.Count();
-        nSwitch::tSwitch::Instance()->Send(*to, id, request);
-        std::optional<tAnswer> answer;
-        PumpUntil(
-            [&] {
-                const std::vector<tReceived> received = relay.Received();
-                for (size_t i = from; i < received.size() && !answer; ++i) {
-                    tAnswer read = blank;
-                    if ((received[i].fMessageID & 0xFFFF) == code && nServerTest::ReadRecord(received[i].fBytes, read))
-                        answer = read;
-                }
-                return answer.has_value();
-            },
-            "an answer");
-        return answer;
+        if (fDrawn != nullptr)
+            fDrawn->SetViewRect(Window());
     }
 
     // Alice made through the character server and on line by her log-on relay, the
     // program's character from then on.
     tClientCharacter LogOnAlice()
     {
-        using tAnswer = tCharacterRequest::tCharacterResponse;
-        // Her log-on relay, the bench's until its end.
-        tFakeRelay& relay = fBench->Fake(nSwitch::tUniqueName("alice", "CharacterLogOnRelayNameC").GetBytes());
-        const tRefPtr<nSwitch::tAddress> characters = tAddressMgr::Instance()->GetCharacterRelayAddress();
-        const tCharacterRequest connect(relay.GetAddress(), kConnectAnswer, "alice", "", "", "127.0.0.1");
-        std::optional<tAnswer> connected = Ask<tAnswer>(characters, 2, connect, relay, kConnectAnswer);
-        EXPECT_TRUE(connected && connected->GetResult() == kNoCharacter);
-        const std::optional<tAnswer> created = Ask<tAnswer>(
-            characters, 3, tCharacterRequest(relay.GetAddress(), kCreateAnswer, "alice", "Alice", "", 0, false), relay,
-            kCreateAnswer);
-        EXPECT_TRUE(created && created->GetResult() == 0);
-        // Her log-on relay is there: she is on line now.
-        connected = Ask<tAnswer>(characters, 2, connect, relay, kConnectAnswer);
-        EXPECT_TRUE(connected && connected->GetResult() == kOnLine);
-        if (!created)
+        const std::optional<tClientCharacter> own = CreateAndLogOnAlice();
+        if (!own)
             return {};
-        // Her character as the character server gives it to her client.
-        using tClientAnswer = tGetClientCharacterRequest::tGetClientCharacterResponse;
-        const std::optional<tClientAnswer> own =
-            Ask<tClientAnswer>(characters, kGetClientCharacter,
-                               tGetClientCharacterRequest(relay.GetAddress(), kClientCharacterAnswer,
-                                                          created->GetCharacter().GetID(), false),
-                               relay, kClientCharacterAnswer);
-        if (!own || own->GetCharacter() == nullptr)
-            return {};
-        auto* character = new tClientCharacter(*own->GetCharacter());
+        auto* character = new tClientCharacter(*own);
         character->SetLogonName("alice");
         ProgramPlayer().SetCharacter(character);
         return *character;
@@ -175,22 +91,6 @@ protected:
             tMetaMapDataRequest::tResponse(size->GetWidth(), size->GetHeight(), false));
     }
 
-    static size_t Count(const std::string& text, const std::string& part)
-    {
-        size_t count = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-            ++count;
-        return count;
-    }
-
-    // The pump of the servers' launch and shutdown.
-    nMetaClientTest::tSampleCampaignServers::tPump Pump()
-    {
-        return [this](uint32_t budgetMs, const std::function<bool()>& done) { return PumpWithin(budgetMs, done); };
-    }
-
-    nPlatform::tTestFolder fFolder;
-    nMetaClientTest::tSampleCampaignServers fServers;
     // Where the map control's window lies on the screen.
     static tRect16 Window()
     {

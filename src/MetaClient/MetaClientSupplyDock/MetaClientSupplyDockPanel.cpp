@@ -8,6 +8,7 @@
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/NotifierAgent.h"
 #include "MetaClient/ClientUI.h"
+#include "MetaClient/MetaClientPlayer/PlayerRelayC.h"
 #include "MetaClient/MetaClientSupplyDock/AsyncClientSupplyDockProcedures/ClientSupplyDockProcedures.h"
 #include "MetaClient/MetaClientSupplyDock/MetaClientSupplyDockPanelCreator.h"
 #include "MetaClient/MetaClientSupplyDock/SupplyDockControlRows.h"
@@ -76,7 +77,7 @@ void tMetaClientSupplyDockPanel::RequestSupplyDockInfo()
 {
     tOptexLock lock(&fLock);
     // Without a player relay nothing fetches: reported, nothing sent.
-    nSwitch::tDataHandler* relay = fPanelMgr->GetPlayerRelay();
+    tPlayerRelayC* relay = fPanelMgr->GetPlayerRelay();
     const tRefPtr<nSwitch::tAddress> address = relay != nullptr ? relay->GetAddress() : tRefPtr<nSwitch::tAddress>();
     QV_VALIDATE_TEXT(address.IsValid(), "playerRelay");
     if (address.IsValid())

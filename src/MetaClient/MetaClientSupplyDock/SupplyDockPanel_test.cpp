@@ -1,11 +1,14 @@
 // The campaign's supply dock panel over the bench: the slots it builds from the stored
-// supply dock information, the requests it sends the ship server and the player relay,
-// and its total text.
+// supply dock information, the requests it sends the ship server and the player relay
+// (whose fetch asks the ship server), and its total text.
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetSupplyDockInfoRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/RepairShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/SellShipRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/SupplyDockInfo.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/TransactionUpdateStoresRequest.h"
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
+#include "MetaClient/MetaClientPlayer/PlayerRelayC.h"
+#include "MetaClient/MetaClientPlayer/PlayerRelayCCreator.h"
 #include "MetaClient/MetaClientSupplyDock/MetaClientSupplyDockPanel.h"
 #include "MetaClient/MetaClientSupplyDock/MetaClientSupplyDockPanelCreator.h"
 #include "MetaClient/MetaClientSupplyDock/SupplyDockItems.h"
@@ -58,6 +61,8 @@ protected:
         tPanelMgrTestAccess::SetPlayerRelay(tPanelMgr::Instance(), nullptr);
         if (fPanel != nullptr && fPanel->RequestDelete(nullptr))
             delete fPanel;
+        if (fRelay != nullptr && fRelay->RequestDelete(nullptr))
+            delete fRelay;
         MapPanelFixture::TearDown();
     }
     tFakeRelay& Fake(tAddressMgr::eServer server) { return fBench->Fake(tAddressMgr::NameOf(server).GetBytes()); }
@@ -82,6 +87,7 @@ protected:
     static void SetPrestige(int32_t prestige) { ProgramPlayer().GetLockedCharacter()->SetCurrentPrestige(prestige); }
 
     tMetaClientSupplyDockPanel* fPanel = nullptr;
+    tPlayerRelayC* fRelay = nullptr;
 };
 
 TEST_F(SupplyDockPanelTest, FourShipsShowTheFirstThreeByIDAndTheLoneWarshipKeepsItsTradeInValueOnly)
@@ -120,7 +126,6 @@ TEST_F(SupplyDockPanelTest, RepairTradeInAndDoneSendTheirRequestsAndAnAnswerAsks
 {
     const tTestLogFile log;
     tFakeRelay& ship = Fake(tAddressMgr::kShip);
-    tFakeRelay& relay = fBench->Fake("PlayerRelaytest");
     tShip damaged = DockShip(5, false, 200);
     damaged.GetDamageState() = tDamageState();
     Shown(DockInfo({DockShip(3, false), damaged}));
@@ -159,12 +164,20 @@ TEST_F(SupplyDockPanelTest, RepairTradeInAndDoneSendTheirRequestsAndAnAnswerAsks
     PumpAll();
     EXPECT_NE(log.Messages().find("MetaClient: kUpdateStoresResponse"), std::string::npos);
     EXPECT_NE(log.Messages().find("playerRelay"), std::string::npos);
-    EXPECT_EQ(relay.Count(), 0u);
+    EXPECT_EQ(ship.Count(5), 0u);
 
-    tPanelMgrTestAccess::SetPlayerRelay(tPanelMgr::Instance(), &relay);
+    // With the player relay, its fetch asks the ship server for the supply dock again
+    // (once at its own start, once for the panel).
+    fRelay = dynamic_cast<tPlayerRelayC*>(tPlayerRelayCCreator().CreateHandler());
+    ASSERT_NE(fRelay, nullptr);
+    PumpAll();
+    ASSERT_EQ(ship.Count(5), 1u);
+    tPanelMgrTestAccess::SetPlayerRelay(tPanelMgr::Instance(), fRelay);
     fBench->Inject(*fPanel->GetAddress(), 2, "", BenchOrigin(1));
-    PumpUntil([&] { return relay.Count(4) == 1; }, "the player relay's fetch");
-    EXPECT_FALSE(relay.Received().back().fHasData);
+    PumpUntil([&] { return ship.Count(5) == 2; }, "the player relay's fetch");
+    const std::vector<tGetSupplyDockInfoRequest> fetched = RecordsOf<tGetSupplyDockInfoRequest>(ship, 5);
+    ASSERT_EQ(fetched.size(), 2u);
+    EXPECT_EQ(fetched.back().GetCharacterID().Get(), 1u);
 }
 
 TEST_F(SupplyDockPanelTest, TheTotalIsMarkedWhenItExceedsThePrestige)

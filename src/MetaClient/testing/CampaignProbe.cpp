@@ -12,9 +12,13 @@
 // the probe takes that hex for update from the map server (11) and stores it with her
 // empire (12), from this process as a server does, and prints "hex changed" once the
 // map panel's sprite of it shows her empire. Test program only.
+//
+// The ship count of the player record's supply dock information, which the player
+// relay fetches, is printed as "dock ships N" when it changes.
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexUpdateRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/SupplyDockInfo.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "MetaClient/MetaClientMap/MetaClientMapPanel.h"
 #include "MetaClient/MetaClientMap/MetaMapControl.h"
@@ -296,6 +300,16 @@ private:
             fSelectedRow = yard->GetSelectedRow();
             std::printf("yard selected row %d\n", fSelectedRow);
         }
+        int32_t ships = -1;
+        {
+            tLockedPtrGuard<tSupplyDockInfo> info = ProgramPlayer().GetLockedSupplyDock();
+            if (info.Get() != nullptr)
+                ships = static_cast<int32_t>(info->GetShips().size());
+        }
+        if (ships != fDockShips) {
+            fDockShips = ships;
+            std::printf("dock ships %d\n", ships);
+        }
         const int64_t prestige = ProgramPlayer().GetLockedCharacter()->GetCurrentPrestige();
         if (prestige != fPrestige) {
             fPrestige = prestige;
@@ -316,6 +330,7 @@ private:
     int32_t fSelectedRow = -2;
     int64_t fPrestige = -1;
     int32_t fAvailable = -1;
+    int32_t fDockShips = -1;
     tUiGlueHook* fGlue = nullptr;
     tScoreStandIn* fScore = nullptr;
     std::string fMoveTarget;

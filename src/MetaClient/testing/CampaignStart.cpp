@@ -4,36 +4,29 @@
 // character of QV_CAMPAIGN_LOGON (default "alice", race QV_CAMPAIGN_RACE, default 0)
 // through the client's log-on controller (tCharacterLogOnCtlrC, kept as the process's
 // log-on controller: a log-on, and when the account has no character a creation after
-// which the character server logs it on), asks the character server for the logged-on
-// character (its hex with it) and the ship server once for its supply dock information,
-// stores both in the player record, and pushes the panel manager "PanelMgr" as a
-// single-player campaign. Its log (the client's and the servers' lines) goes to
+// which the character server logs it on), puts the logged-on character's ID and log-on
+// name in the player record and pushes the panel manager "PanelMgr" as a single-player
+// campaign, whose player relay fetches the whole character and its supply dock
+// information. Its log (the client's and the servers' lines) goes to
 // "CampaignStart.log" in its folder. Popped back, it waits for the stack to be down,
 // prints "campaign down" and quits. Each wait is bounded (60 s): past it the program prints
 // what it waited for and ends with status 1.
 #include "Meta/MetaDatabase/ClientCharacter.h"
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetSupplyDockInfoRequest.h"
 #include "Meta/ServerHost/testing/CampaignServers.h"
-#include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/ServerManager.h"
 #include "MetaClient/MetaClientCharacter/CharacterLogOnCtlrC.h"
 #include "MetaClient/PanelMgrGlobals.h"
 #include "Vantor/UI/App/Application.h"
 #include "app/GameState.h"
 #include "app/GameStateMgr.h"
-#include "common/DataStore/Input.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Log/Log.h"
 #include "missions/GameInfo.h"
 #include "network/VQXPlayer.h"
-#include "switch/Switch.h"
-#include "switch/SwitchAccess.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -42,17 +35,6 @@ void InstallCampaignProbeIfAsked();
 
 namespace {
 
-using nStoredProcedureArguments::tGetSupplyDockInfoRequest;
-using tSupplyDockResponse = tGetSupplyDockInfoRequest::tGetSupplyDockInfoResponse;
-using nStoredProcedureArguments::tGetClientCharacterRequest;
-using tClientCharacterResponse = tGetClientCharacterRequest::tGetClientCharacterResponse;
-
-constexpr uint32_t kSupplyDockAnswer = 4;
-constexpr uint32_t kClientCharacterAnswer = 5;
-// The character server's client character.
-constexpr uint32_t kGetClientCharacter = 8;
-// The ship server's supply dock information.
-constexpr uint32_t kShipSupplyDock = 5;
 constexpr auto kBound = std::chrono::seconds(60);
 // The program's log, in its folder.
 constexpr const char* kLogFile = "CampaignStart.log";
@@ -62,51 +44,6 @@ std::string Setting(const char* name, const char* fallback)
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0' ? value : fallback;
 }
-
-// The fetches' answers: the last of each kind.
-class tFetchSink : public nSwitch::tDataHandler {
-public:
-    void HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const nSwitch::tOrigin&) override
-    {
-        const uint32_t code = messageID & 0xFFFF;
-        if (data != nullptr && code == kSupplyDockAnswer)
-            Keep(*data, fSupplyDock);
-        else if (data != nullptr && code == kClientCharacterAnswer)
-            Keep(*data, fClientCharacter);
-    }
-
-    std::optional<tSupplyDockResponse> TakeSupplyDock() { return Taken(fSupplyDock); }
-    std::optional<tClientCharacterResponse> TakeClientCharacter() { return Taken(fClientCharacter); }
-
-private:
-    // The answer read into its slot; one that does not read is dropped.
-    template <class tAnswer>
-    void Keep(const nDataStore::tBuffer& data, std::optional<tAnswer>& slot)
-    {
-        tAnswer answer;
-        try {
-            nDataStore::tBuffer copy(data);
-            nDataStore::tInput input(&copy);
-            nDataStore::ReadStreamable(input, answer);
-        } catch (const nException::tBaseException&) {
-            return;
-        }
-        std::scoped_lock lock(fLock);
-        slot = std::move(answer);
-    }
-    template <class tAnswer>
-    std::optional<tAnswer> Taken(std::optional<tAnswer>& slot)
-    {
-        std::scoped_lock lock(fLock);
-        std::optional<tAnswer> taken = std::move(slot);
-        slot.reset();
-        return taken;
-    }
-
-    std::mutex fLock;
-    std::optional<tSupplyDockResponse> fSupplyDock;
-    std::optional<tClientCharacterResponse> fClientCharacter;
-};
 
 class tCampaignStartState : public tGameState {
 public:
@@ -134,15 +71,13 @@ public:
             case kConnected: TakeLogOn(); break;
             case kCreated: TakeCreation(); break;
             case kLoggedOn: TakeCreatedLogOn(); break;
-            case kCharacter: TakeClientCharacter(); break;
-            case kSupplyDock: TakeSupplyDock(); break;
             case kInCampaign: break;
             case kDown: Finish(); break;
         }
     }
 
 private:
-    enum eStep { kStart, kServers, kConnected, kCreated, kLoggedOn, kCharacter, kSupplyDock, kInCampaign, kDown };
+    enum eStep { kStart, kServers, kConnected, kCreated, kLoggedOn, kInCampaign, kDown };
 
     static tCharacterLogOnCtlrC& Controller() { return *static_cast<tCharacterLogOnCtlrC*>(gCharacterLogOnCtlr); }
 
@@ -173,8 +108,6 @@ private:
         ProgramPlayer().SetCharacter(local);
         delete gCharacterLogOnCtlr;
         gCharacterLogOnCtlr = new tCharacterLogOnCtlrC();
-        fSink = new tFetchSink;
-        fOwn = nSwitch::tSwitchAccess::Get().RegisterLocalObject(fSink);
         Next(kServers);
     }
 
@@ -235,43 +168,15 @@ private:
             std::printf("no character for %s (status %u)\n", fLogOn.c_str(), status);
             End(1);
         }
-        fConnected = character;
-        nSwitch::tSwitch::Instance()->Send(*tAddressMgr::Instance()->GetCharacterRelayAddress(), kGetClientCharacter,
-                                           tGetClientCharacterRequest(fOwn, kClientCharacterAnswer,
-                                                                      character.GetID(), false));
-        Next(kCharacter);
-    }
-
-    void TakeClientCharacter()
-    {
-        std::optional<tClientCharacterResponse> answer = fSink->TakeClientCharacter();
-        if (!answer) {
-            Bound("the character");
-            return;
-        }
-        // The client's objects are named after the account it logged on with.
-        const tClientCharacter* found = answer->GetCharacter();
-        auto* character = new tClientCharacter(found != nullptr ? *found : fConnected);
-        character->SetLogonName(fLogOn);
-        ProgramPlayer().SetCharacter(character);
+        // The client's objects are named after the account it logged on with; the player
+        // relay fetches the rest of the character and its supply dock information.
+        auto* local = new tClientCharacter;
+        local->SetID(character.GetID());
+        local->SetLogonName(fLogOn);
+        ProgramPlayer().SetCharacter(local);
         GameInfo().SetGameType(4);
         gCampaignStartFlag = true;
         std::printf("logged on %s\n", fLogOn.c_str());
-        std::fflush(stdout);
-        nSwitch::tSwitch::Instance()->Send(*tAddressMgr::Instance()->GetShipRelayAddress(), kShipSupplyDock,
-                                           tGetSupplyDockInfoRequest(fOwn, kSupplyDockAnswer, character->GetID()));
-        Next(kSupplyDock);
-    }
-
-    void TakeSupplyDock()
-    {
-        std::optional<tSupplyDockResponse> answer = fSink->TakeSupplyDock();
-        if (!answer) {
-            Bound("the supply dock information");
-            return;
-        }
-        *ProgramPlayer().GetLockedSupplyDock() = answer->GetSupplyDockInfo();
-        std::printf("supply dock %u: %zu ships\n", answer->GetResult(), answer->GetSupplyDockInfo().GetShips().size());
         std::fflush(stdout);
         if (!PushIfCurrent("PanelMgr")) {
             std::printf("\"PanelMgr\" refused\n");
@@ -290,9 +195,6 @@ private:
         gCampaignServerManager = nullptr;
         delete gCharacterLogOnCtlr;
         gCharacterLogOnCtlr = nullptr;
-        if (fSink != nullptr && fSink->RequestDelete(nullptr))
-            delete fSink;
-        fSink = nullptr;
         std::printf("campaign down\n");
         std::fflush(stdout);
         tGameStateMgr::Quit();
@@ -323,9 +225,6 @@ private:
     std::chrono::steady_clock::time_point fSince = std::chrono::steady_clock::now();
     std::string fLogOn;
     uint32_t fRace = 0;
-    tClientCharacter fConnected;
-    tFetchSink* fSink = nullptr;
-    tRefPtr<nSwitch::tAddress> fOwn;
 };
 
 tCampaignStartState gCampaignStartState;

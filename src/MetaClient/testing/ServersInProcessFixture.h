@@ -1,0 +1,164 @@
+#pragma once
+// Test support: the campaign client's fixture over the landed servers in this process
+// (tSampleCampaignServers, the servers a test names), the heartbeat clock stepped while
+// a test waits, a server asked as a client asks it, and alice created and logged on
+// through the character server by a log-on relay of the bench's.
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
+#include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
+#include "MetaClient/testing/SampleCampaignServers.h"
+#include "platform/FileAccess.h"
+#include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nMetaClientTest {
+
+class ServersInProcessFixture : public MapPanelFixture {
+protected:
+    static constexpr uint32_t kConnectAnswer = 2;
+    static constexpr uint32_t kCreateAnswer = 3;
+    static constexpr uint32_t kNoCharacter = 8;
+    // The character server's answer for a character on line.
+    static constexpr uint32_t kOnLine = 10;
+    static constexpr uint32_t kGetClientCharacter = 8;
+    static constexpr uint32_t kClientCharacterAnswer = 9;
+    static constexpr uint32_t kHeartbeatStepMs = 10;
+
+    // The servers of the profile's [Launch] section, each launched with 1.
+    explicit ServersInProcessFixture(std::vector<std::string> servers) : fServers(std::move(servers)) {}
+
+    void SetUp() override
+    {
+        MapPanelFixture::SetUp();
+        WriteSampleCampaign(fFolder, fServers);
+        PrepareSettings();
+        ASSERT_TRUE(fSampleServers.Start(fFolder, Pump())) << "the servers' launch";
+    }
+    void TearDown() override
+    {
+        BeforeShutdown();
+        EXPECT_TRUE(fSampleServers.Stop(Pump())) << "the servers' shutdown";
+        MapPanelFixture::TearDown();
+    }
+
+    // Changes a test makes to the copied settings before the launch.
+    virtual void PrepareSettings() {}
+    // What a test takes down before the servers go.
+    virtual void BeforeShutdown() {}
+    // Runs in every step of PumpWithin, before done is asked.
+    virtual void EachStep() {}
+
+    // Replaces the first occurrence of the text in the tree's file.
+    void Edit(const std::string& file, const std::string& from, const std::string& to)
+    {
+        std::string text = nPlatform::ReadFileText(fFolder / file);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        fFolder.Write(file, text);
+    }
+
+    // Pumps the pool and the main thread's queue, stepping the heartbeat clock while done
+    // does not hold; false once more than budgetMs of heartbeat time was stepped.
+    bool PumpWithin(uint32_t budgetMs, const std::function<bool()>& done)
+    {
+        for (uint32_t stepped = 0;; stepped += kHeartbeatStepMs) {
+            PumpAll();
+            PumpAll();
+            EachStep();
+            if (done())
+                return true;
+            if (stepped >= budgetMs)
+                return false;
+            fBench->Clock().Advance(kHeartbeatStepMs);
+        }
+    }
+
+    // Sends the record and pumps (without stepping time) until the relay has an answer
+    // of the code that reads into a copy of the blank; that answer.
+    template <class tAnswer>
+    std::optional<tAnswer> Ask(const tRefPtr<nSwitch::tAddress>& to, uint32_t id,
+                               const nSwitch::tRequestWithResponse& request, nServerTest::tFakeRelay& relay,
+                               uint32_t code, const tAnswer& blank = tAnswer())
+    {
+        const size_t from = relay.Count();
+        nSwitch::tSwitch::Instance()->Send(*to, id, request);
+        std::optional<tAnswer> answer;
+        PumpUntil(
+            [&] {
+                const std::vector<nServerTest::tReceived> received = relay.Received();
+                for (size_t i = from; i < received.size() && !answer; ++i) {
+                    tAnswer read = blank;
+                    if ((received[i].fMessageID & 0xFFFF) == code && nServerTest::ReadRecord(received[i].fBytes, read))
+                        answer = read;
+                }
+                return answer.has_value();
+            },
+            "an answer");
+        return answer;
+    }
+
+    // Alice made through the character server and on line by her log-on relay; her
+    // character as the character server gives it to her client (none when a step
+    // failed).
+    std::optional<tClientCharacter> CreateAndLogOnAlice()
+    {
+        using nStoredProcedureArguments::tCharacterRequest;
+        using nStoredProcedureArguments::tGetClientCharacterRequest;
+        using tAnswer = tCharacterRequest::tCharacterResponse;
+        // Her log-on relay, the bench's until its end.
+        nServerTest::tFakeRelay& relay =
+            fBench->Fake(nSwitch::tUniqueName("alice", "CharacterLogOnRelayNameC").GetBytes());
+        const tRefPtr<nSwitch::tAddress> characters = tAddressMgr::Instance()->GetCharacterRelayAddress();
+        const tCharacterRequest connect(relay.GetAddress(), kConnectAnswer, "alice", "", "", "127.0.0.1");
+        std::optional<tAnswer> connected = Ask<tAnswer>(characters, 2, connect, relay, kConnectAnswer);
+        EXPECT_TRUE(connected && connected->GetResult() == kNoCharacter);
+        const std::optional<tAnswer> created = Ask<tAnswer>(
+            characters, 3, tCharacterRequest(relay.GetAddress(), kCreateAnswer, "alice", "Alice", "", 0, false), relay,
+            kCreateAnswer);
+        EXPECT_TRUE(created && created->GetResult() == 0);
+        // Her log-on relay is there: she is on line now.
+        connected = Ask<tAnswer>(characters, 2, connect, relay, kConnectAnswer);
+        EXPECT_TRUE(connected && connected->GetResult() == kOnLine);
+        if (!created)
+            return {};
+        using tClientAnswer = tGetClientCharacterRequest::tGetClientCharacterResponse;
+        const std::optional<tClientAnswer> own =
+            Ask<tClientAnswer>(characters, kGetClientCharacter,
+                               tGetClientCharacterRequest(relay.GetAddress(), kClientCharacterAnswer,
+                                                          created->GetCharacter().GetID(), false),
+                               relay, kClientCharacterAnswer);
+        if (!own || own->GetCharacter() == nullptr)
+            return {};
+        return *own->GetCharacter();
+    }
+
+    static size_t Count(const std::string& text, const std::string& part)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+
+    // The pump of the servers' launch and shutdown.
+    tSampleCampaignServers::tPump Pump()
+    {
+        return [this](uint32_t budgetMs, const std::function<bool()>& done) { return PumpWithin(budgetMs, done); };
+    }
+
+    nPlatform::tTestFolder fFolder;
+
+private:
+    std::vector<std::string> fServers;
+    tSampleCampaignServers fSampleServers;
+};
+
+}  // namespace nMetaClientTest
