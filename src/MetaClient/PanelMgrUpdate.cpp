@@ -81,7 +81,8 @@ bool tPanelMgr::HandleEvent(const tGameEvent& event)
     switch (event.fType) {
         case kNavigatorChanged: ApplyNavigatorSelection(); break;
         case kListSelection:
-            OnSavedGameSelected(event.fKey);
+            OnSavedGameSelected(nMetaClient::ListOfSelection(
+                event.fData, {kSavedColumn1, kSavedColumn2, kSavedColumn3}));
             DispatchEvent(event);
             break;
         case kLeave:
