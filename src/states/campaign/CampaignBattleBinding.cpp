@@ -4,6 +4,7 @@
 #include "fx/SpaceBackground.h"
 #include "missions/GameInfo.h"
 #include "missions/ProgramScripts.h"
+#include "network/session/SessionProgram.h"
 
 namespace nCampaignBattleBinding {
 namespace {
@@ -17,12 +18,15 @@ bool HasCampaignMission()
 const bool kBound = [] {
     SetSpaceModelNamer(SpaceModelName);
     SetProgramMatchedMissionSource(MatchedMission);
+    SetProgramCampaignPresetSource(BackgroundPreset);
     return true;
 }();
 
 }  // namespace
 
 std::string SpaceModelName() { return HasCampaignMission() ? tMissionCtrlC::Instance().GetMapModelName() : std::string(); }
+
+int32_t BackgroundPreset() { return HasCampaignMission() ? tMissionCtrlC::Instance().GetBattleHexVariant() : 0; }
 
 bool MatchedMission(tMatchedMission& mission)
 {

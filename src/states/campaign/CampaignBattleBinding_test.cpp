@@ -1,6 +1,6 @@
 // The battle's campaign seams as the program binds them: in a campaign game with a
-// pushed mission the space model and the script texts' system come from the mission
-// controller's copy; in a skirmish, or before a push, the battle keeps its own.
+// pushed mission the space model, the background preset and the script texts' system
+// come from the mission controller's copy; in a skirmish, or before a push, the battle keeps its own.
 #include "states/campaign/CampaignBattleBinding.h"
 
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PushMatchedMission.h"
@@ -8,6 +8,7 @@
 #include "missions/GameInfo.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/ProgramScripts.h"
+#include "network/session/SessionProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,11 @@ TEST_F(CampaignBattleBindingTest, ACampaignBattleTakesThePushedMissionsModelAndS
     GameInfo().SetGameType(4);
     const std::string standIn = System();
     EXPECT_EQ(nCampaignBattleBinding::SpaceModelName(), "");
+    EXPECT_EQ(ProgramCampaignPreset(), 0);
     Push();
     EXPECT_EQ(nCampaignBattleBinding::SpaceModelName(), "space07.mod");
+    // Column 7: 49 mod 5.
+    EXPECT_EQ(ProgramCampaignPreset(), 4);
     tMatchedMission copy;
     ASSERT_TRUE(nCampaignBattleBinding::MatchedMission(copy));
     EXPECT_EQ(copy.fMissionName, "Errand");
@@ -58,6 +62,7 @@ TEST_F(CampaignBattleBindingTest, ACampaignBattleTakesThePushedMissionsModelAndS
     GameInfo().SetGameType(1);
     EXPECT_EQ(nCampaignBattleBinding::SpaceModelName(), "");
     EXPECT_FALSE(nCampaignBattleBinding::MatchedMission(copy));
+    EXPECT_EQ(ProgramCampaignPreset(), 0);
     EXPECT_EQ(System(), standIn);
 }
 
