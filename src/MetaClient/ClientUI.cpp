@@ -154,6 +154,11 @@ public:
         if (tListBox_Select* list = FindList(id))
             list->mSetSelectionNotify(true, {});
     }
+    bool mIsListObject(int32_t id, uint32_t object) override
+    {
+        const tListBox_Select* list = FindList(id);
+        return list != nullptr && static_cast<uint32_t>(list->mGetAssetId()) == object;
+    }
     void mListSelect(int32_t id, int32_t row) override
     {
         if (tListBox_Select* list = FindList(id))
@@ -225,6 +230,19 @@ tClientUI& ClientUI() { return *Current(); }
 void SetClientUI(tClientUI* ui)
 {
     Current() = ui != nullptr ? ui : &Glue();
+}
+
+int32_t ListOfSelection(const uint32_t (&eventData)[3], const std::vector<int32_t>& lists)
+{
+    for (int32_t list : lists)
+        if (ClientUI().mIsListObject(list, eventData[0]))
+            return list;
+    return -1;
+}
+
+int32_t ListOfSelection(const uint32_t (&eventData)[3], std::initializer_list<int32_t> lists)
+{
+    return ListOfSelection(eventData, std::vector<int32_t>(lists));
 }
 
 }  // namespace nMetaClient

@@ -4,7 +4,9 @@
 // id. The program's implementation forwards to the game's UI glue; a test installs a
 // recording one (null puts the glue back). Main thread only.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 struct tControlTableEntry;
 class tGauge;
@@ -72,8 +74,11 @@ public:
     virtual bool mListExists(int32_t id) = 0;
     virtual void mListClear(int32_t id) = 0;
     virtual void mListAddRow(int32_t id, const std::string& text) = 0;
-    // The list posts its selection changes (event 0x202 with its id in word 1).
+    // The list posts its selection changes (event 0x202 whose first word names the list
+    // object, not its control id: see ListOfSelection).
     virtual void mListNotifySelection(int32_t id) = 0;
+    // Whether the list shown under the control id is the object a selection event names.
+    virtual bool mIsListObject(int32_t id, uint32_t object) = 0;
     virtual void mListSelect(int32_t id, int32_t row) = 0;
     virtual int32_t mListSelected(int32_t id) = 0;
     virtual void mListRedraw(int32_t id) = 0;
@@ -109,5 +114,10 @@ public:
 
 tClientUI& ClientUI();
 void SetClientUI(tClientUI* ui);
+
+// The control id among the lists whose list object a selection event (0x202) names in
+// its first word; -1 when it names none of them.
+int32_t ListOfSelection(const uint32_t (&eventData)[3], std::initializer_list<int32_t> lists);
+int32_t ListOfSelection(const uint32_t (&eventData)[3], const std::vector<int32_t>& lists);
 
 }  // namespace nMetaClient

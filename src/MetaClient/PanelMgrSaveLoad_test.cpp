@@ -148,13 +148,13 @@ TEST_F(PanelMgrSaveLoadTest, AColumnSelectionSelectsTheRowInAllThreeAndOtherIdsA
         fManager->SaveDatabase(name);
     tPanelMgr& manager = Open();
     fUI.fSelected[kRaces] = 1;
-    Post(0x202, kRaces);
+    PostSelection(kRaces);
     manager.Update();
     EXPECT_EQ(manager.GetSelectedSave(), 1);
     EXPECT_EQ(fUI.fSelected[kNames], 1);
     EXPECT_EQ(fUI.fSelected[kDates], 1);
     fUI.fSelected[0x1000D] = 2;
-    Post(0x202, 0x1000D);
+    PostSelection(0x1000D);
     manager.Update();
     EXPECT_EQ(manager.GetSelectedSave(), 1);
 }

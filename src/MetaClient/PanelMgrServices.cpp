@@ -1,11 +1,11 @@
 #include "MetaClient/PanelMgrServices.h"
 
 #include "MetaClient/MessageDialog.h"
+#include "MetaClient/MetaClientChat/ClientChatData.h"
 #include "MetaClient/MetaClientBriefing.h"
 #include "MetaClient/MetaClientMission/MetaClientMissionPanel.h"
 #include "MetaClient/MetaClientMission/MissionCtrlC.h"
 #include "common/Log/LogStream.h"
-#include "ui/MessageBoxes.h"
 
 namespace nMetaClient {
 
@@ -70,7 +70,7 @@ void tPanelMgrServices::ChooseMission(tMetaClientPanel* missionPanel, int32_t sl
 
 void tPanelMgrServices::AddChatLine(const std::string& text, uint32_t value)
 {
-    ::AddChatLine(tString(text.c_str()), value);
+    tClientChatData::Instance().PushLine(tChatLine{text, value});
 }
 
 void tMessageDialogHandle::SetText(const std::string& text)

@@ -59,7 +59,8 @@ public:
     virtual void ShowGlobalMessage(const std::string& text, int32_t tab, bool remember);
     // The global message dialog.
     virtual void CloseGlobalMessageDialog();
-    // The client chat data.
+    // Queues the line in the client chat data (any thread); the panel manager's update
+    // takes it to the chat window.
     virtual void AddChatLine(const std::string& text, uint32_t value);
     // The briefing holder the panel manager keeps.
     virtual std::unique_ptr<tBriefingHolderBase> MakeBriefing();

@@ -1,10 +1,12 @@
 // The panel manager's frame: the lost link, the queued events and dialogs, the line
 // buffers and the panels' poll.
 #include "MetaClient/ClientUI.h"
+#include "MetaClient/MetaClientChat/ClientChatData.h"
 #include "MetaClient/MetaClientPanel.h"
 #include "MetaClient/PanelMgr.h"
 #include "MetaClient/PanelMgrServices.h"
 #include "app/GameStateMgr.h"
+#include "ui/MessageBoxes.h"
 #include "ui/MessagePool.h"
 
 namespace {
@@ -81,7 +83,8 @@ bool tPanelMgr::HandleEvent(const tGameEvent& event)
     switch (event.fType) {
         case kNavigatorChanged: ApplyNavigatorSelection(); break;
         case kListSelection:
-            OnSavedGameSelected(event.fKey);
+            OnSavedGameSelected(nMetaClient::ListOfSelection(
+                event.fData, {kSavedColumn1, kSavedColumn2, kSavedColumn3}));
             DispatchEvent(event);
             break;
         case kLeave:
@@ -136,6 +139,12 @@ void tPanelMgr::DispatchEvent(const tGameEvent& event)
 
 void tPanelMgr::RefreshLineBuffers()
 {
+    // The chat lines queued on any thread reach the chat window on this one.
+    tClientChatData& chat = tClientChatData::Instance();
+    while (!chat.HasNoLines()) {
+        const tChatLine line = chat.PopLine();
+        ::AddChatLine(tString(line.fText.c_str()), line.fColor);
+    }
     if (ChatPool().TakeChangedFlag()) {
         ClientUI().mRefreshChat();
         ClientUI().mRefreshChat2();

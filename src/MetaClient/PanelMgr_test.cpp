@@ -1,5 +1,7 @@
 #include "MetaClient/PanelMgr.h"
 
+#include "MetaClient/MetaClientChat/ClientChatData.h"
+#include "MetaClient/PanelMgrServices.h"
 #include "MetaClient/testing/FakePanels.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "app/GameStateMgr.h"
@@ -11,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nPanelMgrTest {
@@ -238,6 +241,22 @@ TEST_F(PanelMgrTest, TheLineBuffersRedrawTheirListsOnceWhenChanged)
     EXPECT_EQ(CountIn(FakeLog(), "Poll map"), 3u);
     EXPECT_EQ(CountIn(FakeLog(), "Poll help list"), 3u);
     EXPECT_EQ(fServices.fUpdates, 3);
+}
+
+TEST_F(PanelMgrTest, AChatLineQueuedOnAnotherThreadReachesTheChatWindowAtTheNextUpdate)
+{
+    tPanelMgr& manager = EnterAs(4);
+    tClientChatData::Instance().Clear();
+    const int32_t before = ChatPool().GetCount();
+    std::thread pool([] { nMetaClient::tPanelMgrServices().AddChatLine("Hit spacebar to continue...", 255); });
+    pool.join();
+    EXPECT_EQ(ChatPool().GetCount(), before);
+    manager.Update();
+    ASSERT_EQ(ChatPool().GetCount(), before + 1);
+    const tMessagePool::tLine& line = ChatPool().GetLine(before);
+    EXPECT_STREQ(line.fText.mGetChars(), "Hit spacebar to continue...");
+    EXPECT_EQ(line.fColour, 255u);
+    EXPECT_TRUE(tClientChatData::Instance().HasNoLines());
 }
 
 struct tShutdownCase {

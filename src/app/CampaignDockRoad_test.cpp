@@ -4,7 +4,8 @@
 // answered: the new character, given a starting prestige that buys any offered ship,
 // stands on its home world, so both tabs are available; "MetaMain_ShipYard" shows the
 // single-player ship yard with the offered ships' rows and "BuyShip", greyed while no
-// row is chosen; "MetaMain_Supply" shows the character's ship in the first slot with its
+// row is chosen, a click on a row chooses it and "BuyShip" buys it, which the economy
+// server answers; "MetaMain_Supply" shows the character's ship in the first slot with its
 // shuttle tab, "Shuttles_Plus" changes the total and "Done" sends the stores (the slots
 // are cleared until the information is fetched again), which the ship server answers;
 // "Leave Campaign" and "Quit" take the stack down. The PNGs are kept as CampaignDockRoad_*.png.
@@ -59,6 +60,10 @@ std::vector<uint32_t> TotalPixels(const tScreenshot& shot)
     return pixels;
 }
 
+// The map window's place shows the screen's background, as left of it, while another tab
+// is chosen: the map is neither drawn there nor takes the tab's clicks.
+bool MapHidden(const tScreenshot& shot) { return shot.At(400, 365) == shot.At(105, 365); }
+
 class CampaignDockRoad : public nProgramTest::tCampaignRoadTest {
 protected:
     CampaignDockRoad() : tCampaignRoadTest("CampaignDockRoad")
@@ -98,13 +103,21 @@ TEST_P(CampaignDockRoad, TheShipYardOffersItsShipsAndTheSupplyDockSendsTheStores
              // The offered ships' rows in the class column, and "BuyShip", greyed while
              // no row is chosen.
              return LastCount(output, "yard rows ") > 2 && LightPixels(shot, 10, 100, 200, 40) > 50 &&
-                    ButtonAt(shot, 10, 330, false);
+                    ButtonAt(shot, 10, 330, false) && MapHidden(shot);
          }},
+        {"ShipYardRow", ClickAt(60, 105),
+         [](const std::string& output, const tScreenshot& shot) {
+             // The first row chosen: "BuyShip" enabled.
+             return LastCount(output, "yard selected row ") == 0 && ButtonAt(shot, 10, 330);
+         }},
+        {"BuyShip", ClickAt(60, 340),
+         [this](const std::string&, const tScreenshot&) { return Logged("MetaClient: kBidResponse"); }},
         {"SupplyDock", ClickAt(347, 21),
          [&total](const std::string& output, const tScreenshot& shot) {
              total = TotalPixels(shot);
              // The first slot's selector and the shuttle tab's plus button.
-             return nProgramTest::Holds(output, "dock slots 1") && ButtonAt(shot, 10, 80) && ButtonAt(shot, 440, 150);
+             return LastCount(output, "dock slots ") >= 1 && ButtonAt(shot, 10, 80) && ButtonAt(shot, 440, 150) &&
+                    MapHidden(shot);
          }},
         {"ShuttlesPlus", ClickAt(450, 160),
          [&total](const std::string&, const tScreenshot& shot) { return TotalPixels(shot) != total; }},

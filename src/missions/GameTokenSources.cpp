@@ -13,6 +13,14 @@ tGameTokenSources::tGameTokenSources(tVQXPlayer* player, tHooks hooks) : fPlayer
     MakeEmptyMatchedMission(fMission);
 }
 
+const tMatchedMission* tGameTokenSources::MatchedMission()
+{
+    tMatchedMission campaign;
+    if (fHooks.fMatchedMission && fHooks.fMatchedMission(campaign))
+        return &(fCampaignMission = std::move(campaign));
+    return &fMission;
+}
+
 std::string tGameTokenSources::PlayerName()
 {
     return fPlayer != nullptr ? nMissions::NarrowText(fPlayer->GetPlayerName()) : "";

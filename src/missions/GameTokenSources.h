@@ -29,6 +29,9 @@ public:
         std::function<bool(int32_t officer, std::string&)> fOfficerName;
         std::function<bool(int32_t team, int32_t& race)> fTeamRace;
         std::function<int32_t()> fCharacterMissionTeam;
+        // Fills the campaign's matched mission and answers true; false leaves the
+        // stand-in.
+        std::function<bool(tMatchedMission&)> fMatchedMission;
     };
 
     // The player record outlives the sources; null answers empty texts and race -1.
@@ -41,7 +44,7 @@ public:
     int32_t PlayerShipType() override;
     bool ControlledShipName(std::string& name) override;
     bool OfficerName(int32_t officer, std::string& name) override;
-    const tMatchedMission* MatchedMission() override { return &fMission; }
+    const tMatchedMission* MatchedMission() override;
     bool TeamRace(int32_t team, int32_t& race) override;
     const std::vector<std::string>& FullEmpireNames() override;
     int32_t CharacterMissionTeam() override;
@@ -56,5 +59,7 @@ private:
     tVQXPlayer* fPlayer;
     tHooks fHooks;
     tMatchedMission fMission;
+    // The last mission the campaign hook gave.
+    tMatchedMission fCampaignMission;
     std::optional<std::vector<std::string>> fEmpireNames;
 };

@@ -168,7 +168,7 @@ tRun RunMission(bool guestAnswers, int32_t synchWait)
         machine->fRecord.GetPlayerName();
         setup.ClearTeams();
         setup.SetLocalPlayer(tString(machine == &a ? "Player1" : "Player2"), 0, 0);
-        setup.SetLocalShip(kClass, 0, "", spec.fHullType, 0);
+        setup.SetLocalShip(kClass, 0, "", spec.fHullType, 0, 0);
         // The ship's own name, as the front end shows it the player.
         machine->fRecord.SetShipCallName(tString(machine == &a ? "Vigilant" : "Resolute"), 0);
         // The host starts the mission of its choice; the guest takes the entry of the

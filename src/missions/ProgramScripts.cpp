@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <iterator>
 
@@ -129,10 +130,28 @@ bool ReadBriefingOf(int32_t& team, int32_t& race)
 }  // namespace
 }  // namespace nProgramScripts
 
+namespace {
+
+std::atomic<tMatchedMissionSource> gMatchedMissionSource{nullptr};
+
+tGameTokenSources::tHooks ProgramTokenHooks()
+{
+    tGameTokenSources::tHooks hooks = tGameTokenSources::WorldHooks(EntityMgr());
+    hooks.fMatchedMission = [](tMatchedMission& mission) {
+        const tMatchedMissionSource source = gMatchedMissionSource.load();
+        return source != nullptr && source(mission);
+    };
+    return hooks;
+}
+
+}  // namespace
+
+void SetProgramMatchedMissionSource(tMatchedMissionSource source) { gMatchedMissionSource.store(source); }
+
 tMissionScriptMgr& ProgramScriptManager()
 {
     static tNetControlScriptNet sNet(NetControl());
-    static tGameTokenSources sSources(&ProgramPlayer(), tGameTokenSources::WorldHooks(EntityMgr()));
+    static tGameTokenSources sSources(&ProgramPlayer(), ProgramTokenHooks());
     static tScriptTexts sTexts(sSources, ProgramNameLists());
     static tMissionScriptMgr sManager([] {
         tScriptContext& context = ProgramScriptContext();

@@ -8,6 +8,7 @@
 #include "missions/SetupScript.h"
 #include "network/SessionScripts.h"
 
+class tMatchedMission;
 class tMissionScriptMgr;
 struct tVQXPlayerWorld;
 
@@ -58,6 +59,10 @@ private:
 };
 
 tMissionScriptMgr& ProgramScriptManager();
+// The campaign's matched mission that the program's script texts name, when a source is
+// bound and fills one (none by default: the stand-in mission of the token sources).
+using tMatchedMissionSource = bool (*)(tMatchedMission& mission);
+void SetProgramMatchedMissionSource(tMatchedMissionSource source);
 tEntityScripts& ProgramEntityScripts();
 // The player record's seams through the manager: the rank of a career's prestige
 // (GetFromSlotTable) and the mission schedule's block (the catalogue's StreamSchedule).

@@ -109,8 +109,8 @@ tRun RunGame()
     script.SetMissionStarter(&catalogue);
     script.ClearTeams();
     script.SetLocalPlayer("Vance", 0, 1);
-    script.SetLocalShip("CA-V", 0, nullptr, 0, 0);
-    script.SetLocalShip("CL-D", 1, nullptr, 0, 0);
+    script.SetLocalShip("CA-V", 0, nullptr, 0, 0, 0);
+    script.SetLocalShip("CL-D", 1, nullptr, 0, 0, 0);
     script.AddComputerTeam(2, 5, 1);
     script.SetTeamShip(2, "CA-V", 0, "Alpha", 100, 21);
     script.SetTeamShip(2, "CL-D", 1, "Beta", 90, 22);

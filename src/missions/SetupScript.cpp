@@ -63,9 +63,10 @@ void tSetupScript::SetLocalPlayer(const tString& name, int32_t team, int32_t rac
 }
 
 void tSetupScript::SetLocalShip(const char* className, int32_t slot, const char* shipName, int32_t hullType,
-                                int32_t setupWord)
+                                int32_t setupWord, int32_t recordID)
 {
     Player().SetShip(className, hullType, static_cast<uint32_t>(slot), shipName, static_cast<uint32_t>(setupWord));
+    Player().SetShipRecordID(recordID, static_cast<uint32_t>(slot));
 }
 
 void tSetupScript::AddComputerTeam(int32_t team, int32_t secondValue, int32_t race)

@@ -56,7 +56,9 @@ public:
 
     void ClearTeams();
     void SetLocalPlayer(const tString& name, int32_t team, int32_t race);
-    void SetLocalShip(const char* className, int32_t slot, const char* shipName, int32_t hullType, int32_t setupWord);
+    // The campaign's ship record id goes with the slot (0 outside a campaign).
+    void SetLocalShip(const char* className, int32_t slot, const char* shipName, int32_t hullType, int32_t setupWord,
+                      int32_t recordID);
     void AddComputerTeam(int32_t team, int32_t secondValue, int32_t race);
     // Throws GenericException for a slot outside 0-5, changing nothing.
     void SetTeamShip(int32_t team, const char* className, int32_t slot, const char* shipName, int32_t value,

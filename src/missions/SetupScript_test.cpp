@@ -134,9 +134,10 @@ TEST_F(SetupScriptTest, TheLocalPlayerKeepsHisTeamForSevenButTakesRaceAndName)
     char buffer[64] = {};
     fSettings.mGetString("Network", "PlayerName", "", buffer, sizeof buffer - 1);
     EXPECT_STREQ(buffer, "Vance");
-    fScript->SetLocalShip("CA", 1, nullptr, 0, 5);
+    fScript->SetLocalShip("CA", 1, nullptr, 0, 5, 17);
     EXPECT_STREQ(fPlayer->GetShipClassName(1), "CA");
     EXPECT_EQ(fPlayer->GetShipSetupWord(1), 5u);
+    EXPECT_EQ(fPlayer->GetShipRecordID(1), 17);
 }
 
 TEST_F(SetupScriptTest, TheResetStoresTheDefaults)

@@ -143,6 +143,14 @@ public:
     // Whether the last run queued its event.
     bool Posted() const { return fPosted; }
 
+protected:
+    // The next run posts this game event.
+    void SetGameEvent(const tGameEvent& event)
+    {
+        fKind = kGameEvent;
+        fGameEvent = event;
+    }
+
 private:
     tKind fKind = kNone;
     tGameEvent fGameEvent{};

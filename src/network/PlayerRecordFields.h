@@ -43,6 +43,8 @@ struct tPlayerRecordFields {
     tShips<tShipSystemMask> fShipSnapshot;
     tShips<uint32_t> fShipSetupWord{};
     tShips<uint32_t> fShipExtraValue{};
+    // The campaign's ship record of each slot (0 for none); not part of the block.
+    tShips<int32_t> fShipRecordID{};
 
     uint32_t fSavedRace = 0;
     tShips<int32_t> fSavedShipID{};

@@ -278,6 +278,14 @@ void tVQXPlayer::SetShipSetupWord(uint32_t value, uint32_t index)
 
 uint32_t tVQXPlayer::GetShipSetupWord(uint32_t index) const { return IsShip(index) ? fShipSetupWord[index] : 0; }
 
+void tVQXPlayer::SetShipRecordID(int32_t id, uint32_t index)
+{
+    if (IsShip(index))
+        fShipRecordID[index] = id;
+}
+
+int32_t tVQXPlayer::GetShipRecordID(uint32_t index) const { return IsShip(index) ? fShipRecordID[index] : 0; }
+
 void tVQXPlayer::SetDifficultyLevel(uint32_t level)
 {
     fDifficultyLevel = level;

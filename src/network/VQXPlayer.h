@@ -106,6 +106,9 @@ public:
     virtual uint32_t GetShipExtraValue(uint32_t index) const;
     virtual void SetShipSetupWord(uint32_t value, uint32_t index);
     virtual uint32_t GetShipSetupWord(uint32_t index) const;
+    // The campaign ship record the slot's ship was set up from; 0 for none.
+    void SetShipRecordID(int32_t id, uint32_t index);
+    int32_t GetShipRecordID(uint32_t index) const;
     virtual void SetDifficultyLevel(uint32_t level);
     virtual uint32_t GetDifficultyLevel();
     virtual void SetAutoFilm(bool flag);

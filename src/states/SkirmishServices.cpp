@@ -83,7 +83,7 @@ public:
     }
     void mAddPlayerShip(const std::string& className, int32_t index) override
     {
-        SetupScript().SetLocalShip(className.c_str(), index, nullptr, -1, 0);
+        SetupScript().SetLocalShip(className.c_str(), index, nullptr, -1, 0, 0);
     }
     void mAddComputerFleet(int32_t, const std::string&, int32_t team, int32_t race) override
     {

@@ -71,6 +71,9 @@ void tMetaClientMapPanel::Show()
 {
     tMetaClientPanel::Show();
     tOptexLock lock(&fMapLock);
+    // The scenes stay loaded while another tab is shown, hidden from its draws and clicks.
+    nMetaClient::ClientUI().mRevealScene(kMainScene);
+    nMetaClient::ClientUI().mRevealScene(kIconScene);
     fControl = nMetaClient::ClientUI().mFindMapControl(kMainScene, kMapControl);
     if (fControl == nullptr) {
         ShowScenes();
@@ -87,6 +90,8 @@ void tMetaClientMapPanel::Hide()
     tOptexLock lock(&fMapLock);
     if (fControl != nullptr)
         fControl->HideMap();
+    nMetaClient::ClientUI().mConcealScene(kMainScene);
+    nMetaClient::ClientUI().mConcealScene(kIconScene);
 }
 
 void tMetaClientMapPanel::SetMapWidth(int32_t width)

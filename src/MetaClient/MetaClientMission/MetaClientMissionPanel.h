@@ -8,10 +8,12 @@
 // the switch's threads; the rest runs on the main thread. The panel's lock guards the
 // list and the flags.
 #include "MetaClient/MetaClientPanel.h"
+#include "missions/TestSim.h"
 #include "switch/Address.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,19 @@ public:
         std::string fText;
         bool fMustPlay = false;
     };
+
+    // A step of the scripted front-end test client: forfeits the first must-play entry;
+    // playing one is no step of it (reported, nothing posted).
+    class tMissionAction : public tPostUIAction {
+    public:
+        tMissionAction(tMetaClientMissionPanel* panel, bool play) : fPanel(panel), fPlay(play) {}
+        void Run(const nTestSim::tSimEvent& event) override;
+
+    private:
+        tMetaClientMissionPanel* fPanel;
+        bool fPlay;
+    };
+    static std::unique_ptr<tMissionAction> NewMissionAction(tMetaClientMissionPanel* panel, bool play);
 
     tMetaClientMissionPanel();
     ~tMetaClientMissionPanel() override;

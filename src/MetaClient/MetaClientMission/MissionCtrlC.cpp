@@ -380,7 +380,7 @@ void tMissionCtrlC::AddTeamShips(int32_t team, const std::vector<tShip>& ships, 
         if (computer)
             SetupScript().SetTeamShip(team, className.c_str(), static_cast<int32_t>(i), nullptr, 0, id);
         else
-            SetupScript().SetLocalShip(className.c_str(), static_cast<int32_t>(i), nullptr, 0, 0);
+            SetupScript().SetLocalShip(className.c_str(), static_cast<int32_t>(i), nullptr, 0, 0, id);
     }
 }
 

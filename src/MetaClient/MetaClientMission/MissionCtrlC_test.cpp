@@ -252,6 +252,9 @@ TEST_F(MissionCtrlCTest, SetupTeamsGivesTheLocalPlayerItsShipsAndTheHostTheCompu
     EXPECT_EQ(ProgramPlayer().GetPlayerTeam(), 0);
     EXPECT_EQ(std::string(ProgramPlayer().GetShipClassName(0)), "F-FF");
     EXPECT_EQ(std::string(ProgramPlayer().GetShipClassName(2)), "F-CA");
+    // Each slot keeps its ship's record.
+    for (uint32_t slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(ProgramPlayer().GetShipRecordID(slot), static_cast<int32_t>(7 + slot)) << slot;
     EXPECT_EQ(ProgramPlayer().GetLockedCharacter()->GetTeam(), 0);
     ASSERT_EQ(GameInfo().ScriptTeams().size(), 1u);
     const tLobbyTeamEntry& team = *GameInfo().ScriptTeams()[0];

@@ -8,6 +8,8 @@
 #include "MetaClient/MetaClientMission/MissionCtrlC.h"
 #include "MetaClient/MetaClientMission/MissionRelayC.h"
 #include "Vantor/UI/Text/FontFiles.h"
+#include "app/GameStateMgr.h"
+#include "common/Log/LogTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,38 @@ protected:
     tFakeRelay* fAnswers = nullptr;
     tMetaClientMissionPanel* fPanel = nullptr;
 };
+
+// The test client's mission step: the first must-play entry's Forfeit posted, nothing
+// without one, and playing is no step of it.
+TEST_F(MissionPanelTest, TheScriptedMissionStepForfeitsTheFirstMustPlayEntryOnly)
+{
+    const auto posted = [] {
+        std::vector<uint32_t> types;
+        tGameEvent event;
+        while (tGameStateMgr::GetNextEvent(event))
+            types.push_back(event.fType);
+        return types;
+    };
+    posted();
+    fPanel->SetMissionList({{"first", false}, {"second", true}, {"third", true}}, false);
+    const nTestSim::tSimEvent step{};
+    auto forfeit = tMetaClientMissionPanel::NewMissionAction(fPanel, false);
+    forfeit->Run(step);
+    EXPECT_TRUE(forfeit->Posted());
+    EXPECT_EQ(posted(), std::vector<uint32_t>{tMetaClientMissionPanel::kFirstForfeit + 1});
+
+    const tTestLogFile log;
+    auto play = tMetaClientMissionPanel::NewMissionAction(fPanel, true);
+    play->Run(step);
+    EXPECT_FALSE(play->Posted());
+    EXPECT_NE(log.Contents().find("fPlayMission == false"), std::string::npos) << log.Contents();
+
+    fPanel->SetMissionList(Offer(3), false);
+    auto none = tMetaClientMissionPanel::NewMissionAction(fPanel, false);
+    none->Run(step);
+    EXPECT_FALSE(none->Posted());
+    EXPECT_TRUE(posted().empty());
+}
 
 TEST_F(MissionPanelTest, OffersFillUpToSevenEntries)
 {

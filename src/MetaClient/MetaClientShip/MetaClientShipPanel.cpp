@@ -348,7 +348,7 @@ void tMetaClientShipPanel::HandleUIEvent(tGameEvent event)
     } else if (event.fType == kBuyShip) {
         PlaceBid(kBuyKind);
     } else if (event.fType == kListSelection) {
-        const auto list = static_cast<int32_t>(event.fData[0]);
+        const int32_t list = nMetaClient::ListOfSelection(event.fData, Columns());
         const auto row = static_cast<int32_t>(event.fData[1]);
         const uint32_t action = event.fData[2];
         if (OnListSelection(list) && action == 6 && row >= 0 && fSelectedRow >= 0 &&

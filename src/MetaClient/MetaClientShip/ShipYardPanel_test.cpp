@@ -74,6 +74,15 @@ protected:
         event.fType = code;
         panel.HandleUIEvent(event);
     }
+    // The last bid the economy server received.
+    static tBidRequest SentBid(tFakeRelay& economy)
+    {
+        tBidRequest bid;
+        for (const tReceived& received : economy.Received())
+            if ((received.fMessageID & 0xFFFF) == 3)
+                EXPECT_TRUE(ReadRecord(received.fBytes, bid));
+        return bid;
+    }
     static tItemMap Items(std::initializer_list<tAuctionItem> items)
     {
         tItemMap map;
@@ -132,10 +141,7 @@ TEST_F(ShipYardPanelTest, ABidSendsTheRowsItemAndKindButNotWithThreeShipsOwned)
     fUI.mListSelect(tMetaClientShipPanel::kClassList, 1);
     Press(panel, tMetaClientShipPanel::kBidButton0 + 3);
     PumpUntil([&] { return economy.Count(3) == 1; }, "the bid");
-    tBidRequest bid;
-    for (const tReceived& received : economy.Received())
-        if ((received.fMessageID & 0xFFFF) == 3)
-            ASSERT_TRUE(ReadRecord(received.fBytes, bid));
+    const tBidRequest bid = SentBid(economy);
     EXPECT_EQ(bid.GetShipID().Get(), 8u);
     EXPECT_EQ(bid.GetIncrementKind(), 6u);
     EXPECT_EQ(bid.GetReturnMessageID(), 4u);
@@ -148,6 +154,43 @@ TEST_F(ShipYardPanelTest, ABidSendsTheRowsItemAndKindButNotWithThreeShipsOwned)
     Press(panel, tMetaClientShipPanel::kBidButton0);
     PumpAll();
     EXPECT_EQ(economy.Count(3), 1u);
+}
+
+// A click on a row: the list selects it itself and posts its selection naming its list
+// object, which is not its control id.
+TEST_F(ShipYardPanelTest, AClickedRowIsChosenInEveryColumnAndBuyShipBuysIt)
+{
+    tFakeRelay& economy = Economy();
+    SetPrestige(1000);
+    // The first list chooses the first row.
+    tMetaClientShipPanel& panel = ShownYard(4, Items({Item(3, 50), Item(8, 60)}));
+    EXPECT_EQ(panel.GetSelectedRow(), 0);
+    const int32_t bpv = tMetaClientShipPanel::kSingleClassList + 1;
+    const auto click = [&](uint32_t object) {
+        fUI.mListSelect(bpv, 1);
+        tGameEvent event;
+        event.fType = tMetaClientShipPanel::kListSelection;
+        event.fData[0] = object;
+        event.fData[1] = 1;
+        event.fData[2] = 2;
+        panel.HandleUIEvent(event);
+    };
+    // An event of another list changes nothing.
+    click(tRecordingClientUI::ListObject(tMetaClientShipPanel::kClassList));
+    EXPECT_EQ(panel.GetSelectedRow(), 0);
+    EXPECT_EQ(fUI.mListSelected(tMetaClientShipPanel::kSingleClassList), 0);
+
+    click(tRecordingClientUI::ListObject(bpv));
+    EXPECT_EQ(panel.GetSelectedRow(), 1);
+    for (int32_t column = 0; column < 3; ++column)
+        EXPECT_EQ(fUI.mListSelected(tMetaClientShipPanel::kSingleClassList + column), 1) << column;
+    EXPECT_TRUE(fUI.mIsAvailable("Auction_Single_Player/BuyShip"));
+
+    Press(panel, tMetaClientShipPanel::kBuyShip);
+    PumpUntil([&] { return economy.Count(3) == 1; }, "the purchase");
+    const tBidRequest bid = SentBid(economy);
+    EXPECT_EQ(bid.GetShipID().Get(), 8u);
+    EXPECT_EQ(bid.GetIncrementKind(), 0u);
 }
 
 TEST_F(ShipYardPanelTest, ABidAnswerRemovesOrUpdatesItsRowOnlyOnSuccessAndSinglePlayerShowsThePrice)

@@ -76,6 +76,15 @@ protected:
         event.fKey = key;
         ASSERT_TRUE(tGameStateMgr::QueueEvent(event));
     }
+    // A list's selection event as the list posts it: its object, the selected row.
+    void PostSelection(int32_t list)
+    {
+        tGameEvent event;
+        event.fType = tPanelMgr::kListSelection;
+        event.fData[0] = tRecordingClientUI::ListObject(list);
+        event.fData[1] = static_cast<uint32_t>(fUI.mListSelected(list));
+        ASSERT_TRUE(tGameStateMgr::QueueEvent(event));
+    }
 
     // The navigator's selection as a player makes it, then a frame.
     void ChooseTab(int32_t tab)

@@ -14,6 +14,8 @@ namespace nMetaClientTest {
 
 class tRecordingClientUI : public nMetaClient::tClientUI {
 public:
+    static constexpr uint32_t kListObjectBase = 0x40000000;
+
     bool mShowSceneAt(const char* scene, bool reset, const tControlTableEntry* table, int32_t width,
                       int32_t height) override
     {
@@ -119,6 +121,10 @@ public:
     }
     void mListAddRow(int32_t id, const std::string& text) override { fRows[id].push_back(text); }
     void mListNotifySelection(int32_t id) override { fNotifying.insert(id); }
+    // The list object a selection event of the list shown under the id names: another
+    // number than the id, as on the real stage.
+    static uint32_t ListObject(int32_t id) { return static_cast<uint32_t>(id) + kListObjectBase; }
+    bool mIsListObject(int32_t id, uint32_t object) override { return mListExists(id) && object == ListObject(id); }
     void mListSelect(int32_t id, int32_t row) override
     {
         if (row >= 0 && row < static_cast<int32_t>(fRows[id].size()))

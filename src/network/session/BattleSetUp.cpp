@@ -345,6 +345,9 @@ bool tBattleSetUp::CreateFleetShip(const std::string& className, int32_t id, int
         fParts.fPlayer->GetStartPos(message.fPosition);
     message.fEntityID = id;
     message.fTeam = owner;
+    // The campaign ship record the slot was set up from becomes the ship's session slot.
+    if (fParts.fPlayer != nullptr && index >= 0)
+        message.fFactoryValue = fParts.fPlayer->GetShipRecordID(static_cast<uint32_t>(index));
     name.resize(std::min<std::size_t>(name.size(), tNetMsg_kCreateShipFromSpec::kNameSize - 1));
     const char* team = fParts.fGameInfo != nullptr ? fParts.fGameInfo->FindTeamNameOfPlayer(name.c_str()) : nullptr;
     message.fSecondName = tString(team != nullptr ? team : "");

@@ -254,6 +254,19 @@ TEST(BattleSetUp, AClassWithoutASpecificationSendsNothingAndTheRestIsCreated)
     EXPECT_FALSE(f.fSetUp->CreateFleetShip("NO-SUCH", 1200, 1, 0));
 }
 
+TEST(BattleSetUp, EachFleetShipCarriesItsSlotsCampaignRecordAsItsSessionSlot)
+{
+    tSetUpFixture f;
+    f.Fleet({"CA-V", "CL-D"});
+    f.fPlayer.SetShipRecordID(7, 0);
+    f.fPlayer.SetShipRecordID(8, 1);
+    f.fSetUp->CreateLocalFleet();
+    const std::vector<tQueued> frames = f.Drain();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].Read<tNetMsg_kCreateShipFromSpec>().fFactoryValue, 7);
+    EXPECT_EQ(frames[1].Read<tNetMsg_kCreateShipFromSpec>().fFactoryValue, 8);
+}
+
 TEST(BattleSetUp, APlayerWithoutAShipGetsTheFirstFleetShipAgainUnderANewId)
 {
     tSetUpFixture f;

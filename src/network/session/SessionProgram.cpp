@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -90,6 +91,20 @@ void BindWidgetsToProgramWorld(bool bound)
 
 namespace {
 
+std::atomic<tCampaignPresetSource> gCampaignPresetSource{nullptr};
+
+}  // namespace
+
+void SetProgramCampaignPresetSource(tCampaignPresetSource source) { gCampaignPresetSource.store(source); }
+
+int32_t ProgramCampaignPreset()
+{
+    const tCampaignPresetSource source = gCampaignPresetSource.load();
+    return source != nullptr ? source() : 0;
+}
+
+namespace {
+
 // The set-up's hands on the program: the window, the text boxes, the log, VQX.INI's
 // [Sound], the sound manager, the space background, the game states, the set-up script
 // and the film recorder.
@@ -118,6 +133,7 @@ tBattleSetUpSeams ProgramSetUpSeams()
     };
     seams.fLoadSpaceModel = [] { LoadSpaceModel(); };
     seams.fSetBackgroundPreset = [](int32_t preset) { gNebula->mSetPreset(preset); };
+    seams.fCampaignPreset = [] { return ProgramCampaignPreset(); };
     seams.fPushState = [](const char* name) { tGameStateMgr::PushStateByName(name); };
     seams.fDropStackedState = [] { tGameStateMgr::DropStackedState(); };
     seams.fCurrentState = [] { return tGameStateMgr::GetCurrentStateName(); };

@@ -3,6 +3,8 @@
 // clock, entity manager and player record, made on first use. Linking the library
 // installs the shell's session hook, which runs it: start-up, the frame, the pause and
 // shutdown. Tests make their own sessions, one per simulated machine.
+#include <cstdint>
+
 class tBattleSetUp;
 class tGameSession;
 class tVQXPlayer;
@@ -25,3 +27,8 @@ void BindEffectsToGameClock(bool bound);
 // events (bound false: every slot unbound again). The session hook binds them at
 // start-up, once the world has its services, and unbinds them at shutdown.
 void BindWidgetsToProgramWorld(bool bound);
+// The background preset of a campaign battle's hex, which the program's battle set-up
+// takes at the battle's start: the bound source's, 0 while none is bound.
+using tCampaignPresetSource = int32_t (*)();
+void SetProgramCampaignPresetSource(tCampaignPresetSource source);
+int32_t ProgramCampaignPreset();

@@ -227,7 +227,7 @@ bool tLocalMission::Start(const char* title, int32_t type, const char* shipClass
     tSetupScript& setup = m.fSetupScript;
     setup.ClearTeams();
     setup.SetLocalPlayer(tString("Player1"), 0, 0);
-    setup.SetLocalShip(shipClass, 0, "Vigilant", spec.fHullType, 0);
+    setup.SetLocalShip(shipClass, 0, "Vigilant", spec.fHullType, 0, 0);
     return setup.StartLocalGame(title, false, type) == 0;
 }
 

@@ -112,7 +112,7 @@ bool StartCatalogueMission(const std::string& title, const char* shipClass, std:
     tSetupScript& setup = SetupScript();
     setup.ClearTeams();
     setup.SetLocalPlayer(tString(side.fPlayerName), side.fTeam, 0);
-    setup.SetLocalShip(shipClass, 0, "Vigilant", spec.fHullType, 0);
+    setup.SetLocalShip(shipClass, 0, "Vigilant", spec.fHullType, 0, 0);
     if (side.fHost) {
         if (setup.StartLocalGame(title.c_str(), false, type) != 0) {
             error = "mission " + title + " does not start";
