@@ -33,6 +33,7 @@ const tCommandEntry kConnectionCommands[] = {
     {tScreen::kHostGame, "Host"},
     {tScreen::kStart, "Start"},
     {tScreen::kCampaignLogOn, "MetaverseLogin"},
+    {kCmdExitGame, "ExitGame"},
     {tScreen::kConfirmQuit, "ConfirmQuit"},
     {tScreen::kCancelQuit, "CancelQuit"},
     {tScreen::kChooseModem, "ChooseModem"},

@@ -331,6 +331,15 @@ TEST_F(GameConnectionsTest, TheExitConfirmationSavesTheBookBeforeQuitting)
     EXPECT_FALSE(Screen().mIsConfirmingExit());
 }
 
+// The scene's "Exit" button asks to leave, as Escape does.
+TEST_F(GameConnectionsTest, TheExitButtonAsksToLeave)
+{
+    Open();
+    EXPECT_EQ(fUI.fBound["ExitGame"], static_cast<int32_t>(kCmdExitGame));
+    Do(kCmdExitGame);
+    EXPECT_TRUE(Screen().mIsConfirmingExit());
+}
+
 TEST_F(GameConnectionsTest, ExitLetsEveryBindingGo)
 {
     Open();

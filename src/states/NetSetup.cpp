@@ -32,6 +32,7 @@ const tCommandEntry kSetupCommands[] = {
     {tSetup::kCancelGame, "CancelGame"},
     {tSetup::kChooseComPort, "ChooseComPort"},
     {tSetup::kChoosePortSpeed, "ChoosePortSpeed"},
+    {kCmdExitGame, "ExitGame"},
     {tSetup::kConfirmQuit, "ConfirmQuit"},
     {tSetup::kCancelQuit, "CancelQuit"},
 };

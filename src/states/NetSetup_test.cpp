@@ -111,6 +111,15 @@ TEST_F(NetSetupTest, OnlyTheListedTransportsComeAlive)
     }
 }
 
+// The scene's "Exit" button asks to leave, as Escape does.
+TEST_F(NetSetupTest, TheExitButtonAsksToLeave)
+{
+    Open();
+    EXPECT_EQ(fUI.fBound["ExitGame"], static_cast<int32_t>(kCmdExitGame));
+    Do(kCmdExitGame);
+    EXPECT_TRUE(Screen().mIsConfirmingExit());
+}
+
 TEST_F(NetSetupTest, TheIpxChoiceLeavesTheLanFlagClear)
 {
     fNet.fConnections = {"IPX"};
