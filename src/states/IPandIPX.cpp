@@ -5,6 +5,7 @@
 #include "states/FrontEndServices.h"
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
+#include "Vantor/UI/Core/Rect16.h"
 #include "ui/VQXAppConnector.h"
 
 namespace tState_Namespace_IPandIPX {
@@ -16,7 +17,8 @@ using tSession = tNetControl::tNetSessionInfo;
 
 const tCommandEntry kSessionCommands[] = {
     {tList::kGoBack, "GoBack"},         {tList::kCreateGame, "CreateGame"},   {tList::kJoinGame, "JoinGame"},
-    {tList::kUpdateList, "UpdateList"}, {tList::kConfirmQuit, "ConfirmQuit"}, {tList::kCancelQuit, "CancelQuit"},
+    {tList::kUpdateList, "UpdateList"}, {kCmdExitGame, "ExitGame"},         {tList::kConfirmQuit, "ConfirmQuit"},
+    {tList::kCancelQuit, "CancelQuit"},
 };
 
 const tControlTableEntry kSessionControls[] = {
@@ -82,6 +84,7 @@ bool tState_IPandIPX::Enter()
     fCompatible = false;
     fRemembered.clear();
     fPicked = -1;
+    mHideMap();
     gJoinRequested = false;
     ScreenControls().mPostListSelections(kSessionList);
     ScreenControls().mFocusControl(kHiddenFocus);
@@ -165,6 +168,7 @@ void tState_IPandIPX::ShowSessionInfo(const std::vector<tSession>* sessions)
     fMaxPlayers = fCurrentPlayers = 0;
     if (fRemembered.empty()) {
         SetValueText(fInfo, "");
+        mShowMap(nullptr, 0, 0);
         return;
     }
     if (sessions == nullptr && !mEnumerate(false, sessions))
@@ -181,7 +185,9 @@ void tState_IPandIPX::ShowSessionInfo(const std::vector<tSession>* sessions)
         return;
     const tNetControl::tSessionParams& params = chosen->fParams;
     std::string text = SessionText("SessionInfo", 0);
-    if (const auto scenario = FrontEndGame().mFindScenario(params.fMissionChecksum)) {
+    const auto scenario = FrontEndGame().mFindScenario(params.fMissionChecksum);
+    mShowMap(scenario ? &*scenario : nullptr, params.fMissionChecksum, params.fMapImage);
+    if (scenario) {
         fCompatible = params.fVersion == tNetControl::kNetVersion;
         if (!fCompatible) {
             text = SessionText("SessionInfo", 6) + "\n" +
@@ -203,6 +209,38 @@ void tState_IPandIPX::ShowSessionInfo(const std::vector<tSession>* sessions)
     }
     SetValueText(fInfo, text);
     fInfoRefresh = false;
+}
+
+void tState_IPandIPX::mShowMap(const tFrontEndScenario* scenario, uint16_t mission, uint8_t map)
+{
+    if (scenario == nullptr || map >= scenario->fMapDescriptions.size()) {
+        mHideMap();
+        return;
+    }
+    if (fMapMission == mission && fMapIndex == map && fMap.mGetMode() == 1)
+        return;
+    tRect16 area{};
+    ScreenUI().mGetObjectRect(kMapArea, area);
+    fMap.Clear();
+    fMapCopy = scenario->fMapDescriptions[map];
+    const tPoint16 centre{static_cast<int16_t>((area.fLeft + area.fRight) / 2),
+                          static_cast<int16_t>((area.fTop + area.fBottom) / 2)};
+    fMap.SetMap(&fMapCopy, area, centre);
+    fMap.Show(1);
+    fMapMission = mission;
+    fMapIndex = map;
+}
+
+void tState_IPandIPX::mHideMap()
+{
+    fMap.Show(0);
+    fMap.Clear();
+    fMapMission = 0;
+}
+
+void tState_IPandIPX::DrawOverlay(tGLSurface*)
+{
+    fMap.Tick();
 }
 
 void tState_IPandIPX::mJoin()
@@ -330,6 +368,7 @@ bool tState_IPandIPX::Exit()
 {
     mReleaseCommands();
     SetValueText(fPassword, "");
+    mHideMap();
     ScreenControls().mUnbindValue(kPasswordValue);
     ScreenControls().mUnbindValue(kInfoValue);
     ScreenUI().mUnloadScene(kScene);
