@@ -27,6 +27,18 @@ private:
 
 }  // namespace
 
+tNetControl::tSessionParams SessionRecord(uint16_t mission, uint8_t version)
+{
+    tNetControl::tSessionParams record;
+    record.fMissionChecksum = mission;
+    record.fMapImage = 0;
+    record.fByte3 = 5;
+    record.fByte4 = 1;
+    record.fWord6 = 1500;
+    record.fVersion = version;
+    return record;
+}
+
 tScriptedPeer::tScriptedPeer(uint16_t sessionPort, const std::string& playerName) : fSessionPort(sessionPort)
 {
     fFolder.Write("VQX.INI", "[Network]\r\nLanBroadcast=0\r\nSessionPort=" + std::to_string(sessionPort) +

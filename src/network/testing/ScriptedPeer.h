@@ -19,6 +19,10 @@
 
 namespace nNetTest {
 
+// A settings record of the mission and version: map 0, speed 5, the middle era, 1,500
+// fleet points.
+tNetControl::tSessionParams SessionRecord(uint16_t mission, uint8_t version = tNetControl::kNetVersion);
+
 class tScriptedPeer {
 public:
     struct tListedPlayer {

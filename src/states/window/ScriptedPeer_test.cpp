@@ -7,19 +7,8 @@
 
 namespace nScriptedPeerTest {
 
+using nNetTest::SessionRecord;
 using nNetTest::tScriptedPeer;
-
-tNetControl::tSessionParams Record(uint16_t mission, uint8_t version)
-{
-    tNetControl::tSessionParams record;
-    record.fMissionChecksum = mission;
-    record.fMapImage = 1;
-    record.fByte3 = 5;
-    record.fByte4 = 2;
-    record.fWord6 = 1500;
-    record.fVersion = version;
-    return record;
-}
 
 TEST(ScriptedPeer, AHostedSessionIsFoundWithItsRecordAndJoinedByItsPassword)
 {
@@ -27,7 +16,7 @@ TEST(ScriptedPeer, AHostedSessionIsFoundWithItsRecordAndJoinedByItsPassword)
     ASSERT_NE(port, 0);
     tScriptedPeer host(port, "Hosting");
     tScriptedPeer guest(port, "Joining");
-    ASSERT_TRUE(host.mHost("Peer Game", "secret", Record(0x1234, tNetControl::kNetVersion), 4));
+    ASSERT_TRUE(host.mHost("Peer Game", "secret", SessionRecord(0x1234), 4));
     ASSERT_TRUE(host.mInSession());
 
     const auto sessions = guest.mSessions();
@@ -36,7 +25,7 @@ TEST(ScriptedPeer, AHostedSessionIsFoundWithItsRecordAndJoinedByItsPassword)
     EXPECT_EQ(sessions[0].fMaxPlayers, 4);
     EXPECT_EQ(sessions[0].fCurrentPlayers, 1);
     EXPECT_TRUE(sessions[0].mHasParams());
-    EXPECT_EQ(sessions[0].fParams, Record(0x1234, tNetControl::kNetVersion));
+    EXPECT_EQ(sessions[0].fParams, SessionRecord(0x1234));
 
     EXPECT_NE(guest.mJoin("Peer Game", "wrong"), 0);
     EXPECT_FALSE(guest.mInSession());
@@ -59,9 +48,9 @@ TEST(ScriptedPeer, ASecondGameReplacesTheFirstAndADroppedHostAnswersNoMore)
     ASSERT_NE(port, 0);
     tScriptedPeer host(port);
     tScriptedPeer guest(port, "Looking");
-    ASSERT_TRUE(host.mHost("Peer Game", "", Record(7, tNetControl::kNetVersion), 4));
+    ASSERT_TRUE(host.mHost("Peer Game", "", SessionRecord(7), 4));
     ASSERT_EQ(guest.mSessions().size(), 1u);
-    ASSERT_TRUE(host.mHost("Old Game", "", Record(7, 45), 4));
+    ASSERT_TRUE(host.mHost("Old Game", "", SessionRecord(7, 45), 4));
     const auto sessions = guest.mSessions();
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(sessions[0].fName, "Old Game");
