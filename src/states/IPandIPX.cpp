@@ -1,7 +1,10 @@
 #include "states/IPandIPX.h"
 
+#include <algorithm>
+
 #include "app/GameStateMgr.h"
 #include "app/PauseClock.h"
+#include "states/ConnectionParts.h"
 #include "states/FrontEndServices.h"
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
@@ -31,22 +34,6 @@ constexpr const char* kInfoValue = "SelectedGameInfo";
 const char kSessionMarker[] = "IPandIPX";
 bool gJoinRequested = false;
 
-std::string SessionText(const char* key, int32_t variant, const char* tag = nullptr, const std::string& value = {})
-{
-    return ScreenUI().mLookupUIString(key, variant, tag, value);
-}
-
-std::string ValueText(const tValueI<tString>& value)
-{
-    const char* chars = value.mGetText().mGetChars();
-    return chars != nullptr ? chars : "";
-}
-
-void SetValueText(tValueI<tString>& value, const std::string& text)
-{
-    value.Set(tString(text.c_str()));
-}
-
 tState_IPandIPX gSessionList;
 
 }  // namespace
@@ -65,7 +52,7 @@ const char* tState_IPandIPX::GetName() const
 
 std::string tState_IPandIPX::mInfo() const
 {
-    return ValueText(fInfo);
+    return nConnectionParts::Text(fInfo);
 }
 
 bool tState_IPandIPX::Enter()
@@ -73,8 +60,8 @@ bool tState_IPandIPX::Enter()
     fConfirmingExit = false;
     fLeft = false;
     mBindCommands();
-    SetValueText(fPassword, "");
-    SetValueText(fInfo, "");
+    nConnectionParts::SetText(fPassword, "");
+    nConnectionParts::SetText(fInfo, "");
     ScreenControls().mBindValue(&fPassword, kPasswordValue);
     ScreenControls().mBindValue(&fInfo, kInfoValue);
     ScreenUI().mShowSceneAt(kScene, true, kSessionControls, kSceneWidth, kSceneHeight);
@@ -89,7 +76,7 @@ bool tState_IPandIPX::Enter()
     ScreenControls().mPostListSelections(kSessionList);
     ScreenControls().mFocusControl(kHiddenFocus);
     if (FrontEndNetControl().GetLobbyFlag())
-        SetValueText(fInfo, SessionText("JoinStatus", 6) + "\n");
+        nConnectionParts::SetText(fInfo, nConnectionParts::UIText("JoinStatus", 6) + "\n");
     return true;
 }
 
@@ -101,8 +88,14 @@ void tState_IPandIPX::AppendColumn(std::string& row, const std::string& column, 
     int32_t start = left;
     if (centre)
         start = left + ((right - left) - width(column)) / 2;
-    // A row never grows past the list's right edge by padding alone.
-    for (int32_t guard = 0; width(row) < start && guard < 640; ++guard)
+    // The spaces the gap takes at the space's own width, then one at a time while the
+    // row is still short (a font need not add widths up); a row never grows past the
+    // list's right edge by padding alone.
+    const int32_t space = width(" ");
+    const int32_t gap = start - width(row);
+    if (space > 0 && gap > 0)
+        row.append(static_cast<std::size_t>(std::min((gap + space - 1) / space, 640)), ' ');
+    for (int32_t guard = 0; gap > 0 && width(row) < start && guard < 640; ++guard)
         row += ' ';
     row += column;
 }
@@ -167,7 +160,7 @@ void tState_IPandIPX::ShowSessionInfo(const std::vector<tSession>* sessions)
 {
     fMaxPlayers = fCurrentPlayers = 0;
     if (fRemembered.empty()) {
-        SetValueText(fInfo, "");
+        nConnectionParts::SetText(fInfo, "");
         mShowMap(nullptr, 0, 0);
         return;
     }
@@ -184,30 +177,30 @@ void tState_IPandIPX::ShowSessionInfo(const std::vector<tSession>* sessions)
     if (!fInfoRefresh || chosen == nullptr || !chosen->mHasParams() || chosen->fParams.fMissionChecksum == 0)
         return;
     const tNetControl::tSessionParams& params = chosen->fParams;
-    std::string text = SessionText("SessionInfo", 0);
+    std::string text = nConnectionParts::UIText("SessionInfo", 0);
     const auto scenario = FrontEndGame().mFindScenario(params.fMissionChecksum);
     mShowMap(scenario ? &*scenario : nullptr, params.fMissionChecksum, params.fMapImage);
     if (scenario) {
         fCompatible = params.fVersion == tNetControl::kNetVersion;
         if (!fCompatible) {
-            text = SessionText("SessionInfo", 6) + "\n" +
-                   SessionText("GameVerWarning", params.fVersion > tNetControl::kNetVersion ? 1 : 0) + "\n\n";
-            text += SessionText("SessionInfo", 1, "scenario", scenario->fTitle);
+            text = nConnectionParts::UIText("SessionInfo", 6) + "\n" +
+                   nConnectionParts::UIText("GameVerWarning", params.fVersion > tNetControl::kNetVersion ? 1 : 0) + "\n\n";
+            text += nConnectionParts::UIText("SessionInfo", 1, "scenario", scenario->fTitle);
         } else {
-            text = SessionText("SessionInfo", 1, "scenario", scenario->fTitle);
+            text = nConnectionParts::UIText("SessionInfo", 1, "scenario", scenario->fTitle);
         }
         text += "\n";
         // A map index past the mission's maps leaves the map line out.
         if (params.fMapImage < scenario->fMaps.size())
-            text += SessionText("SessionInfo", 2, "map", scenario->fMaps[params.fMapImage]) + "\n";
+            text += nConnectionParts::UIText("SessionInfo", 2, "map", scenario->fMaps[params.fMapImage]) + "\n";
         if (fCompatible)
             text += "\n";
-        text += SessionText("SessionInfo", 3, "speed", std::to_string(params.fByte3)) + "\n";
-        const std::string era = params.fByte4 <= 2 ? SessionText("GameEra", params.fByte4) : std::string();
-        text += SessionText("SessionInfo", 4, "tech", era) + "\n";
-        text += SessionText("SessionInfo", 5, "bpv", std::to_string(params.fWord6));
+        text += nConnectionParts::UIText("SessionInfo", 3, "speed", std::to_string(params.fByte3)) + "\n";
+        const std::string era = params.fByte4 <= 2 ? nConnectionParts::UIText("GameEra", params.fByte4) : std::string();
+        text += nConnectionParts::UIText("SessionInfo", 4, "tech", era) + "\n";
+        text += nConnectionParts::UIText("SessionInfo", 5, "bpv", std::to_string(params.fWord6));
     }
-    SetValueText(fInfo, text);
+    nConnectionParts::SetText(fInfo, text);
     fInfoRefresh = false;
 }
 
@@ -246,16 +239,16 @@ void tState_IPandIPX::DrawOverlay(tGLSurface*)
 void tState_IPandIPX::mJoin()
 {
     if (fRemembered.empty()) {
-        SetValueText(fInfo, SessionText("SessionError", 2));
+        nConnectionParts::SetText(fInfo, nConnectionParts::UIText("SessionError", 2));
         return;
     }
     tNetControl& net = FrontEndNetControl();
-    net.SetSessionNameAndPassword(fRemembered, ValueText(fPassword));
-    SetValueText(fPassword, "");
+    net.SetSessionNameAndPassword(fRemembered, nConnectionParts::Text(fPassword));
+    nConnectionParts::SetText(fPassword, "");
     const int32_t result = net.mJoinSession();
     if (result == 1 || result == 2) {
         net.mLeaveSession();
-        SetValueText(fInfo, SessionText("JoinStatus", result == 1 ? 1 : 9));
+        nConnectionParts::SetText(fInfo, nConnectionParts::UIText("JoinStatus", result == 1 ? 1 : 9));
         return;
     }
     FrontEndSession().mTakeLocalPlayer(false);
@@ -281,7 +274,7 @@ void tState_IPandIPX::Update()
             if (fLeft)
                 return;
         } else {
-            SetValueText(fInfo, ValueText(fInfo) + ".");
+            nConnectionParts::SetText(fInfo, nConnectionParts::Text(fInfo) + ".");
         }
         fNextRefresh = now + fInterval;
     }
@@ -325,11 +318,11 @@ void tState_IPandIPX::Update()
                 break;
             if (!fRemembered.empty()) {
                 if (fCompatible) {
-                    SetValueText(fInfo, SessionText("JoinStatus", 0));
+                    nConnectionParts::SetText(fInfo, nConnectionParts::UIText("JoinStatus", 0));
                     gJoinRequested = true;
                     fInterval = kJoinRefreshMicros;
                 } else {
-                    SetValueText(fInfo, SessionText("JoinStatus", 8));
+                    nConnectionParts::SetText(fInfo, nConnectionParts::UIText("JoinStatus", 8));
                 }
             }
             return;
@@ -367,7 +360,7 @@ void tState_IPandIPX::FilterKeyDown(tGameEvent& event)
 bool tState_IPandIPX::Exit()
 {
     mReleaseCommands();
-    SetValueText(fPassword, "");
+    nConnectionParts::SetText(fPassword, "");
     mHideMap();
     ScreenControls().mUnbindValue(kPasswordValue);
     ScreenControls().mUnbindValue(kInfoValue);

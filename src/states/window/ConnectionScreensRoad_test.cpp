@@ -176,8 +176,11 @@ TEST_P(ConnectionScreensRoad, FromTheAddressBookToThePeersGameAndItsRefusedOlder
         // The book's first row is the Peer row (the save order put the selected LAN row last).
         {"PeerRow", Click(260, kBookTop + 5), Shows([](const tScreenshot&) { return true; })},
         {"IPandIPX", Click(230, 350), Shows([&](const tScreenshot& shot) {
-             // One row; the settings' six lines (the last, the points, on line 5).
+             // One row, its title centred in 185-395 in the list's own font (starting near
+             // 261, nothing before it after the name); the settings' six lines (the last,
+             // the points, on line 5).
              if (!(ButtonAt(shot, 340, 400) && ButtonAt(shot, 170, 440) && SessionRowShown(shot, 0) &&
+                   InkIn(shot, 180, 58, 75, 12) == 0 && InkIn(shot, 255, 58, 25, 12) > 5 &&
                    !SessionRowShown(shot, 1) && InfoLinesFrom(shot, 5) && !InfoLinesFrom(shot, 6) && MapDrawn(shot)))
                  return false;
              listed = shot;
