@@ -220,7 +220,8 @@ bool tState_GameConnections::Enter()
     fConfirmingExit = false;
     mBindCommands();
     for (const tConnectionTransport& transport : kConnectionTransports) {
-        ScreenUI().mBindCommandToControl(static_cast<int32_t>(transport.fPress), transport.fButton);
+        ScreenUI().mBindCommandToControl(static_cast<int32_t>(transport.fPress), transport.fButton,
+                                         static_cast<int32_t>(transport.fHelp));
     }
     for (std::size_t i = 0; i < 5; ++i)
         ScreenControls().mBindValue(&fValues[i], kConnectionValueNames[i]);

@@ -266,10 +266,16 @@ TEST_F(GameConnectionsTest, LanTcpIpSetsTheFastLinkAndSearchesTheLocalNetwork)
     EXPECT_EQ(fPlayer.fName, "Kim");
 }
 
+// The pointer entering a transport button posts its help code (the binding's second
+// code), which shows the three variants joined.
 TEST_F(GameConnectionsTest, HelpJoinsTheThreeVariantsWithTheirTags)
 {
     Open();
-    Do(0x1000B);
+    const std::map<std::string, int32_t> enter = {{"OtherTCPIP", 0x1000B}, {"OtherSerial", 0x1000C},
+                                                  {"LANIPX", 0x1000D},     {"LANTCPIP", 0x1000E},
+                                                  {"MultiplayerLogin", 0x1000F}, {"OtherModem", 0x10010}};
+    EXPECT_EQ(fUI.fEnterBound, enter);
+    Do(static_cast<uint32_t>(fUI.fEnterBound["OtherTCPIP"]));
     EXPECT_EQ(Screen().mText("TransportHelp"),
               "IP 0 Availability=1 numPlayers=6\nIP 1 Availability=1 numPlayers=6\nIP 2 Availability=1 numPlayers=6");
     Do(0x10010);

@@ -114,7 +114,8 @@ bool tState_NetSetup::Enter()
     fConfirmingExit = false;
     mBindCommands();
     for (const tSetupTransport& transport : kSetupTransports)
-        ScreenUI().mBindCommandToControl(static_cast<int32_t>(transport.fPress), transport.fButton);
+        ScreenUI().mBindCommandToControl(static_cast<int32_t>(transport.fPress), transport.fButton,
+                                         static_cast<int32_t>(transport.fHelp));
     for (std::size_t i = 0; i < kSetupValueNames.size(); ++i) {
         fValues[i].Set(tString(""));
         ScreenControls().mBindValue(&fValues[i], kSetupValueNames[i]);

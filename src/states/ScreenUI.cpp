@@ -32,9 +32,9 @@ public:
         UIActivateScene(scene);
         UIRaiseScene(scene);
     }
-    void mBindCommandToControl(int32_t code, const char* control) override
+    void mBindCommandToControl(int32_t code, const char* control, int32_t enterCode) override
     {
-        UIAddNamedEventAction(code, control, 0);
+        UIAddNamedEventAction(code, control, enterCode);
     }
     void mReleaseControlByName(const char* control) override { UIDeleteNamedEventAction(control); }
     // A scene is a group record of the cast; a record of a kind that could not be read

@@ -23,8 +23,9 @@ public:
     virtual void mUnloadScene(const char* scene) = 0;
     virtual void mHideLoadedScene(const char* scene) = 0;
     virtual void mShowLoadedScene(const char* scene) = 0;
-    // A press of the named control posts code as a game event.
-    virtual void mBindCommandToControl(int32_t code, const char* control) = 0;
+    // A press of the named control posts code as a game event; the pointer entering a
+    // control that runs its action then (a help button) posts enterCode, when not 0.
+    virtual void mBindCommandToControl(int32_t code, const char* control, int32_t enterCode = 0) = 0;
     virtual void mReleaseControlByName(const char* control) = 0;
     virtual int32_t mGetTemplateControlValue(const char* scene, const char* control) = 0;
     virtual void mSetTemplateControlValue(const char* scene, const char* control, int32_t value) = 0;

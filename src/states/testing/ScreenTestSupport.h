@@ -60,8 +60,17 @@ public:
     }
     void mHideLoadedScene(const char* scene) override { Note("hideloaded " + std::string(scene)); }
     void mShowLoadedScene(const char* scene) override { Note("showloaded " + std::string(scene)); }
-    void mBindCommandToControl(int32_t code, const char* control) override { fBound[control] = code; }
-    void mReleaseControlByName(const char* control) override { fBound.erase(control); }
+    void mBindCommandToControl(int32_t code, const char* control, int32_t enterCode) override
+    {
+        fBound[control] = code;
+        if (enterCode != 0)
+            fEnterBound[control] = enterCode;
+    }
+    void mReleaseControlByName(const char* control) override
+    {
+        fBound.erase(control);
+        fEnterBound.erase(control);
+    }
     int32_t mGetTemplateControlValue(const char* scene, const char* control) override
     {
         return fValues[std::string(scene) + "/" + control];
@@ -115,6 +124,8 @@ public:
     std::set<std::string> fMissing;
     std::set<std::string> fShown;
     std::map<std::string, int32_t> fBound;
+    // The codes posted when the pointer enters a control.
+    std::map<std::string, int32_t> fEnterBound;
     std::map<std::string, int32_t> fValues;
     std::vector<std::pair<int32_t, std::string>> fTexts;
     std::set<std::string> fTextBindings;

@@ -2,7 +2,8 @@
 // driven by the X server's input only, with a scripted peer in the test process hosting
 // "Peer Game" of the sample skirmish mission (1 of 4 players) on the tree's session
 // port: the main menu's "Multiplayer" shows the game connections screen with the TCP/IP
-// address book's LAN row and the help text; a new entry "Peer" at 127.0.0.1 is added;
+// address book's LAN row and the help text, the pointer on "TCP/IP" its help; a new
+// entry "Peer" at 127.0.0.1 is added;
 // back to the main menu, the set-up menu's "Multiplayer" reaches the network set-up,
 // whose TCP/IP shows the book; the Peer row's "Next" opens the session list with the
 // peer's game, its settings and the mission's map drawn in the map area. The peer then
@@ -147,14 +148,22 @@ TEST_P(ConnectionScreensRoad, FromTheAddressBookToThePeersGameAndItsRefusedOlder
     // In the sample's own section: the settings read the first section of a name only.
     ChangeSetting("SimProtocol=0", "SimProtocol=0\nLanBroadcast=0\nSessionPort=" + std::to_string(port));
 
+    tScreenshot entered;
     tScreenshot listed;
     const std::vector<tStep> steps = {
         {nullptr, [&](uint64_t window) { fInput.mMoveTo(window, X(600), Y(150)); },
          Shows([](const tScreenshot& shot) { return Near(shot.At(X(600), Y(40)), 0x102040); })},
         {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, Shows(nProgramTest::ShowsMainMenu)},
-        {"GameConnections", Click(250, 160), Shows([](const tScreenshot& shot) {
-             return ButtonAt(shot, 20, 56) && ButtonAt(shot, 220, 300) && ButtonAt(shot, 220, 340) &&
-                    BookRowShown(shot, 0) && !BookRowShown(shot, 1) && HelpShown(shot);
+        {"GameConnections", Click(250, 160), Shows([&](const tScreenshot& shot) {
+             if (!(ButtonAt(shot, 20, 56) && ButtonAt(shot, 220, 300) && ButtonAt(shot, 220, 340) &&
+                   BookRowShown(shot, 0) && !BookRowShown(shot, 1) && HelpShown(shot)))
+                 return false;
+             entered = shot;
+             return true;
+         })},
+        // The pointer on "TCP/IP" shows its help, longer than the first line's two lines.
+        {"TcpIpHelp", [&](uint64_t window) { fInput.mMoveTo(window, X(40), Y(66)); }, Shows([&](const tScreenshot& shot) {
+             return Changed(entered, shot, 20, 290, 190, 140) && InkIn(shot, 20, 290 + 2 * kInfoLine, 190, 60) > 40;
          })},
         {"NewEntry", Click(230, 310), Shows([](const tScreenshot& shot) { return ButtonAt(shot, 180, 260); })},
         {nullptr, TypeText(fInput, "Peer"), Shows([](const tScreenshot& shot) { return InkIn(shot, 270, 186, 180, 20) > 20; })},
