@@ -256,6 +256,12 @@ public:
                          const std::string& parity, const std::string& stopBits);
     // The transport's answer; flag 4 only on success.
     bool mConnectPlain();
+    // The selected connection's default address (empty address settings); always true.
+    bool mSetDefaultConnection()
+    {
+        mConnectPlain();
+        return true;
+    }
     bool mConnectDirectIP(const std::string& address);
     void mHangUp();
     void mCloseConnection();

@@ -294,8 +294,10 @@ bool tState_GameConnections::mChooseTransport(uint32_t command)
         FrontEndPlayer().mSetName(mText("PlayerName1"));
         const bool selected = net.mSelectConnection(tNetControl::kConnectionIPX);
         net.SetFastLink(1);
-        if (selected)
+        if (selected) {
+            net.mSetDefaultConnection();
             PushIfCurrent("GameBrowser");
+        }
         return selected;
     }
     case kLanTcpIp: {

@@ -266,6 +266,22 @@ TEST_F(GameConnectionsTest, LanTcpIpSetsTheFastLinkAndSearchesTheLocalNetwork)
     EXPECT_EQ(fPlayer.fName, "Kim");
 }
 
+// LAN IPX: the fast link, the default connection (empty address settings), the browser.
+TEST_F(GameConnectionsTest, LanIpxSetsTheFastLinkAndTheDefaultConnection)
+{
+    fNet.fConnections = {"Null", "IPX"};
+    Open();
+    Type("PlayerName1", "Kim");
+    Do(tScreen::kLanIpx);
+    EXPECT_STREQ(Current(), "GameBrowser");
+    EXPECT_EQ(fNet.fSelected, "IPX");
+    EXPECT_TRUE(fControl.IsFastLink());
+    EXPECT_EQ(fNet.Calls("Connect"), 1);
+    EXPECT_EQ(fNet.fConnectFirst, "");
+    EXPECT_EQ(fNet.fConnectSecond, "");
+    EXPECT_EQ(fPlayer.fName, "Kim");
+}
+
 // The pointer entering a transport button posts its help code (the binding's second
 // code), which shows the three variants joined.
 TEST_F(GameConnectionsTest, HelpJoinsTheThreeVariantsWithTheirTags)
