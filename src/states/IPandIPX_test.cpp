@@ -232,6 +232,29 @@ TEST_F(SessionListTest, TheJoinResultsAreReportedAndASuccessGoesToTheLobby)
     }
 }
 
+// Started by a lobby program the list leaves the session to it: no search, no create,
+// no join, and going back keeps the connection.
+TEST_F(SessionListTest, StartedByALobbyTheListLeavesTheSessionToIt)
+{
+    ASSERT_TRUE(fControl.mReadLobbySettings());
+    fNet.fSessions = {Session("Peer Game", 77)};
+    Open();
+    // Each refresh adds a dot of waiting instead of a search.
+    EXPECT_EQ(Screen().mInfo(), "JoinStatus 6=\n.");
+    const int searches = fNet.Calls("EnumSessions");
+    for (const uint32_t code : {tList::kCreateGame, tList::kUpdateList, tList::kJoinGame}) {
+        Do(code);
+        Frame();
+        EXPECT_STREQ(Current(), "IPandIPX") << code;
+    }
+    EXPECT_EQ(fNet.Calls("EnumSessions"), searches);
+    EXPECT_EQ(fNet.Calls("JoinSession"), 0);
+    EXPECT_TRUE(Rows().empty());
+    Do(tList::kGoBack);
+    EXPECT_STREQ(Current(), "TestMenu");
+    EXPECT_EQ(fNet.Calls("CloseConnection"), 0);
+}
+
 // The scene's "Exit" button asks to leave, as Escape does.
 TEST_F(SessionListTest, TheExitButtonAsksToLeave)
 {
