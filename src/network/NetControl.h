@@ -285,6 +285,8 @@ public:
     bool GetSessionParams(tSessionParams& params, const std::string* sessionName);
     bool GetCurrentSessionParams(tSessionParams& params) { return GetSessionParams(params, nullptr); }
     bool SetSessionParams(const tSessionParams& params, uint16_t maxPlayers);
+    // The session's player limit with no settings record.
+    bool SetSessionLimit(uint16_t maxPlayers);
     bool mLockSession();
     bool IsSessionLocked();
     void mRequestClockResync();

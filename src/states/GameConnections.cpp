@@ -236,6 +236,7 @@ bool tState_GameConnections::Enter()
     mCheckTransports();
     fNameLoaded = false;
     fIpBookReadable = fModemBookReadable = true;
+    fLink = tLink{};
     mSetPortValues();
     ScreenControls().mFocusControl(kHiddenFocus);
     for (const char* scene : {kModemScene, kSerialScene})
@@ -288,7 +289,12 @@ bool tState_GameConnections::mChooseTransport(uint32_t command)
         return net.IsConnectionSelected();
     case kOtherSerial: {
         nConnectionParts::ShowPart(kSerialScene, kConnectionControls);
-        return net.mSelectConnection(tNetControl::kConnectionSerial);
+        ScreenUI().mShowSceneControl(kSerialScene, kSerialCancel, false);
+        const bool selected = net.mSelectConnection(tNetControl::kConnectionSerial);
+        mFillSerialPorts();
+        fLink.fSessionFound = false;
+        fLink.fSerialIdle = true;
+        return selected;
     }
     case kLanIpx: {
         FrontEndPlayer().mSetName(mText("PlayerName1"));
@@ -333,8 +339,11 @@ bool tState_GameConnections::mChooseTransport(uint32_t command)
     case kOtherModem: {
         nConnectionParts::ShowPart(kModemScene, kConnectionControls);
         nConnectionParts::HidePart(kModemEntryScene);
+        ScreenUI().mShowSceneControl(kModemScene, mLinkControls().fCancel, false);
         nConnectionParts::EnableControls({kChooseModem}, true);
         const bool selected = net.mSelectConnection(tNetControl::kConnectionModem);
+        fLink.fConnected = false;
+        fLink.fDialed = true;
         fModemBookReadable = LoadAddressBook(kPhoneList, kModemSection, nullptr);
         if (!fModemBookReadable)
             ShowStatus(kBookErrorKey, 0);
@@ -389,8 +398,100 @@ nConnectionParts::tEntryFields tState_GameConnections::mEntryFields()
     return {kNameField, kAddressField, mValue(kEntryNameValue), mValue(kEntryAddressValue)};
 }
 
+tState_GameConnections::tLinkControls tState_GameConnections::mLinkControls() const
+{
+    return {kPhoneList, kModemScene, "cCreateGame", "cJoinGame", "cCancelGame"};
+}
+
+void tState_GameConnections::mFillSerialPorts()
+{
+    const std::vector<std::string>* devices = FrontEndNetControl().GetDeviceNames();
+    if (devices == nullptr)
+        return;
+    int32_t lowest = 0;
+    for (int32_t port = 1; port <= 6; ++port) {
+        const bool present = std::find(devices->begin(), devices->end(), "COM" + std::to_string(port)) != devices->end();
+        ScreenControls().mSetControlDisabled(kFirstComPort + port - 1, !present);
+        if (present && lowest == 0)
+            lowest = port;
+    }
+    if (lowest == 0)
+        return;
+    ScreenUI().mSetTemplateControlValue(kSerialScene, kSerialRadio, lowest);
+    mSetValue("ComPort", "COM" + std::to_string(lowest));
+    mSetValue("PortSpeed", kPortSpeeds[static_cast<std::size_t>(fPortSpeed[0])]);
+}
+
+// Create: the serial link or the modem in answer mode, a two-player session without
+// settings, the battle set-up.
+void tState_GameConnections::mCreateLink()
+{
+    FrontEndPlayer().mSetName(mText("PlayerName1"));
+    tNetControl& net = FrontEndNetControl();
+    if (fTransport == static_cast<int32_t>(kOtherSerial)) {
+        net.mOpenSerialPort(mText("ComPort"), mText("PortSpeed"), "8", "N", "1");
+    } else if (fTransport == static_cast<int32_t>(kOtherModem)) {
+        if (fModemBookReadable)
+            SaveAddressBook(kPhoneList, kModemSection);
+        net.mConnectTo(mText("ModemChose"), nullptr);
+    } else {
+        return;
+    }
+    net.SetSessionLimit(2);
+    PushIfCurrent("CustomizeMultiplayer");
+}
+
+// Join: the serial link's search, or the modem's dial of the chosen number.
+void tState_GameConnections::mJoinLink()
+{
+    FrontEndPlayer().mSetName(mText("PlayerName1"));
+    tNetControl& net = FrontEndNetControl();
+    if (fTransport == static_cast<int32_t>(kOtherSerial)) {
+        ScreenUI().mShowSceneControl(kSerialScene, kSerialCancel, true);
+        net.mOpenSerialPort(mText("ComPort"), mText("PortSpeed"), "8", "N", "1");
+        fLink.fSerialIdle = false;
+        mSetValue(kConnectionHelpValue, "");
+    } else if (fTransport == static_cast<int32_t>(kOtherModem)) {
+        if (fModemBookReadable)
+            SaveAddressBook(kPhoneList, kModemSection);
+        const std::string number = GetSelectedAddress(kPhoneList);
+        if (number.empty()) {
+            ShowStatus("ModemStatus", 6);
+            return;
+        }
+        const tLinkControls controls = mLinkControls();
+        ScreenUI().mEnableSceneControl(kModemScene, controls.fCreate, false);
+        ScreenUI().mEnableSceneControl(kModemScene, controls.fJoin, false);
+        ScreenUI().mShowSceneControl(kModemScene, controls.fCancel, true);
+        fLink.fDialed = net.mConnectTo(mText("ModemChose"), &number);
+        mSetValue(kConnectionHelpValue, "");
+    }
+}
+
+void tState_GameConnections::mCancelLink()
+{
+    ShowStatus("JoinStatus", 2);
+    if (fTransport == static_cast<int32_t>(kOtherSerial)) {
+        ScreenUI().mShowSceneControl(kSerialScene, kSerialCancel, false);
+        fLink.fSerialIdle = true;
+    } else if (fTransport == static_cast<int32_t>(kOtherModem)) {
+        const tLinkControls controls = mLinkControls();
+        ScreenUI().mEnableSceneControl(kModemScene, controls.fCreate, true);
+        ScreenUI().mEnableSceneControl(kModemScene, controls.fJoin, true);
+        ScreenUI().mShowSceneControl(kModemScene, controls.fCancel, false);
+        FrontEndNetControl().mCloseConnection();
+        fLink.fDialed = true;
+        fLink.fBudget = kJoinBudget;
+    }
+}
+
 void tState_GameConnections::Update()
 {
+    if (fTransport == static_cast<int32_t>(kOtherModem) &&
+        PollModem(*this, fLink, mLinkControls(), mText("ModemChose"), mValue(kConnectionHelpValue)))
+        return;
+    if (fTransport == static_cast<int32_t>(kOtherSerial) && PollSerial(*this, fLink, mValue(kConnectionHelpValue)))
+        return;
     if (!fNameLoaded) {
         mSetValue("PlayerName1", FrontEndPlayer().mGetName());
         fNameLoaded = true;
@@ -494,8 +595,15 @@ void tState_GameConnections::Update()
                 return;
             break;
         case kCreate:
+            mCreateLink();
+            if (tGameStateMgr::GetCurrentState() != this)
+                return;
+            break;
         case kJoin:
-            FrontEndPlayer().mSetName(mText("PlayerName1"));
+            mJoinLink();
+            break;
+        case kCancelGame:
+            mCancelLink();
             break;
         case kChooseModem:
         case kChooseComPort:

@@ -48,6 +48,17 @@ public:
         return asset != nullptr && asset->mIsGroupKind();
     }
     bool mGetObjectRect(const char* name, tRect16& rect) override { return UIGetSceneObjectRect(tString(name), rect); }
+    void mShowSceneControl(const char* scene, const char* control, bool shown) override
+    {
+        if (shown)
+            ActivateTemplateControl(tString(scene), tString(control));
+        else
+            DeactivateTemplateControl(tString(scene), tString(control));
+    }
+    void mEnableSceneControl(const char* scene, const char* control, bool enabled) override
+    {
+        SetTemplateControlDisabled(tString(scene), tString(control), !enabled);
+    }
     int32_t mGetTemplateControlValue(const char* scene, const char* control) override
     {
         return GetTemplateRadioValue(scene, control);
@@ -136,6 +147,10 @@ bool tScreenUI::mGetObjectRect(const char*, tRect16&)
 {
     return false;
 }
+
+void tScreenUI::mShowSceneControl(const char*, const char*, bool) {}
+
+void tScreenUI::mEnableSceneControl(const char*, const char*, bool) {}
 
 std::string tScreenUI::mFormatUIString(const char* key, int32_t variant, const std::vector<tTag>& tags)
 {

@@ -50,6 +50,10 @@ public:
     // The rectangle of the shown scenes' object of that name in the window; false when
     // there is none (by default there is none).
     virtual bool mGetObjectRect(const char* name, tRect16& rect);
+    // A named control of a shown scene shown or hidden, enabled or disabled (by default
+    // nothing happens).
+    virtual void mShowSceneControl(const char* scene, const char* control, bool shown);
+    virtual void mEnableSceneControl(const char* scene, const char* control, bool enabled);
 };
 
 tScreenUI& ScreenUI();

@@ -84,6 +84,14 @@ public:
     void mUnbindTextFromControl(const char* control) override { fTextBindings.erase(control); }
     std::string mLookupUIString(const char* key) override { return std::string("text of ") + key; }
     bool mSceneInCast(const char* scene) override { return fMissing.count(scene) == 0; }
+    void mShowSceneControl(const char* scene, const char* control, bool shown) override
+    {
+        fSceneControlsShown[std::string(scene) + "/" + control] = shown;
+    }
+    void mEnableSceneControl(const char* scene, const char* control, bool enabled) override
+    {
+        fSceneControlsEnabled[std::string(scene) + "/" + control] = enabled;
+    }
     bool mGetObjectRect(const char* name, tRect16& rect) override
     {
         const auto found = fObjectRects.find(name);
@@ -131,6 +139,9 @@ public:
     std::set<std::string> fTextBindings;
     // The window rectangles of the shown scenes' objects.
     std::map<std::string, tRect16> fObjectRects;
+    // "scene/control" to whether it was last shown, enabled.
+    std::map<std::string, bool> fSceneControlsShown;
+    std::map<std::string, bool> fSceneControlsEnabled;
 
 private:
     void Note(const std::string& line) { fLog.push_back(line); }
@@ -185,6 +196,7 @@ public:
     bool mConnectFromLobby() override { return fLobby; }
     bool mIsHost() override { return fHost; }
     int32_t mNextFreeEntityId() override { return 4242; }
+    void mTakeLocalPlayer(bool host) override { fTakenAsHost.push_back(host); }
 
     int32_t fModeWord = 1;
     bool fLocalSession = false;
@@ -192,6 +204,8 @@ public:
     std::vector<std::string> fMapsSent;
     bool fLobby = false;
     bool fHost = false;
+    // Each local player taken: with the host block or not.
+    std::vector<bool> fTakenAsHost;
 };
 
 class tFakeGame : public tFrontEndGame {
