@@ -422,67 +422,11 @@ void tState_GameConnections::mFillSerialPorts()
     mSetValue("PortSpeed", kPortSpeeds[static_cast<std::size_t>(fPortSpeed[0])]);
 }
 
-// Create: the serial link or the modem in answer mode, a two-player session without
-// settings, the battle set-up.
-void tState_GameConnections::mCreateLink()
+tState_GameConnections::tLinkParts tState_GameConnections::mLinkParts()
 {
-    FrontEndPlayer().mSetName(mText("PlayerName1"));
-    tNetControl& net = FrontEndNetControl();
-    if (fTransport == static_cast<int32_t>(kOtherSerial)) {
-        net.mOpenSerialPort(mText("ComPort"), mText("PortSpeed"), "8", "N", "1");
-    } else if (fTransport == static_cast<int32_t>(kOtherModem)) {
-        if (fModemBookReadable)
-            SaveAddressBook(kPhoneList, kModemSection);
-        net.mConnectTo(mText("ModemChose"), nullptr);
-    } else {
-        return;
-    }
-    net.SetSessionLimit(2);
-    PushIfCurrent("CustomizeMultiplayer");
-}
-
-// Join: the serial link's search, or the modem's dial of the chosen number.
-void tState_GameConnections::mJoinLink()
-{
-    FrontEndPlayer().mSetName(mText("PlayerName1"));
-    tNetControl& net = FrontEndNetControl();
-    if (fTransport == static_cast<int32_t>(kOtherSerial)) {
-        ScreenUI().mShowSceneControl(kSerialScene, kSerialCancel, true);
-        net.mOpenSerialPort(mText("ComPort"), mText("PortSpeed"), "8", "N", "1");
-        fLink.fSerialIdle = false;
-        mSetValue(kConnectionHelpValue, "");
-    } else if (fTransport == static_cast<int32_t>(kOtherModem)) {
-        if (fModemBookReadable)
-            SaveAddressBook(kPhoneList, kModemSection);
-        const std::string number = GetSelectedAddress(kPhoneList);
-        if (number.empty()) {
-            ShowStatus("ModemStatus", 6);
-            return;
-        }
-        const tLinkControls controls = mLinkControls();
-        ScreenUI().mEnableSceneControl(kModemScene, controls.fCreate, false);
-        ScreenUI().mEnableSceneControl(kModemScene, controls.fJoin, false);
-        ScreenUI().mShowSceneControl(kModemScene, controls.fCancel, true);
-        fLink.fDialed = net.mConnectTo(mText("ModemChose"), &number);
-        mSetValue(kConnectionHelpValue, "");
-    }
-}
-
-void tState_GameConnections::mCancelLink()
-{
-    ShowStatus("JoinStatus", 2);
-    if (fTransport == static_cast<int32_t>(kOtherSerial)) {
-        ScreenUI().mShowSceneControl(kSerialScene, kSerialCancel, false);
-        fLink.fSerialIdle = true;
-    } else if (fTransport == static_cast<int32_t>(kOtherModem)) {
-        const tLinkControls controls = mLinkControls();
-        ScreenUI().mEnableSceneControl(kModemScene, controls.fCreate, true);
-        ScreenUI().mEnableSceneControl(kModemScene, controls.fJoin, true);
-        ScreenUI().mShowSceneControl(kModemScene, controls.fCancel, false);
-        FrontEndNetControl().mCloseConnection();
-        fLink.fDialed = true;
-        fLink.fBudget = kJoinBudget;
-    }
+    return {mLinkControls(),      kSerialScene,          kSerialCancel,         fModemBookReadable,
+            mText("PlayerName1"), mText("ModemChose"),   mText("ComPort"),      mText("PortSpeed"),
+            mValue(kConnectionHelpValue)};
 }
 
 void tState_GameConnections::Update()
@@ -595,16 +539,26 @@ void tState_GameConnections::Update()
                 return;
             break;
         case kCreate:
-            mCreateLink();
+        case kJoin:
+        case kCancelGame: {
+            const bool serial = fTransport == static_cast<int32_t>(kOtherSerial);
+            if (!serial && fTransport != static_cast<int32_t>(kOtherModem)) {
+                if (code == kCancelGame)
+                    ShowStatus("JoinStatus", 2);
+                else
+                    FrontEndPlayer().mSetName(mText("PlayerName1"));
+                break;
+            }
+            if (code == kCreate)
+                CreateLink(*this, serial, mLinkParts());
+            else if (code == kJoin)
+                JoinLink(serial, fLink, mLinkParts());
+            else
+                CancelLink(serial, fLink, mLinkParts());
             if (tGameStateMgr::GetCurrentState() != this)
                 return;
             break;
-        case kJoin:
-            mJoinLink();
-            break;
-        case kCancelGame:
-            mCancelLink();
-            break;
+        }
         case kChooseModem:
         case kChooseComPort:
         case kChoosePortSpeed:

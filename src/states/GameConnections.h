@@ -131,6 +131,26 @@ public:
     // Joins the session found; the entity manager takes the local player without the host
     // block and fleet position 0 the next free id. True when joined.
     static bool JoinLinkSession();
+    // What a screen hands the link's Create, Join and CancelGame: its modem part, its
+    // serial part's scene and Cancel button, its values and its status text.
+    struct tLinkParts {
+        tLinkControls fModem;
+        const char* fSerialScene;
+        const char* fSerialCancel;
+        bool fModemBookReadable;
+        std::string fPlayer;
+        std::string fModemName;
+        std::string fPort;
+        std::string fSpeed;
+        tValueI<tString>& fHelp;
+    };
+    // Create: the serial port opened or the modem answering, a two-player session without
+    // settings, the battle set-up. Join: the serial link's search, or the modem's dial of
+    // the chosen number (an empty one asks for one). CancelGame: the search stopped, or
+    // the line released with Create and Join given back.
+    static void CreateLink(tFrontEndScreen& screen, bool serial, const tLinkParts& parts);
+    static void JoinLink(bool serial, tLink& link, const tLinkParts& parts);
+    static void CancelLink(bool serial, tLink& link, const tLinkParts& parts);
 
     int32_t mCurrentTransport() const { return fTransport; }
     std::string mText(const char* name) const;
@@ -153,10 +173,8 @@ private:
     void mSetValue(const char* name, const std::string& text);
     void mSetPortValues();
     void mFillSerialPorts();
-    void mCreateLink();
-    void mJoinLink();
-    void mCancelLink();
     tLinkControls mLinkControls() const;
+    tLinkParts mLinkParts();
 
     bool fNameLoaded = false;
     std::array<bool, 5> fAvailable{};

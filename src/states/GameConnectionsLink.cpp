@@ -23,6 +23,61 @@ void GiveBackLinkButtons(const tState_GameConnections::tLinkControls& controls)
 
 }  // namespace
 
+void tState_GameConnections::CreateLink(tFrontEndScreen& screen, bool serial, const tLinkParts& parts)
+{
+    FrontEndPlayer().mSetName(parts.fPlayer);
+    tNetControl& net = FrontEndNetControl();
+    if (serial) {
+        net.mOpenSerialPort(parts.fPort, parts.fSpeed, "8", "N", "1");
+    } else {
+        if (parts.fModemBookReadable)
+            SaveAddressBook(parts.fModem.fPhoneList, kModemSection);
+        net.mConnectTo(parts.fModemName, nullptr);
+    }
+    net.SetSessionLimit(2);
+    screen.PushIfCurrent("CustomizeMultiplayer");
+}
+
+void tState_GameConnections::JoinLink(bool serial, tLink& link, const tLinkParts& parts)
+{
+    FrontEndPlayer().mSetName(parts.fPlayer);
+    tNetControl& net = FrontEndNetControl();
+    if (serial) {
+        ScreenUI().mShowSceneControl(parts.fSerialScene, parts.fSerialCancel, true);
+        net.mOpenSerialPort(parts.fPort, parts.fSpeed, "8", "N", "1");
+        link.fSerialIdle = false;
+        nConnectionParts::SetText(parts.fHelp, "");
+        return;
+    }
+    const tLinkControls& modem = parts.fModem;
+    if (parts.fModemBookReadable)
+        SaveAddressBook(modem.fPhoneList, kModemSection);
+    const std::string number = GetSelectedAddress(modem.fPhoneList);
+    if (number.empty()) {
+        nConnectionParts::SetText(parts.fHelp, nConnectionParts::UIText("ModemStatus", 6));
+        return;
+    }
+    ScreenUI().mEnableSceneControl(modem.fModemScene, modem.fCreate, false);
+    ScreenUI().mEnableSceneControl(modem.fModemScene, modem.fJoin, false);
+    ScreenUI().mShowSceneControl(modem.fModemScene, modem.fCancel, true);
+    link.fDialed = net.mConnectTo(parts.fModemName, &number);
+    nConnectionParts::SetText(parts.fHelp, "");
+}
+
+void tState_GameConnections::CancelLink(bool serial, tLink& link, const tLinkParts& parts)
+{
+    nConnectionParts::SetText(parts.fHelp, nConnectionParts::UIText("JoinStatus", 2));
+    if (serial) {
+        ScreenUI().mShowSceneControl(parts.fSerialScene, parts.fSerialCancel, false);
+        link.fSerialIdle = true;
+        return;
+    }
+    GiveBackLinkButtons(parts.fModem);
+    FrontEndNetControl().mCloseConnection();
+    link.fDialed = true;
+    link.fBudget = kJoinBudget;
+}
+
 bool tState_GameConnections::JoinLinkSession()
 {
     const int32_t result = FrontEndNetControl().mJoinSession();

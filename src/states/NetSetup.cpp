@@ -128,6 +128,7 @@ bool tState_NetSetup::Enter()
     fNameLoaded = false;
     fIpBookReadable = fModemBookReadable = true;
     fTransport = -1;
+    fLink = {};
     ScreenControls().mFocusControl(kHiddenFocus);
     return true;
 }
@@ -205,6 +206,9 @@ bool tState_NetSetup::mChooseTransport(uint32_t command)
     }
     case kSerial: {
         nConnectionParts::ShowPart(kSerialScene, kSetupControls);
+        ScreenUI().mShowSceneControl(kSerialScene, "cSerialCancel", false);
+        fLink.fSessionFound = false;
+        fLink.fSerialIdle = true;
         const bool selected = net.mSelectConnection(tNetControl::kConnectionSerial);
         mFillDropList(kComPortList);
         mFillDropList(kPortSpeedList);
@@ -239,6 +243,9 @@ bool tState_NetSetup::mChooseTransport(uint32_t command)
     case kModem: {
         nConnectionParts::ShowPart(kModemScene, kSetupControls);
         nConnectionParts::HidePart(kModemEntryScene);
+        ScreenUI().mShowSceneControl(kModemScene, "cCancelGame", false);
+        fLink.fConnected = false;
+        fLink.fDialed = true;
         nConnectionParts::EnableControls({kChooseModem}, true);
         const bool selected = net.mSelectConnection(tNetControl::kConnectionModem);
         mFillDropList(kModemList);
@@ -273,8 +280,26 @@ void tState_NetSetup::mEndEntry()
     nConnectionParts::EnableControls({kNewEntry}, true);
 }
 
+tState_GameConnections::tLinkParts tState_NetSetup::mLinkParts()
+{
+    return {{kPhoneList, kModemScene, "cCreateGame", "cJoinGame", "cCancelGame"},
+            kSerialScene,
+            "cSerialCancel",
+            fModemBookReadable,
+            mText(kSetupPlayer),
+            mText("ModemChose"),
+            mText("ComPort"),
+            mText("PortSpeed"),
+            mValue(kSetupHelp)};
+}
+
 void tState_NetSetup::Update()
 {
+    if (fTransport == static_cast<int32_t>(kModem) &&
+        tState_GameConnections::PollModem(*this, fLink, mLinkParts().fModem, mText("ModemChose"), mValue(kSetupHelp)))
+        return;
+    if (fTransport == static_cast<int32_t>(kSerial) && tState_GameConnections::PollSerial(*this, fLink, mValue(kSetupHelp)))
+        return;
     tGameEvent event;
     while (NextEvent(event)) {
         const uint32_t code = event.fType;
@@ -371,8 +396,25 @@ void tState_NetSetup::Update()
             break;
         case kCreateGame:
         case kJoinGame:
-            FrontEndPlayer().mSetName(mText(kSetupPlayer));
+        case kCancelGame: {
+            const bool serial = fTransport == static_cast<int32_t>(kSerial);
+            if (!serial && fTransport != static_cast<int32_t>(kModem)) {
+                if (code == kCancelGame)
+                    nConnectionParts::SetText(mValue(kSetupHelp), nConnectionParts::UIText("JoinStatus", 2));
+                else
+                    FrontEndPlayer().mSetName(mText(kSetupPlayer));
+                break;
+            }
+            if (code == kCreateGame)
+                tState_GameConnections::CreateLink(*this, serial, mLinkParts());
+            else if (code == kJoinGame)
+                tState_GameConnections::JoinLink(serial, fLink, mLinkParts());
+            else
+                tState_GameConnections::CancelLink(serial, fLink, mLinkParts());
+            if (tGameStateMgr::GetCurrentState() != this)
+                return;
             break;
+        }
         case kChooseModem:
         case kChooseComPort:
         case kChoosePortSpeed:

@@ -112,6 +112,37 @@ TEST_F(NetSetupTest, OnlyTheListedTransportsComeAlive)
     }
 }
 
+// The set-up screen's modem and serial links run the game connections screen's link
+// operations with its own scenes and values.
+TEST_F(NetSetupTest, TheModemAndSerialLinksJoinThroughTheSharedOperations)
+{
+    Settings("[Network]\r\nSessionPort=27301\r\n[ModemAddress]\r\nNumOfEntries=1\r\nEntry#0=Home$5551234\r\n");
+    tRecordingState lobby{"multiplayer", nullptr};
+    Open();
+    Do(tSetup::kModem);
+    Do(tSetup::kJoinGame);
+    EXPECT_EQ(Screen().mText("TransportHelp"), "ModemStatus 6=") << "no row chosen";
+    fControls.mSelectListRow(tSetup::kPhoneList, 0);
+    Do(tSetup::kJoinGame);
+    EXPECT_EQ(fNet.fConnectSecond, "5551234");
+    EXPECT_FALSE(fUI.fSceneControlsEnabled["ModemSetup/cJoinGame"]);
+    EXPECT_TRUE(fUI.fSceneControlsShown["ModemSetup/cCancelGame"]);
+    Do(tSetup::kCancelGame);
+    EXPECT_EQ(Screen().mText("TransportHelp"), "JoinStatus 2=");
+    EXPECT_TRUE(fUI.fSceneControlsEnabled["ModemSetup/cJoinGame"]);
+    EXPECT_EQ(Screen().mLink().fBudget, 10);
+    Do(tSetup::kSerial);
+    Do(tSetup::kJoinGame);
+    EXPECT_TRUE(fUI.fSceneControlsShown["SerialSetup/cSerialCancel"]);
+    tNetSessionBase serial;
+    serial.fName = "Serial Session";
+    serial.mSetLimitAndData(2, nullptr, 0);
+    fNet.fSessions = {serial};
+    Frame();
+    EXPECT_STREQ(Current(), "multiplayer");
+    EXPECT_EQ(fSession.fTakenAsHost, std::vector<bool>{false});
+}
+
 // The scene's "Exit" button asks to leave, as Escape does.
 TEST_F(NetSetupTest, TheExitButtonAsksToLeave)
 {
