@@ -256,6 +256,12 @@ public:
                          const std::string& parity, const std::string& stopBits);
     // The transport's answer; flag 4 only on success.
     bool mConnectPlain();
+    // The selected connection's default address (empty address settings); always true.
+    bool mSetDefaultConnection()
+    {
+        mConnectPlain();
+        return true;
+    }
     bool mConnectDirectIP(const std::string& address);
     void mHangUp();
     void mCloseConnection();
@@ -279,6 +285,8 @@ public:
     bool GetSessionParams(tSessionParams& params, const std::string* sessionName);
     bool GetCurrentSessionParams(tSessionParams& params) { return GetSessionParams(params, nullptr); }
     bool SetSessionParams(const tSessionParams& params, uint16_t maxPlayers);
+    // The session's player limit with no settings record.
+    bool SetSessionLimit(uint16_t maxPlayers);
     bool mLockSession();
     bool IsSessionLocked();
     void mRequestClockResync();

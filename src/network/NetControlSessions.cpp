@@ -539,6 +539,11 @@ bool tNetControl::SetSessionParams(const tSessionParams& params, uint16_t maxPla
                                        static_cast<uint32_t>(bytes.size())) == kNetOk;
 }
 
+bool tNetControl::SetSessionLimit(uint16_t maxPlayers)
+{
+    return fNet != nullptr && fNet->mSetSessionProperties(kSessionFlags, fSessionPassword, maxPlayers, nullptr, 0) == kNetOk;
+}
+
 bool tNetControl::mLockSession()
 {
     if (fNet == nullptr || fNet->mIsHost() == 0) {

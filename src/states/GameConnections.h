@@ -70,6 +70,10 @@ public:
     static constexpr int32_t kAddressField = 0x10017;
     static constexpr int32_t kPhoneList = 0x1001B;
     static constexpr int32_t kHiddenFocus = 0x10032;
+    // The serial port buttons COM1 to COM6.
+    static constexpr int32_t kFirstComPort = 0x10036;
+    static constexpr const char* kSerialRadio = "OtherConnectionsSerialRadio";
+    static constexpr const char* kSerialCancel = "cSerialCancelGame";
 
     static constexpr std::array<const char*, 6> kPortSpeeds = {"9600", "14400", "19200", "38400", "57600", "115200"};
     static constexpr std::array<const char*, 3> kModemNames = {"Standard 56k Modem", "Standard 28.8k Modem",
@@ -95,10 +99,64 @@ public:
     // "TransportHelp" of this screen := the variant of the string-table entry.
     static void ShowStatus(const char* key, int32_t variant);
 
+    // The modem and serial links of a screen: what its polling keeps between Updates,
+    // and the modem part's scene with its three game buttons.
+    static constexpr int32_t kJoinBudget = 10;
+    static constexpr int64_t kDotMicros = 1000000;
+    struct tLink {
+        bool fDialed = true;
+        bool fConnected = false;
+        bool fWaiting = false;
+        int64_t fDotTime = -1;  // -1: not set (the clock may read 0)
+        int32_t fBudget = kJoinBudget;
+        bool fSerialIdle = true;
+        bool fSessionFound = false;
+    };
+    struct tLinkControls {
+        int32_t fPhoneList;
+        const char* fModemScene;
+        const char* fCreate;
+        const char* fJoin;
+        const char* fCancel;
+    };
+    // Each Update while the modem is the screen's transport: the dial when none is under
+    // way, the connection events into the status text (help), and once connected the
+    // join, tried again on later Updates within the budget; true when the screen has
+    // switched to the lobby.
+    static bool PollModem(tFrontEndScreen& screen, tLink& link, const tLinkControls& controls,
+                          const std::string& modem, tValueI<tString>& help);
+    // Each Update while the serial link is the transport and this machine does not host:
+    // the search while one is asked for, then the join; true when the screen switched.
+    static bool PollSerial(tFrontEndScreen& screen, tLink& link, tValueI<tString>& help);
+    // Joins the session found; the entity manager takes the local player without the host
+    // block and fleet position 0 the next free id. True when joined.
+    static bool JoinLinkSession();
+    // What a screen hands the link's Create, Join and CancelGame: its modem part, its
+    // serial part's scene and Cancel button, its values and its status text.
+    struct tLinkParts {
+        tLinkControls fModem;
+        const char* fSerialScene;
+        const char* fSerialCancel;
+        bool fModemBookReadable;
+        std::string fPlayer;
+        std::string fModemName;
+        std::string fPort;
+        std::string fSpeed;
+        tValueI<tString>& fHelp;
+    };
+    // Create: the serial port opened or the modem answering, a two-player session without
+    // settings, the battle set-up. Join: the serial link's search, or the modem's dial of
+    // the chosen number (an empty one asks for one). CancelGame: the search stopped, or
+    // the line released with Create and Join given back.
+    static void CreateLink(tFrontEndScreen& screen, bool serial, const tLinkParts& parts);
+    static void JoinLink(bool serial, tLink& link, const tLinkParts& parts);
+    static void CancelLink(bool serial, tLink& link, const tLinkParts& parts);
+
     int32_t mCurrentTransport() const { return fTransport; }
     std::string mText(const char* name) const;
     bool mAvailable(int32_t flag) const { return fAvailable[static_cast<std::size_t>(flag)]; }
     int32_t mPortSpeedIndex(int32_t port) const { return fPortSpeed[static_cast<std::size_t>(port)]; }
+    const tLink& mLink() const { return fLink; }
     enum tAvailability : int32_t { kModem = 0, kSerial = 1, kIpx = 2, kTcpIp = 3, kInternetLink = 4 };
 
 private:
@@ -114,6 +172,9 @@ private:
     tValueI<tString>& mValue(const char* name);
     void mSetValue(const char* name, const std::string& text);
     void mSetPortValues();
+    void mFillSerialPorts();
+    tLinkControls mLinkControls() const;
+    tLinkParts mLinkParts();
 
     bool fNameLoaded = false;
     std::array<bool, 5> fAvailable{};
@@ -124,6 +185,7 @@ private:
     std::string fLanEntry;
     std::array<int32_t, 6> fPortSpeed{};
     int32_t fModemIndex = 0;
+    tLink fLink;
     // The seven values bound by name, in the order of kValueNames.
     std::array<tValueI<tString>, 7> fValues;
     // "Com1Baud" to "Com6Baud" and "ModemName".

@@ -7,6 +7,7 @@
 #include "network/NetControl.h"
 #include "network/testing/CountingNet.h"
 #include "platform/ClipboardText.h"
+#include "platform/testing/ArgvRecorder.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "states/GameConnections.h"
 #include "states/testing/ScreenTestSupport.h"
@@ -265,10 +266,32 @@ TEST_F(GameConnectionsTest, LanTcpIpSetsTheFastLinkAndSearchesTheLocalNetwork)
     EXPECT_EQ(fPlayer.fName, "Kim");
 }
 
+// LAN IPX: the fast link, the default connection (empty address settings), the browser.
+TEST_F(GameConnectionsTest, LanIpxSetsTheFastLinkAndTheDefaultConnection)
+{
+    fNet.fConnections = {"Null", "IPX"};
+    Open();
+    Type("PlayerName1", "Kim");
+    Do(tScreen::kLanIpx);
+    EXPECT_STREQ(Current(), "GameBrowser");
+    EXPECT_EQ(fNet.fSelected, "IPX");
+    EXPECT_TRUE(fControl.IsFastLink());
+    EXPECT_EQ(fNet.Calls("Connect"), 1);
+    EXPECT_EQ(fNet.fConnectFirst, "");
+    EXPECT_EQ(fNet.fConnectSecond, "");
+    EXPECT_EQ(fPlayer.fName, "Kim");
+}
+
+// The pointer entering a transport button posts its help code (the binding's second
+// code), which shows the three variants joined.
 TEST_F(GameConnectionsTest, HelpJoinsTheThreeVariantsWithTheirTags)
 {
     Open();
-    Do(0x1000B);
+    const std::map<std::string, int32_t> enter = {{"OtherTCPIP", 0x1000B}, {"OtherSerial", 0x1000C},
+                                                  {"LANIPX", 0x1000D},     {"LANTCPIP", 0x1000E},
+                                                  {"MultiplayerLogin", 0x1000F}, {"OtherModem", 0x10010}};
+    EXPECT_EQ(fUI.fEnterBound, enter);
+    Do(static_cast<uint32_t>(fUI.fEnterBound["OtherTCPIP"]));
     EXPECT_EQ(Screen().mText("TransportHelp"),
               "IP 0 Availability=1 numPlayers=6\nIP 1 Availability=1 numPlayers=6\nIP 2 Availability=1 numPlayers=6");
     Do(0x10010);
@@ -329,6 +352,35 @@ TEST_F(GameConnectionsTest, TheExitConfirmationSavesTheBookBeforeQuitting)
     EXPECT_STREQ(Current(), "GameConnections");
     Do(tScreen::kCancelQuit);
     EXPECT_FALSE(Screen().mIsConfirmingExit());
+}
+
+// The internet choice with SimProtocol 0: without a community page the screen stays;
+// the page of the settings opens in the browser (one argument) and the program ends.
+TEST_F(GameConnectionsTest, TheInternetWithSimProtocolZeroOpensTheCommunityPageAndQuits)
+{
+    const nTesting::tArgvRecorder browser(fFolder.Path());
+    const std::string settings = "[Shell]\r\nBrowserCommand=\"" + browser.mProgram() + "\"\r\n[Network]\r\nSimProtocol=0\r\n";
+    Settings(settings);
+    Open();
+    Do(tScreen::kInternet);
+    EXPECT_STREQ(Current(), "GameConnections");
+    EXPECT_EQ(Screen().mText("TransportHelp"), "TransEnabled 0 Transport=4");
+    EXPECT_FALSE(browser.mRan());
+    Settings(settings + "CommunityPage=https://community.example/quorvane?a=1&b=$(id)\r\n");
+    Do(tScreen::kInternet);
+    std::vector<std::string> args;
+    ASSERT_TRUE(browser.mWaitForRecord(args));
+    EXPECT_EQ(args, std::vector<std::string>{"https://community.example/quorvane?a=1&b=$(id)"});
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), nullptr);
+}
+
+// The scene's "Exit" button asks to leave, as Escape does.
+TEST_F(GameConnectionsTest, TheExitButtonAsksToLeave)
+{
+    Open();
+    EXPECT_EQ(fUI.fBound["ExitGame"], static_cast<int32_t>(kCmdExitGame));
+    Do(kCmdExitGame);
+    EXPECT_TRUE(Screen().mIsConfirmingExit());
 }
 
 TEST_F(GameConnectionsTest, ExitLetsEveryBindingGo)

@@ -32,6 +32,7 @@ const tCommandEntry kSetupCommands[] = {
     {tSetup::kCancelGame, "CancelGame"},
     {tSetup::kChooseComPort, "ChooseComPort"},
     {tSetup::kChoosePortSpeed, "ChoosePortSpeed"},
+    {kCmdExitGame, "ExitGame"},
     {tSetup::kConfirmQuit, "ConfirmQuit"},
     {tSetup::kCancelQuit, "CancelQuit"},
 };
@@ -69,12 +70,6 @@ constexpr std::array<const char*, 3> kSetupLineNames = {"PortDataBits", "PortPar
 constexpr const char* kSetupHelp = "TransportHelp";
 constexpr const char* kSetupPlayer = "PlayerName1";
 const char kSetupMarker[] = "netsetup";
-
-void EnableSetupControls(std::initializer_list<int32_t> ids, bool enabled)
-{
-    for (int32_t id : ids)
-        ScreenControls().mSetControlDisabled(id, !enabled);
-}
 
 tState_NetSetup gNetSetup;
 
@@ -119,19 +114,21 @@ bool tState_NetSetup::Enter()
     fConfirmingExit = false;
     mBindCommands();
     for (const tSetupTransport& transport : kSetupTransports)
-        ScreenUI().mBindCommandToControl(static_cast<int32_t>(transport.fPress), transport.fButton);
+        ScreenUI().mBindCommandToControl(static_cast<int32_t>(transport.fPress), transport.fButton,
+                                         static_cast<int32_t>(transport.fHelp));
     for (std::size_t i = 0; i < kSetupValueNames.size(); ++i) {
         fValues[i].Set(tString(""));
         ScreenControls().mBindValue(&fValues[i], kSetupValueNames[i]);
     }
     ScreenUI().mShowSceneAt(kScene, true, kSetupControls, kSceneWidth, kSceneHeight);
-    nConnectionParts::SetText(mValue(kSetupHelp), ScreenUI().mLookupUIString("trnasEntry", 0, nullptr, {}));
-    fLanEntry = ScreenUI().mLookupUIString("LAN", 0, nullptr, {});
+    nConnectionParts::SetText(mValue(kSetupHelp), nConnectionParts::UIText("trnasEntry", 0, nullptr, {}));
+    fLanEntry = nConnectionParts::UIText("LAN", 0, nullptr, {});
     fSimProtocol = -1;
     mCheckTransports();
     fNameLoaded = false;
     fIpBookReadable = fModemBookReadable = true;
     fTransport = -1;
+    fLink = {};
     ScreenControls().mFocusControl(kHiddenFocus);
     return true;
 }
@@ -142,23 +139,23 @@ void tState_NetSetup::mCheckTransports()
         fSimProtocol = GetINIMgr()->mGetSigned("Network", "SimProtocol", 0);
     tNetControl& net = FrontEndNetControl();
     net.mConnect();
-    EnableSetupControls({kIpx, kModem, kSerial, kIp, kInternet}, false);
+    nConnectionParts::EnableControls({kIpx, kModem, kSerial, kIp, kInternet}, false);
     fAvailable.fill(false);
     for (const std::string& name : net.GetConnectionNames()) {
         if (name == "IPX") {
-            EnableSetupControls({kIpx}, true);
+            nConnectionParts::EnableControls({kIpx}, true);
             fAvailable[kIpxLink] = true;
         } else if (name == "Modem") {
-            EnableSetupControls({kModem}, true);
+            nConnectionParts::EnableControls({kModem}, true);
             fAvailable[kModemLink] = true;
         } else if (name == "Serial") {
-            EnableSetupControls({kSerial}, true);
+            nConnectionParts::EnableControls({kSerial}, true);
             fAvailable[kSerialLink] = true;
         } else if (name == "IP") {
-            EnableSetupControls({kIp, kInternet}, true);
+            nConnectionParts::EnableControls({kIp, kInternet}, true);
             fAvailable[kTcpIp] = fAvailable[kInternetLink] = true;
         } else if ((name == "MPlayer" && fSimProtocol == 0) || (name == "DPSim" && fSimProtocol != 0)) {
-            EnableSetupControls({kInternet}, true);
+            nConnectionParts::EnableControls({kInternet}, true);
             fAvailable[kInternetLink] = true;
         }
     }
@@ -187,7 +184,7 @@ void tState_NetSetup::mFillDropList(int32_t list)
 
 void tState_NetSetup::mCloseDropLists()
 {
-    EnableSetupControls({kNewEntry, kChooseComPort, kChoosePortSpeed}, true);
+    nConnectionParts::EnableControls({kNewEntry, kChooseComPort, kChoosePortSpeed}, true);
 }
 
 bool tState_NetSetup::mChooseTransport(uint32_t command)
@@ -203,12 +200,15 @@ bool tState_NetSetup::mChooseTransport(uint32_t command)
         ScreenControls().mPostListSelections(kAddressList);
         const bool selected = net.mSelectConnection(tNetControl::kConnectionIP);
         if (!fIpBookReadable)
-            nConnectionParts::SetText(mValue(kSetupHelp), ScreenUI().mLookupUIString(
+            nConnectionParts::SetText(mValue(kSetupHelp), nConnectionParts::UIText(
                                                               tState_GameConnections::kBookErrorKey, 0, nullptr, {}));
         return selected;
     }
     case kSerial: {
         nConnectionParts::ShowPart(kSerialScene, kSetupControls);
+        ScreenUI().mShowSceneControl(kSerialScene, "cSerialCancel", false);
+        fLink.fSessionFound = false;
+        fLink.fSerialIdle = true;
         const bool selected = net.mSelectConnection(tNetControl::kConnectionSerial);
         mFillDropList(kComPortList);
         mFillDropList(kPortSpeedList);
@@ -223,9 +223,15 @@ bool tState_NetSetup::mChooseTransport(uint32_t command)
         return selected;
     }
     case kInternet: {
-        // No matchmaking launcher or page here: the internet choice of SimProtocol 0 stays.
-        if (fSimProtocol == 0)
-            return false;
+        // The matchmaking launcher is never installed here: its page, when one is set,
+        // and the program ends; without a page the screen stays.
+        if (fSimProtocol == 0) {
+            net.mSelectConnection(tNetControl::kConnectionLobby);
+            if (!nConnectionParts::OpenPageOfSetting("MatchmakingPage"))
+                return false;
+            net.mCloseSession();
+            QuitGameFromScreen();
+        }
         FrontEndPlayer().mSetName(player);
         const bool selected = net.mSelectConnection(tNetControl::kConnectionSim);
         if (selected) {
@@ -237,7 +243,10 @@ bool tState_NetSetup::mChooseTransport(uint32_t command)
     case kModem: {
         nConnectionParts::ShowPart(kModemScene, kSetupControls);
         nConnectionParts::HidePart(kModemEntryScene);
-        EnableSetupControls({kChooseModem}, true);
+        ScreenUI().mShowSceneControl(kModemScene, "cCancelGame", false);
+        fLink.fConnected = false;
+        fLink.fDialed = true;
+        nConnectionParts::EnableControls({kChooseModem}, true);
         const bool selected = net.mSelectConnection(tNetControl::kConnectionModem);
         mFillDropList(kModemList);
         fModemBookReadable = tState_GameConnections::LoadAddressBook(kPhoneList, "ModemAddress", nullptr);
@@ -268,11 +277,29 @@ void tState_NetSetup::mEndEntry()
 {
     nConnectionParts::SetText(mValue("NameEntered"), "");
     nConnectionParts::SetText(mValue("ServerParam"), "");
-    EnableSetupControls({kNewEntry}, true);
+    nConnectionParts::EnableControls({kNewEntry}, true);
+}
+
+tState_GameConnections::tLinkParts tState_NetSetup::mLinkParts()
+{
+    return {{kPhoneList, kModemScene, "cCreateGame", "cJoinGame", "cCancelGame"},
+            kSerialScene,
+            "cSerialCancel",
+            fModemBookReadable,
+            mText(kSetupPlayer),
+            mText("ModemChose"),
+            mText("ComPort"),
+            mText("PortSpeed"),
+            mValue(kSetupHelp)};
 }
 
 void tState_NetSetup::Update()
 {
+    if (fTransport == static_cast<int32_t>(kModem) &&
+        tState_GameConnections::PollModem(*this, fLink, mLinkParts().fModem, mText("ModemChose"), mValue(kSetupHelp)))
+        return;
+    if (fTransport == static_cast<int32_t>(kSerial) && tState_GameConnections::PollSerial(*this, fLink, mValue(kSetupHelp)))
+        return;
     tGameEvent event;
     while (NextEvent(event)) {
         const uint32_t code = event.fType;
@@ -315,19 +342,19 @@ void tState_NetSetup::Update()
             fTransport = static_cast<int32_t>(code);
             if (tGameStateMgr::GetCurrentState() != before)
                 return;
-            const std::string help = ScreenUI().mLookupUIString("TransEnabled", chosen ? 1 : 0, "Transport",
+            const std::string help = nConnectionParts::UIText("TransEnabled", chosen ? 1 : 0, "Transport",
                                                                 std::to_string(code - kIp));
             if (fIpBookReadable && fModemBookReadable)
                 nConnectionParts::SetText(mValue(kSetupHelp), help);
             break;
         }
         case kNewEntry:
-            EnableSetupControls({kNewEntry}, false);
+            nConnectionParts::EnableControls({kNewEntry}, false);
             ScreenControls().mFocusControl(kNameField);
             if (fTransport == static_cast<int32_t>(kIp)) {
                 nConnectionParts::ShowPart(kIpEntryScene, kSetupControls);
             } else if (fTransport == static_cast<int32_t>(kModem)) {
-                EnableSetupControls({kChooseModem}, false);
+                nConnectionParts::EnableControls({kChooseModem}, false);
                 mCloseDropLists();
                 nConnectionParts::ShowPart(kModemEntryScene, kSetupControls);
             }
@@ -336,7 +363,7 @@ void tState_NetSetup::Update()
             if (fTransport == static_cast<int32_t>(kIp)) {
                 nConnectionParts::HidePart(kIpEntryScene);
             } else if (fTransport == static_cast<int32_t>(kModem)) {
-                EnableSetupControls({kChooseModem}, true);
+                nConnectionParts::EnableControls({kChooseModem}, true);
                 nConnectionParts::HidePart(kModemEntryScene);
             }
             mEndEntry();
@@ -355,7 +382,7 @@ void tState_NetSetup::Update()
                 nConnectionParts::AddTypedRow(kAddressList, name, address);
                 nConnectionParts::HidePart(kIpEntryScene);
             } else if (fTransport == static_cast<int32_t>(kModem)) {
-                EnableSetupControls({kChooseModem}, true);
+                nConnectionParts::EnableControls({kChooseModem}, true);
                 nConnectionParts::AddTypedRow(kPhoneList, name, address);
                 nConnectionParts::HidePart(kModemEntryScene);
             }
@@ -369,14 +396,31 @@ void tState_NetSetup::Update()
             break;
         case kCreateGame:
         case kJoinGame:
-            FrontEndPlayer().mSetName(mText(kSetupPlayer));
+        case kCancelGame: {
+            const bool serial = fTransport == static_cast<int32_t>(kSerial);
+            if (!serial && fTransport != static_cast<int32_t>(kModem)) {
+                if (code == kCancelGame)
+                    nConnectionParts::SetText(mValue(kSetupHelp), nConnectionParts::UIText("JoinStatus", 2));
+                else
+                    FrontEndPlayer().mSetName(mText(kSetupPlayer));
+                break;
+            }
+            if (code == kCreateGame)
+                tState_GameConnections::CreateLink(*this, serial, mLinkParts());
+            else if (code == kJoinGame)
+                tState_GameConnections::JoinLink(serial, fLink, mLinkParts());
+            else
+                tState_GameConnections::CancelLink(serial, fLink, mLinkParts());
+            if (tGameStateMgr::GetCurrentState() != this)
+                return;
             break;
+        }
         case kChooseModem:
         case kChooseComPort:
         case kChoosePortSpeed:
-            EnableSetupControls({kChooseComPort, kChoosePortSpeed}, false);
+            nConnectionParts::EnableControls({kChooseComPort, kChoosePortSpeed}, false);
             if (code == kChooseModem)
-                EnableSetupControls({kNewEntry}, false);
+                nConnectionParts::EnableControls({kNewEntry}, false);
             break;
         case kPaste:
             nConnectionParts::Paste(mEntryFields());

@@ -10,6 +10,7 @@
 
 #include "states/ConnectionParts.h"
 #include "states/FrontEndScreen.h"
+#include "states/GameConnections.h"
 #include "values/StringValue.h"
 
 namespace tState_Namespace_NetSetup {
@@ -71,6 +72,7 @@ public:
     void FilterKeyDown(tGameEvent& event) override;
 
     int32_t mCurrentTransport() const { return fTransport; }
+    const tState_Namespace_GameConnections::tState_GameConnections::tLink& mLink() const { return fLink; }
     std::string mText(const char* name) const;
     bool mAvailable(int32_t flag) const { return fAvailable[static_cast<std::size_t>(flag)]; }
 
@@ -83,12 +85,14 @@ private:
     void mCloseDropLists();
     void mEndEntry();
     tValueI<tString>& mValue(const char* name);
+    tState_Namespace_GameConnections::tState_GameConnections::tLinkParts mLinkParts();
     nConnectionParts::tEntryFields mEntryFields();
 
     bool fNameLoaded = false;
     std::array<bool, 5> fAvailable{};
     int32_t fSimProtocol = -1;
     int32_t fTransport = -1;
+    tState_Namespace_GameConnections::tState_GameConnections::tLink fLink;
     bool fIpBookReadable = true;
     bool fModemBookReadable = true;
     std::string fLanEntry;

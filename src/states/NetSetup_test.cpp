@@ -4,6 +4,7 @@
 #include "app/INIMgr.h"
 #include "network/NetControl.h"
 #include "network/testing/CountingNet.h"
+#include "platform/testing/ArgvRecorder.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "states/NetSetup.h"
 #include "states/testing/ScreenTestSupport.h"
@@ -111,6 +112,46 @@ TEST_F(NetSetupTest, OnlyTheListedTransportsComeAlive)
     }
 }
 
+// The set-up screen's modem and serial links run the game connections screen's link
+// operations with its own scenes and values.
+TEST_F(NetSetupTest, TheModemAndSerialLinksJoinThroughTheSharedOperations)
+{
+    Settings("[Network]\r\nSessionPort=27301\r\n[ModemAddress]\r\nNumOfEntries=1\r\nEntry#0=Home$5551234\r\n");
+    tRecordingState lobby{"multiplayer", nullptr};
+    Open();
+    Do(tSetup::kModem);
+    Do(tSetup::kJoinGame);
+    EXPECT_EQ(Screen().mText("TransportHelp"), "ModemStatus 6=") << "no row chosen";
+    fControls.mSelectListRow(tSetup::kPhoneList, 0);
+    Do(tSetup::kJoinGame);
+    EXPECT_EQ(fNet.fConnectSecond, "5551234");
+    EXPECT_FALSE(fUI.fSceneControlsEnabled["ModemSetup/cJoinGame"]);
+    EXPECT_TRUE(fUI.fSceneControlsShown["ModemSetup/cCancelGame"]);
+    Do(tSetup::kCancelGame);
+    EXPECT_EQ(Screen().mText("TransportHelp"), "JoinStatus 2=");
+    EXPECT_TRUE(fUI.fSceneControlsEnabled["ModemSetup/cJoinGame"]);
+    EXPECT_EQ(Screen().mLink().fBudget, 10);
+    Do(tSetup::kSerial);
+    Do(tSetup::kJoinGame);
+    EXPECT_TRUE(fUI.fSceneControlsShown["SerialSetup/cSerialCancel"]);
+    tNetSessionBase serial;
+    serial.fName = "Serial Session";
+    serial.mSetLimitAndData(2, nullptr, 0);
+    fNet.fSessions = {serial};
+    Frame();
+    EXPECT_STREQ(Current(), "multiplayer");
+    EXPECT_EQ(fSession.fTakenAsHost, std::vector<bool>{false});
+}
+
+// The scene's "Exit" button asks to leave, as Escape does.
+TEST_F(NetSetupTest, TheExitButtonAsksToLeave)
+{
+    Open();
+    EXPECT_EQ(fUI.fBound["ExitGame"], static_cast<int32_t>(kCmdExitGame));
+    Do(kCmdExitGame);
+    EXPECT_TRUE(Screen().mIsConfirmingExit());
+}
+
 TEST_F(NetSetupTest, TheIpxChoiceLeavesTheLanFlagClear)
 {
     fNet.fConnections = {"IPX"};
@@ -143,12 +184,25 @@ TEST_F(NetSetupTest, TheChosenRowLeadsToTheSessionList)
     EXPECT_STREQ(buffer, "Peer$127.0.0.1");
 }
 
-TEST_F(NetSetupTest, TheInternetWithSimProtocolZeroAndNoPageStays)
+// The internet choice with SimProtocol 0 (no matchmaking launcher here): without a
+// matchmaking page the screen stays; the page of the settings opens in the browser and
+// the program ends.
+TEST_F(NetSetupTest, TheInternetWithSimProtocolZeroOpensTheMatchmakingPageOrStays)
 {
+    const nTesting::tArgvRecorder browser(fFolder.Path());
+    const std::string settings = "[Shell]\r\nBrowserCommand=\"" + browser.mProgram() + "\"\r\n[Network]\r\nSimProtocol=0\r\n";
+    Settings(settings);
     Open();
     Do(tSetup::kInternet);
     EXPECT_STREQ(Current(), "netsetup");
     EXPECT_EQ(Screen().mText("TransportHelp"), "TransEnabled 0 Transport=3");
+    EXPECT_FALSE(browser.mRan());
+    Settings(settings + "MatchmakingPage=http://match.example/\r\n");
+    Do(tSetup::kInternet);
+    std::vector<std::string> args;
+    ASSERT_TRUE(browser.mWaitForRecord(args));
+    EXPECT_EQ(args, std::vector<std::string>{"http://match.example/"});
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), nullptr);
 }
 
 TEST_F(NetSetupTest, TheSetUpMenusMultiplayerOpensItInPlayModeFive)

@@ -32,9 +32,9 @@ public:
         UIActivateScene(scene);
         UIRaiseScene(scene);
     }
-    void mBindCommandToControl(int32_t code, const char* control) override
+    void mBindCommandToControl(int32_t code, const char* control, int32_t enterCode) override
     {
-        UIAddNamedEventAction(code, control, 0);
+        UIAddNamedEventAction(code, control, enterCode);
     }
     void mReleaseControlByName(const char* control) override { UIDeleteNamedEventAction(control); }
     // A scene is a group record of the cast; a record of a kind that could not be read
@@ -46,6 +46,18 @@ public:
         const uint32_t id = FindRegisteredObject(tString(scene));
         const tAsset* asset = id != 0 ? gCastMgr.mGetCast(id) : nullptr;
         return asset != nullptr && asset->mIsGroupKind();
+    }
+    bool mGetObjectRect(const char* name, tRect16& rect) override { return UIGetSceneObjectRect(tString(name), rect); }
+    void mShowSceneControl(const char* scene, const char* control, bool shown) override
+    {
+        if (shown)
+            ActivateTemplateControl(tString(scene), tString(control));
+        else
+            DeactivateTemplateControl(tString(scene), tString(control));
+    }
+    void mEnableSceneControl(const char* scene, const char* control, bool enabled) override
+    {
+        SetTemplateControlDisabled(tString(scene), tString(control), !enabled);
     }
     int32_t mGetTemplateControlValue(const char* scene, const char* control) override
     {
@@ -130,6 +142,15 @@ bool tScreenUI::mSceneInCast(const char*)
 {
     return true;
 }
+
+bool tScreenUI::mGetObjectRect(const char*, tRect16&)
+{
+    return false;
+}
+
+void tScreenUI::mShowSceneControl(const char*, const char*, bool) {}
+
+void tScreenUI::mEnableSceneControl(const char*, const char*, bool) {}
 
 std::string tScreenUI::mFormatUIString(const char* key, int32_t variant, const std::vector<tTag>& tags)
 {

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct tControlTableEntry;
+struct tRect16;
 class tGLSurface;
 
 class tScreenUI {
@@ -22,8 +23,9 @@ public:
     virtual void mUnloadScene(const char* scene) = 0;
     virtual void mHideLoadedScene(const char* scene) = 0;
     virtual void mShowLoadedScene(const char* scene) = 0;
-    // A press of the named control posts code as a game event.
-    virtual void mBindCommandToControl(int32_t code, const char* control) = 0;
+    // A press of the named control posts code as a game event; the pointer entering a
+    // control that runs its action then (a help button) posts enterCode, when not 0.
+    virtual void mBindCommandToControl(int32_t code, const char* control, int32_t enterCode = 0) = 0;
     virtual void mReleaseControlByName(const char* control) = 0;
     virtual int32_t mGetTemplateControlValue(const char* scene, const char* control) = 0;
     virtual void mSetTemplateControlValue(const char* scene, const char* control, int32_t value) = 0;
@@ -45,6 +47,13 @@ public:
     virtual void mDrawCentredText(tGLSurface* surface, const std::string& text, int32_t size, int32_t flags) = 0;
     // Whether the open cast holds the scene and its record was read (by default it does).
     virtual bool mSceneInCast(const char* scene);
+    // The rectangle of the shown scenes' object of that name in the window; false when
+    // there is none (by default there is none).
+    virtual bool mGetObjectRect(const char* name, tRect16& rect);
+    // A named control of a shown scene shown or hidden, enabled or disabled (by default
+    // nothing happens).
+    virtual void mShowSceneControl(const char* scene, const char* control, bool shown);
+    virtual void mEnableSceneControl(const char* scene, const char* control, bool enabled);
 };
 
 tScreenUI& ScreenUI();

@@ -2,6 +2,7 @@
 
 #include "Vantor/UI/Scene/MainStage.h"
 #include "ui/BattleButtons.h"
+#include "ui/EventAction.h"
 #include "ui/PushButtons.h"
 #include "ui/Toggles.h"
 #include "ui/WidgetStats.h"
@@ -100,6 +101,55 @@ TEST_F(ButtonsTest, ADisabledMouseOverButtonHoversWithoutBeingPressed)
     move.mSetWord(1, 50);
     EXPECT_FALSE(button->mHandleEvent(move));
     EXPECT_EQ(stage.mGetHoverObject(), nullptr);
+    DeleteChildren(&stage);
+    SetCurrentUIStage(nullptr);
+}
+
+std::vector<int32_t>& PostedCodes()
+{
+    static std::vector<int32_t> codes;
+    return codes;
+}
+int32_t PostCode(int32_t, int32_t code)
+{
+    PostedCodes().push_back(code);
+    return 0;
+}
+
+// A help text button runs its bound action's second code each time the pointer enters
+// it and the first when it is pressed; an action without a second code posts nothing on
+// entry.
+TEST_F(ButtonsTest, AHelpTextButtonPostsTheSecondCodeWhenThePointerEnters)
+{
+    tMainStage stage;
+    SetCurrentUIStage(&stage);
+    auto* button = new tHelpTextButton;
+    stage.mAddChild(button);
+    button->mSetBounds(0, 0, 10, 10);
+    tEventAction action(PostCode);
+    action.mSetCodes(0x10004, 0x1000B);
+    action.mAttach(button);
+    PostedCodes().clear();
+    const auto move = [&](int16_t x) {
+        tUIEvent event;
+        event.mSetType(nUIEvent::kMouseMove);
+        event.mSetWord(1, x);
+        event.mSetWord(2, 1);
+        button->mHandleEvent(event);
+    };
+    move(1);
+    move(2);
+    EXPECT_EQ(PostedCodes(), std::vector<int32_t>{0x1000B}) << "once on entry";
+    move(50);
+    move(1);
+    EXPECT_EQ(PostedCodes(), (std::vector<int32_t>{0x1000B, 0x1000B}));
+    button->mPress(tPoint16{1, 1});
+    EXPECT_EQ(PostedCodes().back(), 0x10004);
+    action.mSetCodes(7, 0);
+    move(50);
+    move(1);
+    EXPECT_EQ(PostedCodes().size(), 3u);
+    action.mDetach(button);
     DeleteChildren(&stage);
     SetCurrentUIStage(nullptr);
 }

@@ -10,7 +10,9 @@ public:
     explicit tEventAction(tFunction callback) : tGlobalAction(callback) {}
     ~tEventAction() override = default;
 
-    // The framework's name for running an action: (source, phase).
+    // The framework's name for running an action: (source, phase). Phases 0 and 1 post
+    // the first code, phase 2 (the pointer entering the control) the second, and
+    // nothing when the action has none.
     int32_t mExecute(int32_t source, int32_t phase) override;
     int32_t mDo(int32_t source, int32_t phase) { return mExecute(source, phase); }
 

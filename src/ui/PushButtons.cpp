@@ -69,10 +69,26 @@ bool tMouseOverBtn::mHandleEvent(tUIEvent& event)
     return hit;
 }
 
+namespace {
+
+// Phase 2 of the button's action (not of a script's).
+void RunEnterPhase(const tActionUser& button)
+{
+    tActionBase* action = button.mGetAction();
+    if (action != nullptr && dynamic_cast<tUIActionBase*>(action) == nullptr)
+        action->mExecute(1, 2);
+}
+
+}  // namespace
+
 void tMouseOverBtn::mHighlightOn()
 {
     tPushBtn::mHighlightOn();
-    tActionBase* action = mGetAction();
-    if (action != nullptr && dynamic_cast<tUIActionBase*>(action) == nullptr)
-        action->mExecute(2, 0);
+    RunEnterPhase(*this);
+}
+
+void tHelpTextButton::mHighlightOn()
+{
+    tTextButton::mHighlightOn();
+    RunEnterPhase(*this);
 }

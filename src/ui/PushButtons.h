@@ -2,11 +2,14 @@
 // The game's push buttons: tVQXPushBtn draws a text label per state over its sprite
 // (the variants of the UI string-table entry its asset's text names); tMouseOverBtn is
 // a push button while enabled and, while disabled, still becomes the stage's mouse-over
-// object and lights up when the pointer passes over it.
+// object and lights up when the pointer passes over it. tMouseOverBtn and
+// tHelpTextButton (a text button) run their action in phase 2 when the pointer enters
+// them (a bound command's second code: the control's help).
 // Main thread only.
 #include <cstdint>
 
 #include "Vantor/UI/Control/PushBtn.h"
+#include "Vantor/UI/Control/TextButton.h"
 #include "ui/StateLabels.h"
 
 struct tTextRecord;
@@ -30,6 +33,11 @@ public:
 
 protected:
     tStateLabelSet fLabels;
+};
+
+class tHelpTextButton : public tTextButton {
+public:
+    void mHighlightOn() override;
 };
 
 class tMouseOverBtn : public tPushBtn {

@@ -98,9 +98,11 @@ constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
 // The lists and their scroll parts, in this order: the registry keeps the first class
 // of a name.
 // "chatmsgbox" makes the big chat box.
-constexpr std::array<std::pair<const char*, tCreatorFunc>, 10> kListClasses{{
+constexpr std::array<std::pair<const char*, tCreatorFunc>, 11> kListClasses{{
     // The password field of the session screens.
     {"maskedEdit", Make<tMaskedTextEdit>},
+    // The transport buttons of the connection screens, whose help shows on entry.
+    {"helpTextButton", Make<tHelpTextButton>},
     {"selectListbox", Make<tListBox_Select>},
     {"scrollbar", Make<tScrollBar>},
     {"scrollbarbutton", Make<tScrollBarButton>},

@@ -20,7 +20,7 @@ public:
     void mUnloadScene(const char*) override {}
     void mHideLoadedScene(const char*) override {}
     void mShowLoadedScene(const char*) override {}
-    void mBindCommandToControl(int32_t, const char*) override {}
+    void mBindCommandToControl(int32_t, const char*, int32_t) override {}
     void mReleaseControlByName(const char*) override {}
     int32_t mGetTemplateControlValue(const char*, const char*) override { return 0; }
     void mSetTemplateControlValue(const char*, const char*, int32_t) override {}

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "Vantor/UI/Core/Rect16.h"
 #include "app/FrameCallList.h"
 #include "app/testing/ShellTestSupport.h"
 #include "network/NetControl.h"
@@ -59,8 +60,17 @@ public:
     }
     void mHideLoadedScene(const char* scene) override { Note("hideloaded " + std::string(scene)); }
     void mShowLoadedScene(const char* scene) override { Note("showloaded " + std::string(scene)); }
-    void mBindCommandToControl(int32_t code, const char* control) override { fBound[control] = code; }
-    void mReleaseControlByName(const char* control) override { fBound.erase(control); }
+    void mBindCommandToControl(int32_t code, const char* control, int32_t enterCode) override
+    {
+        fBound[control] = code;
+        if (enterCode != 0)
+            fEnterBound[control] = enterCode;
+    }
+    void mReleaseControlByName(const char* control) override
+    {
+        fBound.erase(control);
+        fEnterBound.erase(control);
+    }
     int32_t mGetTemplateControlValue(const char* scene, const char* control) override
     {
         return fValues[std::string(scene) + "/" + control];
@@ -74,6 +84,22 @@ public:
     void mUnbindTextFromControl(const char* control) override { fTextBindings.erase(control); }
     std::string mLookupUIString(const char* key) override { return std::string("text of ") + key; }
     bool mSceneInCast(const char* scene) override { return fMissing.count(scene) == 0; }
+    void mShowSceneControl(const char* scene, const char* control, bool shown) override
+    {
+        fSceneControlsShown[std::string(scene) + "/" + control] = shown;
+    }
+    void mEnableSceneControl(const char* scene, const char* control, bool enabled) override
+    {
+        fSceneControlsEnabled[std::string(scene) + "/" + control] = enabled;
+    }
+    bool mGetObjectRect(const char* name, tRect16& rect) override
+    {
+        const auto found = fObjectRects.find(name);
+        if (found == fObjectRects.end())
+            return false;
+        rect = found->second;
+        return true;
+    }
     std::string mLookupUIString(const char* key, int32_t variant, const char* parameter,
                                 const std::string& value) override
     {
@@ -106,9 +132,16 @@ public:
     std::set<std::string> fMissing;
     std::set<std::string> fShown;
     std::map<std::string, int32_t> fBound;
+    // The codes posted when the pointer enters a control.
+    std::map<std::string, int32_t> fEnterBound;
     std::map<std::string, int32_t> fValues;
     std::vector<std::pair<int32_t, std::string>> fTexts;
     std::set<std::string> fTextBindings;
+    // The window rectangles of the shown scenes' objects.
+    std::map<std::string, tRect16> fObjectRects;
+    // "scene/control" to whether it was last shown, enabled.
+    std::map<std::string, bool> fSceneControlsShown;
+    std::map<std::string, bool> fSceneControlsEnabled;
 
 private:
     void Note(const std::string& line) { fLog.push_back(line); }
@@ -163,6 +196,7 @@ public:
     bool mConnectFromLobby() override { return fLobby; }
     bool mIsHost() override { return fHost; }
     int32_t mNextFreeEntityId() override { return 4242; }
+    void mTakeLocalPlayer(bool host) override { fTakenAsHost.push_back(host); }
 
     int32_t fModeWord = 1;
     bool fLocalSession = false;
@@ -170,6 +204,8 @@ public:
     std::vector<std::string> fMapsSent;
     bool fLobby = false;
     bool fHost = false;
+    // Each local player taken: with the host block or not.
+    std::vector<bool> fTakenAsHost;
 };
 
 class tFakeGame : public tFrontEndGame {
