@@ -129,12 +129,12 @@ void tState_IPandIPX::RefreshSessionList(bool synchronous)
         const tSession& session = (*sessions)[i];
         std::string row;
         AppendColumn(row, session.fName, 0, 175, false);
-        if (session.mHasParams() && session.fParams.fMissionChecksum != 0) {
-            if (const auto scenario = FrontEndGame().mFindScenario(session.fParams.fMissionChecksum))
+        if (session.mHasParams() && session.fParams.fScenarioId != 0) {
+            if (const auto scenario = FrontEndGame().mFindScenario(session.fParams.fScenarioId))
                 AppendColumn(row, scenario->fTitle, 185, 395, true);
             AppendColumn(row, std::to_string(session.fCurrentPlayers) + "/" + std::to_string(session.fMaxPlayers), 415,
                          515, true);
-            AppendColumn(row, std::to_string(session.fParams.fByte3), 535, 580, true);
+            AppendColumn(row, std::to_string(session.fParams.fGameSpeed), 535, 580, true);
         }
         AppendColumn(row, " ", 630, 630, false);
         controls.mAddListRow(kSessionList, row);
@@ -177,11 +177,11 @@ void tState_IPandIPX::ShowSessionInfo(const std::vector<tSession>* sessions)
             chosen = &session;
         }
     }
-    if (!fInfoRefresh || chosen == nullptr || !chosen->mHasParams() || chosen->fParams.fMissionChecksum == 0)
+    if (!fInfoRefresh || chosen == nullptr || !chosen->mHasParams() || chosen->fParams.fScenarioId == 0)
         return;
     const tNetControl::tSessionParams& params = chosen->fParams;
     std::string text = SessionText("SessionInfo", 0);
-    if (const auto scenario = FrontEndGame().mFindScenario(params.fMissionChecksum)) {
+    if (const auto scenario = FrontEndGame().mFindScenario(params.fScenarioId)) {
         fCompatible = params.fVersion == tNetControl::kNetVersion;
         if (!fCompatible) {
             text = SessionText("SessionInfo", 6) + "\n" +
@@ -192,14 +192,14 @@ void tState_IPandIPX::ShowSessionInfo(const std::vector<tSession>* sessions)
         }
         text += "\n";
         // A map index past the mission's maps leaves the map line out.
-        if (params.fMapImage < scenario->fMaps.size())
-            text += SessionText("SessionInfo", 2, "map", scenario->fMaps[params.fMapImage]) + "\n";
+        if (params.fMapIndex < scenario->fMaps.size())
+            text += SessionText("SessionInfo", 2, "map", scenario->fMaps[params.fMapIndex]) + "\n";
         if (fCompatible)
             text += "\n";
-        text += SessionText("SessionInfo", 3, "speed", std::to_string(params.fByte3)) + "\n";
-        const std::string era = params.fByte4 <= 2 ? SessionText("GameEra", params.fByte4) : std::string();
+        text += SessionText("SessionInfo", 3, "speed", std::to_string(params.fGameSpeed)) + "\n";
+        const std::string era = params.fEra <= 2 ? SessionText("GameEra", params.fEra) : std::string();
         text += SessionText("SessionInfo", 4, "tech", era) + "\n";
-        text += SessionText("SessionInfo", 5, "bpv", std::to_string(params.fWord6));
+        text += SessionText("SessionInfo", 5, "bpv", std::to_string(params.fPointLimit));
     }
     SetValueText(fInfo, text);
     fInfoRefresh = false;
