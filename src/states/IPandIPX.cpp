@@ -250,18 +250,8 @@ void tState_IPandIPX::Update()
     tGameEvent event;
     while (NextEvent(event)) {
         const uint32_t code = event.fType;
-        if (fConfirmingExit) {
-            if (code == kConfirmQuit) {
-                fConfirmingExit = false;
-                net.mCloseSession();
-                ScreenUI().mUnloadScene(kExitConfirmScene);
-                QuitGameFromScreen();
-            } else if (code == kCancelQuit) {
-                ScreenUI().mUnloadScene(kExitConfirmScene);
-                fConfirmingExit = false;
-            }
+        if (mHandleSessionConfirmation(event, kConfirmQuit, kCancelQuit))
             continue;
-        }
         switch (code) {
         case kCmdExitGame:
             mShowExitConfirmation();
@@ -320,10 +310,7 @@ void tState_IPandIPX::Update()
 
 void tState_IPandIPX::FilterKeyDown(tGameEvent& event)
 {
-    if (event.fKey == kKeyEnter)
-        ScreenControls().mFocusControl(kHiddenFocus);
-    else if (event.fKey == kKeyEscape)
-        event.fType = kCmdExitGame;
+    FilterEnterAndEscape(event, kHiddenFocus);
 }
 
 bool tState_IPandIPX::Exit()

@@ -14,6 +14,8 @@
 
 #include "app/FrameCallList.h"
 #include "app/testing/ShellTestSupport.h"
+#include "missions/MissionCatalogue.h"
+#include "missions/records/Strength.h"
 #include "network/NetControl.h"
 #include "network/testing/CountingNet.h"
 #include "sound/SndMgr.h"
@@ -163,6 +165,7 @@ public:
     bool mConnectFromLobby() override { return fLobby; }
     bool mIsHost() override { return fHost; }
     int32_t mNextFreeEntityId() override { return 4242; }
+    void mTakeLocalPlayer(bool host) override { fTaken.push_back(host); }
 
     int32_t fModeWord = 1;
     bool fLocalSession = false;
@@ -170,6 +173,8 @@ public:
     std::vector<std::string> fMapsSent;
     bool fLobby = false;
     bool fHost = false;
+    // The host flag of every taking of the local player.
+    std::vector<bool> fTaken;
 };
 
 class tFakeGame : public tFrontEndGame {
@@ -205,6 +210,26 @@ public:
         fStarted.push_back(name + " " + std::to_string(lockAgain) + " " + std::to_string(type));
         return fStartAnswer;
     }
+    // The first mission whose script name gives the id; it becomes the selected one.
+    std::optional<tFrontEndMission> mFindMissionByHash(uint16_t id) override
+    {
+        fSelectedScript.clear();
+        for (const tFrontEndMission& mission : fMissions)
+            if (MissionNameHash(mission.fScriptName) == id) {
+                fSelectedScript = mission.fScriptName;
+                return mission;
+            }
+        return std::nullopt;
+    }
+    std::optional<tFrontEndMission> mFindMissionByTitle(const std::string& title, int32_t type) override
+    {
+        for (const tFrontEndMission& mission : fMissions)
+            if (mission.fName == title && mission.fType == type)
+                return mission;
+        return std::nullopt;
+    }
+    void mSetTeamStrengths(const tStrength& strength) override { fStrengths.emplace_back(fSelectedScript, strength); }
+    std::string mGetMultiGameName() override { return fMultiGameName; }
 
     bool fAutoRun = false;
     bool fMultiPlayer = false;
@@ -219,6 +244,10 @@ public:
     std::vector<std::string> fStarted;
     // What mStartGame answers: 0 started, -1 refused.
     int32_t fStartAnswer = 0;
+    std::string fSelectedScript;
+    // (selected script, strength) of every team strength given.
+    std::vector<std::pair<std::string, tStrength>> fStrengths;
+    std::string fMultiGameName;
 };
 
 // Lists, controls, texts and values of the shown scenes, kept in maps.
