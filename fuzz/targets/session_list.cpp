@@ -3,7 +3,7 @@
 // rebuilds its rows and its information text; a step may also pick a row. Every
 // session gets one row that starts with its name, the remembered session is one of
 // those found (or none), and the information text names only what the local catalogue
-// and the string table give.
+// and the string table give; the map area shows one of the mission's maps or none.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +21,15 @@ namespace {
 
 using tState_Namespace_IPandIPX::tState_IPandIPX;
 
-// The catalogue knows the mission of identifier 7 with two maps.
+// The catalogue knows the mission of identifier 7 with two maps, 6 and 8 cells a side.
+tMissionMapDescription Map(const char* name, int32_t side)
+{
+    tMissionMapDescription map;
+    map.fName = name;
+    map.fWidth = map.fHeight = side;
+    return map;
+}
+
 class tOneMissionGame : public tFrontEndGame {
 public:
     std::string mGetVersionString() override { return {}; }
@@ -38,7 +46,7 @@ public:
     {
         if (id != 7)
             return std::nullopt;
-        return tFrontEndScenario{"Patrol", {"Nebula", "Belt"}};
+        return tFrontEndScenario{"Patrol", {"Nebula", "Belt"}, {Map("Nebula", 6), Map("Belt", 8)}};
     }
 };
 
@@ -110,6 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             nFuzz::Fail("a remembered session that was not found");
         screen.ShowSessionInfo(nullptr);
         nFuzz::Observe(screen.mInfo());
+        const tMapDisplay& map = screen.mGetMapDisplay();
+        if (map.mGetMode() == 1 && map.mGetMapWidth() != 6 && map.mGetMapWidth() != 8)
+            nFuzz::Fail("a map the mission does not have");
     }
     screen.Exit();
     SetFrontEndNetControl(nullptr);

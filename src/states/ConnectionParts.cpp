@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "app/GameEvent.h"
+#include "app/INIMgr.h"
+#include "app/ShellServices.h"
 #include "platform/ClipboardText.h"
 #include "states/FrontEndScreen.h"
 #include "states/AddressBook.h"
@@ -20,6 +22,17 @@ std::string Text(const tValueI<tString>& value)
 void SetText(tValueI<tString>& value, const std::string& text)
 {
     value.Set(tString(text.c_str()));
+}
+
+std::string UIText(const char* key, int32_t variant, const char* tag, const std::string& value)
+{
+    return ScreenUI().mLookupUIString(key, variant, tag, value);
+}
+
+void EnableControls(std::initializer_list<int32_t> ids, bool enabled)
+{
+    for (int32_t id : ids)
+        ScreenControls().mSetControlDisabled(id, !enabled);
 }
 
 std::string HelpText(const char* key, bool available, const char* players)
@@ -108,6 +121,13 @@ void FilterKeys(tGameEvent& event, const tKeyCommands& commands)
         ScreenControls().mFocusControl(commands.fHiddenFocus);
     else if (event.fKey == kKeyEscape)
         event.fType = kCmdExitGame;
+}
+
+bool OpenPageOfSetting(const char* key)
+{
+    char url[kPasteBuffer] = {};
+    GetINIMgr()->mGetString("Network", key, "", url, sizeof url - 1);
+    return url[0] != '\0' && OpenWebPage(url, 1);
 }
 
 }  // namespace nConnectionParts

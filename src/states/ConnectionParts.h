@@ -4,6 +4,7 @@
 // address book, the removal of the selected row, the clipboard and the focus between the
 // two entry fields. Main thread only.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "values/StringValue.h"
@@ -25,6 +26,10 @@ struct tEntryFields {
 
 std::string Text(const tValueI<tString>& value);
 void SetText(tValueI<tString>& value, const std::string& text);
+// The string table's variant with the tag's text put in (none: no tag).
+std::string UIText(const char* key, int32_t variant, const char* tag = nullptr, const std::string& value = {});
+// Each control of the list enabled or disabled.
+void EnableControls(std::initializer_list<int32_t> ids, bool enabled);
 // Variants 0 to 2 of the help key with the tags "Availability" (0 or 1) and
 // "numPlayers", joined by line feeds.
 std::string HelpText(const char* key, bool available, const char* players);
@@ -39,6 +44,9 @@ void Copy(tEntryFields fields);
 // control-id table, and taken away again.
 void ShowPart(const char* scene, const tControlTableEntry* table);
 void HidePart(const char* scene);
+// The page of the [Network] setting in the browser (http or https only, an argument
+// vector, no shell); false when the setting is empty or nothing was started.
+bool OpenPageOfSetting(const char* key);
 // The key codes of the two screens: Ctrl+C, Ctrl+V and Tab become these commands, Enter
 // gives the focus to the hidden control and stays a key, Escape becomes the quit request.
 struct tKeyCommands {

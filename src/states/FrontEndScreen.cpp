@@ -10,6 +10,13 @@ void QuitGameFromScreen() { tGameStateMgr::Quit(); }
 
 bool ReturnToPreviousScreen() { return tGameStateMgr::PopState(); }
 
+void PostCommand(uint32_t code)
+{
+    tGameEvent event;
+    event.fType = code;
+    tGameStateMgr::QueueEvent(event);
+}
+
 bool PushStateByName(const char* name) { return tGameStateMgr::PushStateByName(name); }
 
 bool tFrontEndScreen::NextEvent(tGameEvent& event) { return tGameStateMgr::GetNextEvent(event); }

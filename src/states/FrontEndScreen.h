@@ -30,6 +30,8 @@ struct tCommandEntry {
 
 // Leaves the program (unwinds to the frame); the screen's own exit runs first.
 [[noreturn]] void QuitGameFromScreen();
+// Queues the command as a game event, as a control's press does.
+void PostCommand(uint32_t code);
 // Back to the state that pushed the current one.
 bool ReturnToPreviousScreen();
 bool PushStateByName(const char* name);

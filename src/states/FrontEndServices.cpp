@@ -196,6 +196,7 @@ public:
             scenario.fTitle = entry->fTitle;
             for (const tMissionMapDescription& map : entry->fMaps)
                 scenario.fMaps.push_back(map.fName);
+            scenario.fMapDescriptions = entry->fMaps;
             return scenario;
         }
         return std::nullopt;

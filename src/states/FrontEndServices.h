@@ -75,10 +75,12 @@ public:
 };
 
 // A mission of the local catalogue found by its identifier (the checksum of its file
-// name): its title and its maps' names.
+// name): its title, its maps' names and the maps themselves (the same number, or none
+// when a catalogue gives names only).
 struct tFrontEndScenario {
     std::string fTitle;
     std::vector<std::string> fMaps;
+    std::vector<tMissionMapDescription> fMapDescriptions;
 };
 
 // Mission lists, scripted start-up settings and the program's version.

@@ -33,6 +33,7 @@ const tCommandEntry kConnectionCommands[] = {
     {tScreen::kHostGame, "Host"},
     {tScreen::kStart, "Start"},
     {tScreen::kCampaignLogOn, "MetaverseLogin"},
+    {kCmdExitGame, "ExitGame"},
     {tScreen::kConfirmQuit, "ConfirmQuit"},
     {tScreen::kCancelQuit, "CancelQuit"},
     {tScreen::kChooseModem, "ChooseModem"},
@@ -119,36 +120,12 @@ constexpr const char* kEntryNameValue = "NameEntered";
 constexpr const char* kEntryAddressValue = "ServerParam";
 const char kConnectionsMarker[] = "GameConnections";
 
-std::string ConnectionText(const tString& text)
-{
-    const char* chars = text.mGetChars();
-    return chars != nullptr ? chars : "";
-}
-
-std::string ConnectionString(const char* key, int32_t variant, const char* parameter = nullptr, const std::string& value = {})
-{
-    return ScreenUI().mLookupUIString(key, variant, parameter, value);
-}
-
-void PostConnectionCommand(uint32_t code)
-{
-    tGameEvent event;
-    event.fType = code;
-    tGameStateMgr::QueueEvent(event);
-}
-
 const tConnectionTransport* ConnectionTransportOfHelp(uint32_t help)
 {
     for (const tConnectionTransport& transport : kConnectionTransports)
         if (transport.fHelp == help)
             return &transport;
     return nullptr;
-}
-
-void EnableConnectionControls(std::initializer_list<int32_t> ids, bool enabled)
-{
-    for (int32_t id : ids)
-        ScreenControls().mSetControlDisabled(id, !enabled);
 }
 
 tState_GameConnections gGameConnections;
@@ -184,16 +161,16 @@ std::string tState_GameConnections::mText(const char* name) const
 {
     for (std::size_t i = 0; i < kConnectionValueNames.size(); ++i)
         if (std::string_view(kConnectionValueNames[i]) == name)
-            return ConnectionText(fValues[i].mGetText());
+            return nConnectionParts::Text(fValues[i]);
     for (std::size_t i = 0; i < kConnectionOwnValues.size(); ++i)
         if (std::string_view(kConnectionOwnValues[i]) == name)
-            return ConnectionText(fOwnValues[i].mGetText());
+            return nConnectionParts::Text(fOwnValues[i]);
     return {};
 }
 
 void tState_GameConnections::ShowStatus(const char* key, int32_t variant)
 {
-    gGameConnections.mSetValue(kConnectionHelpValue, ConnectionString(key, variant));
+    gGameConnections.mSetValue(kConnectionHelpValue, nConnectionParts::UIText(key, variant));
 }
 
 bool tState_GameConnections::LoadAddressBook(int32_t list, const char* section, const std::string* defaultRow)
@@ -253,7 +230,7 @@ bool tState_GameConnections::Enter()
         ScreenControls().mBindValue(&fOwnValues[i], kConnectionOwnValues[i]);
     ScreenUI().mShowSceneAt(kScene, true, kConnectionControls, kSceneWidth, kSceneHeight);
     ShowStatus("trnasEntry", 0);
-    fLanEntry = ConnectionString("LAN", 0);
+    fLanEntry = nConnectionParts::UIText("LAN", 0);
     fSimProtocol = -1;
     mCheckTransports();
     fNameLoaded = false;
@@ -285,16 +262,16 @@ void tState_GameConnections::mCheckTransports()
     tNetControl& net = FrontEndNetControl();
     net.mConnect();
     fAvailable.fill(false);
-    EnableConnectionControls({kLanIpx, kLanTcpIp, kOtherTcpIp, kInternet}, false);
+    nConnectionParts::EnableControls({kLanIpx, kLanTcpIp, kOtherTcpIp, kInternet}, false);
     for (const std::string& name : net.GetConnectionNames()) {
         if (name == "IPX") {
-            EnableConnectionControls({kLanIpx}, true);
+            nConnectionParts::EnableControls({kLanIpx}, true);
             fAvailable[kIpx] = true;
         } else if (name == "IP") {
-            EnableConnectionControls({kLanTcpIp, kOtherTcpIp, kInternet}, true);
+            nConnectionParts::EnableControls({kLanTcpIp, kOtherTcpIp, kInternet}, true);
             fAvailable[kTcpIp] = fAvailable[kInternetLink] = true;
         } else if ((name == "MPlayer" && fSimProtocol == 0) || (name == "DPSim" && fSimProtocol != 0)) {
-            EnableConnectionControls({kInternet}, true);
+            nConnectionParts::EnableControls({kInternet}, true);
             fAvailable[kInternetLink] = true;
         }
     }
@@ -333,8 +310,15 @@ bool tState_GameConnections::mChooseTransport(uint32_t command)
     case kInternet: {
         if (fSimProtocol == -1)
             fSimProtocol = GetINIMgr()->mGetSigned("Network", "SimProtocol", 0);
-        if (fSimProtocol == 0)
-            return net.mSelectConnection(tNetControl::kConnectionLobby);
+        if (fSimProtocol == 0) {
+            // The community page, when one is set, and the program ends; without a page
+            // the screen stays.
+            net.mSelectConnection(tNetControl::kConnectionLobby);
+            if (!nConnectionParts::OpenPageOfSetting("CommunityPage"))
+                return false;
+            net.mCloseSession();
+            QuitGameFromScreen();
+        }
         FrontEndPlayer().mSetName(mText("PlayerName1"));
         const bool selected = net.mSelectConnection(tNetControl::kConnectionSim);
         if (selected) {
@@ -346,7 +330,7 @@ bool tState_GameConnections::mChooseTransport(uint32_t command)
     case kOtherModem: {
         nConnectionParts::ShowPart(kModemScene, kConnectionControls);
         nConnectionParts::HidePart(kModemEntryScene);
-        EnableConnectionControls({kChooseModem}, true);
+        nConnectionParts::EnableControls({kChooseModem}, true);
         const bool selected = net.mSelectConnection(tNetControl::kConnectionModem);
         fModemBookReadable = LoadAddressBook(kPhoneList, kModemSection, nullptr);
         if (!fModemBookReadable)
@@ -394,7 +378,7 @@ void tState_GameConnections::mEndEntry()
 {
     mSetValue(kEntryNameValue, "");
     mSetValue(kEntryAddressValue, "");
-    EnableConnectionControls({kNewEntry}, true);
+    nConnectionParts::EnableControls({kNewEntry}, true);
 }
 
 nConnectionParts::tEntryFields tState_GameConnections::mEntryFields()
@@ -409,7 +393,7 @@ void tState_GameConnections::Update()
         fNameLoaded = true;
     }
     if (FrontEndGame().mIsAutoRun() && FrontEndGame().mIsMultiPlayer())
-        PostConnectionCommand(kLanTcpIp);
+        PostCommand(kLanTcpIp);
     tGameEvent event;
     while (NextEvent(event)) {
         if (fConfirmingExit) {
@@ -431,7 +415,7 @@ void tState_GameConnections::Update()
             mShowExitConfirmation();
             break;
         case kListPick:
-            EnableConnectionControls({kNewEntry, kChooseComPort, kChoosePortSpeed}, true);
+            nConnectionParts::EnableControls({kNewEntry, kChooseComPort, kChoosePortSpeed}, true);
             break;
         case kGoBack:
             mSaveCurrentBook();
@@ -461,11 +445,11 @@ void tState_GameConnections::Update()
             break;
         }
         case kNewEntry:
-            EnableConnectionControls({kNewEntry}, false);
+            nConnectionParts::EnableControls({kNewEntry}, false);
             if (fTransport == static_cast<int32_t>(kOtherTcpIp)) {
                 ScreenUI().mShowSceneAt(kIpEntryScene, false, kConnectionControls, kSceneWidth, kSceneHeight);
             } else if (fTransport == static_cast<int32_t>(kOtherModem)) {
-                EnableConnectionControls({kChooseModem}, false);
+                nConnectionParts::EnableControls({kChooseModem}, false);
                 ScreenUI().mShowSceneAt(kModemEntryScene, false, kConnectionControls, kSceneWidth, kSceneHeight);
             }
             ScreenControls().mFocusControl(kNameField);
@@ -474,7 +458,7 @@ void tState_GameConnections::Update()
             if (fTransport == static_cast<int32_t>(kOtherTcpIp)) {
                 ScreenUI().mUnloadScene(kIpEntryScene);
             } else if (fTransport == static_cast<int32_t>(kOtherModem)) {
-                EnableConnectionControls({kChooseModem}, true);
+                nConnectionParts::EnableControls({kChooseModem}, true);
                 ScreenUI().mUnloadScene(kModemEntryScene);
             }
             mEndEntry();
@@ -493,7 +477,7 @@ void tState_GameConnections::Update()
                 nConnectionParts::AddTypedRow(kAddressList, name, address);
                 ScreenUI().mUnloadScene(kIpEntryScene);
             } else if (fTransport == static_cast<int32_t>(kOtherModem)) {
-                EnableConnectionControls({kChooseModem}, true);
+                nConnectionParts::EnableControls({kChooseModem}, true);
                 nConnectionParts::AddTypedRow(kPhoneList, name, address);
                 nConnectionParts::HidePart(kModemEntryScene);
             }
@@ -513,9 +497,9 @@ void tState_GameConnections::Update()
         case kChooseModem:
         case kChooseComPort:
         case kChoosePortSpeed:
-            EnableConnectionControls({kChooseComPort, kChoosePortSpeed}, false);
+            nConnectionParts::EnableControls({kChooseComPort, kChoosePortSpeed}, false);
             if (code == kChooseModem)
-                EnableConnectionControls({kNewEntry}, false);
+                nConnectionParts::EnableControls({kNewEntry}, false);
             break;
         case kModemPrevious:
         case kModemNext:

@@ -7,6 +7,7 @@
 #include "network/NetControl.h"
 #include "network/testing/CountingNet.h"
 #include "platform/ClipboardText.h"
+#include "platform/testing/ArgvRecorder.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "states/GameConnections.h"
 #include "states/testing/ScreenTestSupport.h"
@@ -329,6 +330,35 @@ TEST_F(GameConnectionsTest, TheExitConfirmationSavesTheBookBeforeQuitting)
     EXPECT_STREQ(Current(), "GameConnections");
     Do(tScreen::kCancelQuit);
     EXPECT_FALSE(Screen().mIsConfirmingExit());
+}
+
+// The internet choice with SimProtocol 0: without a community page the screen stays;
+// the page of the settings opens in the browser (one argument) and the program ends.
+TEST_F(GameConnectionsTest, TheInternetWithSimProtocolZeroOpensTheCommunityPageAndQuits)
+{
+    const nTesting::tArgvRecorder browser(fFolder.Path());
+    const std::string settings = "[Shell]\r\nBrowserCommand=\"" + browser.mProgram() + "\"\r\n[Network]\r\nSimProtocol=0\r\n";
+    Settings(settings);
+    Open();
+    Do(tScreen::kInternet);
+    EXPECT_STREQ(Current(), "GameConnections");
+    EXPECT_EQ(Screen().mText("TransportHelp"), "TransEnabled 0 Transport=4");
+    EXPECT_FALSE(browser.mRan());
+    Settings(settings + "CommunityPage=https://community.example/quorvane?a=1&b=$(id)\r\n");
+    Do(tScreen::kInternet);
+    std::vector<std::string> args;
+    ASSERT_TRUE(browser.mWaitForRecord(args));
+    EXPECT_EQ(args, std::vector<std::string>{"https://community.example/quorvane?a=1&b=$(id)"});
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), nullptr);
+}
+
+// The scene's "Exit" button asks to leave, as Escape does.
+TEST_F(GameConnectionsTest, TheExitButtonAsksToLeave)
+{
+    Open();
+    EXPECT_EQ(fUI.fBound["ExitGame"], static_cast<int32_t>(kCmdExitGame));
+    Do(kCmdExitGame);
+    EXPECT_TRUE(Screen().mIsConfirmingExit());
 }
 
 TEST_F(GameConnectionsTest, ExitLetsEveryBindingGo)

@@ -1,10 +1,14 @@
 #include "states/IPandIPX.h"
 
+#include <algorithm>
+
 #include "app/GameStateMgr.h"
 #include "app/PauseClock.h"
+#include "states/ConnectionParts.h"
 #include "states/FrontEndServices.h"
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
+#include "Vantor/UI/Core/Rect16.h"
 #include "ui/VQXAppConnector.h"
 
 namespace tState_Namespace_IPandIPX {
@@ -16,7 +20,8 @@ using tSession = tNetControl::tNetSessionInfo;
 
 const tCommandEntry kSessionCommands[] = {
     {tList::kGoBack, "GoBack"},         {tList::kCreateGame, "CreateGame"},   {tList::kJoinGame, "JoinGame"},
-    {tList::kUpdateList, "UpdateList"}, {tList::kConfirmQuit, "ConfirmQuit"}, {tList::kCancelQuit, "CancelQuit"},
+    {tList::kUpdateList, "UpdateList"}, {kCmdExitGame, "ExitGame"},         {tList::kConfirmQuit, "ConfirmQuit"},
+    {tList::kCancelQuit, "CancelQuit"},
 };
 
 const tControlTableEntry kSessionControls[] = {
@@ -28,22 +33,6 @@ constexpr const char* kPasswordValue = "SessionPassword";
 constexpr const char* kInfoValue = "SelectedGameInfo";
 const char kSessionMarker[] = "IPandIPX";
 bool gJoinRequested = false;
-
-std::string SessionText(const char* key, int32_t variant, const char* tag = nullptr, const std::string& value = {})
-{
-    return ScreenUI().mLookupUIString(key, variant, tag, value);
-}
-
-std::string ValueText(const tValueI<tString>& value)
-{
-    const char* chars = value.mGetText().mGetChars();
-    return chars != nullptr ? chars : "";
-}
-
-void SetValueText(tValueI<tString>& value, const std::string& text)
-{
-    value.Set(tString(text.c_str()));
-}
 
 tState_IPandIPX gSessionList;
 
@@ -63,7 +52,7 @@ const char* tState_IPandIPX::GetName() const
 
 std::string tState_IPandIPX::mInfo() const
 {
-    return ValueText(fInfo);
+    return nConnectionParts::Text(fInfo);
 }
 
 bool tState_IPandIPX::Enter()
@@ -71,8 +60,8 @@ bool tState_IPandIPX::Enter()
     fConfirmingExit = false;
     fLeft = false;
     mBindCommands();
-    SetValueText(fPassword, "");
-    SetValueText(fInfo, "");
+    nConnectionParts::SetText(fPassword, "");
+    nConnectionParts::SetText(fInfo, "");
     ScreenControls().mBindValue(&fPassword, kPasswordValue);
     ScreenControls().mBindValue(&fInfo, kInfoValue);
     ScreenUI().mShowSceneAt(kScene, true, kSessionControls, kSceneWidth, kSceneHeight);
@@ -82,11 +71,12 @@ bool tState_IPandIPX::Enter()
     fCompatible = false;
     fRemembered.clear();
     fPicked = -1;
+    mHideMap();
     gJoinRequested = false;
     ScreenControls().mPostListSelections(kSessionList);
     ScreenControls().mFocusControl(kHiddenFocus);
     if (FrontEndNetControl().GetLobbyFlag())
-        SetValueText(fInfo, SessionText("JoinStatus", 6) + "\n");
+        nConnectionParts::SetText(fInfo, nConnectionParts::UIText("JoinStatus", 6) + "\n");
     return true;
 }
 
@@ -98,8 +88,14 @@ void tState_IPandIPX::AppendColumn(std::string& row, const std::string& column, 
     int32_t start = left;
     if (centre)
         start = left + ((right - left) - width(column)) / 2;
-    // A row never grows past the list's right edge by padding alone.
-    for (int32_t guard = 0; width(row) < start && guard < 640; ++guard)
+    // The spaces the gap takes at the space's own width, then one at a time while the
+    // row is still short (a font need not add widths up); a row never grows past the
+    // list's right edge by padding alone.
+    const int32_t space = width(" ");
+    const int32_t gap = start - width(row);
+    if (space > 0 && gap > 0)
+        row.append(static_cast<std::size_t>(std::min((gap + space - 1) / space, 640)), ' ');
+    for (int32_t guard = 0; gap > 0 && width(row) < start && guard < 640; ++guard)
         row += ' ';
     row += column;
 }
@@ -164,7 +160,8 @@ void tState_IPandIPX::ShowSessionInfo(const std::vector<tSession>* sessions)
 {
     fMaxPlayers = fCurrentPlayers = 0;
     if (fRemembered.empty()) {
-        SetValueText(fInfo, "");
+        nConnectionParts::SetText(fInfo, "");
+        mShowMap(nullptr, 0, 0);
         return;
     }
     if (sessions == nullptr && !mEnumerate(false, sessions))
@@ -180,44 +177,78 @@ void tState_IPandIPX::ShowSessionInfo(const std::vector<tSession>* sessions)
     if (!fInfoRefresh || chosen == nullptr || !chosen->mHasParams() || chosen->fParams.fScenarioId == 0)
         return;
     const tNetControl::tSessionParams& params = chosen->fParams;
-    std::string text = SessionText("SessionInfo", 0);
-    if (const auto scenario = FrontEndGame().mFindScenario(params.fScenarioId)) {
+    std::string text = nConnectionParts::UIText("SessionInfo", 0);
+    const auto scenario = FrontEndGame().mFindScenario(params.fScenarioId);
+    mShowMap(scenario ? &*scenario : nullptr, params.fScenarioId, params.fMapIndex);
+    if (scenario) {
         fCompatible = params.fVersion == tNetControl::kNetVersion;
         if (!fCompatible) {
-            text = SessionText("SessionInfo", 6) + "\n" +
-                   SessionText("GameVerWarning", params.fVersion > tNetControl::kNetVersion ? 1 : 0) + "\n\n";
-            text += SessionText("SessionInfo", 1, "scenario", scenario->fTitle);
+            text = nConnectionParts::UIText("SessionInfo", 6) + "\n" +
+                   nConnectionParts::UIText("GameVerWarning", params.fVersion > tNetControl::kNetVersion ? 1 : 0) + "\n\n";
+            text += nConnectionParts::UIText("SessionInfo", 1, "scenario", scenario->fTitle);
         } else {
-            text = SessionText("SessionInfo", 1, "scenario", scenario->fTitle);
+            text = nConnectionParts::UIText("SessionInfo", 1, "scenario", scenario->fTitle);
         }
         text += "\n";
         // A map index past the mission's maps leaves the map line out.
         if (params.fMapIndex < scenario->fMaps.size())
-            text += SessionText("SessionInfo", 2, "map", scenario->fMaps[params.fMapIndex]) + "\n";
+            text += nConnectionParts::UIText("SessionInfo", 2, "map", scenario->fMaps[params.fMapIndex]) + "\n";
         if (fCompatible)
             text += "\n";
-        text += SessionText("SessionInfo", 3, "speed", std::to_string(params.fGameSpeed)) + "\n";
-        const std::string era = params.fEra <= 2 ? SessionText("GameEra", params.fEra) : std::string();
-        text += SessionText("SessionInfo", 4, "tech", era) + "\n";
-        text += SessionText("SessionInfo", 5, "bpv", std::to_string(params.fPointLimit));
+        text += nConnectionParts::UIText("SessionInfo", 3, "speed", std::to_string(params.fGameSpeed)) + "\n";
+        const std::string era = params.fEra <= 2 ? nConnectionParts::UIText("GameEra", params.fEra) : std::string();
+        text += nConnectionParts::UIText("SessionInfo", 4, "tech", era) + "\n";
+        text += nConnectionParts::UIText("SessionInfo", 5, "bpv", std::to_string(params.fPointLimit));
     }
-    SetValueText(fInfo, text);
+    nConnectionParts::SetText(fInfo, text);
     fInfoRefresh = false;
+}
+
+void tState_IPandIPX::mShowMap(const tFrontEndScenario* scenario, uint16_t mission, uint8_t map)
+{
+    if (scenario == nullptr || map >= scenario->fMapDescriptions.size()) {
+        mHideMap();
+        return;
+    }
+    if (fMapMission == mission && fMapIndex == map && fMap.mGetMode() == 1)
+        return;
+    tRect16 area{};
+    ScreenUI().mGetObjectRect(kMapArea, area);
+    fMap.Clear();
+    fMapCopy = scenario->fMapDescriptions[map];
+    const tPoint16 centre{static_cast<int16_t>((area.fLeft + area.fRight) / 2),
+                          static_cast<int16_t>((area.fTop + area.fBottom) / 2)};
+    fMap.SetMap(&fMapCopy, area, centre);
+    fMap.Show(1);
+    fMapMission = mission;
+    fMapIndex = map;
+}
+
+void tState_IPandIPX::mHideMap()
+{
+    fMap.Show(0);
+    fMap.Clear();
+    fMapMission = 0;
+}
+
+void tState_IPandIPX::DrawOverlay(tGLSurface*)
+{
+    fMap.Tick();
 }
 
 void tState_IPandIPX::mJoin()
 {
     if (fRemembered.empty()) {
-        SetValueText(fInfo, SessionText("SessionError", 2));
+        nConnectionParts::SetText(fInfo, nConnectionParts::UIText("SessionError", 2));
         return;
     }
     tNetControl& net = FrontEndNetControl();
-    net.SetSessionNameAndPassword(fRemembered, ValueText(fPassword));
-    SetValueText(fPassword, "");
+    net.SetSessionNameAndPassword(fRemembered, nConnectionParts::Text(fPassword));
+    nConnectionParts::SetText(fPassword, "");
     const int32_t result = net.mJoinSession();
     if (result == 1 || result == 2) {
         net.mLeaveSession();
-        SetValueText(fInfo, SessionText("JoinStatus", result == 1 ? 1 : 9));
+        nConnectionParts::SetText(fInfo, nConnectionParts::UIText("JoinStatus", result == 1 ? 1 : 9));
         return;
     }
     FrontEndSession().mTakeLocalPlayer(false);
@@ -243,7 +274,7 @@ void tState_IPandIPX::Update()
             if (fLeft)
                 return;
         } else {
-            SetValueText(fInfo, ValueText(fInfo) + ".");
+            nConnectionParts::SetText(fInfo, nConnectionParts::Text(fInfo) + ".");
         }
         fNextRefresh = now + fInterval;
     }
@@ -277,11 +308,11 @@ void tState_IPandIPX::Update()
                 break;
             if (!fRemembered.empty()) {
                 if (fCompatible) {
-                    SetValueText(fInfo, SessionText("JoinStatus", 0));
+                    nConnectionParts::SetText(fInfo, nConnectionParts::UIText("JoinStatus", 0));
                     gJoinRequested = true;
                     fInterval = kJoinRefreshMicros;
                 } else {
-                    SetValueText(fInfo, SessionText("JoinStatus", 8));
+                    nConnectionParts::SetText(fInfo, nConnectionParts::UIText("JoinStatus", 8));
                 }
             }
             return;
@@ -316,7 +347,8 @@ void tState_IPandIPX::FilterKeyDown(tGameEvent& event)
 bool tState_IPandIPX::Exit()
 {
     mReleaseCommands();
-    SetValueText(fPassword, "");
+    nConnectionParts::SetText(fPassword, "");
+    mHideMap();
     ScreenControls().mUnbindValue(kPasswordValue);
     ScreenControls().mUnbindValue(kInfoValue);
     ScreenUI().mUnloadScene(kScene);

@@ -14,14 +14,23 @@ using nShellTest::tRecordingState;
 using tState_Namespace_IPandIPX::tState_IPandIPX;
 using tList = tState_IPandIPX;
 
-// A game whose catalogue knows one mission, of id 77, with two maps.
+// A game whose catalogue knows one mission, of id 77, with two maps (6 and 8 cells a
+// side).
+tMissionMapDescription Map(const char* name, int32_t side)
+{
+    tMissionMapDescription map;
+    map.fName = name;
+    map.fWidth = map.fHeight = side;
+    return map;
+}
+
 class tScenarioGame : public nScreenTest::tFakeGame {
 public:
     std::optional<tFrontEndScenario> mFindScenario(uint16_t id) override
     {
         if (id != 77)
             return std::nullopt;
-        return tFrontEndScenario{"Patrol", {"Nebula", "Belt"}};
+        return tFrontEndScenario{"Patrol", {"Nebula", "Belt"}, {Map("Nebula", 6), Map("Belt", 8)}};
     }
 };
 
@@ -139,6 +148,41 @@ TEST_F(SessionListTest, ShortDataHoldsNoRecordAndAMapPastTheListIsLeftOut)
     EXPECT_EQ(Screen().mInfo().find("map="), std::string::npos);
 }
 
+// The chosen session's map in the map area; none for a map past the mission's, a
+// mission the catalogue lacks, an empty list, or after Exit.
+TEST_F(SessionListTest, TheChosenSessionsMapIsDrawnInTheMapArea)
+{
+    const tRect16 area{420, 306, 700, 456};
+    fUI.fObjectRects[tList::kMapArea] = area;
+    fNet.fSessions = {Session("Peer Game", 77)};
+    Open();
+    const tMapDisplay& map = Screen().mGetMapDisplay();
+    EXPECT_EQ(map.mGetMode(), 1);
+    EXPECT_EQ(map.mGetMapWidth(), 8);
+    EXPECT_EQ(map.mGetArea(), area);
+    const struct {
+        const char* fWhat;
+        std::vector<tNetSessionBase> fSessions;
+    } kEmpty[] = {{"map past the list", {Session("Far", 77, tNetControl::kNetVersion, 9)}},
+                  {"unknown mission", {Session("Strange", 78)}},
+                  {"empty list", {}}};
+    for (const auto& c : kEmpty) {
+        fNet.fSessions = {Session("Peer Game", 77)};
+        Advance(600000);
+        Frame();
+        ASSERT_EQ(map.mGetMode(), 1) << c.fWhat;
+        fNet.fSessions = c.fSessions;
+        Advance(600000);
+        Frame();
+        EXPECT_EQ(map.mGetMode(), 0) << c.fWhat;
+    }
+    fNet.fSessions = {Session("Peer Game", 77)};
+    Advance(600000);
+    Frame();
+    ASSERT_TRUE(tGameStateMgr::PopState());
+    EXPECT_EQ(map.mGetMode(), 0);
+}
+
 TEST_F(SessionListTest, OfTwoSessionsOfOneNameTheLaterKeepsTheSelection)
 {
     fNet.fSessions = {Session("A", 77), Session("Twin", 77), Session("Twin", 0)};
@@ -186,6 +230,15 @@ TEST_F(SessionListTest, TheJoinResultsAreReportedAndASuccessGoesToTheLobby)
         while (tGameStateMgr::GetCurrentState() != &fMenu)
             ASSERT_TRUE(tGameStateMgr::PopState());
     }
+}
+
+// The scene's "Exit" button asks to leave, as Escape does.
+TEST_F(SessionListTest, TheExitButtonAsksToLeave)
+{
+    Open();
+    EXPECT_EQ(fUI.fBound["ExitGame"], static_cast<int32_t>(kCmdExitGame));
+    Do(kCmdExitGame);
+    EXPECT_TRUE(Screen().mIsConfirmingExit());
 }
 
 TEST_F(SessionListTest, AFailedSearchReleasesTheConnectionAndGoesBack)

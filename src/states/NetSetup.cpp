@@ -32,6 +32,7 @@ const tCommandEntry kSetupCommands[] = {
     {tSetup::kCancelGame, "CancelGame"},
     {tSetup::kChooseComPort, "ChooseComPort"},
     {tSetup::kChoosePortSpeed, "ChoosePortSpeed"},
+    {kCmdExitGame, "ExitGame"},
     {tSetup::kConfirmQuit, "ConfirmQuit"},
     {tSetup::kCancelQuit, "CancelQuit"},
 };
@@ -69,12 +70,6 @@ constexpr std::array<const char*, 3> kSetupLineNames = {"PortDataBits", "PortPar
 constexpr const char* kSetupHelp = "TransportHelp";
 constexpr const char* kSetupPlayer = "PlayerName1";
 const char kSetupMarker[] = "netsetup";
-
-void EnableSetupControls(std::initializer_list<int32_t> ids, bool enabled)
-{
-    for (int32_t id : ids)
-        ScreenControls().mSetControlDisabled(id, !enabled);
-}
 
 tState_NetSetup gNetSetup;
 
@@ -125,8 +120,8 @@ bool tState_NetSetup::Enter()
         ScreenControls().mBindValue(&fValues[i], kSetupValueNames[i]);
     }
     ScreenUI().mShowSceneAt(kScene, true, kSetupControls, kSceneWidth, kSceneHeight);
-    nConnectionParts::SetText(mValue(kSetupHelp), ScreenUI().mLookupUIString("trnasEntry", 0, nullptr, {}));
-    fLanEntry = ScreenUI().mLookupUIString("LAN", 0, nullptr, {});
+    nConnectionParts::SetText(mValue(kSetupHelp), nConnectionParts::UIText("trnasEntry", 0, nullptr, {}));
+    fLanEntry = nConnectionParts::UIText("LAN", 0, nullptr, {});
     fSimProtocol = -1;
     mCheckTransports();
     fNameLoaded = false;
@@ -142,23 +137,23 @@ void tState_NetSetup::mCheckTransports()
         fSimProtocol = GetINIMgr()->mGetSigned("Network", "SimProtocol", 0);
     tNetControl& net = FrontEndNetControl();
     net.mConnect();
-    EnableSetupControls({kIpx, kModem, kSerial, kIp, kInternet}, false);
+    nConnectionParts::EnableControls({kIpx, kModem, kSerial, kIp, kInternet}, false);
     fAvailable.fill(false);
     for (const std::string& name : net.GetConnectionNames()) {
         if (name == "IPX") {
-            EnableSetupControls({kIpx}, true);
+            nConnectionParts::EnableControls({kIpx}, true);
             fAvailable[kIpxLink] = true;
         } else if (name == "Modem") {
-            EnableSetupControls({kModem}, true);
+            nConnectionParts::EnableControls({kModem}, true);
             fAvailable[kModemLink] = true;
         } else if (name == "Serial") {
-            EnableSetupControls({kSerial}, true);
+            nConnectionParts::EnableControls({kSerial}, true);
             fAvailable[kSerialLink] = true;
         } else if (name == "IP") {
-            EnableSetupControls({kIp, kInternet}, true);
+            nConnectionParts::EnableControls({kIp, kInternet}, true);
             fAvailable[kTcpIp] = fAvailable[kInternetLink] = true;
         } else if ((name == "MPlayer" && fSimProtocol == 0) || (name == "DPSim" && fSimProtocol != 0)) {
-            EnableSetupControls({kInternet}, true);
+            nConnectionParts::EnableControls({kInternet}, true);
             fAvailable[kInternetLink] = true;
         }
     }
@@ -187,7 +182,7 @@ void tState_NetSetup::mFillDropList(int32_t list)
 
 void tState_NetSetup::mCloseDropLists()
 {
-    EnableSetupControls({kNewEntry, kChooseComPort, kChoosePortSpeed}, true);
+    nConnectionParts::EnableControls({kNewEntry, kChooseComPort, kChoosePortSpeed}, true);
 }
 
 bool tState_NetSetup::mChooseTransport(uint32_t command)
@@ -203,7 +198,7 @@ bool tState_NetSetup::mChooseTransport(uint32_t command)
         ScreenControls().mPostListSelections(kAddressList);
         const bool selected = net.mSelectConnection(tNetControl::kConnectionIP);
         if (!fIpBookReadable)
-            nConnectionParts::SetText(mValue(kSetupHelp), ScreenUI().mLookupUIString(
+            nConnectionParts::SetText(mValue(kSetupHelp), nConnectionParts::UIText(
                                                               tState_GameConnections::kBookErrorKey, 0, nullptr, {}));
         return selected;
     }
@@ -223,9 +218,15 @@ bool tState_NetSetup::mChooseTransport(uint32_t command)
         return selected;
     }
     case kInternet: {
-        // No matchmaking launcher or page here: the internet choice of SimProtocol 0 stays.
-        if (fSimProtocol == 0)
-            return false;
+        // The matchmaking launcher is never installed here: its page, when one is set,
+        // and the program ends; without a page the screen stays.
+        if (fSimProtocol == 0) {
+            net.mSelectConnection(tNetControl::kConnectionLobby);
+            if (!nConnectionParts::OpenPageOfSetting("MatchmakingPage"))
+                return false;
+            net.mCloseSession();
+            QuitGameFromScreen();
+        }
         FrontEndPlayer().mSetName(player);
         const bool selected = net.mSelectConnection(tNetControl::kConnectionSim);
         if (selected) {
@@ -237,7 +238,7 @@ bool tState_NetSetup::mChooseTransport(uint32_t command)
     case kModem: {
         nConnectionParts::ShowPart(kModemScene, kSetupControls);
         nConnectionParts::HidePart(kModemEntryScene);
-        EnableSetupControls({kChooseModem}, true);
+        nConnectionParts::EnableControls({kChooseModem}, true);
         const bool selected = net.mSelectConnection(tNetControl::kConnectionModem);
         mFillDropList(kModemList);
         fModemBookReadable = tState_GameConnections::LoadAddressBook(kPhoneList, "ModemAddress", nullptr);
@@ -268,7 +269,7 @@ void tState_NetSetup::mEndEntry()
 {
     nConnectionParts::SetText(mValue("NameEntered"), "");
     nConnectionParts::SetText(mValue("ServerParam"), "");
-    EnableSetupControls({kNewEntry}, true);
+    nConnectionParts::EnableControls({kNewEntry}, true);
 }
 
 void tState_NetSetup::Update()
@@ -315,19 +316,19 @@ void tState_NetSetup::Update()
             fTransport = static_cast<int32_t>(code);
             if (tGameStateMgr::GetCurrentState() != before)
                 return;
-            const std::string help = ScreenUI().mLookupUIString("TransEnabled", chosen ? 1 : 0, "Transport",
+            const std::string help = nConnectionParts::UIText("TransEnabled", chosen ? 1 : 0, "Transport",
                                                                 std::to_string(code - kIp));
             if (fIpBookReadable && fModemBookReadable)
                 nConnectionParts::SetText(mValue(kSetupHelp), help);
             break;
         }
         case kNewEntry:
-            EnableSetupControls({kNewEntry}, false);
+            nConnectionParts::EnableControls({kNewEntry}, false);
             ScreenControls().mFocusControl(kNameField);
             if (fTransport == static_cast<int32_t>(kIp)) {
                 nConnectionParts::ShowPart(kIpEntryScene, kSetupControls);
             } else if (fTransport == static_cast<int32_t>(kModem)) {
-                EnableSetupControls({kChooseModem}, false);
+                nConnectionParts::EnableControls({kChooseModem}, false);
                 mCloseDropLists();
                 nConnectionParts::ShowPart(kModemEntryScene, kSetupControls);
             }
@@ -336,7 +337,7 @@ void tState_NetSetup::Update()
             if (fTransport == static_cast<int32_t>(kIp)) {
                 nConnectionParts::HidePart(kIpEntryScene);
             } else if (fTransport == static_cast<int32_t>(kModem)) {
-                EnableSetupControls({kChooseModem}, true);
+                nConnectionParts::EnableControls({kChooseModem}, true);
                 nConnectionParts::HidePart(kModemEntryScene);
             }
             mEndEntry();
@@ -355,7 +356,7 @@ void tState_NetSetup::Update()
                 nConnectionParts::AddTypedRow(kAddressList, name, address);
                 nConnectionParts::HidePart(kIpEntryScene);
             } else if (fTransport == static_cast<int32_t>(kModem)) {
-                EnableSetupControls({kChooseModem}, true);
+                nConnectionParts::EnableControls({kChooseModem}, true);
                 nConnectionParts::AddTypedRow(kPhoneList, name, address);
                 nConnectionParts::HidePart(kModemEntryScene);
             }
@@ -374,9 +375,9 @@ void tState_NetSetup::Update()
         case kChooseModem:
         case kChooseComPort:
         case kChoosePortSpeed:
-            EnableSetupControls({kChooseComPort, kChoosePortSpeed}, false);
+            nConnectionParts::EnableControls({kChooseComPort, kChoosePortSpeed}, false);
             if (code == kChooseModem)
-                EnableSetupControls({kNewEntry}, false);
+                nConnectionParts::EnableControls({kNewEntry}, false);
             break;
         case kPaste:
             nConnectionParts::Paste(mEntryFields());

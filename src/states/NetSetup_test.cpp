@@ -4,6 +4,7 @@
 #include "app/INIMgr.h"
 #include "network/NetControl.h"
 #include "network/testing/CountingNet.h"
+#include "platform/testing/ArgvRecorder.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "states/NetSetup.h"
 #include "states/testing/ScreenTestSupport.h"
@@ -111,6 +112,15 @@ TEST_F(NetSetupTest, OnlyTheListedTransportsComeAlive)
     }
 }
 
+// The scene's "Exit" button asks to leave, as Escape does.
+TEST_F(NetSetupTest, TheExitButtonAsksToLeave)
+{
+    Open();
+    EXPECT_EQ(fUI.fBound["ExitGame"], static_cast<int32_t>(kCmdExitGame));
+    Do(kCmdExitGame);
+    EXPECT_TRUE(Screen().mIsConfirmingExit());
+}
+
 TEST_F(NetSetupTest, TheIpxChoiceLeavesTheLanFlagClear)
 {
     fNet.fConnections = {"IPX"};
@@ -143,12 +153,25 @@ TEST_F(NetSetupTest, TheChosenRowLeadsToTheSessionList)
     EXPECT_STREQ(buffer, "Peer$127.0.0.1");
 }
 
-TEST_F(NetSetupTest, TheInternetWithSimProtocolZeroAndNoPageStays)
+// The internet choice with SimProtocol 0 (no matchmaking launcher here): without a
+// matchmaking page the screen stays; the page of the settings opens in the browser and
+// the program ends.
+TEST_F(NetSetupTest, TheInternetWithSimProtocolZeroOpensTheMatchmakingPageOrStays)
 {
+    const nTesting::tArgvRecorder browser(fFolder.Path());
+    const std::string settings = "[Shell]\r\nBrowserCommand=\"" + browser.mProgram() + "\"\r\n[Network]\r\nSimProtocol=0\r\n";
+    Settings(settings);
     Open();
     Do(tSetup::kInternet);
     EXPECT_STREQ(Current(), "netsetup");
     EXPECT_EQ(Screen().mText("TransportHelp"), "TransEnabled 0 Transport=3");
+    EXPECT_FALSE(browser.mRan());
+    Settings(settings + "MatchmakingPage=http://match.example/\r\n");
+    Do(tSetup::kInternet);
+    std::vector<std::string> args;
+    ASSERT_TRUE(browser.mWaitForRecord(args));
+    EXPECT_EQ(args, std::vector<std::string>{"http://match.example/"});
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), nullptr);
 }
 
 TEST_F(NetSetupTest, TheSetUpMenusMultiplayerOpensItInPlayModeFive)

@@ -26,6 +26,12 @@ public:
             list->mInsertItem(&row, tListBox_Base::kDefaultStyle, 0, -1);
         }
     }
+    // The width the list's own font gives the text.
+    int32_t mGetListTextWidth(int32_t id, const std::string& text) override
+    {
+        const tListBox_Select* list = FindScreenList(id);
+        return list != nullptr ? list->mGetTextWidth(tString(text.c_str())) : tScreenControls::mGetListTextWidth(id, text);
+    }
     int32_t mGetListCount(int32_t id) override
     {
         tListBox_Select* list = FindScreenList(id);

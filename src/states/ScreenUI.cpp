@@ -47,6 +47,7 @@ public:
         const tAsset* asset = id != 0 ? gCastMgr.mGetCast(id) : nullptr;
         return asset != nullptr && asset->mIsGroupKind();
     }
+    bool mGetObjectRect(const char* name, tRect16& rect) override { return UIGetSceneObjectRect(tString(name), rect); }
     int32_t mGetTemplateControlValue(const char* scene, const char* control) override
     {
         return GetTemplateRadioValue(scene, control);
@@ -129,6 +130,11 @@ tScreenUI*& Current()
 bool tScreenUI::mSceneInCast(const char*)
 {
     return true;
+}
+
+bool tScreenUI::mGetObjectRect(const char*, tRect16&)
+{
+    return false;
 }
 
 std::string tScreenUI::mFormatUIString(const char* key, int32_t variant, const std::vector<tTag>& tags)

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct tControlTableEntry;
+struct tRect16;
 class tGLSurface;
 
 class tScreenUI {
@@ -45,6 +46,9 @@ public:
     virtual void mDrawCentredText(tGLSurface* surface, const std::string& text, int32_t size, int32_t flags) = 0;
     // Whether the open cast holds the scene and its record was read (by default it does).
     virtual bool mSceneInCast(const char* scene);
+    // The rectangle of the shown scenes' object of that name in the window; false when
+    // there is none (by default there is none).
+    virtual bool mGetObjectRect(const char* name, tRect16& rect);
 };
 
 tScreenUI& ScreenUI();

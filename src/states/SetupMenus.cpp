@@ -102,13 +102,6 @@ bool PlayAndPush(tGameState& screen, int32_t mode, const char* state)
     return screen.PushIfCurrent(state);
 }
 
-void PostCommand(uint32_t code)
-{
-    tGameEvent event;
-    event.fType = code;
-    tGameStateMgr::QueueEvent(event);
-}
-
 void EscapeIsExit(tGameEvent& event)
 {
     if (event.fKey == kKeyEscape)

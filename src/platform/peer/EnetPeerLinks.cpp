@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -149,7 +150,8 @@ void tEnetPeerSession::mHandleEnumRequest(const uint8_t* data, std::size_t size,
 void tEnetPeerSession::mHandleEnumReply(const uint8_t* data, std::size_t size, uint32_t address)
 {
     tEnumReply reply;
-    if (!DecodeEnumReply(data, size, reply) || fNonces.count(reply.fNonce) == 0) {
+    const auto request = DecodeEnumReply(data, size, reply) ? fNonces.find(reply.fNonce) : fNonces.end();
+    if (request == fNonces.end()) {
         ++fCounters.fEnumerationDropped;
         return;
     }
@@ -158,7 +160,9 @@ void tEnetPeerSession::mHandleEnumReply(const uint8_t* data, std::size_t size, u
         ++fCounters.fEnumerationDropped;
         return;
     }
-    fFound[reply.fDesc.fInstance] = tFound{std::move(reply), address};
+    // A late reply to an older request keeps the later round it answered.
+    const uint64_t round = known != fFound.end() ? std::max(known->second.fRound, request->second) : request->second;
+    fFound[reply.fDesc.fInstance] = tFound{std::move(reply), address, round};
 }
 
 void tEnetPeerSession::TakeDatagram(bool reply, const uint8_t* data, std::size_t size)

@@ -7,6 +7,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <tuple>
@@ -152,8 +153,12 @@ tPeerResult tEnetPeerSession::EnumSessions(const tPeerSessionDesc& filter, uint3
         fNonces.clear();
     }
     if (fNonces.size() >= 16)
-        fNonces.erase(fNonces.begin());
-    fNonces.insert(nonce);
+        fNonces.erase(std::min_element(fNonces.begin(), fNonces.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; }));
+    const uint64_t round = ++fEnumRound;
+    fNonces.emplace(nonce, round);
+    if (async)
+        std::erase_if(fFound, [round](const auto& entry) { return entry.second.fRound + kEnumRoundsKept < round; });
     mSendRequests(nonce);
     if (!async) {
         const uint32_t wait = timeout != 0 ? timeout : kDefaultEnumWait;

@@ -133,6 +133,7 @@ private:
     struct tFound {
         tEnumReply fReply;
         uint32_t fAddress = 0;  // host byte order
+        uint64_t fRound = 0;    // the latest request it answered
     };
     struct tRequest {
         bool fDone = false;
@@ -232,7 +233,10 @@ private:
     // Enumeration.
     tNetSocket fEnumSocket;  // the host's, on the session port
     tNetSocket fAskSocket;   // the enumerating side's
-    std::set<uint64_t> fNonces;
+    // The requests that replies may answer: each nonce with its round (the count of
+    // enumerations so far).
+    std::map<uint64_t, uint64_t> fNonces;
+    uint64_t fEnumRound = 0;
     std::map<tPeerGuid, tFound> fFound;
 };
 

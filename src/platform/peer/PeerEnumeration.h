@@ -16,6 +16,9 @@ namespace nPlatform {
 constexpr uint32_t kEnumRequestMagic = 0x51505651;  // "QVPQ"
 constexpr uint32_t kEnumReplyMagic = 0x52505651;    // "QVPR"
 constexpr uint32_t kEnumMaxHosts = 64;
+// The requests (enumerations) a session found may leave unanswered before it is
+// dropped from the sessions found.
+constexpr uint64_t kEnumRoundsKept = 4;
 constexpr std::size_t kEnumReplyLimit = 8192;
 
 struct tEnumRequest {

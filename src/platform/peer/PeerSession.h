@@ -61,7 +61,8 @@ public:
                                         uint32_t flags) = 0;
     virtual tPeerResult InitializeConnection(const void* address, uint32_t size, uint32_t flags) = 0;
     // Synchronous: waits the time-out (ms, 0: two seconds) for replies. With
-    // kEnumSessionsAsync: answers from the sessions found so far and asks again.
+    // kEnumSessionsAsync: answers from the sessions found so far and asks again; a
+    // session that answered none of the last kEnumRoundsKept requests is found no more.
     virtual tPeerResult EnumSessions(const tPeerSessionDesc& filter, uint32_t timeout,
                                      const tEnumSessionsFn& callback, uint32_t flags) = 0;
     virtual tPeerResult Open(const tPeerSessionDesc& desc, uint32_t flags) = 0;

@@ -44,6 +44,24 @@ TEST_F(PeerMesh, EnumerationShowsTheSessionButNeverItsPassword)
     }
 }
 
+// The sessions an asking machine keeps finding: one that has closed answers no more and
+// leaves the list once it has missed the rounds kept, asked as often as the asker likes.
+TEST_F(PeerMesh, AClosedSessionLeavesTheSessionsFoundOnceItMissedTheRoundsKept)
+{
+    ASSERT_EQ(fA->mHost("Gone Soon", kSessionKeepAlive, 6), kDpOk);
+    ASSERT_EQ(fA->mCreatePlayer("Anna"), kDpOk);
+    ASSERT_EQ(fB->mFind().size(), 1u);
+    ASSERT_EQ(fA->fSession.Close(), kDpOk);
+    for (uint64_t round = 1; round <= kEnumRoundsKept; ++round)
+        EXPECT_EQ(fB->mFind(kEnumSessionsAll | kEnumSessionsAsync).size(), 1u) << round;
+    EXPECT_TRUE(fB->mFind(kEnumSessionsAll | kEnumSessionsAsync).empty());
+    // A session that answers again is found again.
+    ASSERT_EQ(fA->mHost("Back Again", kSessionKeepAlive, 6), kDpOk);
+    const std::vector<tPeerSessionDesc> found = fB->mFind();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].fName, "Back Again");
+}
+
 TEST_F(PeerMesh, AFullOrJoinDisabledSessionTakesNoNewPlayers)
 {
     struct tCase {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "Vantor/UI/Core/Rect16.h"
 #include "app/FrameCallList.h"
 #include "app/testing/ShellTestSupport.h"
 #include "missions/MissionCatalogue.h"
@@ -76,6 +77,14 @@ public:
     void mUnbindTextFromControl(const char* control) override { fTextBindings.erase(control); }
     std::string mLookupUIString(const char* key) override { return std::string("text of ") + key; }
     bool mSceneInCast(const char* scene) override { return fMissing.count(scene) == 0; }
+    bool mGetObjectRect(const char* name, tRect16& rect) override
+    {
+        const auto found = fObjectRects.find(name);
+        if (found == fObjectRects.end())
+            return false;
+        rect = found->second;
+        return true;
+    }
     std::string mLookupUIString(const char* key, int32_t variant, const char* parameter,
                                 const std::string& value) override
     {
@@ -111,6 +120,8 @@ public:
     std::map<std::string, int32_t> fValues;
     std::vector<std::pair<int32_t, std::string>> fTexts;
     std::set<std::string> fTextBindings;
+    // The window rectangles of the shown scenes' objects.
+    std::map<std::string, tRect16> fObjectRects;
 
 private:
     void Note(const std::string& line) { fLog.push_back(line); }
