@@ -230,6 +230,30 @@ TEST_F(CustomizeTest, TheRecordKeepsTypedValuesToItsWidths)
     }
 }
 
+// Started by a lobby program: the announce completes the lobby's connection instead of
+// opening a session, and the fleet's first ship takes the next free id.
+TEST_F(CustomizeTest, ALobbyLaunchedGameCompletesTheLobbysConnection)
+{
+    ASSERT_TRUE(fControl->mReadLobbySettings());
+    ASSERT_TRUE(fControl->GetLobbyFlag());
+    Open();
+    Do(tCustomize::kAnnounce);
+    EXPECT_EQ(fNet.Calls("ConnectFromLobby"), 1);
+    EXPECT_EQ(fNet.Calls("CreateSession"), 0);
+    EXPECT_EQ(fNet.Calls("EnumSessions"), 0);
+    EXPECT_EQ(fPlayer.fShipIds.back(), std::make_pair(4242, 0));
+    EXPECT_EQ(fSession.fTaken, std::vector<bool>{true});
+    EXPECT_STREQ(Current(), "multiplayer");
+    ASSERT_TRUE(tGameStateMgr::PopState());
+    ASSERT_TRUE(tGameStateMgr::PopState());
+    // A failed lobby connection shows the error and stays.
+    fNet.Script("ReadLobbySettings", kNetCheckFailed);
+    Open();
+    Do(tCustomize::kAnnounce);
+    EXPECT_EQ(Screen().mBriefing(), "SessionError 4=");
+    EXPECT_STREQ(Current(), "CustomizeMultiplayer");
+}
+
 // The screen on the first of two loopback ends offering "IP"; a second network control
 // on the other end looks for the game.
 class CustomizeLoopbackTest : public CustomizeTest {

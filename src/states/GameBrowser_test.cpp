@@ -287,6 +287,25 @@ TEST_F(BrowserTest, TheScriptedStartJoinsTheGameOfItsNameInAnyCase)
     EXPECT_EQ(fNet.fPassword, "");
 }
 
+// Started by a lobby program: the browser waits for the lobby's connection (a dot a
+// try), then goes on to the lobby; Create, Join and Update do nothing.
+TEST_F(BrowserTest, ALobbyLaunchedBrowserWaitsForTheLobbysConnection)
+{
+    ASSERT_TRUE(fControl.mReadLobbySettings());
+    fNet.Script("ReadLobbySettings", kNetCheckFailed);
+    Open();
+    EXPECT_EQ(Screen().mDetails(), "JoinStatus 0=.");
+    Do(tBrowser::kCreate);
+    Do(tBrowser::kJoin);
+    Do(tBrowser::kUpdate);
+    EXPECT_STREQ(Current(), "GameBrowser");
+    EXPECT_EQ(fNet.Calls("EnumSessions"), 0);
+    Refresh();
+    EXPECT_STREQ(Current(), "multiplayer");
+    EXPECT_EQ(fSession.fTaken, std::vector<bool>{false});
+    EXPECT_EQ(fPlayer.fShipIds.back(), std::make_pair(4242, 0));
+}
+
 // The browser on the second of two loopback ends offering "IP"; the first hosts.
 TEST_F(ScreenTest, AJoinOverLoopbackTakesTheLocalPlayerAndGoesToTheLobby)
 {
