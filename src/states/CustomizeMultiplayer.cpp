@@ -316,9 +316,9 @@ void tState_CustomizeMultiplayer::Update()
             FrontEndNetControl().mCloseSession();
             QuitGameFromScreen();
         case kListPick:
-            if (int32_t(event.fData[0]) == kMissionList) {
+            if (ScreenControls().mIsListOfEvent(kMissionList, event.fData[0])) {
                 SelectMission(ScreenControls().mGetListSelection(kMissionList));
-            } else if (int32_t(event.fData[0]) == kMapList) {
+            } else if (ScreenControls().mIsListOfEvent(kMapList, event.fData[0])) {
                 const int32_t row = ScreenControls().mGetListSelection(kMapList);
                 if (row != fSelectedMap) {
                     SelectMap(row);

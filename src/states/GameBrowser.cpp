@@ -398,11 +398,10 @@ void tState_GameBrowser::Update()
             }
             break;
         case kListPick: {
-            int32_t column = int32_t(event.fData[0]);
-            bool known = false;
-            for (int32_t c : kColumns)
-                known = known || c == column;
-            const int32_t row = known ? ScreenControls().mGetListSelection(column) : -1;
+            int32_t row = -1;
+            for (int32_t column : kColumns)
+                if (row < 0 && ScreenControls().mIsListOfEvent(column, event.fData[0]))
+                    row = ScreenControls().mGetListSelection(column);
             if (row >= 0) {
                 fReselect = row;
                 mSelectRow(row);
