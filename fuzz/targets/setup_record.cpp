@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     script->ApplySetup(mode);
     if (!(*catalogue.fCopy == setup) || setup.fFlag != (mode != 0) || setup.fWord3 != word3 ||
         setup.GetTitle() != "Default Title" ||
-        setup.fMapPanelReady != static_cast<int8_t>(script->SessionParams().fMapImage))
+        setup.fMapPanelReady != static_cast<int8_t>(script->SessionParams().fMapIndex))
         nFuzz::Fail("the applied set-up is not the one the manager received");
     auto copy = std::make_unique<tMissionSetup>(setup);
     copy->SetText2(std::string(copy->GetText2()).c_str());

@@ -210,6 +210,18 @@ TEST(ProgramPatrolDrill, EndsAfterTwentyGameSecondsAsASuccessAlikeTwice)
                                    130});
 }
 
+// The sample network mission at the default game speed: with the player's fleet alone at
+// the border, its one game second's time limit ends it within 3,000 frames.
+TEST(ProgramBorderClash, EndsByItsTimeLimitAlikeTwice)
+{
+    const nTesting::tDisplayLock lock;
+    RunsAlikeTwiceToItsDebriefing({{"QV_SESSION_MISSION=Border Clash"},
+                                   "Border Clash",
+                                   "The time limit ended the clash.\n\nNo fleet held the border alone.\n\n",
+                                   1,
+                                   3000});
+}
+
 // The tutorials' 180 game seconds, the clock sped up likewise: with the computer flying
 // the player's ship, the course stays unflown and the drone target whole until the time
 // limit ends them.

@@ -152,7 +152,7 @@ tRun RunMission(bool guestAnswers, int32_t synchWait)
     if (file == nullptr)
         return run;
     tNetControl::tSessionParams params;
-    params.fMissionChecksum = tMissionCatalogue::NameChecksum(*file);
+    params.fScenarioId = tMissionCatalogue::NameChecksum(*file);
     EXPECT_TRUE(a.fNet.SetSessionParams(params, 6));
     tNetControl::tSessionParams hosted;
     EXPECT_TRUE(a.fNet.GetCurrentSessionParams(hosted));
@@ -180,7 +180,7 @@ tRun RunMission(bool guestAnswers, int32_t synchWait)
     // loaded, so that its machine runs the script as the host's does.
     tMissionCatalogue& guestMissions = b.fScripts->Catalogue();
     const std::string* selected =
-        guestMissions.Instance() != nullptr ? guestMissions.SelectByChecksum(hosted.fMissionChecksum) : nullptr;
+        guestMissions.Instance() != nullptr ? guestMissions.SelectByChecksum(hosted.fScenarioId) : nullptr;
     run.fSelected = selected != nullptr ? *selected : "";
     guestMissions.SelectMission(guestMissions.Instance());
     EXPECT_NE(b.fScripts->Module(), nullptr);

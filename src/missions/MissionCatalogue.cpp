@@ -61,6 +61,11 @@ uint16_t tMissionCatalogue::NameChecksum(std::string_view name)
     return ChecksumRound(c, kChecksumRound);
 }
 
+uint16_t MissionNameHash(std::string_view scriptFileName)
+{
+    return tMissionCatalogue::NameChecksum(scriptFileName);
+}
+
 void tMissionCatalogue::RefreshCatalogue()
 {
     if (fEntries.empty())

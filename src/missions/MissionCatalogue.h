@@ -116,3 +116,7 @@ private:
     std::vector<tMissionCatalogueEntry*> fSchedule;
     std::vector<tMissionCatalogueEntry*> fPending;
 };
+
+// A mission's scenario id, the one that travels with a network game: the checksum of
+// its script file name (letters of either case give the same id).
+uint16_t MissionNameHash(std::string_view scriptFileName);

@@ -118,6 +118,15 @@ TEST(MissionCatalogueChecksum, NamesGiveTheirTableValues)
         EXPECT_EQ(tMissionCatalogue::NameChecksum(name), checksum) << name;
 }
 
+TEST(MissionCatalogueChecksum, AScenarioIdIsTheScriptNamesChecksum)
+{
+    const std::vector<std::pair<std::string, uint16_t>> cases = {
+        {"", 0x0039}, {"a", 0x4139}, {"A", 0x4139}, {"Intercept", 0xB473},
+        {"Intercept.scr", 0xE76E}, {"intercept.scr", 0xE76E}, {"\xe9", 0xF7C9}};
+    for (const auto& [name, id] : cases)
+        EXPECT_EQ(MissionNameHash(name), id) << name;
+}
+
 TEST_F(MissionCatalogueTest, AnEmptyFolderGivesAnEmptyCatalogueRebuiltEachTime)
 {
     fCatalogue.RefreshCatalogue();

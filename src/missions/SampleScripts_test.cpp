@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CORE/vxr3d/common/TexBmp.h"
+#include "missions/MissionCatalogue.h"
 #include "missions/MissionMap.h"
 #include "missions/records/ScriptApi.h"
 #include "missions/testing/SampleScriptTestSupport.h"
@@ -43,6 +44,7 @@ constexpr tListed kListed[] = {
     {"FleetBattle100.scr", "fleet battle 100", 6, 0xF, 0},
     {"Gen_Playback.scr", "Playback", 7, 0xFFFFFFFF, 0},
     {"Vhl_1Errand.scr", "Errand", 0, 0x1, 0},
+    {"BorderClash.scr", "Border Clash", 5, 0x3FFFF, 0},
 };
 
 // The kinds of a description's first map, in placement order.
@@ -177,7 +179,8 @@ TEST(SampleScriptModules, EachMapOfTheScriptsHasItsImageOutliningTheMapsCells)
             image.mClose();
         }
     }
-    EXPECT_EQ(images, 7) << "the maps of the fleet battles are one";
+    // The fleet battles' map is one, and Border Clash plays on it too.
+    EXPECT_EQ(images, 9);
 }
 
 // The objects of the sample maps show on the front end's mission map: visible, with an
@@ -221,7 +224,8 @@ TEST(SampleScriptModules, EveryObjectOfTheirMapsButKeepOutsAndShipsIsShownWithAn
 TEST(SampleScriptModules, ThePlayersDescribedShipsAreAskedForAtThePlayersStart)
 {
     for (const tListed& listed : kListed) {
-        if (std::string(listed.fFile) == "Intercept.scr")
+        // Border Clash asks for every team's ships (below).
+        if (std::string(listed.fFile) == "Intercept.scr" || std::string(listed.fFile) == "BorderClash.scr")
             continue;
         tSampleScriptRun run(listed.fFile);
         tMissionSetup setup;
@@ -770,6 +774,100 @@ TEST(ErrandScript, ReachingTheRelayIsTheSuccessTheTimeLimitTheFailure)
                                    "The relay station thanks [PLAYER_SHIP_NAME].", true, 20, 5)
                           : Ending("The dispatch never reached the relay.", "Command expects better of [PLAYER_NAME].",
                                    false, 0, 0));
+    }
+}
+
+// ---- Border Clash ----
+
+TEST(BorderClashScript, DescribesANetworkGameOfFourTeamsOfThreeShipsOnTwoMaps)
+{
+    tSampleScriptRun run("BorderClash.scr");
+    const tMissionDescription description = run.Description();
+    EXPECT_EQ(MissionNameHash("BorderClash.scr"), 0xCAFC);
+    EXPECT_EQ(nScriptApi::ShipsPerPlayer(description), 3);
+    EXPECT_EQ(nScriptApi::MaxPlayers(description), 4);
+    EXPECT_EQ(nScriptApi::MissionFlags(description) & 1, 1);
+    ASSERT_EQ(description.GetTeamCount(), 4);
+    for (int32_t team = 0; team < 4; ++team) {
+        EXPECT_EQ(description.GetTeam(team)->fTeamWord, team);
+        EXPECT_EQ(description.GetTeam(team)->fPlayerCount, 1);
+    }
+    EXPECT_EQ(description.fThirdText.find("Border Clash<"), 0u);
+    ASSERT_EQ(description.fMaps.size(), 2u);
+    EXPECT_EQ(description.fMaps[0].fName, "ClashMap");
+    EXPECT_EQ(description.fMaps[0].fWidth, 128);
+    EXPECT_EQ(description.fMaps[1].fName, "FleetMap");
+    for (const tMissionMapDescription& map : description.fMaps) {
+        std::vector<int32_t> starts;
+        for (const tMapObject& object : map.fObjects)
+            if (object.fCell.fKind == kMapTeamStart)
+                starts.push_back(object.fCell.fValue);
+        EXPECT_EQ(starts, (std::vector<int32_t>{0, 1, 2, 3})) << map.fName;
+    }
+}
+
+// Each team's described ships, up to three, are asked for at its start as its player's.
+TEST(BorderClashScript, EachTeamsDescribedShipsAreAskedForAtItsStart)
+{
+    tSampleScriptRun run("BorderClash.scr");
+    tMissionSetup setup;
+    ASSERT_TRUE(run.Manager().StartWithSetup(setup));
+    EXPECT_TRUE(run.fCalls.fShips.empty());
+    for (const char* name : {"One", "Two", "Three", "Four"})
+        run.Describe(2, "SCA", name);
+    run.Describe(0, "VFF", "Warden");
+    run.Describe(7, "VFF", "Nobody");
+    ASSERT_EQ(run.fCalls.fShips.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const tScriptShipEntry& ship = run.fCalls.fShips[i];
+        const int32_t team = i < 3 ? 2 : 0;
+        EXPECT_EQ(ship.fOwner, team);
+        EXPECT_EQ(ship.GetStartIndex(), team);
+        EXPECT_TRUE(ship.fPlayerShip);
+        EXPECT_EQ(ship.fAIControl, team * 10 + (i < 3 ? static_cast<int32_t>(i) : 0) + 1);
+    }
+    EXPECT_STREQ(run.fCalls.fShips[2].fShipName, "Three");
+}
+
+// The battle ends when the ships left are one team's, or at the time limit; the player's
+// team and every team played by a person read the same two lines with its own status.
+TEST(BorderClashScript, EndsWhenOneTeamAloneHasShipsOrAtTheTimeLimit)
+{
+    auto ending = [](const std::string& first, const std::string& second, int32_t winner) {
+        std::vector<std::string> calls;
+        for (int32_t team : {0, 1, 2}) {
+            calls.push_back(Line(first, team));
+            calls.push_back(Line(second, team));
+            calls.push_back(Status(team == winner, 10, 5, team));
+        }
+        calls.push_back(kEnd);
+        return calls;
+    };
+    for (const bool timeUp : {false, true}) {
+        tSampleScriptRun run("BorderClash.scr");
+        run.Start();
+        for (int32_t team : {1, 2})
+            run.DescribeTeam(team, true);
+        for (int32_t team = 0; team < 3; ++team)
+            for (int32_t k = 0; k < 2; ++k)
+                EXPECT_TRUE(run.Manager().NotifyAIShipCreated(team, k + 1, 100 * team + k, -2));
+        EXPECT_FALSE(run.Manager().NotifyAIShipCreated(4, 1, 400, -2));
+        EXPECT_EQ(run.fCalls.Take().size(), 8u);
+        run.Destroyed(0, 0);
+        run.Destroyed(0, 1);
+        EXPECT_TRUE(run.fCalls.Take().empty());
+        if (timeUp) {
+            run.TimerDue();
+            EXPECT_EQ(run.fCalls.Take(), ending("The time limit ended the clash.", "No fleet held the border alone.", -1));
+            continue;
+        }
+        run.Destroyed(2, 200);
+        run.Destroyed(1, 999);
+        EXPECT_TRUE(run.fCalls.Take().empty());
+        run.Destroyed(2, 201);
+        EXPECT_EQ(run.fCalls.Take(), ending("The Blue team holds the border.", "Every other fleet is gone.", 1));
+        run.TimerDue();
+        EXPECT_TRUE(run.fCalls.Take().empty());
     }
 }
 

@@ -122,7 +122,7 @@ tMissionRun RunMission()
     const std::string* chosen = catalogue.SelectByChecksum(tMissionCatalogue::NameChecksum("accepting.scr"));
     EXPECT_NE(chosen, nullptr);
     tNetControl::tSessionParams params;
-    params.fMissionChecksum = tMissionCatalogue::NameChecksum("accepting.scr");
+    params.fScenarioId = tMissionCatalogue::NameChecksum("accepting.scr");
     EXPECT_TRUE(peers.A().fNet.SetSessionParams(params, 6));
     // The guest's transport describes the host's session: its parameters as the host
     // set them.
@@ -132,7 +132,7 @@ tMissionRun RunMission()
     tNetControl::tSessionParams seen;
     EXPECT_TRUE(peers.B().fNet.GetCurrentSessionParams(seen));
     b.fManager->Catalogue().RefreshCatalogue();
-    const std::string* found = b.fManager->Catalogue().SelectByChecksum(seen.fMissionChecksum);
+    const std::string* found = b.fManager->Catalogue().SelectByChecksum(seen.fScenarioId);
     run.fSelected = found != nullptr ? *found : "";
 
     for (tMissionMachine* machine : {&a, &b}) {

@@ -118,7 +118,7 @@ tRun RunGame()
     script.SetTeamShip(3, "CL-D", 0, "Gamma", 90, 31);
     script.SetTeamShip(3, "CA-V", 2, "Delta", 100, 32);
     tNetControl::tSessionParams params;
-    params.fMissionChecksum = kChecksum;
+    params.fScenarioId = kChecksum;
     EXPECT_TRUE(peers.A().fNet.SetSessionParams(params, 6));
     run.fStarted = script.StartLocalGame(nullptr, false, 2);
     run.fCatalogueCalls = catalogue.fCalls;

@@ -144,7 +144,7 @@ int32_t tSetupScript::StartLocalGame(const char* title, bool lockAgain, int32_t 
             fCatalogue->TakeScheduledMission();
         }
     } else if (fCatalogue != nullptr) {
-        keep(fCatalogue->SelectByChecksum(fSessionParams.fMissionChecksum));
+        keep(fCatalogue->SelectByChecksum(fSessionParams.fScenarioId));
     }
     net.mStartAutoRecording(fMissionName.data(), kDefaultMap, static_cast<uint32_t>(missionType));
     if (fMissionName[0] == '\0' || fCatalogue == nullptr || !fCatalogue->HasSelectedMission() || fStarter == nullptr)
@@ -165,7 +165,7 @@ void tSetupScript::ApplySetup(int32_t mode)
 {
     ResetSetupRecord(fSetup);
     fSetup.fFlag = mode != 0;
-    fSetup.fMapPanelReady = static_cast<int8_t>(fSessionParams.fMapImage);
+    fSetup.fMapPanelReady = static_cast<int8_t>(fSessionParams.fMapIndex);
     if (fCatalogue != nullptr)
         fCatalogue->StartWithSetup(fSetup);
 }

@@ -172,7 +172,7 @@ TEST_F(SetupScriptTest, TheResetStoresTheDefaults)
 
 TEST_F(SetupScriptTest, ApplyingSetsTheFlagAndTheSignedMapImageAndStartsTheManager)
 {
-    fScript->SessionParams().fMapImage = 0xFE;
+    fScript->SessionParams().fMapIndex = 0xFE;
     fScript->Setup().fFlag = false;
     fScript->Setup().SetTitle("Old");
     fScript->ApplySetup(1);

@@ -202,17 +202,23 @@ public:
     static constexpr uint32_t kLockFlags = 4096;
     static constexpr std::size_t kMaxSessionName = 199;
 
-    // The application data of a session description, 10 bytes little-endian. Bytes 3,
-    // 4, 6 and 9 are the lobby's; they are kept and copied.
+    // A network game's settings record, the first 10 bytes of its session's data,
+    // little-endian: scenario id (u16 @0, the mission's MissionNameHash), map index @2,
+    // game speed index @3 (0-11), era @4 (0 early, 1 middle, 2 late), 0 @5, fleet point
+    // limit (u16 @6), network version byte @8 and flags @9 (kHideRacesFlag, kHidePointsFlag).
+    // A new record is zeros but for the version byte. Read takes the bytes as they are:
+    // what a peer sent is checked where it is used.
     struct tSessionParams {
         static constexpr std::size_t kSize = 10;
-        uint16_t fMissionChecksum = 0;
-        uint8_t fMapImage = 0;
-        uint8_t fByte3 = 0;
-        uint8_t fByte4 = 0;
-        uint16_t fWord6 = 0;
+        static constexpr uint8_t kHideRacesFlag = 1;
+        static constexpr uint8_t kHidePointsFlag = 2;
+        uint16_t fScenarioId = 0;
+        uint8_t fMapIndex = 0;
+        uint8_t fGameSpeed = 0;
+        uint8_t fEra = 0;
+        uint16_t fPointLimit = 0;
         uint8_t fVersion = kNetVersion;
-        uint8_t fByte9 = 0;
+        uint8_t fFlags = 0;
 
         std::array<uint8_t, kSize> mWrite() const;
         static tSessionParams Read(const uint8_t* bytes);

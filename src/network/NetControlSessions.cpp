@@ -40,26 +40,26 @@ bool IsTwoPlayerLink(uint32_t type)
 std::array<uint8_t, tNetControl::tSessionParams::kSize> tNetControl::tSessionParams::mWrite() const
 {
     std::array<uint8_t, kSize> bytes{};
-    nPlatform::PutLittleEndian(bytes.data(), fMissionChecksum);
-    bytes[2] = fMapImage;
-    bytes[3] = fByte3;
-    bytes[4] = fByte4;
-    nPlatform::PutLittleEndian(bytes.data() + 6, fWord6);
+    nPlatform::PutLittleEndian(bytes.data(), fScenarioId);
+    bytes[2] = fMapIndex;
+    bytes[3] = fGameSpeed;
+    bytes[4] = fEra;
+    nPlatform::PutLittleEndian(bytes.data() + 6, fPointLimit);
     bytes[8] = fVersion;
-    bytes[9] = fByte9;
+    bytes[9] = fFlags;
     return bytes;
 }
 
 tNetControl::tSessionParams tNetControl::tSessionParams::Read(const uint8_t* bytes)
 {
     tSessionParams params;
-    params.fMissionChecksum = nPlatform::GetLittleEndian<uint16_t>(bytes);
-    params.fMapImage = bytes[2];
-    params.fByte3 = bytes[3];
-    params.fByte4 = bytes[4];
-    params.fWord6 = nPlatform::GetLittleEndian<uint16_t>(bytes + 6);
+    params.fScenarioId = nPlatform::GetLittleEndian<uint16_t>(bytes);
+    params.fMapIndex = bytes[2];
+    params.fGameSpeed = bytes[3];
+    params.fEra = bytes[4];
+    params.fPointLimit = nPlatform::GetLittleEndian<uint16_t>(bytes + 6);
     params.fVersion = bytes[8];
-    params.fByte9 = bytes[9];
+    params.fFlags = bytes[9];
     return params;
 }
 

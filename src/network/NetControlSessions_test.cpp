@@ -204,11 +204,11 @@ TEST_F(NetControlSessions, EnumerationKeepsTheTransportsOrderAndCutsLongNames)
     fControl.mSelectConnection(tNetControl::kConnectionIP);
     tNetSessionBase longName = Session(std::string(250, 'n'), 7);
     tNetControl::tSessionParams params;
-    params.fMissionChecksum = 0xBEEF;
-    params.fMapImage = 3;
-    params.fByte3 = 4;
-    params.fWord6 = 0x1234;
-    params.fByte9 = 9;
+    params.fScenarioId = 0xBEEF;
+    params.fMapIndex = 3;
+    params.fGameSpeed = 4;
+    params.fPointLimit = 0x1234;
+    params.fFlags = 9;
     const auto bytes = params.mWrite();
     std::copy(bytes.begin(), bytes.end(), longName.fUserData.begin());
     fNet.fSessions = {Session("first", 1), longName};
@@ -230,17 +230,36 @@ TEST_F(NetControlSessions, EnumerationKeepsTheTransportsOrderAndCutsLongNames)
 
 TEST_F(NetControlSessions, SessionParametersAreTenLittleEndianBytes)
 {
-    tNetControl::tSessionParams params;
-    EXPECT_EQ(params.fVersion, 46);
-    params.fMissionChecksum = 0x0102;
-    params.fMapImage = 3;
-    params.fByte3 = 4;
-    params.fByte4 = 5;
-    params.fWord6 = 0x0708;
-    params.fByte9 = 10;
-    const std::array<uint8_t, 10> expected = {0x02, 0x01, 3, 4, 5, 0, 0x08, 0x07, 46, 10};
-    EXPECT_EQ(params.mWrite(), expected);
-    EXPECT_EQ(tNetControl::tSessionParams::Read(expected.data()), params);
+    struct tCase {
+        tNetControl::tSessionParams fParams;
+        std::array<uint8_t, 10> fBytes;
+    };
+    tNetControl::tSessionParams game;
+    game.fScenarioId = 0xB473;
+    game.fMapIndex = 2;
+    game.fGameSpeed = 7;
+    game.fEra = 1;
+    game.fPointLimit = 300;
+    game.fFlags = tNetControl::tSessionParams::kHideRacesFlag | tNetControl::tSessionParams::kHidePointsFlag;
+    tNetControl::tSessionParams widest;
+    widest.fScenarioId = 0xFFFF;
+    widest.fMapIndex = widest.fGameSpeed = widest.fEra = widest.fVersion = widest.fFlags = 0xFF;
+    widest.fPointLimit = 0xFFFF;
+    const std::vector<tCase> cases = {
+        {game, {0x73, 0xB4, 0x02, 0x07, 0x01, 0x00, 0x2C, 0x01, 0x2E, 0x03}},
+        {tNetControl::tSessionParams(), {0, 0, 0, 0, 0, 0, 0, 0, 0x2E, 0}},
+        {widest, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const tCase& c : cases) {
+        EXPECT_EQ(c.fParams.mWrite(), c.fBytes);
+        EXPECT_EQ(tNetControl::tSessionParams::Read(c.fBytes.data()), c.fParams);
+    }
+    // Byte 5 is written 0 whatever was read there.
+    std::array<uint8_t, 10> fifth = cases[0].fBytes;
+    fifth[5] = 0x55;
+    EXPECT_EQ(tNetControl::tSessionParams::Read(fifth.data()).mWrite(), cases[0].fBytes);
+    const tNetControl::tSessionParams params = game;
+    const std::array<uint8_t, 10> expected = cases[0].fBytes;
     // The open session's parameters need ten bytes of application data.
     fNet.fInfo.fUserDataLength = 9;
     tNetControl::tSessionParams read;

@@ -20,6 +20,15 @@ constexpr bool EqualNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
+// a before b with ASCII letters of either case alike.
+constexpr bool LessNoCase(std::string_view a, std::string_view b)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return static_cast<unsigned char>(LowerAscii(a[i])) < static_cast<unsigned char>(LowerAscii(b[i]));
+    return a.size() < b.size();
+}
+
 // text without leading and trailing spaces, tabs, carriage returns and line feeds.
 constexpr std::string_view TrimBlanks(std::string_view text)
 {

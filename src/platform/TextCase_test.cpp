@@ -13,6 +13,15 @@ TEST(TextCaseTest, EqualNoCaseFoldsAsciiLettersOnly)
     EXPECT_FALSE(nPlatform::EqualNoCase("[", "{"));
 }
 
+TEST(TextCaseTest, LessNoCaseOrdersAsciiLettersOfEitherCaseAlike)
+{
+    static_assert(nPlatform::LessNoCase("Alpha", "beta") && !nPlatform::LessNoCase("beta", "Alpha"));
+    EXPECT_FALSE(nPlatform::LessNoCase("beta", "BETA"));
+    EXPECT_FALSE(nPlatform::LessNoCase("BETA", "beta"));
+    EXPECT_TRUE(nPlatform::LessNoCase("bet", "Beta"));
+    EXPECT_TRUE(nPlatform::LessNoCase("gamma", "\xE9"));  // bytes above 127 come last
+}
+
 TEST(TextCaseTest, TrimBlanksTakesBlanksOffBothEnds)
 {
     struct tCase {

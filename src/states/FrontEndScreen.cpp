@@ -1,6 +1,9 @@
 #include "states/FrontEndScreen.h"
 
 #include "app/GameStateMgr.h"
+#include "network/NetControl.h"
+#include "states/FrontEndServices.h"
+#include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
 
 void QuitGameFromScreen() { tGameStateMgr::Quit(); }
@@ -49,6 +52,25 @@ bool tFrontEndScreen::mHandleConfirmation(const tGameEvent& event, uint32_t conf
         ScreenUI().mUnloadScene(kExitConfirmScene);
     }
     return true;
+}
+
+bool tFrontEndScreen::mHandleSessionConfirmation(const tGameEvent& event, uint32_t confirmCode, uint32_t cancelCode)
+{
+    if (fConfirmingExit && event.fType == confirmCode) {
+        fConfirmingExit = false;
+        FrontEndNetControl().mCloseSession();
+        ScreenUI().mUnloadScene(kExitConfirmScene);
+        QuitGameFromScreen();
+    }
+    return mHandleConfirmation(event, confirmCode, cancelCode);
+}
+
+void tFrontEndScreen::FilterEnterAndEscape(tGameEvent& event, int32_t hiddenFocus)
+{
+    if (event.fKey == kKeyEnter)
+        ScreenControls().mFocusControl(hiddenFocus);
+    else if (event.fKey == kKeyEscape)
+        event.fType = kCmdExitGame;
 }
 
 bool tFrontEndScreen::mWalkBack()

@@ -65,6 +65,11 @@ protected:
     // While the confirmation shows, only its two codes count: confirm quits, cancel
     // closes it; every other event is dropped. False when no confirmation shows.
     bool mHandleConfirmation(const tGameEvent& event, uint32_t confirmCode, uint32_t cancelCode);
+    // The same for a screen of a network game: confirming closes the network control's
+    // session before the program quits.
+    bool mHandleSessionConfirmation(const tGameEvent& event, uint32_t confirmCode, uint32_t cancelCode);
+    // Enter gives the focus to the hidden control; Escape becomes the exit request.
+    static void FilterEnterAndEscape(tGameEvent& event, int32_t hiddenFocus);
     // One step of the back walk: false when the bottom marker was reached.
     bool mWalkBack();
     // Unloads the screen's scene, then every sub-scene left on the stack, top first.

@@ -10,6 +10,7 @@
 #include "missions/SetupScript.h"
 #include "missions/records/DebugScriptSettings.h"
 #include "missions/records/ScriptApi.h"
+#include "missions/records/Strength.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
 #include "network/session/BattleSetUp.h"
@@ -162,6 +163,30 @@ public:
         nPlatform::CloseSharedLibrary(library);
         return entry;
     }
+    std::optional<tFrontEndMission> mFindMissionByHash(uint16_t id) override
+    {
+        tMissionCatalogue& catalogue = ProgramScriptManager().Catalogue();
+        if (catalogue.SelectByChecksum(id) == nullptr || catalogue.Instance() == nullptr)
+            return std::nullopt;
+        return Copy(*catalogue.Instance());
+    }
+    std::optional<tFrontEndMission> mFindMissionByTitle(const std::string& title, int32_t type) override
+    {
+        for (const auto& entry : ProgramScriptManager().Catalogue().Entries())
+            if (entry->fTitle == title && entry->fMissionType == type)
+                return Copy(*entry);
+        return std::nullopt;
+    }
+    void mSetTeamStrengths(const tStrength& strength) override
+    {
+        tMissionCatalogueEntry* selected = ProgramScriptManager().Catalogue().Instance();
+        if (selected == nullptr)
+            return;
+        for (int32_t i = 0; i < selected->GetTeamCount(); ++i)
+            if (tTeamSpec* team = selected->GetTeam(i))
+                team->fStrength = strength;
+    }
+    std::string mGetMultiGameName() override { return DebugScripts().GetMultiGameName(); }
     std::optional<tFrontEndScenario> mFindScenario(uint16_t id) override
     {
         for (const auto& entry : ProgramScriptManager().Catalogue().Entries()) {
@@ -194,6 +219,13 @@ private:
         mission.fType = entry.fMissionType;
         mission.fKey = entry.fEightWords[4];
         mission.fSortKey = entry.fEightWords[4];
+        mission.fScriptName = entry.fFileName;
+        mission.fMaps = entry.fMaps;
+        for (tMissionMapDescription& map : mission.fMaps)
+            map.fTextLines = nullptr;
+        mission.fShipsPerPlayer = nScriptApi::ShipsPerPlayer(entry);
+        mission.fMaxPlayers = nScriptApi::MaxPlayers(entry);
+        mission.fMissionFlags = nScriptApi::MissionFlags(entry);
         return mission;
     }
 };
@@ -247,6 +279,23 @@ bool tFrontEndGame::mMissionLoads(const std::string&, int32_t)
 bool tFrontEndGame::mModelLoads(const std::string&)
 {
     return true;
+}
+
+std::optional<tFrontEndMission> tFrontEndGame::mFindMissionByHash(uint16_t)
+{
+    return std::nullopt;
+}
+
+std::optional<tFrontEndMission> tFrontEndGame::mFindMissionByTitle(const std::string&, int32_t)
+{
+    return std::nullopt;
+}
+
+void tFrontEndGame::mSetTeamStrengths(const tStrength&) {}
+
+std::string tFrontEndGame::mGetMultiGameName()
+{
+    return {};
 }
 
 tFrontEndPlayer& FrontEndPlayer() { return *tPlayerSlot::fCurrent; }

@@ -11,7 +11,10 @@
 
 #include "missions/records/MissionMapDescription.h"
 
-// A mission of the catalogue as the screens show it, copied by value.
+class tStrength;
+
+// A mission of the catalogue as the screens show it, copied by value (its maps without
+// the module's text lines).
 struct tFrontEndMission {
     std::string fName;
     std::string fDescription;
@@ -21,6 +24,13 @@ struct tFrontEndMission {
     int32_t fKey = 0;
     int32_t fSortKey = 0;
     int32_t fScore = 0;
+    std::string fScriptName;
+    std::vector<tMissionMapDescription> fMaps;
+    // A network game's fleet size of each player (0: the mission sets none), its most
+    // players (2 to 6) and the mission flags.
+    int32_t fShipsPerPlayer = 0;
+    int32_t fMaxPlayers = 2;
+    int32_t fMissionFlags = 0;
 };
 
 // The local player's record (tVQXPlayer); by default the program's record.
@@ -98,6 +108,15 @@ public:
     // The catalogue's mission of the identifier; nullopt when there is none (by default).
     virtual std::optional<tFrontEndScenario> mFindScenario(uint16_t id);
     virtual bool mModelLoads(const std::string& fileName);
+    // The catalogue's mission of the scenario id (MissionNameHash of its script file
+    // name), made the selected one; nullopt, selecting nothing, when there is none.
+    virtual std::optional<tFrontEndMission> mFindMissionByHash(uint16_t id);
+    // The catalogue's first mission of the title and type; nothing is selected.
+    virtual std::optional<tFrontEndMission> mFindMissionByTitle(const std::string& title, int32_t type);
+    // Gives every team of the selected mission the strength. (By default nothing.)
+    virtual void mSetTeamStrengths(const tStrength& strength);
+    // [DebugScripts] MultiGameName: the network game a scripted start joins.
+    virtual std::string mGetMultiGameName();
 };
 
 class tNetControl;

@@ -125,12 +125,12 @@ void tState_IPandIPX::RefreshSessionList(bool synchronous)
         const tSession& session = (*sessions)[i];
         std::string row;
         AppendColumn(row, session.fName, 0, 175, false);
-        if (session.mHasParams() && session.fParams.fMissionChecksum != 0) {
-            if (const auto scenario = FrontEndGame().mFindScenario(session.fParams.fMissionChecksum))
+        if (session.mHasParams() && session.fParams.fScenarioId != 0) {
+            if (const auto scenario = FrontEndGame().mFindScenario(session.fParams.fScenarioId))
                 AppendColumn(row, scenario->fTitle, 185, 395, true);
             AppendColumn(row, std::to_string(session.fCurrentPlayers) + "/" + std::to_string(session.fMaxPlayers), 415,
                          515, true);
-            AppendColumn(row, std::to_string(session.fParams.fByte3), 535, 580, true);
+            AppendColumn(row, std::to_string(session.fParams.fGameSpeed), 535, 580, true);
         }
         AppendColumn(row, " ", 630, 630, false);
         controls.mAddListRow(kSessionList, row);
@@ -174,12 +174,12 @@ void tState_IPandIPX::ShowSessionInfo(const std::vector<tSession>* sessions)
             chosen = &session;
         }
     }
-    if (!fInfoRefresh || chosen == nullptr || !chosen->mHasParams() || chosen->fParams.fMissionChecksum == 0)
+    if (!fInfoRefresh || chosen == nullptr || !chosen->mHasParams() || chosen->fParams.fScenarioId == 0)
         return;
     const tNetControl::tSessionParams& params = chosen->fParams;
     std::string text = nConnectionParts::UIText("SessionInfo", 0);
-    const auto scenario = FrontEndGame().mFindScenario(params.fMissionChecksum);
-    mShowMap(scenario ? &*scenario : nullptr, params.fMissionChecksum, params.fMapImage);
+    const auto scenario = FrontEndGame().mFindScenario(params.fScenarioId);
+    mShowMap(scenario ? &*scenario : nullptr, params.fScenarioId, params.fMapIndex);
     if (scenario) {
         fCompatible = params.fVersion == tNetControl::kNetVersion;
         if (!fCompatible) {
@@ -191,14 +191,14 @@ void tState_IPandIPX::ShowSessionInfo(const std::vector<tSession>* sessions)
         }
         text += "\n";
         // A map index past the mission's maps leaves the map line out.
-        if (params.fMapImage < scenario->fMaps.size())
-            text += nConnectionParts::UIText("SessionInfo", 2, "map", scenario->fMaps[params.fMapImage]) + "\n";
+        if (params.fMapIndex < scenario->fMaps.size())
+            text += nConnectionParts::UIText("SessionInfo", 2, "map", scenario->fMaps[params.fMapIndex]) + "\n";
         if (fCompatible)
             text += "\n";
-        text += nConnectionParts::UIText("SessionInfo", 3, "speed", std::to_string(params.fByte3)) + "\n";
-        const std::string era = params.fByte4 <= 2 ? nConnectionParts::UIText("GameEra", params.fByte4) : std::string();
+        text += nConnectionParts::UIText("SessionInfo", 3, "speed", std::to_string(params.fGameSpeed)) + "\n";
+        const std::string era = params.fEra <= 2 ? nConnectionParts::UIText("GameEra", params.fEra) : std::string();
         text += nConnectionParts::UIText("SessionInfo", 4, "tech", era) + "\n";
-        text += nConnectionParts::UIText("SessionInfo", 5, "bpv", std::to_string(params.fWord6));
+        text += nConnectionParts::UIText("SessionInfo", 5, "bpv", std::to_string(params.fPointLimit));
     }
     nConnectionParts::SetText(fInfo, text);
     fInfoRefresh = false;
@@ -281,18 +281,8 @@ void tState_IPandIPX::Update()
     tGameEvent event;
     while (NextEvent(event)) {
         const uint32_t code = event.fType;
-        if (fConfirmingExit) {
-            if (code == kConfirmQuit) {
-                fConfirmingExit = false;
-                net.mCloseSession();
-                ScreenUI().mUnloadScene(kExitConfirmScene);
-                QuitGameFromScreen();
-            } else if (code == kCancelQuit) {
-                ScreenUI().mUnloadScene(kExitConfirmScene);
-                fConfirmingExit = false;
-            }
+        if (mHandleSessionConfirmation(event, kConfirmQuit, kCancelQuit))
             continue;
-        }
         switch (code) {
         case kCmdExitGame:
             mShowExitConfirmation();
@@ -351,10 +341,7 @@ void tState_IPandIPX::Update()
 
 void tState_IPandIPX::FilterKeyDown(tGameEvent& event)
 {
-    if (event.fKey == kKeyEnter)
-        ScreenControls().mFocusControl(kHiddenFocus);
-    else if (event.fKey == kKeyEscape)
-        event.fType = kCmdExitGame;
+    FilterEnterAndEscape(event, kHiddenFocus);
 }
 
 bool tState_IPandIPX::Exit()

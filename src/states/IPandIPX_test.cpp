@@ -38,11 +38,11 @@ tNetSessionBase Session(const std::string& name, uint16_t mission, uint8_t versi
                         uint8_t map = 1, uint32_t length = 16)
 {
     tNetControl::tSessionParams params;
-    params.fMissionChecksum = mission;
-    params.fMapImage = map;
-    params.fByte3 = 5;
-    params.fByte4 = 2;
-    params.fWord6 = 1500;
+    params.fScenarioId = mission;
+    params.fMapIndex = map;
+    params.fGameSpeed = 5;
+    params.fEra = 2;
+    params.fPointLimit = 1500;
     params.fVersion = version;
     std::array<uint8_t, 16> data{};
     const auto bytes = params.mWrite();

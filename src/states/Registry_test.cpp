@@ -30,7 +30,9 @@ INSTANTIATE_TEST_SUITE_P(States, RegistryTest,
                                          tRegistered{"FILMROOM", "FilmRoom"},
                                          tRegistered{"gameconnections", "GameConnections"},
                                          tRegistered{"NetSetup", "netsetup"},
-                                         tRegistered{"ipandipx", "IPandIPX"}),
+                                         tRegistered{"ipandipx", "IPandIPX"},
+                                         tRegistered{"customizemultiplayer", "CustomizeMultiplayer"},
+                                         tRegistered{"GAMEBROWSER", "GameBrowser"}),
                          [](const testing::TestParamInfo<tRegistered>& info) {
                              std::string name = info.param.fLookup;
                              for (char& c : name)

@@ -66,6 +66,11 @@ public:
     void mUnbindValue(const char* name) override { UITakeNamedObject(name, false); }
     void mFocusControl(int32_t id) override { FocusControl(id); }
     bool mHasFocus(int32_t id) override { return HasControlFocus(id); }
+    bool mIsListOfEvent(int32_t id, uint32_t eventData) override
+    {
+        const tListBox_Select* list = FindScreenList(id);
+        return list != nullptr && static_cast<uint32_t>(list->mGetAssetId()) == eventData;
+    }
 };
 
 tScreenControls& StageControls()

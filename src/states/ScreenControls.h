@@ -39,6 +39,9 @@ public:
     // The keyboard focus by control id (a stand-in without focus takes none).
     virtual void mFocusControl(int32_t /*id*/) {}
     virtual bool mHasFocus(int32_t /*id*/) { return false; }
+    // Whether a list selection event (514) whose first data word is eventData came from
+    // the list of that id (the event names the list's cast record; by default its id).
+    virtual bool mIsListOfEvent(int32_t id, uint32_t eventData) { return static_cast<uint32_t>(id) == eventData; }
 };
 
 tScreenControls& ScreenControls();

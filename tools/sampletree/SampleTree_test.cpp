@@ -91,6 +91,16 @@ const tScene kScenes[] = {
     {"ModemSetup", {"cModemDropList", "cPhoneBook", "cChooseModem"}},
     {"SerialSetup", {"cComportBox", "cPortSpeedBox", "cChooseComPort", "cChoosePortSpeed"}},
     {"session", {"gamenamelistbox", "SelectedGameInfo", "cMultiplayerMapArea", "SessionPassword", "cHiddenFocus"}},
+    // The network game's set-up and the game browser with its list.
+    {"CustomMultiplayer",
+     {"cAnnounceGame", "multiplayerTypeBox", "multiplayerMapTypeBox", "cGoBackNetSetup", "cHiddenFocus",
+      "multiplayerTextScrollBar", "cSessionName", "cSessionPassword", "cBPVLimit", "DesireGameSpeed", "PlayerNum",
+      "cMaxNum2", "cMaxNum3", "cMaxNum4", "cMaxNum5", "cMaxNum6", "GameEraTypes", "cMultiplayerMapArea",
+      "MultiBriefingText"}},
+    {"GameBrowser", {"CAMPAIGN_SELECTOR_CREATE", "GameDetails", "GameDetailsTitle", "cGameBrowserMapArea",
+                     "SessionPassword", "cHiddenFocus"}},
+    {"GameList",
+     {"gameListBox", "GameListBox_GameName", "GameListBox_Scenario", "GameListBox_MaxPlayers", "GameListBox_Speed"}},
     {"New_VRace",
      {"RaceInfoText", "RacePortrait", "RaceLogo", "RACE_SELECT2_PCSU_scrollL", "RACE_SELECT2_PCSU_scrollR",
       "cVRACE_VIEWSHIPS"}},
@@ -577,7 +587,8 @@ TEST(SampleTreeFiles, EveryHeadUpLineTheBattleShowsHasATextForEachVariantItAsksF
     ASSERT_TRUE(strings.mLoadFile("assets/strings/strings.txt", false));
     const std::pair<const char*, int32_t> keys[] = {
         {"SelfDestruct", 1},   {"CanDestruct", 1}, {"ProgDestruct", 1},   {"CameraLock", 2},     {"CloseSession", 1},
-        {"TargetRange", 1},    {"NoFireCloak", 1}, {"GeneralFail", 1},    {"JoinStatus", 6},     {"ModemStatus", 6},
+        {"TargetRange", 1},    {"NoFireCloak", 1}, {"GeneralFail", 1},    {"JoinStatus", 10},    {"ModemStatus", 6},
+        {"SessionError", 5},   {"NoMission", 1},
         {"HUDText", 12},       {"ShipType", 2},    {"AsteroidName", 2},   {"HullName", 42},      {"Destroyed", 1},
         {"DustCldWarning", 1}, {"Hullwarning", 1}, {"ErraticSeeking", 1}, {"QRBWarning", 1},     {"ShipCaught", 1},
         {"CaptureWarning", 2}, {"NoLockOn", 1},    {"WeaselWarning", 5},  {"ShuttleWarning", 4}, {"TransWarn", 6},

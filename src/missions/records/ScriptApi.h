@@ -11,12 +11,14 @@
 // The accessors name what the records hold under neutral names: the interface version
 // (the description's first word, the bits of a float), the mission name (its title),
 // the selection kind (0 scored, 1 offered only when named), rarity and mission flags,
-// the hex relation and terrain mask of its location; of a team spec its slot index,
+// the hex relation and terrain mask of its location, the fleet size a network game gives
+// each player (0: the mission sets none) and its most players; of a team spec its slot index,
 // presence chance, kind, computer chance, flag, relation and race mask.
 #include "missions/records/MissionDescription.h"
 #include "missions/records/MissionSetup.h"
 #include "missions/records/TeamSpec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +54,16 @@ inline int32_t& Rarity(tMissionDescription& d) { return d.fTwoWords[0]; }
 inline int32_t Rarity(const tMissionDescription& d) { return d.fTwoWords[0]; }
 inline int32_t& MissionFlags(tMissionDescription& d) { return d.fTwoWords[1]; }
 inline int32_t MissionFlags(const tMissionDescription& d) { return d.fTwoWords[1]; }
+inline int32_t& ShipsPerPlayer(tMissionDescription& d) { return d.fEightWords[0]; }
+inline int32_t ShipsPerPlayer(const tMissionDescription& d) { return d.fEightWords[0]; }
+inline void SetMaxPlayers(tMissionDescription& d, int32_t players) { d.fEightWords[1] = players; }
+// The most players of a network game, 2 to 6: the description's word when it is one of
+// those, else its playable team count kept to them.
+inline int32_t MaxPlayers(const tMissionDescription& d)
+{
+    const int32_t word = d.fEightWords[1];
+    return word >= 2 && word <= 6 ? word : std::clamp(d.GetPlayableTeamCount(), 2, 6);
+}
 inline int32_t& HexRelation(tMissionDescription& d) { return d.fLocation.fSecond; }
 inline int32_t HexRelation(const tMissionDescription& d) { return d.fLocation.fSecond; }
 inline int32_t& TerrainMask(tMissionDescription& d) { return d.fLocation.fThird; }

@@ -60,6 +60,31 @@ TEST(ScriptApiTest, TheDataSlotHoldsAPointer)
     EXPECT_EQ(nScriptApi::DataPointer(info), nullptr);
 }
 
+TEST(ScriptApiTest, ANetworkGamesFleetSizeAndMostPlayersAreTheFirstTwoWords)
+{
+    tMissionDescription d;
+    EXPECT_EQ(nScriptApi::ShipsPerPlayer(d), 0);
+    nScriptApi::ShipsPerPlayer(d) = 3;
+    EXPECT_EQ(d.fEightWords[0], 3);
+    // A word outside 2 to 6 gives the playable team count, kept to 2 to 6.
+    tTeamSpec playable;
+    playable.fPlayerCount = 1;
+    struct tCase {
+        int32_t fWord;
+        int32_t fPlayableTeams;
+        int32_t fExpected;
+    };
+    for (const tCase& c : {tCase{4, 0, 4}, tCase{2, 5, 2}, tCase{6, 1, 6}, tCase{0, 0, 2}, tCase{0, 3, 3},
+                           tCase{1, 5, 5}, tCase{7, 9, 6}, tCase{-1, 1, 2}}) {
+        tMissionDescription m;
+        nScriptApi::SetMaxPlayers(m, c.fWord);
+        for (int32_t i = 0; i < c.fPlayableTeams; ++i)
+            m.AddTeam(playable);
+        EXPECT_EQ(m.fEightWords[1], c.fWord);
+        EXPECT_EQ(nScriptApi::MaxPlayers(m), c.fExpected) << c.fWord << " " << c.fPlayableTeams;
+    }
+}
+
 TEST(ScriptApiTest, ARequestStartsAsItsEntryAndNoResult)
 {
     tScriptShipRequest request;

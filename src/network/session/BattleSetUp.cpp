@@ -373,7 +373,7 @@ void tBattleSetUp::StartSetupMission(const std::string& map)
     for (const tNetPlayerEntry* entry = net.GetPlayerCount(); entry != nullptr; entry = entry->mNext())
         if (entry->fParticipant != 0 && fParts.fScripts != nullptr && entry->fTeam >= 0 && entry->fTeam < kTeams)
             fParts.fScripts->SetTeamHuman(entry->fTeam, entry->fPlayerId);
-    int32_t image = params.fMapImage;
+    int32_t image = params.fMapIndex;
     const int32_t type = mMissionType();
     if ((type == 0 || type == 1) && fParts.fSeams.fCampaignReady)
         image = fParts.fSeams.fCampaignReady();
@@ -545,9 +545,9 @@ void tBattleSetUp::HandleDropInPlayer(int32_t player)
             net.QueueMsgToPlayer(player, message, tNetMsgId::kCreateShipFromSpec, kNoEntity, kNoDelay);
         }
     }
-    if (params.fMissionChecksum == 0 || fParts.fScripts == nullptr)
+    if (params.fScenarioId == 0 || fParts.fScripts == nullptr)
         return;
-    const std::string* file = fParts.fScripts->Catalogue().SelectByChecksum(params.fMissionChecksum);
+    const std::string* file = fParts.fScripts->Catalogue().SelectByChecksum(params.fScenarioId);
     if (file == nullptr)
         return;
     tNetMsg_kSelectMap map;

@@ -30,11 +30,11 @@ private:
 tNetControl::tSessionParams SessionRecord(uint16_t mission, uint8_t version)
 {
     tNetControl::tSessionParams record;
-    record.fMissionChecksum = mission;
-    record.fMapImage = 0;
-    record.fByte3 = 5;
-    record.fByte4 = 1;
-    record.fWord6 = 1500;
+    record.fScenarioId = mission;
+    record.fMapIndex = 0;
+    record.fGameSpeed = 5;
+    record.fEra = 1;
+    record.fPointLimit = 1500;
     record.fVersion = version;
     return record;
 }

@@ -15,6 +15,8 @@
 #include "Vantor/UI/Core/Rect16.h"
 #include "app/FrameCallList.h"
 #include "app/testing/ShellTestSupport.h"
+#include "missions/MissionCatalogue.h"
+#include "missions/records/Strength.h"
 #include "network/NetControl.h"
 #include "network/testing/CountingNet.h"
 #include "sound/SndMgr.h"
@@ -241,6 +243,26 @@ public:
         fStarted.push_back(name + " " + std::to_string(lockAgain) + " " + std::to_string(type));
         return fStartAnswer;
     }
+    // The first mission whose script name gives the id; it becomes the selected one.
+    std::optional<tFrontEndMission> mFindMissionByHash(uint16_t id) override
+    {
+        fSelectedScript.clear();
+        for (const tFrontEndMission& mission : fMissions)
+            if (MissionNameHash(mission.fScriptName) == id) {
+                fSelectedScript = mission.fScriptName;
+                return mission;
+            }
+        return std::nullopt;
+    }
+    std::optional<tFrontEndMission> mFindMissionByTitle(const std::string& title, int32_t type) override
+    {
+        for (const tFrontEndMission& mission : fMissions)
+            if (mission.fName == title && mission.fType == type)
+                return mission;
+        return std::nullopt;
+    }
+    void mSetTeamStrengths(const tStrength& strength) override { fStrengths.emplace_back(fSelectedScript, strength); }
+    std::string mGetMultiGameName() override { return fMultiGameName; }
 
     bool fAutoRun = false;
     bool fMultiPlayer = false;
@@ -255,6 +277,10 @@ public:
     std::vector<std::string> fStarted;
     // What mStartGame answers: 0 started, -1 refused.
     int32_t fStartAnswer = 0;
+    std::string fSelectedScript;
+    // (selected script, strength) of every team strength given.
+    std::vector<std::pair<std::string, tStrength>> fStrengths;
+    std::string fMultiGameName;
 };
 
 // Lists, controls, texts and values of the shown scenes, kept in maps.

@@ -23,6 +23,7 @@
 #include "app/testing/ProgramSteps.h"
 #include "missions/MissionCatalogue.h"
 #include "network/testing/ScriptedPeer.h"
+#include "states/window/NetworkRoadSupport.h"
 
 namespace nConnectionScreensRoadTest {
 
@@ -33,24 +34,9 @@ using nProgramTest::Near;
 using nProgramTest::tStep;
 using nProgramTest::X;
 using nProgramTest::Y;
+using nNetworkRoad::InkIn;
+using nNetworkRoad::TypeText;
 using nTesting::tScreenshot;
-
-// Text ink: the texts' white or a list's red of its selected row (the ground is dark
-// blue, the buttons grey).
-bool IsInk(uint32_t pixel)
-{
-    return ((pixel >> 16) & 0xFF) >= 0xC0;
-}
-
-// The ink pixels of the scene's rectangle.
-int InkIn(const tScreenshot& shot, int32_t left, int32_t top, int32_t width, int32_t height)
-{
-    int count = 0;
-    for (int32_t y = Y(top); y < Y(top + height); ++y)
-        for (int32_t x = X(left); x < X(left + width); ++x)
-            count += IsInk(shot.At(x, y)) ? 1 : 0;
-    return count;
-}
 
 // Some pixel of the scene's rectangle differs between the two frames.
 bool Changed(const tScreenshot& before, const tScreenshot& after, int32_t left, int32_t top, int32_t width,
@@ -97,46 +83,15 @@ bool MapDrawn(const tScreenshot& shot)
     return drawn > 200;
 }
 
-// Each character of the text as the key that types it (capitals with the shift key).
-std::function<void(uint64_t)> TypeText(nTesting::tFakeInput& input, const std::string& text)
-{
-    return [&input, text](uint64_t) {
-        for (const char c : text) {
-            const bool capital = std::isupper(static_cast<unsigned char>(c)) != 0;
-            if (capital)
-                input.mKeyDown("Shift_L");
-            input.mPressKey(c == '.' ? std::string("period")
-                                     : std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(c)))));
-            if (capital)
-                input.mKeyUp("Shift_L");
-        }
-    };
-}
-
 // The sample skirmish "Intercept" of the catalogue, by its identifier.
 tNetControl::tSessionParams Record(uint8_t version)
 {
     return nNetTest::SessionRecord(tMissionCatalogue::NameChecksum("Intercept.scr"), version);
 }
 
-class ConnectionScreensRoad : public nProgramTest::tProgramStepsTest {
+class ConnectionScreensRoad : public nNetworkRoad::tNetworkRoadTest {
 protected:
-    ConnectionScreensRoad() : tProgramStepsTest("ConnectionScreensRoad") {}
-
-    // A click, the pointer then moved to the scene's corner, out of every text the
-    // steps look at (the cursor is drawn into the frame).
-    std::function<void(uint64_t)> Click(int32_t sceneX, int32_t sceneY)
-    {
-        return [this, sceneX, sceneY](uint64_t window) {
-            fInput.mClick(window, X(sceneX), Y(sceneY));
-            fInput.mMoveTo(window, X(636), Y(476));
-        };
-    }
-    // A step done by the frame alone.
-    static std::function<bool(const std::string&, const tScreenshot&)> Shows(std::function<bool(const tScreenshot&)> test)
-    {
-        return [test](const std::string&, const tScreenshot& shot) { return test(shot); };
-    }
+    ConnectionScreensRoad() : tNetworkRoadTest("ConnectionScreensRoad") {}
 };
 
 TEST_P(ConnectionScreensRoad, FromTheAddressBookToThePeersGameAndItsRefusedOlderOne)

@@ -627,7 +627,7 @@ private:
             if (!OpenLink(world))
                 return false;
             tNetControl::tSessionParams params;
-            params.fMissionChecksum = nSessionBattle::CatalogueMissionChecksum(fMission);
+            params.fScenarioId = nSessionBattle::CatalogueMissionChecksum(fMission);
             net.SetSessionParams(params, 2);
             net.mRefreshPlayers();
             net.SetPlayerTeam(1, kHostTeam);
@@ -822,7 +822,7 @@ private:
         // A mission's session carries its checksum before the guest may find it.
         if (gMission) {
             tNetControl::tSessionParams params;
-            params.fMissionChecksum = nSessionBattle::CatalogueMissionChecksum(fMission);
+            params.fScenarioId = nSessionBattle::CatalogueMissionChecksum(fMission);
             net.SetSessionParams(params, 2);
         }
         const int64_t end = nPlatform::MonotonicMicros() + kHostWaitSeconds * 1000000;
@@ -857,7 +857,7 @@ private:
             bool answered = false;
             bool found = false;
             for (const tNetControl::tNetSessionInfo& session : net.EnumerateSessions(answered, 1))
-                found = found || (session.fName == kSessionName && session.fParams.fMissionChecksum == checksum);
+                found = found || (session.fName == kSessionName && session.fParams.fScenarioId == checksum);
             if (found)
                 break;
             const int64_t next = began + 1000000;
