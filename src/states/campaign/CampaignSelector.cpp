@@ -11,6 +11,7 @@
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
 #include "states/campaign/RemoteText.h"
+#include "states/campaign/ValueText.h"
 
 namespace tState_Namespace_CampaignSelector {
 
@@ -46,12 +47,6 @@ constexpr const char* kDetailsTitleValue = "GameDetailsTitle";
 constexpr const char* kDetailsValue = "GameDetails";
 constexpr int32_t kOnlineCampaignGame = 5;
 
-std::string SelectorChars(const tString& text)
-{
-    const char* chars = text.mGetChars();
-    return chars != nullptr ? chars : "";
-}
-
 std::string CampaignName(const tCampaignInfo& info)
 {
     return CleanRemoteText(info.GetCampaignName(), nCampaignScreens::kRemoteNameLength);
@@ -77,18 +72,17 @@ const char* tState_CampaignSelector::GetName() const { return kScene; }
 
 void tState_CampaignSelector::FilterKeyDown(tGameEvent& event)
 {
-    if (event.fKey == kKeyEscape)
-        event.fType = kCmdExitGame;
+    mEscapeAsksToExit(event);
 }
 
 std::string tState_CampaignSelector::mValueText(const char* name) const
 {
     const std::string_view wanted(name);
     if (wanted == kDetailsTitleValue)
-        return SelectorChars(fDetailsTitle.mGetText());
+        return nCampaignScreens::ValueText(fDetailsTitle.mGetText());
     if (wanted == kDetailsValue)
-        return SelectorChars(fDetails.mGetText());
-    return SelectorChars(fVersion.mGetText());
+        return nCampaignScreens::ValueText(fDetails.mGetText());
+    return nCampaignScreens::ValueText(fVersion.mGetText());
 }
 
 void tState_CampaignSelector::EnableButtons(bool join, bool refresh)
@@ -279,53 +273,24 @@ void tState_CampaignSelector::JoinCampaign()
 
 bool tState_CampaignSelector::CheckCancel()
 {
-    tGameEvent event;
-    while (NextEvent(event)) {
-        if (event.fType != kCancelJoin)
-            continue;
-        fPhase = kIdle;
-        fDialogs.mHideProgress();
-        CampaignJoinServices().mDeleteLogOnController();
-        AbortCampaign();
-        EnableButtons(true, true);
-        return true;
-    }
-    return false;
+    if (!fDialogs.mTakeCancel(kCancelJoin))
+        return false;
+    fPhase = kIdle;
+    AbortCampaign();
+    EnableButtons(true, true);
+    return true;
 }
 
 void tState_CampaignSelector::AbortCampaign()
 {
-    tCampaignJoinServices& services = CampaignJoinServices();
-    fPhase = kIdle;
     fEnteredCampaign = false;
-    if (services.mHasStack()) {
-        fPhase = kShuttingDown;
-        services.mDeleteSecurityRelay();
-        services.mBeginStackShutdown();
-    }
-    FrontEndGame().mSetGameType(0);
+    fPhase = nCampaignScreens::BeginStackShutdown() ? kShuttingDown : kIdle;
 }
 
 void tState_CampaignSelector::FailWithCode(int32_t code)
 {
     AbortCampaign();
-    switch (code) {
-    case tCampaignJoinServices::kBadPassword:
-        fDialogs.mShowError("The password you supplied is incorrect.", "");
-        break;
-    case tCampaignJoinServices::kServerFull:
-        fDialogs.mShowError("This server is currently full. Please try again later.", "");
-        break;
-    case tCampaignJoinServices::kNoCharacter:
-        fDialogs.mShowError("", "Log_on_name_not_found");
-        break;
-    case tCampaignJoinServices::kAlreadyLoggedOn:
-        fDialogs.mShowError("", "Already_Logged_on");
-        break;
-    default:
-        fDialogs.mShowError("", "Unknown_Failure");
-        break;
-    }
+    fDialogs.mShowFailure(code, false);
 }
 
 bool tState_CampaignSelector::CountdownExpired()
@@ -450,10 +415,9 @@ void tState_CampaignSelector::UpdatePhase()
         return;
     }
     case kShuttingDown:
-        if (!services.mIsStackDown())
+        if (!nCampaignScreens::FinishStackShutdown())
             return;
         fPhase = kIdle;
-        services.mDeleteStack();
         if (fReturnAfterShutdown) {
             fReturnAfterShutdown = false;
             ReturnToPreviousScreen();

@@ -46,11 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        if (!tGameStateMgr::IsShuttingDown())
-            while (tGameStateMgr::GetCurrentState() != &fMenu && tGameStateMgr::GetStackDepth() > 0 &&
-                   tGameStateMgr::PopState()) {
-            }
-        tGameStateMgr::ClearStateStack();
+        nCampaignScreensTest::LeaveScreensAbove(&fMenu);
         nCampaignScreens::SetCampaignJoinServices(nullptr);
         ScreenTest::TearDown();
     }

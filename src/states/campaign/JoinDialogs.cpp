@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/GameStateMgr.h"
 #include "states/FrontEndScreen.h"
+#include "states/FrontEndServices.h"
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
 #include "states/campaign/CampaignJoinServices.h"
@@ -80,6 +82,64 @@ void tJoinDialogs::mHideError()
     fErrorShown = false;
     if (!fErrorScene.empty())
         ScreenUI().mUnloadScene(fErrorScene.c_str());
+}
+
+void tJoinDialogs::mShowFailure(int32_t code, bool knowsBadName)
+{
+    switch (code) {
+    case tCampaignJoinServices::kBadPassword:
+        mShowError("The password you supplied is incorrect.", "");
+        break;
+    case tCampaignJoinServices::kServerFull:
+        mShowError("This server is currently full. Please try again later.", "");
+        break;
+    case tCampaignJoinServices::kNoCharacter:
+        mShowError("", "Log_on_name_not_found");
+        break;
+    case tCampaignJoinServices::kAlreadyLoggedOn:
+        mShowError("", "Already_Logged_on");
+        break;
+    case tCampaignJoinServices::kBadName:
+        mShowError("", knowsBadName ? "Character_name_invalid" : "Unknown_Failure");
+        break;
+    default:
+        mShowError("", "Unknown_Failure");
+        break;
+    }
+}
+
+bool tJoinDialogs::mTakeCancel(uint32_t cancelCode)
+{
+    tGameEvent event;
+    while (tGameStateMgr::GetNextEvent(event)) {
+        if (event.fType != cancelCode)
+            continue;
+        mHideProgress();
+        CampaignJoinServices().mDeleteLogOnController();
+        return true;
+    }
+    return false;
+}
+
+bool BeginStackShutdown()
+{
+    tCampaignJoinServices& services = CampaignJoinServices();
+    const bool stack = services.mHasStack();
+    if (stack) {
+        services.mDeleteSecurityRelay();
+        services.mBeginStackShutdown();
+    }
+    FrontEndGame().mSetGameType(0);
+    return stack;
+}
+
+bool FinishStackShutdown()
+{
+    tCampaignJoinServices& services = CampaignJoinServices();
+    if (!services.mIsStackDown())
+        return false;
+    services.mDeleteStack();
+    return true;
 }
 
 }  // namespace nCampaignScreens

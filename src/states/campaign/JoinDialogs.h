@@ -1,8 +1,9 @@
 #pragma once
-// The dialogs of a join attempt that the campaign selector and the character set-up
-// share: the progress dialog "Big_Yes_No" (the status lines, and a countdown over one
-// budget on the wall clock) and the error dialog ("General_Error" with a text, or a
-// designed error scene). Main thread.
+// What a join attempt of the campaign selector and of the character set-up shares: the
+// progress dialog "Big_Yes_No" (the status lines, and a countdown over one budget on the
+// wall clock), the error dialog ("General_Error" with a text, or a designed error scene)
+// with the texts and scenes of the log-on controller's failures, the cancel, and the
+// server stack's shutdown. Main thread.
 #include <cstdint>
 #include <string>
 
@@ -35,6 +36,12 @@ public:
     void mShowError(const std::string& text, const std::string& scene);
     void mHideError();
     bool mIsErrorShown() const { return fErrorShown; }
+    // The failure's text or scene; the code of a refused name is known only with
+    // knowsBadName (else it is an unknown failure).
+    void mShowFailure(int32_t code, bool knowsBadName);
+    // Takes queued events until the cancel (the progress dialog's code): with it, the
+    // dialog is hidden and the log-on controller deleted. The other events are dropped.
+    bool mTakeCancel(uint32_t cancelCode);
     const std::string& mErrorScene() const { return fErrorScene; }
 
 private:
@@ -46,5 +53,11 @@ private:
     bool fErrorShown = false;
     std::string fErrorScene;
 };
+
+// Begins the server stack's shutdown (its security relay deleted first) when there is
+// one, whether there was; the game type goes back to 0 either way.
+bool BeginStackShutdown();
+// While the stack shuts down: false until it is down, then it is deleted.
+bool FinishStackShutdown();
 
 }  // namespace nCampaignScreens

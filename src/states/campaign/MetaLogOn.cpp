@@ -15,6 +15,7 @@
 #include "states/ScreenUI.h"
 #include "states/campaign/OnlineLogOnServices.h"
 #include "states/campaign/RemoteText.h"
+#include "states/campaign/ValueText.h"
 
 namespace tState_Namespace_Setup {
 
@@ -78,12 +79,6 @@ const std::array<std::pair<const char*, const char*>, 11> kLogOnTexts = {{
     {"Logging on...\n", "Logge ein...\n"},
 }};
 
-std::string LogOnChars(const tString& text)
-{
-    const char* chars = text.mGetChars();
-    return chars != nullptr ? chars : "";
-}
-
 std::string ReadMetaSetting(const char* key, const char* defaultValue)
 {
     char buffer[kCredentialLength + 1] = {};
@@ -100,7 +95,7 @@ std::string WebDomain()
 
 void WipeValue(tValueI<tString>& value)
 {
-    std::string text = LogOnChars(value.mGetText());
+    std::string text = nCampaignScreens::ValueText(value.mGetText());
     nPlatform::WipeText(text);
     value.Set(tString(""));
 }
@@ -125,12 +120,11 @@ std::string tState_MetaLogon::Text(std::size_t which) const
     return fGerman ? kLogOnTexts[which].second : kLogOnTexts[which].first;
 }
 
-std::string tState_MetaLogon::mPassword() const { return LogOnChars(fPassword.mGetText()); }
+std::string tState_MetaLogon::mPassword() const { return nCampaignScreens::ValueText(fPassword.mGetText()); }
 
 void tState_MetaLogon::FilterKeyDown(tGameEvent& event)
 {
-    if (event.fKey == kKeyEscape)
-        event.fType = kCmdExitGame;
+    mEscapeAsksToExit(event);
 }
 
 void tState_MetaLogon::AddLogMessage(const std::string& text)
@@ -289,9 +283,9 @@ bool tState_MetaLogon::PollLogOn()
     fLogOnPending = false;
     if (status == WONAPI::WS_Success) {
         AddLogMessage(Text(kLogOnSuccess));
-        const std::string email = LogOnChars(fEmail.mGetText());
+        const std::string email = nCampaignScreens::ValueText(fEmail.mGetText());
         GetINIMgr()->mSetString(kSection, "Name", email.c_str());
-        GetINIMgr()->mSetString(kSection, "Nickname", LogOnChars(fNickname.mGetText()).c_str());
+        GetINIMgr()->mSetString(kSection, "Nickname", nCampaignScreens::ValueText(fNickname.mGetText()).c_str());
         GetINIMgr()->mSave();
         std::string password = mPassword();
         services.mSecretStore().Set(email, password);
@@ -340,9 +334,9 @@ void tState_MetaLogon::StartLogOn()
 {
     EnableLogOnButtons(false);
     nCampaignScreens::tOnlineLogOnServices& services = OnlineLogOnServices();
-    services.mSetCharacterLogOnName(LogOnChars(fEmail.mGetText()));
+    services.mSetCharacterLogOnName(nCampaignScreens::ValueText(fEmail.mGetText()));
     fLogOnPending = true;
-    services.mLogOn(services.mCharacterLogOnName(), mPassword(), LogOnChars(fNickname.mGetText()));
+    services.mLogOn(services.mCharacterLogOnName(), mPassword(), nCampaignScreens::ValueText(fNickname.mGetText()));
 }
 
 bool tState_MetaLogon::HandleEvent(const tGameEvent& event)
@@ -363,7 +357,7 @@ bool tState_MetaLogon::HandleEvent(const tGameEvent& event)
             return true;
         AddLogMessage("Attempting to create user account...\n");
         fAccountClient = services.mMakeAccountClient();
-        fAccountClient->mCreateAccount(LogOnChars(fEmail.mGetText()), mPassword(), LogOnChars(fNickname.mGetText()));
+        fAccountClient->mCreateAccount(nCampaignScreens::ValueText(fEmail.mGetText()), mPassword(), nCampaignScreens::ValueText(fNickname.mGetText()));
         fCreatePending = true;
         EnableLogOnButtons(false);
         return true;

@@ -10,6 +10,7 @@
 #include "app/INIMgr.h"
 #include "online/WONAPI/WONStatus.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "states/campaign/testing/FakeJoinServices.h"
 #include "states/campaign/testing/FakeLogOnServices.h"
 #include "states/testing/ScreenTestSupport.h"
 
@@ -49,11 +50,7 @@ protected:
     void TearDown() override
     {
         // The screen's Exit lets its account client (over this test's script) go.
-        if (!tGameStateMgr::IsShuttingDown())
-            while (tGameStateMgr::GetCurrentState() != &fMenu && tGameStateMgr::GetStackDepth() > 0 &&
-                   tGameStateMgr::PopState()) {
-            }
-        tGameStateMgr::ClearStateStack();
+        nCampaignScreensTest::LeaveScreensAbove(&fMenu);
         GetINIMgr()->mClose();
         ResetASCIICharacterSet();
         nCampaignScreens::SetOnlineLogOnServices(nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Meta/Servers/ServerListEntry.h"
+#include "app/GameStateMgr.h"
 #include "states/campaign/CampaignJoinServices.h"
 
 namespace nCampaignScreensTest {
@@ -130,5 +131,16 @@ public:
     std::vector<std::string> fCursors;
     std::vector<std::string> fCalls;
 };
+
+// Pops every screen above the test's menu, so that each screen's Exit lets go of what
+// it holds of the test, then empties the stack.
+inline void LeaveScreensAbove(tGameState* menu)
+{
+    if (!tGameStateMgr::IsShuttingDown())
+        while (tGameStateMgr::GetCurrentState() != menu && tGameStateMgr::GetStackDepth() > 0 &&
+               tGameStateMgr::PopState()) {
+        }
+    tGameStateMgr::ClearStateStack();
+}
 
 }  // namespace nCampaignScreensTest
