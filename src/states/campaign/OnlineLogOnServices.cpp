@@ -36,7 +36,8 @@ public:
     bool mIsFinished() override { return fPresence.IsFinished(); }
     bool mHasError() override { return fPresence.GetErrorFlag(); }
     std::string mStatusText() override { return fPresence.GetStatusText(); }
-    bool mIsLoggedOn() override { return fPresence.IsLoggedOn(); }
+    // A new account's connect completes as its creation.
+    bool mIsLoggedOn() override { return fPresence.IsAccountCreated() || fPresence.IsLoggedOn(); }
 
 private:
     tPresence fPresence;
