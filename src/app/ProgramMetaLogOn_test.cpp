@@ -136,7 +136,7 @@ TEST_P(ProgramMetaLogOn, TheServicesComeUpAndThePasswordIsMasked)
          nullptr},
     };
     size_t seen = 0;
-    bool shownBefore = false;
+    nProgramTest::tSteadyLook look;
     tScreenshot last;
     const auto condition = [&](const std::string& output) {
         const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
@@ -147,15 +147,8 @@ TEST_P(ProgramMetaLogOn, TheServicesComeUpAndThePasswordIsMasked)
         const tStep& step = steps[seen];
         if (step.fOutputHolds != nullptr && output.find(step.fOutputHolds) == std::string::npos)
             return false;
-        if (!nTesting::TakeForeignScreenshot(window, last) || !step.fShown(last)) {
-            shownBefore = false;
+        if (!look.mShownTwice(nTesting::TakeForeignScreenshot(window, last) && step.fShown(last)))
             return false;
-        }
-        if (!shownBefore) {
-            shownBefore = true;
-            return false;
-        }
-        shownBefore = false;
         nTesting::SaveScreenshot(last, prefix + step.fName);
         if (step.fThen)
             step.fThen(window);

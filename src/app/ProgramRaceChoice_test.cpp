@@ -51,7 +51,7 @@ TEST_P(ProgramRaceChoice, TheArrowStepsThroughTheEmpiresToPardaxi)
     tree.WriteSettings(fSettings);
     const std::string prefix = std::string("Quorvane2StartState_") + GetParam().fName + "_New_VRace_";
     size_t seen = 0;
-    bool shownBefore = false;
+    nProgramTest::tSteadyLook look;
     tScreenshot last;
     const auto condition = [&](const std::string& output) {
         const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
@@ -59,16 +59,8 @@ TEST_P(ProgramRaceChoice, TheArrowStepsThroughTheEmpiresToPardaxi)
             return false;
         if (seen == kRacesShown.size())
             return true;
-        if (!nTesting::TakeForeignScreenshot(window, last) || !RaceShown(last, kRacesShown[seen])) {
-            shownBefore = false;
+        if (!look.mShownTwice(nTesting::TakeForeignScreenshot(window, last) && RaceShown(last, kRacesShown[seen])))
             return false;
-        }
-        // Shown on two looks in a row, so that the state has taken the input.
-        if (!shownBefore) {
-            shownBefore = true;
-            return false;
-        }
-        shownBefore = false;
         nTesting::SaveScreenshot(last, prefix + kRacesShown[seen].fName);
         if (++seen < kRacesShown.size())
             fInput.mClick(window, X(440), Y(314));
