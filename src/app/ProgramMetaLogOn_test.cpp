@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QvTestPaths.h"
@@ -71,7 +73,11 @@ protected:
         nProgramTest::tProgramViewTest::SetUp();
         if (IsSkipped())
             return;
-        fServices.Write("seed.txt", "dir /Campaigns\nversion QuorvaneCommand2KX 2.6.6.0\n");
+        // The newest version the version service knows: this one, or a later one.
+        const bool outOfDate = std::string(testing::UnitTest::GetInstance()->current_test_info()->name())
+                                   .find("OutOfDate") != std::string::npos;
+        fServices.Write("seed.txt", std::string("dir /Campaigns\nversion QuorvaneCommand2KX ") +
+                                        (outOfDate ? "2.6.10.0" : "2.6.6.0") + "\n");
         fServices.Write("motd/sys/motd.txt", "1The stand-in's system message");
         fServices.Write("motd/quorvanecommand2kx/motd.txt", "0The game message");
         fServices.Write("fakesvc.conf", "gamekey qv2kx7\ndirectory " + (fServices / "seed.txt") + "\nmotd " +
@@ -104,6 +110,18 @@ protected:
         tree.Write("Profiles/Online.gf", nPlatform::ReadFileText(online) + n + "[MessageOfTheDay]" + n +
                                              "Address = " + at("motd") + n + "[Presence]" + n + "Address = " +
                                              at("presence") + n + "SearchAddress = " + at("search") + n);
+    }
+
+    // The program in the tree, starting on the log-on screen, closed as a window manager
+    // closes it once the condition holds.
+    static nProgramTest::tRunResult RunLogOnScreen(const nProgramTest::tProgramTree& tree,
+                                                   const std::function<bool(const std::string&)>& condition)
+    {
+        const auto closeWindow = [](int) {
+            return nTesting::CloseForeignWindow(nTesting::FindWindowByTitle("Quorvane Command"));
+        };
+        return nProgramTest::RunProgram(tree, {"LSAN_OPTIONS=detect_leaks=0", "QV_START_STATE=MetaLogOn"}, condition,
+                                        closeWindow, std::chrono::seconds(120));
     }
 
     nPlatform::tTestFolder fServices;
@@ -154,12 +172,7 @@ TEST_P(ProgramMetaLogOn, TheServicesComeUpAndThePasswordIsMasked)
             step.fThen(window);
         return ++seen == steps.size();
     };
-    const auto closeWindow = [](int) {
-        return nTesting::CloseForeignWindow(nTesting::FindWindowByTitle("Quorvane Command"));
-    };
-    const nProgramTest::tRunResult run = nProgramTest::RunProgram(
-        tree, {"LSAN_OPTIONS=detect_leaks=0", "QV_START_STATE=MetaLogOn"}, condition, closeWindow,
-        std::chrono::seconds(120));
+    const nProgramTest::tRunResult run = RunLogOnScreen(tree, condition);
     ASSERT_TRUE(run.fStarted);
     const std::string stuck =
         seen < steps.size() ? nTesting::SaveScreenshot(last, prefix + "waitingFor_" + steps[seen].fName) : std::string();
@@ -171,6 +184,52 @@ TEST_P(ProgramMetaLogOn, TheServicesComeUpAndThePasswordIsMasked)
         if (entry.is_regular_file() && entry.path().filename() != "Quorvane2")
             EXPECT_EQ(nPlatform::ReadFileText(entry.path().string()).find(kPassword), std::string::npos)
                 << entry.path();
+}
+
+// Out of date: "Need_Patching" over the screen; its "AcceptYesNo" starts the update
+// utility beside the program (the test's, which leaves a marker) and the game ends with
+// status 0 by itself.
+TEST_P(ProgramMetaLogOn, AnOutOfDateGameStartsTheUpdateUtilityAndEnds)
+{
+    const nProgramTest::tProgramTree tree(nProgramTest::kStartStateProgram);
+    tree.WriteSettings(fSettings);
+    WriteServiceSettings(tree);
+    const std::string utility = tree.Path() + "/VQX2 Refit Utility";
+    tree.Write("VQX2 Refit Utility", "#!/bin/sh\necho ran > \"$(dirname \"$0\")/refit.marker\"\n");
+    std::filesystem::permissions(utility, std::filesystem::perms::owner_all);
+    const std::string prefix = std::string("Quorvane2StartState_") + GetParam().fName + "_MetaLogOn_";
+    // The update offer's panel over the screen, with its two buttons.
+    const auto offerShown = [](const tScreenshot& shot) {
+        return nProgramTest::ButtonAt(shot, 180, 260) && nProgramTest::ButtonAt(shot, 330, 260) &&
+               WhitePixels(shot, 190, 190, 260, 60) > 50;
+    };
+    nProgramTest::tSteadyLook look;
+    bool accepted = false;
+    tScreenshot last;
+    const auto condition = [&](const std::string& output) {
+        const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
+        if (accepted || window == 0 || output.find("state MetaLogOn") == std::string::npos)
+            return false;
+        if (!look.mShownTwice(nTesting::TakeForeignScreenshot(window, last) && offerShown(last)))
+            return false;
+        nTesting::SaveScreenshot(last, prefix + "Need_Patching");
+        fInput.mClick(window, X(200), Y(270));
+        accepted = true;
+        return false;
+    };
+    const nProgramTest::tRunResult run = RunLogOnScreen(tree, condition);
+    ASSERT_TRUE(run.fStarted);
+    ASSERT_TRUE(accepted) << nTesting::SaveScreenshot(last, prefix + "waitingFor_Need_Patching") << "\n"
+                          << run.fOutput;
+    // It ended by itself, not by the close sent at the bound.
+    EXPECT_FALSE(run.fCloseSent) << run.fOutput;
+    EXPECT_TRUE(run.fExited) << run.fOutput;
+    EXPECT_EQ(run.fExitCode, 0) << run.fOutput;
+    // The spawner has started it; it ends soon after the game.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(tree.Path() + "/refit.marker") && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+    EXPECT_TRUE(std::filesystem::exists(tree.Path() + "/refit.marker")) << run.fOutput;
 }
 
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramMetaLogOn, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
