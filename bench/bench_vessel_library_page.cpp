@@ -53,20 +53,6 @@ public:
     void mUnbindValue(const char*) override {}
 };
 
-class tYearGame : public tFrontEndGame {
-public:
-    std::string mGetVersionString() override { return {}; }
-    bool mIsAutoRun() override { return false; }
-    bool mIsMultiPlayer() override { return false; }
-    void mLoadMissionScriptShipList() override {}
-    void mLoadMissionList() override {}
-    std::vector<tFrontEndMission> mMissionsFor(int32_t, int32_t) override { return {}; }
-    std::optional<tFrontEndMission> mSelectMission(int32_t, int32_t, int32_t) override { return std::nullopt; }
-    void mSetGameType(int32_t) override {}
-    int32_t mGetCurrentYear() override { return kYear; }
-    int32_t mStartGame(const std::string&, bool, int32_t) override { return 0; }
-};
-
 void Queue(uint32_t code)
 {
     tGameEvent event;
@@ -81,7 +67,7 @@ void BM_VesselLibraryPage(benchmark::State& state)
     nScreenTest::tQuietUI ui;
     tNullControls controls;
     nScreenTest::tQuietPlayer player(1);
-    tYearGame game;
+    nScreenTest::tQuietGame game(kYear, 0);
     SetScreenUI(&ui);
     SetScreenControls(&controls);
     SetFrontEndPlayer(&player);

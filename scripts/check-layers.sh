@@ -50,7 +50,7 @@ sound/mixer      sound engine/sound
 app              ui sound fx fx/hud
 Hullforge/app    app fx
 states           app network network/session missions battle/screen ai sound/mixer
-states/campaign  states MetaClient
+states/campaign  states MetaClient Meta/WON online/Campaigns
 battle/screen    app entity
 battle/panels    battle/screen
 network          network/msg network/transport entity app missions/log Meta/MetaDatabase

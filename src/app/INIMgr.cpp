@@ -100,6 +100,12 @@ bool tINIMgr::mSetString(const char* section, const char* key, const char* text)
     return s && text && s->mSetText(key, text);
 }
 
+bool tINIMgr::mRemoveKey(const char* section, const char* key)
+{
+    tINISection* s = mLookup(section);
+    return s && key && s->mRemoveKey(key);
+}
+
 tINIMgr* GetINIMgr()
 {
     static tINIMgr manager;

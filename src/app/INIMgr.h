@@ -38,6 +38,8 @@ public:
                                 uint32_t length);
     // Refuses a text with CR or LF.
     virtual bool mSetString(const char* section, const char* key, const char* text);
+    // Drops the key from the section; whether it was there.
+    virtual bool mRemoveKey(const char* section, const char* key);
 
     bool mIsOpen() const { return fFile != nullptr; }
 

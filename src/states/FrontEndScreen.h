@@ -59,6 +59,12 @@ protected:
 
     // The queue's next event; false when it is empty or the program is shutting down.
     static bool NextEvent(tGameEvent& event);
+    // Escape becomes the exit request (kCmdExitGame).
+    static void mEscapeAsksToExit(tGameEvent& event)
+    {
+        if (event.fKey == kKeyEscape)
+            event.fType = kCmdExitGame;
+    }
     void mBindCommands();
     void mReleaseCommands();
     void mShowExitConfirmation();

@@ -34,6 +34,9 @@ constexpr const char* kBattleProbeProgram = "Quorvane2BattleProbe";
 // The game program that starts the single-player campaign's server stack, logs a
 // character on and opens the campaign's main screen.
 constexpr const char* kCampaignStartProgram = "Quorvane2CampaignStart";
+// The game program whose first frame pushes the state QV_START_STATE names and that
+// prints "state <name>" at each change of state (src/states/campaign/testing).
+constexpr const char* kStartStateProgram = "Quorvane2StartState";
 
 class tProgramTree {
 public:

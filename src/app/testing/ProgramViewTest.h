@@ -47,6 +47,24 @@ protected:
     std::string fSettings;
 };
 
+// A screen counts as shown on two looks in a row: its first frame may be drawn before its
+// state has taken over the input, which would drop the next key or click.
+class tSteadyLook {
+public:
+    bool mShownTwice(bool shown)
+    {
+        if (!shown || !fShownBefore) {
+            fShownBefore = shown;
+            return false;
+        }
+        fShownBefore = false;
+        return true;
+    }
+
+private:
+    bool fShownBefore = false;
+};
+
 // The two views: the GL view and the software one; a test's name ends in its view's.
 inline auto ProgramViews()
 {

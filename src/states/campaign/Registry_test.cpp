@@ -22,7 +22,11 @@ TEST_P(CampaignRegistryTest, TheStateIsFoundByItsNameInAnyCase)
 
 INSTANTIATE_TEST_SUITE_P(States, CampaignRegistryTest,
                          testing::Values(tRegistered{"SupplyDock", tState_Namespace_SupplyDock::kSupplyDockState},
-                                         tRegistered{"supplydock", "SupplyDock"}, tRegistered{"MEDALS", "Medals"}),
+                                         tRegistered{"supplydock", "SupplyDock"}, tRegistered{"MEDALS", "Medals"},
+                                         tRegistered{"MetaLogOn", "MetaLogOn"},
+                                         tRegistered{"campaignselector", "CampaignSelector"},
+                                         tRegistered{"PersonalCampaignSetup", "PersonalCampaignSetup"},
+                                         tRegistered{"New_VRace", "New_VRace"}),
                          [](const testing::TestParamInfo<tRegistered>& info) { return std::string(info.param.fLookup); });
 
 }  // namespace nCampaignRegistryTest

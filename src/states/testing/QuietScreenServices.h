@@ -3,6 +3,7 @@
 // race, for the programs that drive a screen without a stage (fuzz targets, benchmarks).
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,52 @@ public:
     std::map<int32_t, int32_t> fSelection;
     std::map<std::string, std::string> fTexts;
     std::map<std::string, tNotifier*> fValues;
+};
+
+// No missions, the year given; a game start answers startAnswer.
+class tQuietGame : public tFrontEndGame {
+public:
+    explicit tQuietGame(int32_t year = 0, int32_t startAnswer = -1) : fYear(year), fStartAnswer(startAnswer) {}
+    std::string mGetVersionString() override { return {}; }
+    bool mIsAutoRun() override { return false; }
+    bool mIsMultiPlayer() override { return false; }
+    void mLoadMissionScriptShipList() override {}
+    void mLoadMissionList() override {}
+    std::vector<tFrontEndMission> mMissionsFor(int32_t, int32_t) override { return {}; }
+    std::optional<tFrontEndMission> mSelectMission(int32_t, int32_t, int32_t) override { return std::nullopt; }
+    void mSetGameType(int32_t) override {}
+    int32_t mGetCurrentYear() override { return fYear; }
+    int32_t mStartGame(const std::string&, bool, int32_t) override { return fStartAnswer; }
+
+private:
+    int32_t fYear;
+    int32_t fStartAnswer;
+};
+
+// The four quiet stand-ins, given to the screens while it lives.
+class tQuietScreens {
+public:
+    tQuietScreens()
+    {
+        SetScreenUI(&fUI);
+        SetScreenControls(&fControls);
+        SetFrontEndPlayer(&fPlayer);
+        SetFrontEndGame(&fGame);
+    }
+    ~tQuietScreens()
+    {
+        SetFrontEndGame(nullptr);
+        SetFrontEndPlayer(nullptr);
+        SetScreenControls(nullptr);
+        SetScreenUI(nullptr);
+    }
+    tQuietScreens(const tQuietScreens&) = delete;
+    tQuietScreens& operator=(const tQuietScreens&) = delete;
+
+    tQuietUI fUI;
+    tQuietControls fControls;
+    tQuietPlayer fPlayer;
+    tQuietGame fGame;
 };
 
 }  // namespace nScreenTest

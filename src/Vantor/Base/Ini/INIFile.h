@@ -23,6 +23,8 @@ public:
     virtual uint32_t mGetText(const char* key, const char* defaultValue, char* buffer, uint32_t size) = 0;
     // Refuses a value with CR or LF.
     virtual bool mSetText(const char* key, const char* value) = 0;
+    // Drops every line of the key; whether there was one.
+    virtual bool mRemoveKey(const char* key) = 0;
     virtual bool mSave() = 0;
 
 protected:

@@ -254,6 +254,19 @@ bool tINISectionSimple::mSetText(const char* key, const char* value)
     return mSetLine(key, std::string(key) + "=" + value);
 }
 
+bool tINISectionSimple::mRemoveKey(const char* key)
+{
+    bool removed = false;
+    size_t at = 0;
+    while (std::string* line = mFindKey(key, at)) {
+        fLines.erase(fLines.begin() + (line - fLines.data()));
+        removed = true;
+    }
+    if (removed && fFile)
+        fFile->mMarkDirty();
+    return removed;
+}
+
 bool tINISectionSimple::mSave()
 {
     return fFile && fFile->mSave();

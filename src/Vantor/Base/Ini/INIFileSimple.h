@@ -22,6 +22,7 @@ public:
     bool mSetULong(const char* key, uint32_t value) override;
     uint32_t mGetText(const char* key, const char* defaultValue, char* buffer, uint32_t size) override;
     bool mSetText(const char* key, const char* value) override;
+    bool mRemoveKey(const char* key) override;
     bool mSave() override;
 
     bool mIsNamed() const { return fNamed; }

@@ -198,6 +198,18 @@ TEST_F(INIFileTest, SavingWritesCrLfAndAppendsMissingKeysToTheirSection)
     ini->mRelease();
 }
 
+TEST_F(INIFileTest, RemovingAKeyDropsEveryLineOfItAndNothingElse)
+{
+    tINIFile* ini = Open("[S]\nPassword=a\nPasswordHint=h\n; note\npassword = b\n[T]\nPassword=c\n");
+    tINISection* s = ini->mGetSection("s", false);
+    EXPECT_TRUE(s->mRemoveKey("Password"));
+    EXPECT_FALSE(s->mRemoveKey("Password"));
+    EXPECT_FALSE(s->mRemoveKey(""));
+    EXPECT_TRUE(s->mSave());
+    EXPECT_EQ(nPlatform::ReadFileText(fTemp / "test.ini"), "[S]\r\nPasswordHint=h\r\n; note\r\n[T]\r\nPassword=c\r\n");
+    ini->mRelease();
+}
+
 TEST_F(INIFileTest, LineBreaksInValuesAndNewKeysAreRefused)
 {
     tINIFile* ini = Open("[S]\nk=1\n");

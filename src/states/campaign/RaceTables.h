@@ -1,0 +1,36 @@
+#pragma once
+// The race screens' per-race tables: the cursor set and the voice-over text key of each
+// race index; any other index takes "starrow" and has no text.
+#include <array>
+#include <cstdint>
+
+namespace nCampaignScreens {
+
+struct tRaceLook {
+    const char* fCursorSet;
+    const char* fTextKey;  // null: no race text
+};
+
+constexpr std::array<tRaceLook, 9> kRaceLooks = {{
+    {"starrow", "VhlVOText"},
+    {"vorkesh", "DrkVOText"},
+    {"svr3", "SvrVOText"},
+    {"pardaxi", "PdxVOText"},
+    {"vessori", "VssVOText"},
+    {"ruvash", "RwhVOText"},
+    {"qeh", "QEHVOText"},
+    {"tovashi", "TovVOText"},
+    {"starrow", "MrtVOText"},
+}};
+
+inline tRaceLook RaceLook(int32_t index)
+{
+    if (index < 0 || index >= static_cast<int32_t>(kRaceLooks.size()))
+        return {"starrow", nullptr};
+    return kRaceLooks[static_cast<std::size_t>(index)];
+}
+
+// The race's UI font and cursor set.
+void SelectRaceLook(int32_t index);
+
+}  // namespace nCampaignScreens

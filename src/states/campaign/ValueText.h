@@ -1,0 +1,15 @@
+#pragma once
+// The text of a string value as a std::string (empty for none).
+#include <string>
+
+#include "Vantor/Base/String/String.h"
+
+namespace nCampaignScreens {
+
+inline std::string ValueText(const tString& text)
+{
+    const char* chars = text.mGetChars();
+    return chars != nullptr ? chars : "";
+}
+
+}  // namespace nCampaignScreens
