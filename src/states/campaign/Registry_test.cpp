@@ -22,7 +22,8 @@ TEST_P(CampaignRegistryTest, TheStateIsFoundByItsNameInAnyCase)
 
 INSTANTIATE_TEST_SUITE_P(States, CampaignRegistryTest,
                          testing::Values(tRegistered{"SupplyDock", tState_Namespace_SupplyDock::kSupplyDockState},
-                                         tRegistered{"supplydock", "SupplyDock"}, tRegistered{"MEDALS", "Medals"}),
+                                         tRegistered{"supplydock", "SupplyDock"}, tRegistered{"MEDALS", "Medals"},
+                                         tRegistered{"campaign", "campaign"}),
                          [](const testing::TestParamInfo<tRegistered>& info) { return std::string(info.param.fLookup); });
 
 }  // namespace nCampaignRegistryTest
