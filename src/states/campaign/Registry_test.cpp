@@ -23,7 +23,8 @@ TEST_P(CampaignRegistryTest, TheStateIsFoundByItsNameInAnyCase)
 INSTANTIATE_TEST_SUITE_P(States, CampaignRegistryTest,
                          testing::Values(tRegistered{"SupplyDock", tState_Namespace_SupplyDock::kSupplyDockState},
                                          tRegistered{"supplydock", "SupplyDock"}, tRegistered{"MEDALS", "Medals"},
-                                         tRegistered{"campaign", "campaign"}),
+                                         tRegistered{"campaign", "campaign"}, tRegistered{"runcampaign", "RunCampaign"},
+                                         tRegistered{"ContinueCampaign", "ContinueCampaign"}),
                          [](const testing::TestParamInfo<tRegistered>& info) { return std::string(info.param.fLookup); });
 
 }  // namespace nCampaignRegistryTest
