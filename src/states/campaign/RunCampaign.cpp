@@ -21,7 +21,7 @@ namespace {
 
 using nMetaClient::ClientUI;
 
-constexpr uint32_t kNoTarget = 0xFFFFFFFFu;
+constexpr int32_t kNoTarget = -1;
 constexpr uint32_t kConnected = 1;
 constexpr uint32_t kConnectionSelected = 2;
 constexpr int32_t kPlayerJoined = 1;
@@ -337,6 +337,10 @@ void tState_RunCampaign::JoinStep()
     tCampaignBattle& battle = CampaignBattle();
     tNetControl& net = battle.mNet();
     fNextJoinAttempt = NowSeconds() + kJoinRetrySeconds;
+    // A failed attempt closed the transport and left the session: the next one connects
+    // network control again, else the client would never try again.
+    if ((net.GetSessionState() & kConnected) == 0)
+        net.mConnect();
     if ((net.GetSessionState() & kConnected) != 0 && (net.GetSessionState() & kConnectionSelected) == 0) {
         net.GetConnectionNames();
         net.mSelectConnection(kIPConnection);
@@ -383,13 +387,13 @@ void tState_RunCampaign::HandleSessionEvents()
         tNetMsg_kSetPlayerTeam team;
         team.fPlayerId = player;
         team.fTeam = battle.mGetPlayerTeam();
-        net.mQueueMsg(&team, tNetMsg_kSetPlayerTeam::mGetFieldTable(), static_cast<uint8_t>(tNetMsgId::kSetPlayerTeam),
-                      kNoTarget, 0.0);
+        net.QueueMsg(&team, tNetMsg_kSetPlayerTeam::mGetFieldTable(), static_cast<uint8_t>(tNetMsgId::kSetPlayerTeam),
+                     kNoTarget, 0.0);
         tNetMsg_kSetPlayerReady ready;
         ready.fPlayerId = player;
         ready.fReady = 1;
-        net.mQueueMsg(&ready, tNetMsg_kSetPlayerReady::mGetFieldTable(),
-                      static_cast<uint8_t>(tNetMsgId::kSetPlayerReady), kNoTarget, 0.0);
+        net.QueueMsg(&ready, tNetMsg_kSetPlayerReady::mGetFieldTable(),
+                     static_cast<uint8_t>(tNetMsgId::kSetPlayerReady), kNoTarget, 0.0);
     }
 }
 
@@ -447,8 +451,8 @@ void tState_RunCampaign::StartBattleWhenReady()
     HoldPackets();
     tNetMsg_kSetGameSpeed speed;
     speed.fSpeed = static_cast<float>(battle.mGetMatchedMission().fValueH);
-    battle.mNet().mQueueMsg(&speed, tNetMsg_kSetGameSpeed::mGetFieldTable(),
-                            static_cast<uint8_t>(tNetMsgId::kSetGameSpeed), kNoTarget, 0.0);
+    battle.mNet().QueueMsg(&speed, tNetMsg_kSetGameSpeed::mGetFieldTable(),
+                           static_cast<uint8_t>(tNetMsgId::kSetGameSpeed), kNoTarget, 0.0);
     StartMission();
 }
 

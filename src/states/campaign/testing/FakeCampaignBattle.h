@@ -21,7 +21,7 @@ public:
 
 class tFakeCampaignBattle final : public tCampaignBattle {
 public:
-    explicit tFakeCampaignBattle(tNetControl& net) : fNetControl(net)
+    explicit tFakeCampaignBattle(tNetControl& net) : fNetControl(&net)
     {
         fMission.fMissionName = "Errand";
         fMission.fValueE = 1;
@@ -73,7 +73,7 @@ public:
         Note("local player " + std::to_string(player) + (ownsFirstBlock ? " claims" : " clears"));
     }
     void mPostAwayRequest(uint32_t value) override { Note("away " + std::to_string(value)); }
-    tNetControl& mNet() override { return fNetControl; }
+    tNetControl& mNet() override { return *fNetControl; }
     void mSetPoolOption(uint8_t option) override { Note("pool " + std::to_string(option)); }
     void mHoldPackets() override { Note("hold"); }
     void mReleaseHeldPackets() override { Note("release"); }
@@ -91,7 +91,7 @@ public:
         return n;
     }
 
-    tNetControl& fNetControl;
+    tNetControl* fNetControl;
     int32_t fGameType = kSinglePlayerCampaign;
     tMatchedMission fMission;
     bool fHost = true;
