@@ -96,6 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tContCampaign::Instance().SetClock(&world.fClock);
     world.fNetControl.mCloseSession();
     world.fNet.fPlayers.clear();
+    world.fBattle.fLog.clear();
+    world.fUI.fLog.clear();
+    world.fAftermath.fLog.clear();
 
     const uint8_t head = in.U8();
     nCampaignTest::tFakeCampaignBattle& battle = world.fBattle;

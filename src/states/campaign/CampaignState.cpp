@@ -117,6 +117,7 @@ bool tState_Campaign::Enter()
 {
     for (const tBinding& binding : kBindings)
         ClientUI().mBindCommand(static_cast<int32_t>(binding.fCode), binding.fControl);
+    ClientUI().mBindText(kPlayerNameText);
     // The manager stacks the opener only once this screen has entered: the walk's bottom
     // is a marker of its own, and walking past it pops back to whoever opened the hub.
     fSceneHistory.push_front(kOpenerMarker);
@@ -223,6 +224,7 @@ bool tState_Campaign::Exit()
 {
     for (const tBinding& binding : kBindings)
         ClientUI().mUnbindCommand(binding.fControl);
+    ClientUI().mUnbindText(kPlayerNameText);
     ClientUI().mHideScene(kIconsScene);
     fSceneHistory.clear();
     tCampaignState::Exit();

@@ -94,7 +94,7 @@ TEST_P(CampaignHubFirstSceneTest, TheInterfaceTypeChoosesTheFirstSceneAndWhenThe
     EXPECT_EQ(fUI.fCommands.size(), 12u);
     EXPECT_EQ(fUI.fCommands["Frigate"], 0x1000b);
     Overlay();
-    EXPECT_EQ(fUI.fTexts.count("PlayerName1"), GetParam().fNameOnFirstFrame ? 1u : 0u);
+    EXPECT_EQ(fUI.mCount("text PlayerName1 Kirra"), GetParam().fNameOnFirstFrame ? 1u : 0u);
     Command(tState_Campaign::kNextOne);
     EXPECT_EQ(LastShown(), "playerOptions");
     Overlay();
@@ -140,6 +140,7 @@ TEST_F(CampaignHubTest, AHullThenNextOneThenThreeGoBacksWalkBackToTheOpener)
     EXPECT_EQ(Current(), std::string("SelectGame"));
     EXPECT_FALSE(fUI.mIsShown("systemicons"));
     EXPECT_TRUE(fUI.fCommands.empty());
+    EXPECT_EQ(fUI.fTexts.count("PlayerName1"), 0u);
     EXPECT_TRUE(Hub().GetSceneHistory().empty());
 }
 
