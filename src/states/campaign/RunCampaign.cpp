@@ -92,8 +92,8 @@ void tState_RunCampaign::ResetForTesting()
     sBriefingStage = 0;
     sFirstBriefingShown = false;
     tState_RunCampaign& state = Instance();
-    state.fNextJoinAttempt = 0.0;
-    state.fNextHostAttempt = 0.0;
+    state.fJoinRetryWaits = false;
+    state.fHostRetryWaits = false;
     state.fHostPending = false;
     state.fJoinPending = false;
     state.fBattleStarted = false;
@@ -105,7 +105,16 @@ uint32_t tState_RunCampaign::NowMillis()
     return fClock != nullptr ? fClock->GetTime() : tWinClockGlobal::Instance()->GetTime();
 }
 
-double tState_RunCampaign::NowSeconds() { return NowMillis() / 1000.0; }
+bool tState_RunCampaign::AttemptDue(bool waits, uint32_t next)
+{
+    return !waits || static_cast<int32_t>(NowMillis() - next) > 0;
+}
+
+void tState_RunCampaign::RetryHostLater()
+{
+    fNextHostAttempt = NowMillis() + kHostRetryMillis;
+    fHostRetryWaits = true;
+}
 
 void tState_RunCampaign::SetStatusText(const std::string& text)
 {
@@ -290,20 +299,20 @@ void tState_RunCampaign::Update()
 
 void tState_RunCampaign::HostStep()
 {
-    if (!fHostPending || NowSeconds() <= fNextHostAttempt)
+    if (!fHostPending || !AttemptDue(fHostRetryWaits, fNextHostAttempt))
         return;
     tCampaignBattle& battle = CampaignBattle();
     tNetControl& net = battle.mNet();
     net.mCloseSession();
     net.mConnect();
     if ((net.GetSessionState() & kConnected) == 0) {
-        fNextHostAttempt = NowSeconds() + kHostRetrySeconds;
+        RetryHostLater();
         return;
     }
     net.GetConnectionNames();
     net.mSelectConnection(kIPConnection);
     if ((net.GetSessionState() & kConnectionSelected) == 0) {
-        fNextHostAttempt = NowSeconds() + kHostRetrySeconds;
+        RetryHostLater();
         return;
     }
     const tMatchedMission mission = battle.mGetMatchedMission();
@@ -311,7 +320,7 @@ void tState_RunCampaign::HostStep()
     net.mConnectDirectIP(std::string());
     net.SetSessionNameAndPassword(mission.fSessionName, mission.fSessionText);
     if (!net.mOpenSession()) {
-        fNextHostAttempt = NowSeconds() + kHostRetrySeconds;
+        RetryHostLater();
         return;
     }
     battle.mSetLocalPlayer(net.GetLocalPlayerId(), true);
@@ -332,11 +341,12 @@ void tState_RunCampaign::HostStep()
 
 void tState_RunCampaign::JoinStep()
 {
-    if (!fJoinPending || NowSeconds() <= fNextJoinAttempt)
+    if (!fJoinPending || !AttemptDue(fJoinRetryWaits, fNextJoinAttempt))
         return;
     tCampaignBattle& battle = CampaignBattle();
     tNetControl& net = battle.mNet();
-    fNextJoinAttempt = NowSeconds() + kJoinRetrySeconds;
+    fNextJoinAttempt = NowMillis() + kJoinRetryMillis;
+    fJoinRetryWaits = true;
     // A failed attempt closed the transport and left the session: the next one connects
     // network control again, else the client would never try again.
     if ((net.GetSessionState() & kConnected) == 0)

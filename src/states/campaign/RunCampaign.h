@@ -35,8 +35,8 @@ public:
     static constexpr int32_t kCountdownSeconds = 120;
     static constexpr uint32_t kCountdownMillis = 120000;
     static constexpr uint32_t kEarliestStartMillis = 10000;
-    static constexpr double kHostRetrySeconds = 10.0;
-    static constexpr double kJoinRetrySeconds = 5.0;
+    static constexpr uint32_t kHostRetryMillis = 10000;
+    static constexpr uint32_t kJoinRetryMillis = 5000;
     static constexpr uint16_t kSessionPort = 27200;
     static constexpr uint16_t kMaxPlayers = 6;
     static constexpr uint32_t kIPConnection = 2;
@@ -91,7 +91,6 @@ public:
 protected:
     tState_RunCampaign();
     uint32_t NowMillis();
-    double NowSeconds();
     void SetUpBriefingUI();
     void TearDownBriefingUI();
     void ShowCurrentScene();
@@ -104,6 +103,9 @@ protected:
 private:
     void HostStep();
     void JoinStep();
+    // Whether an attempt is due: none awaited, or its time has passed.
+    bool AttemptDue(bool waits, uint32_t next);
+    void RetryHostLater();
     void HandleSessionEvents();
     void StartBattleWhenReady();
     // One countdown second when one has passed; true after 120 s of briefing.
@@ -128,8 +130,12 @@ private:
     bool fHostPending = false;
     int32_t fCountdown = 0;
     std::string fCountdownText;
-    double fNextJoinAttempt = 0.0;
-    double fNextHostAttempt = 0.0;
+    // The clock's milliseconds before which no further attempt is made, while one is
+    // awaited; compared by wrap-safe differences.
+    uint32_t fNextJoinAttempt = 0;
+    uint32_t fNextHostAttempt = 0;
+    bool fJoinRetryWaits = false;
+    bool fHostRetryWaits = false;
     tClock* fClock = nullptr;
 };
 

@@ -134,6 +134,34 @@ TEST_F(OnlineBriefingTest, WithEveryPlayerInTheHostStartsTenSecondsAfterTheBrief
     EXPECT_EQ(fBattle.mCount("start Errand"), 1u);
 }
 
+TEST_F(OnlineBriefingTest, TheTimesHoldAcrossTheClocksWrap)
+{
+    fBattle.fMission.fHumanPlayers = 2;
+    fClock.fMillis = 0xFFFFFFFFu - 4000;
+    OpenBriefing();
+    InSession(2);
+    EXPECT_EQ(FramesUntilStart(100, 30000), 10100u);
+}
+
+TEST_F(OnlineBriefingTest, TheRetriesAndTheCountdownHoldAcrossTheClocksWrap)
+{
+    fNet.Script("CreateSession", 1);
+    fBattle.fMission.fHumanPlayers = 2;
+    fClock.fMillis = 0xFFFFFFFFu - 4000;
+    OpenBriefing();
+    Step(10000);
+    Frame();
+    EXPECT_EQ(fNet.Calls("CreateSession"), 1);
+    Step(1);
+    Frame();
+    EXPECT_EQ(fNet.Calls("CreateSession"), 2) << "10 s after the first, across the wrap";
+    for (int second = 0; second < 5; ++second) {
+        Step(1001);
+        Frame();
+    }
+    EXPECT_EQ(CountdownTexts().size(), 5u);
+}
+
 TEST_F(OnlineBriefingTest, APlayerTheAnswerListedAsMissingIsNotAwaited)
 {
     fBattle.fMission.fHumanPlayers = 3;
