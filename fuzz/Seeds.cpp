@@ -1821,6 +1821,34 @@ void TutorialLists()
     Put("tutorial_list", "empty", tBytes{0, 1, 0, 5, 0, 0, 0});
 }
 
+// A campaign battle's briefing and debriefing: a head byte (bits 0-1 the game type, 4
+// host, 8 the debriefing, 16 no script, 32 auto-run, 64 automatic films), the mission's
+// type, area (32 bits), speed (32 bits), victory level, expected and missing players,
+// the local id and the clock (32 bits); then records (0 an event of the table's pick, 1
+// a session event, 2 a clock step of 16 ms units, 3 a player in the session, 4 a frame).
+void CampaignBriefingEvents()
+{
+    const auto head = [](uint8_t flags, uint8_t humans) {
+        tBytes bytes = {flags, 0, 1, 0, 0, 0, 5, 0, 0, 0, 0, humans, 0, 1};
+        const uint32_t clock = 50000;
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<uint8_t>(clock >> shift));
+        return bytes;
+    };
+    tBytes single = head(0, 1);
+    single.insert(single.end(), {4, 4, 0, 9, 4, 0, 0, 4, 0, 12, 4, 0, 0, 4, 0, 13, 4});
+    Put("campaign_briefing_events", "single_player", single);
+    tBytes host = head(5, 2);
+    host.insert(host.end(), {3, 1, 1, 3, 2, 1, 4, 4, 1, 0, 1, 4, 1, 0, 2, 4, 2, 0xBC, 0x02, 4, 4});
+    Put("campaign_briefing_events", "online_host", host);
+    tBytes client = head(1, 2);
+    client.insert(client.end(), {4, 4, 2, 0x88, 0x13, 4, 2, 0x88, 0x13, 4, 2, 0xFF, 0xFF, 4, 4});
+    Put("campaign_briefing_events", "online_client", client);
+    tBytes debriefing = head(8, 1);
+    debriefing.insert(debriefing.end(), {4, 0, 11, 4, 0, 2, 4});
+    Put("campaign_briefing_events", "debriefing", debriefing);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1883,5 +1911,6 @@ int main(int argc, char** argv)
     ShipSnapshots();
     MapDisplays();
     TutorialLists();
+    CampaignBriefingEvents();
     return 0;
 }

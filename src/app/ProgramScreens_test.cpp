@@ -855,9 +855,57 @@ TEST_P(ProgramVesselLibraryEra, TheSkirmishSetUpsEraBringsTheCarrierOntoTheDread
     RunThroughScreensToQuit(tree, screens);
 }
 
+// The campaign hub from the main menu: its first scene the hull choice (the default
+// interface type), a hull class opens the vessel library's page, "Continue" the player
+// options, and three "Back"s walk back through the library and the hull choice to the
+// main menu. A suite of its own: the screens' suite is long.
+class ProgramCampaignHub : public ProgramScreens {};
+
+// The hull choice: its four hull buttons and "Back" below them, no main menu.
+bool HullChoice(const tScreenshot& shot)
+{
+    return BackdropAndBorder(shot) && ButtonAt(shot, 230, 120) && ButtonAt(shot, 230, 240) &&
+           ButtonAt(shot, 230, 300) && !ButtonAt(shot, 230, 90);
+}
+
+// The vessel library's page: its hull buttons, "Continue" and "Back".
+bool LibraryPage(const tScreenshot& shot)
+{
+    return BackdropAndBorder(shot) && ButtonAt(shot, 36, 408) && ButtonAt(shot, 226, 440) &&
+           ButtonAt(shot, 440, 408) && ButtonAt(shot, 440, 440);
+}
+
+TEST_P(ProgramCampaignHub, TheHubWalksFromTheHullsThroughTheLibraryAndOptionsBackToTheMainMenu)
+{
+    const nProgramTest::tProgramTree tree;
+    // The sample's settings choose the first interface type; the hub's default is the
+    // second.
+    ChangeSetting("UIType=0", "UIType=1");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<tScreen> screens = {
+        {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); }, BackdropAndBorder},
+        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, MainMenu},
+        {"hub-shipHull", [&](uint64_t window) { fInput.mClick(window, X(250), Y(100)); }, HullChoice},
+        {"hub-VesselLibrary", [&](uint64_t window) { fInput.mClick(window, X(250), Y(250)); }, LibraryPage},
+        {"hub-playerOptions", [&](uint64_t window) { fInput.mClick(window, X(460), Y(418)); },
+         [&](const tScreenshot& shot) {
+             // The player's name at the top, "Back" at the bottom.
+             return BackdropAndBorder(shot) && ButtonAt(shot, 230, 420) && !ButtonAt(shot, 440, 408) &&
+                    !ButtonAt(shot, 230, 300) && TextPixels(shot, 20, 20, 300, 24) > 10;
+         }},
+        {"hub-VesselLibraryAgain", [&](uint64_t window) { fInput.mClick(window, X(250), Y(430)); }, LibraryPage},
+        {"hub-shipHullAgain", [&](uint64_t window) { fInput.mClick(window, X(460), Y(450)); }, HullChoice},
+        {"SelectGameAfterHub", [&](uint64_t window) { fInput.mClick(window, X(250), Y(310)); }, MainMenu},
+        {"CC_A3_ExitGameAfterHub", [&](uint64_t window) { fInput.mClick(window, X(250), Y(340)); },
+         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 90); }},
+    };
+    RunThroughScreensToQuit(tree, screens);
+}
+
 // Once per view: the suite is long, and each view's half runs as a test of its own.
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramScreens, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramScreens, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(GLView, ProgramCampaignHub, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramVesselLibraryEra, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
 INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramVesselLibraryEra, nProgramTest::SoftwareViewOnly(),
                          nProgramTest::ViewName);

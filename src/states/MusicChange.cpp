@@ -3,11 +3,11 @@
 #include "app/PauseClock.h"
 #include "sound/SndMgr.h"
 
-void tMusicChange::mStart(uint16_t track)
+void tMusicChange::mStart(uint16_t track, double fadeMilliseconds, bool immediate)
 {
     fTrack = track;
     fStarted = GetRealTimer().Now();
-    SndMgr()->mFadeMusic(kFadeLength, false);
+    SndMgr()->mFadeMusic(fadeMilliseconds, immediate);
     if (!SndMgr()->mIsMusicPlaying()) {
         mFinish();
         return;

@@ -13,8 +13,9 @@ public:
     static constexpr double kFadeLength = 100.0;
     static constexpr double kMaxWaitMicros = 5000000.0;
 
-    // Starts the fade; the track starts now when no music plays.
-    void mStart(uint16_t track);
+    // Starts the fade (over that many milliseconds, or a stop at once); the track starts
+    // now when no music plays.
+    void mStart(uint16_t track, double fadeMilliseconds = kFadeLength, bool immediate = false);
     void mOnFrame() override;
     bool mIsPending() const { return fPending; }
     // Test support: forgets a pending change.

@@ -161,6 +161,7 @@ void tMissionCtrlC::ReadyToPlay(const nStoredProcedureArguments::tReadyToPlayReq
     SetState(3);
     const std::vector<nDatabase::tID>& characters = request.GetCharacterIDs();
     fPlayersMissing = !characters.empty();
+    fMissingCount = static_cast<int32_t>(characters.size());
     for (tPlayingTeamInfo& slot : fMatchedMission.fPlayingTeams) {
         if (slot.fIsComputer)
             continue;
@@ -499,6 +500,20 @@ void tMissionCtrlC::SetPlayersMissing(bool missing)
 {
     tOptexLock lock(&fLock);
     fPlayersMissing = missing;
+}
+
+int32_t tMissionCtrlC::GetMissingCount()
+{
+    tOptexLock lock(&fLock);
+    return fMissingCount;
+}
+
+void tMissionCtrlC::MarkSlotAbsent(int32_t slotIndex)
+{
+    tOptexLock lock(&fLock);
+    for (tPlayingTeamInfo& slot : fMatchedMission.fPlayingTeams)
+        if (!slot.fIsComputer && slot.fSlotIndex == slotIndex)
+            slot.fState = 2;
 }
 
 tMatchedMission tMissionCtrlC::GetMatchedMission()

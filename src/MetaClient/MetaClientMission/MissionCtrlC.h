@@ -88,6 +88,11 @@ public:
     bool IsHost();
     bool ArePlayersMissing();
     void SetPlayersMissing(bool missing);
+    // The number of characters the ready-to-play answer listed as missing.
+    int32_t GetMissingCount();
+    // The human slot of that index is absent from the battle (state 2); nothing for an
+    // index no human slot has.
+    void MarkSlotAbsent(int32_t slotIndex);
     // A copy of the matched mission (the battle's one source of it).
     tMatchedMission GetMatchedMission();
     std::vector<tPlayingTeamInfo> GetTeams();
@@ -136,5 +141,6 @@ private:
     std::unique_ptr<tClock> fClock;
     uint32_t fLastTick = 0;
     bool fPlayersMissing = false;
+    int32_t fMissingCount = 0;
     tOptex fLock;
 };

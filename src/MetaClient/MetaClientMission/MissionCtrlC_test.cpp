@@ -241,9 +241,15 @@ TEST_F(MissionCtrlCTest, AGoWithCharactersMarksTheirSlotsAndAnotherModeChangesNo
     fCtrl().ReadyToPlay(*Go(0, {nDatabase::tID(kAliceId), nDatabase::tID(90)}));
     EXPECT_EQ(fCtrl().GetState(), 3);
     EXPECT_TRUE(fCtrl().ArePlayersMissing());
+    EXPECT_EQ(fCtrl().GetMissingCount(), 2);
     EXPECT_EQ(fCtrl().GetTeams()[0].fState, 1);
     // The computer slot is not marked.
     EXPECT_EQ(fCtrl().GetTeams()[1].fState, 0);
+    // The battle's start marks an absent human slot, never a computer one.
+    fCtrl().MarkSlotAbsent(fCtrl().GetTeams()[1].fSlotIndex);
+    EXPECT_EQ(fCtrl().GetTeams()[1].fState, 0);
+    fCtrl().MarkSlotAbsent(fCtrl().GetTeams()[0].fSlotIndex);
+    EXPECT_EQ(fCtrl().GetTeams()[0].fState, 2);
 }
 
 TEST_F(MissionCtrlCTest, SetupTeamsGivesTheLocalPlayerItsShipsAndTheHostTheComputerTeam)

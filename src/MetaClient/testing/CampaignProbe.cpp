@@ -5,8 +5,9 @@
 // of hers held by another empire (where a road clicks to move her), each new chat line,
 // each story the news panel merged, the news sort menu's choice, the supply dock's slot
 // count, the ship yard's row count and selected row and the character's prestige when
-// they change, whether the two docks are available, and the turn of the campaign time
-// the player information panel keeps when it changes, in order.
+// they change, whether the two docks are available, the turn of the campaign time the
+// player information panel keeps when it changes, and the victory level, prestige and
+// bonus of each new report of a mission ("report V P B"), in order.
 //
 // F11 is the score server's award of the hex under the player's icon to her empire:
 // the probe takes that hex for update from the map server (11) and stores it with her
@@ -21,6 +22,8 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/SupplyDockInfo.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "MetaClient/MetaClientMap/MetaClientMapPanel.h"
+#include "MetaClient/MetaClientMission/MissionCtrlC.h"
+#include "MetaClient/MetaClientMission/MissionRelayC.h"
 #include "MetaClient/MetaClientMap/MetaMapControl.h"
 #include "MetaClient/MetaClientMap/MovementArrow.h"
 #include "MetaClient/MetaClientNews/MetaClientNewsPanel.h"
@@ -310,6 +313,7 @@ private:
             fDockShips = ships;
             std::printf("dock ships %d\n", ships);
         }
+        PrintReport();
         const int64_t prestige = ProgramPlayer().GetLockedCharacter()->GetCurrentPrestige();
         if (prestige != fPrestige) {
             fPrestige = prestige;
@@ -324,6 +328,29 @@ private:
         }
     }
 
+    // The victory level, prestige and bonus of the character's team in the mission
+    // controller's report, when it has sent a new one.
+    void PrintReport()
+    {
+        tMissionRelayC* relay = tMissionCtrlC::Instance().GetRelay();
+        if (relay == nullptr)
+            return;
+        const nDatabase::tID own = ProgramPlayer().GetLockedCharacter()->GetID();
+        std::string report;
+        {
+            auto results = relay->LockResults();
+            for (const tTeamMissionCompleteResults& team : results->fTeamMissionCompleteResults)
+                if (team.fCharacter == own)
+                    report = "report " + std::to_string(team.fVictoryLevel) + " " + std::to_string(team.fPrestige) +
+                             " " + std::to_string(team.fBonusPrestige);
+        }
+        if (report.empty() || report == fReport)
+            return;
+        fReport = report;
+        std::printf("%s\n", report.c_str());
+    }
+
+    std::string fReport;
     int32_t fSlots = -1;
     int32_t fTurn = -2;
     int32_t fRows = -1;

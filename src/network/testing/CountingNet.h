@@ -74,11 +74,13 @@ public:
         time = fTime;
         return kNetOk;
     }
-    uint32_t mSetSessionProperties(uint32_t selector, const iString&, uint16_t playerLimit, const void*,
-                                   uint32_t) override
+    uint32_t mSetSessionProperties(uint32_t selector, const iString&, uint16_t playerLimit, const void* data,
+                                   uint32_t size) override
     {
         fSelector = selector;
         fPlayerLimit = playerLimit;
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        fProperties.assign(bytes, bytes + (bytes != nullptr ? size : 0));
         return Call("SetSessionProperties");
     }
     uint32_t mGetSessionInfo(const tNetGuid*, tNetSessionBase& record) override
@@ -191,6 +193,8 @@ public:
     uint16_t fPlayerLimit = 0;
     uint32_t fUserDataSize = 0;
     uint32_t fSelector = 0;
+    // The session description of the last properties set.
+    std::vector<uint8_t> fProperties;
     tNetGuid fJoined;
     tNetCallback* fCallback = nullptr;
     bool fPainterWhileLeaving = false;

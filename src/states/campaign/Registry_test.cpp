@@ -26,7 +26,9 @@ INSTANTIATE_TEST_SUITE_P(States, CampaignRegistryTest,
                                          tRegistered{"MetaLogOn", "MetaLogOn"},
                                          tRegistered{"campaignselector", "CampaignSelector"},
                                          tRegistered{"PersonalCampaignSetup", "PersonalCampaignSetup"},
-                                         tRegistered{"New_VRace", "New_VRace"}),
+                                         tRegistered{"New_VRace", "New_VRace"}, tRegistered{"campaign", "campaign"},
+                                         tRegistered{"runcampaign", "RunCampaign"},
+                                         tRegistered{"ContinueCampaign", "ContinueCampaign"}),
                          [](const testing::TestParamInfo<tRegistered>& info) { return std::string(info.param.fLookup); });
 
 }  // namespace nCampaignRegistryTest
