@@ -155,6 +155,31 @@ TEST(ProgramSessionPeersMission, TheFleetBattleStartsAndItsFirstOrdersRunAlikeOn
     EXPECT_NE(output.find("\nships: 24"), std::string::npos) << output;
 }
 
+// The sample network mission on two processes at the default game speed: its script runs
+// on both machines, the host's alone speaks for the mission, and its time limit ends the
+// battle on both within 3,000 frames with the time limit's debriefing lines; a second run
+// plays the same frames to the same end.
+TEST(ProgramSessionPeersMission, BorderClashEndsByItsTimeLimitAlikeOnBothMachinesTwice)
+{
+    const nTesting::tDisplayLock lock;
+    std::vector<tPeersRun> runs;
+    for (int n = 0; n < 2; ++n) {
+        runs.push_back(RunPeers({"QV_SESSION_MISSION=Border Clash"}));
+        const std::string& output = runs.back().fResult.fOutput;
+        EXPECT_TRUE(runs.back().fResult.fExited) << output;
+        EXPECT_EQ(runs.back().fResult.fExitCode, 0) << output;
+        EXPECT_GT(runs.back().fFrames, 0) << output;
+        EXPECT_LE(runs.back().fFrames, 3000) << output;
+        EXPECT_NE(output.find("The time limit ended the clash."), std::string::npos) << output;
+        const std::vector<std::string> reports = SortedReports(runs.back());
+        ASSERT_EQ(reports.size(), 2u) << output;
+        // Both machines refuse alike what the guest's script sends.
+        EXPECT_EQ(reports[0].substr(reports[0].rfind(' ')), reports[1].substr(reports[1].rfind(' '))) << output;
+    }
+    EXPECT_EQ(runs[0].fFrames, runs[1].fFrames);
+    EXPECT_EQ(SortedReports(runs[0]), SortedReports(runs[1]));
+}
+
 // The fleet battle on two processes with the game clock sped up tenfold, as the battle
 // screen may, for 3,000 frames: the fleets meet and fire, bursts of the host's messages
 // beyond one flush run in the same frames on both machines, the seekers' touches, each
