@@ -261,7 +261,11 @@ bool tGameStateMgr::PushState(tGameState* state)
 
 bool tGameStateMgr::PushStateByName(const char* name)
 {
-    return PushState(FindStateByName(name));
+    tGameState* state = FindStateByName(name);
+    // A switch to a screen this program does not have is refused and traced.
+    if (state == nullptr && name != nullptr && !IsShuttingDown())
+        nShell::WriteTrace(std::string("No game state \"") + name + "\" to switch to\n");
+    return PushState(state);
 }
 
 bool tGameStateMgr::PushStateById(int32_t id)
@@ -457,8 +461,14 @@ void tGameStateMgr::GetMousePosition(int32_t& x, int32_t& y)
     y = Data().fMouseY;
 }
 
-int32_t tGameStateMgr::GetMousePositionX() { return Data().fMouseX; }
-int32_t tGameStateMgr::GetMousePositionY() { return Data().fMouseY; }
+int32_t tGameStateMgr::GetMousePositionX()
+{
+    return Data().fMouseX;
+}
+int32_t tGameStateMgr::GetMousePositionY()
+{
+    return Data().fMouseY;
+}
 
 bool tGameStateMgr::IsKeyDown(int32_t gameKey)
 {
@@ -475,8 +485,14 @@ bool tGameStateMgr::IsKeyDown(int32_t gameKey)
     return ::IsKeyDown(framework);
 }
 
-bool tGameStateMgr::IsControlDown() { return ::IsControlKeyDown(); }
-bool tGameStateMgr::IsShiftDown() { return ::IsShiftKeyDown(); }
+bool tGameStateMgr::IsControlDown()
+{
+    return ::IsControlKeyDown();
+}
+bool tGameStateMgr::IsShiftDown()
+{
+    return ::IsShiftKeyDown();
+}
 
 void tGameStateMgr::HandleCommandLine(const char* text)
 {
@@ -678,4 +694,7 @@ void tGameStateMgr::ResetForTesting()
     Data() = tManagerData();
 }
 
-void tGameStateMgr::SetWindowForTesting(nPlatform::tWindow* window) { Data().fWindow = window; }
+void tGameStateMgr::SetWindowForTesting(nPlatform::tWindow* window)
+{
+    Data().fWindow = window;
+}

@@ -1,5 +1,3 @@
-#include "app/GameStateMgr.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -9,6 +7,7 @@
 
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "app/FrameCallList.h"
+#include "app/GameStateMgr.h"
 #include "app/ShellTrace.h"
 #include "app/testing/ShellTestSupport.h"
 
@@ -149,7 +148,10 @@ TEST_F(GameStateMgrTest, SwitchingToTheStackedStatePopsItAndAnyOtherKeepsTheStac
 // The traces of the manager, read by the refusal tests.
 std::string gTrace;
 
-void CaptureTrace(std::string_view text) { gTrace += text; }
+void CaptureTrace(std::string_view text)
+{
+    gTrace += text;
+}
 
 // A switch whose target refuses to enter, made by each of the three switching operations.
 struct tRefusalCase {
@@ -207,7 +209,9 @@ INSTANTIATE_TEST_SUITE_P(Switches, RefusedEnterTest,
                          testing::Values(tRefusalCase{"Switch", tGameStateMgr::SwitchState},
                                          tRefusalCase{"Push", tGameStateMgr::PushState},
                                          tRefusalCase{"Pop", [](tGameState*) { return tGameStateMgr::PopState(); }}),
-                         [](const testing::TestParamInfo<tRefusalCase>& info) { return std::string(info.param.fName); });
+                         [](const testing::TestParamInfo<tRefusalCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 TEST_F(RefusedEnterTest, WhenTheStateLeftRefusesToEnterAgainNoStateIsCurrent)
 {
@@ -219,9 +223,8 @@ TEST_F(RefusedEnterTest, WhenTheStateLeftRefusesToEnterAgainNoStateIsCurrent)
     EXPECT_EQ(tGameStateMgr::GetCurrentState(), nullptr);
     EXPECT_EQ(tGameStateMgr::GetStackDepth(), 0u);
     EXPECT_EQ(fLog, (std::vector<std::string>{"first enter", "first exit", "second enter", "first enter"}));
-    EXPECT_EQ(gTrace,
-              "Game state \"second\" refused to enter; \"first\" is entered again\n"
-              "Game state \"first\" refused to enter again; no state is current\n");
+    EXPECT_EQ(gTrace, "Game state \"second\" refused to enter; \"first\" is entered again\n"
+                      "Game state \"first\" refused to enter again; no state is current\n");
 }
 
 TEST_F(RefusedEnterTest, WithNoStateCurrentARefusedEnterLeavesNoneAndIsTraced)
@@ -232,6 +235,17 @@ TEST_F(RefusedEnterTest, WithNoStateCurrentARefusedEnterLeavesNoneAndIsTraced)
     EXPECT_EQ(tGameStateMgr::GetCurrentState(), nullptr);
     EXPECT_EQ(tGameStateMgr::GetStackDepth(), 0u);
     EXPECT_EQ(gTrace, "Game state \"startup\" refused to enter\n");
+}
+
+TEST_F(RefusedEnterTest, APushOfAStateTheProgramDoesNotHaveIsRefusedAndTraced)
+{
+    tRecordingState menu("menu", &fLog);
+    ASSERT_TRUE(tGameStateMgr::SwitchState(&menu));
+    fLog.clear();
+    EXPECT_FALSE(tGameStateMgr::PushStateByName("multiplayer"));
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), &menu);
+    EXPECT_TRUE(fLog.empty());
+    EXPECT_EQ(gTrace, "No game state \"multiplayer\" to switch to\n");
 }
 
 TEST_F(GameStateMgrTest, StatesAreFoundByNameWithoutRegardToCaseAndByTheirIds)
@@ -278,7 +292,10 @@ struct tKeyCase {
     bool fGlue;
 };
 
-void PrintTo(const tKeyCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tKeyCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class KeyMapTest : public testing::TestWithParam<tKeyCase> {};
 
@@ -289,10 +306,10 @@ TEST_P(KeyMapTest, FrameworkKeysAreRenumberedAndSomeGoToTheGlue)
 }
 
 const tKeyCase kKeyCases[] = {
-    {"Backspace", 8, 256, false},  {"Tab", 9, 257, false},      {"Enter", 13, 258, false},
-    {"Escape", 27, 259, false},    {"Space", 32, 260, false},   {"PageUp", 256, 261, true},
-    {"First257", 257, 262, true},  {"F12", 277, 282, true},     {"Shift278", 278, 283, false},
-    {"Last299", 299, 304, false},  {"LetterA", 'A', 'A', false}, {"Digit", '5', '5', false},
+    {"Backspace", 8, 256, false}, {"Tab", 9, 257, false},       {"Enter", 13, 258, false},
+    {"Escape", 27, 259, false},   {"Space", 32, 260, false},    {"PageUp", 256, 261, true},
+    {"First257", 257, 262, true}, {"F12", 277, 282, true},      {"Shift278", 278, 283, false},
+    {"Last299", 299, 304, false}, {"LetterA", 'A', 'A', false}, {"Digit", '5', '5', false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeyMapTest, testing::ValuesIn(kKeyCases),
@@ -370,7 +387,7 @@ TEST_F(GameStateMgrTest, TheStateUpdateRunsTheFrameCallListFirst)
     tCountingCall call;
     tFrameCallList::Instance()->Add(&call);
     tGameStateMgr::UpdateCurrentState();
-    EXPECT_EQ(call.fCalls, 0);   // no current state: nothing runs
+    EXPECT_EQ(call.fCalls, 0);  // no current state: nothing runs
     ASSERT_TRUE(tGameStateMgr::SwitchState(&state));
     tGameStateMgr::UpdateCurrentState();
     EXPECT_EQ(call.fCalls, 1);
