@@ -1,10 +1,14 @@
 #include "MetaClient/ClientUI.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "MetaClient/MetaClientMap/MapControlView.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Core/Rect16.h"
+#include "Vantor/UI/Edit/TextEdit.h"
 #include "ui/Gauge.h"
 #include "ui/ListBox.h"
 #include "ui/MessageBoxes.h"
@@ -188,6 +192,31 @@ public:
     bool mHasTemplateControl(const char* scene, const char* control) override
     {
         return FindTemplateControl(scene, control) != nullptr;
+    }
+    bool mIsTextEdit(const char* scene, const char* control) override { return FindTextEdit(scene, control) != nullptr; }
+    bool mTextEditHasFocus(const char* scene, const char* control) override
+    {
+        tTextEdit* edit = FindTextEdit(scene, control);
+        return edit != nullptr && edit->mHasFocus();
+    }
+    std::string mGetTextEditText(const char* scene, const char* control) override
+    {
+        tTextEdit* edit = FindTextEdit(scene, control);
+        if (edit == nullptr)
+            return {};
+        const tString& text = edit->mGetTextRef();
+        std::vector<char> bytes(static_cast<size_t>(text.mLength()) + 1, '\0');
+        const int32_t count = text.mCopyChars(bytes.data(), static_cast<int32_t>(bytes.size()));
+        return std::string(bytes.data(), static_cast<size_t>(std::clamp(count, 0, text.mLength())));
+    }
+    void mSetTextEditText(const char* scene, const char* control, const std::string& text) override
+    {
+        if (tTextEdit* edit = FindTextEdit(scene, control))
+            edit->mSetText(tString(text));
+    }
+    static tTextEdit* FindTextEdit(const char* scene, const char* control)
+    {
+        return dynamic_cast<tTextEdit*>(FindTemplateControl(scene, control));
     }
     bool mSetTemplateControlEnabled(const char* scene, const char* control, bool enabled) override
     {

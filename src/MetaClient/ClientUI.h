@@ -100,6 +100,12 @@ public:
     virtual void mRaiseScene(const char* /*scene*/) {}
     // Whether the shown scene holds a control of that name (none by default).
     virtual bool mHasTemplateControl(const char* /*scene*/, const char* /*control*/) { return false; }
+    // The text edit that template control is: whether it is one, whether it holds the
+    // input focus, its text (narrow), and a new text for it (the defaults find none).
+    virtual bool mIsTextEdit(const char* /*scene*/, const char* /*control*/) { return false; }
+    virtual bool mTextEditHasFocus(const char* /*scene*/, const char* /*control*/) { return false; }
+    virtual std::string mGetTextEditText(const char* /*scene*/, const char* /*control*/) { return {}; }
+    virtual void mSetTextEditText(const char* /*scene*/, const char* /*control*/, const std::string& /*text*/) {}
     // A state control reset, then enabled or disabled; false for anything else.
     virtual bool mSetTemplateControlEnabled(const char* /*scene*/, const char* /*control*/, bool /*enabled*/)
     {

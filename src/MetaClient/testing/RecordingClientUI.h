@@ -168,6 +168,22 @@ public:
         return fShown.count(scene) > 0;
     }
 
+    // A shown scene's control is a text edit; it has the focus when the test says so.
+    bool mIsTextEdit(const char* scene, const char* control) override { return mHasTemplateControl(scene, control); }
+    bool mTextEditHasFocus(const char* scene, const char* control) override
+    {
+        return mHasTemplateControl(scene, control) && fFocused.count(Key(scene, control)) > 0;
+    }
+    std::string mGetTextEditText(const char* scene, const char* control) override
+    {
+        const auto found = fEditTexts.find(Key(scene, control));
+        return found != fEditTexts.end() ? found->second : std::string();
+    }
+    void mSetTextEditText(const char* scene, const char* control, const std::string& text) override
+    {
+        fEditTexts[Key(scene, control)] = text;
+    }
+
     static std::string Key(const char* scene, const char* control) { return std::string(scene) + "/" + control; }
     bool mIsShown(const std::string& scene) const { return fShown.count(scene) > 0; }
     size_t mCount(const std::string& line) const
@@ -188,6 +204,8 @@ public:
     nMetaClient::tMapControlView* fMapControl = nullptr;
     std::set<std::string> fMissing;
     std::set<std::string> fShown;
+    std::set<std::string> fFocused;
+    std::map<std::string, std::string> fEditTexts;
     std::map<std::string, int32_t> fValues;
     std::map<std::string, bool> fAvailable;
     std::map<std::string, int32_t> fCommands;
