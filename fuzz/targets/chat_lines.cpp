@@ -69,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             CheckSent(connection->TakeSentLines());
         } else {
             controller.OnThinkTimer(0);
+            // A link the server ended (ERROR) is freed by the think: the input ends.
+            if (!controller.IsLoggedOn())
+                break;
             CheckSent(connection->TakeSentLines());
         }
     }

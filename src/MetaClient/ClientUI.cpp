@@ -153,6 +153,36 @@ public:
             list->mInsertItem(&row, tListBox_Base::kDefaultStyle, 0, -1);
         }
     }
+    void mListSetStyle(int32_t id, int16_t style, uint32_t text, uint32_t selectedText,
+                       uint32_t selectedBackground) override
+    {
+        if (tListBox_Select* list = FindList(id)) {
+            tListRowStyle row = list->mGetStyle(tListBox_Base::kDefaultStyle);
+            row.fText = text;
+            row.fSelectedText = selectedText;
+            row.fSelectedBackground = selectedBackground;
+            row.fFillNormal = 0;
+            row.fFillSelected = 1;
+            list->mSetStyle(style, row);
+        }
+    }
+    void mListInsertRow(int32_t id, int32_t row, const std::string& text, int16_t style, uint32_t data) override
+    {
+        if (tListBox_Select* list = FindList(id)) {
+            const tString rowText(text);
+            list->mInsertItem(&rowText, style, data, row);
+        }
+    }
+    void mListSetRowStyle(int32_t id, int32_t row, int16_t style) override
+    {
+        if (tListBox_Select* list = FindList(id))
+            list->mSetItemStyle(row, style);
+    }
+    void mListRemoveRow(int32_t id, int32_t row) override
+    {
+        if (tListBox_Select* list = FindList(id))
+            (void)list->mRemoveAt(row);
+    }
     void mListNotifySelection(int32_t id) override
     {
         if (tListBox_Select* list = FindList(id))

@@ -77,6 +77,20 @@ public:
     virtual void mListSelect(int32_t id, int32_t row) = 0;
     virtual int32_t mListSelected(int32_t id) = 0;
     virtual void mListRedraw(int32_t id) = 0;
+    // Row styles and rows with data (the defaults do nothing). A style is made from the
+    // list's default style with its text, selected text and selected background colours
+    // (UI colour values), rows unfilled and the selected row filled.
+    virtual void mListSetStyle(int32_t /*id*/, int16_t /*style*/, uint32_t /*text*/, uint32_t /*selectedText*/,
+                               uint32_t /*selectedBackground*/)
+    {
+    }
+    // At that row (-1: the end).
+    virtual void mListInsertRow(int32_t /*id*/, int32_t /*row*/, const std::string& /*text*/, int16_t /*style*/,
+                                uint32_t /*data*/)
+    {
+    }
+    virtual void mListSetRowStyle(int32_t /*id*/, int32_t /*row*/, int16_t /*style*/) {}
+    virtual void mListRemoveRow(int32_t /*id*/, int32_t /*row*/) {}
 
     // The chat and news list controls draw their line buffers again.
     virtual void mRefreshChat() = 0;

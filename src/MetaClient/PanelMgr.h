@@ -32,6 +32,7 @@ class tMetaClientPanel;
 class tMetaClientMapPanel;
 class tMetaClientNewsPanel;
 class tPlayerInfoPanel;
+class tMetaClientChatPanel;
 
 class tPanelMgr : public tGameState {
 public:
@@ -123,6 +124,8 @@ public:
     const std::vector<tMetaClientPanel*>& GetFixedPanels() const { return fFixedPanels; }
     // The player information panel among the fixed panels, when one is made.
     tPlayerInfoPanel* GetPlayerInfoPanel() const;
+    // The chat panel among the fixed panels, when one is made.
+    tMetaClientChatPanel* GetChatPanel() const;
     const std::vector<nSwitch::tDataHandler*>& GetRelays() const { return fRelays; }
     nSwitch::tDataHandler* GetPlayerRelay() const { return fRelays.empty() ? nullptr : fRelays.front(); }
     tBriefingHolderBase* GetBriefing() const { return fBriefing.get(); }

@@ -2,6 +2,7 @@
 // its control rows.
 #include "MetaClient/MetaClientChat/MetaClientChatPanel.h"
 #include "MetaClient/MetaClientChat/MetaClientChatPanelCreator.h"
+#include "MetaClient/PanelMgr.h"
 #include "MetaClient/PanelMgrSlots.h"
 
 namespace {
@@ -20,4 +21,12 @@ const bool kChatPanelPlaced = [] {
 nSwitch::tDataHandler* tMetaClientChatPanelCreator::MakeHandler()
 {
     return new tMetaClientChatPanel;
+}
+
+tMetaClientChatPanel* tPanelMgr::GetChatPanel() const
+{
+    for (tMetaClientPanel* panel : fFixedPanels)
+        if (auto* chat = dynamic_cast<tMetaClientChatPanel*>(panel))
+            return chat;
+    return nullptr;
 }

@@ -18,7 +18,8 @@ class tMetaClientChatCtlrC;
 class tMetaClientChatPanel : public tMetaClientPanel {
 public:
     static constexpr int32_t kFixedOrder = 1;
-    static constexpr int32_t kControlRowsOrder = 1;
+    // Place 1 holds the mission panel's rows.
+    static constexpr int32_t kControlRowsOrder = 6;
     enum : uint32_t {
         kChatList = 0x10C00,
         kMaxChat = 0x10C01,

@@ -44,10 +44,6 @@ protected:
     }
     void TearDown() override
     {
-        for (nSwitch::tDataHandler* handler : fHandlers)
-            if (handler->RequestDelete(nullptr))
-                delete handler;
-        fHandlers.clear();
         tClientChatData::Instance().Clear();
         ChatPool().Reset();
         MapPanelFixture::TearDown();
@@ -64,14 +60,7 @@ protected:
         tServerSettings::Instance()->SelectProfile("Test");
     }
     tFakeRelay& ChatServer() { return fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kChat).GetBytes()); }
-    tMetaClientChatPanel& Served()
-    {
-        auto* panel = dynamic_cast<tMetaClientChatPanel*>(tMetaClientChatPanelCreator().CreateHandler());
-        EXPECT_NE(panel, nullptr);
-        fHandlers.push_back(panel);
-        PumpAll();
-        return *panel;
-    }
+    tMetaClientChatPanel& Served() { return ServedPanel<tMetaClientChatPanel, tMetaClientChatPanelCreator>(); }
     static tGameEvent Event(uint32_t type, int32_t key = -1)
     {
         tGameEvent event;
@@ -89,7 +78,6 @@ protected:
 
     nPlatform::tTestFolder fFolder;
     std::filesystem::path fOldFolder;
-    std::vector<nSwitch::tDataHandler*> fHandlers;
 };
 
 TEST_F(ChatPanelTest, WindowColoursAreFifteenBitsOfTheTwentyFourBitColour)
@@ -287,6 +275,15 @@ TEST_F(ChatPanelTest, OnlyThisProcessStartsThePanelAndOnlyAServerAnswersItsStart
         EXPECT_EQ(chat.Count(tInitialize::kServerInfoProcedure), 1u);
         EXPECT_EQ(chat.Count(tInitialize::kChannelsProcedure), 0u);
     }
+}
+
+// The program's places hold the chat panel's maker and its rows.
+TEST(ChatPanelPlace, TheChatPanelIsFixedPanelOneWithItsRows)
+{
+    const nPanelMgrSlots::tSlots& slots = nPanelMgrSlots::Slots();
+    EXPECT_TRUE(slots.fFixedPanels.count(tMetaClientChatPanel::kFixedOrder));
+    ASSERT_TRUE(slots.fControlRows.count(tMetaClientChatPanel::kControlRowsOrder));
+    EXPECT_EQ(slots.fControlRows.at(tMetaClientChatPanel::kControlRowsOrder), tMetaClientChatPanel::GetControlTable());
 }
 
 }  // namespace nChatPanelTest
