@@ -1,13 +1,13 @@
 #include "MetaClient/MetaClientPlayerList/MetaClientPlayerListPanel.h"
 
 #include <algorithm>
-#include <array>
 
 #include "Meta/Servers/NotifierAgent.h"
 #include "MetaClient/ClientUI.h"
 #include "MetaClient/MetaClientChat/ClientChatData.h"
 #include "MetaClient/MetaClientPlayerList/AsyncClientPlayerListProcedures/PlayerListProcedures.h"
 #include "MetaClient/PanelMgr.h"
+#include "MetaClient/RaceRowStyles.h"
 #include "common/Debug/Validate.h"
 
 using nMetaClient::ClientUI;
@@ -15,25 +15,6 @@ using nMetaClient::ClientUI;
 namespace {
 
 constexpr const char* kPanelSource = "MetaClient\\MetaClientPlayerList\\MetaClientPlayerListPanel";
-
-struct tRgb {
-    uint32_t fRed, fGreen, fBlue;
-};
-constexpr std::array<tRgb, 10> kRaceColours = {{{0, 102, 245},
-                                                {207, 51, 0},
-                                                {64, 255, 96},
-                                                {223, 159, 0},
-                                                {135, 98, 186},
-                                                {160, 102, 18},
-                                                {206, 101, 230},
-                                                {17, 220, 203},
-                                                {100, 164, 103},
-                                                {125, 125, 125}}};
-
-uint32_t UIColour(uint32_t red, uint32_t green, uint32_t blue)
-{
-    return 0x80000000u | (red * 31 / 255) << 10 | (green * 31 / 255) << 5 | (blue * 31 / 255);
-}
 
 std::string WithoutBlanks(std::string text)
 {
@@ -82,9 +63,7 @@ int16_t tMetaClientPlayerListPanel::StyleOf(int32_t race, bool away)
 
 uint32_t tMetaClientPlayerListPanel::StyleColour(int32_t style)
 {
-    const tRgb& colour = kRaceColours[static_cast<size_t>(std::clamp(style, 0, 2 * kStyles - 1) % kStyles)];
-    const uint32_t shift = style >= kStyles ? 1 : 0;
-    return UIColour(colour.fRed >> shift, colour.fGreen >> shift, colour.fBlue >> shift);
+    return nMetaClient::RaceRowColour(style);
 }
 
 int16_t tMetaClientPlayerListPanel::EntryStyle(const tPlayerListEntry& entry)
@@ -103,10 +82,7 @@ void tMetaClientPlayerListPanel::Show()
     if (fHasListBox) {
         ClientUI().mListClear(kListBox);
         ClientUI().mListNotifySelection(kListBox);
-        for (int32_t style = 0; style < 2 * kStyles; ++style) {
-            const uint32_t colour = StyleColour(style);
-            ClientUI().mListSetStyle(kListBox, static_cast<int16_t>(style), colour, UIColour(0, 0, 0), colour);
-        }
+        nMetaClient::InstallRaceRowStyles(kListBox, 2 * kStyles);
     }
     if (fEntries.empty()) {
         // A panel that is not on the switch has nobody to ask.
