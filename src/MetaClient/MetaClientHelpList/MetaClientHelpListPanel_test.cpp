@@ -14,6 +14,7 @@
 #include "MetaClient/MetaClientNews/MetaClientNewsCtlrC.h"
 #include "MetaClient/MetaClientNews/testing/NewsFixture.h"
 #include "MetaClient/MetaClientPlayer/PlayerInfoPanel.h"
+#include "QvTestPaths.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "platform/testing/FolderTestSupport.h"
 
@@ -194,6 +195,21 @@ TEST_F(HelpListTest, TheEmpireQuestionRunsOnlyFromThisProcess)
         EXPECT_EQ(panel.RefusedCount(), refused + 1) << int(sender);
         EXPECT_EQ(map.Count(tPanel::kPoliticalTension), 0u);
     }
+}
+
+// The sample data's library: three empire topics, the second live, and two general ones.
+TEST_F(HelpListTest, TheSampleDataHoldsThreeRaceTopicsOneLiveAndTwoGeneralOnes)
+{
+    std::filesystem::copy_file(std::filesystem::path(QV_SAMPLE_DATA_DIR) / "Client/Help.gf", "Client/Help.gf",
+                               std::filesystem::copy_options::overwrite_existing);
+    tClientSettings::ResetInstance();
+    const tHelpSettings help;
+    ASSERT_EQ(help.fRaceTopics.size(), 3u);
+    EXPECT_EQ(help.fRaceTopics[0]->Kind(), tHelpItem::kPlain);
+    EXPECT_EQ(help.fRaceTopics[1]->Kind(), tHelpItem::kLive);
+    EXPECT_EQ(static_cast<const tLiveHelpTopic&>(*help.fRaceTopics[1]).fUpdateData, 2);
+    EXPECT_EQ(help.fGeneralTopics.size(), 2u);
+    EXPECT_FALSE(static_cast<const tHelpTopic&>(*help.fGeneralTopics[0]).fText.empty());
 }
 
 }  // namespace nHelpListTest

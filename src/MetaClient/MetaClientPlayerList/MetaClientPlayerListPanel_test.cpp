@@ -68,7 +68,6 @@ protected:
         event.fData[2] = action;
         return event;
     }
-
 };
 
 TEST_F(PlayerListTest, RowsAreSortedByNameWithoutCaseAndEqualNamesKeepTheirArrival)
