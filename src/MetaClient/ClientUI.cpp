@@ -1,10 +1,14 @@
 #include "MetaClient/ClientUI.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "MetaClient/MetaClientMap/MapControlView.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Core/Rect16.h"
+#include "Vantor/UI/Edit/TextEdit.h"
 #include "ui/Gauge.h"
 #include "ui/ListBox.h"
 #include "ui/MessageBoxes.h"
@@ -149,6 +153,36 @@ public:
             list->mInsertItem(&row, tListBox_Base::kDefaultStyle, 0, -1);
         }
     }
+    void mListSetStyle(int32_t id, int16_t style, uint32_t text, uint32_t selectedText,
+                       uint32_t selectedBackground) override
+    {
+        if (tListBox_Select* list = FindList(id)) {
+            tListRowStyle row = list->mGetStyle(tListBox_Base::kDefaultStyle);
+            row.fText = text;
+            row.fSelectedText = selectedText;
+            row.fSelectedBackground = selectedBackground;
+            row.fFillNormal = 0;
+            row.fFillSelected = 1;
+            list->mSetStyle(style, row);
+        }
+    }
+    void mListInsertRow(int32_t id, int32_t row, const std::string& text, int16_t style, uint32_t data) override
+    {
+        if (tListBox_Select* list = FindList(id)) {
+            const tString rowText(text);
+            list->mInsertItem(&rowText, style, data, row);
+        }
+    }
+    void mListSetRowStyle(int32_t id, int32_t row, int16_t style) override
+    {
+        if (tListBox_Select* list = FindList(id))
+            list->mSetItemStyle(row, style);
+    }
+    void mListRemoveRow(int32_t id, int32_t row) override
+    {
+        if (tListBox_Select* list = FindList(id))
+            (void)list->mRemoveAt(row);
+    }
     void mListNotifySelection(int32_t id) override
     {
         if (tListBox_Select* list = FindList(id))
@@ -193,6 +227,31 @@ public:
     bool mHasTemplateControl(const char* scene, const char* control) override
     {
         return FindTemplateControl(scene, control) != nullptr;
+    }
+    bool mIsTextEdit(const char* scene, const char* control) override { return FindTextEdit(scene, control) != nullptr; }
+    bool mTextEditHasFocus(const char* scene, const char* control) override
+    {
+        tTextEdit* edit = FindTextEdit(scene, control);
+        return edit != nullptr && edit->mHasFocus();
+    }
+    std::string mGetTextEditText(const char* scene, const char* control) override
+    {
+        tTextEdit* edit = FindTextEdit(scene, control);
+        if (edit == nullptr)
+            return {};
+        const tString& text = edit->mGetTextRef();
+        std::vector<char> bytes(static_cast<size_t>(text.mLength()) + 1, '\0');
+        const int32_t count = text.mCopyChars(bytes.data(), static_cast<int32_t>(bytes.size()));
+        return std::string(bytes.data(), static_cast<size_t>(std::clamp(count, 0, text.mLength())));
+    }
+    void mSetTextEditText(const char* scene, const char* control, const std::string& text) override
+    {
+        if (tTextEdit* edit = FindTextEdit(scene, control))
+            edit->mSetText(tString(text));
+    }
+    static tTextEdit* FindTextEdit(const char* scene, const char* control)
+    {
+        return dynamic_cast<tTextEdit*>(FindTemplateControl(scene, control));
     }
     bool mSetTemplateControlEnabled(const char* scene, const char* control, bool enabled) override
     {

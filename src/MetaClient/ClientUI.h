@@ -82,6 +82,20 @@ public:
     virtual void mListSelect(int32_t id, int32_t row) = 0;
     virtual int32_t mListSelected(int32_t id) = 0;
     virtual void mListRedraw(int32_t id) = 0;
+    // Row styles and rows with data (the defaults do nothing). A style is made from the
+    // list's default style with its text, selected text and selected background colours
+    // (UI colour values), rows unfilled and the selected row filled.
+    virtual void mListSetStyle(int32_t /*id*/, int16_t /*style*/, uint32_t /*text*/, uint32_t /*selectedText*/,
+                               uint32_t /*selectedBackground*/)
+    {
+    }
+    // At that row (-1: the end).
+    virtual void mListInsertRow(int32_t /*id*/, int32_t /*row*/, const std::string& /*text*/, int16_t /*style*/,
+                                uint32_t /*data*/)
+    {
+    }
+    virtual void mListSetRowStyle(int32_t /*id*/, int32_t /*row*/, int16_t /*style*/) {}
+    virtual void mListRemoveRow(int32_t /*id*/, int32_t /*row*/) {}
 
     // The chat and news list controls draw their line buffers again.
     virtual void mRefreshChat() = 0;
@@ -105,6 +119,12 @@ public:
     virtual void mRaiseScene(const char* /*scene*/) {}
     // Whether the shown scene holds a control of that name (none by default).
     virtual bool mHasTemplateControl(const char* /*scene*/, const char* /*control*/) { return false; }
+    // The text edit that template control is: whether it is one, whether it holds the
+    // input focus, its text (narrow), and a new text for it (the defaults find none).
+    virtual bool mIsTextEdit(const char* /*scene*/, const char* /*control*/) { return false; }
+    virtual bool mTextEditHasFocus(const char* /*scene*/, const char* /*control*/) { return false; }
+    virtual std::string mGetTextEditText(const char* /*scene*/, const char* /*control*/) { return {}; }
+    virtual void mSetTextEditText(const char* /*scene*/, const char* /*control*/, const std::string& /*text*/) {}
     // A state control reset, then enabled or disabled; false for anything else.
     virtual bool mSetTemplateControlEnabled(const char* /*scene*/, const char* /*control*/, bool /*enabled*/)
     {

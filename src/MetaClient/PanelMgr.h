@@ -33,6 +33,7 @@ class tMetaClientPanel;
 class tMetaClientMapPanel;
 class tMetaClientNewsPanel;
 class tPlayerInfoPanel;
+class tMetaClientChatPanel;
 
 class tPanelMgr : public tGameState {
 public:
@@ -124,6 +125,8 @@ public:
     const std::vector<tMetaClientPanel*>& GetFixedPanels() const { return fFixedPanels; }
     // The player information panel among the fixed panels, when one is made.
     tPlayerInfoPanel* GetPlayerInfoPanel() const;
+    // The chat panel among the fixed panels, when one is made.
+    tMetaClientChatPanel* GetChatPanel() const;
     const std::vector<nSwitch::tDataHandler*>& GetRelays() const { return fRelays; }
     // The player relay of relay place 0, when that place holds one.
     tPlayerRelayC* GetPlayerRelay() const;

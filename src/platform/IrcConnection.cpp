@@ -259,6 +259,13 @@ void tIrcConnection::TakeBytes(const char* data, size_t length)
     RunEvents();
 }
 
+std::vector<std::string> tIrcConnection::TakeSentLines()
+{
+    std::vector<std::string> lines(fDetachedSent.begin(), fDetachedSent.end());
+    fDetachedSent.clear();
+    return lines;
+}
+
 void tIrcConnection::Buffer(const char* data, size_t length)
 {
     for (size_t i = 0; i < length; ++i) {
@@ -288,13 +295,17 @@ void tIrcConnection::Buffer(const char* data, size_t length)
 
 bool tIrcConnection::SendLine(std::string line)
 {
-    if (fDetached)
-        return true;
-    if (!IsConnected())
+    if (!fDetached && !IsConnected())
         return false;
     line = IrcCleanText(line);
     if (line.size() > kLineLimit - 2)
         line.resize(kLineLimit - 2);
+    if (fDetached) {
+        if (fDetachedSent.size() >= 1024)
+            fDetachedSent.pop_front();
+        fDetachedSent.push_back(std::move(line));
+        return true;
+    }
     if (fOutput.size() + line.size() + 2 > kOutputLimit)
         return false;
     fOutput += line;

@@ -104,6 +104,9 @@ public:
                                              void* context);
     // Bytes as if received, handled at once.
     void TakeBytes(const char* data, size_t length);
+    // The lines a connection without a socket would have sent, cleaned and cut as on the
+    // wire (the last 1,024 are kept); taken out.
+    std::vector<std::string> TakeSentLines();
 
     tIrcConnection(const tIrcConnection&) = delete;
     tIrcConnection& operator=(const tIrcConnection&) = delete;
@@ -157,7 +160,8 @@ private:
     bool fLogOnFailed = false;
     bool fRetried = false;
     bool fClosed = false;
-    bool fDetached = false;  // no socket: lines sent go nowhere
+    bool fDetached = false;  // no socket: lines sent are only kept
+    std::deque<std::string> fDetachedSent;
 };
 
 // Text as it may go into a line: without CR, LF and NUL.

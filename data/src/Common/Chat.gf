@@ -15,6 +15,35 @@ Vessori = "Vessori"
 Ruvash = "Ruvash"
 QEH = "QEH"
 Tovashi = "Tovashi"
+// The colours of the chat window's lines: red, green and blue, 0 to 255. The channel
+// list's section holds two values only, so its lines are black.
+[ChannelColor/Normal]
+Red = 32
+Green = 32
+Blue = 32
+[ChannelColor/Emote]
+Red = 230
+Green = 180
+Blue = 60
+[ChannelColor/Broadcast]
+Red = 220
+Green = 220
+Blue = 220
+[ChannelColor/Tell]
+Red = 120
+Green = 200
+Blue = 255
+[ChannelColor/Error]
+Red = 200
+Green = 0
+Blue = 0
+[ChannelColor/System]
+Red = 80
+Green = 220
+Blue = 80
+[ChannelColor/ListChannels]
+Red = 200
+Green = 200
 [Notices]
 AFKOn = "AFK_ON"
 AFKOff = "AFK_OFF"

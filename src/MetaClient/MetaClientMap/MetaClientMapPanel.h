@@ -25,6 +25,7 @@
 #include "common/Thread/Optex.h"
 
 #include <cstdint>
+#include <atomic>
 #include <deque>
 #include <string>
 #include <vector>
@@ -118,6 +119,9 @@ public:
     void ShowHexInfo(const tMetaMapSprite& sprite);
     void RequestEmpireInfo(uint32_t empire);
     void ShowEmpireInfo(uint32_t empire, const std::string& text);
+    // The chat window's layout beside the map: 0 the small bar, 1 the big window.
+    void SetChatFlag(uint32_t flag) { fChatFlag = flag; }
+    uint32_t GetChatFlag() const { return fChatFlag; }
 
     // View geometry.
     void SetViewRect(const tRect16& rect);
@@ -212,4 +216,5 @@ private:
     // Whether each hex of the view is in sight or explored, looked up once a collection.
     std::vector<uint8_t> fHexSight;
     tIconList* fCollectOut = nullptr;
+    std::atomic<uint32_t> fChatFlag{0};
 };

@@ -5,6 +5,7 @@
 #include "MetaClient/ClientUI.h"
 
 #include <cstdint>
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -117,9 +118,11 @@ public:
     void mListClear(int32_t id) override
     {
         fRows[id].clear();
+        fRowStyles[id].clear();
+        fRowData[id].clear();
         fSelected[id] = -1;
     }
-    void mListAddRow(int32_t id, const std::string& text) override { fRows[id].push_back(text); }
+    void mListAddRow(int32_t id, const std::string& text) override { mListInsertRow(id, -1, text, -1, 0); }
     void mListNotifySelection(int32_t id) override { fNotifying.insert(id); }
     // The list object a selection event of the list shown under the id names: another
     // number than the id, as on the real stage.
@@ -174,6 +177,49 @@ public:
         return fShown.count(scene) > 0;
     }
 
+    void mListSetStyle(int32_t id, int16_t style, uint32_t text, uint32_t selectedText,
+                       uint32_t selectedBackground) override
+    {
+        fStyles[id][style] = {text, selectedText, selectedBackground};
+    }
+    void mListInsertRow(int32_t id, int32_t row, const std::string& text, int16_t style, uint32_t data) override
+    {
+        std::vector<std::string>& rows = fRows[id];
+        const size_t at = row < 0 || static_cast<size_t>(row) > rows.size() ? rows.size() : static_cast<size_t>(row);
+        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), text);
+        fRowStyles[id].insert(fRowStyles[id].begin() + static_cast<std::ptrdiff_t>(at), style);
+        fRowData[id].insert(fRowData[id].begin() + static_cast<std::ptrdiff_t>(at), data);
+    }
+    void mListSetRowStyle(int32_t id, int32_t row, int16_t style) override
+    {
+        if (row >= 0 && static_cast<size_t>(row) < fRowStyles[id].size())
+            fRowStyles[id][static_cast<size_t>(row)] = style;
+    }
+    void mListRemoveRow(int32_t id, int32_t row) override
+    {
+        if (row < 0 || static_cast<size_t>(row) >= fRows[id].size())
+            return;
+        fRows[id].erase(fRows[id].begin() + row);
+        fRowStyles[id].erase(fRowStyles[id].begin() + row);
+        fRowData[id].erase(fRowData[id].begin() + row);
+    }
+
+    // A shown scene's control is a text edit; it has the focus when the test says so.
+    bool mIsTextEdit(const char* scene, const char* control) override { return mHasTemplateControl(scene, control); }
+    bool mTextEditHasFocus(const char* scene, const char* control) override
+    {
+        return mHasTemplateControl(scene, control) && fFocused.count(Key(scene, control)) > 0;
+    }
+    std::string mGetTextEditText(const char* scene, const char* control) override
+    {
+        const auto found = fEditTexts.find(Key(scene, control));
+        return found != fEditTexts.end() ? found->second : std::string();
+    }
+    void mSetTextEditText(const char* scene, const char* control, const std::string& text) override
+    {
+        fEditTexts[Key(scene, control)] = text;
+    }
+
     static std::string Key(const char* scene, const char* control) { return std::string(scene) + "/" + control; }
     bool mIsShown(const std::string& scene) const { return fShown.count(scene) > 0; }
     size_t mCount(const std::string& line) const
@@ -194,6 +240,8 @@ public:
     nMetaClient::tMapControlView* fMapControl = nullptr;
     std::set<std::string> fMissing;
     std::set<std::string> fShown;
+    std::set<std::string> fFocused;
+    std::map<std::string, std::string> fEditTexts;
     std::map<std::string, int32_t> fValues;
     std::map<std::string, bool> fAvailable;
     std::map<std::string, int32_t> fCommands;
@@ -201,6 +249,10 @@ public:
     std::map<std::string, std::string> fTexts;
     std::set<int32_t> fMissingLists;
     std::map<int32_t, std::vector<std::string>> fRows;
+    // In step with fRows for the rows inserted with a style and data.
+    std::map<int32_t, std::vector<int16_t>> fRowStyles;
+    std::map<int32_t, std::vector<uint32_t>> fRowData;
+    std::map<int32_t, std::map<int16_t, std::array<uint32_t, 3>>> fStyles;
     std::map<int32_t, int32_t> fSelected;
     std::set<int32_t> fNotifying;
     std::pair<int16_t, int16_t> fOrigin{0, 0};

@@ -68,6 +68,12 @@ bool tIrcTestServer::mStart(std::string& error)
     return false;
 }
 
+bool tIrcTestServer::mRestart(std::string& error)
+{
+    const uint16_t port = fPort;
+    return port != 0 && mStartOn(FindProgram(), port, error);
+}
+
 bool tIrcTestServer::mStartOn(const std::string& program, uint16_t port, std::string& error)
 {
     mStop();

@@ -27,6 +27,8 @@ public:
     // Starts the server; false with a reason.
     bool mStart(std::string& error);
     uint16_t mPort() const { return fPort; }
+    // Starts the server again on the port it had (after mStop or mKill).
+    bool mRestart(std::string& error);
     // SIGKILL at once (a server that dies mid-session).
     void mKill();
     // SIGTERM and wait.

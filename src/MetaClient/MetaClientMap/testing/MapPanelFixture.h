@@ -83,6 +83,10 @@ protected:
     }
     void TearDown() override
     {
+        for (nSwitch::tDataHandler* handler : fServedHandlers)
+            if (handler->RequestDelete(nullptr))
+                delete handler;
+        fServedHandlers.clear();
         for (tMetaClientMapPanel* panel : fPanels)
             if (panel->RequestDelete(nullptr))
                 delete panel;
@@ -135,6 +139,17 @@ protected:
         panel->SetViewRect(tMetaClientMapPanel::ViewRect());
         return *panel;
     }
+    // A panel made by its creator (published and registered, its start-up pumped),
+    // deleted at the end of the test.
+    template <class tPanel, class tCreator>
+    tPanel& ServedPanel()
+    {
+        auto* panel = dynamic_cast<tPanel*>(tCreator().CreateHandler());
+        EXPECT_NE(panel, nullptr);
+        fServedHandlers.push_back(panel);
+        PumpAll();
+        return *panel;
+    }
     // Pumps the pool and runs the main thread's queue until done.
     void PumpUntil(const std::function<bool()>& done, const char* what)
     {
@@ -154,6 +169,7 @@ protected:
     tMapServices fMapServices;
     std::unique_ptr<nServerTest::tServerTestBench> fBench;
     std::vector<tMetaClientMapPanel*> fPanels;
+    std::vector<nSwitch::tDataHandler*> fServedHandlers;
 };
 
 using MapPanelFixture = MapPanelFixtureOn<>;
