@@ -7,16 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "FuzzSupport.h"
+#include "NetScreenRig.h"
 #include "app/GameStateMgr.h"
 #include "missions/MissionCatalogue.h"
-#include "network/NetControl.h"
-#include "network/testing/CountingNet.h"
-#include "states/FrontEndServices.h"
 #include "states/GameBrowser.h"
-#include "states/ScreenControls.h"
-#include "states/ScreenUI.h"
-#include "states/testing/QuietScreenServices.h"
 
 namespace {
 
@@ -55,43 +49,16 @@ public:
     }
 };
 
-tNetSessionBase ReadSession(nFuzz::tReader& in)
-{
-    tNetSessionBase session;
-    session.fName = in.Text(260);
-    session.fCurrentPlayers = in.U16();
-    const uint16_t limit = in.U16();
-    const std::size_t length = in.U8() % 24;
-    std::vector<uint8_t> data = in.Bytes(length);
-    // The scenario id is often the known one.
-    if (data.size() >= 2 && (data[0] & 1) != 0) {
-        const uint16_t known = MissionNameHash(kKnownScript);
-        data[0] = static_cast<uint8_t>(known & 0xFF);
-        data[1] = static_cast<uint8_t>(known >> 8);
-    }
-    session.mSetLimitAndData(limit, data.data(), static_cast<uint32_t>(data.size()));
-    session.fGuid.fBytes[0] = in.U8();
-    return session;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     nFuzz::tReader in(data, size);
-    nScreenTest::tQuietUI ui;
-    nScreenTest::tQuietControls controls;
     tKnownMissionGame game;
-    nNetControlTest::tCountingNet transport;
-    transport.fConnections = {"IP"};
-    tNetControl net;
-    net.mSetTransport(&transport);
-    net.mConnect();
-    net.mSelectConnection(tNetControl::kConnectionIP);
-    SetScreenUI(&ui);
-    SetScreenControls(&controls);
-    SetFrontEndGame(&game);
-    SetFrontEndNetControl(&net);
+    nFuzz::tNetScreenRig rig(game, {"IP"});
+    nScreenTest::tQuietControls& controls = rig.fControls;
+    nNetControlTest::tCountingNet& transport = rig.fTransport;
+    tNetControl& net = rig.fNet;
     tState_GameBrowser& screen = tState_GameBrowser::Instance();
     screen.Enter();
     for (int32_t step = 0; step < 8 && !in.Empty(); ++step) {
@@ -99,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         transport.fSessions.clear();
         const uint8_t count = in.U8() % 6;
         for (uint8_t i = 0; i < count; ++i)
-            transport.fSessions.push_back(ReadSession(in));
+            transport.fSessions.push_back(nFuzz::ReadSession(in, MissionNameHash(kKnownScript)));
         const bool failing = kind % 7 == 0;
         if (failing)
             transport.Script("EnumSessions", kNetNoSessionGuid);
@@ -137,11 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     screen.Exit();
     tGameEvent left;
-    while (tGameStateMgr::GetNextEvent(left)) {
-    }
-    SetFrontEndNetControl(nullptr);
-    SetFrontEndGame(nullptr);
-    SetScreenControls(nullptr);
-    SetScreenUI(nullptr);
+    while (tGameStateMgr::GetNextEvent(left)) {}
     return 0;
 }

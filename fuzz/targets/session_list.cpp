@@ -8,20 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "FuzzSupport.h"
-#include "network/NetControl.h"
-#include "network/testing/CountingNet.h"
-#include "states/FrontEndServices.h"
+#include "NetScreenRig.h"
 #include "states/IPandIPX.h"
-#include "states/ScreenControls.h"
-#include "states/ScreenUI.h"
-#include "states/testing/QuietScreenServices.h"
 
 namespace {
 
 using tState_Namespace_IPandIPX::tState_IPandIPX;
 
 // The catalogue knows the mission of identifier 7 with two maps, 6 and 8 cells a side.
+constexpr uint16_t kKnownScenario = 7;
+
 tMissionMapDescription Map(const char* name, int32_t side)
 {
     tMissionMapDescription map;
@@ -44,47 +40,22 @@ public:
     int32_t mStartGame(const std::string&, bool, int32_t) override { return -1; }
     std::optional<tFrontEndScenario> mFindScenario(uint16_t id) override
     {
-        if (id != 7)
+        if (id != kKnownScenario)
             return std::nullopt;
         return tFrontEndScenario{"Patrol", {"Nebula", "Belt"}, {Map("Nebula", 6), Map("Belt", 8)}};
     }
 };
-
-tNetSessionBase ReadSession(nFuzz::tReader& in)
-{
-    tNetSessionBase session;
-    session.fName = in.Text(260);
-    session.fCurrentPlayers = in.U16();
-    const uint16_t limit = in.U16();
-    const std::size_t length = in.U8() % 24;
-    std::vector<uint8_t> data = in.Bytes(length);
-    // The mission identifier is often the known one.
-    if (data.size() >= 2 && (data[0] & 1) != 0) {
-        data[0] = 7;
-        data[1] = 0;
-    }
-    session.mSetLimitAndData(limit, data.data(), static_cast<uint32_t>(data.size()));
-    session.fGuid.fBytes[0] = in.U8();
-    return session;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     nFuzz::tReader in(data, size);
-    nScreenTest::tQuietUI ui;
-    nScreenTest::tQuietControls controls;
     tOneMissionGame game;
-    nNetControlTest::tCountingNet transport;
-    tNetControl net;
-    net.mSetTransport(&transport);
-    net.mConnect();
-    net.mSelectConnection(tNetControl::kConnectionIP);
-    SetScreenUI(&ui);
-    SetScreenControls(&controls);
-    SetFrontEndGame(&game);
-    SetFrontEndNetControl(&net);
+    nFuzz::tNetScreenRig rig(game);
+    nScreenTest::tQuietControls& controls = rig.fControls;
+    nNetControlTest::tCountingNet& transport = rig.fTransport;
+    tNetControl& net = rig.fNet;
     tState_IPandIPX& screen = tState_IPandIPX::Instance();
     screen.Enter();
     for (int32_t step = 0; step < 8 && !in.Empty(); ++step) {
@@ -92,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         transport.fSessions.clear();
         const uint8_t count = in.U8() % 6;
         for (uint8_t i = 0; i < count; ++i)
-            transport.fSessions.push_back(ReadSession(in));
+            transport.fSessions.push_back(nFuzz::ReadSession(in, kKnownScenario));
         if (kind % 7 == 0)
             transport.Script("EnumSessions", kNetNoSessionGuid);
         if (kind % 3 == 1)
@@ -123,9 +94,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             nFuzz::Fail("a map the mission does not have");
     }
     screen.Exit();
-    SetFrontEndNetControl(nullptr);
-    SetFrontEndGame(nullptr);
-    SetScreenControls(nullptr);
-    SetScreenUI(nullptr);
     return 0;
 }
