@@ -1,12 +1,11 @@
 // The map panel's drawing lists: the hex sprites of the drawn area and the icons and
 // overlays on it, with their screen positions, for the map control to draw in order.
-#include "MetaClient/MetaClientMap/MetaClientMapPanel.h"
+#include <algorithm>
 
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "MetaClient/ColorWords.h"
+#include "MetaClient/MetaClientMap/MetaClientMapPanel.h"
 #include "network/VQXPlayer.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -19,12 +18,12 @@ struct tIconOffset {
 };
 
 constexpr tIconOffset kIconOffsets[] = {
-    {0, tMetaMapNormalIcon::kPlanet, -17, -28},    {0, tMetaMapNormalIcon::kStarbase, 17, 28},
-    {0, tMetaMapNormalIcon::kOwnFleet, -27, 22},   {0, tMetaMapNormalIcon::kOtherFleet, 27, -22},
-    {0, tMetaMapNormalIcon::kVictory, 22, -38},    {0, tMetaMapNormalIcon::kEconomy, -34, 0},
-    {0, tMetaMapNormalIcon::kImpedance, 0, 38},    {1, tMetaMapNormalIcon::kPlanet, -13, -22},
-    {1, tMetaMapNormalIcon::kStarbase, 13, 22},    {1, tMetaMapNormalIcon::kVictory, 17, -29},
-    {1, tMetaMapNormalIcon::kEconomy, -26, 0},     {1, tMetaMapNormalIcon::kImpedance, 0, 34},
+    {0, tMetaMapNormalIcon::kPlanet, -17, -28},  {0, tMetaMapNormalIcon::kStarbase, 17, 28},
+    {0, tMetaMapNormalIcon::kOwnFleet, -27, 22}, {0, tMetaMapNormalIcon::kOtherFleet, 27, -22},
+    {0, tMetaMapNormalIcon::kVictory, 22, -38},  {0, tMetaMapNormalIcon::kEconomy, -34, 0},
+    {0, tMetaMapNormalIcon::kImpedance, 0, 38},  {1, tMetaMapNormalIcon::kPlanet, -13, -22},
+    {1, tMetaMapNormalIcon::kStarbase, 13, 22},  {1, tMetaMapNormalIcon::kVictory, 17, -29},
+    {1, tMetaMapNormalIcon::kEconomy, -26, 0},   {1, tMetaMapNormalIcon::kImpedance, 0, 34},
 };
 
 constexpr int16_t kStackStep = 18;
@@ -32,17 +31,14 @@ constexpr size_t kStackDepth = 3;
 
 }  // namespace
 
-bool tMetaClientMapPanel::TakeLocalArea(tHexPoint& home)
+tHexPoint tMetaClientMapPanel::TakeLocalArea(const tClientCharacter* character)
 {
-    tLockedPtrGuard<tClientCharacter> character = ProgramPlayer().GetLockedCharacter();
-    if (character.Get() == nullptr) {
+    if (character == nullptr) {
         fVisible.clear();
-        home = tHexPoint();
-        return false;
+        return tHexPoint();
     }
     character->GetVisibleArea(fVisible);
-    home = character->GetHomeWorldLocation();
-    return true;
+    return character->GetHomeWorldLocation();
 }
 
 bool tMetaClientMapPanel::IsVisible(const tHexPoint& hex) const
@@ -54,8 +50,7 @@ void tMetaClientMapPanel::CollectHexSprites(const tRect16& rect, tHexList& out)
 {
     tOptexLock lock(&fMapLock);
     out.clear();
-    tHexPoint home;
-    TakeLocalArea(home);
+    TakeLocalArea(ProgramPlayer().GetLockedCharacter().Get());
     SetViewRect(rect);
     int64_t c0 = fViewPort.GetFirstColumn();
     int64_t c1 = c0 + fViewPort.GetVisibleColumns();
@@ -177,13 +172,7 @@ void tMetaClientMapPanel::CollectIconSprites(const tRect16& rect, tIconList& out
     // the hexes it has explored.
     tLockedPtrGuard<tClientCharacter> held = ProgramPlayer().GetLockedCharacter();
     const tClientCharacter* character = held.Get();
-    tHexPoint home;
-    if (character != nullptr) {
-        character->GetVisibleArea(fVisible);
-        home = character->GetHomeWorldLocation();
-    } else {
-        fVisible.clear();
-    }
+    const tHexPoint home = TakeLocalArea(character);
     // The view's hexes, the edges included; an icon outside them is passed over. Each
     // hex's sight is looked up once, for the first icon on it.
     const int64_t firstColumn = fViewPort.GetFirstColumn();

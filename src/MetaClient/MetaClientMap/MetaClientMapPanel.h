@@ -13,6 +13,12 @@
 // Sizes and positions come from the map server: a map larger than 1,024 hexes a side
 // or 65,536 hexes in all is refused with an error line and gets no sprites; nothing
 // writes outside the hex table.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
 #include "Meta/Servers/Values/HexPoint.h"
 #include "MetaClient/MetaClientMap/HexMetrics.h"
@@ -23,12 +29,6 @@
 #include "Vantor/UI/Core/Rect16.h"
 #include "common/Thread/LockedPtr.h"
 #include "common/Thread/Optex.h"
-
-#include <cstdint>
-#include <atomic>
-#include <deque>
-#include <string>
-#include <vector>
 
 namespace nMetaClient {
 class tMapControlView;
@@ -158,16 +158,17 @@ public:
     // The map window's rectangle the panel lays the view out for.
     static tRect16 ViewRect() { return MakeRect16(0, 0, kViewWidth, kViewHeight); }
 
-    static constexpr const char* kNotResponding = "The map server is not responding, please try again in a few minutes.";
+    static constexpr const char* kNotResponding =
+        "The map server is not responding, please try again in a few minutes.";
 
 protected:
     // Only the panel sends itself its start-up, log-on information and empire
     // information.
     std::vector<uint16_t> SelfSentCodes() const override { return {0, 5, 8}; }
     void ShowScenes();
-    // The local character's visible area into fVisible and its home hex; false
-    // without a character.
-    bool TakeLocalArea(tHexPoint& home);
+    // The local character's visible area into fVisible and its home hex, the caller
+    // holding the character (null: no area, no hex).
+    tHexPoint TakeLocalArea(const tClientCharacter* character);
     bool IsVisible(const tHexPoint& hex) const;
     // HexToScreen for a caller that holds the map lock.
     tPoint16 HexToScreenLocked(const tHexPoint& hex) const;
