@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the layering, installs what is needed, builds with AddressSanitizer and
+# Checks the layering, installs what is needed, checks the formatting, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test; then the tests of the threaded
 # libraries (sound, engine sound, switch, online services, servers, database server) once
 # more under ThreadSanitizer.
@@ -19,6 +19,8 @@ fi
 # layer, before anything is installed or built.
 qv_step check-layers "$root/scripts/check-layers.sh" "$root"
 qv_step install "$root/scripts/install-deps.sh"
+# Every tracked source in the house style, before anything is built.
+qv_step format "$root/scripts/format.sh" --check
 stats="$(mktemp)"
 "$root/scripts/ccache-stats.sh" snapshot "$stats"
 finish() {

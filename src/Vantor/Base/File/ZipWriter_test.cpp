@@ -1,11 +1,11 @@
 #include "Vantor/Base/File/ZipWriter.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/BasicFileZip.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/File/ZipArchive.h"
+
+#include <gtest/gtest.h>
 
 namespace nZipWriterTest {
 
@@ -30,6 +30,8 @@ TEST(ZipWriterTest, PinsTheLayoutOfOneStoredEntry)
     std::string error;
     nZipWriter::tLayout layout;
     ASSERT_TRUE(nZipWriter::Write({{"A\\b", Bytes("xyz"), 0, -1}}, "c", out, error, &layout));
+    // One row for each piece of the archive.
+    // clang-format off
     const std::vector<uint8_t> expected{
         0x50, 0x4B, 0x03, 0x04, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // signature, version, flags, method, time
         0x67, 0xBA, 0x8E, 0xEB,                                 // crc of "xyz"
@@ -40,6 +42,7 @@ TEST(ZipWriterTest, PinsTheLayoutOfOneStoredEntry)
         0, 0, 0, 0,  // local header offset
         'A', '\\', 'b',
         0x50, 0x4B, 0x05, 0x06, 0, 0, 0, 0, 1, 0, 1, 0, 49, 0, 0, 0, 36, 0, 0, 0, 1, 0, 'c'};
+    // clang-format on
     EXPECT_EQ(out, expected);
     EXPECT_EQ(layout.fLocalHeaders, std::vector<uint32_t>{0});
     EXPECT_EQ(layout.fCentralHeaders, std::vector<uint32_t>{36});
@@ -68,8 +71,8 @@ TEST(ZipWriterTest, EntriesReadBackThroughTheArchive)
     SetCRTFileRootForTesting(temp.Path());
     std::vector<uint8_t> out;
     std::string error;
-    ASSERT_TRUE(nZipWriter::Write({{"Fonts\\Sans8.fnt", Bytes("glyphs"), 0, -1}, {"empty", {}, 0, -1}}, "", out,
-                                  error));
+    ASSERT_TRUE(
+        nZipWriter::Write({{"Fonts\\Sans8.fnt", Bytes("glyphs"), 0, -1}, {"empty", {}, 0, -1}}, "", out, error));
     nTestFiles::WriteBytes(temp / "w.zip", out);
     tZipArchive archive;
     ASSERT_TRUE(archive.mOpen("w.zip"));
