@@ -3,14 +3,14 @@
 // speeds 100 to 295 with the helm's rates, each ordered to a heading of its own and
 // targeting the next ship, over the flight-path cache of their AI records. The frame
 // reading is the test's: a path is rebuilt once per reading.
-#include <cstdint>
-
 #include "ai/data/AIData.h"
 #include "ai/paths/FlightPathCache.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityServiceSlots.h"
+
+#include <cstdint>
 
 namespace nBench {
 

@@ -2,7 +2,6 @@
 // The panels' benchmarks' baseline: a copy of a panel's rectangle of a 16-bit surface,
 // taken once as drawn and copied back over it row by row.
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <cstring>
 #include <vector>

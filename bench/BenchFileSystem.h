@@ -5,11 +5,6 @@
 // a name in the program's folder, not in the current one, so the temporary folder is
 // searched first: a name the benchmark wrote opens the file it wrote, however the
 // program was started. What takes a path opens the path mWrite answers.
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Vantor/Base/FileInterface/File.h"
 #include "Vantor/Base/FileInterface/PathSyntax.h"
 #include "Vantor/Base/FileSys/FSCookiePart.h"
@@ -18,6 +13,11 @@
 #include "Vantor/Base/Part/Part.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 class tBenchFileSystem {
 public:

@@ -2,10 +2,6 @@
 // Glyph fonts for a benchmark: each font written with fontgen's writer into a temporary
 // folder that serves as the C runtime file root, listed in the font list there, with the
 // framework's test font source; the store is cleared when it goes.
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/UI/Text/FontFiles.h"
@@ -13,6 +9,10 @@
 #include "Vantor/UI/Text/testing/FontSourceTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "tools/fontgen/FontFileFormat.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 class tBenchGlyphFonts {
 public:

@@ -2,13 +2,11 @@
 // an error (SkipWithError: the benchmark could not measure) makes the program end with a
 // line that names it and a non-zero status, where the library's main would end with 0.
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -83,8 +81,8 @@ int main(int argc, char** argv)
 #pragma GCC diagnostic pop
     }
     const bool colored = color == "auto" ? isatty(STDOUT_FILENO) != 0 : Truthy(color);
-    const int options = (colored ? benchmark::ConsoleReporter::OO_Color : 0) |
-                        (tabular ? benchmark::ConsoleReporter::OO_Tabular : 0);
+    const int options =
+        (colored ? benchmark::ConsoleReporter::OO_Color : 0) | (tabular ? benchmark::ConsoleReporter::OO_Tabular : 0);
     return Run(std::make_unique<tErrorCountingReporter<benchmark::ConsoleReporter>>(
                    static_cast<benchmark::ConsoleReporter::OutputOptions>(options)),
                program);

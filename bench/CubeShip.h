@@ -1,11 +1,11 @@
 #pragma once
 // The battle benchmarks' ship: a probe body drawn as a cube of six quads of its radius
 // at its transform.
-#include <cstdint>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "entity/specs/EntityBits.h"
 #include "entity/testing/FlightTestSupport.h"
+
+#include <cstdint>
 
 namespace nBench {
 

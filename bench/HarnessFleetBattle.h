@@ -10,16 +10,6 @@
 // frames. A battle made with respawn keeps its size: a ship that is lost is made again
 // where its fleet's block placed it, and its driver takes it into the fight at once (red
 // alert, a target, the course and the weapons), so that every frame runs on as many ships.
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <system_error>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "entity/binding/ShipSetHooks.h"
 #include "entity/binding/ShipSystemsFactory.h"
@@ -33,6 +23,16 @@
 #include "network/msg/NetMsgId.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "weapons/BaseWeapon.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace nHarnessBattle {
 

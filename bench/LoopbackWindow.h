@@ -26,7 +26,8 @@ public:
     // Each send is a copy of the request under the id.
     template <class tRequest>
     tLoopbackWindow(nServerTest::tFakeRelay& asker, tRefPtr<nSwitch::tAddress> to, uint32_t id, const tRequest& request)
-        : fAsker(asker), fSend([to = std::move(to), id, request] { nSwitch::tSwitchAccess::Get().Send(*to, id, request); })
+        : fAsker(asker),
+          fSend([to = std::move(to), id, request] { nSwitch::tSwitchAccess::Get().Send(*to, id, request); })
     {
     }
     void Round()
@@ -64,7 +65,8 @@ public:
     {
         if (fLatencies.empty())
             return 0;
-        const size_t at = std::min(fLatencies.size() - 1, static_cast<size_t>(fraction * static_cast<double>(fLatencies.size())));
+        const size_t at =
+            std::min(fLatencies.size() - 1, static_cast<size_t>(fraction * static_cast<double>(fLatencies.size())));
         std::nth_element(fLatencies.begin(), fLatencies.begin() + static_cast<std::ptrdiff_t>(at), fLatencies.end());
         return std::chrono::duration<double, std::milli>(fLatencies[at]).count();
     }

@@ -1,15 +1,15 @@
 #pragma once
 // The mission map display's icon cast for the benchmarks: a 9 x 9 sprite of transparent
 // 16-bit pixels for each name of the icon table, each of its own colour.
+#include "Vantor/UI/Cast/CastWriter.h"
+#include "Vantor/UI/Sprite/SpriteWriter.h"
+#include "states/MapDisplay.h"
+
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "Vantor/UI/Cast/CastWriter.h"
-#include "Vantor/UI/Sprite/SpriteWriter.h"
-#include "states/MapDisplay.h"
 
 namespace nBench {
 

@@ -3,14 +3,14 @@
 // session; mSendAll sends the messages of the given size as guaranteed sends from the
 // guest's player to the host's and returns once a reader thread, woken by the host
 // player's wake function, took them all.
+#include "platform/NetSocket.h"
+#include "platform/peer/EnetPeerSession.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include "platform/NetSocket.h"
-#include "platform/peer/EnetPeerSession.h"
 
 namespace nBench {
 
@@ -39,14 +39,18 @@ public:
         tPeerSessionDesc desc;
         desc.fName = "Bench";
         fHost.Open(desc, kOpenCreate);
-        fHost.CreatePlayer(fHostPlayer, tPeerName{"Host", ""}, [this] { mWake(); }, nullptr, 0, 0);
+        fHost.CreatePlayer(
+            fHostPlayer, tPeerName{"Host", ""}, [this] { mWake(); }, nullptr, 0, 0);
         for (int round = 0; round < 50; ++round) {
             std::vector<tPeerSessionDesc> found;
-            fGuest.EnumSessions(desc, 100, [&](const tPeerSessionDesc* at, uint32_t&, uint32_t) {
-                if (at != nullptr)
-                    found.push_back(*at);
-                return false;
-            }, kEnumSessionsAll);
+            fGuest.EnumSessions(
+                desc, 100,
+                [&](const tPeerSessionDesc* at, uint32_t&, uint32_t) {
+                    if (at != nullptr)
+                        found.push_back(*at);
+                    return false;
+                },
+                kEnumSessionsAll);
             if (!found.empty() && fGuest.Open(found[0], kOpenJoin) == kDpOk)
                 break;
         }
@@ -124,6 +128,5 @@ private:
     uint32_t fReceived = 0;
     std::thread fReader;
 };
-
 
 }  // namespace nBench

@@ -3,7 +3,6 @@
 // record streams them for the inline codec of PlainStream.h.
 #include "Meta/MetaDatabase/ServCharacter.h"
 #include "Meta/MetaDatabase/Ship.h"
-
 #include "PlainStream.h"
 
 #include <bit>
@@ -39,8 +38,13 @@ inline void PlainWriteCharacter(tPlainWriter& out, const tPlainCharacter& c)
         out.Put(bid);
     out.Put(uint32_t(c.fShips.size()));
     for (const tPlainCacheEntry& s : c.fShips)
-        out.Put(s.fID).Put(s.fBPV).Put(s.fClassType).PutText(s.fClassName).Put(std::bit_cast<uint32_t>(s.fHealth))
-            .PutText(s.fName).Put(s.fFlags);
+        out.Put(s.fID)
+            .Put(s.fBPV)
+            .Put(s.fClassType)
+            .PutText(s.fClassName)
+            .Put(std::bit_cast<uint32_t>(s.fHealth))
+            .PutText(s.fName)
+            .Put(s.fFlags);
     out.PutText(c.fName);
     for (const uint32_t word : c.fWords)
         out.Put(word);

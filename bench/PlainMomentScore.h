@@ -5,10 +5,10 @@
 // its score at a moment is the units times that damage (a tenth when the first unit is
 // not ready by the next moment), times the moment's time weight and the target's shield
 // factor, and the score now (moment 0) and the best moment so far are kept.
+#include "ai/officers/WeaponScratch.h"
+
 #include <array>
 #include <cstdint>
-
-#include "ai/officers/WeaponScratch.h"
 
 namespace nBench {
 

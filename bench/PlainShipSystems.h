@@ -2,12 +2,12 @@
 // Plain records of ship-system fields for the baselines of the ship-system benchmarks:
 // a bounded timer with the game's notify rule, a sequence to draw from, a paced
 // update, and the transporters' timers.
+#include "values/FloatRule.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-#include "values/FloatRule.h"
 
 namespace nBench {
 

@@ -2,7 +2,6 @@
 // Times ours and the baseline back to back in every iteration of the same run and
 // reports ours over the baseline as the named counter, so a noisy machine slows both.
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 
 namespace nBench {

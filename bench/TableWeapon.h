@@ -2,10 +2,10 @@
 // A stand-in weapon of the benchmarks' firing solutions: three brackets of its own
 // (damage 10, 20 and 30) that widen with the mount, two units with the second half
 // charged, bearing on a 3000-step arc from a start of the mount's own.
-#include <cstdint>
-
 #include "weapons/RangeBracketTable.h"
 #include "weapons/StandInWeapon.h"
+
+#include <cstdint>
 
 namespace nBench {
 

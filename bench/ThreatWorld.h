@@ -3,16 +3,15 @@
 // from a world of arrays (positions, weapon types, life, relations; every id below the
 // world's count a fired entity of team 1), and the run of a wave of every ship against
 // a plain loop, with the shots the ships queued as a counter.
-#include <benchmark/benchmark.h>
+#include "Ratio.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
 
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include "Ratio.h"
-#include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace nBench {
 

@@ -1,14 +1,13 @@
 // IMA ADPCM decoding of ten seconds of one stereo voice (blocks of 1024 bytes) against
 // copying the same number of decoded PCM bytes. The counters give the decode's time
 // over the copy's and how many times real time one voice decodes (goal: at least 50).
-#include <benchmark/benchmark.h>
+#include "platform/ImaAdpcm.h"
+#include "platform/testing/ImaAdpcmTestSupport.h"
 
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
 #include <vector>
-
-#include "platform/ImaAdpcm.h"
-#include "platform/testing/ImaAdpcmTestSupport.h"
 
 namespace {
 

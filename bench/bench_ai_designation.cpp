@@ -8,13 +8,7 @@
 // time the calculation held the processor over the baseline: without the waits of the
 // coroutine's 100-a-second pacing), nodes, longest_slice_us (the longest time the main
 // thread waited in one rest), the calculation's turns and the times per run.
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <vector>
-
-#include <benchmark/benchmark.h>
-
+#include "Ratio.h"
 #include "Vantor/Base/Clock/Clock.h"
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Part/Part.h"
@@ -23,7 +17,12 @@
 #include "ai/designation/DesignateTargetsCalc.h"
 #include "ai/designation/DesignationFight.h"
 #include "ai/designation/DesignationFixtures.h"
-#include "Ratio.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -71,9 +70,9 @@ private:
     using tList = std::vector<int32_t>;
     using tPairs = std::vector<std::pair<int32_t, int32_t>>;
 
-    void Step(int32_t side, size_t depth, int32_t steps, const tList& own, const tList& ownThreats,
-              const tList& other, const tList& otherThreats, const nFight::tUnits& units, tPairs& pairs,
-              std::vector<tScore>& children, bool root)
+    void Step(int32_t side, size_t depth, int32_t steps, const tList& own, const tList& ownThreats, const tList& other,
+              const tList& otherThreats, const nFight::tUnits& units, tPairs& pairs, std::vector<tScore>& children,
+              bool root)
     {
         if (own.empty()) {
             if (!other.empty())

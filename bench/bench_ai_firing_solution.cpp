@@ -7,21 +7,20 @@
 // event needs (the bracket bounds on either side and the next sector limit), so it does
 // the forecast work the walk does. The totals are compared before timing. Goal: at most
 // 3x.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <vector>
-
 #include "Ratio.h"
 #include "TableWeapon.h"
 #include "ai/solution/ShipFiringSolution.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 

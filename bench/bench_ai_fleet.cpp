@@ -5,15 +5,6 @@
 // heavy) over 20 target ships. The plain loop reads the targets' facts from an array,
 // finds members and records by the same linear search, and must give the same answers,
 // which are compared before timing.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <limits>
-#include <memory>
-#include <vector>
-
 #include "Ratio.h"
 #include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
@@ -21,6 +12,14 @@
 #include "entity/core/PhysicalEntity.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/teams/TeamMgr.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -171,8 +170,8 @@ struct tPlain {
         if (facts == nullptr || !facts->fShip)
             return false;
         const bool crippled = facts->fFraction < 0.15f;
-        const auto member = std::find_if(fMembers.begin(), fMembers.end(),
-                                         [&](const tMember& m) { return m.fID == shot.fShooter; });
+        const auto member =
+            std::find_if(fMembers.begin(), fMembers.end(), [&](const tMember& m) { return m.fID == shot.fShooter; });
         if (member == fMembers.end() || (member->fFlags & 2) == 0)
             return true;
         if (member->fStance == 3 || (member->fMode != 1 && member->fMode != 3))
@@ -192,7 +191,8 @@ struct tPlain {
         } else {
             if (record->fRemaining < 0)
                 return false;
-            const bool acceptable = int64_t{shot.fDamage} <= int64_t{record->fRemaining} - 20 && record->fFraction >= 0.25f;
+            const bool acceptable =
+                int64_t{shot.fDamage} <= int64_t{record->fRemaining} - 20 && record->fFraction >= 0.25f;
             if (!acceptable && !(record->fAllShieldsUp && record->fAssigned == 0))
                 return false;
             if (shot.fHeavy && !record->fAllShieldsUp)

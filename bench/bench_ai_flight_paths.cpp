@@ -5,21 +5,20 @@
 // turn rate worked out from the class's yaw rate as the helm does), in the same
 // run (the ratio is what matters). Both make the same segments, which are compared
 // before timing; the rebuilds are counted: one per path per reading.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <numbers>
-
 #include "AIPathFleet.h"
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "Ratio.h"
 #include "ai/angles/Angles.h"
 #include "ai/paths/FlightPath.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
 
 namespace {
 
@@ -115,7 +114,8 @@ void BuildPlain(const tPlainShip& ship, int32_t manoeuvre, tPlainPath& path)
             const int16_t turn = nAI::TurnDirection(ship.fHeading, nAI::AngleOfDirection(dx, dy));
             if (turn != 0) {
                 rate = turn < 0 ? -most : most;
-                const double radius = (8192.0 / std::abs(static_cast<double>(rate))) * ship.fSpeed / (2.0 * std::numbers::pi);
+                const double radius =
+                    (8192.0 / std::abs(static_cast<double>(rate))) * ship.fSpeed / (2.0 * std::numbers::pi);
                 const auto side = static_cast<int16_t>((ship.fHeading + (rate > 0 ? 2048 : -2048)) & 8191);
                 const double cx = ship.fX + CosTable(side) * radius;
                 const double cy = ship.fY + SinTable(side) * radius;
@@ -151,8 +151,13 @@ void BuildPlain(const tPlainShip& ship, int32_t manoeuvre, tPlainPath& path)
             sinBase != 0.0f ? static_cast<float>(SinTable(static_cast<int16_t>(theta)) * radius / sinBase) : 0.0f;
         for (int32_t i = 0; i < 6 && t < kHorizon; ++i) {
             const float dt = std::min(pieceTime, kHorizon - t);
-            tPlainSegment segment{x, y, ship.fZ, static_cast<uint16_t>(heading & 8191),
-                                  static_cast<uint16_t>((heading + half) & 8191), dt > 0.0f ? chord / dt : 0.0f, dt};
+            tPlainSegment segment{x,
+                                  y,
+                                  ship.fZ,
+                                  static_cast<uint16_t>(heading & 8191),
+                                  static_cast<uint16_t>((heading + half) & 8191),
+                                  dt > 0.0f ? chord / dt : 0.0f,
+                                  dt};
             const auto h = static_cast<int16_t>(segment.fHeading);
             const float length = static_cast<float>(static_cast<double>(segment.fSpeed) * dt);
             Add(path, segment, rate);
@@ -163,8 +168,9 @@ void BuildPlain(const tPlainShip& ship, int32_t manoeuvre, tPlainPath& path)
         }
     }
     if (rate == 0 || amount == 0 || t < kHorizon)
-        Add(path, {x, y, ship.fZ, static_cast<uint16_t>(heading & 8191), static_cast<uint16_t>(heading & 8191), speed,
-                   kHorizon - t},
+        Add(path,
+            {x, y, ship.fZ, static_cast<uint16_t>(heading & 8191), static_cast<uint16_t>(heading & 8191), speed,
+             kHorizon - t},
             0);
 }
 

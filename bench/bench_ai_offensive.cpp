@@ -13,18 +13,6 @@
 // bids of the plan to lists as the power planner keeps them (both sides start each
 // cycle with empty lists, as the captain's cycle does). The plans' totals are compared
 // before timing. Goal: at most 3x.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <limits>
-#include <memory>
-#include <vector>
-
 #include "PlainMomentScore.h"
 #include "Ratio.h"
 #include "TableWeapon.h"
@@ -45,6 +33,17 @@
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/RangeBracketTable.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -159,7 +158,9 @@ struct tBench {
         ownSet = tEntityShipTestAccess::Systems(*ship);
         tEntityShipTestAccess::Systems(*ship) = &set;
         for (int32_t m = 0; m < kMountCount; ++m)
-            set.AddWeapon(new nBench::tTableWeapon(&set, m, kFamilyTypes[static_cast<std::size_t>(m) % kFamilyTypes.size()]), tShipSystems::kFirstWeaponIndex + m);
+            set.AddWeapon(
+                new nBench::tTableWeapon(&set, m, kFamilyTypes[static_cast<std::size_t>(m) % kFamilyTypes.size()]),
+                tShipSystems::kFirstWeaponIndex + m);
         forecast.fBearing = 100;
         forecast.fTurnRate = 2600.0f;
         forecast.fRange = 50.0f;
@@ -222,14 +223,16 @@ struct tBench {
             for (int32_t p = 0; p < kPlanCount; ++p)
                 for (int32_t c = 0; c < samples[static_cast<std::size_t>(p)].fCount; ++c)
                     plainOfficer.fWeight[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)] =
-                        officer->TimeWeight(samples[static_cast<std::size_t>(p)].fSamples[static_cast<std::size_t>(c)].fTime);
+                        officer->TimeWeight(
+                            samples[static_cast<std::size_t>(p)].fSamples[static_cast<std::size_t>(c)].fTime);
             plainOfficers.push_back(plainOfficer);
         }
         for (int32_t a = 0; a < kAspectCount; ++a) {
             const tRangeBracketTable& list = walk->AspectBrackets(a);
             counts[static_cast<std::size_t>(a)] = list.GetCount();
             for (int32_t b = 0; b < list.GetCount(); ++b)
-                bounds[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = list.GetRange(static_cast<uint8_t>(b));
+                bounds[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+                    list.GetRange(static_cast<uint8_t>(b));
             limits[static_cast<std::size_t>(a)] = tShipFiringSolution::AspectLimits(a).fEnd;
         }
         for (int32_t f = 0; f < tAIOffensiveOfficer::kFacings; ++f)
@@ -259,8 +262,8 @@ struct tBench {
                 next += forecast.TimeUntilRange(sample.fTime, bounds[a][static_cast<std::size_t>(b)] + 1.0f, key);
         }
         next += forecast.TimeUntilBearing(sample.fTime, limits[static_cast<std::size_t>(sample.fAspect)], kShip, key);
-        next += forecast.TimeUntilBearing(sample.fTime, facingLimits[static_cast<std::size_t>(sample.fFacing)],
-                                          kTarget, key);
+        next += forecast.TimeUntilBearing(sample.fTime, facingLimits[static_cast<std::size_t>(sample.fFacing)], kTarget,
+                                          key);
         return next;
     }
 
@@ -293,7 +296,8 @@ struct tBench {
             for (int32_t c = 0; c < tAIPowerPlanner::kCategories; ++c) {
                 tPlainList& list = lists[static_cast<std::size_t>(c)];
                 list.fCount = 0;
-                for (const tAIPowerPlanner::tEntry& entry : bids[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)])
+                for (const tAIPowerPlanner::tEntry& entry :
+                     bids[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)])
                     if (list.fCount < tAIPowerPlanner::kMaxEntries)
                         list.fEntries[static_cast<std::size_t>(list.fCount++)] = entry;
             }
@@ -309,7 +313,8 @@ struct tBench {
                     const tMomentSample& sample = list.fSamples[static_cast<std::size_t>(c)];
                     if (sample.fBracket == tMomentSample::kInvalid)
                         continue;
-                    const float readyBy = c + 1 < count ? list.fSamples[static_cast<std::size_t>(c + 1)].fTime : horizon;
+                    const float readyBy =
+                        c + 1 < count ? list.fSamples[static_cast<std::size_t>(c + 1)].fTime : horizon;
                     uint8_t down = 0;
                     const float factor = tAIWeaponOfficer::ShieldFactor(sample.fFacingStrength, down);
                     if (c == 0)

@@ -6,19 +6,18 @@
 // some left out by their minimum, each served until its steps are used up, the rest rated
 // again after every step: 8 to 12 steps a bid, and 1 to 3). The plain loop reads the same values from arrays and gives
 // the same grants, which are compared before timing. Distribute counts its allocations.
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "Ratio.h"
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/EnergyRequests.h"
 #include "ai/planner/AIPowerPlanner.h"
 #include "ai/planner/PowerPlannerShip.h"
 #include "platform/testing/CountingNewTestSupport.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 

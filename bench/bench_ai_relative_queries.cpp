@@ -5,17 +5,6 @@
 // what matters). The answers are compared before timing. Also counted: the rebuilds of
 // a helm's own paths over one captain cycle (an update, the four scores and the steer),
 // at most one per path.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <vector>
-
 #include "AIPathFleet.h"
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "Ratio.h"
@@ -26,6 +15,16 @@
 #include "ai/planner/AIPowerPlanner.h"
 #include "ai/testing/FixedPlannerShip.h"
 #include "entity/teams/TeamMgr.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -75,9 +74,9 @@ tPlainPair PlainOf(const nAI::tRealitiveFlightPath& path)
     pair.fRefZ = path.GetReference().fZ;
     for (int32_t k = 0; k < pair.fCount; ++k) {
         const nAI::tFlightPathSegment& s = path.Segment(k);
-        pair.fSegments[static_cast<std::size_t>(k)] = {s.fDuration, s.fSpeed, path.Record(k).fRange0,
-                                                       path.Record(k).fAspect, s.fHeading, s.fStart.fX,
-                                                       s.fStart.fY, s.fStart.fZ};
+        pair.fSegments[static_cast<std::size_t>(k)] = {
+            s.fDuration, s.fSpeed,   path.Record(k).fRange0, path.Record(k).fAspect, s.fHeading, s.fStart.fX,
+            s.fStart.fY, s.fStart.fZ};
     }
     return pair;
 }

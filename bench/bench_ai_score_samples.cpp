@@ -6,15 +6,6 @@
 // unit not ready and the score. Both read the damage and readiness from the same table
 // solution (the officer asks it for each moment's weapons in one call, as it asks the
 // ship's solution); the scores are compared before timing. Goal: at most 2x.
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <limits>
-#include <memory>
-
 #include "Ratio.h"
 #include "ai/manager/AIManager.h"
 #include "ai/officers/AIPlan.h"
@@ -30,6 +21,14 @@
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/StandInWeapon.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
 
 namespace {
 

@@ -13,19 +13,6 @@
 // captain's rating of the three parts and its choice, and the plan's power bids
 // appended to lists as the planner keeps them. The messages the acts queue are taken
 // off the wire between iterations (untimed). Goal: at most 3x.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <chrono>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <memory>
-#include <vector>
-
 #include "PlainMomentScore.h"
 #include "Ratio.h"
 #include "ai/calc/CalculationMgr.h"
@@ -46,6 +33,18 @@
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/testing/PeerWire.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 

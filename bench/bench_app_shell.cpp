@@ -2,15 +2,14 @@
 // root against std::sqrt over 10^7 values, and one empty frame of the 3D application
 // (every hook at its default, no view) against the thread-pool pump and the heartbeat
 // timers alone, which such a frame runs besides its hooks.
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <vector>
-
 #include "app/MathTables.h"
 #include "app/VqxApp3d.h"
 #include "common/Thread/ThreadPool.h"
 #include "common/Timer/HeartbeatTimer.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <vector>
 
 namespace {
 

@@ -3,16 +3,15 @@
 // the priorities and the battery use, and the game stage redraws what changed into a
 // 16-bit memory surface; against a full copy of the panel's 200 x 260 rectangle into the
 // same surface, row by row. Goal: at most 2 times.
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <cstring>
-#include <vector>
-
 #include "PanelCastStage.h"
 #include "Ratio.h"
 #include "battle/panels/EnergyPanel.h"
 #include "shipsys/testing/TestShipSystems.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 

@@ -4,10 +4,6 @@
 // a 16-bit memory surface; against a full copy of the panel's 200 x 120 rectangle into
 // the same surface, row by row. Goal: at most 2 times. In the second case craft move at
 // every tick (one ordinary shuttle more or fewer), so three buttons are drawn again.
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-
 #include "AreaBlit.h"
 #include "PanelCastStage.h"
 #include "Ratio.h"
@@ -18,6 +14,9 @@
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
 #include "ui/UISceneHelpers.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
 
 namespace {
 

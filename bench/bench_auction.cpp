@@ -3,11 +3,9 @@
 // tAuctionItem::MakeBid and write-backs on the backend in-process.
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/BidRequest.h"
-
 #include "Ratio.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <string>
 

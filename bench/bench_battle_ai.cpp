@@ -16,13 +16,6 @@
 //   at the start of the timed frames), deaths (ships lost in them), ship_frame_us (the
 //   frame over its ships at the start: the per-ship cost, whose growth from the smallest
 //   battle to the largest has the goal <= 2), baseline_frame_ms and frame_over_baseline.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "HarnessFleetBattle.h"
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
@@ -38,6 +31,12 @@
 #include "network/transport/NullNet.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -78,7 +77,8 @@ const tFleetMission* MissionOf(int64_t ships)
 class tMissionBattle {
 public:
     explicit tMissionBattle(const tFleetMission& mission)
-        : fShips(mission.fShips), fTitle(mission.fTitle),
+        : fShips(mission.fShips),
+          fTitle(mission.fTitle),
           fMission(OwnTree(fTree, mission), std::string(QV_SAMPLE_DATA_DIR) + "/Assets/Specs/ShipList.txt")
     {
     }
@@ -91,8 +91,8 @@ public:
         if (!fMission.Start(fTitle, kMissionType, kClass))
             return false;
         nSessionTest::tMissionMachine& m = fMission.Machine();
-        for (int32_t frame = 0; frame < kSetUpFrames + fShips && !(m.fSession->IsSimulationRunning() && Ships() >= fShips);
-             ++frame)
+        for (int32_t frame = 0;
+             frame < kSetUpFrames + fShips && !(m.fSession->IsSimulationRunning() && Ships() >= fShips); ++frame)
             Frame();
         if (Ships() < fShips)
             return false;

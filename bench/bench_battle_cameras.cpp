@@ -3,17 +3,16 @@
 // that looks up the same two entities and makes the same matrix and vector operations
 // for the same views, eyes and look points in the same run (the ratio is what matters).
 // Both build their look-at matrices with BuildLookAtMatrix.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-
 #include "Ratio.h"
 #include "battle/screen/CameraMath.h"
 #include "battle/screen/CameraMgrEx.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -69,7 +68,7 @@ bool PlainChase(const tVector3& centre, const tVector3& direction, float pitch, 
         return false;
     const tVector3 forward = tVector3(0, 0, 1).mCross(right);
     const float elements[16] = {right.fX, forward.fX, 0, centre.fX, right.fY, forward.fY, 0, centre.fY,
-                                right.fZ, forward.fZ, 1, centre.fZ, 0, 0, 0, 1};
+                                right.fZ, forward.fZ, 1, centre.fZ, 0,        0,          0, 1};
     tMatrix4 frame(elements);
     frame.mSet3x4(1);
     frame.mRotateXRad(pitch);

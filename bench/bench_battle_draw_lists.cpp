@@ -3,20 +3,19 @@
 // around the look point with 16 wells against a plain loop that makes the same pow calls
 // for the same mesh points and the same vertex calls (the straight pieces the grid draws,
 // then each well's 128 segments) on the same view in the same run.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <functional>
-#include <random>
-#include <vector>
-
 #include "CountingView3D.h"
 #include "Ratio.h"
 #include "battle/screen/DrawList.h"
 #include "battle/screen/TacticalGrid.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
 
 namespace {
 

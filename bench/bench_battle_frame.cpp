@@ -14,15 +14,6 @@
 //   the frame time, the frames a second and the simulation's share of the frame. Goals:
 //   the software view (one thread) 60 frames a second or more, the GL view 30 or more
 //   under Mesa's software rasteriser (it needs a display: under the virtual display).
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdint>
-#include <cstring>
-#include <memory>
-#include <vector>
-
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "CORE/vxr3d/view3d/testing/MemorySurfMgr.h"
 #include "CubeShip.h"
@@ -36,6 +27,14 @@
 #include "battle/screen/testing/RenderKit.h"
 #include "platform/GLDevice.h"
 #include "platform/Window.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 

@@ -5,14 +5,6 @@
 // and computing the points cost on top of drawing them. Goal: at most 1.5 times.
 // Each empire's plain reticle Draw against emitting its own recorded call list in a loop
 // on the same view. Goal: at most 2 times.
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/view3d/testing/CallRecordingView3D.h"
 #include "CORE/vxr3d/view3d/testing/CountingView3D.h"
 #include "Ratio.h"
@@ -26,6 +18,13 @@
 #include "entity/testing/FlightTestSupport.h"
 #include "fx/VQXTexMgr.h"
 #include "weapons/QRB2.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

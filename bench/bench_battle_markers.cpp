@@ -4,14 +4,6 @@
 // surface, against a plain loop doing the same blits and texts at the same places with
 // the font and the text context made once a frame, in the same run; nothing else holds
 // the font. Goal: at most 1.5 times.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/GLPixFmt.h"
 #include "CORE/vxr3d/glsurface/SysMemSurf.h"
 #include "QvTestPaths.h"
@@ -26,6 +18,13 @@
 #include "battle/screen/OverlayPixels.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/FlightTestSupport.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,17 +1,16 @@
 // The battle overlay's pixel work on a 1024 x 768 5-6-5 surface: the nebula haze, 50
 // health bars and 50 corner brackets, against a plain loop writing the same pixels
 // straight into the surface's memory in the same run (goal: at most 2x).
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/GLPixFmt.h"
 #include "CORE/vxr3d/glsurface/SysMemSurf.h"
 #include "Ratio.h"
 #include "battle/screen/OverlayPixels.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 

@@ -8,14 +8,6 @@
 // sphere test of every body (the baseline did only the sphere test, less than the
 // pass must do), the screen position and key of what is drawn and of ships off screen,
 // the sort and the boxes' corners. Goal: at most 2 times.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdint>
-#include <vector>
-
 #include "CORE/vxr3d/view3d/testing/CountingView3D.h"
 #include "CORE/vxr3d/view3d/testing/MemorySurfMgr.h"
 #include "CubeShip.h"
@@ -24,6 +16,13 @@
 #include "battle/screen/testing/RenderKit.h"
 #include "entity/specs/EntityBits.h"
 #include "entity/testing/FlightTestSupport.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -153,8 +152,8 @@ void BM_BuildVisibleSet(benchmark::State& state)
     for (int32_t i = 0; i < kBodies; ++i) {
         auto* body = new nEntityTest::tProbeBody(kOwn + i, i % 3 == 0, i % 7 == 0 ? 3 : 16);
         // Rows across 1600 units: the middle quarter lies in view.
-        body->SetPosition({static_cast<float>(i % 80) * 20.0f - 800.0f, static_cast<float>(i / 80) * 24.0f - 300.0f,
-                           0.0f});
+        body->SetPosition(
+            {static_cast<float>(i % 80) * 20.0f - 800.0f, static_cast<float>(i / 80) * 24.0f - 300.0f, 0.0f});
         body->SetRadius(4.0f);
         body->AddProperty(kPropertyDrawn);
         world.fManager.AddEntity(body);

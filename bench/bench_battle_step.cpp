@@ -16,16 +16,15 @@
 //   (goal at 400: <= 2).
 // Each iteration makes its battles afresh and runs the first frames (creation, targets,
 // red alert, the first courses) untimed; then the timed frames.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdint>
-#include <memory>
-
 #include "HarnessFleetBattle.h"
 #include "Ratio.h"
 #include "entity/testing/BattleProcessState.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
+#include <memory>
 
 namespace {
 

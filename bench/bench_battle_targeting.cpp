@@ -3,8 +3,6 @@
 // a select-target message that the services run at once, against a plain walk of the
 // same list with the same test and the same message. Goal: at most 1.5 times the
 // baseline.
-#include <cstdint>
-
 #include "Ratio.h"
 #include "app/testing/ShellTestSupport.h"
 #include "battle/screen/StateTactical.h"
@@ -12,6 +10,8 @@
 #include "battle/screen/testing/BattleKit.h"
 #include "entity/specs/EntityBits.h"
 #include "entity/testing/FlightTestSupport.h"
+
+#include <cstdint>
 
 namespace {
 

@@ -1,16 +1,15 @@
 // Sequential byte reads of one file: a tBufFile with the cast loader's 16384-byte
 // buffer against fread of one byte at a time from a C stream. Both read the same
 // 1 MiB file in the same run; the ratio of their times is the figure to watch.
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <string>
-#include <vector>
-
+#include "BenchFileSystem.h"
 #include "Vantor/Base/FileInterface/BufFile.h"
 #include "Vantor/Base/FileInterface/PathSyntax.h"
 #include "Vantor/Base/FileSys/NativeText.h"
-#include "BenchFileSystem.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -11,14 +11,12 @@
 //   again by the copy's id and unlocked (goal: at most 10 times as long).
 #include "Meta/MetaDatabase/Single/RecordQuery.h"
 #include "Meta/MetaDatabase/Single/testing/CampaignDatabaseTestSupport.h"
+#include "Ratio.h"
 #include "common/Database/AtomicFile.h"
 #include "common/Database/StreamDatabaseStorage.h"
 
-#include "Ratio.h"
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -80,8 +78,7 @@ void BM_AutomaticSave(benchmark::State& state)
     const auto campaign = Campaign(100, 50000 - 100, nullptr);
     tVQXFileDatabaseMgr* manager = tVQXFileDatabaseMgr::Instance();
     manager->SaveDatabase("Auto Save");
-    const std::string working =
-        manager->GetWorkingFolder() + "/" + nDatabase::tStreamDatabaseStorage::kDefaultFileName;
+    const std::string working = manager->GetWorkingFolder() + "/" + nDatabase::tStreamDatabaseStorage::kDefaultFileName;
     const std::string bytes(std::filesystem::file_size(working), 'x');
     const std::string plain = campaign->Folder() / "plain.bin";
     const std::filesystem::path copies = campaign->Folder() / "plain copies";

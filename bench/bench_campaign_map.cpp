@@ -8,15 +8,13 @@
 //   the same map's text form.
 #include "Meta/MetaDatabase/MetaMapHex.h"
 #include "Meta/Servers/Values/DataFactory.h"
+#include "PlainStream.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 #include "tools/mvmc/MapPacker.h"
 
-#include "PlainStream.h"
-
 #include <benchmark/benchmark.h>
-
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -82,9 +80,11 @@ std::vector<tMetaMapHex> Hexes()
 std::string MapText(int width, int height)
 {
     std::ostringstream text;
-    text << "[Version]\r\nFileVersion=1\r\nData/type=\"text\"\r\n[Classes/Regions]\r\n0=\"Vehlani\"\r\n1=\"Draketh\"\r\n"
-            "[Classes/Terrain]\r\n0=\"(none)\"\r\n1=\"Black Hole\"\r\n[Classes/Planets]\r\n0=\"(none)\"\r\n"
-            "1=\"Colony 1\"\r\n[Classes/Bases]\r\n0=\"(none)\"\r\n1=\"Starbase\"\r\n[Classes/Cell]\r\ntype=\"class\"\r\n";
+    text
+        << "[Version]\r\nFileVersion=1\r\nData/type=\"text\"\r\n[Classes/Regions]\r\n0=\"Vehlani\"\r\n1=\"Draketh\"\r\n"
+           "[Classes/Terrain]\r\n0=\"(none)\"\r\n1=\"Black Hole\"\r\n[Classes/Planets]\r\n0=\"(none)\"\r\n"
+           "1=\"Colony "
+           "1\"\r\n[Classes/Bases]\r\n0=\"(none)\"\r\n1=\"Starbase\"\r\n[Classes/Cell]\r\ntype=\"class\"\r\n";
     for (const char* member : {"Economic", "Strength"})
         text << "[Classes/Cell/" << member << "]\r\ntype=\"int\"\r\n";
     text << "[Classes/Cell/Impedence]\r\ntype=\"float\"\r\n";
@@ -207,7 +207,10 @@ static void BM_PlainHexesWriteRead(benchmark::State& state)
 {
     std::vector<tPlainHex> written(kHexCount);
     for (int i = 0; i < kHexCount; ++i)
-        written[i] = {uint32_t(i + 1), 0, i % 100, i / 100,
+        written[i] = {uint32_t(i + 1),
+                      0,
+                      i % 100,
+                      i / 100,
                       {uint32_t(i % 16), uint32_t(i % 21), 0, 0, uint32_t(i % 9), uint32_t(i % 7), 0, 0},
                       {1.0 + (i % 4) * 0.25, 1.5}};
     tPlainHex read;

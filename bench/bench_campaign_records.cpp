@@ -12,17 +12,15 @@
 #include "Meta/MetaDatabase/ServCharacter.h"
 #include "Meta/MetaDatabase/Ship.h"
 #include "Meta/MetaDatabase/Turn.h"
+#include "PlainCharacter.h"
+#include "PlainStream.h"
+#include "Ratio.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 #include "missions/records/Strength.h"
 
-#include "PlainCharacter.h"
-#include "PlainStream.h"
-#include "Ratio.h"
-
 #include <benchmark/benchmark.h>
-
 #include <bit>
 #include <cstdint>
 #include <stdexcept>
@@ -66,7 +64,8 @@ void PlainRead(tPlainReader& in, int kind, tPlainRecord& r)
 
 struct tRecords {
     tRecords()
-        : fMap(64, 48, true), fNotify(kNotifyMapHexes, 7, 0x00030007, nSwitch::tUniqueName("", "MissionRelayNameC"), 9)
+        : fMap(64, 48, true),
+          fNotify(kNotifyMapHexes, 7, 0x00030007, nSwitch::tUniqueName("", "MissionRelayNameC"), 9)
     {
         fMap.SetID(nDatabase::tID(1));
         fTurn.SetID(nDatabase::tID(2));
@@ -75,8 +74,9 @@ struct tRecords {
     }
     nDatabase::tDatabaseObject& At(int kind)
     {
-        return kind == 0 ? static_cast<nDatabase::tDatabaseObject&>(fMap)
-                         : kind == 1 ? static_cast<nDatabase::tDatabaseObject&>(fTurn) : fNotify;
+        return kind == 0   ? static_cast<nDatabase::tDatabaseObject&>(fMap)
+               : kind == 1 ? static_cast<nDatabase::tDatabaseObject&>(fTurn)
+                           : fNotify;
     }
     tMetaMapDesc fMap;
     tTurn fTurn;
@@ -160,8 +160,12 @@ void PlainWriteStrength(tPlainWriter& out, uint32_t hasShips, uint32_t count, co
 {
     out.Put(hasShips).Put(count).Put(uint32_t(ships.size()));
     for (const tPlainShip& s : ships)
-        out.Put(uint32_t(s.fWords[0])).Put(uint32_t(s.fWords[1])).Put(uint32_t(s.fWords[2])).Put(uint32_t(s.fWords[3]))
-            .Put(std::bit_cast<uint32_t>(s.fFactors[0])).Put(std::bit_cast<uint32_t>(s.fFactors[1]))
+        out.Put(uint32_t(s.fWords[0]))
+            .Put(uint32_t(s.fWords[1]))
+            .Put(uint32_t(s.fWords[2]))
+            .Put(uint32_t(s.fWords[3]))
+            .Put(std::bit_cast<uint32_t>(s.fFactors[0]))
+            .Put(std::bit_cast<uint32_t>(s.fFactors[1]))
             .Put(uint8_t(s.fRelative ? 1 : 0));
 }
 
@@ -191,9 +195,9 @@ void PlainReadStrength(tPlainReader& in, uint32_t& hasShips, uint32_t& count, st
 
 static void BM_PlainStrengthsWriteRead(benchmark::State& state)
 {
-    const std::vector<tPlainShip> written = {
-        {{2, 16, 0, 32767}, {0.8f, 1.2f}, false}, {{3, 9, 100, 200}, {0.8f, 1.2f}, false},
-        {{1, 4, 0, 32767}, {0.5f, 1.5f}, true}};
+    const std::vector<tPlainShip> written = {{{2, 16, 0, 32767}, {0.8f, 1.2f}, false},
+                                             {{3, 9, 100, 200}, {0.8f, 1.2f}, false},
+                                             {{1, 4, 0, 32767}, {0.5f, 1.5f}, true}};
     std::vector<tPlainShip> read;
     uint32_t hasShips = 0, count = 0;
     for (auto _ : state) {
@@ -364,8 +368,13 @@ void PlainWritePrepared(tPlainWriter& out, const tPlainPrepared& p)
         out.Put(c.fID).Put(c.fLockID).Put(c.fLastLoggedOn);
         PutList(out, c.fBids, [&](uint32_t bid) { out.Put(bid); });
         PutList(out, c.fShips, [&](const tPlainCacheEntry& s) {
-            out.Put(s.fID).Put(s.fBPV).Put(s.fClassType).PutText(s.fClassName).Put(std::bit_cast<uint32_t>(s.fHealth))
-                .PutText(s.fName).Put(s.fFlags);
+            out.Put(s.fID)
+                .Put(s.fBPV)
+                .Put(s.fClassType)
+                .PutText(s.fClassName)
+                .Put(std::bit_cast<uint32_t>(s.fHealth))
+                .PutText(s.fName)
+                .Put(s.fFlags);
         });
         out.PutText(c.fName);
         for (const uint32_t word : c.fWords)
@@ -400,7 +409,13 @@ void PlainReadPrepared(tPlainReader& in, tPlainPrepared& p)
         GetList(in, c.fBids, [&](uint32_t& bid) { in.Get(bid); });
         GetList(in, c.fShips, [&](tPlainCacheEntry& s) {
             uint32_t health = 0;
-            in.Get(s.fID).Get(s.fBPV).Get(s.fClassType).GetText(s.fClassName).Get(health).GetText(s.fName).Get(s.fFlags);
+            in.Get(s.fID)
+                .Get(s.fBPV)
+                .Get(s.fClassType)
+                .GetText(s.fClassName)
+                .Get(health)
+                .GetText(s.fName)
+                .Get(s.fFlags);
             s.fHealth = std::bit_cast<float>(health);
         });
         in.GetText(c.fName);

@@ -6,16 +6,14 @@
 #include "Meta/MetaDatabase/MetaMapHex.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDataRequest.h"
+#include "PlainCharacter.h"
+#include "PlainStream.h"
+#include "Ratio.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 
-#include "PlainCharacter.h"
-#include "PlainStream.h"
-#include "Ratio.h"
-
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <vector>
 

@@ -7,15 +7,13 @@
 #include "Meta/MetaDatabase/MetaSpecLoader.h"
 #include "Meta/MetaDatabase/Ship.h"
 #include "Meta/MetaDatabase/testing/SpecTableLines.h"
+#include "Ratio.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include "Ratio.h"
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -32,10 +30,9 @@ constexpr int32_t kTurnsPerYear = 10;
 constexpr int32_t kTurn = 25;  // the third year
 constexpr const char* kRaceNames[kRaces] = {"Vehlani", "Draketh", "Sevrani", "Pardaxi",
                                             "Vessori", "Ruvash",  "QEH",     "Tovashi"};
-constexpr const char* kClassTypes[] = {"FRIGATE",       "DESTROYER",         "WAR_DESTROYER",
-                                       "LIGHT_CRUISER", "HEAVY_CRUISER",     "NEW_HEAVY_CRUISER",
-                                       "HEAVY_BATTLECRUISER", "CARRIER",     "DREADNOUGHT",
-                                       "BATTLESHIP"};
+constexpr const char* kClassTypes[] = {"FRIGATE",       "DESTROYER",         "WAR_DESTROYER",       "LIGHT_CRUISER",
+                                       "HEAVY_CRUISER", "NEW_HEAVY_CRUISER", "HEAVY_BATTLECRUISER", "CARRIER",
+                                       "DREADNOUGHT",   "BATTLESHIP"};
 constexpr const char* kRoles[] = {"-", "-", "R", "C", "K", "M", "S", "-", "T", "D"};
 
 std::string MakeTable()
@@ -105,7 +102,9 @@ constexpr std::array<uint32_t, 22> RoleBits()
 class tPlainSearch {
 public:
     tPlainSearch(const std::vector<tSpecEntry>& rows, const std::vector<std::string>* names, tDraws& draws)
-        : fRows(rows), fNames(names), fDraws(draws)
+        : fRows(rows),
+          fNames(names),
+          fDraws(draws)
     {
     }
 
@@ -125,7 +124,8 @@ public:
         while (lo != tMetaSpecLoader::kNoClassType) {
             for (std::size_t i = first; i < fRows.size() && fRows[i].fRace == race; ++i) {
                 const tSpecEntry& row = fRows[i];
-                const uint32_t bit = row.fSpecialRole >= 0 && row.fSpecialRole < 22 ? kBits[std::size_t(row.fSpecialRole)] : 0;
+                const uint32_t bit =
+                    row.fSpecialRole >= 0 && row.fSpecialRole < 22 ? kBits[std::size_t(row.fSpecialRole)] : 0;
                 if (row.fClassType < lo || row.fClassType > hi || (bit != 0 && (params.fSpecialRoleMask & bit) == 0) ||
                     row.fYearFirstAvailable > year || year > row.fYearLastAvailable)
                     continue;
@@ -180,8 +180,8 @@ static void BM_CampaignShipSearch(benchmark::State& state)
     std::filesystem::current_path(folder.Path());
     std::string names = "Name = ShipNames\r\n";
     for (const char* race : kRaceNames)
-        names += std::string("[") + race + "]\r\na = \"" + race + " One\"\r\nb = \"" + race + " Two\"\r\nc = \"" + race +
-                 " Three\"\r\n";
+        names += std::string("[") + race + "]\r\na = \"" + race + " One\"\r\nb = \"" + race + " Two\"\r\nc = \"" +
+                 race + " Three\"\r\n";
     folder.Write("CommonSettings.gf", "ProfilesPath = Profiles\r\n");
     folder.Write("Profiles/ShipNames.gf", names);
     folder.Write("ShipSpecs.txt", MakeTable());
@@ -207,8 +207,8 @@ static void BM_CampaignShipSearch(benchmark::State& state)
             throw std::runtime_error("no ship for a request");
         const tShip theirs = plain.Create(request.fRace, request.fParams);
         if (ours.GetShipClassName() != theirs.GetShipClassName() || ours.GetName() != theirs.GetName())
-            throw std::runtime_error("the plain filter chose " + theirs.GetShipClassName() + " where the loader chose " +
-                                     ours.GetShipClassName());
+            throw std::runtime_error("the plain filter chose " + theirs.GetShipClassName() +
+                                     " where the loader chose " + ours.GetShipClassName());
     }
     ourDraws.Reset();
     plainDraws.Reset();

@@ -5,13 +5,11 @@
 // times the plain split's time.
 #include "Meta/MetaDatabase/MetaSpecLoader.h"
 #include "Meta/MetaDatabase/testing/SpecTableLines.h"
+#include "Ratio.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include "Ratio.h"
-
 #include <benchmark/benchmark.h>
-
 #include <charconv>
 #include <cstdint>
 #include <filesystem>

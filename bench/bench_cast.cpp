@@ -1,15 +1,14 @@
 // Opening a cast of 1,000 assets (records read through the cast manager's 16 KB
 // buffered file) against reading the same file with one read. Both open the file
 // through the engine's file system in the same run; the ratio is the figure to watch.
-#include <benchmark/benchmark.h>
-
-#include <string>
-#include <vector>
-
+#include "BenchFileSystem.h"
 #include "Vantor/Base/FileInterface/File.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/SampleCast.h"
-#include "BenchFileSystem.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -63,8 +62,7 @@ void BM_ReadCastInOneRead(benchmark::State& state)
     std::vector<uint8_t> buffer(static_cast<size_t>(bench.fSize));
     for (auto _ : state) {
         tFile file;
-        if (!file.mOpen(tBench::mPathOf(bench.fPath), false) ||
-            file.mRead(buffer.data(), bench.fSize) != bench.fSize) {
+        if (!file.mOpen(tBench::mPathOf(bench.fPath), false) || file.mRead(buffer.data(), bench.fSize) != bench.fSize) {
             state.SkipWithError("cannot read the cast");
             return;
         }

@@ -6,14 +6,13 @@
 // the ratio compares the two paths and not the order of their answers. Goals: the ratio
 // at most 2.5, at least 8,000 answers a second through the character server, the 99th
 // percentile of its answer time at most 20 ms.
+#include "LoopbackWindow.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterRankRequest.h"
 #include "Meta/ServerHost/testing/CentralSwitchBench.h"
-#include "LoopbackWindow.h"
 #include "Ratio.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +49,8 @@ void BM_RankThroughTheCharacterServer(benchmark::State& state)
         nBench::tLoopbackWindow ours(central.Asker(), character, 20,
                                      tGetCharacterRankRequest(central.Asker().GetAddress(), 20, id));
         nBench::tLoopbackWindow baseline(*direct, database, 34, tGetCharacterRankRequest(direct->GetAddress(), 34, id));
-        nBench::Ratio(state, [&] { ours.Round(); }, [&] { baseline.Round(); }, "character_over_database");
+        nBench::Ratio(
+            state, [&] { ours.Round(); }, [&] { baseline.Round(); }, "character_over_database");
         state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * nBench::tLoopbackWindow::kPerRound));
         state.counters["character_answers_per_second"] = ours.AnswersPerSecond();
         state.counters["character_p99_ms"] = ours.PercentileMs(0.99);

@@ -3,13 +3,11 @@
 // Goal: at most 1.5 times the baseline, and no single drain above 2 ms (the counter
 // max_drain_ms).
 #include "MetaClient/MetaClientChat/ClientChatData.h"
-
 #include "Ratio.h"
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <deque>
 #include <mutex>

@@ -3,12 +3,10 @@
 // Goal: at most 1.1 times the baseline (listing and keying cost nothing beside the CRC);
 // bytes_per_second is the CRC rate over both sides' reads.
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/VerificationFiles.h"
+#include "Ratio.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include "Ratio.h"
-
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,9 +1,8 @@
 // The clock part's time read against the standard steady clock doing the same read.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-
 #include "Vantor/Base/Clock/Clock.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include "common/DataStore/CRC32.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstring>
 #include <vector>
 

@@ -9,24 +9,21 @@
 //   its time over that of a plain select in the same run: a loop over the stored
 //   records that tests each one's value and copies the matches out unlocked, as a
 //   query's answer is (goal: at most 5 times).
+#include "Ratio.h"
 #include "common/Database/AtomicFile.h"
 #include "common/Database/Database.h"
-#include "common/Database/StreamDatabaseStorage.h"
 #include "common/Database/DatabaseTestSupport.h"
+#include "common/Database/StreamDatabaseStorage.h"
 #include "platform/FileDescriptor.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include "Ratio.h"
-
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {

@@ -4,9 +4,8 @@
 // the same run. Compare the round trips per second of the two.
 #include "common/Thread/ThreadEvent.h"
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <condition_variable>
 #include <memory>
 #include <mutex>

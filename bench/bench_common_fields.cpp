@@ -4,7 +4,6 @@
 #include "common/DataStore/FieldStream.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <vector>
 

@@ -8,7 +8,6 @@
 #include "common/Thread/Optex.h"
 
 #include <benchmark/benchmark.h>
-
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>

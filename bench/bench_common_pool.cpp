@@ -6,7 +6,6 @@
 #include "platform/Clock.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -2,14 +2,12 @@
 // through the data streams, against a minimal inline little-endian writer and reader
 // over a std::vector doing the same fields (with a bounds check per read), and against
 // memcpy of the same bytes in and out.
+#include "PlainStream.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 
-#include "PlainStream.h"
-
 #include <benchmark/benchmark.h>
-
 #include <bit>
 #include <cstring>
 #include <stdexcept>

@@ -5,9 +5,8 @@
 // timed, so that the pool has made the threads it needs (it keeps them for a minute).
 #include "common/Thread/ThreadPool.h"
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>

@@ -4,13 +4,6 @@
 // shuttles left, and the game stage redraws what changed into a 16-bit memory surface;
 // against a full copy of the panel's 200 x 260 rectangle into the same surface, row by
 // row. Goal: at most 1 time.
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <cstring>
-#include <memory>
-#include <vector>
-
 #include "PanelCastStage.h"
 #include "Ratio.h"
 #include "battle/panels/ShuttleConversionPanel.h"
@@ -19,6 +12,12 @@
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "weapons/DroneRack.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 

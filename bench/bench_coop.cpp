@@ -2,19 +2,18 @@
 // rest, so one rest of main passes control round all hundred and back (100 hand-overs).
 // Baseline in the same run: bare fiber switches (a resume there and back is two
 // switches), the least any hand-over can cost.
-#include <chrono>
-#include <deque>
-#include <memory>
-
-#include <benchmark/benchmark.h>
-#include <boost/context/fiber.hpp>
-#include <boost/context/protected_fixedsize_stack.hpp>
-
 #include "Vantor/Base/Clock/Clock.h"
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/Thread/ClientThread.h"
 #include "Vantor/Base/Thread/wCoopThreadPart.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/context/fiber.hpp>
+#include <boost/context/protected_fixedsize_stack.hpp>
+#include <chrono>
+#include <deque>
+#include <memory>
 
 namespace {
 
@@ -89,9 +88,8 @@ void BM_CoopRoundOfHundred(benchmark::State& state)
     tCoopRing ring;
     for (auto _ : state)
         ring.mRound();
-    state.counters["handovers"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCoroutines,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["handovers"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCoroutines,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CoopRoundOfHundred);
 
@@ -123,10 +121,9 @@ void BM_CoopHandOverOverBareSwitch(benchmark::State& state)
         fiberTime += t2 - t1;
     }
     const double rounds = static_cast<double>(state.iterations());
-    const double perHandOver =
-        std::chrono::duration<double, std::nano>(coopTime).count() / (rounds * kCoroutines);
-    const double perSwitch = std::chrono::duration<double, std::nano>(fiberTime).count() /
-                             (rounds * tFiberRing::kSwitchesPerRound);
+    const double perHandOver = std::chrono::duration<double, std::nano>(coopTime).count() / (rounds * kCoroutines);
+    const double perSwitch =
+        std::chrono::duration<double, std::nano>(fiberTime).count() / (rounds * tFiberRing::kSwitchesPerRound);
     state.counters["ns_per_handover"] = perHandOver;
     state.counters["ns_per_bare_switch"] = perSwitch;
     state.counters["ratio"] = perSwitch > 0.0 ? perHandOver / perSwitch : 0.0;

@@ -5,16 +5,6 @@
 // row's streamed values as four little-endian bytes or its text), copying the bytes out
 // to a wire array and back, and reading every field back from them; the goal is a
 // ratio of 3 at most.
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <variant>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "Ratio.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
@@ -24,6 +14,15 @@
 #include "network/msg/NetMsg.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/set/CreateShipMessage.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -135,8 +134,8 @@ void CreateShipMessages(benchmark::State& state)
                     std::memcpy(&bits, &f, 4);
                     PutWord(out, bits);
                 }
-                for (const uint32_t word : {0u, static_cast<uint32_t>(1024 + i), 1u, 0u, 2u, 0u,
-                                            static_cast<uint32_t>(-2), 0u, 0u})
+                for (const uint32_t word :
+                     {0u, static_cast<uint32_t>(1024 + i), 1u, 0u, 2u, 0u, static_cast<uint32_t>(-2), 0u, 0u})
                     PutWord(out, word);
                 PutText(out, "Vigilant");
                 for (const tValue& value : values) {

@@ -2,13 +2,12 @@
 // background under a 32 × 32 cursor, drawing it with the colour key and restoring the
 // background, against copying the same 32 × 32 block three times between surfaces of
 // the screen's format.
-#include <benchmark/benchmark.h>
-
-#include <vector>
-
 #include "Ratio.h"
 #include "app/MouseMgrEx.h"
 #include "app/testing/CursorSurfaceTestSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <vector>
 
 static void BM_CursorSaveDrawRestore(benchmark::State& state)
 {

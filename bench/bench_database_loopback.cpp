@@ -12,7 +12,6 @@
 #include "Ratio.h"
 
 #include <benchmark/benchmark.h>
-
 #include <condition_variable>
 #include <memory>
 #include <mutex>

@@ -3,11 +3,9 @@
 // unlimited pool, against the same backend operations in-process.
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
-
 #include "Ratio.h"
 
 #include <benchmark/benchmark.h>
-
 #include <utility>
 #include <vector>
 

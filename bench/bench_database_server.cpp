@@ -8,15 +8,13 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
+#include "Ratio.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Database/AtomicFile.h"
 #include "common/Database/StreamDatabaseStorage.h"
 #include "common/Timer/DateAndTime.h"
 
-#include "Ratio.h"
-
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,8 +88,8 @@ void BM_TurnCycle(benchmark::State& state)
            nAsyncDatabaseProcedure::tAsyncDatabaseSingle::kTurnBreaksWithoutSave)
         TurnCycle(server, answers);  // the first turn breaks of a process never save
     TurnCycle(server, answers);
-    const std::string working = tVQXFileDatabaseMgr::Instance()->GetWorkingFolder() + "/" +
-                                nDatabase::tStreamDatabaseStorage::kDefaultFileName;
+    const std::string working =
+        tVQXFileDatabaseMgr::Instance()->GetWorkingFolder() + "/" + nDatabase::tStreamDatabaseStorage::kDefaultFileName;
     const std::string bytes(std::filesystem::file_size(working), 'x');
     const std::string plain = server.Folder() / "plain.bin";
     nBench::Ratio(

@@ -3,14 +3,13 @@
 //   one simulation step over 1,000 moving entities that re-register in the grid, against
 //   a plain loop that moves the same entities;
 //   10,000 line-of-sight queries against 10,000 neighbour queries over the same world.
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "entity/core/Entity.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/SpatialGrid.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -69,7 +68,8 @@ void Populate(tMake make)
 void BM_PlainLoopBaseline(benchmark::State& state)
 {
     std::vector<tDrifter*> drifters;
-    Populate([&](int32_t id, float x, float y, float dx, float dy) { drifters.push_back(new tDrifter(id, x, y, dx, dy)); });
+    Populate(
+        [&](int32_t id, float x, float y, float dx, float dy) { drifters.push_back(new tDrifter(id, x, y, dx, dy)); });
     for (auto _ : state) {
         for (tDrifter* drifter : drifters)
             drifter->Update(1.0f / 30.0f);
@@ -85,7 +85,8 @@ void BM_PlainLoopBaseline(benchmark::State& state)
 void BM_SimulationStepWithGrid(benchmark::State& state)
 {
     tEntityMgr manager;
-    Populate([&](int32_t id, float x, float y, float dx, float dy) { manager.AddEntity(new tDrifter(id, x, y, dx, dy)); });
+    Populate(
+        [&](int32_t id, float x, float y, float dx, float dy) { manager.AddEntity(new tDrifter(id, x, y, dx, dy)); });
     for (auto _ : state) {
         manager.RunSimulationStep(1.0f / 30.0f);
         benchmark::ClobberMemory();

@@ -2,14 +2,13 @@
 // loop over the same list in the same run (the ratio is what matters):
 //   100 entities announcing themselves as threats to every other;
 //   the per-step hazard pass of every entity with four hazards registered.
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "Ratio.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <vector>
 
 namespace {
 

@@ -2,14 +2,6 @@
 //   ship stacking of 40 overlapping moving ships against a plain pairwise distance loop;
 //   deleting 100 ships whose group files are unchanged (each compares and writes
 //   nothing) against writing the bytes of those files once.
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Ratio.h"
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
@@ -20,6 +12,13 @@
 #include "entity/testing/ShipTestSupport.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -54,7 +53,8 @@ void BM_Stacking(benchmark::State& state)
             for (tEntityShip* a : ships)
                 for (tEntityShip* b : ships) {
                     const tVector3 d = b->GetPosition() - a->GetPosition();
-                    plain += std::sqrt(d.fX * d.fX + d.fY * d.fY) < 2.0f * (a->GetRadius() + b->GetRadius()) ? 1.0f : 0.0f;
+                    plain +=
+                        std::sqrt(d.fX * d.fX + d.fY * d.fY) < 2.0f * (a->GetRadius() + b->GetRadius()) ? 1.0f : 0.0f;
                 }
             benchmark::DoNotOptimize(plain);
         },

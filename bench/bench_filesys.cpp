@@ -2,26 +2,24 @@
 // (with the same lstat per entry) of the same folder, at three sizes: the ratio shows
 // whether registering each file as a cookie stays linear. BM_ListScaling lists 500 and
 // 8,000 files in the same run and reports the cost per file at 8,000 over that at 500.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <memory>
-#include <string>
-
 #include "Vantor/Base/FileSys/FSCookiePart.h"
 #include "Vantor/Base/FileSys/FSSession.h"
 #include "Vantor/Base/FileSys/FileSystemPart.h"
 #include "Vantor/Base/FileSys/NativeText.h"
 #include "Vantor/Base/Part/Part.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
 
 namespace {
 

@@ -13,17 +13,6 @@
 // playback must, so the baseline also walks the records in the buffer (each length
 // checked as the reader does), copies each frame into a queue of
 // std::vector<uint8_t> under its mark's sender and pops it. Goal: 2 or less.
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <deque>
-#include <filesystem>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include <unistd.h>
-
 #include "Ratio.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "app/PauseClock.h"
@@ -32,6 +21,15 @@
 #include "network/testing/FilmTestSupport.h"
 #include "network/transport/NullNet.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -2,22 +2,20 @@
 // doing the same safe replacement by hand: the same file read and written in blocks of
 // 1,024 bytes to a fresh file beside the target, flushed to the disk, renamed over the
 // earlier copy, and the folder flushed.
-#include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdint>
-#include <cstdio>
-#include <string>
-
 #include "Ratio.h"
 #include "network/FilmFile.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "states/FilmRoom.h"
 #include "states/testing/FilmRoomTestSupport.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
 

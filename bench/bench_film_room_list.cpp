@@ -1,19 +1,18 @@
 // The film room's Enter over a folder of 500 films: the listing (each ".rec" file opened
 // and its 124-byte header read), the sort and the first film's details, against a
 // plain loop opening each of the 500 files and reading the same 124 bytes.
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "Ratio.h"
 #include "network/FilmFile.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "states/FilmRoom.h"
 #include "states/testing/FilmRoomTestSupport.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -2,18 +2,17 @@
 // fleet: every row not sliding refreshes itself, the panel follows the fleet on its
 // schedule and the formation control follows the fleet group; against the six rows'
 // own refreshes called in a plain loop. Goal: at most 1.2 times.
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "PanelCastStage.h"
 #include "Ratio.h"
 #include "battle/panels/FleetPanel.h"
 #include "entity/teams/TeamMgr.h"
 #include "ui/FleetEntry.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 

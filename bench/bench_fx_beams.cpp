@@ -5,13 +5,6 @@
 // camera and object transforms, local draws, setting changes and vertex calls into the
 // same view; and the Vortane blast alone (its ring of 12 bolts, 48 quads a frame) against
 // the same plain loop.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <vector>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CountingView3D.h"
@@ -27,6 +20,12 @@
 #include "fx/FxTransporter.h"
 #include "fx/FxVortane.h"
 #include "fx/FxVortaneBlast.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -69,7 +68,10 @@ bool Ship(int32_t, const tVector3& local, float& radius, tVector3& world)
 // The baseline's settings: changed and put back in the order the effects use.
 struct tPlainSettings {
     tPlainSettings(tView3D& view, int32_t shade, bool hint)
-        : fView(view), fHintSet(hint), fAdditive(view.mSetAdditive(true)), fCull(view.mSetCullMode(0)),
+        : fView(view),
+          fHintSet(hint),
+          fAdditive(view.mSetAdditive(true)),
+          fCull(view.mSetCullMode(0)),
           fShade(view.mSetShadeMode(shade))
     {
         if (hint)
@@ -161,7 +163,10 @@ float Turn(float a)
     return a < 0.0f ? a + 2.0f * kPi : a;
 }
 
-float Heading(const tVector3& v) { return v.fX == 0.0f ? kPi / 2.0f : std::atan2(v.fY, v.fX); }
+float Heading(const tVector3& v)
+{
+    return v.fX == 0.0f ? kPi / 2.0f : std::atan2(v.fY, v.fX);
+}
 
 void PlainFlash(tView3D& view, const tVector3& at, float s, float k)
 {
@@ -198,8 +203,8 @@ void PlainBlast(tView3D& view, const tVector3& source, const tVector3& centre, f
         if (f < 0.75f) {
             const float s = f * (1.0f / 0.75f);
             const float b1 = Turn(a1), b2 = Turn(a2), delta = b2 - b1;
-            const float angle = std::fabs(delta) > kPi ? b1 + delta * s
-                                                       : b1 + (b1 > b2 ? delta + 2.0f * kPi : delta - 2.0f * kPi) * s;
+            const float angle =
+                std::fabs(delta) > kPi ? b1 + delta * s : b1 + (b1 > b2 ? delta + 2.0f * kPi : delta - 2.0f * kPi) * s;
             const float ring = radius * std::sin(s * kPi), offset = s * radius * 2.0f;
             tMatrix4 frame{1};
             frame.mRotateZRad(angle);
@@ -336,7 +341,8 @@ void PlainTractor(tView3D& view, const tPlaced& p, float birth)
         view.mSetCullMode(1);
         if (view.mBegin(7)) {
             const float n = 0.025f, f = 0.25f;
-            const float nc[4][2] = {{-n, -n}, {n, -n}, {n, n}, {-n, n}}, fc[4][2] = {{-f, -f}, {f, -f}, {f, f}, {-f, f}};
+            const float nc[4][2] = {{-n, -n}, {n, -n}, {n, n}, {-n, n}},
+                        fc[4][2] = {{-f, -f}, {f, -f}, {f, f}, {-f, f}};
             const int32_t sides[4][2] = {{1, 0}, {3, 2}, {2, 1}, {0, 3}};
             for (const auto& s : sides) {
                 view.mColor(0.3f, 0.36f, 0.98f), view.mVertex(nc[s[0]][0], nc[s[0]][1], 0);
@@ -375,8 +381,8 @@ void PlainWave(tView3D& view, const tPlaced& p)
         tPlainSettings settings(view, 5, true);
         const float b = (0.5f - std::fabs(0.5f - p.fValue)) * (RandomUnitFloat() / 2.0f + 1.0f);
         const float s = 0.85f;
-        const float c[8][3] = {{-0.25f, -0.03125f, 0}, {0.25f, -0.03125f, 0}, {0.25f, 0.03125f, 0},
-                               {-0.25f, 0.03125f, 0},  {-s, -0.125f * s, length}, {s, -0.125f * s, length},
+        const float c[8][3] = {{-0.25f, -0.03125f, 0},  {0.25f, -0.03125f, 0},     {0.25f, 0.03125f, 0},
+                               {-0.25f, 0.03125f, 0},   {-s, -0.125f * s, length}, {s, -0.125f * s, length},
                                {s, 0.125f * s, length}, {-s, 0.125f * s, length}};
         const float cycles = 4.0f * tFxSystem::fNow;
         const int32_t k = 3 - static_cast<int32_t>(std::floor(4.0f * (cycles - std::floor(cycles))));
@@ -462,7 +468,8 @@ void PlainTransporter(tView3D& view, const tPlaced& p, float birth,
             at.fZ += (p.fValue * 0.1f + 1.0f) * SinTable(static_cast<int16_t>(std::trunc(f * 4096.0f)));
             tFxSystem::fCameraMatrix.mTransformPoint(&at);
             const tVector3 c = particles[static_cast<size_t>(i)].fColour * ((t > 0.5f ? 1.0f - t : t) * w);
-            const tVector3 centre(std::min(c.fX * 1.5f, 1.0f), std::min(c.fY * 1.5f, 1.0f), std::min(c.fZ * 1.5f, 1.0f));
+            const tVector3 centre(std::min(c.fX * 1.5f, 1.0f), std::min(c.fY * 1.5f, 1.0f),
+                                  std::min(c.fZ * 1.5f, 1.0f));
             const tVector3 tip = c * 0.5f;
             if (!view.mBegin(4))
                 continue;
@@ -489,13 +496,27 @@ void PlainPass(tView3D& view, tPlain& plain)
     for (size_t k = plain.fPlaced.size(); k-- > 0;) {
         const tPlaced& p = plain.fPlaced[k];
         switch (p.fKind) {
-        case kLumenar: PlainLumenar(view, p, plain.fFlicker[k]); break;
-        case kFusion: PlainFusion(view, p, plain.fCreated[k]); break;
-        case kTractor: PlainTractor(view, p, plain.fCreated[k]); break;
-        case kWave: PlainWave(view, p); break;
-        case kPulse: PlainPulse(view, p, plain.fCreated[k]); break;
-        case kTransporter: PlainTransporter(view, p, plain.fCreated[k], plain.fParticles[k]); break;
-        case kBlast: PlainBlast(view, p.fFrom, p.fTo, plain.fCreated[k], 20.0f); break;
+        case kLumenar:
+            PlainLumenar(view, p, plain.fFlicker[k]);
+            break;
+        case kFusion:
+            PlainFusion(view, p, plain.fCreated[k]);
+            break;
+        case kTractor:
+            PlainTractor(view, p, plain.fCreated[k]);
+            break;
+        case kWave:
+            PlainWave(view, p);
+            break;
+        case kPulse:
+            PlainPulse(view, p, plain.fCreated[k]);
+            break;
+        case kTransporter:
+            PlainTransporter(view, p, plain.fCreated[k], plain.fParticles[k]);
+            break;
+        case kBlast:
+            PlainBlast(view, p.fFrom, p.fTo, plain.fCreated[k], 20.0f);
+            break;
         }
     }
     view.mSetDepthWrite(true);
@@ -510,11 +531,21 @@ tPlain Make(const std::vector<tPlaced>& placed)
         tFx_Base* effect = nullptr;
         std::array<tFx_Transporter::tParticle, 100> particles{};
         switch (p.fKind) {
-        case kLumenar: effect = tFx_Lumenar::Create({1, 0, 0}); break;
-        case kFusion: effect = tFx_FusionCannon::Create(2.5f); break;
-        case kTractor: effect = tFx_Tractor::Create(); break;
-        case kWave: effect = tFx_QXLWave::Create(); break;
-        case kPulse: effect = tFx_QXLPulse::Create(); break;
+        case kLumenar:
+            effect = tFx_Lumenar::Create({1, 0, 0});
+            break;
+        case kFusion:
+            effect = tFx_FusionCannon::Create(2.5f);
+            break;
+        case kTractor:
+            effect = tFx_Tractor::Create();
+            break;
+        case kWave:
+            effect = tFx_QXLWave::Create();
+            break;
+        case kPulse:
+            effect = tFx_QXLPulse::Create();
+            break;
         case kTransporter: {
             tFx_Transporter* beam = tFx_Transporter::Create(2.5f);
             for (int32_t i = 0; i < 100; ++i)
@@ -522,7 +553,9 @@ tPlain Make(const std::vector<tPlaced>& placed)
             effect = beam;
             break;
         }
-        case kBlast: effect = tFx_VortaneBlast::Create(2.5f, 1, &Ship, {20, 0, 0}, 0.0f); break;
+        case kBlast:
+            effect = tFx_VortaneBlast::Create(2.5f, 1, &Ship, {20, 0, 0}, 0.0f);
+            break;
         }
         effect->Setup(p.fFrom, p.fTo, p.fValue);
         plain.fFlicker.push_back(1.0f);

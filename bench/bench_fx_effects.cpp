@@ -5,13 +5,6 @@
 // and the pass over 10,000 live effects that are all culled against a walk of a vector
 // of the same effects' records that updates each, drops the finished ones and puts each
 // sphere through the same activity check and test.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <vector>
-
 #include "CountingView3D.h"
 #include "Ratio.h"
 #include "fx/FxEthranian.h"
@@ -21,6 +14,12 @@
 #include "fx/FxPulsar.h"
 #include "fx/FxSprite.h"
 #include "fx/FxSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -49,8 +48,8 @@ std::vector<tPlaced> Placements()
 
 // The baseline's sprite: the settings, the camera-space point, the quad and the
 // settings back, as the classes make them.
-void PlainSprite(tView3D& view, const tVector3& at, uint32_t texture, const nFxSprite::tCell& c, float h,
-                 int32_t shade, bool hint)
+void PlainSprite(tView3D& view, const tVector3& at, uint32_t texture, const nFxSprite::tCell& c, float h, int32_t shade,
+                 bool hint)
 {
     const bool additive = view.mSetAdditive(true);
     const int32_t cull = view.mSetCullMode(0);
@@ -82,7 +81,10 @@ void PlainSprite(tView3D& view, const tVector3& at, uint32_t texture, const nFxS
     view.mSetCameraMatrix(&tFxSystem::fCameraMatrix);
 }
 
-float Fraction(float x) { return x - std::floor(x); }
+float Fraction(float x)
+{
+    return x - std::floor(x);
+}
 
 void BM_MixedSprites(benchmark::State& state)
 {
@@ -93,11 +95,21 @@ void BM_MixedSprites(benchmark::State& state)
     for (const tPlaced& p : placed) {
         tFx_Base* effect = nullptr;
         switch (p.fKind) {
-        case kPuff: effect = tFx_Explosion::Create(); break;
-        case kRift: effect = tFx_Fissure::Create(); break;
-        case kBlast: effect = tFx_MineBlast::Create(1.0f); break;
-        case kPulsar: effect = tFx_Pulsar::Create(); break;
-        default: effect = tFx_Ethranian::Create(); break;
+        case kPuff:
+            effect = tFx_Explosion::Create();
+            break;
+        case kRift:
+            effect = tFx_Fissure::Create();
+            break;
+        case kBlast:
+            effect = tFx_MineBlast::Create(1.0f);
+            break;
+        case kPulsar:
+            effect = tFx_Pulsar::Create();
+            break;
+        default:
+            effect = tFx_Ethranian::Create();
+            break;
         }
         effect->Setup(p.fAt, p.fAt, p.fValue);
     }

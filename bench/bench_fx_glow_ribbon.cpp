@@ -3,17 +3,16 @@
 // colours and the same colour and vertex calls into the same view. The ribbon's
 // allocations are counted (none are expected below 64 points).
 // Ours and the baseline stay out of line, so that callgrind counts each apart.
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <cmath>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CountingView3D.h"
 #include "Ratio.h"
 #include "fx/FxGlowRibbon.h"
 #include "fx/FxSystem.h"
 #include "platform/testing/CountingNewTestSupport.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cmath>
 
 namespace {
 
@@ -26,7 +25,8 @@ std::array<tVector3, kPoints> ArcPoints()
     for (int32_t k = 0; k < kPoints; ++k) {
         const float t = static_cast<float>(k) / static_cast<float>(kPoints - 1);
         const float jag = (k % 2 == 0 ? 1.0f : -1.0f) * 0.7f;
-        points[static_cast<size_t>(k)] = tVector3(-20.0f + 40.0f * t, std::sin(t * 3.0f) * 8.0f + jag, -60.0f - 5.0f * t);
+        points[static_cast<size_t>(k)] =
+            tVector3(-20.0f + 40.0f * t, std::sin(t * 3.0f) * 8.0f + jag, -60.0f - 5.0f * t);
     }
     return points;
 }
@@ -125,13 +125,13 @@ void BM_GlowRibbon(benchmark::State& state)
                 continue;
             const std::array<tVector3, 5>& p = sets[(at + 1) % 2];
             const std::array<std::pair<const tVector3*, const tVector3*>, 8> quads{{{&s[0], &s[3]},
-                                                                                  {&s[1], &s[4]},
-                                                                                  {&p[1], &p[4]},
-                                                                                  {&p[0], &p[3]},
-                                                                                  {&s[1], &s[4]},
-                                                                                  {&s[2], &s[3]},
-                                                                                  {&p[2], &p[3]},
-                                                                                  {&p[1], &p[4]}}};
+                                                                                    {&s[1], &s[4]},
+                                                                                    {&p[1], &p[4]},
+                                                                                    {&p[0], &p[3]},
+                                                                                    {&s[1], &s[4]},
+                                                                                    {&s[2], &s[3]},
+                                                                                    {&p[2], &p[3]},
+                                                                                    {&p[1], &p[4]}}};
             for (const auto& [vertex, colour] : quads) {
                 view.mColor(colour->fX, colour->fY, colour->fZ);
                 view.mVertexV(vertex);
@@ -144,7 +144,8 @@ void BM_GlowRibbon(benchmark::State& state)
         view.mSetCameraMatrix(&tFxSystem::fCameraMatrix);
     };
     nBench::Ratio(state, ours, plain, "ribbon/plain");
-    state.counters["allocations_per_ribbon"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocations_per_ribbon"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["drawn"] = static_cast<double>(view.fDrawn) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GlowRibbon)->Unit(benchmark::kMicrosecond);

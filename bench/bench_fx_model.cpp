@@ -2,13 +2,6 @@
 // the same file's bytes whole; drawing its level through the view's polygon-list front
 // end (the recording back end reduced to counting) against the bare transform of its
 // vertices.
-#include <benchmark/benchmark.h>
-
-#include <bit>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "CountingView3D.h"
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
@@ -16,6 +9,12 @@
 #include "fx/ModelFormat.h"
 #include "fx/Visual3DModel.h"
 #include "platform/LittleEndian.h"
+
+#include <benchmark/benchmark.h>
+#include <bit>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -4,20 +4,19 @@
 // bottom first into one buffer, one write, and the close. The files of an iteration are
 // removed, untimed, before the next.
 // Ours and the baseline stay out of line, so that callgrind counts each apart.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <filesystem>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "Ratio.h"
 #include "fx/Screenshot.h"
 #include "platform/FileAccess.h"
 #include "platform/WriteAll.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 

@@ -3,13 +3,6 @@
 // lines at the same places, colours and clip, under one lock of the same surface. The
 // clock stands still past the lines' flash, and the hold is long, so no line leaves.
 // Ours and the baseline stay out of line, so that callgrind counts each apart.
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
 #include "QvTestPaths.h"
 #include "Ratio.h"
@@ -17,6 +10,12 @@
 #include "Vantor/UI/Text/BitmapFont.h"
 #include "fx/hud/HudFont.h"
 #include "fx/hud/ScrollText.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,7 +27,10 @@ constexpr int32_t kHeight = 1200;
 const tGLRect kBox{10, 8, 330, 1190};
 
 int64_t gMicros = 0;
-int64_t BenchMicros() { return gMicros; }
+int64_t BenchMicros()
+{
+    return gMicros;
+}
 
 std::string LineText(int32_t i)
 {
@@ -91,8 +93,8 @@ void BM_ScrollText(benchmark::State& state)
         for (int32_t i = 0; i < kLines; ++i) {
             const size_t at = static_cast<size_t>(i);
             tBitmapFont::DrawText(&target, font, static_cast<int32_t>(kBox.mWidth()), kBox.fLeft, y,
-                                  static_cast<uint16_t>(PackTextColour(target, LineColour(i))), 0, 4,
-                                  texts[at].c_str(), static_cast<int32_t>(texts[at].size()), &clip, nullptr, true);
+                                  static_cast<uint16_t>(PackTextColour(target, LineColour(i))), 0, 4, texts[at].c_str(),
+                                  static_cast<int32_t>(texts[at].size()), &clip, nullptr, true);
             y += advances[at] + gap;
         }
         target.mUnlock();

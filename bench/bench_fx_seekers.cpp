@@ -5,16 +5,9 @@
 // vertex calls into the same view; and the hypermass funnel at its densest grid (N = 36,
 // 2450 triangles with colour, normal and the sky's turning texture coordinates) against a
 // plain loop over the same grid precomputed in arrays.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <vector>
-
+#include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CountingView3D.h"
 #include "Ratio.h"
-#include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "fx/FxADDBlast.h"
 #include "fx/FxBeam.h"
 #include "fx/FxDrone.h"
@@ -25,6 +18,12 @@
 #include "fx/FxQRBImpact.h"
 #include "fx/FxSprite.h"
 #include "fx/FxSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -43,7 +42,10 @@ void OpenView(tCountingView3D& view)
 constexpr int32_t kEach = 100;
 constexpr float kTwoPi = 2.0f * 3.14159265359f;
 
-float Fraction(float x) { return x - std::floor(x); }
+float Fraction(float x)
+{
+    return x - std::floor(x);
+}
 
 void Quad(tView3D& view, const nFxSprite::tCell& c, float x, float y, float z, float h)
 {
@@ -293,7 +295,8 @@ void PlainRing(tView3D& view, const tVector3& at, float radius, float t)
         const float mirror[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
         for (int32_t i = 0; i < 8; ++i) {
             const float cA = std::cos(static_cast<float>(i) * step), sA = std::sin(static_cast<float>(i) * step);
-            const float cB = std::cos(static_cast<float>(i + 1) * step), sB = std::sin(static_cast<float>(i + 1) * step);
+            const float cB = std::cos(static_cast<float>(i + 1) * step),
+                        sB = std::sin(static_cast<float>(i + 1) * step);
             const float outer = 60 / 255.0f, inner = 53 / 255.0f;
             for (const auto& m : mirror) {
                 nFxSprite::Corner(view, U - cA * outer, V + sA * outer, m[0] * R * cA, m[1] * R * sA, 0);
@@ -407,7 +410,9 @@ void BM_MixedSeekers(benchmark::State& state)
         plain.fHead = at + tVector3(100, 0, 0);
         for (tPlainSpark& s : plain.fSparks)
             s = {plain.fHead + tVector3(RandomUnitFloat(), RandomUnitFloat(), RandomUnitFloat()),
-                 {RandomUnitFloat(), RandomUnitFloat(), RandomUnitFloat()}, gameTime, true};
+                 {RandomUnitFloat(), RandomUnitFloat(), RandomUnitFloat()},
+                 gameTime,
+                 true};
         tFx_Probe* probe = tFx_Probe::Create();
         probe->Setup(at, {10, 0, 0}, 0.0f);
         probes.push_back(probe);

@@ -4,19 +4,17 @@
 //     target (through tGLSurface::mCopyRect), against memcpy of the same bytes;
 //   - building the area list of 200 objects' rectangles (AddArea), against one pass
 //     over the same 200 rectangles that only collects them.
-#include <benchmark/benchmark.h>
-
+#include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
 #include "Ratio.h"
+#include "Vantor/UI/Glue/AreaList.h"
+#include "Vantor/UI/Glue/FrameCopy.h"
 
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
-#include "Vantor/UI/Glue/AreaList.h"
-#include "Vantor/UI/Glue/FrameCopy.h"
 
 namespace {
 
@@ -51,8 +49,14 @@ void VisibleCopy(benchmark::State& state, int32_t targetFormat)
         "copy_over_memcpy");
 }
 
-void BM_VisibleCopy555(benchmark::State& state) { VisibleCopy(state, kPixFmtRGB555); }
-void BM_VisibleCopy565(benchmark::State& state) { VisibleCopy(state, kPixFmtRGB565); }
+void BM_VisibleCopy555(benchmark::State& state)
+{
+    VisibleCopy(state, kPixFmtRGB555);
+}
+void BM_VisibleCopy565(benchmark::State& state)
+{
+    VisibleCopy(state, kPixFmtRGB565);
+}
 
 // 200 objects' bounds of a screen, from a fixed seed: some inside others, some apart.
 std::vector<tRect16> ObjectBounds()

@@ -2,10 +2,10 @@
 // the GL view's overlay surface (1366 × 768) with the menu bar, an open "&Options" menu
 // and its "Shade &Mode" submenu, the level line and the frame rate, against the same
 // frame without the overlay (only the surface's per-frame clear, which every frame runs).
-#include <benchmark/benchmark.h>
-
 #include "CORE/vxr3d/glsurface/GLOverlaySurf.h"
 #include "Hullforge/app/ViewerApp3d.h"
+
+#include <benchmark/benchmark.h>
 
 static void BM_ViewerFrameWithoutOverlay(benchmark::State& state)
 {

@@ -1,14 +1,13 @@
 // The info server's answer to a status query: the controller's info text (under its
 // lock, from the stored campaign information) against one snprintf of the same text
 // from the same values. A query never waits on the database. Goal: at most 2x.
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <string>
-
 #include "Meta/Servers/Info/InfoCtlrS.h"
 #include "Meta/Servers/Info/testing/FixtureCampaign.h"
 #include "Ratio.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <string>
 
 namespace {
 

@@ -4,16 +4,15 @@
 // distance runs, no shot ends a pass early), against a plain loop running the same
 // filters, distances and bearings over arrays. Goals: at most 0.5 ms per wave, at most
 // four times the plain loop.
-#include <benchmark/benchmark.h>
+#include "ThreatWorld.h"
+#include "shipsys/testing/TestShipSystems.h"
+#include "weapons/LumenarBank.h"
 
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "ThreatWorld.h"
-#include "shipsys/testing/TestShipSystems.h"
-#include "weapons/LumenarBank.h"
 
 namespace {
 
@@ -133,9 +132,8 @@ int32_t PlainWave(const tWorld& world, const std::vector<std::vector<int32_t>>& 
                 const int32_t type = world.fTypes[id];
                 const int32_t strength = world.fHealth[id] >> 6;
                 const float range = type >= 0 && type <= 5 ? 10.0f : 20.0f;
-                engageable += bearing > -4.0f && world.fFlags[id] != 0 && d < range && !Excluded(type) && strength > 0
-                                  ? 1
-                                  : 0;
+                engageable +=
+                    bearing > -4.0f && world.fFlags[id] != 0 && d < range && !Excluded(type) && strength > 0 ? 1 : 0;
             }
         }
     }

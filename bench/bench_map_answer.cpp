@@ -3,14 +3,13 @@
 // copies the same hexes' client fields (control, terrain, planet, starbase, victory,
 // economic and speed points) through the same accessors into an array of plain
 // records. Goal: at most 3x.
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "Meta/Servers/Map/AsyncMapProcedures/MapProcedures.h"
 #include "Meta/Servers/Map/MapCtlrS.h"
 #include "Ratio.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <vector>
 
 namespace {
 

@@ -3,12 +3,6 @@
 // surface, against a plain loop making the same fills, lines and sprite copies on the
 // same surface from positions worked out beforehand (the counter is ours over the
 // baseline).
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "BenchFileSystem.h"
 #include "MapIconCast.h"
 #include "Ratio.h"
@@ -17,6 +11,11 @@
 #include "Vantor/UI/Surface/Surface.h"
 #include "states/MapDisplay.h"
 #include "ui/Color555.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 

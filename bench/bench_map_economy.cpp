@@ -3,14 +3,12 @@
 // a plain pass that reads the same hexes through the same accessors, sums their points
 // into 17 buckets, computes the shares and sorts the buckets. Goal: at most 2x.
 #include "Meta/Servers/Map/MapCtlrS.h"
-#include "common/DataStore/SettingsInstances.h"
-
 #include "Ratio.h"
-
-#include <benchmark/benchmark.h>
+#include "common/DataStore/SettingsInstances.h"
 
 #include <algorithm>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -47,8 +45,7 @@ std::vector<tMetaMapHex> EconomyGrid()
     std::array<std::pair<float, uint32_t>, tMapCtlrS::kEmpireCount> shares{};
     for (uint32_t empire = 0; empire < buckets.size(); ++empire)
         shares[empire] = {greatest > 0 ? float(buckets[empire]) / float(greatest) : 0.0f, empire};
-    std::stable_sort(shares.begin(), shares.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(shares.begin(), shares.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return shares.back().first;
 }
 
@@ -60,8 +57,8 @@ void BM_UpdateEmpireEconomicStatus(benchmark::State& state)
     ctlr.SetHexes(hexes);
     ctlr.InitEmpireEconomicStatus();
     nBench::Ratio(
-        state, [&] { ctlr.UpdateEmpireEconomicStatus(); },
-        [&] { benchmark::DoNotOptimize(PlainEconomy(hexes)); }, "ratio_to_plain");
+        state, [&] { ctlr.UpdateEmpireEconomicStatus(); }, [&] { benchmark::DoNotOptimize(PlainEconomy(hexes)); },
+        "ratio_to_plain");
     state.counters["hexes"] = double(hexes.size());
 }
 BENCHMARK(BM_UpdateEmpireEconomicStatus);

@@ -15,14 +15,12 @@
 #include "Meta/MetaDatabase/Ship.h"
 #include "Meta/Servers/Map/AsyncMapProcedures/MapTurnWork.h"
 #include "Meta/Servers/Map/MapCtlrS.h"
-#include "platform/CrtRand.h"
-
 #include "Ratio.h"
-
-#include <benchmark/benchmark.h>
+#include "platform/CrtRand.h"
 
 #include <algorithm>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -157,8 +155,8 @@ void PlainShuffle(std::vector<T>& items, tPlainDraws& draw)
         const int64_t x = locations[c].GetColumn();
         const int64_t y = locations[c].GetRow();
         const int64_t d = x % 2 == 0 ? -1 : 0;
-        const int64_t around[6][2] = {{x - 1, y + d}, {x, y - 1}, {x + 1, y + d}, {x + 1, y + d + 1}, {x, y + 1},
-                                      {x - 1, y + d + 1}};
+        const int64_t around[6][2] = {{x - 1, y + d},     {x, y - 1}, {x + 1, y + d},
+                                      {x + 1, y + d + 1}, {x, y + 1}, {x - 1, y + d + 1}};
         const tPlainHex& here = hexes[size_t(y * kSide + x)];
         int64_t best = -1;
         std::array<tHexPoint, 6> candidates;
@@ -246,8 +244,8 @@ void BM_MapTurnBreak(benchmark::State& state)
     std::vector<tPlainCharacter> plainCharacters;
     for (const tServCharacter& character : characters) {
         locations.push_back(character.GetLocation());
-        plainCharacters.push_back({uint64_t(character.GetID().Get()), uint32_t(character.GetPoliticalControl()),
-                                   FleetStrength(character)});
+        plainCharacters.push_back(
+            {uint64_t(character.GetID().Get()), uint32_t(character.GetPoliticalControl()), FleetStrength(character)});
     }
     const float populationRatio = ctlr.GetSettings()->GetTargetPopulationToEconomicRatio();
     tPlainDraws draws;
@@ -261,7 +259,8 @@ void BM_MapTurnBreak(benchmark::State& state)
             TakeCensus(ctlr, characters, 0, 0);
             // Both sides move their characters in place, round after round.
             for (tServCharacter& character : characters)
-                character.SetLocation(ctlr.ChooseAIDestination(character.GetPoliticalControl(), character.GetLocation()));
+                character.SetLocation(
+                    ctlr.ChooseAIDestination(character.GetPoliticalControl(), character.GetLocation()));
             benchmark::DoNotOptimize(FindAIBattles(characters, {}, ctlr).size());
             // The queues emptied, as the heartbeat would (no character server to tell).
             ctlr.RemoveQueuedAIs(0xFFFFFFFFu);
@@ -287,8 +286,8 @@ struct tPlainBattle {
     std::mutex fLock;
 };
 
-[[gnu::noinline]] int64_t PlainBattles(std::vector<tPlainBattle>& battles, int64_t step, int64_t pass,
-                                       float threshold, float reset)
+[[gnu::noinline]] int64_t PlainBattles(std::vector<tPlainBattle>& battles, int64_t step, int64_t pass, float threshold,
+                                       float reset)
 {
     int64_t sum = 0;
     for (tPlainBattle& battle : battles) {
@@ -298,11 +297,20 @@ struct tPlainBattle {
         const bool own = battle.fAttacker == battle.fOwner;
         int64_t change = 0;
         switch (battle.fKind) {
-            case 1: change = own ? step : -step; break;
-            case 2: change = own ? pass : -pass; break;
-            case 3: change = own ? -pass : pass; break;
-            case 4: change = own ? -step : step; break;
-            default: break;
+        case 1:
+            change = own ? step : -step;
+            break;
+        case 2:
+            change = own ? pass : -pass;
+            break;
+        case 3:
+            change = own ? -pass : pass;
+            break;
+        case 4:
+            change = own ? -step : step;
+            break;
+        default:
+            break;
         }
         const int64_t limit = int64_t(float(battle.fBase) * threshold);
         int64_t current = battle.fCurrent;

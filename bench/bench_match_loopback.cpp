@@ -24,9 +24,8 @@
 #include "Meta/ServerHost/testing/NodeStandIns.h"
 #include "Ratio.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -119,7 +118,8 @@ double PercentileMs(std::vector<tClock::duration> latencies, double fraction)
 {
     if (latencies.empty())
         return 0;
-    const size_t at = std::min(latencies.size() - 1, static_cast<size_t>(fraction * static_cast<double>(latencies.size())));
+    const size_t at =
+        std::min(latencies.size() - 1, static_cast<size_t>(fraction * static_cast<double>(latencies.size())));
     std::nth_element(latencies.begin(), latencies.begin() + static_cast<std::ptrdiff_t>(at), latencies.end());
     return std::chrono::duration<double, std::milli>(latencies[at]).count();
 }
@@ -220,22 +220,22 @@ void BM_MatchThroughTheMatcher(benchmark::State& state)
         const auto answer = [i](uint32_t step) { return step * kStep + static_cast<uint32_t>(i); };
         const nDatabase::tID id = ids[i];
         chain->OnMessage(answer(kAdded), [&, i, id, answer](const nServerTest::tReceived& received) {
-            preparedIDs[i] = Read<tAddPreparedMissionRequest::tAddPreparedMissionResponse>(received)
-                                 .GetPreparedMissions()
-                                 .GetID();
+            preparedIDs[i] =
+                Read<tAddPreparedMissionRequest::tAddPreparedMissionResponse>(received).GetPreparedMissions().GetID();
             access.Send(*database, 18, tGetCharactersRequest(chain->GetAddress(), answer(kCharacter), id, false));
         });
         chain->OnMessage(answer(kCharacter), [&, i, id, answer](const nServerTest::tReceived& received) {
             const auto response = Read<tGetCharactersRequest::tGetCharactersResponse>(received);
             const tHexPoint at = response.GetCharacters().front().GetLocation();
             access.Send(*map, 5,
-                        tMetaMapHexTerrainRequest(chain->GetAddress(), answer(kHex), static_cast<uint32_t>(at.GetColumn()),
+                        tMetaMapHexTerrainRequest(chain->GetAddress(), answer(kHex),
+                                                  static_cast<uint32_t>(at.GetColumn()),
                                                   static_cast<uint32_t>(at.GetRow()), id));
         });
         chain->OnMessage(answer(kHex), [&, i, answer](const nServerTest::tReceived&) {
             access.Send(*database, 22,
-                        tGetNearbyLoggedOnCharactersRequest(chain->GetAddress(), answer(kNearby), characters[i], 0, true,
-                                                            tGetNearbyLoggedOnCharactersRequest::kNoMaximum));
+                        tGetNearbyLoggedOnCharactersRequest(chain->GetAddress(), answer(kNearby), characters[i], 0,
+                                                            true, tGetNearbyLoggedOnCharactersRequest::kNoMaximum));
         });
         chain->OnMessage(answer(kNearby), [&, id, answer](const nServerTest::tReceived&) {
             access.Send(*database, 53, tGetPreparedMissionRequest(chain->GetAddress(), answer(kLocked), id, true));
@@ -262,9 +262,11 @@ void BM_MatchThroughTheMatcher(benchmark::State& state)
         const size_t before = reset.Count();
         for (size_t i = 0; i < kCharacters; ++i) {
             const uint32_t at = static_cast<uint32_t>(i);
-            access.Send(*database, 54, tKillPreparedMissionRequest(resetter->GetAddress(), kKilled * kStep + at, ids[i], true));
-            access.Send(*database, 36, tSetPreparedMissionsIDRequest(resetter->GetAddress(), kCleared * kStep + at,
-                                                                     ids[i], nDatabase::tID(), true));
+            access.Send(*database, 54,
+                        tKillPreparedMissionRequest(resetter->GetAddress(), kKilled * kStep + at, ids[i], true));
+            access.Send(*database, 36,
+                        tSetPreparedMissionsIDRequest(resetter->GetAddress(), kCleared * kStep + at, ids[i],
+                                                      nDatabase::tID(), true));
         }
         reset.WaitFor(before + 2 * kCharacters, "resets");
     };
@@ -286,7 +288,8 @@ void BM_MatchThroughTheMatcher(benchmark::State& state)
             fresh.SetCharacterID(ids[i]);
             // Whatever the matcher stored for the pilot goes first, as a stored offer would.
             access.Send(*database, 51,
-                        tAddPreparedMissionRequest(chain->GetAddress(), kAdded * kStep + static_cast<uint32_t>(i), fresh, false));
+                        tAddPreparedMissionRequest(chain->GetAddress(), kAdded * kStep + static_cast<uint32_t>(i),
+                                                   fresh, false));
         }
         direct.WaitFor((round + 1) * kCharacters, "direct chains");
         for (size_t i = 0; i < kCharacters; ++i)

@@ -1,14 +1,13 @@
 // Small blocks through the paging mechanism against malloc/free, doing the same random
 // allocate/free pairs in the same run. The argument is the number of live blocks, so the
 // page count grows with it; the free time per block should stay flat.
-#include <benchmark/benchmark.h>
+#include "Vantor/Base/Memory/MemoryPart.h"
 
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
-
-#include "Vantor/Base/Memory/MemoryPart.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "Vantor/UI/Surface/Surface.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,20 +60,20 @@ void BM_MetaMapDraw(benchmark::State& state)
         panel.CollectIconSprites(bounds, icons);
         tMapImageSet images;
         const std::string suffix = zoom == 0 ? "L" : "";
-        const void* outline = tMapImageSet::SpriteData(
-            images.Find(zoom == 2 ? "GreyTinyHex" : ("GreyScaleHex" + suffix).c_str(), 0));
+        const void* outline =
+            tMapImageSet::SpriteData(images.Find(zoom == 2 ? "GreyTinyHex" : ("GreyScaleHex" + suffix).c_str(), 0));
         const void* terrain = tMapImageSet::SpriteData(images.Find(("space1" + suffix).c_str(), 0));
         const void* icon = tMapImageSet::SpriteData(images.Find(zoom == 2 ? "GreyTinyHexP" : "MetaMediumPlanet", 0));
         std::vector<tDraw> draws;
         for (const tMetaMapNormalHex& hex : hexes) {
-            draws.push_back({outline, hex.fScreenPos.fX, hex.fScreenPos.fY,
-                             TintOf(tMetaMapControl::SpriteColour(hex))});
+            draws.push_back(
+                {outline, hex.fScreenPos.fX, hex.fScreenPos.fY, TintOf(tMetaMapControl::SpriteColour(hex))});
             if (zoom != 2)
                 draws.push_back({terrain, hex.fScreenPos.fX, hex.fScreenPos.fY, TintOf(0)});
         }
         for (const tMetaMapNormalIcon& listed : icons)
-            draws.push_back({icon, listed.fScreenPos.fX, listed.fScreenPos.fY,
-                             TintOf(tMetaMapControl::SpriteColour(listed))});
+            draws.push_back(
+                {icon, listed.fScreenPos.fX, listed.fScreenPos.fY, TintOf(tMetaMapControl::SpriteColour(listed))});
 
         nBench::Ratio(
             state,

@@ -6,7 +6,6 @@
 #include "Ratio.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <vector>
 

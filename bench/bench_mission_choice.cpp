@@ -11,16 +11,14 @@
 #include "Meta/Servers/Mission/AsynchMissionProcedures/TaskPrepareMatchedMission.h"
 #include "Meta/Servers/Mission/MissionMatcherCtlrS.h"
 #include "Meta/Servers/Mission/testing/TeamCharacter.h"
+#include "Ratio.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "platform/RandomBytes.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include "Ratio.h"
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -162,14 +160,20 @@ struct tFlat {
     explicit tFlat(const tWorld& world)
     {
         for (const tTeamInfo& info : world.fChoice.fChosenProfile.fInfo.fTeamVector) {
-            tTeam team{info.fSlot.fSlotKind, static_cast<uint32_t>(info.fValueA) & 0xFFFF0000u,
-                       static_cast<uint32_t>(info.fValueB), info.fFactor, 0.8f, 1.2f, 0, {}};
+            tTeam team{info.fSlot.fSlotKind,
+                       static_cast<uint32_t>(info.fValueA) & 0xFFFF0000u,
+                       static_cast<uint32_t>(info.fValueB),
+                       info.fFactor,
+                       0.8f,
+                       1.2f,
+                       0,
+                       {}};
             for (const tCharacterScore& score : info.fScores)
                 team.fCandidates.push_back({static_cast<int32_t>(score.fScore), score.fCharacter.Get()});
             fStartTeams.push_back(team);
         }
         for (const tServCharacter& character : world.fPrepared.GetNearbyCharacters()) {
-            tOther other{character.GetID().Get(), character.GetPoliticalControl(), character.IsHuman(), 0, 0, {},
+            tOther other{character.GetID().Get(),     character.GetPoliticalControl(), character.IsHuman(), 0, 0, {},
                          character.GetCharacterName()};
             for (const tServCharacter::tShipCache& ship : *character.GetShipCache()) {
                 other.fBPV += ship.GetBPV();

@@ -6,16 +6,14 @@
 // t(1,000) / t(100) at most 12 and N = 100 under 10 ms a run.
 #include "Meta/Servers/Mission/AsynchMissionProcedures/TaskDetermineMissionList.h"
 #include "Meta/Servers/Mission/MissionMatcherCtlrS.h"
+#include "Ratio.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "missions/records/ScriptApi.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include "Ratio.h"
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -167,8 +165,13 @@ struct tFlat {
         for (const tMissionMatcherCtlrS::tLoadedMission& mission : controller.GetMissions())
             for (int32_t k = 0; k < mission.fDescription.GetTeamCount(); ++k) {
                 const tTeamSpec& spec = *mission.fDescription.GetTeam(k);
-                tTeam team{nScriptApi::Kind(spec), static_cast<uint32_t>(nScriptApi::Relation(spec)),
-                           nScriptApi::RaceMask(spec), spec.fStrength.fHasShips, spec.fStrength.fShipCount, 0, 0};
+                tTeam team{nScriptApi::Kind(spec),
+                           static_cast<uint32_t>(nScriptApi::Relation(spec)),
+                           nScriptApi::RaceMask(spec),
+                           spec.fStrength.fHasShips,
+                           spec.fStrength.fShipCount,
+                           0,
+                           0};
                 for (const tShipStrength& each : spec.fStrength.fShips) {
                     team.fLow += each.fMinValue;
                     team.fHigh += each.fMaxValue;

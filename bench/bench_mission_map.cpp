@@ -4,17 +4,16 @@
 // point, each point tested for an empty cell, no sun or keep-out mark in its 7 by 7
 // square and no blocking body within 500 units of the spatial grid, until the spiral
 // has covered the map. The goal is a ratio of 2 at most.
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <random>
-#include <vector>
-
 #include "Ratio.h"
 #include "entity/props/Asteroid.h"
 #include "entity/specs/EntityBits.h"
 #include "missions/MissionMap.h"
 #include "missions/testing/MissionMapTestSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 namespace {
 

@@ -2,17 +2,16 @@
 // 20 hull class types each), against a plain case-insensitive scan of one vector of the
 // same names in the same order the lists are asked, comparing characters as the lists
 // do. Goal: at most 3 times the scan.
-#include <benchmark/benchmark.h>
+#include "Ratio.h"
+#include "entity/specs/ShipSpecManager.h"
+#include "missions/NameLists.h"
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "Ratio.h"
-#include "entity/specs/ShipSpecManager.h"
-#include "missions/NameLists.h"
 
 namespace {
 

@@ -4,13 +4,6 @@
 //   ExpandTokens: a 500-character text holding 10 keywords (player, ranks, teams, the
 //   system name) against std::string find-and-replace of the same bracketed keywords
 //   by the same values. Goal: at most 3 times the replacing.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Meta/MetaDatabase/MatchedMission.h"
 #include "Ratio.h"
 #include "app/PauseClock.h"
@@ -19,10 +12,19 @@
 #include "missions/ScriptTimers.h"
 #include "network/GameClock.h"
 
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 int64_t gBenchMicros = 1;
-int64_t BenchMicros() { return gBenchMicros += 1000; }
+int64_t BenchMicros()
+{
+    return gBenchMicros += 1000;
+}
 
 struct tTimerFixture {
     tTimerFixture()
@@ -100,15 +102,15 @@ public:
     int32_t CharacterMissionTeam() override { return 0; }
 
     tMatchedMission fMission;
-    std::vector<std::string> fNames{"Vehlani Union", "Draketh Realm", "Sevrani Star Empire", "Pardaxi Concord",
-                                    "Vessori Cartel", "Ruvash Hegemony"};
+    std::vector<std::string> fNames{"Vehlani Union",   "Draketh Realm",  "Sevrani Star Empire",
+                                    "Pardaxi Concord", "Vessori Cartel", "Ruvash Hegemony"};
 };
 
 struct tTextFixture {
     tTextFixture()
     {
         const std::vector<const char*> keywords = {
-            "PLAYER_NAME", "PLAYER_RANK",       "PLAYER_RACE", "TEAM1_RACE",   "TEAM2_RACE_PLURAL",
+            "PLAYER_NAME",  "PLAYER_RANK",      "PLAYER_RACE", "TEAM1_RACE",   "TEAM2_RACE_PLURAL",
             "TEAM3_EMPIRE", "PLAYER_SHIP_NAME", "SYSTEM_NAME", "TEAM4_EMPIRE", "PLAYER_WEAPONS_OFFICER"};
         for (const char* keyword : keywords) {
             fText += "Incoming transmission from fleet command, stand by for orders [";
@@ -140,8 +142,8 @@ void BM_ExpandTokens(benchmark::State& state)
         state.SkipWithError("nothing was expanded");
     size_t sum = 0;
     nBench::Ratio(
-        state, [&] { sum += fixture.fTexts.ExpandTokens(fixture.fText).size(); },
-        [&] { sum += fixture.Replace(); }, "ours/replace");
+        state, [&] { sum += fixture.fTexts.ExpandTokens(fixture.fText).size(); }, [&] { sum += fixture.Replace(); },
+        "ours/replace");
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_ExpandTokens);

@@ -2,14 +2,13 @@
 // 11025 to 44100 Hz) mixed into memory, against copying the same output bytes with
 // memcpy. The counters give the render's time over the copy's and the share of one core
 // that rendering in real time takes (goal: at most 2 %).
-#include <benchmark/benchmark.h>
+#include "platform/Mixer.h"
+#include "platform/testing/ImaAdpcmTestSupport.h"
 
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
 #include <vector>
-
-#include "platform/Mixer.h"
-#include "platform/testing/ImaAdpcmTestSupport.h"
 
 namespace {
 
@@ -26,8 +25,8 @@ struct tVoiceData {
 // Enough data for ten seconds at the voice's rate, looped by reloading.
 std::vector<tVoiceData> MakeVoices()
 {
-    const int32_t formats[] = {tMixer::kMono16, tMixer::kStereo16, tMixer::kMono8, tMixer::kStereo8,
-                               tMixer::kAdpcmMono, tMixer::kAdpcmStereo};
+    const int32_t formats[] = {tMixer::kMono16,  tMixer::kStereo16,  tMixer::kMono8,
+                               tMixer::kStereo8, tMixer::kAdpcmMono, tMixer::kAdpcmStereo};
     const uint32_t rates[] = {11025, 22050, 44100, 16000};
     std::vector<tVoiceData> voices;
     for (int32_t i = 0; i < tMixer::kMaxVoices; ++i) {
@@ -128,8 +127,7 @@ void BM_MixerOverMemcpyRatio(benchmark::State& state)
     if (memcpyTime.count() > 0)
         state.counters["render_over_memcpy"] =
             static_cast<double>(render.count()) / static_cast<double>(memcpyTime.count());
-    state.counters["core_share_percent"] =
-        100.0 * std::chrono::duration<double>(render).count() / (10.0 * iterations);
+    state.counters["core_share_percent"] = 100.0 * std::chrono::duration<double>(render).count() / (10.0 * iterations);
 }
 BENCHMARK(BM_MixerOverMemcpyRatio)->Unit(benchmark::kMillisecond);
 

@@ -2,16 +2,15 @@
 // battle's, works out each entity's squared distance to the player's ship when asked,
 // against a plain loop of the squared distances over the same positions counting those
 // within the scan's nearest range. No entity is near, so the scan looks at every one.
-#include <benchmark/benchmark.h>
+#include "Ratio.h"
+#include "sound/MusicDirector.h"
+#include "sound/MusicWorld.h"
 
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include "Ratio.h"
-#include "sound/MusicDirector.h"
-#include "sound/MusicWorld.h"
 
 namespace {
 

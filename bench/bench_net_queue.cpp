@@ -15,16 +15,6 @@
 // BM_PopDue: 1000 frames waiting, 50 of them due, taken by mPopDueMessage until none
 // is due, against a vector sorted by stamp that hands out the same 50 and erases them
 // from its front (the plain queue's way of taking them). Goal: 2 or less.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstring>
-#include <memory>
-#include <span>
-#include <vector>
-
 #include "Ratio.h"
 #include "app/PauseClock.h"
 #include "network/NetControl.h"
@@ -32,6 +22,15 @@
 #include "network/testing/NetControlTestSupport.h"
 #include "network/transport/LoopbackNet.h"
 #include "platform/testing/CountingNewTestSupport.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <vector>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The transport's network time, read 1,000,000 times, against as many reads of the
 // platform's monotonic clock scaled to milliseconds in the same run. Goal: ratio <= 2
 // (the network control reads it for every stamp).
-#include <benchmark/benchmark.h>
-
 #include "Ratio.h"
 #include "network/transport/DirectPlay.h"
 #include "platform/Clock.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

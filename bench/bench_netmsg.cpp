@@ -1,14 +1,13 @@
 // Streaming 10^6 battle messages of mixed classes out and back in through the field
 // tables, against memcpy of the same bytes in the same run (the ratio is what matters).
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <cstring>
-#include <vector>
-
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgCatalogue.h"
 #include "network/msg/testing/NetMsgTestSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -58,7 +57,8 @@ void BM_StreamOutAndIn(benchmark::State& state)
     for (auto _ : state) {
         for (int32_t i = 0; i < kMessages; ++i) {
             const std::size_t k = static_cast<std::size_t>(i) % mix.outs.size();
-            const int32_t written = tNetMsg::mStreamOut(mix.outs[k]->mGet(), mix.outs[k]->mTable(), wire.data(), wire.size());
+            const int32_t written =
+                tNetMsg::mStreamOut(mix.outs[k]->mGet(), mix.outs[k]->mTable(), wire.data(), wire.size());
             const int32_t read = tNetMsg::mStreamIn(mix.ins[k]->mGet(), mix.ins[k]->mTable(), wire.data(),
                                                     static_cast<std::size_t>(written));
             benchmark::DoNotOptimize(read);

@@ -12,7 +12,6 @@
 #include "ui/MessagePool.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +36,7 @@ void BM_NewsLines(benchmark::State& state)
             const std::string text = "Story " + std::to_string(seed % 997) + " of the campaign's news";
             tIdiom idiom;
             idiom.SetText(0, text);
-            tNewsStory story(idiom, static_cast<uint8_t>(seed % 3), static_cast<uint8_t>((seed >> 8) % 6), 1,
-                             0xFFFFFF);
+            tNewsStory story(idiom, static_cast<uint8_t>(seed % 3), static_cast<uint8_t>((seed >> 8) % 6), 1, 0xFFFFFF);
             story.SetTime(static_cast<int32_t>(seed >> 12), seed);
             ctlr.AddIncomingStory(story);
             texts.emplace_back(text);

@@ -11,9 +11,8 @@
 #include "Ratio.h"
 #include "switch/SwitchThreadState.h"
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,8 +69,7 @@ void BM_FanOut(benchmark::State& state)
         const int32_t extraID = i < kIDSubscribers ? kExtraID : kNotifyAnyExtraID;
         const auto dataID = static_cast<uint32_t>(100 + i);
         const tNotify subscription(kNotifyCharacters, kEvent, extraID, nSwitchTest::NameOf(name), dataID);
-        bench.InjectRecord(*notify, 2, tRegisterForNotify(subscription),
-                           nSwitch::tOrigin::Server(1));
+        bench.InjectRecord(*notify, 2, tRegisterForNotify(subscription), nSwitch::tOrigin::Server(1));
         direct.push_back({subscribers.back()->GetAddress(), dataID});
     }
     bench.Pump();

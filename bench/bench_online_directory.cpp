@@ -3,22 +3,21 @@
 // GetDirOp's reply reader into its entity list; against a plain ReadBuffer loop reading
 // the same fields into a vector of plain records, timed back to back in every iteration
 // ("listing_over_plain"). Goal: 1.5 or less.
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <string>
-#include <vector>
-
 #include "Ratio.h"
 #include "online/WONAPI/GetDirOp.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
 
 namespace {
 
 using namespace WONAPI;
 
 constexpr int kServices = 1000;
-constexpr uint32_t kFlags = kDirGetServiceName | kDirGetServiceAddress | kDirGetDataObjects |
-                            kDirGetDataObjectTypes | kDirGetDataObjectData;
+constexpr uint32_t kFlags =
+    kDirGetServiceName | kDirGetServiceAddress | kDirGetDataObjects | kDirGetDataObjectTypes | kDirGetDataObjectData;
 
 std::vector<uint8_t> MakeReply()
 {

@@ -6,18 +6,17 @@
 // or less for 64 bytes, 1.5 or less for 32 KiB. "allocs_per_message" counts the heap
 // allocations of every thread of the process per message sent and received
 // (CountingNewTestSupport.h).
-#include <benchmark/benchmark.h>
-
-#include <condition_variable>
-#include <cstdlib>
-#include <mutex>
-#include <vector>
-
 #include "Ratio.h"
 #include "online/WONAPI/QueueSocket.h"
 #include "online/WONAPI/WONAPICore.h"
 #include "platform/NetSocket.h"
 #include "platform/testing/CountingNewTestSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -175,8 +174,14 @@ void Run(benchmark::State& state, uint32_t bodyBytes, int count)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-void BM_OnlinePump64(benchmark::State& state) { Run(state, 60, 100000); }
-void BM_OnlinePump32K(benchmark::State& state) { Run(state, 32 * 1024 - 4, 1000); }
+void BM_OnlinePump64(benchmark::State& state)
+{
+    Run(state, 60, 100000);
+}
+void BM_OnlinePump32K(benchmark::State& state)
+{
+    Run(state, 32 * 1024 - 4, 1000);
+}
 
 BENCHMARK(BM_OnlinePump64)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OnlinePump32K)->Unit(benchmark::kMillisecond)->Iterations(30);

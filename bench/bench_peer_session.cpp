@@ -1,13 +1,12 @@
 // 10,000 guaranteed 300-byte messages from one session object to another on loopback,
 // taken on a thread that the wake function wakes, against two bare ENet hosts sending
 // the same packets from one loop; and the allocations a message costs the session layer.
-#include <enet/enet.h>
-
-#include <vector>
-
 #include "PeerSessionPair.h"
 #include "Ratio.h"
 #include "platform/testing/CountingNewTestSupport.h"
+
+#include <enet/enet.h>
+#include <vector>
 
 namespace {
 
@@ -29,8 +28,7 @@ public:
         fPeer = enet_host_connect(fSender, &to, 2, 0);
         for (bool connected = false; !connected;) {
             ENetEvent event;
-            while (enet_host_service(fReceiver, &event, 1) > 0) {
-            }
+            while (enet_host_service(fReceiver, &event, 1) > 0) {}
             while (enet_host_service(fSender, &event, 1) > 0)
                 connected = connected || event.type == ENET_EVENT_TYPE_CONNECT;
         }
@@ -50,8 +48,7 @@ public:
             for (uint32_t burst = 0; burst < 256 && sent < kMessages; ++burst, ++sent)
                 enet_peer_send(fPeer, 0, enet_packet_create(message.data(), kBytes, ENET_PACKET_FLAG_RELIABLE));
             ENetEvent event;
-            while (enet_host_service(fSender, &event, 0) > 0) {
-            }
+            while (enet_host_service(fSender, &event, 0) > 0) {}
             while (enet_host_service(fReceiver, &event, 1) > 0) {
                 if (event.type == ENET_EVENT_TYPE_RECEIVE) {
                     ++received;
@@ -71,7 +68,8 @@ void BM_PeerSessionGuaranteed(benchmark::State& state)
 {
     static nBench::tPeerSessionPair pair(kMessages, kBytes);
     static tBareEnet bare;
-    nBench::Ratio(state, [&] { pair.mSendAll(); }, [&] { bare.mSendAll(); }, "ratio_to_bare_enet");
+    nBench::Ratio(
+        state, [&] { pair.mSendAll(); }, [&] { bare.mSendAll(); }, "ratio_to_bare_enet");
     // One more pass of ours alone, its allocations counted on every thread (goal: <= 3).
     const long before = nTesting::ProcessAllocationCount();
     pair.mSendAll();

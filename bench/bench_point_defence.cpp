@@ -4,17 +4,16 @@
 // for the D-racks, the walk for a plasma D torpedo already chasing the threat runs; no
 // shot is sent), against a plain loop doing the same checks and the same walk over
 // arrays. Goals: at most 0.5 ms per wave, at most four times the plain loop.
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "ThreatWorld.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/AntiDroneRack.h"
 #include "weapons/PlasmaDRackTube.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 

@@ -2,14 +2,13 @@
 // (cut at "\final\", keys read, the profile table changed), against cutting the same
 // bytes at "\final\" with std::string_view::find and reading their keys with a plain
 // search, in the same run. Goal: at most 3 times the baseline.
-#include <benchmark/benchmark.h>
-
-#include <string>
-#include <string_view>
-
 #include "Ratio.h"
 #include "online/presence/gpi.h"
 #include "online/presence/gpiProfile.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+#include <string_view>
 
 namespace {
 

@@ -2,15 +2,14 @@
 // managers do (conversion into the window's frame and the texture upload of Present),
 // against memcpy of the same bytes, in the same run. Needs a display (the virtual one
 // of scripts/xvfb.sh will do).
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstring>
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/SurfacePresent.h"
 #include "CORE/vxr3d/glsurface/SysMemSurf.h"
 #include "platform/Window.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -36,9 +35,8 @@ struct tPresentData {
         spec.fTitle = "Present benchmark";
         spec.fWidth = kWidth;
         spec.fHeight = kHeight;
-        fReady = BackSurfaceFormat(16, format) &&
-                 fSurface.mCreate(format, kWidth, kHeight, kWidth * 2, fBits.data()) && fWindow.Create(spec) &&
-                 fWindow.Show();
+        fReady = BackSurfaceFormat(16, format) && fSurface.mCreate(format, kWidth, kHeight, kWidth * 2, fBits.data()) &&
+                 fWindow.Create(spec) && fWindow.Show();
     }
 };
 
@@ -120,8 +118,10 @@ void BM_PresentOverMemcpyRatio(benchmark::State& state)
         copy += t3 - t2;
     }
     if (copy.count() > 0) {
-        state.counters["present_over_memcpy"] = static_cast<double>(present.count()) / static_cast<double>(copy.count());
-        state.counters["convert_over_memcpy"] = static_cast<double>(convert.count()) / static_cast<double>(copy.count());
+        state.counters["present_over_memcpy"] =
+            static_cast<double>(present.count()) / static_cast<double>(copy.count());
+        state.counters["convert_over_memcpy"] =
+            static_cast<double>(convert.count()) / static_cast<double>(copy.count());
     }
     if (!shown)
         state.SkipWithError("presenting failed");

@@ -4,16 +4,15 @@
 // same distances, tests and pool subtractions. The swarm's seekers are not targetable:
 // every check runs, no hit is sent and the pools keep, so each step repeats the last.
 // Goals: at most 0.2 ms per step, at most four times the plain loop.
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "ThreatWorld.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/QRB2.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -40,7 +39,9 @@ struct tWorld : nBench::tSwarm {
         // Every other seeker inside the widest field, the rest beyond it.
         Fill(
             kSeekers,
-            [](int32_t id) { return id % 2 == 0 ? 15.0f + static_cast<float>(id % 30) : 60.0f + static_cast<float>(id); },
+            [](int32_t id) {
+                return id % 2 == 0 ? 15.0f + static_cast<float>(id % 30) : 60.0f + static_cast<float>(id);
+            },
             [](int32_t id) { return 25 + id % 3; });
     }
 };

@@ -2,15 +2,14 @@
 // four callbacks, packet building, the query id, one send each), against building the
 // same texts with snprintf and sending each once, in the same run. Goal: at most 2 times
 // the baseline.
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstring>
-#include <string>
-
 #include "Ratio.h"
 #include "online/serverlist/gqueryreporting.h"
 #include "platform/NetSocket.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 

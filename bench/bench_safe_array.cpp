@@ -2,14 +2,13 @@
 // operations in rounds of 1 000 adds, 1 000 gets and 1 000 removes (every other object,
 // so freed slots are reused), back to back in the same run. The counter is ours over
 // the baseline.
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "Ratio.h"
 #include "Vantor/Base/List/IndexedArray.h"
 #include "Vantor/Base/Memory/MemoryPart.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <vector>
 
 namespace {
 

@@ -3,12 +3,6 @@
 // into its record, the shields' states, the internal systems' conditions; against a plain
 // loop that copies the same values of the same systems into plain records. Goal: at most
 // 3 times.
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <cstdint>
-#include <memory>
-
 #include "PanelCastStage.h"
 #include "Ratio.h"
 #include "battle/panels/SchematicShadows.h"
@@ -18,6 +12,11 @@
 #include "shipsys/systems/TractorSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
 #include "weapons/StandInWeapon.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <memory>
 
 namespace {
 

@@ -7,14 +7,12 @@
 // plain loop of the same comparisons over arrays, which also finds the owner's tensions
 // in the matrix for each battle; goal at most 2. Each counter is ours over the baseline.
 #include "Meta/Servers/Score/ScoreRules.h"
+#include "Ratio.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include "Ratio.h"
-
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>

@@ -3,17 +3,16 @@
 // lists (the server names and the empires), against the same filter building the same
 // rows into two vectors of strings. The longest frame is max_frame_ms (goal: at most
 // 2 ms, and at most twice the baseline).
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <string>
-#include <vector>
-
 #include "Ratio.h"
 #include "states/campaign/CampaignSelector.h"
 #include "states/campaign/testing/FakeJoinServices.h"
 #include "states/testing/QuietScreenServices.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,7 +37,7 @@ void BM_SelectorRefill(benchmark::State& state)
 {
     nScreenTest::tQuietScreens screens;
     nCampaignScreensTest::tFakeJoinServices services;
-    services.fEmpires = {"Vehlani Concord", "Draketh Hegemony", "Sevrani Choir", "Pardaxi Bastion",
+    services.fEmpires = {"Vehlani Concord", "Draketh Hegemony", "Sevrani Choir",  "Pardaxi Bastion",
                          "Vessori Tide",    "Ruvash Compact",   "QEH Collective", "Tovashi Dominion"};
     services.fAnswers = Answers();
     nCampaignScreens::SetCampaignJoinServices(&services);
@@ -55,8 +54,8 @@ void BM_SelectorRefill(benchmark::State& state)
         [&] {
             const auto start = std::chrono::steady_clock::now();
             screen.Update();
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(
-                                            std::chrono::steady_clock::now() - start).count());
+            longest = std::max(
+                longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             benchmark::DoNotOptimize(screen.mEntries().data());
         },
         [&] {

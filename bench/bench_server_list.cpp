@@ -3,18 +3,17 @@
 // and splits each answer into a plain map, in the same run (goal: at most 1.5 times); and
 // storing the 1,000 recorded answers into the key pool, against splitting the same bytes
 // into std::unordered_maps (goal: at most 2 times).
-#include <benchmark/benchmark.h>
+#include "Ratio.h"
+#include "online/serverlist/gserverlist.h"
+#include "tools/fakesvc/CampaignService.h"
+#include "tools/fakesvc/StandinLoop.h"
 
+#include <benchmark/benchmark.h>
 #include <poll.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "Ratio.h"
-#include "online/serverlist/gserverlist.h"
-#include "tools/fakesvc/CampaignService.h"
-#include "tools/fakesvc/StandinLoop.h"
 
 namespace {
 

@@ -3,18 +3,17 @@
 // same rows built from space counts computed once per column. The width is a
 // proportional font's: each character its own width, summed over the text. Also the
 // time of one refresh's rows (goal: below 2 ms).
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <chrono>
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "Ratio.h"
 #include "states/IPandIPX.h"
 #include "states/ScreenControls.h"
 #include "states/testing/QuietScreenServices.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 

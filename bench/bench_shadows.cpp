@@ -4,14 +4,13 @@
 // published values. The shadows' allocations after the warm-up are counted (none are
 // expected).
 // Ours and the baseline stay out of line, so that callgrind counts each apart.
-#include <benchmark/benchmark.h>
-
-#include <array>
-
 #include "Ratio.h"
 #include "platform/testing/CountingNewTestSupport.h"
 #include "ui/Shadows.h"
 #include "values/MinMaxFloat.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
 
 namespace {
 

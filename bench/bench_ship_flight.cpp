@@ -1,20 +1,19 @@
 // One simulation step of 100 flying ships (flight model and helm: speed, turning, the
 // wobble, drift, motion and the helm's steering) against a plain loop of the same
 // arithmetic over 100 records in the same run (the ratio is what matters).
-#include <benchmark/benchmark.h>
+#include "CORE/vxr3d/math/AngleTables.h"
+#include "Ratio.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityControlShip.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/testing/EntityServiceSlots.h"
 
 #include <algorithm>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include "CORE/vxr3d/math/AngleTables.h"
-#include "Ratio.h"
-#include "entity/ship/EntityControlShip.h"
-#include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
-#include "entity/testing/EntityServiceSlots.h"
 
 namespace {
 

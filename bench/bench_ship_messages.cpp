@@ -11,16 +11,6 @@
 //   made and placed;
 //   1,000 position corrections of a remote ship, against the flight step of a flight-only
 //   ship given the same fields directly; the corrections count their heap allocations.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <memory>
-#include <vector>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "Ratio.h"
 #include "entity/core/EntityMgr.h"
@@ -34,6 +24,15 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgHandlers.h"
 #include "platform/testing/CountingNewTestSupport.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 

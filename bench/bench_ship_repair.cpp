@@ -4,13 +4,11 @@
 // out inline (the share of the maximum or the level, less what it has, at most the
 // points left) and added (goal: ratio <= 3).
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBShipProc/RepairPlan.h"
-
 #include "Ratio.h"
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <vector>
 

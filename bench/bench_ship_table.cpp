@@ -1,13 +1,12 @@
 // Parsing and checksumming a 1,000-row ship table, against splitting its bytes on tabs
 // and line feeds; the parse should stay well under 50 ms.
-#include <benchmark/benchmark.h>
-
-#include <string>
-
 #include "Ratio.h"
 #include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecColumns.h"
 #include "entity/specs/ShipSpecManager.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
 
 namespace {
 
@@ -25,13 +24,28 @@ std::string MakeTable()
         header += column.fTitle + "\t";
         std::string cell = "12";
         switch (column.fRule) {
-        case tColumnRule::kRace: cell = "Draketh"; break;
-        case tColumnRule::kHullType: cell = "CA"; break;
-        case tColumnRule::kClassType: cell = "HEAVY_CRUISER"; break;
-        case tColumnRule::kSpecialRole: cell = "K"; break;
-        case tColumnRule::kTurnMode: cell = "D"; break;
-        case tColumnRule::kWeapon: cell = "Dis1\t2\tFA"; header += "Num\tArc\t"; break;
-        case tColumnRule::kFighterType: cell = "F"; break;
+        case tColumnRule::kRace:
+            cell = "Draketh";
+            break;
+        case tColumnRule::kHullType:
+            cell = "CA";
+            break;
+        case tColumnRule::kClassType:
+            cell = "HEAVY_CRUISER";
+            break;
+        case tColumnRule::kSpecialRole:
+            cell = "K";
+            break;
+        case tColumnRule::kTurnMode:
+            cell = "D";
+            break;
+        case tColumnRule::kWeapon:
+            cell = "Dis1\t2\tFA";
+            header += "Num\tArc\t";
+            break;
+        case tColumnRule::kFighterType:
+            cell = "F";
+            break;
         default:
             if (column.fKind == tColumnKind::kText)
                 cell = "assets/models/ship/ship.mod";
@@ -55,8 +69,7 @@ static void BM_ShipTableParseVsSplit(benchmark::State& state)
     const std::string table = MakeTable();
     tShipSpecManager manager;
     nBench::Ratio(
-        state,
-        [&] { benchmark::DoNotOptimize(manager.ParseTableText(table, "shiplist.txt", false)); },
+        state, [&] { benchmark::DoNotOptimize(manager.ParseTableText(table, "shiplist.txt", false)); },
         [&] {
             std::size_t cells = 0;
             std::size_t lines = 0;

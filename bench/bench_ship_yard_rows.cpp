@@ -10,9 +10,8 @@
 #include "missions/GameInfo.h"
 #include "network/VQXPlayer.h"
 
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
 #include <vector>

@@ -7,25 +7,24 @@
 // - a ship's change streams of 480 bytes, resumed until all is written, against a
 //   memcpy of the same bytes;
 // - 10^5 look-ups of a weapon creator by its code, against an array indexed by kind.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstring>
-#include <memory>
-#include <vector>
-
 #include "Ratio.h"
-#include "values/FloatRule.h"
-#include "values/Notifier.h"
 #include "common/DataStore/FieldStream.h"
 #include "entity/specs/SpecCodes.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/testing/ListTestSystems.h"
+#include "values/FloatRule.h"
+#include "values/Notifier.h"
 #include "weapons/WeaponCreator.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -41,7 +40,7 @@ constexpr int32_t kLookUps = 100000;
 
 // The mix of kinds of the allocation test: weapons, two Lumenar banks, the sensor
 // group, the tractor, a plain system and a drone rack.
-constexpr std::array<int32_t, 7> kKinds = {kKindDis1, kKindQv1, kKindQv2, kKindSensorGroup,
+constexpr std::array<int32_t, 7> kKinds = {kKindDis1,     kKindQv1,     kKindQv2, kKindSensorGroup,
                                            kKindTractors, kKindBattery, kKindDroA};
 
 int32_t PriorityOf(int32_t i)
@@ -53,10 +52,14 @@ int32_t PriorityOf(int32_t i)
 int32_t CategoryOf(int32_t kind)
 {
     switch (kind) {
-    case kKindSensorGroup: return 1;
-    case kKindTractors: return 2;
-    case kKindBattery: return 3;
-    default: return 0;
+    case kKindSensorGroup:
+        return 1;
+    case kKindTractors:
+        return 2;
+    case kKindBattery:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -84,9 +87,9 @@ struct tShip {
         fList.SetEnergyScale(kEnergyScale);
         // Unmarked, so that the passes look at what each member's turn moved.
         nShipSysTest::ClearChanges(fList);
-        tMinMaxFloat* statistics[] = {&fList.TotalUsed(),    &fList.TotalAsked(),       &fList.SensorGroupUsed(),
+        tMinMaxFloat* statistics[] = {&fList.TotalUsed(),        &fList.TotalAsked(),   &fList.SensorGroupUsed(),
                                       &fList.SensorGroupAsked(), &fList.TractorUsed(),  &fList.TractorAsked(),
-                                      &fList.WeaponsUsed(),  &fList.WeaponsAsked(),     &fList.OtherUsed(),
+                                      &fList.WeaponsUsed(),      &fList.WeaponsAsked(), &fList.OtherUsed(),
                                       &fList.OtherAsked()};
         for (tMinMaxFloat* statistic : statistics) {
             for (int32_t i = 0; i < observersEach; ++i) {

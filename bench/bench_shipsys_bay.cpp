@@ -2,19 +2,18 @@
 // timed update runs (its next tick drawn), follows its craft slots, recharges its two
 // working launch bays, checks its recalls and sorts its bays, against the same walk over
 // plain arrays with a plain generator (goal: at most three times the plain loop).
-#include <benchmark/benchmark.h>
+#include "Ratio.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
 
 #include <algorithm>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "Ratio.h"
-#include "shipsys/set/ShipSystemsExt.h"
-#include "shipsys/bay/ShuttleBaySystem.h"
-#include "shipsys/set/SystemDescriptor.h"
-#include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace {
 
@@ -88,7 +87,11 @@ static void BM_BayTickVsPlainLoop(benchmark::State& state)
     uint32_t random = 1;
     double now = 0.0;
     nBench::RatioPrepared(
-        state, [&] { now += kFrameMicroseconds; services.fEngineTime = now; },
+        state,
+        [&] {
+            now += kFrameMicroseconds;
+            services.fEngineTime = now;
+        },
         [&] {
             for (tShuttleBaySystem* bay : bays)
                 bay->Update(kStep);

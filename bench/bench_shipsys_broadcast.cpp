@@ -4,15 +4,6 @@
 // the message bytes (varints and 4-byte floats, as the stream lays them out), copied as
 // the receiver copies a body, and read back into an array (goal: at most twenty times the
 // plain codec).
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "Ratio.h"
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/set/BuildShipSystems.h"
@@ -20,6 +11,14 @@
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 

@@ -2,13 +2,6 @@
 // program's weapon factory) and deleting them, against allocating and zeroing as many
 // plain blocks of the same sizes as one build allocates, held in one vector, and
 // freeing them; the goal is a ratio of 3 at most.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <cstddef>
-#include <memory>
-#include <vector>
-
 #include "Ratio.h"
 #include "platform/testing/CountingNewTestSupport.h"
 #include "shipsys/set/BuildShipSystems.h"
@@ -17,6 +10,12 @@
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 namespace {
 

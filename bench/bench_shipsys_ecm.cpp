@@ -1,14 +1,13 @@
 // The terrain ECM between ships against summing the same cells from an array: 100 ship
 // pairs on diagonals of a 256 x 256 map (goal: at most twice the plain sum).
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <cstdint>
-#include <vector>
-
 #include "Ratio.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <vector>
 
 namespace {
 

@@ -9,18 +9,17 @@
 // set's table of systems, the boxes' bound, health kept within 0 and the maximum, the
 // change mark, the flicker mark with its time that the state broadcast and the repairs
 // read, the lost fighters' mounts told, and the entry emptied with the last fighter.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <memory>
-
 #include "Ratio.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystemsFighter.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <memory>
 
 namespace {
 

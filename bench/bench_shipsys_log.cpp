@@ -2,13 +2,12 @@
 // the oldest of the kind goes and the log text is rebuilt from the latest 18 shown),
 // against appending the same 18 texts to one std::string; the goal is a ratio of 4 at
 // most.
-#include <benchmark/benchmark.h>
-
-#include <string>
-#include <vector>
-
 #include "Ratio.h"
 #include "shipsys/officers/CommunicationsOfficerSystem.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
 
 namespace {
 

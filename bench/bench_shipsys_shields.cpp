@@ -2,18 +2,17 @@
 // each code (one place, all places, the weakest) on six standing reinforced shields
 // with an empty capacitor, against the same whole-number arithmetic over arrays
 // (goal: at most twice the plain code).
-#include <benchmark/benchmark.h>
+#include "Ratio.h"
+#include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
 
 #include <algorithm>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "Ratio.h"
-#include "shipsys/systems/ShieldGroup.h"
-#include "shipsys/set/SystemDescriptor.h"
-#include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace {
 
@@ -33,8 +32,8 @@ public:
         fGroup->RaiseShields();
         for (int32_t update = 0; update < 4; ++update)
             fGroup->UpdateShields(2.0f, 0.125f);
-        fGroup->SetShieldStrengths({kStartHealth, kStartHealth, kStartHealth, kStartHealth, kStartHealth,
-                                    kStartHealth});
+        fGroup->SetShieldStrengths(
+            {kStartHealth, kStartHealth, kStartHealth, kStartHealth, kStartHealth, kStartHealth});
     }
     tShieldGroup& Group() { return *fGroup; }
 
@@ -141,9 +140,12 @@ struct tPlainShields {
 int32_t CodeOf(int32_t i)
 {
     switch (i % 3) {
-    case 0: return 1 << (i / 3 % kPlaces);
-    case 1: return tShieldGroup::kAllShields;
-    default: return tShieldGroup::kWeakestShields;
+    case 0:
+        return 1 << (i / 3 % kPlaces);
+    case 1:
+        return tShieldGroup::kAllShields;
+    default:
+        return tShieldGroup::kWeakestShields;
     }
 }
 

@@ -9,15 +9,6 @@
 // charge, the tractor's charge and lock test), with 0 and 3 observers on each power
 // value (goal: at most three times the plain loop); and the speed messages a ship short
 // of power sends per second in a run of 10 ships (reported).
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "PlainShipSystems.h"
 #include "Ratio.h"
 #include "shipsys/damage/DamageControlSystem.h"
@@ -40,6 +31,14 @@
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "values/MinMaxFloat.h"
 #include "values/Notifier.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 

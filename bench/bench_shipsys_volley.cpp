@@ -2,19 +2,18 @@
 // 10^5 volleys of 1 to 60 points on a ship of excess damage alone, against two dice a
 // point and a walk of the same chart over flat arrays of takers and weapon mounts (goal:
 // at most three times the plain code).
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <cstdint>
-
 #include "Ratio.h"
 #include "lockstep/RandomSequence.h"
-#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/damage/DamageChart.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
+#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
 
 namespace {
 

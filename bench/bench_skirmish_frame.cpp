@@ -3,12 +3,6 @@
 // 640 x 480 memory surface, against a mission map display of its own with the same map
 // drawn alone (the counter is ours over the baseline). A 40 x 40 map of 200 icons; the
 // frames allocate nothing (checked outside the timing, "allocations" per frame).
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "BenchFileSystem.h"
 #include "MapIconCast.h"
 #include "Ratio.h"
@@ -22,9 +16,13 @@
 #include "states/Skirmish.h"
 #include "states/testing/QuietScreenServices.h"
 #include "states/testing/SkirmishFakes.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <string>
+#include <vector>
 // The program's one replacement of operator new, counting every allocation.
 #include "platform/testing/CountingNewTestSupport.h"
-
 
 namespace {
 

@@ -2,19 +2,18 @@
 // built from its row) and writing its three records into a buffer, against taking the
 // same values from records already filled (array copies) and writing them with the same
 // output calls; the goal is a ratio of 3 at most.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-
 #include "Ratio.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Output.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/persist/ShipSystemMask.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
-#include "entity/persist/ShipSystemMask.h"
 #include "shipsys/testing/ShipRows.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 

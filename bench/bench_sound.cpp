@@ -3,18 +3,17 @@
 // streaming 10 MB of music through the player (with a track change every 256 KB) against
 // reading the same bytes from one plain file. Each pair runs in the same program on the
 // same data; the combined benchmarks report the ratios.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "sound/MusicPlayer.h"
 #include "sound/SndMgr.h"
 #include "sound/SoundTable.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 

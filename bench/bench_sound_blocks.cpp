@@ -2,16 +2,15 @@
 // 1 to 16 KiB on a 256 x 1 KiB block manager, against calloc, memset and free of the
 // same sizes, back to back in the same run. The manager hands out its runs zero-filled,
 // so the baseline asks for zeroed memory too. The counter is ours over the baseline.
-#include <benchmark/benchmark.h>
+#include "Ratio.h"
+#include "Vantor/Base/Memory/MemoryPart.h"
+#include "engine/sound/SoundMemoryBlocks.h"
 
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-#include "Ratio.h"
-#include "Vantor/Base/Memory/MemoryPart.h"
-#include "engine/sound/SoundMemoryBlocks.h"
 
 namespace {
 

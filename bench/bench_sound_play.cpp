@@ -2,16 +2,15 @@
 // or refused for want of a channel without a waiting replacement at a higher one),
 // against the same number of the table look-ups a play makes. The counter gives the
 // plays' time over the look-ups'.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "sound/mixer/SndMgrMiles.h"
 #include "sound/testing/SoundAssetTestSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,9 +27,8 @@ struct tPlayBench {
         for (int32_t k = 0; k <= 9; ++k)
             table += nSndTest::Sound(200 + k, "short.wav", std::to_string(k));
         nTestFiles::WriteText(fFolder / "assets/sound/sounds.txt", table);
-        nTestFiles::WriteBytes(
-            fFolder / "assets/sound/VQXSounds.zip",
-            nTestFiles::BuildZip({{"short.wav", nSndTest::Wav(nSndTest::Samples(samples)), 0, -1}}));
+        nTestFiles::WriteBytes(fFolder / "assets/sound/VQXSounds.zip",
+                               nTestFiles::BuildZip({{"short.wav", nSndTest::Wav(nSndTest::Samples(samples)), 0, -1}}));
         SetCRTFileRootForTesting(fFolder.Path());
         fManager.mSetOutput(nPlatform::tMixer::eOutput::kMemory);
         fManager.mSetServiceThread(false);
@@ -101,7 +99,8 @@ void BM_PlaysOverLookUpsRatio(benchmark::State& state)
         lookUps += t2 - t1;
     }
     if (lookUps.count() > 0)
-        state.counters["plays_over_lookups"] = static_cast<double>(plays.count()) / static_cast<double>(lookUps.count());
+        state.counters["plays_over_lookups"] =
+            static_cast<double>(plays.count()) / static_cast<double>(lookUps.count());
 }
 BENCHMARK(BM_PlaysOverLookUpsRatio)->Unit(benchmark::kMillisecond);
 

@@ -6,15 +6,14 @@
 // status and validity; the baseline does the same before each insertion, over every
 // entry it holds (a class's vector takes at most 32, as a class does). The counter is
 // ours over the baseline.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <vector>
-
 #include "Ratio.h"
 #include "Vantor/Base/Memory/MemoryPart.h"
 #include "engine/sound/AudioPriorityManagerPart.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <vector>
 
 namespace {
 

@@ -7,18 +7,17 @@
 // back. Both sets of commands are queued untimed before each iteration, and the applied
 // volumes the memory channels record are cleared then (their capacity stays, so neither
 // side pays for growing them). The counter is ours over the baseline.
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "Ratio.h"
 #include "Vantor/Base/Clock/Clock.h"
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Memory/MemoryPart.h"
 #include "engine/sound/SoundInitInfo.h"
 #include "engine/sound/testing/MemorySoundTestSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 

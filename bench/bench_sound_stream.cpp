@@ -4,13 +4,6 @@
 // rings), against a memcpy of the same 20 ms of bytes from the same selections into 32
 // rings of the same size, back to back in the same run. 500 iterations are the 10 s. The
 // counter is ours over the baseline; the goal is 3 at most.
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <cstring>
-#include <memory>
-#include <vector>
-
 #include "Ratio.h"
 #include "Vantor/Base/Clock/Clock.h"
 #include "Vantor/Base/Debug/DebugPart.h"
@@ -19,6 +12,12 @@
 #include "engine/sound/StandardSoundChannel.h"
 #include "engine/sound/testing/MemorySoundTestSupport.h"
 #include "platform/testing/FakeSoundDevice.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 

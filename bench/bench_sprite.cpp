@@ -2,16 +2,15 @@
 // memcpy of the same destination bytes (800 × 600 × 2) in the same run. Three images:
 // all literals (a photograph), bands of literals, repeats and keyed pixels (a screen
 // overlay), and all repeats (flat colour). The ratio counters are sprite over memcpy.
-#include <benchmark/benchmark.h>
+#include "CORE/vxr3d/glsurface/GLSprite.h"
+#include "CORE/vxr3d/glsurface/SysMemSurf.h"
 
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/GLSprite.h"
-#include "CORE/vxr3d/glsurface/SysMemSurf.h"
 
 namespace {
 
@@ -59,9 +58,12 @@ tBenchSprite& Bands()
 {
     static tBenchSprite sprite([](int x, int y) {
         switch ((x / 37 + y / 50) % 3) {
-        case 0: return Noise(x, y);
-        case 1: return 0x204060u + static_cast<uint32_t>(y / 50);
-        default: return kKey;
+        case 0:
+            return Noise(x, y);
+        case 1:
+            return 0x204060u + static_cast<uint32_t>(y / 50);
+        default:
+            return kKey;
         }
     });
     return sprite;
@@ -131,9 +133,18 @@ void RunRatio(benchmark::State& state, tBenchSprite& sprite)
             static_cast<double>(drawing.count()) / static_cast<double>(copying.count());
 }
 
-void BM_SpriteDrawLiterals(benchmark::State& state) { RunDraw(state, Literals()); }
-void BM_SpriteDrawBands(benchmark::State& state) { RunDraw(state, Bands()); }
-void BM_SpriteDrawFlat(benchmark::State& state) { RunDraw(state, Flat()); }
+void BM_SpriteDrawLiterals(benchmark::State& state)
+{
+    RunDraw(state, Literals());
+}
+void BM_SpriteDrawBands(benchmark::State& state)
+{
+    RunDraw(state, Bands());
+}
+void BM_SpriteDrawFlat(benchmark::State& state)
+{
+    RunDraw(state, Flat());
+}
 
 // Baseline: memcpy of the destination's bytes.
 void BM_MemcpySameBytes(benchmark::State& state)
@@ -143,9 +154,18 @@ void BM_MemcpySameBytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight * 2);
 }
 
-void BM_SpriteOverMemcpyLiterals(benchmark::State& state) { RunRatio(state, Literals()); }
-void BM_SpriteOverMemcpyBands(benchmark::State& state) { RunRatio(state, Bands()); }
-void BM_SpriteOverMemcpyFlat(benchmark::State& state) { RunRatio(state, Flat()); }
+void BM_SpriteOverMemcpyLiterals(benchmark::State& state)
+{
+    RunRatio(state, Literals());
+}
+void BM_SpriteOverMemcpyBands(benchmark::State& state)
+{
+    RunRatio(state, Bands());
+}
+void BM_SpriteOverMemcpyFlat(benchmark::State& state)
+{
+    RunRatio(state, Flat());
+}
 
 BENCHMARK(BM_SpriteDrawLiterals)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpriteDrawBands)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,6 @@
 #include "Vantor/Base/String/String.h"
 
 #include <benchmark/benchmark.h>
-
 #include <string>
 
 namespace {
@@ -17,7 +16,7 @@ tString Filled(int32_t length, char16_t last)
     return tString(text.c_str());
 }
 
-} // namespace
+}  // namespace
 
 static void BM_StringAppendChars(benchmark::State& state)
 {

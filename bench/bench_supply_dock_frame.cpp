@@ -10,7 +10,6 @@
 #include "network/VQXPlayer.h"
 
 #include <benchmark/benchmark.h>
-
 #include <map>
 #include <mutex>
 

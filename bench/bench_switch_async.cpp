@@ -10,10 +10,9 @@
 #include "switch/SwitchThreadState.h"
 #include "switch/testing/SwitchTestSupport.h"
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
 #include <barrier>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <deque>
 #include <functional>

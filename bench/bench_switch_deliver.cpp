@@ -8,7 +8,6 @@
 #include "switch/testing/SwitchTestSupport.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <deque>
 #include <vector>

@@ -12,7 +12,6 @@
 #include "switch/testing/LinkTestSupport.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -23,7 +22,7 @@ using namespace nSwitch;
 
 constexpr uint32_t kPacketBytes = 1024;
 constexpr int kPacketsPerPass = 1000;
-constexpr int kPasses = 100;   // 100 passes of ~1 MB
+constexpr int kPasses = 100;  // 100 passes of ~1 MB
 constexpr int kMessages = 1000000;
 constexpr int kBlock = 1000;
 

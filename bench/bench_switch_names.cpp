@@ -6,7 +6,6 @@
 #include "switch/testing/SwitchTestSupport.h"
 
 #include <benchmark/benchmark.h>
-
 #include <map>
 #include <string>
 #include <vector>

@@ -9,7 +9,6 @@
 #include "switch/SwitchThreadState.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <stdexcept>
 #include <string>

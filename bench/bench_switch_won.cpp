@@ -18,7 +18,6 @@
 #include "switch/testing/LinkTestSupport.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>

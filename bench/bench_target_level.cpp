@@ -3,18 +3,17 @@
 // and the summary of the player's selected weapons at the target's range; against a
 // plain loop over the same ships' distances and the same thresholds. Goal: at most 3
 // times.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
-
 #include "PanelCastStage.h"
 #include "Ratio.h"
 #include "battle/panels/SchematicShadows.h"
 #include "entity/core/EntityMgr.h"
 #include "fx/hud/HUDText.h"
 #include "weapons/StandInWeapon.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
 
 namespace {
 

@@ -7,15 +7,6 @@
 //   one tick of the transporters, the tractor and the science, security and weapons
 //   officers of 100 cruisers (update and energy payment of each) against a plain loop
 //   over the same fields (goal <= 3x).
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <utility>
-#include <vector>
-
 #include "PlainShipSystems.h"
 #include "Ratio.h"
 #include "entity/core/EntityMgr.h"
@@ -35,6 +26,14 @@
 #include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -3,16 +3,15 @@
 // own guaranteed sends and receives of the same 312-byte messages in the same run. Goal:
 // ratio <= 1.5. Counted besides: the allocations a message costs each path, and the
 // growths of the receiver's receive buffer after the first message (goal: 0).
-#include <benchmark/benchmark.h>
-
-#include <thread>
-#include <vector>
-
 #include "PeerSessionPair.h"
 #include "Ratio.h"
 #include "network/transport/DirectPlay.h"
 #include "network/transport/TransportRecords.h"
 #include "platform/testing/CountingNewTestSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -86,7 +85,8 @@ void BM_TransportSend(benchmark::State& state)
 {
     static tTransportPair transports;
     static nBench::tPeerSessionPair layer(kMessages, kBytes + direct_play::kTransportOverhead);
-    nBench::Ratio(state, [&] { transports.mSendAll(); }, [&] { layer.mSendAll(); }, "ratio_to_layer");
+    nBench::Ratio(
+        state, [&] { transports.mSendAll(); }, [&] { layer.mSendAll(); }, "ratio_to_layer");
     long before = nTesting::ProcessAllocationCount();
     transports.mSendAll();
     state.counters["allocations_per_message"] =

@@ -12,7 +12,6 @@
 #include "switch/SwitchThreadState.h"
 
 #include <benchmark/benchmark.h>
-
 #include <deque>
 #include <functional>
 #include <string>

@@ -5,21 +5,19 @@
 //     bytes;
 //   - the dirty-rectangle merge of 50, 200 and 1,000 rectangles from a fixed seed
 //     (added, merged, cleared), against one pass computing their bounding union.
-#include <benchmark/benchmark.h>
-
 #include "Ratio.h"
+#include "Vantor/UI/Sprite/SpriteBlit.h"
+#include "Vantor/UI/Sprite/SpriteWriter.h"
+#include "Vantor/UI/Sprite/UISprite.h"
+#include "Vantor/UI/Stage/DirtyRectList.h"
 
 #include <array>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
-
-#include "Vantor/UI/Sprite/SpriteBlit.h"
-#include "Vantor/UI/Sprite/SpriteWriter.h"
-#include "Vantor/UI/Sprite/UISprite.h"
-#include "Vantor/UI/Stage/DirtyRectList.h"
 
 namespace {
 
@@ -37,9 +35,12 @@ uint32_t Noise(int x, int y)
 uint16_t Value(int x, int y, uint16_t mask)
 {
     switch ((x / 37 + y / 50) % 3) {
-    case 0: return static_cast<uint16_t>(Noise(x, y) & mask);
-    case 1: return static_cast<uint16_t>((0x1234 + y / 50) & mask);
-    default: return static_cast<uint16_t>(mask);  // the transparent value
+    case 0:
+        return static_cast<uint16_t>(Noise(x, y) & mask);
+    case 1:
+        return static_cast<uint16_t>((0x1234 + y / 50) & mask);
+    default:
+        return static_cast<uint16_t>(mask);  // the transparent value
     }
 }
 
@@ -101,8 +102,8 @@ const std::vector<uint8_t>& Sprite(int16_t bits)
 void Draw(int16_t bits, uint32_t tint)
 {
     tFrame& frame = Frame();
-    DrawSprite(Sprite(bits).data(), 0, 0, 0, 0, kWidth, kHeight, frame.fPixels.data(), kWidth * 2, kHeight, false,
-               tint, false);
+    DrawSprite(Sprite(bits).data(), 0, 0, 0, 0, kWidth, kHeight, frame.fPixels.data(), kWidth * 2, kHeight, false, tint,
+               false);
     benchmark::DoNotOptimize(frame.fPixels.data());
     benchmark::ClobberMemory();
 }
@@ -121,23 +122,27 @@ void BM_RedrawRuns8(benchmark::State& state)
 {
     if (!ValidateSprite(Sprite(8).data(), Sprite(8).size()))
         state.SkipWithError("sprite refused");
-    Ratio(state, [] { Draw(8, 0); }, Copy, "redraw_over_memcpy");
+    Ratio(
+        state, [] { Draw(8, 0); }, Copy, "redraw_over_memcpy");
 }
 void BM_RedrawRuns8Tinted(benchmark::State& state)
 {
-    Ratio(state, [] { Draw(8, 0x3DEF); }, Copy, "redraw_over_memcpy");
+    Ratio(
+        state, [] { Draw(8, 0x3DEF); }, Copy, "redraw_over_memcpy");
 }
 void BM_RedrawRuns16(benchmark::State& state)
 {
     if (!ValidateSprite(Sprite(16).data(), Sprite(16).size()))
         state.SkipWithError("sprite refused");
-    Ratio(state, [] { Draw(16, 0); }, Copy, "redraw_over_memcpy");
+    Ratio(
+        state, [] { Draw(16, 0); }, Copy, "redraw_over_memcpy");
 }
 void BM_RedrawBlend32(benchmark::State& state)
 {
     if (!ValidateSprite(Sprite(32).data(), Sprite(32).size()))
         state.SkipWithError("sprite refused");
-    Ratio(state, [] { Draw(32, 0); }, Copy, "redraw_over_memcpy");
+    Ratio(
+        state, [] { Draw(32, 0); }, Copy, "redraw_over_memcpy");
 }
 
 std::vector<tRect16> Rects(int count)

@@ -7,20 +7,18 @@
 //   blitted by a plain bit loop;
 // - tFontStore::mGetGlyph of 256 characters of one key already read, against the first
 //   lookups of 256 more (each read from its font file): the cache's effect.
-#include <benchmark/benchmark.h>
-
 #include "BenchGlyphFonts.h"
+#include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
 #include "Ratio.h"
+#include "Vantor/UI/Text/BitmapFont.h"
+#include "Vantor/UI/Text/GLDC.h"
+#include "Vantor/UI/Text/UniFont.h"
 
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
-#include "Vantor/UI/Text/BitmapFont.h"
-#include "Vantor/UI/Text/GLDC.h"
-#include "Vantor/UI/Text/UniFont.h"
 
 namespace {
 

@@ -3,17 +3,15 @@
 // pass redraws what it invalidated, against the same change followed by invalidating
 // the whole panel, so that the pass redraws all 32 (the counter is ours over the
 // baseline).
-#include <benchmark/benchmark.h>
-
 #include "Ratio.h"
-
-#include <array>
-#include <cstdint>
-#include <vector>
-
 #include "Vantor/UI/Scene/MainStage.h"
 #include "ui/Gauge.h"
 #include "values/MinMaxFloat.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <vector>
 
 namespace {
 

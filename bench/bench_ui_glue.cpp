@@ -1,22 +1,20 @@
 // The game stage's control lookup by scene and control name: 10,000 lookups in 10
 // scenes of 20 controls each, against a plain map lookup of the same keys (the counter
 // is ours over the baseline).
-#include <benchmark/benchmark.h>
-
 #include "BenchFileSystem.h"
 #include "Ratio.h"
-
-#include <map>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "Vantor/UI/Cast/GroupAssets.h"
 #include "Vantor/UI/Group/VisGroup.h"
 #include "ui/UIStage.h"
+
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,8 +22,14 @@ constexpr int kScenes = 10;
 constexpr int kControls = 20;
 constexpr int kLookups = 10000;
 
-std::string SceneName(int scene) { return "Scene" + std::to_string(scene); }
-std::string ControlName(int scene, int control) { return "Control" + std::to_string(scene * kControls + control); }
+std::string SceneName(int scene)
+{
+    return "Scene" + std::to_string(scene);
+}
+std::string ControlName(int scene, int control)
+{
+    return "Control" + std::to_string(scene * kControls + control);
+}
 
 struct tBench : tBenchFileSystem {
     tBench() : tBenchFileSystem(true)

@@ -2,18 +2,16 @@
 // italic runs, lists, quotes, entities) in glyph fonts of 10-pixel characters at a width
 // of 400, against one pass over the same bytes that counts the tags, in the same run
 // (the counter is the ratio, ours over the baseline).
-#include <benchmark/benchmark.h>
-
 #include "BenchGlyphFonts.h"
 #include "Ratio.h"
+#include "Vantor/UI/Html/DrawHTML.h"
+#include "Vantor/UI/Html/HtmlParser.h"
 
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Vantor/UI/Html/DrawHTML.h"
-#include "Vantor/UI/Html/HtmlParser.h"
 
 namespace {
 
@@ -27,19 +25,32 @@ public:
 
 std::u16string MakePage()
 {
-    static const char* const kWords[] = {"shield", "the", "reactor", "of", "a", "frigate", "holds", "energy",
-                                         "for", "weapons", "and", "engines", "until", "combat", "ends"};
+    static const char* const kWords[] = {"shield",  "the",     "reactor", "of",     "a",
+                                         "frigate", "holds",   "energy",  "for",    "weapons",
+                                         "and",     "engines", "until",   "combat", "ends"};
     std::string page = "<html><head></head><body text=\"#000000\" link=\"#00001F\">";
     uint32_t n = 1;
     while (page.size() < kPageBytes) {
         n = n * 1103515245u + 12345u;
         switch ((n >> 16) % 9) {
-        case 0: page += "<p>"; break;
-        case 1: page += "<a href=\"page" + std::to_string(n % 50) + ".html#part\">link text</a> "; break;
-        case 2: page += "<b>bold words</b> "; break;
-        case 3: page += "<i>italic</i> &amp; &copy; "; break;
-        case 4: page += "<ul><li>one item<li>another item</ul>"; break;
-        case 5: page += "<blockquote>quoted words<br>more</blockquote>"; break;
+        case 0:
+            page += "<p>";
+            break;
+        case 1:
+            page += "<a href=\"page" + std::to_string(n % 50) + ".html#part\">link text</a> ";
+            break;
+        case 2:
+            page += "<b>bold words</b> ";
+            break;
+        case 3:
+            page += "<i>italic</i> &amp; &copy; ";
+            break;
+        case 4:
+            page += "<ul><li>one item<li>another item</ul>";
+            break;
+        case 5:
+            page += "<blockquote>quoted words<br>more</blockquote>";
+            break;
         default:
             for (int i = 0; i < 8; ++i) {
                 page += kWords[(n >> (i * 3)) % 15];
@@ -55,9 +66,8 @@ std::vector<nFontGen::tGlyphFontFile> Fonts()
 {
     std::vector<nFontGen::tGlyphFontFile> fonts;
     for (const uint32_t key : {0x1010Au, 0x4010Au, 0x2010Au})
-        fonts.push_back(tBenchGlyphFonts::Font(key, 32, 255, 10, 12, 10, [](uint32_t, uint32_t, uint32_t) {
-            return uint8_t{0x20};
-        }));
+        fonts.push_back(tBenchGlyphFonts::Font(key, 32, 255, 10, 12, 10,
+                                               [](uint32_t, uint32_t, uint32_t) { return uint8_t{0x20}; }));
     return fonts;
 }
 

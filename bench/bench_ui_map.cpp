@@ -2,15 +2,14 @@
 // player's ship, about half of them inside the map; 76 blips serve them), against a plain
 // loop projecting the same positions from an array with the same bounds test (the
 // counter is ours over the baseline).
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "Ratio.h"
 #include "ui/MapControl.h"
 #include "ui/MapWorld.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <vector>
 
 namespace {
 

@@ -1,17 +1,15 @@
 // A chat text of 500 characters (words of five letters) added to a message pool whose
 // box is 200 pixels wide, wrapping it into lines, against one pass summing the same
 // text's glyph advances with the same font (the counter is ours over the baseline).
-#include <benchmark/benchmark.h>
-
 #include "Ratio.h"
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Text/BitmapFont.h"
 #include "ui/MessagePool.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,15 +1,14 @@
 // The script interpreter running an arithmetic and branch loop of 10^6 iterations
 // (acc += n * 3; n -= 1; until n is 0), against the same loop in plain C++ in the same
 // run. The counter is the ratio, interpreter over plain C++.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstdint>
-#include <cstdio>
-
 #include "Vantor/UI/Script/Assembler.h"
 #include "Vantor/UI/Script/Machine.h"
 #include "Vantor/UI/Script/ScriptVariable.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 
 namespace {
 

@@ -4,15 +4,7 @@
 // and at its end (top 9,960), against filling the same 40 row rectangles and drawing the
 // same texts (name and score apart) from an array with the same font calls into the same
 // surface (the counter is ours over the baseline).
-#include <benchmark/benchmark.h>
-
 #include "Ratio.h"
-
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/StaticText/TextRecord.h"
 #include "Vantor/UI/Surface/Surface.h"
@@ -20,6 +12,12 @@
 #include "ui/MessagePoolTestSupport.h"
 #include "ui/ScrollBar.h"
 #include "ui/StateLabels.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -120,10 +118,16 @@ void RunAt(benchmark::State& state, int32_t top)
     benchmark::DoNotOptimize(scores.fPixels.data());
 }
 
-void BM_ScrollAtTheTop(benchmark::State& state) { RunAt(state, 0); }
+void BM_ScrollAtTheTop(benchmark::State& state)
+{
+    RunAt(state, 0);
+}
 BENCHMARK(BM_ScrollAtTheTop);
 
-void BM_ScrollAtTheEnd(benchmark::State& state) { RunAt(state, kRows - kVisible); }
+void BM_ScrollAtTheEnd(benchmark::State& state)
+{
+    RunAt(state, kRows - kVisible);
+}
 BENCHMARK(BM_ScrollAtTheEnd);
 
 // Each side alone, for instruction counts (valgrind --tool=callgrind with a filter).

@@ -4,24 +4,23 @@
 // three times the plain loop). As the set keeps no box counts (a hit changes only the
 // health), the plain loop works each system's boxes out of its health and maximum
 // health on every pass, with the system's own rounding.
-#include <benchmark/benchmark.h>
+#include "Ratio.h"
+#include "shipsys/officers/EngineeringOfficerSystem.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/script/ShipSystemManager.h"
+#include "shipsys/script/TacticalStoresManager.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/RepairableShipSystem.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/testing/ShipRows.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
 
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "Ratio.h"
-#include "shipsys/set/BuildShipSystems.h"
-#include "shipsys/officers/EngineeringOfficerSystem.h"
-#include "shipsys/set/IndividualShipSystem.h"
-#include "shipsys/set/RepairableShipSystem.h"
-#include "shipsys/script/ShipSystemManager.h"
-#include "shipsys/set/ShipSystemsExt.h"
-#include "shipsys/script/TacticalStoresManager.h"
-#include "shipsys/officers/WeaponsOfficerSystem.h"
-#include "shipsys/testing/ShipRows.h"
-#include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace {
 

@@ -3,13 +3,7 @@
 // the game's year, against a plain loop making the same class steps, specification
 // look-ups, year checks and text updates on a ship information panel of its own (the
 // counter is ours over the baseline).
-#include <benchmark/benchmark.h>
-
 #include "Ratio.h"
-
-#include <cstdint>
-#include <string>
-
 #include "app/GameStateMgr.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/specs/ShipSpecs.h"
@@ -19,6 +13,10 @@
 #include "states/VesselLibrary.h"
 #include "states/testing/QuietScreenServices.h"
 #include "ui/ShipUI.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <string>
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "CORE/vxr3d/math/AngleTables.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <cstdint>
 #include <vector>

@@ -3,13 +3,12 @@
 // upload of as many RGBA bytes, a usual screen's bands of rows, and the quad alone, and
 // a 10,000-triangle model through the vertex batch against the same vertices in one
 // draw call.
-#include <benchmark/benchmark.h>
-
-#include <vector>
-
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "platform/GLDevice.h"
 #include "platform/Window.h"
+
+#include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 

@@ -3,11 +3,10 @@
 // 25,000 (vertex indices are 16 bits), against the bare tMatrix4::mTransformPoint4 of
 // the same vertices; and the same lists with shared vertices against unshared copies.
 // The back end is the recording view with its three drawing slots reduced to counting.
-#include <benchmark/benchmark.h>
-
-#include <vector>
-
 #include "CountingView3D.h"
+
+#include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 

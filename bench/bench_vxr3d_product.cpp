@@ -3,7 +3,6 @@
 #include "CORE/vxr3d/math/Matrix4.h"
 
 #include <benchmark/benchmark.h>
-
 #include <vector>
 
 namespace {

@@ -1,12 +1,11 @@
 // Surface fills and converting copies over an 800 × 600 frame, each against a plain loop
 // (or memset) doing the same work over the same pixels.
-#include <benchmark/benchmark.h>
+#include "CORE/vxr3d/glsurface/SysMemSurf.h"
 
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/SysMemSurf.h"
 
 namespace {
 
@@ -29,7 +28,8 @@ std::vector<tGLColor> Palette()
 {
     std::vector<tGLColor> palette(256);
     for (int i = 0; i < 256; ++i)
-        palette[i] = tGLColor::FromRGB(static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i));
+        palette[i] =
+            tGLColor::FromRGB(static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i));
     return palette;
 }
 
@@ -87,7 +87,8 @@ static void BM_TableLoopPal8To565(benchmark::State& state)
     const std::vector<tGLColor> palette = Palette();
     uint16_t table[256];
     for (int i = 0; i < 256; ++i)
-        table[i] = static_cast<uint16_t>(palette[i].fBlue >> 3 | (palette[i].fGreen >> 2) << 5 | (palette[i].fRed >> 3) << 11);
+        table[i] =
+            static_cast<uint16_t>(palette[i].fBlue >> 3 | (palette[i].fGreen >> 2) << 5 | (palette[i].fRed >> 3) << 11);
     std::vector<uint16_t> destination(static_cast<size_t>(kPixels));
     for (auto _ : state) {
         const uint8_t* in = source.fBytes.data();

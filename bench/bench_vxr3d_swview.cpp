@@ -3,14 +3,13 @@
 // second, against memset of the same bytes. And a 10,000-triangle scene (a grid of
 // polygon lists) per frame through the software view, against the same scene through
 // the recording back end reduced to counting (the front end's share).
-#include <benchmark/benchmark.h>
+#include "CORE/vxr3d/view3d/testing/MemorySurfMgr.h"
+#include "CORE/vxr3d/view3d/testing/PalImage.h"
+#include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
 
+#include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
-
-#include "CORE/vxr3d/view3d/testing/MemorySurfMgr.h"
-#include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
-#include "CORE/vxr3d/view3d/testing/PalImage.h"
 
 namespace {
 

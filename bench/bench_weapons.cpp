@@ -8,24 +8,23 @@
 //   entities (goal <= 4x);
 //   300 contact tests of seekers at 5000 u/s against the analytic segment-sphere
 //   distance (reported).
-#include <benchmark/benchmark.h>
+#include "CORE/vxr3d/math/AngleTables.h"
+#include "Ratio.h"
+#include "entity/binding/ShipSystemsFactory.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/core/PhysicalEntity.h"
+#include "entity/fired/Mine.h"
+#include "entity/fired/Seeker.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/testing/EntityServiceSlots.h"
+#include "platform/testing/CountingNewTestSupport.h"
+#include "shipsys/testing/TestShipSystems.h"
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include "CORE/vxr3d/math/AngleTables.h"
-#include "Ratio.h"
-#include "entity/core/EntityMgr.h"
-#include "entity/fired/Mine.h"
-#include "entity/core/PhysicalEntity.h"
-#include "entity/ship/EntityShip.h"
-#include "entity/testing/EntityServiceSlots.h"
-#include "entity/fired/Seeker.h"
-#include "entity/binding/ShipSystemsFactory.h"
-#include "shipsys/testing/TestShipSystems.h"
-#include "platform/testing/CountingNewTestSupport.h"
 
 namespace {
 
@@ -38,9 +37,8 @@ constexpr float kStep = 0.001f;
 
 // Ships get plain test sets, which do nothing in their step.
 struct tPlainSets {
-    tShipSystemsMakerScope fScope{[](tEntityShip&, int32_t, tShipServices& services) -> tShipSystems* {
-        return new tTestShipSystems(services);
-    }};
+    tShipSystemsMakerScope fScope{
+        [](tEntityShip&, int32_t, tShipServices& services) -> tShipSystems* { return new tTestShipSystems(services); }};
 };
 
 // A ship on a test system set.

@@ -3,16 +3,6 @@
 // the same draws and writing the same frames (header, body) field by field, each kept
 // the same way (goal: at most three times the plain code). 10^4 shots a run: each mount
 // fires, is charged again and fires on.
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <bit>
-#include <cstdint>
-#include <optional>
-#include <type_traits>
-#include <utility>
-#include <vector>
-
 #include "Ratio.h"
 #include "lockstep/RandomSequence.h"
 #include "network/msg/NetFrame.h"
@@ -21,6 +11,15 @@
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/DisruptorTube.h"
 #include "weapons/QuellonTube.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace {
 

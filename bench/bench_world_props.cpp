@@ -9,19 +9,11 @@
 //   a plasma vent spawning at its steady pool (about 141 of 180 live) updated and drawn,
 //   against a plain array of 180 particles with the same ageing, spawning, insertion
 //   sort and quads.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <vector>
-
-#include "CountingView3D.h"
-#include "Ratio.h"
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
+#include "CountingView3D.h"
+#include "Ratio.h"
 #include "entity/binding/EntityClocks.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
@@ -30,6 +22,13 @@
 #include "entity/props/PlasmaVent.h"
 #include "fx/FxSprite.h"
 #include "fx/FxSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -171,8 +170,8 @@ struct tPlainHazards {
                         break;
                     tVector3 toward = position[h] - p;
                     const float d = toward.mLength();
-                    if (d > 0.0f && d < tEntity_Astral_Hypermass::kCrushDistance &&
-                        id[b] >= playerBase && id[b] < playerBase + tEntityMgr::kBlockSize)
+                    if (d > 0.0f && d < tEntity_Astral_Hypermass::kCrushDistance && id[b] >= playerBase &&
+                        id[b] < playerBase + tEntityMgr::kBlockSize)
                         ++struck;
                     const float pull = d == 0.0f || d < 10.0f ? 0.0f : d < 20.0f ? 320.0f : (300.0f / d) * 20.0f;
                     if (d > 0.0f)
@@ -194,7 +193,8 @@ struct tPlainHazards {
                     warning = nearest < 50.0f ? 3 : nearest < 100.0f ? 2 : nearest < 200.0f ? 1 : 0;
                     break;
                 }
-                case tKind::kInert: break;
+                case tKind::kInert:
+                    break;
                 }
             }
         }
@@ -440,7 +440,8 @@ struct tPlainVent {
         if ((now - start) * rate >= 1.0)
             return;
         for (double t = lastSpawn + tETrait_PlasmaVent::kSpawnStep; t <= now; t += tETrait_PlasmaVent::kSpawnStep) {
-            auto free = std::find_if(particles.begin(), particles.end(), [](const tPlainParticle& p) { return p.fDead; });
+            auto free =
+                std::find_if(particles.begin(), particles.end(), [](const tPlainParticle& p) { return p.fDead; });
             if (free == particles.end())
                 return;
             const float spread = halfSize * 0.65f;

@@ -1,17 +1,16 @@
 // Opening a 1,000-entry stored archive and reading every entry, against reading the same
 // bytes from 1,000 plain files. Both run in the same program on the same data; the
 // combined benchmark reports the ratio.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/BasicFileZip.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/File/ZipArchive.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 // The plain battle entities of the message targets' small worlds: a physical body and a
 // ship that only flies, each of health 1000 under the id given.
-#include <cstdint>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/ship/EntityShip.h"
+
+#include <cstdint>
 
 namespace nFuzz {
 

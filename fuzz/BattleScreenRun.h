@@ -3,8 +3,6 @@
 // director and the screen at their start, the kit's services (the game running, a
 // player's ship) and sound bound, the screen entered from a first state; on leaving, the
 // first state current again and everything put back. Main thread only.
-#include <optional>
-
 #include "FuzzSupport.h"
 #include "app/GameStateMgr.h"
 #include "app/testing/ShellTestSupport.h"
@@ -13,6 +11,8 @@
 #include "battle/screen/testing/BattleKit.h"
 #include "sound/MusicDirector.h"
 #include "sound/SndMgr.h"
+
+#include <optional>
 
 namespace nFuzz {
 

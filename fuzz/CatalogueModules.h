@@ -1,10 +1,10 @@
 #pragma once
 // The mission modules of the catalogue's fuzz targets: every module loads and
 // describes itself by its file name (as title too).
+#include "missions/MissionCatalogue.h"
+
 #include <cstdint>
 #include <string>
-
-#include "missions/MissionCatalogue.h"
 
 namespace nFuzz {
 

@@ -1,12 +1,12 @@
 #pragma once
 // While it lives, every ship made gets the sample cruiser's full set, whose weapons the
 // program's factory makes; system ids count from 2.
-#include <cstdint>
-
 #include "ShipWorld.h"
 #include "entity/binding/ShipSystemsFactory.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <cstdint>
 
 namespace nFuzz {
 

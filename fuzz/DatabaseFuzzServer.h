@@ -3,12 +3,12 @@
 // campaign folder, a test folder, goes at exit.
 #pragma once
 
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
+#include "common/Log/Log.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-
-#include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
-#include "common/Log/Log.h"
 
 namespace nFuzz {
 

@@ -1,12 +1,12 @@
 #pragma once
 // A record of every field kind with a nested block, streamed by the field-stream
 // target and written by the seed program.
-#include <cstdint>
-#include <string>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "Vantor/Base/String/String.h"
 #include "common/DataStore/FieldStream.h"
+
+#include <cstdint>
+#include <string>
 
 namespace nFuzz {
 

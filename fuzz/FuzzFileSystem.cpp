@@ -1,13 +1,13 @@
 #include "FuzzFileSystem.h"
 
-#include <filesystem>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/FileInterface/File.h"
 #include "Vantor/Base/FileSys/CommandLine.h"
 #include "Vantor/Base/FileSys/FSCookiePart.h"
 #include "Vantor/Base/FileSys/FSSession.h"
 #include "Vantor/Base/FileSys/NativeText.h"
+
+#include <filesystem>
 
 namespace nFuzz {
 
@@ -35,7 +35,10 @@ tRig& Rig()
 
 }  // namespace
 
-twFileSystemPart& FileSystem() { return Rig().fFileSystem; }
+twFileSystemPart& FileSystem()
+{
+    return Rig().fFileSystem;
+}
 
 const tSession& SharedSession()
 {
@@ -49,7 +52,10 @@ std::string ProgramFolder()
     return InFolder("prog");
 }
 
-tString Engine(const std::string& text) { return nNativeText::FromNative(text); }
+tString Engine(const std::string& text)
+{
+    return nNativeText::FromNative(text);
+}
 
 std::string Text(const tPath& path)
 {

@@ -4,10 +4,10 @@
 // nFuzz::StartDebugPart, so a target that wants both uses the file system first), the
 // program folder inside the process's temporary folder (named by the saved command
 // line), the file search paths built.
-#include <string>
-
 #include "Vantor/Base/FileSys/FileSystemPart.h"
 #include "Vantor/Base/String/String.h"
+
+#include <string>
 
 namespace nFuzz {
 

@@ -1,16 +1,16 @@
 #include "FuzzSupport.h"
 
-#include <bit>
-#include <fstream>
-#include <memory>
-
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Part/Part.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 #include "common/Thread/ThreadPool.h"
-#include "switch/SwitchThreadState.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "switch/SwitchThreadState.h"
+
+#include <bit>
+#include <fstream>
+#include <memory>
 
 namespace nFuzz {
 
@@ -27,7 +27,10 @@ const std::string& Folder()
     return folder.Path();
 }
 
-std::string InFolder(const std::string& relative) { return Folder() + "/" + relative; }
+std::string InFolder(const std::string& relative)
+{
+    return Folder() + "/" + relative;
+}
 
 std::string WriteFile(const void* data, std::size_t size, const std::string& relative)
 {
@@ -37,7 +40,10 @@ std::string WriteFile(const void* data, std::size_t size, const std::string& rel
     return path;
 }
 
-uint8_t tReader::U8() { return fAt < fSize ? fData[fAt++] : 0; }
+uint8_t tReader::U8()
+{
+    return fAt < fSize ? fData[fAt++] : 0;
+}
 
 uint16_t tReader::U16()
 {
@@ -133,7 +139,10 @@ std::vector<std::pair<std::string, std::string>> SectionKeys(const std::string& 
     return keys;
 }
 
-void Observe(uint64_t value) { gObserved = gObserved * 31 + value; }
+void Observe(uint64_t value)
+{
+    gObserved = gObserved * 31 + value;
+}
 
 void Observe(std::string_view text)
 {

@@ -61,8 +61,14 @@ std::vector<std::pair<std::string, std::string>> SectionKeys(const std::string& 
 // result a target takes is really read.
 void Observe(uint64_t value);
 void Observe(std::string_view text);
-inline void Observe(const std::string& text) { Observe(std::string_view(text)); }
-inline void Observe(const char* text) { Observe(std::string_view(text ? text : "")); }
+inline void Observe(const std::string& text)
+{
+    Observe(std::string_view(text));
+}
+inline void Observe(const char* text)
+{
+    Observe(std::string_view(text ? text : ""));
+}
 
 // The switch's process state every campaign process sets before its first link, once
 // per process: no spin count, a one-thread pool, stream flags 0 out and 8 in.

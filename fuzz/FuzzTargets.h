@@ -15,4 +15,4 @@ struct tTarget {
 // Every target, in the name order of their sources.
 const std::vector<tTarget>& Targets();
 
-} // namespace nFuzz
+}  // namespace nFuzz

@@ -4,15 +4,15 @@
 // lists, for the fuzz target of the bank's stream and for its seeds. The first input
 // byte picks the flags (bits 0 to 2, as tShieldShip::FlagsOf), the kind (bits 3 to 5)
 // and the banks (bits 6 and 7).
-#include <array>
-#include <cstdint>
-#include <vector>
-
 #include "ShieldShip.h"
 #include "common/DataStore/FieldStream.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/LumenarBank.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 namespace nFuzz {
 

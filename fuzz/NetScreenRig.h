@@ -3,10 +3,6 @@
 // counting transport whose IP connection is chosen, and the given game, installed as the
 // front end's services for the rig's life; and an enumerated session read from the input,
 // whose settings record often names the scenario the target's catalogue knows.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "network/NetControl.h"
 #include "network/testing/CountingNet.h"
@@ -14,6 +10,10 @@
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
 #include "states/testing/QuietScreenServices.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace nFuzz {
 

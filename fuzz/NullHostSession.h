@@ -3,8 +3,6 @@
 // player, on a stepped application timer and a stepping network clock at 5000 ms, with
 // an empty world and a table of executors; the session itself is made by the target
 // over Parts(), to which it adds its own seams.
-#include <cstdint>
-
 #include "SteppedTimer.h"
 #include "app/PauseClock.h"
 #include "entity/core/EntityMgr.h"
@@ -13,6 +11,8 @@
 #include "network/msg/NetMsgHandlers.h"
 #include "network/session/GameSession.h"
 #include "network/transport/NullNet.h"
+
+#include <cstdint>
 
 namespace nFuzz {
 

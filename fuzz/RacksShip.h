@@ -6,9 +6,6 @@
 // units ahead on the threat lists, for the fuzz target of the racks' streams and for
 // its seeds. The first input byte picks the flags (bits 0 to 2, as
 // tShieldShip::FlagsOf), the weapon (bits 3 to 5) and the elements (bits 6 and 7).
-#include <cstdint>
-#include <vector>
-
 #include "ShieldShip.h"
 #include "common/DataStore/FieldStream.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
@@ -18,6 +15,9 @@
 #include "weapons/PlasmaDRackTube.h"
 #include "weapons/PlasmaLauncher.h"
 #include "weapons/QRB2.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace nFuzz {
 

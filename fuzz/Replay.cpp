@@ -3,6 +3,8 @@
 // report any fault. A missing folder is skipped; no input at all, or a target that does
 // not exist, is an error.
 // Usage: fuzz_replay_all <target> <folder or file>...
+#include "FuzzTargets.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,15 +16,13 @@
 #include <system_error>
 #include <vector>
 
-#include "FuzzTargets.h"
-
 int main(int argc, char** argv)
 {
     const auto& targets = nFuzz::Targets();
-    const auto target = argc < 2 ? targets.end()
-                                 : std::find_if(targets.begin(), targets.end(), [&](const nFuzz::tTarget& each) {
-                                       return std::strcmp(each.fName, argv[1]) == 0;
-                                   });
+    const auto target =
+        argc < 2 ? targets.end() : std::find_if(targets.begin(), targets.end(), [&](const nFuzz::tTarget& each) {
+            return std::strcmp(each.fName, argv[1]) == 0;
+        });
     if (target == targets.end()) {
         std::fprintf(stderr, "usage: %s <target> <folder or file>...\n", argv[0]);
         if (argc >= 2)

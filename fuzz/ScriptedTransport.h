@@ -2,12 +2,12 @@
 // A transport of the fuzz targets: joined to a session of a scripted layer as player 2,
 // the session's host DPID 7 (player 1) and another player DPID 8 (player 3), on a
 // stepping clock; the callback counts what is raised. One per process.
-#include <memory>
-
 #include "network/transport/DirectPlay.h"
 #include "network/transport/NetClock.h"
 #include "network/transport/ScriptedSessionPlayers.h"
 #include "platform/peer/testing/ScriptedPeerSession.h"
+
+#include <memory>
 
 namespace nFuzz {
 

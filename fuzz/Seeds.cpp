@@ -2,31 +2,11 @@
 // by the project's own writers: the stored-zip builder, the data-stream output, the
 // streamables' writers, the field stream, the UI byte stream, the database storage, the
 // statistics share, the .gf writer. Usage: fuzz_seeds <folder>
-#include <algorithm>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
-#include <string>
-#include <tuple>
-#include <utility>
-#include <vector>
-
+#include "CORE/vxr3d/common/testing/ImageFixtures.h"
 #include "CampaignRecordClasses.h"
 #include "FieldRecord.h"
-#include "CORE/vxr3d/common/testing/ImageFixtures.h"
 #include "FuzzSupport.h"
 #include "LumenarShip.h"
-#include "RacksShip.h"
-#include "ShieldShip.h"
-#include "ShipWorld.h"
-#include "SnapshotInput.h"
-#include "SmallShip.h"
-#include "TransportShip.h"
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "Meta/MetaDatabase/CompressedPosition.h"
 #include "Meta/MetaDatabase/MetaMapDesc.h"
@@ -40,54 +20,74 @@
 #include "Meta/Servers/Values/HexPoint.h"
 #include "Meta/Servers/Values/Idiom.h"
 #include "Meta/Servers/Values/MapValues.h"
-#include "missions/records/MetaLocationSpec.h"
-#include "missions/records/Strength.h"
-#include "network/msg/NetMsgEntity.h"
-#include "shipsys/set/BuildShipSystems.h"
-#include "shipsys/set/CreateShipMessage.h"
-#include "shipsys/systems/ShieldGroup.h"
-#include "shipsys/set/ShipSystemsExt.h"
-#include "entity/persist/ShipSystemMask.h"
-#include "shipsys/records/DamageState.h"
-#include "shipsys/testing/ShipRows.h"
-#include "shipsys/testing/ShipSystemsTestSupport.h"
-#include "weapons/FactoryWeaponMaker.h"
-#include "shipsys/records/OfficerList.h"
-#include "shipsys/records/StoresState.h"
+#include "RacksShip.h"
+#include "ShieldShip.h"
+#include "ShipWorld.h"
+#include "SmallShip.h"
+#include "SnapshotInput.h"
+#include "TransportShip.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "Vantor/UI/Cast/SampleCast.h"
 #include "Vantor/UI/Script/Assembler.h"
 #include "Vantor/UI/Sprite/SpriteWriter.h"
 #include "Vantor/UI/Stream.h"
+#include "app/testing/CursorTestSupport.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/FieldStream.h"
 #include "common/DataStore/GenericFile.h"
 #include "common/DataStore/Output.h"
 #include "common/DataStore/TransporterHoldItem.h"
 #include "common/Database/DatabaseObjectUpdate.h"
+#include "common/Database/DatabaseTestSupport.h"
 #include "common/Database/FileDatabaseMgr.h"
 #include "common/Database/StreamDatabaseStorage.h"
-#include "common/Database/DatabaseTestSupport.h"
 #include "common/Debug/CallStack.h"
 #include "common/Stats/Stats.h"
+#include "common/Timer/DateAndTime.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/persist/ShipSystemMask.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/specs/ShipSpecs.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/ShipTestSupport.h"
-#include "platform/NamedShared.h"
-#include "common/Timer/DateAndTime.h"
-#include "platform/LittleEndian.h"
+#include "missions/records/MetaLocationSpec.h"
+#include "missions/records/Strength.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgCatalogue.h"
+#include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/NetMsgTestSupport.h"
+#include "platform/LittleEndian.h"
+#include "platform/NamedShared.h"
+#include "shipsys/records/DamageState.h"
+#include "shipsys/records/OfficerList.h"
+#include "shipsys/records/StoresState.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/CreateShipMessage.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/testing/ShipRows.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "switch/ControlMessages.h"
 #include "switch/NameRecords.h"
 #include "tools/modc/ModelSource.h"
 #include "tools/modc/ModelWriter.h"
 #include "tools/specgen/SpecGen.h"
-#include "entity/specs/ShipSpecs.h"
-#include "app/testing/CursorTestSupport.h"
+#include "weapons/FactoryWeaponMaker.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -107,7 +107,10 @@ tBytes Join(uint8_t head, const tBytes& body)
     return bytes;
 }
 
-tBytes Of(const nDataStore::tBuffer& buffer) { return tBytes(buffer.Data(), buffer.Data() + buffer.Size()); }
+tBytes Of(const nDataStore::tBuffer& buffer)
+{
+    return tBytes(buffer.Data(), buffer.Data() + buffer.Size());
+}
 
 template <class tObject>
 tBytes Framed(const tObject& object, uint32_t flags)
@@ -153,8 +156,8 @@ void SoundFiles()
     // Each call: its kind, then a 16-bit value. Open a.raw; seek to size - 10 and read 100;
     // seek to the size, one past; a queued read, the queue worked off; open B.RAW and
     // read; open the deflated dir\\c.raw.
-    const tBytes calls{0, 0, 0, 2, 90, 0, 1, 100, 0, 2, 100, 0, 2, 101, 0, 6, 20, 0, 7, 0, 0,
-                       0, 1, 0, 1, 20, 0, 0, 2, 0, 7, 0, 0};
+    const tBytes calls{0, 0, 0, 2, 90, 0, 1, 100, 0,  2, 100, 0, 2, 101, 0, 6, 20,
+                       0, 7, 0, 0, 0,  1, 0, 1,   20, 0, 0,   2, 0, 7,   0, 0};
     bytes.insert(bytes.end(), calls.begin(), calls.end());
     Put("sound_file_zip", "entries", bytes);
     Put("sound_file_zip", "no_archive", {0, 0, 0, 0, 0, 1, 10, 0});
@@ -181,9 +184,8 @@ void SoundPartCalls()
 // the cursor moved, a lost buffer played again, a duplicate.
 void SoundStream()
 {
-    Put("sound_stream", "stream",
-        {0, 0x22, 0x40, 1, 0x10, 0x27, 2, 0, 0, 13, 0x10, 0x27, 7, 0x20, 0, 13, 0x10, 0x27, 8, 0, 2, 2, 0, 0, 13,
-         0x10, 0x27, 10, 0, 0, 4, 0, 0});
+    Put("sound_stream", "stream", {0,    0x22, 0x40, 1, 0x10, 0x27, 2, 0,  0,    13,   0x10, 0x27, 7, 0x20, 0, 13, 0x10,
+                                   0x27, 8,    0,    2, 2,    0,    0, 13, 0x10, 0x27, 10,   0,    0, 4,    0, 0});
     Put("sound_stream", "static_failures",
         {0, 0x11, 0x20, 1, 0x00, 0x01, 9, 0x05, 0x00, 2, 0, 0, 2, 0, 0, 3, 0, 0, 13, 0xFF, 0x00, 5, 0, 0, 11, 0, 0});
 }
@@ -198,8 +200,8 @@ void StringTables()
 void Streams()
 {
     constexpr uint32_t kFramed = nDataStore::tOutput::kWriteVersion | nDataStore::tOutput::kWriteClassCRC;
-    constexpr uint8_t kReadFramed = nDataStore::tInput::kReadVersion | nDataStore::tInput::kReadClassCRC |
-                                    nDataStore::tInput::kCompareClassCRC;
+    constexpr uint8_t kReadFramed =
+        nDataStore::tInput::kReadVersion | nDataStore::tInput::kReadClassCRC | nDataStore::tInput::kCompareClassCRC;
     tTestRecord record("alpha", 42);
     record.SetID(nDatabase::tID(7));
     record.SetLockID(3);
@@ -256,8 +258,8 @@ void FieldStreams()
         uint8_t fHead;
         uint32_t fMode;
     };
-    for (const tForm form : {tForm{"binary", 0, 0}, tForm{"raw", 2, tFieldStream::kRaw},
-                             tForm{"text", 1, tFieldStream::kText}}) {
+    for (const tForm form :
+         {tForm{"binary", 0, 0}, tForm{"raw", 2, tFieldStream::kRaw}, tForm{"text", 1, tFieldStream::kText}}) {
         nFuzz::tRecord record;
         record.fI32 = -123456;
         record.fStdString = "written";
@@ -350,8 +352,7 @@ void Databases()
         storage.Save();
     }
     std::ifstream campaign(folder + "/campaign.sds", std::ios::binary);
-    Put("sds0", "campaign.sds",
-        tBytes(std::istreambuf_iterator<char>(campaign), std::istreambuf_iterator<char>()));
+    Put("sds0", "campaign.sds", tBytes(std::istreambuf_iterator<char>(campaign), std::istreambuf_iterator<char>()));
 }
 
 void PutU32(tBytes& bytes, uint32_t value)
@@ -466,17 +467,21 @@ void CampaignValueSets()
                                                       "4B6527766F73 00000000")));
     // The goldens of the mission values.
     const std::vector<std::pair<const char*, std::pair<nFuzz::eCampaignClass, const char*>>> missions = {
-        {"profile", {nFuzz::kMissionProfileClass, "00000000 CDCCCCBD 00000000 04030201 00000004 00000000 "
-                                                  "00000000 00000000 00000000 FFFFFFFF"}},
+        {"profile",
+         {nFuzz::kMissionProfileClass, "00000000 CDCCCCBD 00000000 04030201 00000004 00000000 "
+                                       "00000000 00000000 00000000 FFFFFFFF"}},
         {"score", {nFuzz::kCharacterScoreClass, "0A000000 03000000"}},
         {"slot", {nFuzz::kTeamSlotClass, "02000000 03000000 01 07000000 02000000 04000000 05000000 06000000"}},
-        {"playing_team", {nFuzz::kPlayingTeamInfoClass, "02000000 416C 01000000 02000000 DC050000 00000000 "
-                                                        "07000000 03000000 00000000 02000000 00"}},
-        {"team_results", {nFuzz::kTeamResultsClass, "FFFFFFFF 00000000 00000000 00000000 00000000 00000000 "
-                                                    "00000000 00000000 00000000 00000000"}},
+        {"playing_team",
+         {nFuzz::kPlayingTeamInfoClass, "02000000 416C 01000000 02000000 DC050000 00000000 "
+                                        "07000000 03000000 00000000 02000000 00"}},
+        {"team_results",
+         {nFuzz::kTeamResultsClass, "FFFFFFFF 00000000 00000000 00000000 00000000 00000000 "
+                                    "00000000 00000000 00000000 00000000"}},
         {"mission_results", {nFuzz::kMissionResultsClass, "0C000000 07000000 00000000"}},
-        {"prepared_missions", {nFuzz::kPreparedMissionsClass, "00000000 00000000 00000000 00000000 00 00000000 "
-                                                              "00000000 00000000 00000000 00000000"}},
+        {"prepared_missions",
+         {nFuzz::kPreparedMissionsClass, "00000000 00000000 00000000 00000000 00 00000000 "
+                                         "00000000 00000000 00000000 00000000"}},
     };
     for (const auto& [name, golden] : missions)
         Put("campaign_records", name, Join(golden.first, nRecordTest::Hex(golden.second)));
@@ -510,19 +515,19 @@ void CampaignRecords()
         {"position", {0, 3, 0, 0, 0, 7, 0, 0, 0}},
         {"map", {1, 7, 0, 0, 0, 0, 0, 0, 0, 0x28, 0, 0, 0, 0x1E, 0, 0, 0, 1}},
         {"turn", {2, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"notify", {3, 4, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0x61, 0x62,
-                    9, 0, 0, 0}},
-        {"time", {4, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1, 0, 0, 0, 0x60, 0xEA, 0, 0, 0x73, 8, 0, 0, 0, 0, 0, 0,
-                  7, 0, 0, 0, 0x14, 0, 0, 0}},
+        {"notify",
+         {3, 4, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0x61, 0x62, 9, 0, 0, 0}},
+        {"time", {4,    0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1, 0, 0, 0,    0x60, 0xEA, 0, 0,
+                  0x73, 8,    0,    0,    0,    0, 0, 0, 7, 0, 0, 0, 0x14, 0,    0,    0}},
         {"idiom", {5, 1, 0, 0, 0, 2, 0, 0, 0, 0x48, 0x69}},
         {"location", {6, 0, 0, 0, 0, 0x3F, 0, 0, 0, 1, 0, 0, 0}},
-        {"ship_strength", {7, 2, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0x7F, 0, 0, 0xCD, 0xCC, 0x4C, 0x3F, 0x9A,
-                           0x99, 0x99, 0x3F, 0}},
+        {"ship_strength", {7,    2,    0, 0, 0,    0x10, 0,    0,    0,    0,    0,    0,    0,
+                           0xFF, 0x7F, 0, 0, 0xCD, 0xCC, 0x4C, 0x3F, 0x9A, 0x99, 0x99, 0x3F, 0}},
         {"strength", {8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"tension", {10, 0, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x2D, 0xFF,
-                     0x7F, 0x64, 0xFB, 0xFF, 0xCE, 0x1E, 0x45}},
-        {"news", {11, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0x01, 0x02, 0x00, 0x00, 0x00, 0x48,
-                  0x69, 0x64, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00}},
+        {"tension", {10,   0,    0,    0,    0,    0,    0,    0,    0,    0x02, 0x00, 0x00, 0x00, 0x00,
+                     0x00, 0x00, 0x64, 0x00, 0x2D, 0xFF, 0x7F, 0x64, 0xFB, 0xFF, 0xCE, 0x1E, 0x45}},
+        {"news", {11,   0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0x01, 0x02, 0x00, 0x00,
+                  0x00, 0x48, 0x69, 0x64, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00}},
         {"hex_point", {13, 3, 0, 0, 0, 7, 0, 0, 0}},
         {"economic_status", {14, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}},
         {"distance", {15, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0x80, 0x3F}},
@@ -625,8 +630,8 @@ void ShipRecords()
     stores.fFighterType[1] = "F-4";
 
     const std::vector<std::pair<const char*, const nDataStore::tStreamable*>> records = {
-        {"damage", &damage},   {"officer", &officer}, {"officers", &officers}, {"fighter", &fighter},
-        {"rates", &rates},     {"missiles", &missiles}, {"stores", &stores}};
+        {"damage", &damage}, {"officer", &officer},   {"officers", &officers}, {"fighter", &fighter},
+        {"rates", &rates},   {"missiles", &missiles}, {"stores", &stores}};
     for (uint8_t i = 0; i < records.size(); ++i) {
         Put("ship_records", records[i].first, Join(i, Framed(*records[i].second, 0)));
         Put("ship_records", std::string(records[i].first) + "_framed",
@@ -646,7 +651,8 @@ void ShipSystemChanges()
 {
     for (uint8_t head = 0; head < 8; ++head) {
         nFuzz::tSmallShip ship;
-        Put("ship_system_changes", "flags_" + std::to_string(head), Join(head, ship.Changes(nFuzz::tSmallShip::FlagsOf(head))));
+        Put("ship_system_changes", "flags_" + std::to_string(head),
+            Join(head, ship.Changes(nFuzz::tSmallShip::FlagsOf(head))));
     }
     nFuzz::tSmallShip ship;
     tBytes cut = Join(3, ship.Changes(tIndividualShipSystem::kStreamState));
@@ -803,10 +809,10 @@ void StatsShares()
             std::string fName;
             std::size_t fSize;
         };
-        for (const tMap& map : {tMap{tStats::kDirectoryName, tStats::kDirectorySize},
-                                tMap{"Fuzz.info", tStats::kInfoSize},
-                                tMap{"Fuzz.32", std::size_t{tStats::kCapacity32} * tStats::kEntrySize32},
-                                tMap{"Fuzz.64", std::size_t{tStats::kCapacity64} * tStats::kEntrySize64}}) {
+        for (const tMap& map :
+             {tMap{tStats::kDirectoryName, tStats::kDirectorySize}, tMap{"Fuzz.info", tStats::kInfoSize},
+              tMap{"Fuzz.32", std::size_t{tStats::kCapacity32} * tStats::kEntrySize32},
+              tMap{"Fuzz.64", std::size_t{tStats::kCapacity64} * tStats::kEntrySize64}}) {
             if (nPlatform::tSharedMapping mapping = nPlatform::OpenSharedMapping(prefix + map.fName, map.fSize)) {
                 const auto* view = static_cast<const uint8_t*>(nPlatform::SharedMappingView(mapping));
                 bytes.insert(bytes.end(), view, view + map.fSize);
@@ -847,8 +853,10 @@ void NulSeparated()
     };
     Put("command_line", "arguments", nul({"/opt/quorvane/Quorvane2", "-window", "two words", "tab\there"}));
     Put("command_line", "quoted", nul({"\"C:\\Program Files\\Q2.exe\"", "x"}));
-    Put("path_text", "texts", nul({"f", "../f", "sub/f", "sub/../../A/f", "missing/f", "C:/x/y", "//nosuch/f", "A//f"}));
-    Put("win_parse", "texts", nul({"@/Assets/Sounds/Beep.wav", "C:\\games\\x.txt", "\\\\server\\share\\x", "x.txt", "@/a//b"}));
+    Put("path_text", "texts",
+        nul({"f", "../f", "sub/f", "sub/../../A/f", "missing/f", "C:/x/y", "//nosuch/f", "A//f"}));
+    Put("win_parse", "texts",
+        nul({"@/Assets/Sounds/Beep.wav", "C:\\games\\x.txt", "\\\\server\\share\\x", "x.txt", "@/a//b"}));
     // Four tags (integer, real, text, engine text), four bag items (byte, long, text,
     // engine text), each a kind byte, a name and a value; then a pattern using the tags.
     tBytes format{3};  // the variant byte: the second alternative of "GREET"
@@ -941,8 +949,8 @@ void SelectMap()
 void MapImages()
 {
     using namespace nImageFixtures;
-    for (const auto& [name, side, one] : {std::tuple{"one.bmp", 256, true}, std::tuple{"none.bmp", 256, false},
-                                          std::tuple{"small.bmp", 255, true}}) {
+    for (const auto& [name, side, one] :
+         {std::tuple{"one.bmp", 256, true}, std::tuple{"none.bmp", 256, false}, std::tuple{"small.bmp", 255, true}}) {
         tBmpSpec spec;
         spec.fWidth = side;
         spec.fHeight = side;
@@ -1073,23 +1081,22 @@ void SessionDispatch()
 void SessionMessages()
 {
     const std::vector<std::pair<uint8_t, tBytes>> kFrames = {
-        {0, {0x02, 0x00, 0x00, 0x00, 0x01}},                          // 40 ready
-        {2, {0x02, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00}},        // 42 team
-        {3, {0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00}},        // 43 tag
-        {6, tBytes(45, 0x01)},                                        // 46 player info
+        {0, {0x02, 0x00, 0x00, 0x00, 0x01}},                    // 40 ready
+        {2, {0x02, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00}},  // 42 team
+        {3, {0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00}},  // 43 tag
+        {6, tBytes(45, 0x01)},                                  // 46 player info
         {7, {0x01, 0x00, 0x00, 0x00, 0x00, 0xE0, 0x1B, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, '/', 'x'}},
-        {9, {0x04, 0x00, 0x00, 0x00, 'C', 'r', 'e', 'd'}},            // 49 reject
-        {11, tBytes(20, 0x02)},                                       // 52 race and checksums
+        {9, {0x04, 0x00, 0x00, 0x00, 'C', 'r', 'e', 'd'}},                               // 49 reject
+        {11, tBytes(20, 0x02)},                                                          // 52 race and checksums
         {13, {0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},  // 54
-        {14, {0x02, 0x00, 0x00, 0x00}},                               // 56 polling
+        {14, {0x02, 0x00, 0x00, 0x00}},                                                  // 56 polling
     };
     for (const auto& [index, body] : kFrames) {
         for (const uint8_t sender : {1, 2, 3}) {
             tBytes input{7, 1, 0, index, static_cast<uint8_t>(body.size())};
             input.insert(input.end(), body.begin(), body.end());
             input.insert(input.end(), {sender, 0});
-            Put("session_messages", "index" + std::to_string(index) + "from" + std::to_string(sender) + ".bin",
-                input);
+            Put("session_messages", "index" + std::to_string(index) + "from" + std::to_string(sender) + ".bin", input);
         }
     }
 }
@@ -1147,14 +1154,14 @@ tBytes MessageBody(const T& message)
 
 void AppendShipFrame(tBytes& input, uint8_t id, uint8_t target, uint8_t sender, const tBytes& body)
 {
-    input.insert(input.end(), {id, target, sender, static_cast<uint8_t>(body.size()),
-                               static_cast<uint8_t>(body.size() >> 8)});
+    input.insert(input.end(),
+                 {id, target, sender, static_cast<uint8_t>(body.size()), static_cast<uint8_t>(body.size() >> 8)});
     input.insert(input.end(), body.begin(), body.end());
 }
 
 void ShipMessages()
 {
-    static constexpr uint8_t kIds[] = {1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 14, 15, 16,  20,  21,  22, 23,
+    static constexpr uint8_t kIds[] = {1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 14, 15, 16, 20, 21, 22,  23,
                                        24, 25, 27, 28, 33, 34, 35, 37, 38, 55, 61, 62, 63, 90, 94, 101, 105};
     for (const uint8_t id : kIds) {
         const tNetCatalogueEntry& entry = NetCatalogue(id);
@@ -1163,8 +1170,7 @@ void ShipMessages()
             nNetMsgTest::tMessageObject message(*entry.fOutClass);
             nNetMsgTest::Fill(message.mTable(), message.mGet(), id, 3);
             body.resize(kNetMaxFrameWithLength);
-            const int32_t written =
-                tNetMsg::mStreamOut(message.mGet(), message.mTable(), body.data(), body.size());
+            const int32_t written = tNetMsg::mStreamOut(message.mGet(), message.mTable(), body.data(), body.size());
             body.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
         }
         for (const uint8_t flags : {0, 1, 3}) {
@@ -1285,7 +1291,7 @@ void TractorTransportMessages()
         Put("entity_tractor_transport", "tow" + suffix, tow);
 
         tBytes transports{flags};
-        constexpr int32_t kTransports[][2] = {{0, 2}, {2, 13}, {2, 14}, {1, 52}, {3, 5},
+        constexpr int32_t kTransports[][2] = {{0, 2}, {2, 13},  {2, 14}, {1, 52}, {3, 5},
                                               {3, 2}, {3, 200}, {0, -5}, {2, 99}, {7, 1}};
         for (const auto& transport : kTransports)
             AppendTransportFrame(transports, kTransport, 2, Transport(transport[0], transport[1]));
@@ -1312,18 +1318,23 @@ void UIScripts()
         uint8_t fFlags;
         const char* fSource;
     } kScripts[] = {
-        {"loop", 0, ".event 0 s\n.var i int\ns: var i\npush 3\nstore\nl: var i\nvar i\nload\npush 1\nsub\nstore\n"
-                    "var i\nload\njz out\njmp l\nout: end"},
-        {"texts", 0, ".event 0 s\n.var i int\n.var t string\ns: var t\nstr \"ab\"\nstr \"cd\"\nstrop 0\nstorestr\n"
-                     "str \"abc\"\nstr \"c\"\npush 0\nfunc 6\nprint\nstr \"x\"\npush 7\nstr \"y\"\npush 7\n"
-                     "typed 0\ntyped 74\nend"},
-        {"sleep_and_transition", 0, ".event 0 s\ns: push 250\nsleep\nmy\nmemberid 6\npush 40\n"
-                                    "transition 0x21, 1, 1\nstr \"x\"\nsay\nend"},
-        {"events", 0, ".event 0 s\n.event 2 p\ns: str \"A\"\nsend 0\nstr \"A\"\nmy\nsendto 0\nmy\ndrive 2, 0\nend\n"
-                      "p: push 1\nprint\nend"},
+        {"loop", 0,
+         ".event 0 s\n.var i int\ns: var i\npush 3\nstore\nl: var i\nvar i\nload\npush 1\nsub\nstore\n"
+         "var i\nload\njz out\njmp l\nout: end"},
+        {"texts", 0,
+         ".event 0 s\n.var i int\n.var t string\ns: var t\nstr \"ab\"\nstr \"cd\"\nstrop 0\nstorestr\n"
+         "str \"abc\"\nstr \"c\"\npush 0\nfunc 6\nprint\nstr \"x\"\npush 7\nstr \"y\"\npush 7\n"
+         "typed 0\ntyped 74\nend"},
+        {"sleep_and_transition", 0,
+         ".event 0 s\ns: push 250\nsleep\nmy\nmemberid 6\npush 40\n"
+         "transition 0x21, 1, 1\nstr \"x\"\nsay\nend"},
+        {"events", 0,
+         ".event 0 s\n.event 2 p\ns: str \"A\"\nsend 0\nstr \"A\"\nmy\nsendto 0\nmy\ndrive 2, 0\nend\n"
+         "p: push 1\nprint\nend"},
         {"old_cast", 1, ".version 152\n.event 0 s\ns: say \"old\"\nfind \"x\"\nhide\nclosefile \"a.mpg\"\nend"},
-        {"properties", 0, ".event 0 s\ns: str \"my.value\"\npush 72\ntyped 72\ntyped 74\nstr \"my.text\"\n"
-                          "str \"v\"\ntyped 20\nend"},
+        {"properties", 0,
+         ".event 0 s\ns: str \"my.value\"\npush 72\ntyped 72\ntyped 74\nstr \"my.text\"\n"
+         "str \"v\"\ntyped 20\nend"},
     };
     for (const auto& script : kScripts) {
         tScriptCode code;
@@ -1343,7 +1354,9 @@ void UIScripts()
 void UISprites()
 {
     using R = tUISpriteRun;
-    const auto put = [](const char* name, const tUISpriteImage& image) { Put("ui_sprite", name, WriteUISprite(image)); };
+    const auto put = [](const char* name, const tUISpriteImage& image) {
+        Put("ui_sprite", name, WriteUISprite(image));
+    };
     tUISpriteImage raw;
     raw.fWidth = 5;
     raw.fHeight = 3;
@@ -1718,8 +1731,8 @@ void ShipSnapshots()
     mask.GetStoresState().fTransporterHold = {item, item};
     const tBytes stores = BodyOf(mask.GetStoresState());
     Put("ship_snapshot", "hold_rules_mode", nFuzz::JoinSnapshotInput(1, damage, stores, officers));
-    Put("ship_snapshot", "damage_cut", nFuzz::JoinSnapshotInput(0, tBytes(damage.begin(), damage.end() - 1), stores,
-                                                               officers));
+    Put("ship_snapshot", "damage_cut",
+        nFuzz::JoinSnapshotInput(0, tBytes(damage.begin(), damage.end() - 1), stores, officers));
 }
 
 void EngineWaveFiles()

@@ -2,14 +2,14 @@
 // A ship's shield generator with its six shields, as the shield streams address them,
 // for the fuzz target of those streams and for its seeds: the group is id 3, the
 // shields 4 to 9, on a set over fake services (size class 3).
+#include "common/DataStore/FieldStream.h"
+#include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "common/DataStore/FieldStream.h"
-#include "shipsys/systems/ShieldGroup.h"
-#include "shipsys/set/SystemDescriptor.h"
-#include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace nFuzz {
 
@@ -54,7 +54,8 @@ public:
         fGroup->UpdateShields(3.5f, 0.125f);
         std::vector<uint8_t> bytes(8192);
         tFieldStream out(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        const uint32_t mode = tFieldStream::kWrite | ((flags & tIndividualShipSystem::kStreamText) != 0 ? tFieldStream::kText : 0u);
+        const uint32_t mode =
+            tFieldStream::kWrite | ((flags & tIndividualShipSystem::kStreamText) != 0 ? tFieldStream::kText : 0u);
         fGroup->Stream(out, flags | tIndividualShipSystem::kStreamHeader, mode);
         bytes.resize(out.GetWriteLength());
         return bytes;

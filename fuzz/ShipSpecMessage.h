@@ -1,13 +1,13 @@
 #pragma once
 // A ship specification read from an input as a create-ship message carries it: the
 // first byte picks text or binary, then up to 480 bytes of the named-field stream.
+#include "common/DataStore/FieldStream.h"
+#include "entity/specs/ShipSpecs.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "common/DataStore/FieldStream.h"
-#include "entity/specs/ShipSpecs.h"
 
 namespace nFuzz {
 

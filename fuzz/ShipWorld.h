@@ -2,15 +2,15 @@
 // The battle world of the ship message targets: this machine is player 2 (its ships
 // from 3584 on), player 1 hosts (1024 on), models load as none; fixture ships of size
 // class 4 and radius 10, and the sample cruiser's full set for a ship's maker.
-#include <cstdint>
-#include <cstdlib>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityServiceSlots.h"
 #include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <cstdint>
+#include <cstdlib>
 
 namespace nFuzz {
 

@@ -3,14 +3,14 @@
 // the system list's reader and for its seeds: a hull group of two sections, a plain
 // system and a repairable one that draws power, numbered 3 to 7 from the counter as
 // a ship's systems are.
-#include <cstdint>
-#include <vector>
-
 #include "common/DataStore/FieldStream.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/RepairableShipSystem.h"
 #include "shipsys/set/SystemKind.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace nFuzz {
 

@@ -4,14 +4,14 @@
 // officer-list bodies (the officers take the rest); and the cruiser of class "CA-F"
 // (race 3, boarding parties and bombs) that both capture from and apply to, built from
 // its row through the full set's builder.
-#include <cstddef>
-#include <cstdint>
-#include <vector>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace nFuzz {
 

@@ -1,13 +1,13 @@
 #pragma once
 // The specgen targets' first step: the ship and fighter tables of one block text, or
 // none when specgen refuses it; a refusal must name the text's file and a line.
-#include <cstdlib>
-#include <optional>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "tools/common/ToolSupport.h"
 #include "tools/specgen/SpecGen.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace nFuzz {
 

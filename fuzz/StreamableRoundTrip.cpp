@@ -75,8 +75,8 @@ void RoundTripStreamable(const uint8_t* data, std::size_t size, uint32_t classCo
         return;
     const uint32_t index = data[0] % classCount;
     const bool libraryFlags = (data[0] / classCount) % 2 != 0;
-    RoundTripWithFlags(data + 1, size - 1, libraryFlags ? 3 : 0, libraryFlags ? 7 : 8, [&] { return make(index); },
-                       see);
+    RoundTripWithFlags(
+        data + 1, size - 1, libraryFlags ? 3 : 0, libraryFlags ? 7 : 8, [&] { return make(index); }, see);
 }
 
 }  // namespace nFuzz

@@ -2,13 +2,13 @@
 // The start of the fuzz targets of one system's stream: the bytes after the first (at
 // most a block of them) read as the system's stream under the flags, its depth
 // restored after; a read past what was written traps.
+#include "common/DataStore/FieldStream.h"
+#include "shipsys/set/IndividualShipSystem.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "common/DataStore/FieldStream.h"
-#include "shipsys/set/IndividualShipSystem.h"
 
 namespace nFuzz {
 

@@ -3,16 +3,16 @@
 // address them, for the fuzz target of those streams and for its seeds. The first input
 // byte picks the flags (bits 0 to 2, as tShieldShip::FlagsOf) and, with bit 3, the
 // tractor instead of the transporters.
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "ShieldShip.h"
 #include "common/DataStore/FieldStream.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace nFuzz {
 

@@ -3,14 +3,14 @@
 // taken, and a readable book saved with each row selected in turn and read back. A book
 // read back holds the same rows in the save order; a book that does not read is
 // answered by the default row alone.
+#include "FuzzSupport.h"
+#include "app/INIMgr.h"
+#include "states/AddressBook.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "app/INIMgr.h"
-#include "states/AddressBook.h"
 
 namespace {
 

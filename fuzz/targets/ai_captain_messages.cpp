@@ -3,10 +3,6 @@
 // then to their entity: a frame of another machine aimed at a machine-local id never
 // runs; message 50 never changes the team manager's relations, and raises the AI's view
 // only from 5 to 6; nothing may crash or read past a body.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/captain/AICaptain.h"
@@ -18,6 +14,10 @@
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetSenderRule.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 

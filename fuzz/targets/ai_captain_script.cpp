@@ -6,10 +6,6 @@
 //
 // Input: calls of a kind byte and its argument bytes (a signed index and a flag; a flag;
 // an id pick; a point), at most 24.
-#include <array>
-#include <cstdint>
-#include <vector>
-
 #include "CruiserWorld.h"
 #include "FuzzPoint.h"
 #include "FuzzSupport.h"
@@ -21,6 +17,10 @@
 #include "ai/orders/Commands.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/teams/TeamMgr.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -95,13 +95,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 }
                 break;
             }
-            case 1: captain->SetCloak(reader.U8() % 2 != 0); break;
-            case 2: captain->SetCombatTarget(Pick(reader), reader.U8() % 2 != 0); break;
-            case 3: captain->DefendEntity(Pick(reader)); break;
-            case 4: captain->SetFleetTarget(Pick(reader)); break;
-            case 5: captain->Withdraw(reader.U8() % 2 != 0); break;
-            case 6: captain->AddOrder(nAI::tCommandDestination(nFuzz::Point(reader), reader.U8(), 10)); break;
-            default: captain->AddOrder(nAI::tCommandAttackTillDead(Pick(reader), 10)); break;
+            case 1:
+                captain->SetCloak(reader.U8() % 2 != 0);
+                break;
+            case 2:
+                captain->SetCombatTarget(Pick(reader), reader.U8() % 2 != 0);
+                break;
+            case 3:
+                captain->DefendEntity(Pick(reader));
+                break;
+            case 4:
+                captain->SetFleetTarget(Pick(reader));
+                break;
+            case 5:
+                captain->Withdraw(reader.U8() % 2 != 0);
+                break;
+            case 6:
+                captain->AddOrder(nAI::tCommandDestination(nFuzz::Point(reader), reader.U8(), 10));
+                break;
+            default:
+                captain->AddOrder(nAI::tCommandAttackTillDead(Pick(reader), 10));
+                break;
             }
             captain->ProcessOrders();
             nFuzz::Observe(static_cast<uint32_t>(captain->CurrentCode()));

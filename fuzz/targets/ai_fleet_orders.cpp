@@ -3,10 +3,6 @@
 // each round followed by the group's update and the formation slots: out-of-range
 // settings are refused and leave the group as it was, a slot is finite, and nothing
 // crashes or reads past a record.
-#include <cmath>
-#include <cstdint>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "WarringTeams.h"
 #include "ai/admiral/AIAdmiral.h"
@@ -15,6 +11,10 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/teams/TeamMgr.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 

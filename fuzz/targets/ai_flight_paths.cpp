@@ -4,10 +4,6 @@
 // drives, then the flight-path cache's queries with any times, ranges and angles, and
 // a helm pursuing the other ship that updates, scores and steers: every answer must be
 // a finite number (1000.0 or 0 where there is no solution), never NaN or infinite.
-#include <bit>
-#include <cmath>
-#include <cstdint>
-
 #include "FuzzPoint.h"
 #include "FuzzSupport.h"
 #include "ShipWorld.h"
@@ -22,6 +18,10 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/teams/TeamMgr.h"
 #include "entity/testing/EntityServiceSlots.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 

@@ -2,11 +2,6 @@
 // given to ships through the AI manager and taken by their captains, which then check
 // their command, pick a target and think: nothing may crash, read past a record or let
 // a command with a non-finite value or a foreign id become current.
-#include <cmath>
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "FuzzPoint.h"
 #include "FuzzSupport.h"
 #include "WarringTeams.h"
@@ -16,6 +11,11 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/teams/TeamMgr.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 

@@ -10,11 +10,6 @@
 // events (and key presses, with any key word) go to both ship schematics, which the
 // clock's steps update while the player's target changes. No crash, no use after free,
 // no rotation message outside left, stop, right.
-#include <array>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "app/GameStateMgr.h"
 #include "battle/panels/Area6Panel.h"
@@ -44,6 +39,11 @@
 #include "weapons/PlasmaLauncher.h"
 #include "weapons/QRB2.h"
 #include "weapons/StandInWeapon.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 namespace {
 

@@ -1,6 +1,11 @@
 // The battle's bindings file: the input is the file. In each language the key map is
 // loaded from it, saved to it and loaded again from what was saved: the second load gives
 // the lists of the first, and a reload over the same map changes nothing either.
+#include "FuzzSupport.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "Vantor/UI/Text/FontFiles.h"
+#include "battle/screen/BattleKeyBindings.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <list>
@@ -8,11 +13,6 @@
 #include <system_error>
 #include <tuple>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "Vantor/Base/File/BasicFileCRT.h"
-#include "Vantor/UI/Text/FontFiles.h"
-#include "battle/screen/BattleKeyBindings.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 // bits) and the entity ID of the fleet's third entry (16 bits, signed); the rest is
 // unused.
 // No message may carry a number that is not finite.
-#include <cmath>
-#include <cstdint>
-
 #include "BattleScreenRun.h"
 #include "battle/screen/BattleCommandTables.h"
 #include "battle/screen/BattleNetMessages.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "platform/LittleEndian.h"
+
+#include <cmath>
+#include <cstdint>
 
 namespace {
 

@@ -4,12 +4,12 @@
 // Every code selects a case of the table; a battle that is left is entered again. The
 // screen's own interface takes what the screen passes on, with the event's words as they
 // come (seconds, payloads, panel codes).
-#include <cstdint>
-#include <memory>
-
 #include "BattleScreenRun.h"
 #include "battle/screen/BattleCommandTables.h"
 #include "platform/LittleEndian.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace {
 

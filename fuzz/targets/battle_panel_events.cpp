@@ -8,9 +8,6 @@
 // panel, switch the player's ship (to none and back), toggle observing, and drive the
 // player shadow (bind, refresh, select a weapon of the mount the word names or none).
 // No crash, no read past a table, no use after free.
-#include <cstdint>
-#include <memory>
-
 #include "FuzzSupport.h"
 #include "app/GameStateMgr.h"
 #include "battle/panels/CommunicationsPanel.h"
@@ -47,6 +44,9 @@
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/StandInWeapon.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The buffered file: the input's first byte picks the buffer size, the second how many
 // moves follow; the rest is the file. Reads, typed reads, skips and seeks driven by the
 // moves must give the same bytes and positions as a plain file over the same data.
-#include <cstdint>
-#include <cstring>
-#include <vector>
-
 #include "FuzzFileSystem.h"
 #include "FuzzSupport.h"
 #include "Vantor/Base/FileInterface/BufFile.h"
 #include "Vantor/Base/FileInterface/File.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -43,13 +43,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             a = b = true;
             break;
         }
-        case 1: { uint32_t x = 0, y = 0; a = buffered.mReadU32(x); b = plain.mReadU32(y); a = a && x == y; b = b && x == y; break; }
-        case 2: { uint16_t x = 0, y = 0; a = buffered.mReadU16(x); b = plain.mReadU16(y); a = a && x == y; b = b && x == y; break; }
-        case 3: { uint8_t x = 0, y = 0; a = buffered.mReadU8(x); b = plain.mReadU8(y); a = a && x == y; b = b && x == y; break; }
-        case 4: a = buffered.mSkip(amount); b = plain.mSkip(amount); break;
-        case 5: a = buffered.mSeek(move >> 3); b = plain.mSeek(move >> 3); break;
-        case 6: a = buffered.mSeekFromEnd(-(move >> 3)); b = plain.mSeekFromEnd(-(move >> 3)); break;
-        default: a = buffered.mIsEOF(); b = plain.mIsEOF(); break;
+        case 1: {
+            uint32_t x = 0, y = 0;
+            a = buffered.mReadU32(x);
+            b = plain.mReadU32(y);
+            a = a && x == y;
+            b = b && x == y;
+            break;
+        }
+        case 2: {
+            uint16_t x = 0, y = 0;
+            a = buffered.mReadU16(x);
+            b = plain.mReadU16(y);
+            a = a && x == y;
+            b = b && x == y;
+            break;
+        }
+        case 3: {
+            uint8_t x = 0, y = 0;
+            a = buffered.mReadU8(x);
+            b = plain.mReadU8(y);
+            a = a && x == y;
+            b = b && x == y;
+            break;
+        }
+        case 4:
+            a = buffered.mSkip(amount);
+            b = plain.mSkip(amount);
+            break;
+        case 5:
+            a = buffered.mSeek(move >> 3);
+            b = plain.mSeek(move >> 3);
+            break;
+        case 6:
+            a = buffered.mSeekFromEnd(-(move >> 3));
+            b = plain.mSeekFromEnd(-(move >> 3));
+            break;
+        default:
+            a = buffered.mIsEOF();
+            b = plain.mIsEOF();
+            break;
         }
         if (a != b || buffered.mTell() != plain.mTell() || buffered.mGetSize() != plain.mGetSize())
             __builtin_trap();

@@ -1,15 +1,15 @@
 // Call-stack bodies: the input is a body (u32 count, then each line as a string) as a
 // peer sends it; the stack read is filtered, printed, appended to another and written.
-#include <cstdint>
-#include <exception>
-#include <sstream>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 #include "common/Debug/CallStack.h"
+
+#include <cstdint>
+#include <exception>
+#include <sstream>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

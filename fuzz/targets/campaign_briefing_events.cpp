@@ -5,11 +5,6 @@
 // from the transport, a step of the clock, a frame. Over the fakes of the program's
 // parts, a recording UI and a network control on a counting transport. Nothing may
 // crash, and after every frame the current screen is one the screens lead to.
-#include <cstdint>
-#include <memory>
-#include <set>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "MetaClient/testing/RecordingClientUI.h"
 #include "app/GameState.h"
@@ -22,6 +17,11 @@
 #include "states/campaign/RunCampaign.h"
 #include "states/campaign/testing/FakeCampaignBattle.h"
 #include "states/testing/AftermathTestSupport.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -38,10 +38,11 @@ private:
     const char* fName;
 };
 
-const char* const kLeadsTo[] = {"PanelMgr", "SelectGame", "tactical", "skirmish", "GameConnections", "TutorialSelector"};
+const char* const kLeadsTo[] = {"PanelMgr", "SelectGame",      "tactical",
+                                "skirmish", "GameConnections", "TutorialSelector"};
 
-const uint32_t kCodes[] = {258, 259, 261, 516, 517, 518, 0x10000, 0x10001, 0x10002, 0x10003, 0x10004, 0x10005,
-                           0x10006, 0x10007, 0x10008, 0x10009};
+const uint32_t kCodes[] = {258,     259,     261,     516,     517,     518,     0x10000, 0x10001,
+                           0x10002, 0x10003, 0x10004, 0x10005, 0x10006, 0x10007, 0x10008, 0x10009};
 
 struct tWorld {
     tWorld()

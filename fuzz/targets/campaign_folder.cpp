@@ -2,16 +2,16 @@
 // "camp.info" (a u16 length before each of the first two, the rest is the third),
 // written into two save folders of a fresh root (the second without "version.info");
 // the root is scanned and every listed save opened. Nothing outside the root may change.
+#include "FuzzSupport.h"
+#include "Meta/MetaDatabase/FileDB/VQXFileDatabaseMgr.h"
+#include "common/Database/StreamDatabaseStorage.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "Meta/MetaDatabase/FileDB/VQXFileDatabaseMgr.h"
-#include "common/Database/StreamDatabaseStorage.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 // listed in several rounds with picks of rows between them. The entries never pass the
 // selector's bound and are all of this client's version; each row and detail text is
 // bounded, and no '~' of a record reaches a text with font markers.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "app/GameStateMgr.h"
 #include "states/campaign/CampaignSelector.h"
 #include "states/campaign/testing/FakeJoinServices.h"
 #include "states/testing/QuietScreenServices.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -102,8 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     screen.Exit();
     tGameEvent left;
-    while (tGameStateMgr::GetNextEvent(left)) {
-    }
+    while (tGameStateMgr::GetNextEvent(left)) {}
     nCampaignScreens::SetCampaignJoinServices(nullptr);
     return 0;
 }

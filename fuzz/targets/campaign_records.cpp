@@ -6,14 +6,14 @@
 // news story without text) ends the run there. The tension record's compact ratios
 // may lose a hundredth at each write (0.45f x 100 truncates to 44), so its second
 // write need only have the first one's size.
+#include "CampaignRecordClasses.h"
+#include "FuzzSupport.h"
+#include "StreamableRoundTrip.h"
+#include "common/Database/DatabaseObject.h"
+
 #include <cstdint>
 #include <memory>
 #include <sstream>
-
-#include "FuzzSupport.h"
-#include "StreamableRoundTrip.h"
-#include "CampaignRecordClasses.h"
-#include "common/Database/DatabaseObject.h"
 
 namespace {
 

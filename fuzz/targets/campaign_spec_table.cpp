@@ -1,11 +1,6 @@
 // The campaign's ship and fighter tables over any bytes, the same bytes read as each:
 // lines are read or refused, never cut or joined, and every row read streams and
 // reads back to the same bytes.
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/MetaSpecLoader.h"
 #include "Meta/MetaDatabase/Ship.h"
@@ -13,6 +8,10 @@
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,8 +28,7 @@ void ExpectReadBack(const tRow& row)
     input.SetFlags(0, true);
     nDataStore::ReadStreamable(input, back);
     const nDataStore::tBuffer again = nFuzz::WrittenStreamable(back, 0);
-    if (again.Size() != written.Size() ||
-        !std::equal(written.Data(), written.Data() + written.Size(), again.Data()))
+    if (again.Size() != written.Size() || !std::equal(written.Data(), written.Data() + written.Size(), again.Data()))
         std::abort();
 }
 

@@ -3,13 +3,13 @@
 // entries named "fuzz" open). Opening raises a cast error or a stream text, or opens
 // (a damaged record reported on the trace channel); every record's item is then locked
 // and released, or refused.
-#include <cstdint>
-#include <string>
-
 #include "FuzzFileSystem.h"
 #include "FuzzSupport.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
+
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -40,7 +40,8 @@ void Use(tCastMgr& casts, uint32_t id)
         casts.mReadPalette(id, palette);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -9,14 +9,6 @@
 // a client on another switch never gets an answer here, and no client changes the
 // record of a fixture character other than its own (but the refund of a leader its
 // bid outbids).
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "DatabaseFuzzServer.h"
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/AwardMedal.h"
@@ -47,6 +39,14 @@
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/Character/CharacterWatchdog.h"
 #include "Meta/Servers/Economy/EconomyWatchdog.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -243,9 +243,8 @@ void GiveBack(tDatabaseFuzzServer& s)
 size_t LiveProcedures(tServers& servers)
 {
     size_t count = 0;
-    for (nSwitch::tAsyncDataHandler* relay :
-         {static_cast<nSwitch::tAsyncDataHandler*>(servers.fCharacter.GetRelay()),
-          static_cast<nSwitch::tAsyncDataHandler*>(servers.fEconomy.GetRelay())})
+    for (nSwitch::tAsyncDataHandler* relay : {static_cast<nSwitch::tAsyncDataHandler*>(servers.fCharacter.GetRelay()),
+                                              static_cast<nSwitch::tAsyncDataHandler*>(servers.fEconomy.GetRelay())})
         count += relay != nullptr ? relay->ProcedureCount() : 0;
     return count;
 }

@@ -2,14 +2,14 @@
 // mSendChat over a list of three players with arbitrary tags, and mShowChat of a line
 // from an arbitrary sender. Nothing may read past a text, crash, or store a line
 // longer than the store's.
-#include <cstdint>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "SteppedTimer.h"
 #include "app/PauseClock.h"
 #include "network/NetControl.h"
 #include "network/transport/LoopbackNet.h"
+
+#include <cstdint>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

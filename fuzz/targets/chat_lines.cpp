@@ -3,15 +3,15 @@
 // a typed line, server bytes or a think, then its bytes. Nothing may crash; a typed line
 // sends at most one IRC line; no line sent holds a CR, LF or NUL; the away reply answers
 // a private message at most once.
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "MetaClient/MetaClientChat/ClientChatData.h"
 #include "MetaClient/MetaClientChat/MetaClientChatCtlrC.h"
 #include "network/VQXPlayer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace {
 

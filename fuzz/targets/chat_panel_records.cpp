@@ -5,11 +5,6 @@
 // the input; or a frame of the lists, or a click on a row. Nothing may crash, a client's
 // packet is refused, only this process starts a panel or asks the help list about an
 // empire, and the player list never has more rows than entries.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "ClientLogOn.h"
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
@@ -25,6 +20,11 @@
 #include "MetaClient/MetaClientPlayerList/MetaClientPlayerListPanelCreator.h"
 #include "MetaClient/testing/RecordingClientUI.h"
 #include "switch/testing/SwitchTestSupport.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 

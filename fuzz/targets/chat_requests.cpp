@@ -4,12 +4,6 @@
 // are, or a well-formed request of the id with the rest XORed over its bytes). Nothing
 // may crash, a client's log-off never reaches the character server, and whatever the
 // client is sent reads as the answer of the id it asked.
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/GetChatChannelsRequest.h"
@@ -18,6 +12,12 @@
 #include "Meta/Servers/Chat/ChatWatchdog.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "switch/SwitchThreadState.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace {
 

@@ -4,18 +4,18 @@
 // digits, '-' and '_' (no path, blank, quote or line end leaves the UI name or the model's
 // name), each scene file holds its class's five scenes and at most one schematic's two,
 // and each group file its ten groups of mounts 0 to 24.
+#include "FuzzSupport.h"
+#include "SpecgenBlocks.h"
+#include "tools/common/ToolSupport.h"
+#include "tools/specgen/ClassAssets.h"
+#include "tools/specgen/SpecGen.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-
-#include "FuzzSupport.h"
-#include "SpecgenBlocks.h"
-#include "tools/common/ToolSupport.h"
-#include "tools/specgen/ClassAssets.h"
-#include "tools/specgen/SpecGen.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ void CheckSceneFile(const nSpecgen::tNamedText& file)
             std::abort();
         }
     }
-    for (const std::string& own : {"HULL_" + stem, "HULL_" + stem + "_VL", "WEAPONS_" + stem,
-                                   "WEAPONS_" + stem + "_VL", "HORIZONTALS_" + stem})
+    for (const std::string& own :
+         {"HULL_" + stem, "HULL_" + stem + "_VL", "WEAPONS_" + stem, "WEAPONS_" + stem + "_VL", "HORIZONTALS_" + stem})
         if (scenes.erase(own) != 1)
             std::abort();
     if (scenes != bounds)

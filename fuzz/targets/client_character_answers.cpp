@@ -6,11 +6,6 @@
 // body (raw bytes, or the answer's or message's record filled from the input). Nothing
 // may crash, a client's packet is refused and starts nothing, and an answer that does
 // not read stores nothing in the player record.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "ClientLogOn.h"
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/ClientCharacter.h"
@@ -31,6 +26,11 @@
 #include "MetaClient/testing/RecordingClientUI.h"
 #include "MetaClient/testing/RecordingPanels.h"
 #include "network/VQXPlayer.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 

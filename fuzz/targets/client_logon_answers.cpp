@@ -4,17 +4,17 @@
 // a character response of the input's result and names, or the raw bytes. Nothing may
 // crash; a client's packet and a body that does not read change no status; a status is
 // always one the answers give.
-#include <cstdint>
-#include <memory>
-#include <set>
-#include <string>
-
 #include "ClientLogOn.h"
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "MetaClient/MetaClientCharacter/CharacterLogOnCtlrC.h"
 #include "MetaClient/MetaClientCharacter/CharacterLogOnRelayC.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (!reader.Empty()) {
         const uint8_t sender = reader.U8() % 4;
         const uint8_t choice = reader.U8();
-        const uint16_t code = (choice & 1) != 0 ? tCharacterLogOnRelayC::kCreatedAnswer : tCharacterLogOnRelayC::kLoggedOnAnswer;
+        const uint16_t code =
+            (choice & 1) != 0 ? tCharacterLogOnRelayC::kCreatedAnswer : tCharacterLogOnRelayC::kLoggedOnAnswer;
         std::string body;
         if ((choice & 2) != 0) {
             tCharacterResponse response;

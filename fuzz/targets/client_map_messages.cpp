@@ -5,11 +5,6 @@
 // notices, move answers, fleet lists, tension answers, log-on information) filled
 // from the input. Nothing may crash or write outside the hex table, the table always
 // matches the map's size, and a client's packet is refused and changes nothing.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "ClientLogOn.h"
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/ClientCharacter.h"
@@ -28,6 +23,11 @@
 #include "MetaClient/MetaClientMap/MetaClientMapPanelCreator.h"
 #include "common/Log/Log.h"
 #include "network/VQXPlayer.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -99,8 +99,9 @@ std::string Body(nFuzz::tReader& reader)
         return BytesOfRecord(tNotifyEvent(reader.U32(), reader.U8(), reader.U32()));
     case 5: {
         tMetaMapMoveRequest::tMetaMapMoveResponse response(
-            nDatabase::tID(reader.U8() % 3), tHexPoint(static_cast<int8_t>(reader.U8()), static_cast<int8_t>(reader.U8())),
-            reader.U32(), reader.Text(8));
+            nDatabase::tID(reader.U8() % 3),
+            tHexPoint(static_cast<int8_t>(reader.U8()), static_cast<int8_t>(reader.U8())), reader.U32(),
+            reader.Text(8));
         response.SetResult(reader.U8() % 8);
         return BytesOfRecord(response);
     }
@@ -109,9 +110,10 @@ std::string Body(nFuzz::tReader& reader)
         response.SetResult(reader.U8() % 2);
         const size_t count = reader.U8() % 8;
         for (size_t i = 0; i < count; ++i)
-            response.GetIcons().emplace_back(nDatabase::tID(reader.U8()), nDatabase::tID(reader.U8()),
-                                             tHexPoint(static_cast<int8_t>(reader.U8()), static_cast<int8_t>(reader.U8())),
-                                             reader.U32(), (reader.U8() & 1) != 0, reader.U8());
+            response.GetIcons().emplace_back(
+                nDatabase::tID(reader.U8()), nDatabase::tID(reader.U8()),
+                tHexPoint(static_cast<int8_t>(reader.U8()), static_cast<int8_t>(reader.U8())), reader.U32(),
+                (reader.U8() & 1) != 0, reader.U8());
         return BytesOfRecord(response);
     }
     case 7: {

@@ -5,11 +5,6 @@
 // (any code of the six or another, any word), the tab shown or hidden, or a poll.
 // Nothing may crash, a client's packet is refused and adds no story, no menu holds
 // more than its three entries, and the story caps hold.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "ClientLogOn.h"
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/ClientCharacter.h"
@@ -21,6 +16,11 @@
 #include "MetaClient/PanelMgr.h"
 #include "common/Log/Log.h"
 #include "network/VQXPlayer.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             nDataStore::tBuffer buffer = nSwitchTest::BufferOf(body);
             panel.HandleMessage(id, body.empty() ? nullptr : &buffer, nServerTest::BenchOrigin(sender));
             bench.fBench.Pump();
-            if (sender >= 2 && (panel.RefusedCount() != refused + 1 || panel.GetController()->GetIncomingCount() != waiting))
+            if (sender >= 2 &&
+                (panel.RefusedCount() != refused + 1 || panel.GetController()->GetIncomingCount() != waiting))
                 nFuzz::Fail("a client's packet was taken");
             break;
         }

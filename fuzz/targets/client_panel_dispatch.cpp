@@ -3,14 +3,14 @@
 // body. The panel's creator 5 is one it sends only itself, 6 a server's. Nothing may
 // crash, a client's packet never runs a procedure, and code 5 runs only from this
 // process.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "MetaClient/testing/SelfSendingPanel.h"
 #include "common/Log/Log.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The command line: the input is the process's arguments as /proc/self/cmdline holds
 // them (NUL-separated); they are joined, saved, and taken apart again by the
 // program-file token and by the argument list, whose every piece is read.
+#include "FuzzSupport.h"
+#include "Vantor/Base/FileSys/CommandLine.h"
+#include "common/TokenizedStrings/CommandLineArgs.h"
+#include "platform/CommandLine.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "Vantor/Base/FileSys/CommandLine.h"
-#include "common/TokenizedStrings/CommandLineArgs.h"
-#include "platform/CommandLine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

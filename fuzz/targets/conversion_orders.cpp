@@ -6,13 +6,6 @@
 // the checks, start, cancel, update by the float (any value), set the plain shuttles to
 // the byte's low three bits, and remove the ship. No count below 0, one refund per order
 // (no shuttle, allowance or party made from nothing) and every drone accounted for.
-#include <array>
-#include <bit>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-
 #include "FuzzSupport.h"
 #include "entity/binding/ShipWorldServices.h"
 #include "entity/ship/ShuttleConversionOrders.h"
@@ -24,6 +17,13 @@
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/DroneRack.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace {
 

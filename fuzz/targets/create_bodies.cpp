@@ -3,11 +3,6 @@
 // local machine), then made in a host world's entity manager. Whatever the bodies hold,
 // a body makes at most one entity, only under its own free id, and the hazard table
 // never takes more than its 16 slots.
-#include <bit>
-#include <cstdint>
-#include <cstdlib>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "entity/core/Entity.h"
 #include "entity/core/EntityMgr.h"
@@ -17,6 +12,11 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetSenderRule.h"
 #include "network/session/SessionBodies.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kNetMsg_CreatePhysicalEntity body;
         if (tNetMsg::mStreamIn(body, frame.fBody.data(), frame.fBody.size()) < 0)
             continue;
-        const bool wasFree = body.fWord1 >= 0 && body.fWord1 < tEntityMgr::kSlots && manager.GetEntity(body.fWord1) == nullptr;
+        const bool wasFree =
+            body.fWord1 >= 0 && body.fWord1 < tEntityMgr::kSlots && manager.GetEntity(body.fWord1) == nullptr;
         const tEntity* made = CreatePhysicalEntity(manager, body);
         if (made != nullptr && (!wasFree || made->fID != body.fWord1 || manager.GetEntity(body.fWord1) != made))
             nFuzz::Fail("a body was made under an id that was not its own free one");

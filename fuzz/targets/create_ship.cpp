@@ -3,10 +3,6 @@
 // read passes the body or the row's buffer, at most one entity is made, at most one
 // message is queued again (an id asked for), the new ship's names are terminated, its
 // flags are 0 or 1 and its team's race is set from its row when the team had none.
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/core/EntityMgr.h"
@@ -18,6 +14,10 @@
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The game's cursor reader: loads the input as a .cur file and, when it loads, gives
 // it to a software cursor on a memory screen, shown and drawn once. Damaged input must
 // end in a located error.
-#include <cstdint>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/ErrInfo.h"
 #include "app/CursorFile.h"
 #include "app/MouseMgrEx.h"
 #include "app/testing/CursorSurfaceTestSupport.h"
+
+#include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,14 +1,14 @@
 // The cursor list "assets/mouse/cursors.txt": the input is the list, beside one good
 // cursor file "a.cur"; the sets it makes are read back. A listed file that does not load
 // ends in a located error.
-#include <cstdint>
-#include <filesystem>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/ErrInfo.h"
 #include "app/VqxMouseMgrEx.h"
 #include "app/testing/CursorTestSupport.h"
+
+#include <cstdint>
+#include <filesystem>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,6 +2,18 @@
 // framing the reader expects), the rest is the stream. Each streamable reads the whole
 // stream framed from its start; its fields are read, it is written back and read again
 // from its own bytes. Then the primitive reads walk the stream, picked by its bytes.
+#include "FuzzSupport.h"
+#include "common/DataStore/Buffer.h"
+#include "common/DataStore/Input.h"
+#include "common/DataStore/Output.h"
+#include "common/DataStore/TransporterHoldItem.h"
+#include "common/Database/DatabaseObjectUpdate.h"
+#include "common/Database/DatabaseTestSupport.h"
+#include "common/Database/FileDatabaseMgr.h"
+#include "common/Database/ID.h"
+#include "common/Debug/CallStack.h"
+#include "common/Timer/DateAndTime.h"
+
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -9,22 +21,16 @@
 #include <string>
 #include <vector>
 
-#include "FuzzSupport.h"
-#include "common/DataStore/Buffer.h"
-#include "common/DataStore/Input.h"
-#include "common/DataStore/Output.h"
-#include "common/DataStore/TransporterHoldItem.h"
-#include "common/Database/DatabaseObjectUpdate.h"
-#include "common/Database/FileDatabaseMgr.h"
-#include "common/Database/ID.h"
-#include "common/Database/DatabaseTestSupport.h"
-#include "common/Debug/CallStack.h"
-#include "common/Timer/DateAndTime.h"
-
 namespace {
 
-void See(const nDatabase::tID& id) { nFuzz::Observe(id.Get()); }
-void See(const tTransporterHoldItem& item) { nFuzz::Observe(uint64_t{item.fKind} << 32 | item.fCount); }
+void See(const nDatabase::tID& id)
+{
+    nFuzz::Observe(id.Get());
+}
+void See(const tTransporterHoldItem& item)
+{
+    nFuzz::Observe(uint64_t{item.fKind} << 32 | item.fCount);
+}
 void See(const tDateAndTime& date)
 {
     std::ostringstream text;
@@ -96,14 +102,54 @@ void Primitives(nDataStore::tBuffer& buffer, uint32_t flags)
     try {
         while (input.Remaining() > 0) {
             switch (static_cast<uint8_t>(input.ReadByte()) % 9) {
-            case 0: { uint8_t v; input.ReadU8(v); nFuzz::Observe(v); break; }
-            case 1: { bool v; input.ReadBool(v); nFuzz::Observe(v); break; }
-            case 2: { uint16_t v; input.ReadU16(v); nFuzz::Observe(v); break; }
-            case 3: { uint32_t v; input.BufferTransfer32(v); nFuzz::Observe(v); break; }
-            case 4: { float v; input.BufferTransfer32(v); nFuzz::Observe(static_cast<uint64_t>(v == v)); break; }
-            case 5: { uint64_t v; input.ReadU64(v); nFuzz::Observe(v); break; }
-            case 6: { double v; input.ReadU64(v); nFuzz::Observe(static_cast<uint64_t>(v == v)); break; }
-            case 7: { std::string v; input.ReadString(v); nFuzz::Observe(v); break; }
+            case 0: {
+                uint8_t v;
+                input.ReadU8(v);
+                nFuzz::Observe(v);
+                break;
+            }
+            case 1: {
+                bool v;
+                input.ReadBool(v);
+                nFuzz::Observe(v);
+                break;
+            }
+            case 2: {
+                uint16_t v;
+                input.ReadU16(v);
+                nFuzz::Observe(v);
+                break;
+            }
+            case 3: {
+                uint32_t v;
+                input.BufferTransfer32(v);
+                nFuzz::Observe(v);
+                break;
+            }
+            case 4: {
+                float v;
+                input.BufferTransfer32(v);
+                nFuzz::Observe(static_cast<uint64_t>(v == v));
+                break;
+            }
+            case 5: {
+                uint64_t v;
+                input.ReadU64(v);
+                nFuzz::Observe(v);
+                break;
+            }
+            case 6: {
+                double v;
+                input.ReadU64(v);
+                nFuzz::Observe(static_cast<uint64_t>(v == v));
+                break;
+            }
+            case 7: {
+                std::string v;
+                input.ReadString(v);
+                nFuzz::Observe(v);
+                break;
+            }
             default: {
                 nDataStore::tBuffer v;
                 input.ReadBuffer(v);

@@ -5,17 +5,6 @@
 // afterwards every held record is named in something the server sent for that input
 // (its ID among the bytes, wherever they went), and the holds are given back before
 // the next input.
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "DatabaseFuzzServer.h"
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
@@ -33,6 +22,17 @@
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
 #include "switch/SwitchThreadState.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 

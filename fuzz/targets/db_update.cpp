@@ -1,15 +1,15 @@
 // Database update states: the input is an update's framed stream form as a peer sends
 // it; the update read is applied to a record that matches its id and lock id, and
 // copied into a fresh one, each of which is then read back field by field.
-#include <cstdint>
-#include <exception>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Input.h"
 #include "common/Database/DatabaseObjectUpdate.h"
 #include "common/Database/DatabaseTestSupport.h"
+
+#include <cstdint>
+#include <exception>
+#include <string>
 
 namespace {
 

@@ -7,19 +7,19 @@
 // a listing holds at most its bound of entities, the versions taken from it hold
 // their latest, and the campaign servers read from it are services with a record, newest
 // first, without a server password.
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Meta/WON/WonLogon.h"
 #include "online/WONAPI/DetectFirewallOp.h"
 #include "online/WONAPI/DirEntityOps.h"
 #include "online/WONAPI/GetDirOp.h"
 #include "online/WONAPI/VersionOps.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,7 +57,10 @@ WONStatus Exchange(tOp& op, nFuzz::tReader& input)
     return verdict;
 }
 
-bool IsShortStatus(WONStatus status) { return status >= -32768 && status <= 32767; }
+bool IsShortStatus(WONStatus status)
+{
+    return status >= -32768 && status <= 32767;
+}
 
 }  // namespace
 

@@ -7,14 +7,6 @@
 // out on the bench's clock. Nothing may crash, no record may stay held once the answer
 // has gone to the asker (but the ones a read for update hands it), and no owned ship may
 // change its owner.
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "DatabaseFuzzServer.h"
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
@@ -39,6 +31,14 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/TransactionUpdateStoresRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/UpdateShipsRequest.h"
 #include "Meta/Servers/AddressMgr.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -100,9 +100,9 @@ std::string ShipRequest(uint32_t id, const tRefPtr<nSwitch::tAddress>& asker, co
     case 9:
         return nServerTest::BytesOfRecord(tRepairShipsRequest(asker, id, character, {shipID}, {{shipID, 1.0}}));
     case 10:
-        return nServerTest::BytesOfRecord(tTransactionUpdateStoresRequest(
-            asker, id, character, {shipID}, {{shipID, "Renamed"}}, {{shipID, ship.GetStoresStateConst()}},
-            {{shipID, rates}}, tCurrentTime()));
+        return nServerTest::BytesOfRecord(
+            tTransactionUpdateStoresRequest(asker, id, character, {shipID}, {{shipID, "Renamed"}},
+                                            {{shipID, ship.GetStoresStateConst()}}, {{shipID, rates}}, tCurrentTime()));
     case 11:
         return nServerTest::BytesOfRecord(tKillShipsRequest(asker, id, character, {shipID}));
     case 12:
@@ -138,7 +138,8 @@ std::string MapRequest(uint32_t id, const tRefPtr<nSwitch::tAddress>& asker, con
     case 45:
         return nServerTest::BytesOfRecord(tGetPoliticalTensionMatrixRequest(asker, id));
     case 46:
-        return nServerTest::BytesOfRecord(tUpdatePoliticalTensionMatrixRequest(asker, id, First<tPoliticalTensionMatrix>(s)));
+        return nServerTest::BytesOfRecord(
+            tUpdatePoliticalTensionMatrixRequest(asker, id, First<tPoliticalTensionMatrix>(s)));
     case 47:
     case 48:
     case 49:
@@ -223,8 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     nSwitch::tRequestWithResponse header;
     const tRefPtr<nSwitch::tAddress> returnAddress =
         nServerTest::ReadRecord(payload, header) ? header.GetReturnAddress() : tRefPtr<nSwitch::tAddress>();
-    const bool answeredToAsker =
-        !returnAddress.IsValid() || *returnAddress == *s.fServer->AskerAddress();
+    const bool answeredToAsker = !returnAddress.IsValid() || *returnAddress == *s.fServer->AskerAddress();
     if (answeredToAsker && !HandsHolds(id) && !s.fServer->NothingHeld()) {
         std::fprintf(stderr, "a record stays held\n");
         std::abort();

@@ -3,11 +3,11 @@
 // that every column path runs. The set and variant filters come from the input's first
 // byte. Whatever the bytes, every defined number holds a handle the creator gave and at
 // most 4 classes, and stopping the manager leaves its table empty.
-#include <cstdint>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/Memory/MemoryPart.h"
 #include "engine/sound/SoundManagerParts.h"
+
+#include <cstdint>
 
 namespace {
 

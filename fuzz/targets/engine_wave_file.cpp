@@ -3,14 +3,14 @@
 // each as static and as streaming, then every segment loaded through the first link's
 // selections (at most 64) and dropped again. Whatever the bytes, an open ends with a
 // registered file or none, and removing the file leaves the registry empty.
-#include <cstdint>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/Memory/MemoryPart.h"
 #include "engine/sound/AudioFile.h"
 #include "engine/sound/AudioFileInfoPart.h"
 #include "engine/sound/AudioSelections.h"
 #include "engine/sound/SoundMemoryBlocks.h"
+
+#include <cstdint>
 
 namespace {
 

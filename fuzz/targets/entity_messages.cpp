@@ -1,17 +1,17 @@
 // The physical entity's battle messages (ids 14, 16, 20, 38, 50) with any body and any
 // sender, run on a two-machine world after the sender check: nothing may read past a
 // body, crash, or leave a list beyond its capacity.
-#include <array>
-#include <cstdint>
-#include <vector>
-
 #include "BattleBodies.h"
 #include "FuzzSupport.h"
 #include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/core/PhysicalEntity.h"
+#include "entity/ship/EntityShip.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetSenderRule.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 namespace {
 

@@ -4,27 +4,33 @@
 // within their tables or -1, the names are terminated, weapons sit only at mounts the
 // row names, and the ship deletes cleanly. No model is read: the row's file name only
 // reaches a recording loader.
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-
 #include "FuzzSupport.h"
 #include "ShipSpecMessage.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
-#include "entity/testing/EntityServiceSlots.h"
 #include "entity/ship/ShipFromSpec.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecs.h"
+#include "entity/testing/EntityServiceSlots.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/FactoryWeaponMaker.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
-bool Within(int32_t value, int32_t count) { return value == -1 || (value >= 0 && value < count); }
+bool Within(int32_t value, int32_t count)
+{
+    return value == -1 || (value >= 0 && value < count);
+}
 
-bool Terminated(const char* text, std::size_t size) { return std::memchr(text, '\0', size) != nullptr; }
+bool Terminated(const char* text, std::size_t size)
+{
+    return std::memchr(text, '\0', size) != nullptr;
+}
 
 }  // namespace
 

@@ -1,10 +1,6 @@
 // A ship class's weapon-group file of arbitrary bytes read by a ship with a weapon at
 // every mount: groups take only their own tables' mounts, groups without a table stay
 // without, and the groups written out read back to the same text.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/core/EntityMgr.h"
@@ -12,6 +8,10 @@
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "platform/FileAccess.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 namespace {
 

@@ -1,17 +1,17 @@
 // A ship's "Entity ship:" block read in the binary form from arbitrary bytes: no read
 // looks past its bytes, the class name stays a terminated text whose group path is
 // empty or safe, and what was read writes and reads back to the same bytes.
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/ShipTestSupport.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 

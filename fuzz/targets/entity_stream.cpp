@@ -3,16 +3,16 @@
 // looks past its bytes, and a block taken writes and reads back to the same lists. The
 // star's and the wreck's blocks are read from the same bytes and write and read back to
 // the same values.
-#include <cstdint>
-#include <cstring>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/props/Astral.h"
 #include "entity/props/Corpses.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 

@@ -7,10 +7,6 @@
 // Input: a flags byte (bit 0 the sender check first, bit 1 the copy is the player's
 // ship), then frames of a selector byte (bits 0 and 1 the id, bit 2 the copy as
 // target), a sender byte, a body length byte and the body bytes.
-#include <cstdint>
-#include <set>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "ShipWorld.h"
 #include "entity/binding/ShipSystemsFactory.h"
@@ -20,6 +16,10 @@
 #include "network/msg/NetEntityIds.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetSenderRule.h"
+
+#include <cstdint>
+#include <set>
+#include <vector>
 
 namespace {
 

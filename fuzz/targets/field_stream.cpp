@@ -2,14 +2,14 @@
 // bit 1 raw doubles); the rest is the written data that a record of every field kind,
 // with a nested block, reads back. The record read is written again in the same form
 // and read once more, and the two reads must agree in binary.
+#include "FieldRecord.h"
+#include "FuzzSupport.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "FieldRecord.h"
 
 namespace {
 
@@ -32,12 +32,25 @@ uint64_t Bits(double value)
 // Every field's value, as words.
 std::vector<uint64_t> Values(const tRecord& r)
 {
-    std::vector<uint64_t> v = {static_cast<uint64_t>(r.fI32), r.fU32, static_cast<uint64_t>(r.fI16), r.fU16,
-                               static_cast<uint64_t>(r.fByte), r.fU8, r.fBool, Bits(r.fFloat), Bits(r.fDouble),
-                               static_cast<uint64_t>(r.fColour), static_cast<uint64_t>(r.fIntRange.fMin),
-                               static_cast<uint64_t>(r.fIntRange.fMax), static_cast<uint64_t>(r.fIntRange.fValue),
-                               Bits(r.fFloatRange.fMin), Bits(r.fFloatRange.fMax), Bits(r.fFloatRange.fValue),
-                               static_cast<uint64_t>(r.fInner), r.fMatrix.mIs3x4(), r.fMatrix.mIsIdentity()};
+    std::vector<uint64_t> v = {static_cast<uint64_t>(r.fI32),
+                               r.fU32,
+                               static_cast<uint64_t>(r.fI16),
+                               r.fU16,
+                               static_cast<uint64_t>(r.fByte),
+                               r.fU8,
+                               r.fBool,
+                               Bits(r.fFloat),
+                               Bits(r.fDouble),
+                               static_cast<uint64_t>(r.fColour),
+                               static_cast<uint64_t>(r.fIntRange.fMin),
+                               static_cast<uint64_t>(r.fIntRange.fMax),
+                               static_cast<uint64_t>(r.fIntRange.fValue),
+                               Bits(r.fFloatRange.fMin),
+                               Bits(r.fFloatRange.fMax),
+                               Bits(r.fFloatRange.fValue),
+                               static_cast<uint64_t>(r.fInner),
+                               r.fMatrix.mIs3x4(),
+                               r.fMatrix.mIsIdentity()};
     for (float f : r.fVector2)
         v.push_back(Bits(f));
     for (float f : r.fVector3)

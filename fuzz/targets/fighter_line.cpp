@@ -1,12 +1,12 @@
 // The fighter table's line reader over any line, then the squadron built from what was
 // read for the count the last byte picks (0 to 9: six and more would need mounts beyond
 // the record's 25).
-#include <cstdint>
-#include <string_view>
-
 #include "FuzzSupport.h"
 #include "entity/specs/FighterSpecs.h"
 #include "platform/Crc32.h"
+
+#include <cstdint>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

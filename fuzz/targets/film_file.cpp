@@ -1,12 +1,12 @@
 // Arbitrary bytes as a film, played to its end through the session's dispatch over a
 // small world of two ships and a body on the null connection: nothing may read past a
 // record, crash or hang, and the film must end (or stop coming due) within the rounds.
-#include <cstdint>
-
 #include "BattleBodies.h"
 #include "FuzzSupport.h"
 #include "NullHostSession.h"
 #include "network/FilmRecorder.h"
+
+#include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

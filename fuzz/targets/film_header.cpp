@@ -3,17 +3,17 @@
 // and enter the room again. The listing must hold only films whose whole header of
 // version 9 was there, the file name must be the selected row's, and the details at
 // most five lines of bounded texts.
-#include <cstdint>
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "network/FilmFile.h"
 #include "platform/FileAccess.h"
 #include "states/FilmRoom.h"
 #include "states/testing/FilmRoomTestSupport.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -3,17 +3,17 @@
 // question, or select another film. Nothing may be made outside the film folder, no
 // film may change while the question was not answered, and every name made in the
 // folder is a listed film.
-#include <cstdint>
-#include <map>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "network/FilmFile.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "states/FilmRoom.h"
 #include "states/testing/FilmRoomTestSupport.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 

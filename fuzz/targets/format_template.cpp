@@ -2,17 +2,17 @@
 // byte of tags, each a kind byte, a spec and a value; a count byte of bag items, each
 // a kind byte, a name and a value; then the pattern. Tags and items are registered,
 // the pattern is expanded, and every item is read back, copied and removed.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/StrMgr/FormatStr.h"
 #include "Vantor/Base/StrMgr/ItemBag.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -54,10 +54,18 @@ void AddTags(nFuzz::tReader& input, tFormatStr& format)
         const std::string value = input.Line();
         try {
             switch (kind % 4) {
-            case 0: format.mAddIntTag(spec.c_str(), static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10))); break;
-            case 1: format.mAddDoubleTag(spec.c_str(), std::strtod(value.c_str(), nullptr)); break;
-            case 2: format.mAddCharTag(spec.c_str(), value.c_str()); break;
-            default: format.mAddCharTag(spec.c_str(), tString(value)); break;
+            case 0:
+                format.mAddIntTag(spec.c_str(), static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10)));
+                break;
+            case 1:
+                format.mAddDoubleTag(spec.c_str(), std::strtod(value.c_str(), nullptr));
+                break;
+            case 2:
+                format.mAddCharTag(spec.c_str(), value.c_str());
+                break;
+            default:
+                format.mAddCharTag(spec.c_str(), tString(value));
+                break;
             }
         } catch (eFormatException error) {
             nFuzz::Observe(static_cast<uint64_t>(error));
@@ -76,9 +84,15 @@ void FillBag(nFuzz::tReader& input, tItemBag& bag, std::vector<std::string>& nam
         const std::string value = input.Line();
         names.push_back(name);
         switch (kind % 4) {
-        case 0: nFuzz::Observe(bag.mAddByte(value.empty() ? 0 : static_cast<uint8_t>(value[0]), name.c_str())); break;
-        case 1: nFuzz::Observe(bag.mAddLong(static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10)), name.c_str())); break;
-        case 2: nFuzz::Observe(bag.mAddCharArray(value.c_str(), name.c_str())); break;
+        case 0:
+            nFuzz::Observe(bag.mAddByte(value.empty() ? 0 : static_cast<uint8_t>(value[0]), name.c_str()));
+            break;
+        case 1:
+            nFuzz::Observe(bag.mAddLong(static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10)), name.c_str()));
+            break;
+        case 2:
+            nFuzz::Observe(bag.mAddCharArray(value.c_str(), name.c_str()));
+            break;
         default:
             try {
                 nFuzz::Observe(bag.mAddTString(tString(value), name.c_str()));

@@ -3,14 +3,14 @@
 // its four columns, and a step may click a row of any column or refresh at once. The
 // four columns keep one row per listed game and one selection, only games of a mission
 // the catalogue knows are listed, and the details name only what the catalogue gives.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "NetScreenRig.h"
 #include "app/GameStateMgr.h"
 #include "missions/MissionCatalogue.h"
 #include "states/GameBrowser.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,13 +1,13 @@
 // .gf settings files: the input is read as a file the way the settings loader reads
 // one; the tree is walked (every entry's value, type and text, every section's header
 // and counts, each found again by its path), written out, read back and written again.
+#include "FuzzSupport.h"
+#include "common/DataStore/GenericFile.h"
+
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "FuzzSupport.h"
-#include "common/DataStore/GenericFile.h"
 
 namespace {
 

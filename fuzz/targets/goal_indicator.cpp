@@ -3,11 +3,6 @@
 // input is a length byte and that many body bytes. Whatever a body holds, a ship's
 // indicator flag stays 0 or 1 and its goal point is one a ship stood at, one the mission
 // map gave or the one it had.
-#include <cmath>
-#include <cstdint>
-#include <optional>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "battle/screen/GoalIndicatorMessage.h"
 #include "battle/screen/Hud3D.h"
@@ -15,6 +10,11 @@
 #include "entity/ship/EntityShip.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgScript.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace {
 

@@ -2,11 +2,6 @@
 // layout with glyph fonts of 10-pixel characters, at a width the first byte picks; the
 // page is then drawn onto a small surface with a clip, and links and anchors are looked
 // up at points across it.
-#include <cstdint>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/UI/Html/DrawHTML.h"
@@ -15,6 +10,11 @@
 #include "Vantor/UI/Text/FontFiles.h"
 #include "Vantor/UI/Text/testing/FontSourceTestSupport.h"
 #include "tools/fontgen/FontFileFormat.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // HTML pages: the input is parsed as a narrow text (one character per byte) and again as
 // 16-bit characters, into a layout that counts what it is asked, once with a browser
 // and once without (the trace line path).
-#include <cstdint>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Vantor/UI/Html/HtmlParser.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -36,7 +36,10 @@ public:
     }
     void mEndLink() override { ++fCalls; }
     void mSetAnchorName(const tString& name) override { fCalls += static_cast<uint64_t>(name.mLength()); }
-    void mSetStyle(const tHTMLTextStyle* style) override { fCalls += style->fFontKey ^ style->fColor ^ style->fBackground; }
+    void mSetStyle(const tHTMLTextStyle* style) override
+    {
+        fCalls += style->fFontKey ^ style->fColor ^ style->fBackground;
+    }
     void mSetParagraphFormat(const tHTMLParaFormat* format, bool) override { fFormat = *format; }
     const tHTMLParaFormat& mGetFormat() const override { return fFormat; }
     void mSetPageRect(const tRect16& rect) override { fCalls += static_cast<uint64_t>(rect.fRight); }

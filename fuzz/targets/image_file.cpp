@@ -1,15 +1,15 @@
 // The BMP and PCX image reader: describes the input as an image, locks it (reading the
 // pixels and palette), shows it on a bitmap surface and converts it to 5-6-5. Damaged
 // input must end in a located error or a refusal.
-#include <cstdint>
-#include <vector>
-
 #include "CORE/vxr3d/common/BmpSurf.h"
 #include "CORE/vxr3d/common/TexBmp.h"
 #include "CORE/vxr3d/glsurface/SysMemSurf.h"
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/ErrInfo.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 

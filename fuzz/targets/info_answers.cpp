@@ -2,16 +2,16 @@
 // XORed over them) given to the info server's four query answers, each with a buffer of
 // exactly 0 to 2,048 bytes that the input picks. Nothing may crash, nothing may be
 // written past the buffer, and every answer ends with a zero within it.
-#include <cstdint>
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "Meta/Servers/Info/InfoCtlrS.h"
 #include "Meta/Servers/Info/testing/FixtureCampaign.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 

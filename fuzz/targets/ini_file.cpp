@@ -1,12 +1,12 @@
 // INI files: loads the input, asks every section and key that its lines name for text,
 // signed and unsigned values, then changes one value, saves and reads it back.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Ini/INIFile.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,12 +1,12 @@
 // An IRC server's bytes through the client: a connection without a socket, joined to two
 // channels, takes the input in pieces whose sizes the first byte picks; counting handlers
 // see every call. Nothing reads past a line, and no line over the limit reaches a handler.
+#include "FuzzSupport.h"
+#include "platform/IrcConnection.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include "FuzzSupport.h"
-#include "platform/IrcConnection.h"
 
 namespace {
 

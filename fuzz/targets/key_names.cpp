@@ -3,13 +3,13 @@
 // table reads back as a name of the same code; a translated key takes the command and data
 // of a binding of that key; the main list never holds two bindings of one key with
 // compatible modes, nor two of one command and data.
-#include <cstdint>
-#include <set>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "app/KeyBindings.h"
 #include "app/KeyNames.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -22,7 +22,10 @@ void CheckNames(std::span<const tKeyNameRow> table, const std::string& name)
         nFuzz::Fail("a named code reads back as another");
 }
 
-bool Compatible(uint32_t a, uint32_t b) { return a == 0 || b == 0 || a == b; }
+bool Compatible(uint32_t a, uint32_t b)
+{
+    return a == 0 || b == 0 || a == b;
+}
 
 void CheckMain(const tKeyBindings& table)
 {
@@ -80,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (table.mTranslate(event)) {
                 bool found = false;
                 for (const auto& b : table.mIsAlternate() ? table.mGetAlternate() : table.mGetMain())
-                    found |= b.fKey == key && b.fCommand == event.fType &&
-                             b.fData == static_cast<uint32_t>(event.fKey);
+                    found |= b.fKey == key && b.fCommand == event.fType && b.fData == static_cast<uint32_t>(event.fKey);
                 if (!found)
                     nFuzz::Fail("a translation of no binding");
             }

@@ -3,14 +3,14 @@
 // so a read past the text's end is caught, and the parse must describe a part of the
 // text. A state label is then set from the same text: its text is what follows the
 // codes.
-#include <cstdint>
-#include <cstdlib>
-#include <memory>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/String/String.h"
 #include "ui/LabelCodes.h"
 #include "ui/StateLabels.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -6,15 +6,15 @@
 // admitted (the challenge is random) and a client only as "fuzz". An input that starts
 // with a backslash is read as the presence search service's answer instead: one that
 // reads confirms only with a nickname of 1 to 64 printable bytes.
-#include <cstdint>
-#include <cstdlib>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Meta/WON/CampaignLinkAdmission.h"
 #include "Meta/WON/LinkMessages.h"
 #include "Meta/WON/PresenceCheck.h"
 #include "platform/RandomBytes.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 0 && data[0] == '\\') {
         bool confirmed = false;
         std::string nickname;
-        const bool reads =
-            nPresenceCheck::ReadAnswer(std::string_view(reinterpret_cast<const char*>(data), size), confirmed, nickname);
+        const bool reads = nPresenceCheck::ReadAnswer(std::string_view(reinterpret_cast<const char*>(data), size),
+                                                      confirmed, nickname);
         if (!reads && (confirmed || !nickname.empty()))
             nFuzz::Fail("an answer that does not read confirmed a client");
         if (confirmed && (nickname.empty() || nickname.size() > nPresenceCheck::kMaxNicknameBytes ||

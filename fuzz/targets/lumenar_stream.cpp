@@ -3,14 +3,14 @@
 // picks (tLumenarShip); then the bank updates, fires and defends its ship, and the
 // last eight bytes are a die and a range for the look-up of every Lumenar table.
 // Nothing reads or writes past the four banks or a table.
+#include "FuzzSupport.h"
+#include "LumenarShip.h"
+#include "SystemStreamInput.h"
+#include "weapons/LumenarTables.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "SystemStreamInput.h"
-#include "LumenarShip.h"
-#include "weapons/LumenarTables.h"
 
 namespace {
 

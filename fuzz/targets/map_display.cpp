@@ -4,15 +4,15 @@
 // drawing, a tick, a label query, an animation run to its end and a fresh SetMap.
 // The frame draws into a stage's surface; no pixel outside the area may change, an
 // animation must end, and a label is always a name of the icon table.
+#include "FuzzSupport.h"
+#include "Vantor/UI/Stage/Stage.h"
+#include "states/MapDisplay.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "Vantor/UI/Stage/Stage.h"
-#include "states/MapDisplay.h"
 
 namespace {
 
@@ -86,13 +86,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         display.SetMap(&map, area, centre);
         for (int32_t step = 0; step < 64 && !in.Empty(); ++step) {
             switch (in.U8() % 6) {
-            case 0: display.Show(static_cast<int8_t>(in.U8())); break;
+            case 0:
+                display.Show(static_cast<int8_t>(in.U8()));
+                break;
             case 1:
                 if (display.mGetFrame() != nullptr)
                     display.mGetFrame()->mDraw(nullptr);
                 CheckOutside(pixels, display.mGetArea());
                 break;
-            case 2: display.Tick(); break;
+            case 2:
+                display.Tick();
+                break;
             case 3: {
                 const int32_t x = static_cast<int16_t>(in.U16()), y = static_cast<int16_t>(in.U16());
                 CheckLabel(display.mLabelAt(x, y));

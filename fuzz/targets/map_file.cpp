@@ -2,14 +2,14 @@
 // size limit; a map the reader takes is written as text and read again, which must
 // give the same "Objects". A refusal is a tInitFailed, a tree the text form cannot
 // hold is refused by the writer; nothing else may happen.
+#include "FuzzSupport.h"
+#include "Meta/Servers/Values/DataFactory.h"
+#include "common/Debug/Exception.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
-
-#include "FuzzSupport.h"
-#include "Meta/Servers/Values/DataFactory.h"
-#include "common/Debug/Exception.h"
 
 namespace {
 

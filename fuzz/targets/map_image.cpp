@@ -1,13 +1,13 @@
 // Arbitrary bytes loaded as a mission's map image: the load scans an 8-bit image of 256
 // by 256 pixels for its edge corners and refuses any file it cannot read with the
 // mission file error, keeping the mission's empty map.
-#include <bit>
-#include <cstdint>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "missions/MissionHandle.h"
 #include "missions/testing/MissionMapTestSupport.h"
+
+#include <bit>
+#include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

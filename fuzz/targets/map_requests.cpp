@@ -8,22 +8,14 @@
 // than its own. After any input but a server's own take for update (11, 20) nothing is
 // left held at the fake database; every hex's current victory points stay within 0 and
 // its base points; the creation queue stays within what the census limits allow.
-#include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <set>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/Ship.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetAllLoggedOnAICharactersForUpdate.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/AllMetaMapHexesRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetPoliticalTensionMatrixRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetPoliticalTensionRequest.h"
@@ -49,6 +41,14 @@
 #include "common/DataStore/SettingsInstances.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "switch/SwitchThreadState.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -241,7 +241,8 @@ void AnswerCharacters(tFakeRelay& characters)
     characters.AnswerResult(10, 0);
     characters.AnswerResult(4, 0);
     AnswerCharacterList<tGetAllLoggedOnAICharactersForUpdate,
-                        tGetAllLoggedOnAICharactersForUpdate::tGetAllLoggedOnAICharactersForUpdateResponse>(characters, 12);
+                        tGetAllLoggedOnAICharactersForUpdate::tGetAllLoggedOnAICharactersForUpdateResponse>(characters,
+                                                                                                            12);
 }
 
 struct tMap {
@@ -250,9 +251,9 @@ struct tMap {
         nSwitch::tSwitchThreadState::Instance()->SetValue(0);
         fFolder.Write("ServerSettings.gf", "ProfilesPath = Profiles\r\n");
         fFolder.Write("Profiles/Fuzz/MetaMap.gf", "Name = MetaMap\r\n[RandomNews]\r\nInterval = 0\r\n[Census]\r\n"
-                                                 "MaxAIsPerEmpire = 4\r\n[Battle]\r\n"
-                                                 "MinVictoryPointsForPlayerVictory = 0.5\r\n"
-                                                 "HexHealthResetRatio = 0.75\r\n");
+                                                  "MaxAIsPerEmpire = 4\r\n[Battle]\r\n"
+                                                  "MinVictoryPointsForPlayerVictory = 0.5\r\n"
+                                                  "HexHealthResetRatio = 0.75\r\n");
         fBench = std::make_unique<nServerTest::tServerTestBench>();
         tFakeRelay& clock = fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kClock).GetBytes());
         nServerTest::AnswerRegistration(clock, tCurrentTime(4, 4, 60000, 2163, 0, 7, 20));
@@ -295,21 +296,26 @@ std::string WellFormed(uint32_t id, uint8_t kind, const tRefPtr<nSwitch::tAddres
     const tHexPoint hex(kind % 12 - 1, (kind >> 4) % 10 - 1);
     const nDatabase::tID character(kAlice + kind % 3);
     switch (id) {
-    case 1: return nServerTest::BytesOfRecord(tTurnAnnouncement(tCurrentTime(kind % 16, 4, 60000, 2163, 0, 7, 20), false));
-    case 2: return nServerTest::BytesOfRecord(tMetaMapSizeRequest(asker, 1));
+    case 1:
+        return nServerTest::BytesOfRecord(tTurnAnnouncement(tCurrentTime(kind % 16, 4, 60000, 2163, 0, 7, 20), false));
+    case 2:
+        return nServerTest::BytesOfRecord(tMetaMapSizeRequest(asker, 1));
     case 3:
-        return nServerTest::BytesOfRecord(
-            tMetaMapDataRequest(asker, 1, int8_t(hex.GetColumn()), (kind & 1) != 0 ? int8_t(-1) : int8_t(hex.GetRow())));
+        return nServerTest::BytesOfRecord(tMetaMapDataRequest(asker, 1, int8_t(hex.GetColumn()),
+                                                              (kind & 1) != 0 ? int8_t(-1) : int8_t(hex.GetRow())));
     case 5: {
         // Odd kinds ask as far from the grid as the record can.
         const uint32_t far = (kind & 1) != 0 ? 0x80000000u : 0u;
-        return nServerTest::BytesOfRecord(tMetaMapHexTerrainRequest(asker, 1, far + kind % kWidth, far + kind % kHeight,
-                                                                    character));
+        return nServerTest::BytesOfRecord(
+            tMetaMapHexTerrainRequest(asker, 1, far + kind % kWidth, far + kind % kHeight, character));
     }
-    case 6: return nServerTest::BytesOfRecord(tMetaMapMoveRequest(asker, 1, character, hex, 0));
-    case 7: return nServerTest::BytesOfRecord(tMoveResponse(character, hex, 0, kind % 2 == 0 ? "alice" : "mallory"));
+    case 6:
+        return nServerTest::BytesOfRecord(tMetaMapMoveRequest(asker, 1, character, hex, 0));
+    case 7:
+        return nServerTest::BytesOfRecord(tMoveResponse(character, hex, 0, kind % 2 == 0 ? "alice" : "mallory"));
     case 10:
-    case 11: return nServerTest::BytesOfRecord(tMetaMapHexRequest(asker, 1, hex));
+    case 11:
+        return nServerTest::BytesOfRecord(tMetaMapHexRequest(asker, 1, hex));
     case 12: {
         tMetaMapHex changed;
         changed.SetPosition(hex);
@@ -322,16 +328,22 @@ std::string WellFormed(uint32_t id, uint8_t kind, const tRefPtr<nSwitch::tAddres
     case 14:
         return nServerTest::BytesOfRecord(
             tRequestBaseTransitionVictoryPointAdjustment(hex, 1u << (kind % 6), kind % 4, (kind >> 3) % 3));
-    case 15: return nServerTest::BytesOfRecord(tTakeCensusRequest(asker, 1, kind % 5 - 1, (kind >> 3) % 5 - 1));
-    case 16: return nServerTest::BytesOfRecord(tMoveAIRequest(asker, 1));
-    case 18: return nServerTest::BytesOfRecord(tGetPoliticalTensionRequest(asker, 1, kind % 17, kind / 17));
+    case 15:
+        return nServerTest::BytesOfRecord(tTakeCensusRequest(asker, 1, kind % 5 - 1, (kind >> 3) % 5 - 1));
+    case 16:
+        return nServerTest::BytesOfRecord(tMoveAIRequest(asker, 1));
+    case 18:
+        return nServerTest::BytesOfRecord(tGetPoliticalTensionRequest(asker, 1, kind % 17, kind / 17));
     case 23:
         return nServerTest::BytesOfRecord(
             tProcessBattleRequest(asker, 1, hex, kind % 6, (kind >> 3) % 17, 15, (kind & 0x80) != 0));
     case 19:
-    case 20: return nServerTest::BytesOfRecord(tGetPoliticalTensionMatrixRequest(asker, 1));
-    case 21: return nServerTest::BytesOfRecord(tUpdatePoliticalTensionMatrixRequest(asker, 1, tPoliticalTensionMatrix()));
-    default: return {};
+    case 20:
+        return nServerTest::BytesOfRecord(tGetPoliticalTensionMatrixRequest(asker, 1));
+    case 21:
+        return nServerTest::BytesOfRecord(tUpdatePoliticalTensionMatrixRequest(asker, 1, tPoliticalTensionMatrix()));
+    default:
+        return {};
     }
 }
 
@@ -350,7 +362,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const nSwitch::tOrigin origin = nServerTest::BenchOrigin(sender);
     const bool client = sender >= 2;
 
-    const std::string payload = nFuzz::XorOver(wellFormed ? WellFormed(id, kind, map.fAsker->GetAddress()) : std::string(), rest);
+    const std::string payload =
+        nFuzz::XorOver(wellFormed ? WellFormed(id, kind, map.fAsker->GetAddress()) : std::string(), rest);
     const std::vector<tMetaMapHex> grid = map.Ctlr().GetHexes();
     const size_t rows = map.Ctlr().GetPoliticalTensionMatrix().GetRows().size();
     gStores = 0;

@@ -2,11 +2,11 @@
 // exchange stands (awaiting the greeting, or reading records) and how the rest is cut
 // into receives; greetings, records, split records and "\final\" in any order. The list
 // never holds more servers than its bound, nor an address or port it may not query.
-#include <cstdint>
-#include <cstdlib>
-
 #include "FuzzSupport.h"
 #include "online/serverlist/gserverlist.h"
+
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 

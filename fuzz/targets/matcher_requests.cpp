@@ -19,24 +19,13 @@
 // answer, from this process, a server link, alice, bob or mallory: a client's answer
 // that is not bob's for his own character reaches neither the database nor the
 // characters and sends no final play message; the choice is then ended, holding nothing.
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetShipsRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/UpdateShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetLoggedOnCharacterIDsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetNearbyLoggedOnCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/SetPreparedMissionsIDRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexTerrainRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/AddPreparedMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
@@ -44,6 +33,8 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/GetPreparedMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PushMatchedMission.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetShipsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/UpdateShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "Meta/Servers/Mission/AsynchMissionProcedures/TaskDetermineMissionList.h"
 #include "Meta/Servers/Mission/MissionMatcherWatchdog.h"
@@ -53,6 +44,15 @@
 #include "missions/records/ScriptApi.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "switch/SwitchThreadState.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -345,8 +345,7 @@ struct tMatcher {
         nServerTest::tFakeRelay& map = fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes());
         map.KeepReceived(false);
         AnswerMatches(database, map);
-        nServerTest::tFakeRelay& characters =
-            fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kCharacter).GetBytes());
+        nServerTest::tFakeRelay& characters = fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kCharacter).GetBytes());
         characters.KeepReceived(false);
         AnswerForfeits(characters, database);
         nServerTest::tFakeRelay& score = fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kDataValidator).GetBytes());
@@ -491,8 +490,8 @@ void PumpUntil(nServerTest::tServerTestBench& bench, const std::function<bool()>
 // Alice's choice played up to bob's draft (id 6) or his play response (7), then the
 // input as that answer from the sender (this process, a server link, alice, bob,
 // mallory); the checks of a client's answer, then the choice ended.
-void ChoiceStage(tMatcher& matcher, uint32_t id, uint8_t sender, bool wellFormed, uint8_t kind,
-                 const std::string& rest, size_t left)
+void ChoiceStage(tMatcher& matcher, uint32_t id, uint8_t sender, bool wellFormed, uint8_t kind, const std::string& rest,
+                 size_t left)
 {
     nServerTest::tServerTestBench& bench = *matcher.fBench;
     // Procedures left waiting by earlier inputs may fill alice's link to its cap.
@@ -518,8 +517,9 @@ void ChoiceStage(tMatcher& matcher, uint32_t id, uint8_t sender, bool wellFormed
         PumpUntil(bench, [] { return gHosted.fAddress.IsValid() && gJoined.fAddress.IsValid(); });
         if (!gHosted.fAddress.IsValid() || !gJoined.fAddress.IsValid())
             nFuzz::Fail("bob's acceptance brought no matched missions");
-        alice.SendRecord(*gHosted.fAddress, gHosted.fMessageID,
-                         tPushMatchedMission::tResponse(alice.GetAddress(), kFinalPlay, true, nDatabase::tID(kAliceID)));
+        alice.SendRecord(
+            *gHosted.fAddress, gHosted.fMessageID,
+            tPushMatchedMission::tResponse(alice.GetAddress(), kFinalPlay, true, nDatabase::tID(kAliceID)));
         bench.Pump();
         at = gJoined;
         record = nServerTest::BytesOfRecord(tPushMatchedMission::tResponse(bob.GetAddress(), kFinalPlay, true, named));

@@ -3,15 +3,15 @@
 // background and its materials' indices, and the same pixels when drawn again. The
 // parser's limits (levels, vertices, segments, rings) bound the memory; the picture is
 // small so that large faces stay cheap.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "tools/common/ToolSupport.h"
 #include "tools/modc/ModelSource.h"
 #include "tools/modc/ModelWriter.h"
 #include "tools/modc/Profile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,15 +4,15 @@
 // bytes, are the texts, one byte a character. Each text goes into a fresh pool and into
 // one shared pool: its lines must hold every character in order (the newest 500 of
 // them when more were made), none empty unless the text was.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Text/BitmapFont.h"
 #include "ui/MessagePool.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 

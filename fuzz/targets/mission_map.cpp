@@ -1,12 +1,12 @@
 // Arbitrary sizes and object lists placed on a mission map, arbitrary points and world
 // positions converted and searched. Every cell read stays on the grid, every search ends,
 // and a point a search answers is on the map and free.
-#include <bit>
-#include <cstdint>
-
 #include "FuzzSupport.h"
 #include "missions/MissionMap.h"
 #include "missions/testing/MissionMapTestSupport.h"
+
+#include <bit>
+#include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const auto y = int16_t(reader.U16());
         nFuzz::Observe(map.GetCell(x, y).fKind);
         const tMapPoint found = map.FindFreePointNear(x, y);
-        if (!found.IsNone() && (found.fX < 0 || found.fX >= map.Width() || found.fY < 0 ||
-                                found.fY >= map.Height() || !map.IsPointFree(found.fX, found.fY)))
+        if (!found.IsNone() && (found.fX < 0 || found.fX >= map.Width() || found.fY < 0 || found.fY >= map.Height() ||
+                                !map.IsPointFree(found.fX, found.fY)))
             nFuzz::Fail("FindFreePointNear answered a point that is not free");
         const tVector3 at(reader.F32(), reader.F32(), reader.F32());
         const tMapPoint point = map.FrameToPoint(at);

@@ -7,11 +7,6 @@
 // Forfeit press on the panel. Nothing may crash, a client's packet is refused and
 // changes no state, the controller stays in its states 0 to 3 and the panel's entries
 // are filled from the front.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "ClientLogOn.h"
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
@@ -23,13 +18,18 @@
 #include "MetaClient/MainThreadQueue.h"
 #include "MetaClient/MetaClientMission/MetaClientMissionPanel.h"
 #include "MetaClient/MetaClientMission/MetaClientMissionPanelCreator.h"
+#include "MetaClient/MetaClientMission/MissionCtrlC.h"
+#include "MetaClient/MetaClientMission/MissionRelayC.h"
 #include "MetaClient/PanelMgr.h"
 #include "MetaClient/PanelMgrSlots.h"
 #include "MetaClient/testing/RecordingClientUI.h"
 #include "app/GameStateMgr.h"
-#include "MetaClient/MetaClientMission/MissionCtrlC.h"
-#include "MetaClient/MetaClientMission/MissionRelayC.h"
 #include "missions/GameInfo.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 

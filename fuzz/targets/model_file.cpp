@@ -1,15 +1,15 @@
 // The .mod model reader: reads the input as a model file, then draws every level with
 // and without damage, tinted and part by part, and asks for its parts and points. A
 // damaged input must fail with one of the reader's texts, never read past its chunks.
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-
 #include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "fx/ModelFormat.h"
 #include "fx/Visual3DModel.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 

@@ -5,6 +5,13 @@
 // resolves to loopback). The fetch ends with a status within its bound of time; a reply
 // refused before its body leaves the cache file as it was, and no body grows the cache
 // beyond the body limit.
+#include "FuzzSupport.h"
+#include "online/WONAPI/HTTPGetOp.h"
+#include "platform/FileAccess.h"
+#include "platform/NetSocket.h"
+#include "platform/Socket.h"
+#include "platform/testing/FolderTestSupport.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -13,13 +20,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-#include "FuzzSupport.h"
-#include "online/WONAPI/HTTPGetOp.h"
-#include "platform/FileAccess.h"
-#include "platform/NetSocket.h"
-#include "platform/Socket.h"
-#include "platform/testing/FolderTestSupport.h"
 
 namespace {
 
@@ -125,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const std::string before = nPlatform::ReadFileText(cache);
 
-    WONAPI::SmartPtr<WONAPI::HTTPGetOp> get(new WONAPI::HTTPGetOp("127.0.0.1", server.Port(), "/motd/sys/motd.txt", cache));
+    WONAPI::SmartPtr<WONAPI::HTTPGetOp> get(
+        new WONAPI::HTTPGetOp("127.0.0.1", server.Port(), "/motd/sys/motd.txt", cache));
     get->SetBodyLimit(4096);
     get->RunBlock(3000);
     const WONAPI::WONStatus status = get->GetStatus();

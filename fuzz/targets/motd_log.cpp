@@ -3,10 +3,6 @@
 // reasons arrive as any bytes, over several visits and many log-on attempts. The log
 // never passes its bound, keeps its newest entry first, shows the same text as its
 // bound value and holds no '~' (so that no outside text starts a font marker).
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "app/GameStateMgr.h"
 #include "online/WONAPI/WONStatus.h"
@@ -14,6 +10,10 @@
 #include "states/campaign/MetaLogOn.h"
 #include "states/campaign/testing/FakeLogOnServices.h"
 #include "states/testing/QuietScreenServices.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,8 +25,8 @@ std::string OutsideText(nFuzz::tReader& in)
     return std::string(bytes.begin(), bytes.end());
 }
 
-constexpr int32_t kSetupStatuses[] = {WONAPI::WS_Success, WONAPI::WS_ServerReq_FailedAllServers, WONAPI::WS_Killed,
-                                      WONAPI::WS_TimedOut, -1, 12345};
+constexpr int32_t kSetupStatuses[] = {
+    WONAPI::WS_Success, WONAPI::WS_ServerReq_FailedAllServers, WONAPI::WS_Killed, WONAPI::WS_TimedOut, -1, 12345};
 constexpr int32_t kLogOnStatuses[] = {WONAPI::WS_Success, WONAPI::WS_AuthServ_UserNotFound,
                                       WONAPI::WS_AuthServ_BadPassword, -5, WONAPI::WS_TimedOut};
 
@@ -82,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         screen.Exit();
         tGameEvent left;
-        while (tGameStateMgr::GetNextEvent(left)) {
-        }
+        while (tGameStateMgr::GetNextEvent(left)) {}
     }
     screen.mResetPendingForTesting();
     nCampaignScreens::SetOnlineLogOnServices(nullptr);

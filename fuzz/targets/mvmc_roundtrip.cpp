@@ -1,16 +1,16 @@
 // mvmc: the input is taken as a text map and packed; a packed map must read back,
 // and its "Objects" written as text, packed and read again must come back the same.
 // A refusal names its reason; a packed map the reader refuses is a fault.
-#include <cstdint>
-#include <cstdlib>
-#include <sstream>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "Meta/Servers/Values/DataFactory.h"
 #include "common/Debug/Exception.h"
 #include "tools/common/ToolSupport.h"
 #include "tools/mvmc/MapPacker.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 
 namespace {
 

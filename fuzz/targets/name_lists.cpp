@@ -1,14 +1,14 @@
 // Arbitrary ship-table rows (race, class type, class name) built into the race lists,
 // once or twice, then rank and class-type questions with arbitrary races, ranks and
 // names: no read outside a table, no crash.
+#include "FuzzSupport.h"
+#include "entity/specs/ShipSpecManager.h"
+#include "missions/NameLists.h"
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
-
-#include "FuzzSupport.h"
-#include "entity/specs/ShipSpecManager.h"
-#include "missions/NameLists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

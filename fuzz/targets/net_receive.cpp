@@ -1,14 +1,14 @@
 // Arbitrary transport payloads from arbitrary senders into a network control, between
 // polls, pops, clock steps, pauses and queued messages: nothing may read past a payload
 // or a frame, crash, or let the receive queue pass its bound per sender.
-#include <cstdint>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "SteppedTimer.h"
 #include "app/PauseClock.h"
 #include "network/NetControl.h"
 #include "network/transport/LoopbackNet.h"
+
+#include <cstdint>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

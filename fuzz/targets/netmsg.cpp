@@ -3,14 +3,15 @@
 // also picks a class whose reader takes the whole input as a body. No read may look
 // past its bytes, an accepted body streams out again within the frame limit, and what
 // it streams to reads back to the same fields.
-#include <cstdint>
-#include <vector>
+#include "network/msg/NetMsg.h"
 
 #include "FuzzSupport.h"
 #include "network/msg/NetFrame.h"
-#include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgCatalogue.h"
 #include "network/msg/testing/NetMsgTestSupport.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 

@@ -3,13 +3,13 @@
 // connection, closed after it. Receives run until one does not succeed: each gives a whole
 // message of the length its prefix says (more than the field, less than 256,000) or a
 // length status, and a line never holds more than 8 KiB.
-#include <cstdint>
-#include <cstring>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "online/WONAPI/QueueSocket.h"
 #include "platform/NetSocket.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -62,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t consumed = 0;
     for (;;) {
         WONAPI::SmartPtr<WONAPI::ByteBuffer> message;
-        const WONAPI::WONStatus status =
-            lines ? socket->RecvCRMsg(message, 5000) : socket->RecvMsg(message, 5000);
+        const WONAPI::WONStatus status = lines ? socket->RecvCRMsg(message, 5000) : socket->RecvMsg(message, 5000);
         if (status != WONAPI::WS_Success) {
             if (status == WONAPI::WS_TimedOut)
                 __builtin_trap();  // the stream ended: every receive ends with it

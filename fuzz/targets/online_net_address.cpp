@@ -2,12 +2,12 @@
 // a text tried through Set(text) and Set(text, port), with a resolver that knows the
 // names starting with "h". A valid address prints back as dotted text with its port; a
 // failed one is invalid.
-#include <cstdint>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "online/WONAPI/NetAddress.h"
 #include "platform/Socket.h"
+
+#include <cstdint>
+#include <string>
 
 namespace {
 

@@ -2,12 +2,12 @@
 // then one byte per read picks its kind (every width, strings and byte buffers with 1-,
 // 2- and 4-byte lengths); the rest is the buffer read. Each read returns or throws the
 // read exception, never reads past the bytes, and a throw keeps the offset.
+#include "FuzzSupport.h"
+#include "online/WONAPI/Buffers.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "online/WONAPI/Buffers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,11 +24,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint32_t before = reader.offset();
         try {
             switch (kind % 10) {
-            case 0: nFuzz::Observe(reader.ReadByte()); break;
-            case 1: nFuzz::Observe(reader.ReadBool()); break;
-            case 2: nFuzz::Observe(reader.ReadShort()); break;
-            case 3: nFuzz::Observe(reader.ReadLong()); break;
-            case 4: nFuzz::Observe(reader.ReadLength(static_cast<uint8_t>(kind >> 4))); break;
+            case 0:
+                nFuzz::Observe(reader.ReadByte());
+                break;
+            case 1:
+                nFuzz::Observe(reader.ReadBool());
+                break;
+            case 2:
+                nFuzz::Observe(reader.ReadShort());
+                break;
+            case 3:
+                nFuzz::Observe(reader.ReadLong());
+                break;
+            case 4:
+                nFuzz::Observe(reader.ReadLength(static_cast<uint8_t>(kind >> 4)));
+                break;
             case 5: {
                 std::string text;
                 reader.ReadString(text, sizes[(kind >> 4) % 3]);
@@ -55,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     nFuzz::Observe(at[i]);
                 break;
             }
-            default: reader.Rewind(); break;
+            default:
+                reader.Rewind();
+                break;
             }
         } catch (const WONAPI::ReadBufferException&) {
             if (reader.offset() != before)

@@ -4,10 +4,6 @@
 // a scene to clear at the next click, then the frame's Update. The manager is entered
 // as a single-player or an online campaign. Nothing may crash; the current tab is -1 or
 // a tab with a panel. The save and load dialog works on a database in the fuzz folder.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/FileDB/VQXFileDatabaseMgr.h"
@@ -19,6 +15,10 @@
 #include "common/Log/Log.h"
 #include "missions/GameInfo.h"
 #include "network/VQXPlayer.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Path texts of the program's syntax: the input is NUL-separated texts, each resolved
 // as a file and as a folder against a base folder inside the temporary tree, against a
 // file near it, and from the current folder.
-#include <cstdint>
-#include <filesystem>
-#include <string>
-
 #include "FuzzFileSystem.h"
 #include "FuzzSupport.h"
 #include "Vantor/Base/FileInterface/PathSyntax.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     nFuzz::Observe(kTree);
     nFuzz::tReader input(data, size);
-    const tPath near = nFuzz::FileSystem().mParsePath(nFuzz::SharedSession(),
-                                                      nFuzz::Engine(nFuzz::InFolder("tree/A/x")));
+    const tPath near =
+        nFuzz::FileSystem().mParsePath(nFuzz::SharedSession(), nFuzz::Engine(nFuzz::InFolder("tree/A/x")));
     const tDir base = near.mGetDir();
     const tPathSyntax syntax;
     for (int i = 0; i < 16 && !input.Empty(); ++i) {

@@ -2,11 +2,11 @@
 // any length) joined and read back, and the input's bytes as an address of their own,
 // through the reading of a TCP/IP address and the walk over the elements. No read goes
 // past an element, and every element walked lies inside the address.
-#include <cstdint>
-#include <cstdlib>
-
 #include "FuzzSupport.h"
 #include "platform/peer/PeerAddress.h"
+
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -33,7 +33,7 @@ void Walk(const std::vector<uint8_t>& address)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const tPeerGuid types[] = {kAddressServiceProvider, kAddressINet, kAddressINetPort, kAddressPhone,
+    const tPeerGuid types[] = {kAddressServiceProvider, kAddressINet,    kAddressINetPort, kAddressPhone,
                                kAddressModem,           kAddressComPort, kTcpIpProvider};
     nFuzz::tReader reader(data, size);
     std::vector<tPeerAddressElement> elements(reader.U8() % 8);

@@ -1,12 +1,12 @@
 // Session enumeration datagrams: arbitrary bytes as requests and replies, read alone and
 // by a hosting session object (whose answers go to the discard port on loopback) and by
 // an enumerating one. What reads is written again and reads the same.
-#include <cstdint>
-#include <cstdlib>
-
 #include "FuzzSupport.h"
 #include "platform/NetSocket.h"
 #include "platform/peer/EnetPeerSession.h"
+
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 

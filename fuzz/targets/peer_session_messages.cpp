@@ -3,16 +3,16 @@
 // The host's group, with its player in it, takes membership packets. Nothing crashes or
 // reads past a packet, and a packet from a link not admitted changes nothing of the
 // session: players, groups and their members, description, waiting messages.
+#include "FuzzSupport.h"
+#include "platform/NetSocket.h"
+#include "platform/peer/EnetPeerSession.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "platform/NetSocket.h"
-#include "platform/peer/EnetPeerSession.h"
 
 namespace {
 
@@ -52,11 +52,14 @@ tPair& Pair()
         const tDpid hostPlayer = id;
         for (int round = 0; round < 20; ++round) {
             std::vector<tPeerSessionDesc> found;
-            made->fMember.EnumSessions(tPeerSessionDesc{}, 100, [&](const tPeerSessionDesc* at, uint32_t&, uint32_t) {
-                if (at != nullptr)
-                    found.push_back(*at);
-                return false;
-            }, kEnumSessionsAll);
+            made->fMember.EnumSessions(
+                tPeerSessionDesc{}, 100,
+                [&](const tPeerSessionDesc* at, uint32_t&, uint32_t) {
+                    if (at != nullptr)
+                        found.push_back(*at);
+                    return false;
+                },
+                kEnumSessionsAll);
             if (!found.empty() && made->fMember.Open(found[0], kOpenJoin) == kDpOk)
                 break;
         }
@@ -75,26 +78,35 @@ using tState = std::tuple<std::vector<std::tuple<tDpid, std::string, std::string
 tState State(tEnetPeerSession& session)
 {
     tState state;
-    session.EnumPlayers(nullptr, [&](tDpid id, uint32_t, const tPeerName& name, uint32_t) {
-        std::get<0>(state).emplace_back(id, name.fShort, name.fLong);
-        return true;
-    }, 0);
+    session.EnumPlayers(
+        nullptr,
+        [&](tDpid id, uint32_t, const tPeerName& name, uint32_t) {
+            std::get<0>(state).emplace_back(id, name.fShort, name.fLong);
+            return true;
+        },
+        0);
     tPeerSessionDesc desc;
     session.GetSessionDesc(desc);
     std::get<1>(state) = desc.fName;
     std::get<2>(state) = desc.fFlags;
     session.GetMessageQueue(0, 0, 2, &std::get<3>(state), nullptr);
     std::vector<tDpid> groups;
-    session.EnumGroups(nullptr, [&](tDpid id, uint32_t, const tPeerName&, uint32_t) {
-        groups.push_back(id);
-        return true;
-    }, 0);
+    session.EnumGroups(
+        nullptr,
+        [&](tDpid id, uint32_t, const tPeerName&, uint32_t) {
+            groups.push_back(id);
+            return true;
+        },
+        0);
     for (const tDpid group : groups) {
         std::vector<tDpid> members;
-        session.EnumGroupPlayers(group, [&](tDpid id, uint32_t, const tPeerName&, uint32_t) {
-            members.push_back(id);
-            return true;
-        }, 0);
+        session.EnumGroupPlayers(
+            group,
+            [&](tDpid id, uint32_t, const tPeerName&, uint32_t) {
+                members.push_back(id);
+                return true;
+            },
+            0);
         std::get<4>(state).emplace_back(group, members);
     }
     return state;

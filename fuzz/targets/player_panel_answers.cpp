@@ -7,10 +7,6 @@
 // input), either panel shown or hidden, or a frame of the information panel. Nothing may
 // crash, a client's packet is refused, a body that does not read stores no time, and at
 // most three health scenes are shown.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
 #include "ClientLogOn.h"
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/ClientCharacter.h"
@@ -24,6 +20,10 @@
 #include "MetaClient/MetaClientPlayer/PlayerInfoPanelCreator.h"
 #include "MetaClient/testing/RecordingClientUI.h"
 #include "network/VQXPlayer.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -151,8 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             SetCharacter(reader);
             break;
         case 2: {
-            tMetaClientPanel* panel = (reader.U8() & 1) != 0 ? static_cast<tMetaClientPanel*>(bench.fInfo)
-                                                               : bench.fMedals;
+            tMetaClientPanel* panel =
+                (reader.U8() & 1) != 0 ? static_cast<tMetaClientPanel*>(bench.fInfo) : bench.fMedals;
             if (panel->IsOpen())
                 panel->Close();
             else

@@ -2,14 +2,14 @@
 // first byte chooses, and whether the stream is of version 1): nothing may read past the
 // block or crash; a read that fails leaves the record as it was, and the record then
 // writes its block again in both modes.
-#include <cstdint>
-#include <cstring>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "common/DataStore/FieldStream.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "network/VQXPlayer.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 

@@ -4,16 +4,16 @@
 // messages, keep-alives), then one whole step runs on the link that has gone. Nothing
 // may read past the buffer, and the buffer stays within its bound unless the error
 // that ends the link was raised.
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "online/presence/gpiCallback.h"
 #include "online/presence/gpiConnect.h"
 #include "online/presence/gpiOperation.h"
 #include "platform/Digest.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The presence profile cache "gp.info": any text is loaded, the profiles left after a
 // disconnect are saved, the save is loaded into a new connection and saved again; both
 // saves must be equal.
+#include "FuzzSupport.h"
+#include "online/presence/gpiProfile.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include "FuzzSupport.h"
-#include "online/presence/gpiProfile.h"
 
 namespace {
 

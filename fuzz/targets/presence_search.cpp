@@ -1,14 +1,14 @@
 // The presence kit's e-mail check: the first byte says whether the search link has
 // closed, the rest is what the search server answered. The check ends with its answer,
 // its failure or the server's error, and never reads past the reply.
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-
 #include "FuzzSupport.h"
 #include "online/presence/gpiCallback.h"
 #include "online/presence/gpiOperation.h"
 #include "online/presence/gpiSearch.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Profile files: the input is the file; every section and key its lines name is read
 // as text and as a number, then one key is written and read back.
+#include "FuzzSupport.h"
+#include "platform/ProfileFile.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "platform/ProfileFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

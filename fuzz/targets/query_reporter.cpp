@@ -1,13 +1,13 @@
 // Queries through the reporter's answer path: the input is cut at NUL bytes into queries
 // of at most 255 bytes (what a receive takes), each answered by a reporter whose texts
 // come from the first query; every packet stays below 1,400 bytes and ends with its id.
+#include "FuzzSupport.h"
+#include "online/serverlist/gqueryreporting.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "FuzzSupport.h"
-#include "online/serverlist/gqueryreporting.h"
 
 namespace {
 

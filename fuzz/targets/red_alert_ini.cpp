@@ -2,22 +2,22 @@
 // class its first section names are loaded and applied to the cruiser with every system
 // and its weapons, a red alert runs until its preset is applied, and the ship's settings
 // are captured and saved. Loading never changes the file's bytes.
+#include "FuzzSupport.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/RedAlertPreset.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/testing/ShipRows.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
+#include "weapons/FactoryWeaponMaker.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
-
-#include "FuzzSupport.h"
-#include "Vantor/Base/File/BasicFileCRT.h"
-#include "shipsys/set/BuildShipSystems.h"
-#include "shipsys/set/RedAlertPreset.h"
-#include "shipsys/systems/ShieldGroup.h"
-#include "shipsys/set/ShipSystemsExt.h"
-#include "shipsys/testing/ShipRows.h"
-#include "shipsys/testing/ShipSystemsTestSupport.h"
-#include "weapons/FactoryWeaponMaker.h"
 
 namespace {
 

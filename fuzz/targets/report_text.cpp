@@ -2,19 +2,18 @@
 // input is the text. A text that reads must give a report that streams and reads back
 // to the same bytes, with no more teams or ships than the form allows and, unless it
 // claims the host, only the reporter's own teams; a refused text must say why.
+#include "FuzzSupport.h"
+#include "Meta/Servers/Score/testing/ReportText.h"
+#include "Meta/Servers/testing/ServerTestBench.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "FuzzSupport.h"
-#include "Meta/Servers/Score/testing/ReportText.h"
-#include "Meta/Servers/testing/ServerTestBench.h"
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const nReportText::tParsed parsed =
-        nReportText::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    const nReportText::tParsed parsed = nReportText::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!parsed.fReport) {
         if (parsed.fError.empty())
             nFuzz::Fail("a refused report text without its reason");

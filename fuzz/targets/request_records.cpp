@@ -3,15 +3,15 @@
 // library's 3/7, or version bytes alone 1/4), the rest is read into a fresh record.
 // The record read is admitted as from the client "alice" (character 7, link 1), which
 // may change it; then it is written, read back and written again: the same bytes.
+#include "FuzzSupport.h"
+#include "Meta/MetaDatabase/StoredProcedures/ClientRequests.h"
+#include "Meta/MetaDatabase/testing/RequestCases.h"
+#include "StreamableRoundTrip.h"
+#include "switch/Origin.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "StreamableRoundTrip.h"
-#include "Meta/MetaDatabase/StoredProcedures/ClientRequests.h"
-#include "Meta/MetaDatabase/testing/RequestCases.h"
-#include "switch/Origin.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Arbitrary bytes as the schedule record of a career (binary, or text when the first
 // byte is odd) read into a catalogue of two missions: the read keeps what it could
 // take, and what it took writes and reads back to the same schedule and last uses.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "CatalogueModules.h"
 #include "FuzzSupport.h"
 #include "common/DataStore/FieldStream.h"
 #include "missions/MissionCatalogue.h"
 #include "platform/FileAccess.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -8,12 +8,6 @@
 // but fought in no battle). Nothing may crash; a client's packet to 0, 1, 3, 4 or 5
 // sends nothing; a client's report out of the report ranges or naming another's
 // character fetches nothing; whatever was fetched for update is written back.
-#include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
@@ -36,6 +30,12 @@
 #include "common/DataStore/SettingsInstances.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "switch/SwitchThreadState.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -157,7 +157,8 @@ void AnswerDatabase(tFakeRelay& database)
         },
         [] { return Result(2); });
     AnswerRequest<tUpdateShipsRequest>(
-        database, 7, [](const tUpdateShipsRequest& request) { return tUpdateShipsRequest::tUpdateShipsResponse(request); },
+        database, 7,
+        [](const tUpdateShipsRequest& request) { return tUpdateShipsRequest::tUpdateShipsResponse(request); },
         [] { return Result(3); });
     AnswerRequest<tKillShipsRequest>(database, 11,
                                      [](const tKillShipsRequest&) { return tKillShipsRequest::tKillShipsResponse(); });
@@ -242,8 +243,8 @@ struct tScore {
             response.SetResult(Result(3));
             request.Respond(response);
         });
-        for (tAddressMgr::eServer server : {tAddressMgr::kMissionMatcher, tAddressMgr::kNews, tAddressMgr::kMessenger,
-                                            tAddressMgr::kNotify}) {
+        for (tAddressMgr::eServer server :
+             {tAddressMgr::kMissionMatcher, tAddressMgr::kNews, tAddressMgr::kMessenger, tAddressMgr::kNotify}) {
             tFakeRelay& fake = fBench->Fake(tAddressMgr::NameOf(server).GetBytes());
             for (uint16_t code : {2, 3, 4, 5})
                 Count(fake, code);
@@ -317,8 +318,8 @@ std::string WellFormed(uint32_t id, uint8_t kind)
     }
     case 3:
         return nServerTest::BytesOfRecord(tRequestPostMissionTeamUpdate(
-            nDatabase::tID(kAlice + kind % 4), (kind & 1) != 0,
-            std::vector<tShip>(kind % 4, Ship(3000, kind)), tCompressedPosition(kind % 3, 1), 0xFFFFFFFFu));
+            nDatabase::tID(kAlice + kind % 4), (kind & 1) != 0, std::vector<tShip>(kind % 4, Ship(3000, kind)),
+            tCompressedPosition(kind % 3, 1), 0xFFFFFFFFu));
     case 4:
         return nServerTest::BytesOfRecord(
             tRequestPlaceBase(nDatabase::tID(kAlice + kind % 4), nDatabase::tID(3000), 1u << (kind % 5)));

@@ -1,14 +1,14 @@
 // The screenshot numbering over a folder listing of any names (the bytes split at line
 // breaks): the first number is above every number a matching name holds, and 0 without
 // one.
+#include "FuzzSupport.h"
+#include "fx/Screenshot.h"
+
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "fx/Screenshot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

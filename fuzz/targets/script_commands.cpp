@@ -2,22 +2,21 @@
 // fakes: codes of every primitive and raw ones, any fields, the text and the data slot
 // null or pointing into the input (a terminated buffer long enough for ten way points).
 // Each record runs with and without a mission map, as host and as guest.
+#include "FuzzSupport.h"
+#include "missions/ScriptCommands.h"
+#include "missions/testing/ScriptCommandTestSupport.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "FuzzSupport.h"
-#include "missions/ScriptCommands.h"
-#include "missions/testing/ScriptCommandTestSupport.h"
-
 namespace {
 
-constexpr uint32_t kCodes[] = {0x80,     0x8,      0x2,       0x80000000, 0x1,       0x4,        0x10,
-                               0x20,     0x40,     0x800000,  0x20000,    0x200,     0x800,      0x40000,
-                               0x1000000, 0x20000000, 0x40000000, 0x10000, 0x1000,    0x100,      0x400,
-                               0x2000,   0x4000,   0x8000,    0x400000,   0x80000,   0x100000,   0x200000,
-                               0x2000000, 0x4000000, 0x8000000};
+constexpr uint32_t kCodes[] = {0x80,       0x8,      0x2,      0x80000000, 0x1,       0x4,       0x10,      0x20,
+                               0x40,       0x800000, 0x20000,  0x200,      0x800,     0x40000,   0x1000000, 0x20000000,
+                               0x40000000, 0x10000,  0x1000,   0x100,      0x400,     0x2000,    0x4000,    0x8000,
+                               0x400000,   0x80000,  0x100000, 0x200000,   0x2000000, 0x4000000, 0x8000000};
 
 }  // namespace
 

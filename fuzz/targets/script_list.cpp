@@ -1,15 +1,15 @@
 // Arbitrary bytes as the mission catalogue's cache file "scripts.lst" beside one
 // module: the build takes the module, whatever the cache says, and leaves a cache
 // whose length word matches the stream after it.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "CatalogueModules.h"
 #include "FuzzSupport.h"
 #include "missions/MissionCatalogue.h"
 #include "platform/FileAccess.h"
 #include "platform/LittleEndian.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,12 +4,6 @@
 // id, the machine in its top bits), a length byte and that many body bytes. Whatever a
 // body holds, the manager keeps its bounds: at most ten debriefing lines, drawings only
 // in the table with at most 128 segments.
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "QvTestPaths.h"
 #include "missions/MissionScriptMgr.h"
@@ -17,9 +11,15 @@
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 
-constexpr std::array<uint8_t, 23> kIds = {58, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74,
+constexpr std::array<uint8_t, 23> kIds = {58, 64, 65, 66, 67, 68, 69, 70, 71, 72,  73, 74,
                                           75, 76, 77, 78, 79, 81, 91, 92, 93, 102, 103};
 
 struct tMachine {

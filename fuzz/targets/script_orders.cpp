@@ -5,18 +5,18 @@
 //
 // Input: frames of an id byte (taken modulo the 16 ids), a target byte (even: the ship
 // driven here), a body length byte and the body bytes.
+#include "CruiserWorld.h"
+#include "FuzzSupport.h"
+#include "entity/binding/EntityServices.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
+#include "network/msg/NetFrame.h"
+#include "shipsys/set/IndividualShipSystem.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
-
-#include "CruiserWorld.h"
-#include "FuzzSupport.h"
-#include "entity/core/EntityMgr.h"
-#include "entity/binding/EntityServices.h"
-#include "entity/ship/EntityShip.h"
-#include "network/msg/NetFrame.h"
-#include "shipsys/set/IndividualShipSystem.h"
 
 namespace {
 
@@ -35,8 +35,7 @@ public:
     {
         nFuzz::Observe(static_cast<uint64_t>(id) << 32 | static_cast<uint32_t>(target));
     }
-    void QueueMsgToPlayer(int32_t player, const void*, const tNetField*, uint8_t id, int32_t target,
-                          double) override
+    void QueueMsgToPlayer(int32_t player, const void*, const tNetField*, uint8_t id, int32_t target, double) override
     {
         nFuzz::Observe(static_cast<uint64_t>(id) << 40 | static_cast<uint64_t>(static_cast<uint8_t>(player)) << 32 |
                        static_cast<uint32_t>(target));

@@ -4,16 +4,16 @@
 // delay in order and lose nothing of a text without markers or spaces; a text without a
 // "[" ... "]" pair expands unchanged, and plain text around a text stays around its
 // expansion.
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/MatchedMission.h"
 #include "missions/NameLists.h"
 #include "missions/ScriptTexts.h"
 #include "missions/TextPieceList.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -2,15 +2,15 @@
 // record headers of the older layout), every record read is walked, and the storage
 // is rewritten and loaded again. The campaign records are linked in, so that stored
 // ones are made through their class allocators and read.
+#include "FuzzSupport.h"
+#include "common/Database/DatabaseTestSupport.h"
+#include "common/Database/StreamDatabaseStorage.h"
+#include "common/ProcessSwitches.h"
+
 #include <cstdint>
 #include <exception>
 #include <sstream>
 #include <string>
-
-#include "FuzzSupport.h"
-#include "common/Database/StreamDatabaseStorage.h"
-#include "common/Database/DatabaseTestSupport.h"
-#include "common/ProcessSwitches.h"
 
 namespace {
 

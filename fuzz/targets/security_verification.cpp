@@ -4,18 +4,18 @@
 // sender (this process, a server link, the client on the servers' own switch). Nothing
 // may crash, the reference may not change, and every answer reads with a status of 0
 // or 1 and a text no longer than the message and a report of every reference file.
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/VerifyClientRequest.h"
 #include "Meta/Servers/Security/SecurityWatchdog.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "platform/FileAccess.h"
 #include "switch/SwitchThreadState.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tVerification record;
         for (const auto& [name, crc] : server.fReference)
             record.GetFileCRCs()[name] = crc;
-        payload = nFuzz::XorOver(nServerTest::BytesOfRecord(tVerifyClientRequest(server.fClient->GetAddress(), 2, record)),
-                                 payload);
+        payload = nFuzz::XorOver(
+            nServerTest::BytesOfRecord(tVerifyClientRequest(server.fClient->GetAddress(), 2, record)), payload);
     }
     nSwitch::tOrigin origin = sender == 0   ? nSwitch::tOrigin::Local()
                               : sender == 1 ? nSwitch::tOrigin::Server(1)

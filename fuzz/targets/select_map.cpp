@@ -6,11 +6,6 @@
 // mission map). Nothing may crash or read past a body, the only image a mission is given
 // to open is one of the data tree (a path below "assets/" without a way up, a drive or
 // an absolute form), and no team is announced twice.
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "NullHostSession.h"
 #include "missions/GameInfo.h"
@@ -20,6 +15,11 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
 #include "network/session/BattleSetUp.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr uint8_t kIds[] = {tNetMsgId::kSelectMap, tNetMsgId::kCreateMissionMap, tNetMsgId::kSendMapInfo};
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint8_t id = kIds[reader.U8() % std::size(kIds)];
         const std::vector<uint8_t> frame = Frame(reader, id, clock.mMillis());
         host.fNull.mDeliver(net.mLocalPlayer(), reader.U8() % 8, frame.data(), static_cast<uint32_t>(frame.size()),
-                      clock.mMillis());
+                            clock.mMillis());
         clock.mStep(reader.U8());
         session.DispatchNetMessages();
         if (const tMissionHandle* mission = info.GetMission()) {

@@ -1,14 +1,14 @@
 // Status answers as a campaign server would send them: the input is cut at NUL bytes into
 // datagrams, each stored into one listed server of a list (the list's key pool shared),
 // then every server is read through a campaign server entry into campaign information.
+#include "FuzzSupport.h"
+#include "online/Campaigns/ServerListAquisition.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "online/Campaigns/ServerListAquisition.h"
 
 namespace {
 

@@ -3,12 +3,6 @@
 // switch or on another one), two the procedure and code, the rest is the payload.
 // Nothing may crash, and a client on another switch never gets anything delivered to
 // the objects of the servers' switch.
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "Meta/Servers/Messenger/MessengerWatchdog.h"
 #include "Meta/Servers/News/NewsWatchdog.h"
@@ -17,6 +11,12 @@
 #include "Meta/Servers/testing/FakeDatabase.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "switch/SwitchThreadState.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -28,9 +28,9 @@ struct tServers {
         fDatabase = &fBench->Fake(" *~Server~* tDataBaseHandler");
         fLocal = &fBench->Fake("relay");
         fTurns = std::make_unique<nServerTest::tFakeTurns>(*fDatabase, tCurrentTime(0, 50, 60000, 2163, 0, 0, 0));
-        for (tServerWatchdog* watchdog : {static_cast<tServerWatchdog*>(&fClock), static_cast<tServerWatchdog*>(&fNews),
-                                          static_cast<tServerWatchdog*>(&fNotify),
-                                          static_cast<tServerWatchdog*>(&fMessenger)})
+        for (tServerWatchdog* watchdog :
+             {static_cast<tServerWatchdog*>(&fClock), static_cast<tServerWatchdog*>(&fNews),
+              static_cast<tServerWatchdog*>(&fNotify), static_cast<tServerWatchdog*>(&fMessenger)})
             watchdog->Launch();
         fBench->Pump();
         fBench->Pump();

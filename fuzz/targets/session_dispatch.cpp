@@ -1,9 +1,6 @@
 // Arbitrary frames from arbitrary senders through the session's dispatch, over a small
 // world of two ships and a body on a loopback pair: nothing may read past a frame or a
 // body, crash, or run a refused sender's message.
-#include <cstdint>
-#include <vector>
-
 #include "BattleBodies.h"
 #include "FuzzSupport.h"
 #include "SteppedTimer.h"
@@ -14,6 +11,9 @@
 #include "network/msg/NetMsgHandlers.h"
 #include "network/session/GameSession.h"
 #include "network/transport/LoopbackNet.h"
+
+#include <cstdint>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

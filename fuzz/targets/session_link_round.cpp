@@ -3,13 +3,13 @@
 // round connection over a transport. Nothing may read past the bytes, accept a frame
 // beyond the bounds, or accept a round or a payload that does not write back to the same
 // bytes.
+#include "network/session/testing/SessionLinkRound.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <span>
 #include <vector>
-
-#include "network/session/testing/SessionLinkRound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

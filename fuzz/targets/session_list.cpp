@@ -4,12 +4,12 @@
 // session gets one row that starts with its name, the remembered session is one of
 // those found (or none), and the information text names only what the local catalogue
 // and the string table give; the map area shows one of the mission's maps or none.
+#include "NetScreenRig.h"
+#include "states/IPandIPX.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "NetScreenRig.h"
-#include "states/IPandIPX.h"
 
 namespace {
 

@@ -2,10 +2,6 @@
 // arbitrary senders through the session's dispatch into the network control's list of
 // three players on the loopback connection (this machine player 2): nothing may read
 // past a body, crash, or let a refused sender change the list.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "SteppedTimer.h"
 #include "app/PauseClock.h"
@@ -16,6 +12,10 @@
 #include "network/session/GameSession.h"
 #include "network/session/SessionPlayerList.h"
 #include "network/transport/LoopbackNet.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr uint8_t kIds[] = {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 51, 52, 53, 54, 56};
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tNoChat chat;
     bool lobby = true;
     std::vector<std::string> pushed;
-    tNetSessionPlayers players(net, [&pushed](const char* state) { pushed.emplace_back(state); },
-                               [&lobby] { return lobby; });
+    tNetSessionPlayers players(
+        net, [&pushed](const char* state) { pushed.emplace_back(state); }, [&lobby] { return lobby; });
     tSessionParts parts;
     parts.fNet = &net;
     parts.fClock = &gameClock;

@@ -1,13 +1,13 @@
 // A network game's settings record over arbitrary bytes: any 10 bytes read, written and
 // read again give the same record, and the written bytes are the read ones but byte 5,
 // which is always 0.
+#include "FuzzSupport.h"
+#include "network/NetControl.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "network/NetControl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,14 +1,15 @@
 // Settings profiles: the input is one .gf file in the common folder of the profiles
 // and another in a profile; the profile is selected and every section and entry of the
 // assembled tree is asked for by every getter.
+#include "common/DataStore/Settings.h"
+
+#include "FuzzSupport.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "common/DataStore/Settings.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The settings store over its file: the input is the file; every key and value it
 // names is asked for as a number and as text, then one value is set and read back.
+#include "FuzzSupport.h"
+#include "platform/SettingsStore.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "platform/SettingsStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

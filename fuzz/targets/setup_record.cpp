@@ -2,15 +2,15 @@
 // indexes out of range) and as the session parameters, handed to the set-up's apply
 // step and copied: the texts read within their fields, the reset overwrites what it
 // owns and keeps the rest, and the copy the manager receives equals the record.
+#include "FuzzSupport.h"
+#include "missions/SetupScript.h"
+#include "missions/records/MissionSetup.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
-
-#include "FuzzSupport.h"
-#include "missions/SetupScript.h"
-#include "missions/records/MissionSetup.h"
 
 namespace {
 

@@ -4,6 +4,13 @@
 // detached, subjects are set to any number (NaN, infinities, ±1e38, INT32_MIN among
 // them), targets are set and cleared, names of any length are given, and the texts
 // written are checked. A shadow must never reach a subject that is gone.
+#include "FuzzSupport.h"
+#include "ui/Shadows.h"
+#include "ui/UIControlHelpers.h"
+#include "values/MinMaxFloat.h"
+#include "values/MinMaxInt.h"
+#include "values/StringValue.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,13 +18,6 @@
 #include <limits>
 #include <memory>
 #include <string>
-
-#include "FuzzSupport.h"
-#include "ui/Shadows.h"
-#include "ui/UIControlHelpers.h"
-#include "values/MinMaxFloat.h"
-#include "values/MinMaxInt.h"
-#include "values/StringValue.h"
 
 namespace {
 

@@ -2,20 +2,20 @@
 // drive it: the input is the message's write flags (4 bytes), its body size (4 bytes,
 // any value) and up to 480 body bytes. The read stays within the body, the cloak's state
 // stays one of its stages, and the set steps on afterwards.
+#include "FuzzSupport.h"
+#include "network/msg/NetMsgEntity.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/IndividualShipSystemList.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/systems/CloakSystem.h"
+#include "shipsys/testing/ShipRows.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
+#include "weapons/FactoryWeaponMaker.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-
-#include "FuzzSupport.h"
-#include "network/msg/NetMsgEntity.h"
-#include "shipsys/set/BuildShipSystems.h"
-#include "shipsys/systems/CloakSystem.h"
-#include "shipsys/set/IndividualShipSystemList.h"
-#include "shipsys/set/ShipSystemsExt.h"
-#include "shipsys/testing/ShipRows.h"
-#include "shipsys/testing/ShipSystemsTestSupport.h"
-#include "weapons/FactoryWeaponMaker.h"
 
 namespace {
 

@@ -7,12 +7,6 @@
 // Input: a flags byte (bit 0 the full set, bit 1 the sender check first), then frames
 // of an id byte, a target byte (0 the ship driven here, else the remote one), a sender
 // byte, a 16-bit body length and the body bytes.
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <set>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "ShipWorld.h"
 #include "entity/binding/ShipSystemsFactory.h"
@@ -27,6 +21,12 @@
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <vector>
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Ship state records as the campaign stores and peers send them, through the records'
 // round trip (StreamableRoundTrip.h); the record's own operations run on what was read
 // (on copies where they change it).
-#include <bit>
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "StreamableRoundTrip.h"
 #include "shipsys/records/DamageState.h"
 #include "shipsys/records/OfficerList.h"
 #include "shipsys/records/StoresState.h"
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -19,13 +19,20 @@ constexpr uint32_t kClassCount = 7;
 std::unique_ptr<nDataStore::tStreamable> Make(uint32_t index)
 {
     switch (index) {
-    case 0: return std::make_unique<tDamageState>();
-    case 1: return std::make_unique<tOfficer>();
-    case 2: return std::make_unique<tOfficerList>();
-    case 3: return std::make_unique<tStoresState::tFighterInfo>();
-    case 4: return std::make_unique<tStoresState::tItemRates>();
-    case 5: return std::make_unique<tStoresState::tMissileInfo>();
-    default: return std::make_unique<tStoresState>();
+    case 0:
+        return std::make_unique<tDamageState>();
+    case 1:
+        return std::make_unique<tOfficer>();
+    case 2:
+        return std::make_unique<tOfficerList>();
+    case 3:
+        return std::make_unique<tStoresState::tFighterInfo>();
+    case 4:
+        return std::make_unique<tStoresState::tItemRates>();
+    case 5:
+        return std::make_unique<tStoresState::tMissileInfo>();
+    default:
+        return std::make_unique<tStoresState>();
     }
 }
 

@@ -3,12 +3,12 @@
 // flags (the first byte picks them, tShieldShip::FlagsOf). The read never looks past
 // its bytes and leaves every health within 0 and its maximum, also after the shields
 // are updated and hit.
+#include "FuzzSupport.h"
+#include "ShieldShip.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "ShieldShip.h"
 
 namespace {
 

@@ -4,9 +4,6 @@
 // it again, with the stock operations on the way. Nothing reads past a body, a table or
 // a hold; every system keeps its health within its maximum, every drone rack at most
 // one drone a rack loaded.
-#include <cstdint>
-#include <memory>
-
 #include "FuzzSupport.h"
 #include "ShipWorld.h"
 #include "SnapshotInput.h"
@@ -19,6 +16,9 @@
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/DroneRack.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace {
 

@@ -1,16 +1,16 @@
 // A ship specification read from up to 480 bytes of the named-field stream, as the
 // create-ship message carries it (the first byte picks text or binary); what was read,
 // written and read again in the same form, writes the same bytes.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "ShipSpecMessage.h"
 #include "common/DataStore/FieldStream.h"
 #include "entity/specs/ShipSpecs.h"
 #include "platform/Crc32.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 

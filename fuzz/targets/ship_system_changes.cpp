@@ -2,12 +2,12 @@
 // elsewhere reads them, in the compact and the text form. The first byte picks the
 // flags (tSmallShip::FlagsOf). The read never looks past its bytes and leaves every
 // health within 0 and its maximum; the state it leaves writes and reads back alike.
-#include <cstdint>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "SmallShip.h"
 #include "common/DataStore/FieldStream.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 

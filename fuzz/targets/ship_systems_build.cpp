@@ -2,17 +2,17 @@
 // the named-field stream, as a peer's create-ship message carries it (the first byte
 // picks text or binary): whatever the row, the build ends with at most one system per
 // table entry, weapons only at the mounts, and every system owned by the set.
-#include <cstdint>
-#include <cstdlib>
-
 #include "FuzzSupport.h"
 #include "ShipSpecMessage.h"
 #include "entity/specs/ShipSpecs.h"
-#include "weapons/FactoryWeaponMaker.h"
 #include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+#include "weapons/FactoryWeaponMaker.h"
+
+#include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (system->GetOwner() != &set || (system->IsWeapon() && !tShipSystems::IsWeaponIndex(index)))
             std::abort();
     }
-    if (entries > tShipSystems::kSystemTableSize ||
-        set.GetSystemList()->mGetCount() > tShipSystems::kSystemTableSize)
+    if (entries > tShipSystems::kSystemTableSize || set.GetSystemList()->mGetCount() > tShipSystems::kSystemTableSize)
         std::abort();
     nFuzz::Observe(set.GetTotalBoxes());
     nFuzz::Observe(set.GetTotalInternalHealth());

@@ -1,13 +1,13 @@
 // The ship table's parser over any bytes: rows are read or dropped with a note, never
 // joined; the lookups then run over what was read, and a second parse for the checksum
 // alone gives the same value.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecManager.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,13 +3,13 @@
 // flags (the first byte picks them and the system, tTransportShip). Nothing reads past
 // its bytes or a table; the read values stay in their ranges, also after the system has
 // updated, paid, beamed or changed its level.
-#include <bit>
-#include <cmath>
-#include <cstdint>
-
 #include "FuzzSupport.h"
 #include "SystemStreamInput.h"
 #include "TransportShip.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 

@@ -6,19 +6,19 @@
 // every number of the class. The UI name fills the record's whole field when it is long,
 // without a terminator. Both names must stay within their lengths and keep what they are
 // built from in front; the panel's index text is no longer than the class it lists.
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/specs/ShipSpecs.h"
 #include "ui/FleetShipName.h"
 #include "ui/ShipSpecLabel.h"
 #include "ui/ShipUI.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,11 +1,6 @@
 // Volleys on the sample cruiser with its weapons, each from 14 input bytes: the
 // direction, the amount, the key, the damage kind and the step of the game clock. Every
 // volley ends within a bound of draws and leaves every health within 0 and its maximum.
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/IndividualShipSystemList.h"
@@ -13,6 +8,11 @@
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 

@@ -7,10 +7,6 @@
 // UI event to either panel, either shown or hidden, or a frame of both. Nothing may
 // crash, a client's packet is refused, the rows follow the list and no more than three
 // slots are built.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
 #include "ClientLogOn.h"
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/BidRequest.h"
@@ -25,6 +21,10 @@
 #include "common/DataStore/Input.h"
 #include "common/Debug/Exception.h"
 #include "network/VQXPlayer.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -160,8 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         case 3: {
-            tMetaClientPanel* panel = (reader.U8() & 1) != 0 ? static_cast<tMetaClientPanel*>(bench.fYard)
-                                                               : bench.fDock;
+            tMetaClientPanel* panel =
+                (reader.U8() & 1) != 0 ? static_cast<tMetaClientPanel*>(bench.fYard) : bench.fDock;
             if (panel->IsOpen())
                 panel->Close();
             else

@@ -4,12 +4,6 @@
 // values in the controls the screen reads, through its Update; after each step the line-
 // up is built into team records. No step may crash; no side may field more than three
 // ships, and every computer side's team size stays within 0..2.
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "app/GameStateMgr.h"
 #include "entity/specs/ShipSpecManager.h"
@@ -19,6 +13,12 @@
 #include "states/Skirmish.h"
 #include "states/testing/QuietScreenServices.h"
 #include "states/testing/SkirmishFakes.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -3,14 +3,14 @@
 // directory); the rest is a sequence of calls on one file (open one of three names,
 // read, seek in three ways, positioned and queued reads). Reads never give more than
 // asked, an entry's position never passes its size, and the queued reads complete.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/SoundZipDirectory.h"
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/SoundFileZip.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -68,15 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 nFuzz::Observe(file.mAsynchReadAt(buffer.data(), count, value % 400, &CountDone, &completed));
                 break;
             default:
-                while (gAsynchReadQueue->mDoOne()) {
-                }
+                while (gAsynchReadQueue->mDoOne()) {}
                 break;
             }
             if (file.mIsInArchive() && file.mTell() > file.mSize())
                 __builtin_trap();
         }
-        while (gAsynchReadQueue->mDoOne()) {
-        }
+        while (gAsynchReadQueue->mDoOne()) {}
         file.mClose();
     }
     if (gAsynchReadQueue->mPending() != 0)

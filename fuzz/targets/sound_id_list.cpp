@@ -2,14 +2,14 @@
 // takes is checked against a fixed manifest (sounds 0 to 63, the odd ones voice lines,
 // music categories 0 to 63), which refuses it exactly when some listed id is not made,
 // naming the list's file.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "tools/common/ToolSupport.h"
 #include "tools/sndgen/ManifestIds.h"
 #include "tools/sndgen/SoundManifest.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 namespace {
 

@@ -3,13 +3,13 @@
 // free by address, purge one, allocate and lock) on one of the handles made so far.
 // After every call the integrity check must find nothing, and every run handed out
 // must stay zero-filled where nobody wrote.
-#include <cstdint>
-#include <cstring>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/Memory/MemoryPart.h"
 #include "engine/sound/SoundMemoryBlocks.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 

@@ -4,15 +4,15 @@
 // transport, flags, the global values, release, and passes at times moved on by any
 // step. Once every channel is released, no channel is left and every command of the
 // pool is free again; the control lock is free after every call.
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/Clock/Clock.h"
 #include "Vantor/Base/Memory/MemoryPart.h"
 #include "engine/sound/SoundInitInfo.h"
 #include "engine/sound/testing/MemorySoundTestSupport.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             break;
         case 1:
-            selections.push_back(std::make_unique<nSoundTest::tBytesSelection>(std::vector<uint8_t>(value % 6000, 0x40)));
+            selections.push_back(
+                std::make_unique<nSoundTest::tBytesSelection>(std::vector<uint8_t>(value % 6000, 0x40)));
             nFuzz::Observe(part.mAttachSoundToChannel(handle, selections.back().get()));
             break;
         case 2:

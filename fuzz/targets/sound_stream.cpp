@@ -5,11 +5,6 @@
 // the n-th call of a buffer operation fail, and passes at times moved on by any step.
 // After every call no region of any buffer is left locked, the control lock is free and
 // every channel's ring offsets lie inside its buffer; at the end every channel is gone.
-#include <cstdint>
-#include <iterator>
-#include <memory>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/Clock/Clock.h"
 #include "Vantor/Base/Memory/MemoryPart.h"
@@ -17,6 +12,11 @@
 #include "engine/sound/StandardSoundChannel.h"
 #include "engine/sound/testing/MemorySoundTestSupport.h"
 #include "platform/testing/FakeSoundDevice.h"
+
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The sound archive's directory: opens the input as the archive, walks and searches
 // every entry (the open throws false on a refused archive, leaving a searchable table).
-#include <cstdint>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/SoundZipDirectory.h"
+
+#include <cstdint>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

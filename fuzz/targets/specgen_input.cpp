@@ -4,19 +4,19 @@
 // campaign loader refuses none of the ship table's rows. The same text
 // as campaign blocks: a refusal names its file and line, and every line made reads back
 // through the campaign loader as a row.
-#include <cstdint>
-#include <cstdlib>
-#include <optional>
-#include <string>
-
 #include "FuzzSupport.h"
+#include "Meta/MetaDatabase/MetaSpecTable.h"
 #include "SpecgenBlocks.h"
 #include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "tools/common/ToolSupport.h"
-#include "Meta/MetaDatabase/MetaSpecTable.h"
 #include "tools/specgen/CampaignTables.h"
 #include "tools/specgen/SpecGen.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -59,9 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const nTools::tLine& line : nTools::SplitLines(tables.fShipList)) {
         tSpecEntry row;
         std::string reason;
-        if (line.fNumber > 2 &&
-            nMetaSpecTable::ParseShipLine(nMetaSpecTable::FillEmptyFields(line.fText), row, reason) ==
-                nMetaSpecTable::tShipLine::kRefused)
+        if (line.fNumber > 2 && nMetaSpecTable::ParseShipLine(nMetaSpecTable::FillEmptyFields(line.fText), row,
+                                                              reason) == nMetaSpecTable::tShipLine::kRefused)
             std::abort();
     }
     if (!tables.fFighters.empty())

@@ -3,10 +3,6 @@
 // of the day), the rest is what a client sent it. Every reader answers, refuses or
 // waits for more; none reads past the bytes, and memory stays within the connection's
 // bound.
-#include <cstdint>
-#include <filesystem>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "tools/fakesvc/Accounts.h"
 #include "tools/fakesvc/CampaignService.h"
@@ -15,6 +11,10 @@
 #include "tools/fakesvc/MasterService.h"
 #include "tools/fakesvc/MotdService.h"
 #include "tools/fakesvc/PresenceService.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -92,14 +92,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     case 5: {
         tDirectoryTree tree;
-        tree.mMake(u"/Servers/Firewall").fServices.push_back(
-            {u"FirewallDetector", u"FirewallDetector", SixByteAddress(kLoopbackAddress, 5000), kLoopbackAddress, 0, 0,
-             0, {{"type", "data"}}});
+        tree.mMake(u"/Servers/Firewall")
+            .fServices.push_back({u"FirewallDetector",
+                                  u"FirewallDetector",
+                                  SixByteAddress(kLoopbackAddress, 5000),
+                                  kLoopbackAddress,
+                                  0,
+                                  0,
+                                  0,
+                                  {{"type", "data"}}});
         tree.mMake(u"/Version/QuorvaneCommand2KX").fData.push_back({"2.6.6.0", ""});
         tDirectoryService directory(tree, [] { return 1600000000u; });
         std::string replies;
-        nFuzz::Observe(directory.mHandle(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                         kLoopbackAddress, 1000, replies));
+        nFuzz::Observe(directory.mHandle(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kLoopbackAddress,
+                                         1000, replies));
         nFuzz::Observe(replies);
         Feed(directory, bytes, false);
         break;
@@ -107,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 6: {
         uint16_t port = 0;
         uint32_t wait = 0;
-        nFuzz::Observe(tFirewallService::ReadRequest(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                                     port, wait));
+        nFuzz::Observe(
+            tFirewallService::ReadRequest(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), port, wait));
         nFuzz::Observe(wait);
         break;
     }

@@ -1,14 +1,14 @@
 // Statistics shares: the input becomes the contents of the directory mapping and of
 // one share's info, 32-bit and 64-bit mappings (under a name prefix of this process);
 // the share is opened, every counter it lists is read and a new one added.
+#include "FuzzSupport.h"
+#include "common/Stats/Stats.h"
+#include "platform/NamedShared.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "common/Stats/Stats.h"
-#include "platform/NamedShared.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // String tables: loads the input as a 16-bit table in both byte orders, into an
 // ordinary and a strict table, and reads every entry and every variant of it.
-#include <cstdint>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/StrMgr/StrMgrCore.h"
+
+#include <cstdint>
 
 namespace {
 

@@ -4,20 +4,20 @@
 // count of fighter classes with their values) and, from the rest, a sequence of commands
 // through a supply dock line: kind choices, every item button and a reset. No cost is
 // ever below 0 and the edited stores stay within their maximums.
-#include <cstdint>
-#include <cstring>
-#include <memory>
-
 #include "FuzzSupport.h"
-#include "SnapshotInput.h"
 #include "MetaClient/MetaClientSupplyDock/SupplyDockShipInfo.h"
 #include "MetaClient/MetaClientSupplyDock/testing/SupplyDockFixture.h"
 #include "MetaClient/testing/RecordingClientUI.h"
+#include "SnapshotInput.h"
 #include "app/GameEvent.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Input.h"
 #include "common/Debug/Exception.h"
 #include "missions/GameInfo.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -86,9 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const tStoresState::tItemRates rates = ReadRates(input.fOfficers, at);
     const tDamageState damage;
     const tOfficerList officers;
-    auto line = std::make_unique<tSupplyDockShipInfo>("MPSpacedock", nullptr, "MetaSpacedockRadio",
-                                                      input.fHead % 4, damage, stores, officers, "Fuzz", "Class", 0,
-                                                      rates, 0, 1u);
+    auto line = std::make_unique<tSupplyDockShipInfo>("MPSpacedock", nullptr, "MetaSpacedockRadio", input.fHead % 4,
+                                                      damage, stores, officers, "Fuzz", "Class", 0, rates, 0, 1u);
     line->Activate(input.fHead >> 4);
     for (; at < input.fOfficers.size(); ++at) {
         const uint8_t command = input.fOfficers[at];

@@ -3,10 +3,6 @@
 // 1 to 3 that link, with the origin it was admitted with), body length, body bytes.
 // Whatever arrives, the central switch keeps its ID 0 and its own central directory,
 // and no link is left open with a pending request of its own.
-#include <cstdint>
-#include <cstdlib>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
@@ -14,6 +10,10 @@
 #include "switch/Switch.h"
 #include "switch/SwitchThreadState.h"
 #include "switch/testing/LinkTestSupport.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 

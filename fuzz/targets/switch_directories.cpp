@@ -6,11 +6,6 @@
 // message: every " *~Server~* " name of the central directory is on this switch or a
 // server link's, every name on the central's own switch is a listed handler or message
 // cache, and so is every temporary address of the proxy.
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
 #include "FuzzSupport.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
@@ -20,6 +15,11 @@
 #include "switch/SwitchThreadState.h"
 #include "switch/testing/RecordingAccess.h"
 #include "switch/testing/SwitchTestSupport.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -64,7 +64,8 @@ void Check(tObjectDirectory& directory, bool isCentral)
         const bool local = at == tAddress::kLocalSwitch || at == own;
         if (isCentral && key.starts_with(kServerPrefix) && !local && at != 1 && at != 2)
             std::abort();
-        if (local && (isCentral || info->fAddress->IsTemporary()) && directory.GetLocalObject(info->fAddress->GetObjectID()) == nullptr)
+        if (local && (isCentral || info->fAddress->IsTemporary()) &&
+            directory.GetLocalObject(info->fAddress->GetObjectID()) == nullptr)
             std::abort();
     }
 }

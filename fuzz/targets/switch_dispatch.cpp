@@ -5,16 +5,16 @@
 // code and the two above; those of code 1 are client-facing. After every message: a
 // dead procedure has been removed, and the handler counts exactly the procedures not
 // yet removed.
-#include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "common/Thread/ThreadPool.h"
 #include "switch/AsyncDataHandler.h"
 #include "switch/SwitchThreadState.h"
 #include "switch/testing/SwitchTestSupport.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -27,7 +27,8 @@ public:
     tFuzzProcedure(tAsyncDataHandler* handler, uint16_t code) : fHandler(handler)
     {
         for (uint16_t state = code; state < code + 3; ++state)
-            AddState(state, [this](const nDataStore::tBuffer*) { Act(); }, code == 1 ? kClientFacing : kServerFacing);
+            AddState(
+                state, [this](const nDataStore::tBuffer*) { Act(); }, code == 1 ? kClientFacing : kServerFacing);
         Next();
     }
     void OnEnd() override { fEnded = true; }
@@ -97,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint32_t code = (message[1] & 0x7Fu) % 8 | ((message[1] & 0x80u) != 0 ? 0x8000u : 0u);
         const uint32_t messageID = (uint32_t{message[0]} % 8 << 16) | code;
         const auto kind = static_cast<tOrigin::tKind>(message[2] % 3);
-        const tOrigin origin = kind == tOrigin::kLocal ? tOrigin::Local()
-                                                       : tOrigin{kind, message[3] % 4, (message[4] & 1) ? "a" : "b"};
+        const tOrigin origin =
+            kind == tOrigin::kLocal ? tOrigin::Local() : tOrigin{kind, message[3] % 4, (message[4] & 1) ? "a" : "b"};
         gAction = message[5];
         handler->HandleMessage(messageID, nullptr, origin);
         tThreadPool::Instance()->RunQueued(true);

@@ -3,14 +3,14 @@
 // fed to one link in chunks whose sizes the stream's own bytes pick, and to another in
 // one call. Both links must hand on the same packets and fault alike; a faulted link
 // takes nothing more, and every payload stays within the link's limit.
-#include <cstdint>
-#include <cstdlib>
-
 #include "FuzzSupport.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 #include "switch/SwitchThreadState.h"
 #include "switch/testing/LinkTestSupport.h"
+
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 

@@ -4,11 +4,6 @@
 // the rest is the stream. Each value is read framed from the start of the stream; what
 // was read is written, read back from its own bytes and written again, and the two
 // writes must be equal.
-#include <cstdint>
-#include <exception>
-#include <memory>
-#include <sstream>
-
 #include "FuzzSupport.h"
 #include "StreamableRoundTrip.h"
 #include "common/DataStore/Buffer.h"
@@ -19,6 +14,11 @@
 #include "switch/Response.h"
 #include "switch/SwitchThreadState.h"
 #include "switch/UniqueName.h"
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <sstream>
 
 namespace {
 

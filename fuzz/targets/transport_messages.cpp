@@ -5,14 +5,14 @@
 // crashes or writes past a buffer; this player is renumbered only by the player the
 // table holds as the host, to an id from 1 to 6; the received-message queue stays within
 // its bounds; the list comes in increasing ids from 1 to 6.
-#include <cstdint>
-#include <cstdlib>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "ScriptedTransport.h"
 #include "network/transport/TransportRecords.h"
 #include "platform/peer/PeerSystemMessages.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             const tDpid from = Sender(at, input.U8());
             const uint32_t kind = input.U8() % 6;
             std::vector<uint8_t> payload = input.Bytes(input.U16() % 2048);
-            std::vector<uint8_t> message = WriteTransportMessage(kind, payload.data(),
-                                                                 static_cast<uint32_t>(payload.size()));
+            std::vector<uint8_t> message =
+                WriteTransportMessage(kind, payload.data(), static_cast<uint32_t>(payload.size()));
             if ((op & 0x80) != 0 && message.size() >= 8) {
                 const uint32_t length = input.U32();
                 for (int at8 = 0; at8 < 4; ++at8)

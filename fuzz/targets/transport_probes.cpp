@@ -2,12 +2,12 @@
 // arbitrary senders, the session's host among them, into a joined transport on a
 // stepping clock. Nothing crashes; the clock moves only for the host's answer to a
 // request outstanding to it; every message sends at most one answer.
-#include <cstdint>
-#include <cstdlib>
-
 #include "FuzzSupport.h"
 #include "ScriptedTransport.h"
 #include "network/transport/TransportRecords.h"
+
+#include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -2,13 +2,13 @@
 // a scripted layer: through the session enumeration and its records, the session info,
 // the lobby settings reader and the transport's system-message handler. Nothing crashes
 // or reads past what was given; a record is cut within its bounds.
-#include <cstdint>
-#include <cstdlib>
-
 #include "FuzzSupport.h"
 #include "ScriptedTransport.h"
 #include "network/transport/LobbySettings.h"
 #include "platform/peer/PeerTypes.h"
+
+#include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -3,12 +3,6 @@
 // selection (any row, in and outside the lists), "StartTutorial" and a fresh Enter.
 // The three columns must always be equally long, one row selected in all three or none,
 // "RaceLogo" within 0 to 11 and the details either both empty or font-prefixed.
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "app/GameStateMgr.h"
 #include "states/FrontEndServices.h"
@@ -16,6 +10,12 @@
 #include "states/ScreenUI.h"
 #include "states/TutorialSelector.h"
 #include "states/testing/QuietScreenServices.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 

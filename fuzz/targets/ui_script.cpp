@@ -4,9 +4,6 @@
 // 15 run, sleeping contexts are resumed as the clock moves, the named entry runs, and
 // contexts waiting for a transition are called back. Nothing may be read outside the
 // code, whatever it holds.
-#include <cstdint>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Vantor/UI/Core/AssetSource.h"
 #include "Vantor/UI/Core/UIClock.h"
@@ -18,10 +15,16 @@
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "Vantor/UI/Stage/Stage.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 uint32_t gNow = 0;
-uint32_t Now() { return gNow; }
+uint32_t Now()
+{
+    return gNow;
+}
 
 using nScriptTest::tOldCast;
 

@@ -2,15 +2,15 @@
 // accepts is drawn at several places and clips, with and without a tint, into a
 // bottom-up and a top-down buffer, and hit-tested at every pixel and around it; a
 // refused one is neither drawn nor hit. Nothing may be read outside the item.
+#include "FuzzSupport.h"
+#include "Vantor/UI/Sprite/SpriteBlit.h"
+#include "Vantor/UI/Sprite/UISprite.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
-
-#include "FuzzSupport.h"
-#include "Vantor/UI/Sprite/SpriteBlit.h"
-#include "Vantor/UI/Sprite/UISprite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool valid = ValidateSprite(item.get(), size);
     nFuzz::Observe(static_cast<uint32_t>(CheckSprite(item.get(), size)));
     if (!valid) {
-        if (DrawSpriteChecked(item.get(), size, 0, 0, 0, 0, kWidth, kHeight, buffer.data(), kWidth * 2, kHeight,
-                              false, 0, true) ||
+        if (DrawSpriteChecked(item.get(), size, 0, 0, 0, 0, kWidth, kHeight, buffer.data(), kWidth * 2, kHeight, false,
+                              0, true) ||
             SpriteHitTestChecked(item.get(), size, 0, 0))
             __builtin_trap();
         return 0;
@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 DrawSprite(item.get(), x, y, 2, 1, kWidth - 3, kHeight - 2, buffer.data(), kWidth * 2, kHeight,
                            bottomUp, tint, tint == 0);
                 // A clip the caller got wrong is cut to the sprite and the buffer.
-                DrawSprite(item.get(), x, y, -100, -100, 1000, 1000, buffer.data(), kWidth * 2, kHeight, bottomUp,
-                           tint, false);
+                DrawSprite(item.get(), x, y, -100, -100, 1000, 1000, buffer.data(), kWidth * 2, kHeight, bottomUp, tint,
+                           false);
             }
         }
     }

@@ -1,15 +1,15 @@
 // The UI framework's byte stream over a file, as the framework reads its resources:
 // the input is the file; its bytes say which read comes next (numbers, texts, counted
 // strings, byte blocks, records, seeks) until the stream throws or ends.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "FuzzFileSystem.h"
 #include "FuzzSupport.h"
 #include "Vantor/Base/FileInterface/File.h"
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/FileStream.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -25,9 +25,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             uint8_t op = 0;
             stream >> op;
             switch (op % 10) {
-            case 0: { uint8_t v; stream >> v; nFuzz::Observe(v); break; }
-            case 1: { uint16_t v; stream >> v; nFuzz::Observe(v); break; }
-            case 2: { uint32_t v; stream >> v; nFuzz::Observe(v); break; }
+            case 0: {
+                uint8_t v;
+                stream >> v;
+                nFuzz::Observe(v);
+                break;
+            }
+            case 1: {
+                uint16_t v;
+                stream >> v;
+                nFuzz::Observe(v);
+                break;
+            }
+            case 2: {
+                uint32_t v;
+                stream >> v;
+                nFuzz::Observe(v);
+                break;
+            }
             case 3: {
                 tString text;
                 stream >> text;

@@ -3,23 +3,31 @@
 // folders) with their bytes, written under a fresh root beside a program file; the list
 // of that program must key every entry in lower case, hold at most one entry per file
 // written (and the program), and key only names that were written.
+#include "FuzzSupport.h"
+#include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/VerificationFiles.h"
+#include "platform/TextCase.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/VerificationFiles.h"
-#include "platform/TextCase.h"
-
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kParents[] = {
-    "",        "Assets",        "assets",          "Assets/Scripts", "assets/SCRIPTS",
-    "ASSETS/scripts", "Assets/specs", "Assets/SPECS", "assets/specs/deeper", "Assets/Scripts/sub",
+    "",
+    "Assets",
+    "assets",
+    "Assets/Scripts",
+    "assets/SCRIPTS",
+    "ASSETS/scripts",
+    "Assets/specs",
+    "Assets/SPECS",
+    "assets/specs/deeper",
+    "Assets/Scripts/sub",
 };
 constexpr size_t kMaxEntries = 24;
 

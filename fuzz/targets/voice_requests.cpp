@@ -3,12 +3,12 @@
 // play for a few frames. The queue never holds more than four requests, every queued id
 // is a line of the table or of the player-sent block, and no event outside the table
 // finds a row.
-#include <cstdint>
-#include <set>
-
 #include "FuzzSupport.h"
 #include "sound/SndMgr.h"
 #include "sound/VoiceManager.h"
+
+#include <cstdint>
+#include <set>
 
 namespace {
 

@@ -4,21 +4,13 @@
 // two-machine world, beside the ship the seekers chase, after the sender check: no read
 // looks past its bytes, nothing crashes, and a block read writes and reads back to the
 // same bytes.
-#include <cstdint>
-#include <cstring>
-#include <functional>
-#include <iterator>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "BattleBodies.h"
 #include "FuzzSupport.h"
 #include "common/DataStore/FieldStream.h"
+#include "entity/core/EntityMgr.h"
 #include "entity/fired/ADDBlast.h"
 #include "entity/fired/DirectFire.h"
 #include "entity/fired/DriftingSeeker.h"
-#include "entity/core/EntityMgr.h"
 #include "entity/fired/Mine.h"
 #include "entity/fired/MineBlast.h"
 #include "entity/fired/QRB.h"
@@ -31,6 +23,14 @@
 #include "entity/fired/VortaneSeeker.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetSenderRule.h"
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,7 +51,9 @@ std::vector<tMaker> Makers()
         [](tEntityMgr& manager) -> tEntity* { return tEntity_MineBlast::Allocate(manager); },
         [](tEntityMgr& manager) -> tEntity* { return tEntity_VortaneBlast::Allocate(manager, -1, 1); },
         [](tEntityMgr& manager) -> tEntity* { return tEntity_Tractor::Allocate(manager, -1, -1); },
-        [](tEntityMgr& manager) -> tEntity* { return tEntity_Transporter::Allocate(manager, -1, tVector3{0, 0, 0}); },
+        [](tEntityMgr& manager) -> tEntity* {
+            return tEntity_Transporter::Allocate(manager, -1, tVector3{0, 0, 0});
+        },
     };
     return makers;
 }

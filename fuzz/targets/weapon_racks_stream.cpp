@@ -4,13 +4,13 @@
 // byte picks (tRacksShip); then the weapon takes energy, updates and fires. Nothing
 // reads or writes past a table, a clock, a magazine or a bank, and the read values stay
 // in their ranges.
+#include "FuzzSupport.h"
+#include "RacksShip.h"
+#include "SystemStreamInput.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
-
-#include "FuzzSupport.h"
-#include "SystemStreamInput.h"
-#include "RacksShip.h"
 
 namespace {
 

@@ -3,20 +3,20 @@
 // and arc. Each record goes through a weapon button's and a weapon status button's
 // notification, in modes 0 and 1 by the first byte, and both draw into a small surface.
 // The charge bars must stay inside the button and no draw may write past the pixels.
-#include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <vector>
-
 #include "FuzzFileSystem.h"
 #include "FuzzSupport.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
-#include "Vantor/UI/Stage/Stage.h"
 #include "Vantor/UI/Sprite/SpriteWriter.h"
+#include "Vantor/UI/Stage/Stage.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "ui/WeaponButtons.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -113,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     stage.mSetStage(&stage);
     auto* weapon = new tFlashWeaponButton;
     auto* status = new tA3WeaponButton;
-    for (tWeaponButtonBase* button : {static_cast<tWeaponButtonBase*>(weapon), static_cast<tWeaponButtonBase*>(status)}) {
+    for (tWeaponButtonBase* button :
+         {static_cast<tWeaponButtonBase*>(weapon), static_cast<tWeaponButtonBase*>(status)}) {
         stage.mAddChild(button);
         button->mSetSurface(&surface);
         button->mSetMode(mode);

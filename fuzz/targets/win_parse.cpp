@@ -1,13 +1,13 @@
 // Windows path texts: the input is NUL-separated texts, each parsed for its volume,
 // its deepest existing folder and the file it names, in a session of its own.
-#include <cstdint>
-#include <filesystem>
-#include <string>
-
 #include "FuzzFileSystem.h"
 #include "FuzzSupport.h"
 #include "Vantor/Base/FileSys/FSSession.h"
 #include "Vantor/Base/FileSys/WinParse.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,10 +5,6 @@
 // server by its proof under a fixed key and only the client "fuzz@example.org" with
 // session key 7, under the nickname "fuzz". Whatever arrives, nothing escapes the link,
 // no server is admitted (the challenge is random) and a client only as "fuzz".
-#include <cstdint>
-#include <cstdlib>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Meta/WON/CampaignLinkAdmission.h"
 #include "Meta/WON/WONInterSwitchConnection.h"
@@ -18,6 +14,10 @@
 #include "switch/Switch.h"
 #include "switch/SwitchThreadState.h"
 #include "switch/testing/LinkTestSupport.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The zip archive's directory reader and the stored-entry file over it: opens the input
 // as an archive, looks up and reads every entry it lists.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/BasicFileZip.h"
 #include "Vantor/Base/File/ZipArchive.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -25,7 +25,10 @@ tCampaignFrameHook& CampaignFrameHook()
     return hook;
 }
 
-void InstallCampaignFrameHook() { SetHook<tCampaignFrameHook>(&CampaignFrameHook()); }
+void InstallCampaignFrameHook()
+{
+    SetHook<tCampaignFrameHook>(&CampaignFrameHook());
+}
 
 namespace {
 

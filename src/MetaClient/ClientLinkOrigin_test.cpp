@@ -15,7 +15,6 @@
 #include "switch/testing/LinkTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace nClientLinkOriginTest {

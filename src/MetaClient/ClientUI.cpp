@@ -1,29 +1,31 @@
 #include "MetaClient/ClientUI.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "MetaClient/MetaClientMap/MapControlView.h"
 #include "Vantor/UI/Cast/CastMgr.h"
-
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Core/Rect16.h"
 #include "Vantor/UI/Edit/TextEdit.h"
 #include "ui/Gauge.h"
 #include "ui/ListBox.h"
 #include "ui/MessageBoxes.h"
+#include "ui/SlideMover.h"
 #include "ui/UIBindings.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/UISceneHelpers.h"
-#include "ui/SlideMover.h"
 #include "ui/UIStage.h"
 #include "ui/VQXAppConnector.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace nMetaClient {
 
 namespace {
 
-tListBox_Select* FindList(int32_t id) { return dynamic_cast<tListBox_Select*>(FindControlById(id)); }
+tListBox_Select* FindList(int32_t id)
+{
+    return dynamic_cast<tListBox_Select*>(FindControlById(id));
+}
 
 tObjBase* FindScene(const char* scene)
 {
@@ -135,10 +137,7 @@ public:
     void mBindValue(tNotifier* value, const char* name) override { UISetNamedObject(value, name); }
     void mUnbindValue(const char* name) override { UITakeNamedObject(name, false); }
     void mBindText(const char* name) override { fTexts.mAddText(name); }
-    void mSetText(const char* name, const std::string& text) override
-    {
-        fTexts.mFindText(name).mSetText(text.c_str());
-    }
+    void mSetText(const char* name, const std::string& text) override { fTexts.mFindText(name).mSetText(text.c_str()); }
     void mUnbindText(const char* name) override { fTexts.mFindText(name).mUnbind(); }
     bool mListExists(int32_t id) override { return FindList(id) != nullptr; }
     void mListClear(int32_t id) override
@@ -228,7 +227,10 @@ public:
     {
         return FindTemplateControl(scene, control) != nullptr;
     }
-    bool mIsTextEdit(const char* scene, const char* control) override { return FindTextEdit(scene, control) != nullptr; }
+    bool mIsTextEdit(const char* scene, const char* control) override
+    {
+        return FindTextEdit(scene, control) != nullptr;
+    }
     bool mTextEditHasFocus(const char* scene, const char* control) override
     {
         tTextEdit* edit = FindTextEdit(scene, control);
@@ -284,7 +286,10 @@ tClientUI*& Current()
 
 }  // namespace
 
-tClientUI& ClientUI() { return *Current(); }
+tClientUI& ClientUI()
+{
+    return *Current();
+}
 
 void SetClientUI(tClientUI* ui)
 {

@@ -3,12 +3,11 @@
 #include "MetaClient/OnlineApiHolder.h"
 #include "app/ShellHooks.h"
 #include "common/Log/LogTestSupport.h"
-#include "common/Thread/ThreadPool.h"
 #include "common/Thread/Thread.h"
+#include "common/Thread/ThreadPool.h"
 #include "online/WONAPI/WONAPICore.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -11,7 +11,10 @@ using nMetaClient::ClientUI;
 
 constexpr uint32_t kDefaultPanel = 5;
 
-bool ExitConfirmationShown() { return tPanelMgr::Instance().IsQuitConfirmationShown(); }
+bool ExitConfirmationShown()
+{
+    return tPanelMgr::Instance().IsQuitConfirmationShown();
+}
 
 std::unique_ptr<tMessageDialogGlobal>& GlobalHolder()
 {
@@ -21,16 +24,23 @@ std::unique_ptr<tMessageDialogGlobal>& GlobalHolder()
 
 }  // namespace
 
-tMessageDialog::tMessageDialog() { LoadScene(); }
+tMessageDialog::tMessageDialog()
+{
+    LoadScene();
+}
 
 tMessageDialog::tMessageDialog(std::string message, std::string title)
-    : fMessage(std::move(message)), fTitle(std::move(title))
+    : fMessage(std::move(message)),
+      fTitle(std::move(title))
 {
     LoadScene();
     Show(kDefaultPanel, true);
 }
 
-tMessageDialog::~tMessageDialog() { tTopmostWindowList::Instance().Remove(this); }
+tMessageDialog::~tMessageDialog()
+{
+    tTopmostWindowList::Instance().Remove(this);
+}
 
 void tMessageDialog::LoadScene()
 {
@@ -117,6 +127,12 @@ tMessageDialogGlobal& tMessageDialogGlobal::Instance()
     return *holder;
 }
 
-bool tMessageDialogGlobal::Exists() { return GlobalHolder() != nullptr; }
+bool tMessageDialogGlobal::Exists()
+{
+    return GlobalHolder() != nullptr;
+}
 
-void tMessageDialogGlobal::ResetInstance() { GlobalHolder().reset(); }
+void tMessageDialogGlobal::ResetInstance()
+{
+    GlobalHolder().reset();
+}

@@ -17,7 +17,10 @@ protected:
         PanelMgrFixture::TearDown();
     }
     // The tab the navigator was last told to select (1-based radio value less one).
-    int32_t NavigatorTab() { return fUI.fValues[tRecordingClientUI::Key(tPanelMgr::kFrameScene, tPanelMgr::kNavigatorRadio)] - 1; }
+    int32_t NavigatorTab()
+    {
+        return fUI.fValues[tRecordingClientUI::Key(tPanelMgr::kFrameScene, tPanelMgr::kNavigatorRadio)] - 1;
+    }
 };
 
 TEST_F(MessageDialogTest, ShowMessageLeavesTheTitleEmptyAndAFollowingSetTitleFillsIt)
@@ -65,8 +68,7 @@ TEST_P(MessageDialogRestore, CloseSelectsThePreviousTabOnlyWithRestore)
     EXPECT_FALSE(fUI.mIsShown("General_Error"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MessageDialogRestore,
-                         testing::Values(tRestoreCase{true, 2}, tRestoreCase{false, 5}));
+INSTANTIATE_TEST_SUITE_P(Cases, MessageDialogRestore, testing::Values(tRestoreCase{true, 2}, tRestoreCase{false, 5}));
 
 TEST_F(MessageDialogTest, TwoShowsRegisterOnceAndKeepOnTopRaisesTheSceneEachFrame)
 {

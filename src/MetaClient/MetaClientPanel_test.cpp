@@ -8,9 +8,8 @@
 #include "MetaClient/testing/SelfSendingPanel.h"
 #include "common/Log/LogTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -99,7 +98,7 @@ TEST_F(MetaClientPanelTest, SetEnabledFalseGreysTheNavigatorButtonOfItsTab)
 
 struct tSenderCase {
     uint16_t fCode;
-    uint8_t fSender;   // the bench's origins: 0 local, 1 server, 2 and 3 clients
+    uint8_t fSender;  // the bench's origins: 0 local, 1 server, 2 and 3 clients
     bool fRuns;
 };
 

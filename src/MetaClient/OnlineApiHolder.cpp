@@ -8,7 +8,10 @@ tOnlineApiHolder& tOnlineApiHolder::Instance()
     return holder;
 }
 
-void tOnlineApiHolder::ResetInstance() { Instance().Release(); }
+void tOnlineApiHolder::ResetInstance()
+{
+    Instance().Release();
+}
 
 tOnlineApiHolder::tOnlineApiHolder() = default;
 
@@ -22,4 +25,7 @@ void tOnlineApiHolder::Start()
     fCore = std::make_unique<WONAPI::WONAPICore>(true, true, true);
 }
 
-void tOnlineApiHolder::Release() { fCore.reset(); }
+void tOnlineApiHolder::Release()
+{
+    fCore.reset();
+}

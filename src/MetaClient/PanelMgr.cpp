@@ -31,15 +31,36 @@ struct tCommandBinding {
 
 // Bound in this order at Enter.
 constexpr tCommandBinding kPanelMgrCommands[] = {
-    {0x1000F, "One1"},     {0x10010, "Two2"},      {0x10011, "Three3"},     {0x10001, "LeaveMeta"},
-    {0x10000, "MetaMainNavigator"}, {0x1000C, "MetaSideBar"},
-    {0x1002A, "Forfeit0"}, {0x1002B, "Forfeit1"},  {0x1002C, "Forfeit2"},   {0x1002D, "Forfeit3"},
-    {0x1002E, "Forfeit4"}, {0x1002F, "Forfeit5"},  {0x10030, "Forfeit6"},
-    {0x1001C, "Play0"},    {0x1001D, "Play1"},     {0x1001E, "Play2"},      {0x1001F, "Play3"},
-    {0x10020, "Play4"},    {0x10021, "Play5"},     {0x10022, "Play6"},
-    {0x11800, "mapup"},    {0x11801, "mapdown"},   {0x11802, "mapright"},   {0x11803, "mapleft"},
-    {0x11804, "mapin"},    {0x11805, "mapout"},    {0x11806, "mapcenter"},
-    {0x10032, "ErrorOk"},  {0x10C01, "MaxChat"},   {0x10C02, "MinChat"},
+    {0x1000F, "One1"},
+    {0x10010, "Two2"},
+    {0x10011, "Three3"},
+    {0x10001, "LeaveMeta"},
+    {0x10000, "MetaMainNavigator"},
+    {0x1000C, "MetaSideBar"},
+    {0x1002A, "Forfeit0"},
+    {0x1002B, "Forfeit1"},
+    {0x1002C, "Forfeit2"},
+    {0x1002D, "Forfeit3"},
+    {0x1002E, "Forfeit4"},
+    {0x1002F, "Forfeit5"},
+    {0x10030, "Forfeit6"},
+    {0x1001C, "Play0"},
+    {0x1001D, "Play1"},
+    {0x1001E, "Play2"},
+    {0x1001F, "Play3"},
+    {0x10020, "Play4"},
+    {0x10021, "Play5"},
+    {0x10022, "Play6"},
+    {0x11800, "mapup"},
+    {0x11801, "mapdown"},
+    {0x11802, "mapright"},
+    {0x11803, "mapleft"},
+    {0x11804, "mapin"},
+    {0x11805, "mapout"},
+    {0x11806, "mapcenter"},
+    {0x10032, "ErrorOk"},
+    {0x10C01, "MaxChat"},
+    {0x10C02, "MinChat"},
 };
 static_assert(std::size(kPanelMgrCommands) == 30);
 
@@ -51,9 +72,8 @@ constexpr tCommandBinding kDialogCommands[] = {
 
 constexpr const char* kMenuLists[tPanelMgr::kMenus] = {"MetaDropListZero", "MetaDropListOne", "MetaDropListTwo",
                                                        "MetaDropListThree"};
-constexpr const char* kNavigatorButtons[tPanelMgr::kTabs] = {"MetaMain_Map",      "MetaMain_Missions",
-                                                             "MetaMain_News",     "MetaMain_Supply",
-                                                             "MetaMain_ShipYard", "MetaMain_Medals",
+constexpr const char* kNavigatorButtons[tPanelMgr::kTabs] = {"MetaMain_Map",    "MetaMain_Missions", "MetaMain_News",
+                                                             "MetaMain_Supply", "MetaMain_ShipYard", "MetaMain_Medals",
                                                              "MetaMain_Stats"};
 constexpr const char* kExitScene = "Exit_Meta";
 constexpr const char* kErrorScene = "General_Error";
@@ -81,7 +101,10 @@ const bool kListed = [] {
     return true;
 }();
 
-nSwitch::tSwitch* ExistingSwitch() { return dynamic_cast<nSwitch::tSwitch*>(nSwitch::tSwitchAccess::Installed()); }
+nSwitch::tSwitch* ExistingSwitch()
+{
+    return dynamic_cast<nSwitch::tSwitch*>(nSwitch::tSwitchAccess::Installed());
+}
 
 // A switch object goes through the switch's deletion: at once when idle, else by the
 // job of its last packet.
@@ -93,7 +116,10 @@ void DeleteHandler(nSwitch::tDataHandler* handler)
 
 }  // namespace
 
-bool tPanelMgr::tClearOnNextClickScene::Clear() { return ClientUI().mHideScene(fScene.c_str()); }
+bool tPanelMgr::tClearOnNextClickScene::Clear()
+{
+    return ClientUI().mHideScene(fScene.c_str());
+}
 
 tPanelMgr& tPanelMgr::Instance()
 {
@@ -102,9 +128,15 @@ tPanelMgr& tPanelMgr::Instance()
     return *Holder();
 }
 
-void tPanelMgr::ResetInstance() { Holder().reset(); }
+void tPanelMgr::ResetInstance()
+{
+    Holder().reset();
+}
 
-tPanelMgr::tPanelMgr() : fBriefing(nMetaClient::PanelMgrServices().MakeBriefing()) { BuildControlTable(); }
+tPanelMgr::tPanelMgr() : fBriefing(nMetaClient::PanelMgrServices().MakeBriefing())
+{
+    BuildControlTable();
+}
 
 tPanelMgr::~tPanelMgr()
 {
@@ -314,7 +346,10 @@ void tPanelMgr::FilterKeyDown(tGameEvent& event)
         event.fType = kEscapeEvent;
 }
 
-void tPanelMgr::OnConnectionLost(long) { fConnectionLost = true; }
+void tPanelMgr::OnConnectionLost(long)
+{
+    fConnectionLost = true;
+}
 
 void tPanelMgr::ClearMenuTextLists()
 {
@@ -354,7 +389,10 @@ void tPanelMgr::SetPanelTabEnabled(tMetaClientPanel* panel, bool available)
     }
 }
 
-void tPanelMgr::PostDrafted() { QueueCommand(kDrafted); }
+void tPanelMgr::PostDrafted()
+{
+    QueueCommand(kDrafted);
+}
 
 void tPanelMgr::ClearSceneOnNextClick(const std::string& scene)
 {
@@ -387,7 +425,10 @@ const std::string& tPanelMgr::GetSaveName() const
     return text;
 }
 
-void tPanelMgr::SetSaveName(const std::string& name) { fSaveName.Set(tString(name.c_str())); }
+void tPanelMgr::SetSaveName(const std::string& name)
+{
+    fSaveName.Set(tString(name.c_str()));
+}
 
 tMetaClientPanel* tPanelMgr::GetTabPanel(int32_t tab) const
 {

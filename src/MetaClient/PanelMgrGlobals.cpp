@@ -18,9 +18,15 @@ tVQXFileDatabaseMgr* gDatabases = nullptr;
 
 }  // namespace
 
-bool IsPanelMgrRunning() { return gRunning.load(); }
+bool IsPanelMgrRunning()
+{
+    return gRunning.load();
+}
 
-void SetPanelMgrRunning(bool running) { gRunning = running; }
+void SetPanelMgrRunning(bool running)
+{
+    gRunning = running;
+}
 
 void ForwardMissionResultsIfRunning()
 {
@@ -30,9 +36,15 @@ void ForwardMissionResultsIfRunning()
 
 namespace nMetaClient {
 
-tVQXFileDatabaseMgr& CampaignDatabases() { return gDatabases != nullptr ? *gDatabases : *tVQXFileDatabaseMgr::Instance(); }
+tVQXFileDatabaseMgr& CampaignDatabases()
+{
+    return gDatabases != nullptr ? *gDatabases : *tVQXFileDatabaseMgr::Instance();
+}
 
-void SetCampaignDatabases(tVQXFileDatabaseMgr* manager) { gDatabases = manager; }
+void SetCampaignDatabases(tVQXFileDatabaseMgr* manager)
+{
+    gDatabases = manager;
+}
 
 void ResetClientGlobals()
 {

@@ -41,8 +41,7 @@ std::string SaveTimeText(const tDateAndTime& date)
 {
     const std::tm fields = tDateAndTime::LocalOrUTC(date.GetTime());
     return std::to_string(fields.tm_year + 1900) + "." + std::to_string(fields.tm_mon + 1) + "." +
-           std::to_string(fields.tm_mday) + "." + std::to_string(fields.tm_hour) + "." +
-           std::to_string(fields.tm_min);
+           std::to_string(fields.tm_mday) + "." + std::to_string(fields.tm_hour) + "." + std::to_string(fields.tm_min);
 }
 
 }  // namespace
@@ -137,8 +136,8 @@ void tPanelMgr::SaveGame()
                           << nLog::EndMessage;
     }
     const std::vector<nDatabase::tFileDatabaseMgr::tDatabaseInfo*> saves = manager->GetDatabases(true);
-    const auto found = std::find_if(saves.begin(), saves.end(),
-                                    [&name](const auto* save) { return save->fName == name; });
+    const auto found =
+        std::find_if(saves.begin(), saves.end(), [&name](const auto* save) { return save->fName == name; });
     fSelectedSave = static_cast<int32_t>(found - saves.begin());
     HideSaveLoad();
     FillSaveLoad();

@@ -1,8 +1,8 @@
 #include "MetaClient/PanelMgrServices.h"
 
 #include "MetaClient/MessageDialog.h"
-#include "MetaClient/MetaClientChat/ClientChatData.h"
 #include "MetaClient/MetaClientBriefing.h"
+#include "MetaClient/MetaClientChat/ClientChatData.h"
 #include "MetaClient/MetaClientMission/MetaClientMissionPanel.h"
 #include "MetaClient/MetaClientMission/MissionCtrlC.h"
 #include "common/Log/LogStream.h"
@@ -37,11 +37,20 @@ private:
 
 }  // namespace
 
-void tPanelMgrServices::UpdateMissionController() { tMissionCtrlC::Instance().CheckMissionStart(); }
+void tPanelMgrServices::UpdateMissionController()
+{
+    tMissionCtrlC::Instance().CheckMissionStart();
+}
 
-void tPanelMgrServices::ReleaseMissionRelay() { tMissionCtrlC::Instance().DestroyRelay(); }
+void tPanelMgrServices::ReleaseMissionRelay()
+{
+    tMissionCtrlC::Instance().DestroyRelay();
+}
 
-void tPanelMgrServices::ForwardMissionResults() { tMissionCtrlC::Instance().ReportMissionComplete(); }
+void tPanelMgrServices::ForwardMissionResults()
+{
+    tMissionCtrlC::Instance().ReportMissionComplete();
+}
 
 bool tPanelMgrServices::HasNoMissions(tMetaClientPanel* missionPanel)
 {
@@ -83,7 +92,10 @@ void tMessageDialogHandle::SetTitle(const std::string& title)
     nLog::InfoStream << "MetaClient: message dialog title: " << title << nLog::EndMessage;
 }
 
-void tMessageDialogHandle::Close() { nLog::InfoStream << "MetaClient: message dialog closed" << nLog::EndMessage; }
+void tMessageDialogHandle::Close()
+{
+    nLog::InfoStream << "MetaClient: message dialog closed" << nLog::EndMessage;
+}
 
 std::unique_ptr<tMessageDialogHandle> tPanelMgrServices::MakeMessageDialog(const std::string& text,
                                                                            const std::string& title)
@@ -93,8 +105,8 @@ std::unique_ptr<tMessageDialogHandle> tPanelMgrServices::MakeMessageDialog(const
 
 void tPanelMgrServices::ShowGlobalMessage(const std::string& text, int32_t tab, bool remember)
 {
-    nLog::InfoStream << "MetaClient: global message on tab " << tab << (remember ? " (remembered)" : "") << ": "
-                     << text << nLog::EndMessage;
+    nLog::InfoStream << "MetaClient: global message on tab " << tab << (remember ? " (remembered)" : "") << ": " << text
+                     << nLog::EndMessage;
     tMessageDialogGlobal::Instance().ShowMessage(text, static_cast<uint32_t>(tab), remember);
 }
 
@@ -104,10 +116,19 @@ void tPanelMgrServices::CloseGlobalMessageDialog()
         tMessageDialogGlobal::Instance().Close();
 }
 
-std::unique_ptr<tBriefingHolderBase> tPanelMgrServices::MakeBriefing() { return std::make_unique<tMetaClientBriefing>(); }
+std::unique_ptr<tBriefingHolderBase> tPanelMgrServices::MakeBriefing()
+{
+    return std::make_unique<tMetaClientBriefing>();
+}
 
-tPanelMgrServices& PanelMgrServices() { return *Current(); }
+tPanelMgrServices& PanelMgrServices()
+{
+    return *Current();
+}
 
-void SetPanelMgrServices(tPanelMgrServices* services) { Current() = services != nullptr ? services : &Defaults(); }
+void SetPanelMgrServices(tPanelMgrServices* services)
+{
+    Current() = services != nullptr ? services : &Defaults();
+}
 
 }  // namespace nMetaClient

@@ -10,16 +10,25 @@ tSlots& Slots()
     return slots;
 }
 
-void RegisterRelay(int32_t order, tRelayMaker maker) { Slots().fRelays[order] = std::move(maker); }
+void RegisterRelay(int32_t order, tRelayMaker maker)
+{
+    Slots().fRelays[order] = std::move(maker);
+}
 
-void RegisterFixedPanel(int32_t order, tPanelMaker maker) { Slots().fFixedPanels[order] = std::move(maker); }
+void RegisterFixedPanel(int32_t order, tPanelMaker maker)
+{
+    Slots().fFixedPanels[order] = std::move(maker);
+}
 
 void RegisterSideBarPanel(int32_t index, tPanelMaker maker, bool onlineOnly)
 {
     Slots().fSideBarPanels[index] = tSideBarSlot{std::move(maker), onlineOnly};
 }
 
-void RegisterTabPanel(int32_t tab, tPanelMaker maker) { Slots().fTabPanels[tab] = std::move(maker); }
+void RegisterTabPanel(int32_t tab, tPanelMaker maker)
+{
+    Slots().fTabPanels[tab] = std::move(maker);
+}
 
 namespace {
 
@@ -37,6 +46,9 @@ void RegisterControlRows(int32_t order, tControlRows rows)
     ++Generation();
 }
 
-uint64_t ControlRowsGeneration() { return Generation().load(); }
+uint64_t ControlRowsGeneration()
+{
+    return Generation().load();
+}
 
 }  // namespace nPanelMgrSlots

@@ -81,48 +81,61 @@ bool tPanelMgr::HandleEvent(const tGameEvent& event)
         return true;
     }
     switch (event.fType) {
-        case kNavigatorChanged: ApplyNavigatorSelection(); break;
-        case kListSelection:
-            OnSavedGameSelected(nMetaClient::ListOfSelection(
-                event.fData, {kSavedColumn1, kSavedColumn2, kSavedColumn3}));
-            DispatchEvent(event);
-            break;
-        case kLeave:
+    case kNavigatorChanged:
+        ApplyNavigatorSelection();
+        break;
+    case kListSelection:
+        OnSavedGameSelected(nMetaClient::ListOfSelection(event.fData, {kSavedColumn1, kSavedColumn2, kSavedColumn3}));
+        DispatchEvent(event);
+        break;
+    case kLeave:
+        PanelMgrServices().CloseGlobalMessageDialog();
+        fTabBeforeQuit = fCurrentTab;
+        SelectTab(kMedalsTab);
+        ApplyNavigatorSelection();
+        ClientUI().mShowSceneAt(kUpdateExitScene, false, nullptr, 640, 480);
+        fQuitConfirmShown = true;
+        break;
+    case kSaveLoad:
+        FillSaveLoad();
+        break;
+    case kSaveGame:
+        SaveGame();
+        break;
+    case kLoadGame:
+        LoadGame();
+        return !fShuttingDown;
+    case kDeleteGame:
+        DeleteGame();
+        break;
+    case kSideBarChanged:
+        ApplySideBarSelection();
+        break;
+    case kErrorOk:
+        if (fDraftedShown) {
+            fDraftedShown = false;
+            ClientUI().mUnloadScene(kUpdateErrorScene);
+            tMetaClientPanel* missions = GetTabPanel(kMissionsTab);
+            const bool none = missions == nullptr || PanelMgrServices().HasNoMissions(missions);
+            SelectTab(none ? 0 : kMissionsTab);
+        } else {
             PanelMgrServices().CloseGlobalMessageDialog();
-            fTabBeforeQuit = fCurrentTab;
-            SelectTab(kMedalsTab);
-            ApplyNavigatorSelection();
-            ClientUI().mShowSceneAt(kUpdateExitScene, false, nullptr, 640, 480);
-            fQuitConfirmShown = true;
-            break;
-        case kSaveLoad: FillSaveLoad(); break;
-        case kSaveGame: SaveGame(); break;
-        case kLoadGame: LoadGame(); return !fShuttingDown;
-        case kDeleteGame: DeleteGame(); break;
-        case kSideBarChanged: ApplySideBarSelection(); break;
-        case kErrorOk:
-            if (fDraftedShown) {
-                fDraftedShown = false;
-                ClientUI().mUnloadScene(kUpdateErrorScene);
-                tMetaClientPanel* missions = GetTabPanel(kMissionsTab);
-                const bool none = missions == nullptr || PanelMgrServices().HasNoMissions(missions);
-                SelectTab(none ? 0 : kMissionsTab);
-            } else {
-                PanelMgrServices().CloseGlobalMessageDialog();
-            }
-            break;
-        case kDrafted:
-            if (fCurrentTab != kMissionsTab) {
-                // The tab opens again when one is selected after the message.
-                HideCurrentTab();
-                fCurrentTab = -1;
-                HideSaveLoad();
-            }
-            ClientUI().mShowSceneAt(kUpdateErrorScene, false, nullptr, 640, 480);
-            ClientUI().mSetText(kUpdateErrorText, kDraftedText);
-            fDraftedShown = true;
-            break;
-        default: DispatchEvent(event); break;
+        }
+        break;
+    case kDrafted:
+        if (fCurrentTab != kMissionsTab) {
+            // The tab opens again when one is selected after the message.
+            HideCurrentTab();
+            fCurrentTab = -1;
+            HideSaveLoad();
+        }
+        ClientUI().mShowSceneAt(kUpdateErrorScene, false, nullptr, 640, 480);
+        ClientUI().mSetText(kUpdateErrorText, kDraftedText);
+        fDraftedShown = true;
+        break;
+    default:
+        DispatchEvent(event);
+        break;
     }
     return true;
 }

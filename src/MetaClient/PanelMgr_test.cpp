@@ -9,9 +9,8 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "ui/MessagePool.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,7 +90,7 @@ TEST_F(PanelMgrTest, EscapeBecomesEvent260AndReachesThePanels)
     Post(key.fType, key.fKey);
     manager.Update();
     EXPECT_EQ(EventLines(), (std::vector<std::string>{"Event map 260", "Event help list 260", "Event player info 260",
-                                                       "Event chat 260"}));
+                                                      "Event chat 260"}));
 }
 
 TEST_F(PanelMgrTest, LeavingOpensTheMedalsTabBehindTheConfirmationAndCancelReturns)
@@ -282,10 +281,19 @@ TEST_P(PanelMgrShutdown, ItDeletesInOrderThenReturnsPastTheOpenerWhenTheStartFla
     manager.Update();
     EXPECT_TRUE(manager.IsShuttingDown());
     EXPECT_EQ(gCharacterLogOnCtlr, nullptr);
-    const std::vector<std::string> expected = {
-        "~log-on controller", "~map",  "~missions",   "~news",         "~supply",         "~shipyard",
-        "~medals",            "~player info", "~chat", "~help list", "~player relay", "~messenger relay",
-        "release mission relay"};
+    const std::vector<std::string> expected = {"~log-on controller",
+                                               "~map",
+                                               "~missions",
+                                               "~news",
+                                               "~supply",
+                                               "~shipyard",
+                                               "~medals",
+                                               "~player info",
+                                               "~chat",
+                                               "~help list",
+                                               "~player relay",
+                                               "~messenger relay",
+                                               "release mission relay"};
     std::vector<std::string> deletions;
     for (const std::string& line : FakeLog())
         if (line[0] == '~' || line.rfind("release", 0) == 0)
@@ -370,8 +378,8 @@ TEST(PanelMgrNames, ClassTypesHaveTheirNamesAndThirteenIsUnknown)
 {
     std::string text;
     const std::vector<std::pair<int32_t, std::string>> cases = {
-        {-1, "NoClassType"}, {0, "Shuttle"}, {12, "Battleship"}, {13, "Unknown"},
-        {14, "Base Station"}, {19, "Special"}, {20, "Unknown"}, {-2, "Unknown"}};
+        {-1, "NoClassType"},  {0, "Shuttle"},  {12, "Battleship"}, {13, "Unknown"},
+        {14, "Base Station"}, {19, "Special"}, {20, "Unknown"},    {-2, "Unknown"}};
     for (const auto& [value, name] : cases)
         EXPECT_EQ(tPanelMgr::GetClassTypeName(text, value), name) << value;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // A panel's creator of one procedure for its code: the procedure is made under the
 // panel's lock with the panel it works on.
-#include <cstdint>
-
 #include "common/Thread/Optex.h"
 #include "common/Thread/RefCount.h"
 #include "switch/AsyncProcedure.h"
+
+#include <cstdint>
 
 namespace nMetaClient {
 

@@ -1,9 +1,9 @@
 #include "MetaClient/RaceRowStyles.h"
 
+#include "MetaClient/ClientUI.h"
+
 #include <algorithm>
 #include <array>
-
-#include "MetaClient/ClientUI.h"
 
 namespace nMetaClient {
 

@@ -107,9 +107,8 @@ bool tApp3dBase::mSelectDriver(tView3D* view, nPlatform::tWindow* window, void* 
     if (view->mOpenFullScreen(window, secondary, desc.fFullScreenWidth, desc.fFullScreenHeight, &desc.fViewport,
                               desc.fFullScreenDepth >= 1))
         return true;
-    return desc.fFullScreenDepth == 1 &&
-           view->mOpenFullScreen(window, secondary, desc.fFullScreenWidth, desc.fFullScreenHeight, &desc.fViewport,
-                                 false);
+    return desc.fFullScreenDepth == 1 && view->mOpenFullScreen(window, secondary, desc.fFullScreenWidth,
+                                                               desc.fFullScreenHeight, &desc.fViewport, false);
 }
 
 bool tApp3dBase::mCreateView(nPlatform::tWindow* owner, tApp3dViewDesc& desc)

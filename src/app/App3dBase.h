@@ -6,9 +6,9 @@
 // it is the visuals' current view (fx/CurrentView3D.h). The constructor
 // makes the object the process's current 3D application (GetCurrentApp3d). Main
 // thread only: no second thread draws.
-#include <cstdint>
-
 #include "CORE/vxr3d/glsurface/GLRect.h"
+
+#include <cstdint>
 
 class tGLSurface;
 class tView3D;
@@ -48,8 +48,7 @@ public:
     virtual void mDraw2D(tGLSurface*) {}
     virtual void mBeforePresent() {}
     virtual void mAfterPresent() {}
-    virtual bool mSelectDriver(tView3D* view, nPlatform::tWindow* window, void* secondary,
-                               const tApp3dViewDesc& desc);
+    virtual bool mSelectDriver(tView3D* view, nPlatform::tWindow* window, void* secondary, const tApp3dViewDesc& desc);
     virtual void mAttachView(tView3D*) {}
     virtual void mDetachView(tView3D*) {}
     virtual ~tApp3dBase();

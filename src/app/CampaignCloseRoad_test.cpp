@@ -1,12 +1,11 @@
 // The campaign start program closed by its window's close button while the campaign's
 // main screen is up (the map served, its probe QV_CAMPAIGN_PROBE=1 says so): the panels
 // and relays leave the switch while it is there, and the program ends with status 0.
-#include <gtest/gtest.h>
+#include "app/testing/ProgramSteps.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "app/testing/ProgramSteps.h"
 
 namespace nCampaignCloseRoadTest {
 

@@ -9,17 +9,16 @@
 // shuttle tab, "Shuttles_Plus" changes the total and "Done" sends the stores (the slots
 // are cleared until the information is fetched again), which the ship server answers;
 // "Leave Campaign" and "Quit" take the stack down. The PNGs are kept as CampaignDockRoad_*.png.
-#include <gtest/gtest.h>
+#include "app/testing/CampaignRoadSteps.h"
+#include "app/testing/ScreenPixels.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "app/testing/CampaignRoadSteps.h"
-#include "app/testing/ScreenPixels.h"
-#include "platform/testing/FolderTestSupport.h"
 
 namespace nCampaignDockRoadTest {
 
@@ -62,7 +61,10 @@ std::vector<uint32_t> TotalPixels(const tScreenshot& shot)
 
 // The map window's place shows the screen's background, as left of it, while another tab
 // is chosen: the map is neither drawn there nor takes the tab's clicks.
-bool MapHidden(const tScreenshot& shot) { return shot.At(400, 365) == shot.At(105, 365); }
+bool MapHidden(const tScreenshot& shot)
+{
+    return shot.At(400, 365) == shot.At(105, 365);
+}
 
 class CampaignDockRoad : public nProgramTest::tCampaignRoadTest {
 protected:

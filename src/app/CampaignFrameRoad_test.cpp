@@ -5,14 +5,13 @@
 // typed name and "Save" list the save with its race and date beside the one the database
 // server made as it started; "Leave Campaign" and "Quit"
 // take the stack down, and the program ends with status 0 after "campaign down".
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "app/testing/ProgramScreenPoints.h"
 #include "app/testing/ProgramSteps.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nCampaignFrameRoadTest {
 
@@ -46,7 +45,10 @@ bool ShowsMainScreen(const tScreenshot& shot)
 }
 
 // The leave confirmation (640 x 480, centred): its panel's frame.
-bool ShowsLeaveConfirmation(const tScreenshot& shot) { return Near(shot.At(X(171), Y(171)), kPanelFrame); }
+bool ShowsLeaveConfirmation(const tScreenshot& shot)
+{
+    return Near(shot.At(X(171), Y(171)), kPanelFrame);
+}
 
 // Pixels of the rectangle with a bright red channel: white or red (selected) text.
 int BrightPixels(const tScreenshot& shot, int32_t x, int32_t y, int32_t w, int32_t h)
@@ -59,7 +61,10 @@ int BrightPixels(const tScreenshot& shot, int32_t x, int32_t y, int32_t w, int32
 }
 
 // The save and load dialog: its panel's frame.
-bool ShowsSaveLoad(const tScreenshot& shot) { return Near(shot.At(101, 101), kPanelFrame); }
+bool ShowsSaveLoad(const tScreenshot& shot)
+{
+    return Near(shot.At(101, 101), kPanelFrame);
+}
 // Row n of the saved games: its name, race and date columns hold text.
 bool ShowsSavedRow(const tScreenshot& shot, int32_t n)
 {
@@ -85,13 +90,14 @@ TEST_P(CampaignFrameRoad, TheStackStartsTheScreenLeavesSavesAndTheStackGoesDown)
          [](const std::string& output, const tScreenshot& shot) {
              return nProgramTest::Holds(output, "logged on alice") && ShowsMainScreen(shot);
          }},
-        {"Exit_Meta", ClickAt(700, 414), [](const std::string&, const tScreenshot& shot) {
-             return ShowsLeaveConfirmation(shot);
-         }},
-        {nullptr, ClickAt(X(365), Y(269)), [](const std::string&, const tScreenshot& shot) {
+        {"Exit_Meta", ClickAt(700, 414),
+         [](const std::string&, const tScreenshot& shot) { return ShowsLeaveConfirmation(shot); }},
+        {nullptr, ClickAt(X(365), Y(269)),
+         [](const std::string&, const tScreenshot& shot) {
              return !ShowsLeaveConfirmation(shot) && WhitePixels(shot, 200, 572, 400, 20) > 20;
          }},
-        {"SavenLoad", ClickAt(700, 380), [](const std::string&, const tScreenshot& shot) {
+        {"SavenLoad", ClickAt(700, 380),
+         [](const std::string&, const tScreenshot& shot) {
              // The database server has saved the campaign once as it started.
              return ShowsSaveLoad(shot) && ShowsSavedRow(shot, 0) && !ShowsSavedRow(shot, 1);
          }},

@@ -10,17 +10,16 @@
 // written as lines, the sort menu sorts them by urgency and the subscriptions' menu
 // switches the universal and then the empire stories off; "Leave Campaign" and "Quit"
 // take the stack down. The PNGs are kept as CampaignMapRoad_*.png.
-#include <gtest/gtest.h>
+#include "app/testing/CampaignRoadSteps.h"
+#include "app/testing/ScreenPixels.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "app/testing/CampaignRoadSteps.h"
-#include "app/testing/ScreenPixels.h"
-#include "platform/testing/FolderTestSupport.h"
 
 namespace nCampaignMapRoadTest {
 
@@ -113,7 +112,10 @@ int DepartureArrowMs(const std::string& output, const std::string& to)
 }
 
 // The open menus' rows (the row image's face).
-bool IsMenuRow(uint32_t pixel) { return Near(pixel, 0x949294); }
+bool IsMenuRow(uint32_t pixel)
+{
+    return Near(pixel, 0x949294);
+}
 
 // The number after the text's last "lines ", or -1.
 int LastLineCount(const std::string& output)
@@ -166,8 +168,8 @@ protected:
         }
     }
     // Each step's check, after the probe's lines were tracked.
-    std::function<bool(const std::string&, const tScreenshot&)> Tracked(
-        std::function<bool(const std::string&, const tScreenshot&)> done)
+    std::function<bool(const std::string&, const tScreenshot&)>
+    Tracked(std::function<bool(const std::string&, const tScreenshot&)> done)
     {
         return [this, done](const std::string& output, const tScreenshot& shot) {
             Track(output);
@@ -196,7 +198,8 @@ TEST_P(CampaignMapRoad, TheMapTabMovesTheCharacterAndTheNewsTabSortsAndFiltersTh
              return nProgramTest::Holds(output, "logged on alice") && nProgramTest::Holds(output, "map size 10 x 8") &&
                     !fTarget.empty() && ShowsNormalMap(shot);
          })},
-        {nullptr, Key("Prior"), Tracked([](const std::string&, const tScreenshot& shot) { return ShowsTinyMap(shot); })},
+        {nullptr, Key("Prior"),
+         Tracked([](const std::string&, const tScreenshot& shot) { return ShowsTinyMap(shot); })},
         {"Tiny", Key("Prior"), Tracked([](const std::string&, const tScreenshot& shot) { return ShowsTinyMap(shot); })},
         {"Normal", Key("Next"),
          Tracked([](const std::string&, const tScreenshot& shot) { return ShowsNormalMap(shot); })},
@@ -232,23 +235,24 @@ TEST_P(CampaignMapRoad, TheMapTabMovesTheCharacterAndTheNewsTabSortsAndFiltersTh
              return nProgramTest::Holds(output, "chat " + fToScan) && nProgramTest::Holds(output, "chat Defense : ") &&
                     nProgramTest::Holds(output, "chat Economy : ") && nProgramTest::Holds(output, "chat Impedence : ");
          })},
-        {"News", ClickAt(237, 21),
-         Tracked([](const std::string& output, const tScreenshot& shot) {
+        {"News", ClickAt(237, 21), Tracked([](const std::string& output, const tScreenshot& shot) {
              return nProgramTest::Holds(output, "subscriptions Universal -- ON;Personal -- ON;Empire -- ON;") &&
                     nProgramTest::Holds(output, "story The Tovashi Assembly is at WAR with the Pardaxi Compact.") &&
                     ShowsNewsLines(shot);
          })},
         // The sort menu opens its three rows below it; the third sorts by urgency.
-        {"SortMenu", ClickAt(80, 55),
-         Tracked([](const std::string&, const tScreenshot& shot) { return CountPixels(shot, 12, 66, 40, 50, IsMenuRow) > 600; })},
+        {"SortMenu", ClickAt(80, 55), Tracked([](const std::string&, const tScreenshot& shot) {
+             return CountPixels(shot, 12, 66, 40, 50, IsMenuRow) > 600;
+         })},
         {"SortedByUrgency", ClickAt(40, 109), Tracked([](const std::string& output, const tScreenshot&) {
              return nProgramTest::Holds(output, "sort menu Sorted By Urgency") && nProgramTest::Holds(output, "story ");
          })},
         // The subscriptions' menu: its first row switches the universal stories off (the
         // sample campaign has none yet: the lines stay), its third the empire's, among
         // them the politics stories.
-        {"SubscriptionMenu", ClickAt(225, 55),
-         Tracked([](const std::string&, const tScreenshot& shot) { return CountPixels(shot, 157, 66, 40, 50, IsMenuRow) > 600; })},
+        {"SubscriptionMenu", ClickAt(225, 55), Tracked([](const std::string&, const tScreenshot& shot) {
+             return CountPixels(shot, 157, 66, 40, 50, IsMenuRow) > 600;
+         })},
         {"Universal",
          [this](uint64_t window) {
              fLinesBefore = fLines;
@@ -258,8 +262,9 @@ TEST_P(CampaignMapRoad, TheMapTabMovesTheCharacterAndTheNewsTabSortsAndFiltersTh
              // Nothing hidden; a story may have come since.
              return LinesWith(output, "Universal -- OFF;Personal -- ON;Empire -- ON;") >= fLinesBefore;
          })},
-        {nullptr, ClickAt(225, 55),
-         Tracked([](const std::string&, const tScreenshot& shot) { return CountPixels(shot, 157, 66, 40, 50, IsMenuRow) > 600; })},
+        {nullptr, ClickAt(225, 55), Tracked([](const std::string&, const tScreenshot& shot) {
+             return CountPixels(shot, 157, 66, 40, 50, IsMenuRow) > 600;
+         })},
         {"Empire",
          [this](uint64_t window) {
              fLinesBefore = fLines;

@@ -1,10 +1,9 @@
 // The game program's link brings the campaign records' class allocators: the object
 // store finds a stored record's allocator by the key text it holds.
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "common/DataStore/DynamicAllocator.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "app/CursorFile.h"
 
-#include <memory>
-#include <new>
-
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/ErrInfo.h"
 #include "Vantor/Base/File/Stream.h"
+
+#include <memory>
+#include <new>
 
 namespace {
 

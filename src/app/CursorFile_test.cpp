@@ -1,12 +1,11 @@
 #include "app/CursorFile.h"
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-
 #include "Vantor/Base/File/ErrInfo.h"
 #include "app/testing/CursorTestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -117,10 +116,8 @@ const tCurCase kCurCases[] = {
     {"TypeOneIsInvalid", [](tCurSpec& s) { s.fType = 1; }, kInvalid},
     {"TwoImagesAreInvalid", [](tCurSpec& s) { s.fCount = 2; }, kInvalid},
     {"NoImageIsInvalid", [](tCurSpec& s) { s.fCount = 0; }, kInvalid},
-    {"SixteenColoursUsedAreSixteenEntries", [](tCurSpec& s) { s.fColoursUsed = 16, s.fPalette = Greys(16); }, kOk,
-     16},
-    {"NoColoursUsedAreTwoHundredFiftySix", [](tCurSpec& s) { s.fColoursUsed = 0, s.fPalette = Greys(256); }, kOk,
-     256},
+    {"SixteenColoursUsedAreSixteenEntries", [](tCurSpec& s) { s.fColoursUsed = 16, s.fPalette = Greys(16); }, kOk, 16},
+    {"NoColoursUsedAreTwoHundredFiftySix", [](tCurSpec& s) { s.fColoursUsed = 0, s.fPalette = Greys(256); }, kOk, 256},
     {"MoreThanTwoHundredFiftySixAreCappedAndSkipped",
      [](tCurSpec& s) { s.fColoursUsed = 300, s.fPalette = Greys(300); }, kOk, 256},
     {"ColoursUsedPastTheFileAreAReadError", [](tCurSpec& s) { s.fColoursUsed = 300; }, kReadError},

@@ -2,12 +2,6 @@
 // on the GL view's 2D overlay: a frame drawn as the 3D application draws one (the
 // scene's 2D pass, the cursor before present, the flip after), read back from the X
 // server and kept as a PNG.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
-#include <string>
-
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "CORE/vxr3d/glsurface/GLSurfMgr.h"
 #include "CORE/vxr3d/glsurface/testing/SurfaceWindowFixture.h"
@@ -15,6 +9,11 @@
 #include "app/VqxMouseMgrEx.h"
 #include "app/testing/CursorTestSupport.h"
 #include "platform/GLDevice.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -145,9 +144,9 @@ TEST_P(CursorScreen, TheFrameShowsTheCursorAtThePointerLessItsHotSpotOverTheScen
         {left + kSide - 1, top, 0x00FF00},
         {left + 2, top + kSide - 1, 0xFFFFFF},
         {left + kSide - 1, top + kSide - 1, 0xFFFF00},
-        {left + kClearColumn, top + 2, kScene},   // transparent: the scene shows
+        {left + kClearColumn, top + 2, kScene},  // transparent: the scene shows
         {left + kClearColumn, top + 12, kScene},
-        {left - 1, top, kScene},                  // around it
+        {left - 1, top, kScene},  // around it
         {left + kSide, top + kSide, kScene},
         {10, 10, kScene},
     };

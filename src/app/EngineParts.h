@@ -3,8 +3,6 @@
 // order of their declaration, so the parts register in this fixed order whatever order
 // the libraries' static objects are initialised in, and are destroyed in the reverse
 // order at exit. The program defines exactly one tEngineParts as a static object.
-#include <cstdint>
-
 #include "CORE/vxr3d/view3d/View3DMgr.h"
 #include "Vantor/Base/Clock/Clock.h"
 #include "Vantor/Base/Debug/DebugPart.h"
@@ -16,6 +14,8 @@
 #include "Vantor/UI/BltPart.h"
 #include "engine/sound/SoundManagerParts.h"
 #include "engine/sound/SoundPart.h"
+
+#include <cstdint>
 
 class tEngineParts {
 public:

@@ -5,9 +5,9 @@
 // added and removed from any thread and from inside an entry's own call: one removed
 // during a run is not called afterwards in that run, one added may be. Entries are not
 // owned.
-#include <vector>
-
 #include "common/Thread/Optex.h"
+
+#include <vector>
 
 class tFrameCall {
 public:

@@ -1,12 +1,11 @@
 #include "app/FrameCallList.h"
 
-#include <gtest/gtest.h>
+#include "app/LogOnFailureTexts.h"
 
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "app/LogOnFailureTexts.h"
 
 namespace {
 
@@ -70,7 +69,10 @@ struct tKeyCase {
     const char* fKey;
 };
 
-void PrintTo(const tKeyCase& c, std::ostream* out) { *out << c.fCode; }
+void PrintTo(const tKeyCase& c, std::ostream* out)
+{
+    *out << c.fCode;
+}
 
 class LogOnFailureKeyTest : public testing::TestWithParam<tKeyCase> {};
 

@@ -13,7 +13,10 @@ bool tGameFxHook::mInitialize()
     return started;
 }
 
-void tGameFxHook::mUpdateClock() { tFxSystem::UpdateClock(); }
+void tGameFxHook::mUpdateClock()
+{
+    tFxSystem::UpdateClock();
+}
 
 void tGameFxHook::mFirstShutdown()
 {
@@ -21,4 +24,7 @@ void tGameFxHook::mFirstShutdown()
     tFxSystem::Cleanup();
 }
 
-void tGameFxHook::mShutdown() { tFxSystem::Shutdown(); }
+void tGameFxHook::mShutdown()
+{
+    tFxSystem::Shutdown();
+}

@@ -1,10 +1,10 @@
 #include "app/GameScreenshotHook.h"
 
-#include <memory>
-#include <utility>
-
 #include "fx/Screenshot.h"
 #include "fx/hud/ScrollText.h"
+
+#include <memory>
+#include <utility>
 
 void tGameScreenshotHook::mStart(tScreenshotCopy copy)
 {
@@ -21,4 +21,7 @@ void tGameScreenshotHook::mStart(tScreenshotCopy copy)
     StartScreenshotThread(std::move(image));
 }
 
-void tGameScreenshotHook::mShowHudMessage(const char* text) { gScrollTextTop->mAddLine(text, nullptr); }
+void tGameScreenshotHook::mShowHudMessage(const char* text)
+{
+    gScrollTextTop->mAddLine(text, nullptr);
+}

@@ -1,14 +1,13 @@
 #include "app/GameSoundHook.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "app/INIMgr.h"
 #include "sound/VoiceManager.h"
 #include "sound/testing/RecordingSndMgr.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nGameSoundHookTest {
 

@@ -3,9 +3,9 @@
 // list (newest first) with the next id (0, 1, 2, ... in construction order) and leaves
 // it when destroyed. The game-state manager enters it, runs its Update once a frame,
 // offers it the input events and exits it. Main thread only.
-#include <cstdint>
-
 #include "app/GameEvent.h"
+
+#include <cstdint>
 
 class tGLSurface;
 struct tControlTableEntry;

@@ -1,7 +1,5 @@
 #include "app/GameStateMgr.h"
 
-#include <cstdio>
-
 #include "CORE/vxr3d/glsurface/GLSurface.h"
 #include "Vantor/UI/App/Application.h"
 #include "Vantor/UI/Text/GLDC.h"
@@ -15,6 +13,8 @@
 #include "platform/TextCase.h"
 #include "platform/Window.h"
 #include "ui/VQXAppConnector.h"
+
+#include <cstdio>
 
 namespace {
 

@@ -6,11 +6,11 @@
 // application drives it each frame and passes the window's events to it. While it is
 // shutting down every query answers null, false or 0 and no event is queued or taken.
 // Main thread only.
+#include "app/GameEvent.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "app/GameEvent.h"
 
 class tGameState;
 class tGLSurface;

@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
+#include "app/GameStateMgr.h"
 
+#include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
+#include "app/FrameCallList.h"
+#include "app/ShellTrace.h"
+#include "app/testing/ShellTestSupport.h"
+
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
-#include "app/FrameCallList.h"
-#include "app/GameStateMgr.h"
-#include "app/ShellTrace.h"
-#include "app/testing/ShellTestSupport.h"
 
 namespace nGameStateMgrTest {
 

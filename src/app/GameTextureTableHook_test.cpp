@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <string>
+#include "app/GameTextureTableHook.h"
 
 #include "QvTestPaths.h"
-#include "app/GameTextureTableHook.h"
 #include "fx/TexMgrBmpTable.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nGameTextureTableHookTest {
 

@@ -1,10 +1,10 @@
 #include "app/INIMgr.h"
 
-#include <string>
-
 #include "Vantor/Base/Ini/INIFileSimple.h"
 #include "common/ProcessSwitches.h"
 #include "platform/Folders.h"
+
+#include <string>
 
 tINIMgr::~tINIMgr()
 {

@@ -8,10 +8,10 @@
 //
 // The rule flags that start-up derives from [UI] VQBMode and [UI] PlanetCollisions are
 // process-wide switches (nCommon::ProcessSwitches), put back by ResetProcessSwitches.
+#include "Vantor/Base/Ini/INIFile.h"
+
 #include <cstdint>
 #include <string>
-
-#include "Vantor/Base/Ini/INIFile.h"
 
 class tINIMgr {
 public:

@@ -1,15 +1,14 @@
 #include "app/INIMgr.h"
 
-#include <gtest/gtest.h>
-
-#include <iterator>
-#include <ostream>
-#include <string>
-
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "app/testing/ShellTestSupport.h"
 #include "common/ProcessSwitches.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <iterator>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -18,9 +17,8 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        fFolder.Write("VQX.INI",
-                      "[Debug]\r\nfps=1   ; shown\r\nCatchAll=1x\r\nbig=12345678901\r\n[3D]\r\nlowres=-1\r\n"
-                      "ambientlighting=0.300000\r\n[UI]\r\nVQBMode=-1\r\n");
+        fFolder.Write("VQX.INI", "[Debug]\r\nfps=1   ; shown\r\nCatchAll=1x\r\nbig=12345678901\r\n[3D]\r\nlowres=-1\r\n"
+                                 "ambientlighting=0.300000\r\n[UI]\r\nVQBMode=-1\r\n");
         ASSERT_TRUE(fManager.mOpen((fFolder / "VQX.INI").c_str()));
     }
 
@@ -37,7 +35,10 @@ struct tReadCase {
     int64_t fExpected;
 };
 
-void PrintTo(const tReadCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tReadCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class INIMgrReadTest : public INIMgrTest, public testing::WithParamInterface<tReadCase> {};
 
@@ -51,12 +52,9 @@ TEST_P(INIMgrReadTest, ValuesReadAsTheRulesSay)
 }
 
 const tReadCase kReadCases[] = {
-    {"CommentAfterBlanks", "Debug", "fps", false, 0, 1},
-    {"TrailingLetter", "Debug", "CatchAll", false, 7, 7},
-    {"ElevenDigits", "Debug", "big", false, 3, 3},
-    {"UnsignedMinusOne", "3D", "lowres", false, 0, 0},
-    {"SignedMinusOne", "UI", "VQBMode", true, 0, -1},
-    {"MissingKey", "3D", "windowed", false, 5, 5},
+    {"CommentAfterBlanks", "Debug", "fps", false, 0, 1}, {"TrailingLetter", "Debug", "CatchAll", false, 7, 7},
+    {"ElevenDigits", "Debug", "big", false, 3, 3},       {"UnsignedMinusOne", "3D", "lowres", false, 0, 0},
+    {"SignedMinusOne", "UI", "VQBMode", true, 0, -1},    {"MissingKey", "3D", "windowed", false, 5, 5},
     {"MissingSection", "Mouse", "async", false, 1, 1},
 };
 
@@ -98,14 +96,26 @@ TEST(INIMgrLookups, ReadingMissingKeysLeavesThePlayersFileByteForByte)
     ASSERT_TRUE(manager.mOpen((folder / "VQX.INI").c_str()));
 
     // Missing sections first, then missing keys of sections the file has (any case).
-    const char* const kMissing[][2] = {
-        {"Mouse", "hwblit"},        {"Mouse", "async"},           {"UI", "VQBMode"},
-        {"UI", "PlanetCollisions"}, {"UI", "QuickTip"},           {"UI", "Grid"},
-        {"Debug", "CatchAll"},      {"Debug", "fps"},             {"Debug", "ScreenShot"},
-        {"Debug", "NetTime"},       {"Models", "DisplayScale"},   {"IPAddress", "NumOfEntries"},
-        {"3D", "ZBuffer"},          {"3D", "backdrop"},           {"3D", "spacedust"},
-        {"3D", "ambientlighting"},  {"Sound", "Disable"},         {"Sound", "MaxChannels"},
-        {"Network", "HideRaceFromOthers"},                        {"network", "HideBPVFromOthers"}};
+    const char* const kMissing[][2] = {{"Mouse", "hwblit"},
+                                       {"Mouse", "async"},
+                                       {"UI", "VQBMode"},
+                                       {"UI", "PlanetCollisions"},
+                                       {"UI", "QuickTip"},
+                                       {"UI", "Grid"},
+                                       {"Debug", "CatchAll"},
+                                       {"Debug", "fps"},
+                                       {"Debug", "ScreenShot"},
+                                       {"Debug", "NetTime"},
+                                       {"Models", "DisplayScale"},
+                                       {"IPAddress", "NumOfEntries"},
+                                       {"3D", "ZBuffer"},
+                                       {"3D", "backdrop"},
+                                       {"3D", "spacedust"},
+                                       {"3D", "ambientlighting"},
+                                       {"Sound", "Disable"},
+                                       {"Sound", "MaxChannels"},
+                                       {"Network", "HideRaceFromOthers"},
+                                       {"network", "HideBPVFromOthers"}};
     static_assert(std::size(kMissing) == 20);
     for (const auto& [section, key] : kMissing) {
         SCOPED_TRACE(std::string(section) + " " + key);

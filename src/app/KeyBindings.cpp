@@ -5,9 +5,15 @@
 
 namespace {
 
-bool Compatible(uint32_t a, uint32_t b) { return a == 0 || b == 0 || a == b; }
+bool Compatible(uint32_t a, uint32_t b)
+{
+    return a == 0 || b == 0 || a == b;
+}
 
-bool ModeMet(uint32_t mode, bool down) { return mode == 0 || (mode == 1 && down) || (mode == 2 && !down); }
+bool ModeMet(uint32_t mode, bool down)
+{
+    return mode == 0 || (mode == 1 && down) || (mode == 2 && !down);
+}
 
 }  // namespace
 
@@ -17,8 +23,7 @@ tKeyBindings::tKeyBindings()
 {
 }
 
-bool tKeyBindings::mAddBinding(uint32_t key, uint32_t command, uint32_t controlMode, uint32_t shiftMode,
-                               uint32_t data)
+bool tKeyBindings::mAddBinding(uint32_t key, uint32_t command, uint32_t controlMode, uint32_t shiftMode, uint32_t data)
 {
     if (command != 0)
         fMain.remove_if([&](const tBinding& b) { return b.fCommand == command && b.fData == data; });

@@ -6,13 +6,13 @@
 // while its key is down. Lists are searched from the binding added last.
 // Key and modifier states and the event queue are the game-state manager's unless a
 // test gives its own. Main thread only.
+#include "app/GameEvent.h"
+
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <optional>
 #include <string>
-
-#include "app/GameEvent.h"
 
 struct tKeyState {
     std::function<bool(int32_t key)> fIsKeyDown;
@@ -38,8 +38,7 @@ public:
     // A command other than 0 loses its bindings with the same data first; then every
     // binding of the key with compatible modes (either 0, or equal) goes.
     bool mAddBinding(uint32_t key, uint32_t command, uint32_t controlMode, uint32_t shiftMode, uint32_t data);
-    bool mAddAlternateBinding(uint32_t key, uint32_t command, uint32_t controlMode, uint32_t shiftMode,
-                              uint32_t data);
+    bool mAddAlternateBinding(uint32_t key, uint32_t command, uint32_t controlMode, uint32_t shiftMode, uint32_t data);
     bool mAddHeldBinding(uint32_t key, uint32_t command, uint32_t controlMode, uint32_t shiftMode, uint32_t data);
     // The event of the first binding of its key whose modes the modifiers meet takes the
     // command as its type and the data as its key; false (unchanged) when none matches.

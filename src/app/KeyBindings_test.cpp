@@ -1,13 +1,12 @@
 #include "app/KeyBindings.h"
 
-#include <gtest/gtest.h>
+#include "Vantor/UI/Text/FontFiles.h"
+#include "app/KeyNames.h"
 
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "Vantor/UI/Text/FontFiles.h"
-#include "app/KeyNames.h"
 
 namespace nKeyBindingsTest {
 
@@ -90,8 +89,8 @@ TEST_F(KeyBindingsTest, ShiftModesChooseTheBinding)
         uint32_t fMode;
         bool fShift;
         bool fMatches;
-    } cases[] = {{0, false, true}, {0, true, true}, {1, false, false}, {1, true, true}, {2, false, true},
-                 {2, true, false}};
+    } cases[] = {{0, false, true}, {0, true, true},  {1, false, false},
+                 {1, true, true},  {2, false, true}, {2, true, false}};
     for (const auto& c : cases) {
         tKeyBindings table(fKeys.State());
         table.mAddBinding('x', 0x10005, 0, c.fMode, 5);
@@ -141,8 +140,8 @@ TEST_F(KeyBindingsTest, KeyNamesReadBothWays)
     const struct {
         const char* fName;
         uint32_t fCode;
-    } english[] = {{"CNTRL", 284}, {"ctrl", 284}, {"Ctrl", 284}, {"q", 113}, {"SEMI", 59}, {"f12", 282},
-                   {"BACKSPACE", 256}, {"Numdiv", 304}, {"", 0}};
+    } english[] = {{"CNTRL", 284}, {"ctrl", 284},      {"Ctrl", 284},   {"q", 113}, {"SEMI", 59},
+                   {"f12", 282},   {"BACKSPACE", 256}, {"Numdiv", 304}, {"", 0}};
     for (const auto& c : english)
         EXPECT_EQ(KeyCodeFromName(EnglishKeyNames(), c.fName), c.fCode) << c.fName;
     EXPECT_EQ(KeyNameOf(EnglishKeyNames(), 284), "CNTRL");
@@ -150,7 +149,7 @@ TEST_F(KeyBindingsTest, KeyNamesReadBothWays)
     EXPECT_EQ(KeyNameOf(EnglishKeyNames(), 'Q'), "Q");
     EXPECT_EQ(KeyNameOf(GermanKeyNames(), 59), ";");
     EXPECT_EQ(KeyNameOf(GermanKeyNames(), 256), "ZUR\xDC"
-                                                 "CK");
+                                                "CK");
     EXPECT_EQ(KeyNameOf(GermanKeyNames(), 260), "LEERTASTE");
     EXPECT_EQ(KeyNameOf(GermanKeyNames(), 284), "CNTRL");
     EXPECT_EQ(KeyCodeFromName(GermanKeyNames(), "zur\xFC"

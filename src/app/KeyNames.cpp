@@ -1,22 +1,22 @@
 #include "app/KeyNames.h"
 
+#include "Vantor/UI/Text/FontFiles.h"
+
 #include <algorithm>
 #include <array>
-
-#include "Vantor/UI/Text/FontFiles.h"
 
 namespace {
 
 constexpr std::array<tKeyNameRow, 51> kEnglish = {{
-    {"BACKSPACE", 256}, {"TAB", 257},      {"RETURN", 258},  {"ESCAPE", 259},  {"SPACE", 260},  {"PGUP", 261},
-    {"PGDOWN", 262},    {"END", 263},      {"HOME", 264},    {"LEFT", 265},    {"UP", 266},     {"RIGHT", 267},
-    {"DOWN", 268},      {"INS", 269},      {"DEL", 270},     {"F1", 271},      {"F2", 272},     {"F3", 273},
-    {"F4", 274},        {"F5", 275},       {"F6", 276},      {"F7", 277},      {"F8", 278},     {"F9", 279},
-    {"F10", 280},       {"F11", 281},      {"F12", 282},     {"SHIFT", 283},   {"CNTRL", 284},  {"CTRL", 284},
-    {"ALT", 285},       {"CAPS", 286},     {"SCROLL", 287},  {"PAUSE", 288},   {"NUM0", 289},   {"NUM1", 290},
-    {"NUM2", 291},      {"NUM3", 292},     {"NUM4", 293},    {"NUM5", 294},    {"NUM6", 295},   {"NUM7", 296},
-    {"NUM8", 297},      {"NUM9", 298},     {"NUM", 299},     {"NUMMULT", 300}, {"NUMPLUS", 301}, {"NUMSUB", 302},
-    {"NUMDEC", 303},    {"NUMDIV", 304},   {"SEMI", 59},
+    {"BACKSPACE", 256}, {"TAB", 257},    {"RETURN", 258}, {"ESCAPE", 259},  {"SPACE", 260},   {"PGUP", 261},
+    {"PGDOWN", 262},    {"END", 263},    {"HOME", 264},   {"LEFT", 265},    {"UP", 266},      {"RIGHT", 267},
+    {"DOWN", 268},      {"INS", 269},    {"DEL", 270},    {"F1", 271},      {"F2", 272},      {"F3", 273},
+    {"F4", 274},        {"F5", 275},     {"F6", 276},     {"F7", 277},      {"F8", 278},      {"F9", 279},
+    {"F10", 280},       {"F11", 281},    {"F12", 282},    {"SHIFT", 283},   {"CNTRL", 284},   {"CTRL", 284},
+    {"ALT", 285},       {"CAPS", 286},   {"SCROLL", 287}, {"PAUSE", 288},   {"NUM0", 289},    {"NUM1", 290},
+    {"NUM2", 291},      {"NUM3", 292},   {"NUM4", 293},   {"NUM5", 294},    {"NUM6", 295},    {"NUM7", 296},
+    {"NUM8", 297},      {"NUM9", 298},   {"NUM", 299},    {"NUMMULT", 300}, {"NUMPLUS", 301}, {"NUMSUB", 302},
+    {"NUMDEC", 303},    {"NUMDIV", 304}, {"SEMI", 59},
 }};
 
 // The English rows without ';', four names in German ("ZURÜCK" with the 8-bit set's Ü,
@@ -26,7 +26,8 @@ constexpr std::array<tKeyNameRow, 50> MakeGerman()
     std::array<tKeyNameRow, 50> rows{};
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i] = kEnglish[i];
-    rows[0].fName = "ZUR\xDC" "CK";
+    rows[0].fName = "ZUR\xDC"
+                    "CK";
     rows[2].fName = "EINGABE";
     rows[3].fName = "ESC";
     rows[4].fName = "LEERTASTE";
@@ -55,9 +56,18 @@ bool SameName(std::string_view a, std::string_view b)
 
 }  // namespace
 
-std::span<const tKeyNameRow> EnglishKeyNames() { return kEnglish; }
-std::span<const tKeyNameRow> GermanKeyNames() { return kGerman; }
-std::span<const tKeyNameRow> CurrentKeyNames() { return GetASCIICharacterSet() != 0 ? GermanKeyNames() : EnglishKeyNames(); }
+std::span<const tKeyNameRow> EnglishKeyNames()
+{
+    return kEnglish;
+}
+std::span<const tKeyNameRow> GermanKeyNames()
+{
+    return kGerman;
+}
+std::span<const tKeyNameRow> CurrentKeyNames()
+{
+    return GetASCIICharacterSet() != 0 ? GermanKeyNames() : EnglishKeyNames();
+}
 
 uint32_t KeyCodeFromName(std::span<const tKeyNameRow> table, std::string_view name)
 {

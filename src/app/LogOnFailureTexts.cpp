@@ -28,10 +28,22 @@ tLogOnFailureTexts* tLogOnFailureTexts::Instance()
     return gProvider.Get();
 }
 
-const tString& tLogOnFailureTexts::UnknownFailure() const { return Texts().fUnknown; }
-const tString& tLogOnFailureTexts::NameNotFound() const { return Texts().fNotFound; }
-const tString& tLogOnFailureTexts::AlreadyLoggedOn() const { return Texts().fAlready; }
-const tString& tLogOnFailureTexts::NameInvalid() const { return Texts().fInvalid; }
+const tString& tLogOnFailureTexts::UnknownFailure() const
+{
+    return Texts().fUnknown;
+}
+const tString& tLogOnFailureTexts::NameNotFound() const
+{
+    return Texts().fNotFound;
+}
+const tString& tLogOnFailureTexts::AlreadyLoggedOn() const
+{
+    return Texts().fAlready;
+}
+const tString& tLogOnFailureTexts::NameInvalid() const
+{
+    return Texts().fInvalid;
+}
 
 const tString& tLogOnFailureTexts::ForFailureCode(int32_t code) const
 {
@@ -46,4 +58,3 @@ const tString& tLogOnFailureTexts::ForFailureCode(int32_t code) const
         return UnknownFailure();
     }
 }
-

@@ -2,10 +2,10 @@
 // The string-table keys of the messages shown when a campaign log-on or character
 // set-up fails, chosen by the failure code of the server's reply; the cast name of the
 // campaign news box is the message boxes' (MetaNewsTextName).
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
 #include "ui/MessageBoxes.h"
+
+#include <cstdint>
 
 class tLogOnFailureTexts {
 public:

@@ -1,11 +1,11 @@
 #include "app/MathTables.h"
 
+#include "CORE/vxr3d/math/AngleTables.h"
+#include "CORE/vxr3d/math/MathRoutines.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
-
-#include "CORE/vxr3d/math/AngleTables.h"
-#include "CORE/vxr3d/math/MathRoutines.h"
 
 namespace {
 
@@ -13,8 +13,14 @@ uint32_t gSqrtTable[kSqrtTableSize];
 bool gSqrtBuilt = false;
 uint16_t gAngleTables[4][kAngleTableSize];
 
-float FloatOf(uint32_t bits) { return std::bit_cast<float>(bits); }
-uint32_t BitsOf(float value) { return std::bit_cast<uint32_t>(value); }
+float FloatOf(uint32_t bits)
+{
+    return std::bit_cast<float>(bits);
+}
+uint32_t BitsOf(float value)
+{
+    return std::bit_cast<uint32_t>(value);
+}
 
 }  // namespace
 

@@ -1,10 +1,9 @@
 #include "app/MathTables.h"
 
-#include <gtest/gtest.h>
+#include "CORE/vxr3d/math/MathRoutines.h"
 
 #include <cmath>
-
-#include "CORE/vxr3d/math/MathRoutines.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "app/MouseMgrEx.h"
 
-#include <utility>
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/GLSurfMgr.h"
 #include "CORE/vxr3d/glsurface/PixelConvert.h"
 #include "Vantor/UI/App/Application.h"
 #include "platform/Window.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,8 +138,7 @@ void tMouseMgr_Ex::mReset()
 
 void tMouseMgr_Ex::mLock()
 {
-    while (!fLock.mTryLock()) {
-    }
+    while (!fLock.mTryLock()) {}
 }
 
 void tMouseMgr_Ex::mUnlock()

@@ -14,12 +14,12 @@
 // The spin lock keeps the cursor still while a frame is composed and presented: the
 // main thread holds it around overlay drawing and from draw-to-surface until
 // surface-flipped; refresh only tries it. Show, set image and detach take it.
-#include <cstdint>
-#include <functional>
-
 #include "CORE/vxr3d/glsurface/GLRect.h"
 #include "Vantor/Base/Part/AtomicLock.h"
 #include "platform/Cursor.h"
+
+#include <cstdint>
+#include <functional>
 
 class tGLSurface;
 class tGLSurfMgr;

@@ -1,11 +1,10 @@
 #include "app/MouseMgrEx.h"
 
-#include <gtest/gtest.h>
+#include "app/testing/CursorSurfaceTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "app/testing/CursorSurfaceTestSupport.h"
 
 namespace nMouseMgrExTest {
 
@@ -114,10 +113,8 @@ TEST_P(CursorAttach, AcceptsOnlySixteenTwentyFourAndThirtyTwoBits)
 }
 
 const tFormatCase kFormats[] = {
-    {"Palette8", kPixFmtPal8, false, 0},
-    {"Rgb555", kPixFmtRGB555, true, 0x7C1F},
-    {"Rgb565", kPixFmtRGB565, true, kKey565},
-    {"Rgb888", kPixFmtRGB888, true, 0xFF00FF},
+    {"Palette8", kPixFmtPal8, false, 0},           {"Rgb555", kPixFmtRGB555, true, 0x7C1F},
+    {"Rgb565", kPixFmtRGB565, true, kKey565},      {"Rgb888", kPixFmtRGB888, true, 0xFF00FF},
     {"Xrgb8888", kPixFmtXRGB8888, true, 0xFF00FF},
 };
 

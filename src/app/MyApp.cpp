@@ -1,11 +1,5 @@
 #include "app/MyApp.h"
 
-#include <cstring>
-#include <ios>
-#include <new>
-#include <string>
-#include <system_error>
-
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/ErrInfo.h"
 #include "Vantor/Base/FileInterface/File.h"
@@ -15,6 +9,12 @@
 #include "app/ShellTrace.h"
 #include "app/VqxApp3d.h"
 #include "platform/CpuAffinity.h"
+
+#include <cstring>
+#include <ios>
+#include <new>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -37,19 +37,15 @@ std::string CodeLines(const std::error_code& code)
 {
     const std::error_condition fallback = code.default_error_condition();
     return std::string("->category:      ") + code.category().name() + "\n" +
-           "-> value:        " + std::to_string(code.value()) + "\n" +
-           "->msg:           " + code.message() + "\n" +
+           "-> value:        " + std::to_string(code.value()) + "\n" + "->msg:           " + code.message() + "\n" +
            "->Def category:  " + fallback.category().name() + "\n" +
-           "->def value:     " + std::to_string(fallback.value()) + "\n" +
-           "-def msg:        " + fallback.message() + "\n";
+           "->def value:     " + std::to_string(fallback.value()) + "\n" + "-def msg:        " + fallback.message() +
+           "\n";
 }
 
 }  // namespace
 
-tMyApp::tMyApp(std::unique_ptr<tVqxApp3d> test3D)
-    : fTest3D(test3D ? test3D.release() : new tVqxApp3d)
-{
-}
+tMyApp::tMyApp(std::unique_ptr<tVqxApp3d> test3D) : fTest3D(test3D ? test3D.release() : new tVqxApp3d) {}
 
 tMyApp::~tMyApp()
 {

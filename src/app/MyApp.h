@@ -5,11 +5,11 @@
 // order. After its shutdown the application is gone: GetApplication yields null and
 // the forwarding operations answer false without reaching fTest3D. The program holds
 // the one instance; this library has none. Main thread only.
-#include <cstdint>
-#include <memory>
-
 #include "Vantor/UI/App/Application.h"
 #include "app/VqxApp3d.h"
+
+#include <cstdint>
+#include <memory>
 
 class tMyApp : public tApplication {
 public:

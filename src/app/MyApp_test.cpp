@@ -1,36 +1,41 @@
 #include "app/MyApp.h"
 
-#include <gtest/gtest.h>
+#include "CORE/vxr3d/glsurface/AppSettingsHook.h"
+#include "Vantor/Base/Part/Part.h"
+#include "app/ShellTrace.h"
+#include "app/testing/ShellTestSupport.h"
+#include "platform/CpuAffinity.h"
+#include "platform/FileAccess.h"
+#include "platform/Folders.h"
+#include "platform/Window.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/ForeignWindowTestSupport.h"
+#include "platform/testing/ProcessTestSupport.h"
+#include "platform/testing/ScreenshotTestSupport.h"
 
-#include <functional>
-#include <new>
-#include <utility>
 #include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
-
-#include "platform/FileAccess.h"
-#include "platform/Folders.h"
-#include "platform/testing/FolderTestSupport.h"
-#include "Vantor/Base/Part/Part.h"
-#include "app/ShellTrace.h"
-#include "app/testing/ShellTestSupport.h"
-#include "CORE/vxr3d/glsurface/AppSettingsHook.h"
-#include "platform/CpuAffinity.h"
-#include "platform/Window.h"
-#include "platform/testing/ForeignWindowTestSupport.h"
-#include "platform/testing/ScreenshotTestSupport.h"
-#include "platform/testing/ProcessTestSupport.h"
 
 namespace {
 
 std::string gTrace;
 std::string gError;
-void CaptureTrace(std::string_view text) { gTrace += text; }
-void CaptureError(std::string_view text) { gError += text; }
+void CaptureTrace(std::string_view text)
+{
+    gTrace += text;
+}
+void CaptureError(std::string_view text)
+{
+    gError += text;
+}
 
 std::vector<std::string>* gCalls = nullptr;
 
@@ -141,7 +146,7 @@ protected:
     void MakeFile(const std::string& name, const std::string& text) const { fFolder.Write(name, text); }
 
     tPart::tRegistrySandbox fSandbox;
-    tCountingPart fPart;   // a start needs at least one part
+    tCountingPart fPart;  // a start needs at least one part
     nPlatform::tTestFolder fFolder;
     std::string fSavedFolder;
     std::vector<std::string> fCalls;
@@ -153,7 +158,10 @@ struct tLoopCase {
     int32_t fKind;
 };
 
-void PrintTo(const tLoopCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tLoopCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class RunLoopChoiceTest : public MyAppTest, public testing::WithParamInterface<tLoopCase> {};
 
@@ -165,10 +173,8 @@ TEST_P(RunLoopChoiceTest, CatchAllZeroSelectsThePlainLoop)
 }
 
 const tLoopCase kLoopCases[] = {
-    {"Zero", "[Debug]\r\nCatchAll=0\r\n", 1},
-    {"One", "[Debug]\r\nCatchAll=1\r\n", 0},
-    {"Two", "[Debug]\r\nCatchAll=2\r\n", 0},
-    {"Missing", "[Debug]\r\n", 0},
+    {"Zero", "[Debug]\r\nCatchAll=0\r\n", 1},       {"One", "[Debug]\r\nCatchAll=1\r\n", 0},
+    {"Two", "[Debug]\r\nCatchAll=2\r\n", 0},        {"Missing", "[Debug]\r\n", 0},
     {"Malformed", "[Debug]\r\nCatchAll=0x\r\n", 0},
 };
 
@@ -178,11 +184,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunLoopChoiceTest, testing::ValuesIn(kLoopCases)
 struct tFailureCase {
     const char* fName;
     tFake3D::tFailure fFailure;
-    const char* fTrace;   // contained in the trace
-    const char* fError;   // contained in the error stream
+    const char* fTrace;  // contained in the trace
+    const char* fError;  // contained in the error stream
 };
 
-void PrintTo(const tFailureCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tFailureCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class InitFailureTest : public MyAppTest, public testing::WithParamInterface<tFailureCase> {};
 
@@ -212,15 +221,16 @@ const tFailureCase kFailureCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, InitFailureTest, testing::ValuesIn(kFailureCases),
-                         [](const testing::TestParamInfo<tFailureCase>& info) { return std::string(info.param.fName); });
+                         [](const testing::TestParamInfo<tFailureCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 TEST_F(MyAppTest, AFileSystemFailureIsReportedInTheShellsModuleAndShutsDown)
 {
     tTestApp app(std::make_unique<tFake3D>());
     app.fFileSystemFails = true;
     EXPECT_FALSE(app.mInit());
-    EXPECT_NE(gTrace.find("Module: app\\shellApp\n\nCould not initialize file system\n"), std::string::npos)
-        << gTrace;
+    EXPECT_NE(gTrace.find("Module: app\\shellApp\n\nCould not initialize file system\n"), std::string::npos) << gTrace;
     EXPECT_EQ(fCalls, (std::vector<std::string>{"shutdown"}));
     EXPECT_EQ(gStops, 1);
     EXPECT_TRUE(app.mIsGone());

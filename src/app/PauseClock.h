@@ -30,7 +30,7 @@ private:
     tTimer fTimer;
     int32_t fPauseDepth = 0;
     double fFrozenTime = 0;
-    double fLastRealTime = 0;   // 0: not read yet
+    double fLastRealTime = 0;  // 0: not read yet
     double fAccumulated = 0;
     uint32_t fFrameCount = 0;
     double fCurrentTime = 0;

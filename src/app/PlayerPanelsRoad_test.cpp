@@ -5,17 +5,16 @@
 // next turn break the date text changes; "MetaMain_Medals" shows the medals tab's
 // background "MetaMedals" beside "Medals"; "Leave Campaign" and "Quit" take the stack
 // down. The PNGs are kept as PlayerPanelsRoad_*.png.
-#include <gtest/gtest.h>
+#include "app/testing/CampaignRoadSteps.h"
+#include "app/testing/ScreenPixels.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "app/testing/CampaignRoadSteps.h"
-#include "app/testing/ScreenPixels.h"
-#include "platform/testing/FolderTestSupport.h"
 
 namespace nPlayerPanelsRoadTest {
 
@@ -104,9 +103,9 @@ TEST_P(PlayerPanelsRoad, TheSidePanelShowsTheCharacterAndTheTurningDateAndTheMed
          [&](const std::string& output, const tScreenshot& shot) {
              date = DatePixels(shot);
              firstTurn = LastTurn(output);
-             return nProgramTest::Holds(output, "dock ships 1") && firstTurn >= 0 &&
-                    ShowsText(shot, kBankTop) && ShowsText(shot, kNameTop, kNameLeft, kNameWidth) &&
-                    ShowsText(shot, kDateTop) && ShowsFirstGauge(shot);
+             return nProgramTest::Holds(output, "dock ships 1") && firstTurn >= 0 && ShowsText(shot, kBankTop) &&
+                    ShowsText(shot, kNameTop, kNameLeft, kNameWidth) && ShowsText(shot, kDateTop) &&
+                    ShowsFirstGauge(shot);
          }},
         {"TurnBreak", nullptr,
          [&](const std::string& output, const tScreenshot& shot) {

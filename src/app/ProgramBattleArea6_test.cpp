@@ -9,17 +9,16 @@
 // row of craft, and the first ordinary shuttle's button and "ShuttleLaunch" launch it.
 // Positions are the controls' places as the probe prints them; each screen is kept as a
 // PNG. A suite of its own, once per view: the battle suites are long.
-#include <gtest/gtest.h>
+#include "app/testing/ProgramBattleSteps.h"
+#include "app/testing/ProgramScreenPoints.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <map>
 #include <regex>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "app/testing/ProgramBattleSteps.h"
-#include "app/testing/ProgramScreenPoints.h"
 
 namespace nProgramBattleArea6Test {
 

@@ -3,16 +3,15 @@
 // message a window manager sends) or by SIGTERM. Either goes through the ordered shutdown,
 // which releases the battle's session and world before the window: the program ends with
 // status 0, no sanitizer report and VQX.INI written back.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "app/testing/ProgramBattleSteps.h"
 #include "app/testing/ProgramScreenPoints.h"
 #include "app/testing/ProgramViewTest.h"
 #include "platform/testing/ClosedProgramRun.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nProgramBattleCloseTest {
 

@@ -10,19 +10,18 @@
 // the beam buttons; opening the energy panel changes none of the ship's priorities,
 // dragging its engines' slider changes theirs. Each screen is read back from the X
 // server and kept as a PNG. A suite of its own, once per view: the battle suites are long.
-#include <gtest/gtest.h>
+#include "app/testing/ProgramBattleSteps.h"
+#include "app/testing/ProgramScreenPoints.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <regex>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "app/testing/ProgramBattleSteps.h"
-#include "app/testing/ProgramScreenPoints.h"
 
 namespace nProgramBattleDutiesTest {
 

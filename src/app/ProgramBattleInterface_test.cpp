@@ -4,23 +4,22 @@
 // the battle's seconds, and the slide key moves the panels out (the 3D view takes the
 // window's left) and in again. Each screen is read back from the X server and kept as a
 // PNG.
-#include <gtest/gtest.h>
+#include "app/testing/ProgramRunTestSupport.h"
+#include "app/testing/ProgramScreenPoints.h"
+#include "app/testing/ProgramViewTest.h"
+#include "platform/testing/FakeInput.h"
+#include "platform/testing/ForeignWindowTestSupport.h"
 
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <regex>
 #include <string>
 #include <vector>
-
-#include "app/testing/ProgramRunTestSupport.h"
-#include "app/testing/ProgramScreenPoints.h"
-#include "app/testing/ProgramViewTest.h"
-#include "platform/testing/FakeInput.h"
-#include "platform/testing/ForeignWindowTestSupport.h"
 
 namespace nProgramBattleInterfaceTest {
 
@@ -298,8 +297,8 @@ TEST_P(ProgramBattleInterface, TheMarinesDisplayShowsItsText)
                        {"marines-text", nullptr,
                         [](const std::string&, const tScreenshot& frame) {
                             return YellowIn(frame, 200, 540, 240, 560) >= 8 &&
-                                   YellowIn(frame, 240, 540, 300, 560) >= 8 &&
-                                   YellowIn(frame, 0, 530, 220, 600) == 0 && YellowIn(frame, 200, 560, 800, 600) == 0;
+                                   YellowIn(frame, 240, 540, 300, 560) >= 8 && YellowIn(frame, 0, 530, 220, 600) == 0 &&
+                                   YellowIn(frame, 200, 560, 800, 600) == 0;
                         }},
                    });
 }

@@ -6,19 +6,18 @@
 // window where that size has it, none over another: each box's frame read back at its
 // edges and title band, once the player has a target (the target's box and schematic
 // filled). Each window is kept as a PNG.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <regex>
-#include <string>
-#include <vector>
-
 #include "app/testing/ProgramRunTestSupport.h"
 #include "app/testing/ProgramScreenPoints.h"
 #include "app/testing/ProgramSteps.h"
 #include "platform/testing/FakeInput.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
 
 namespace nProgramBattleLayoutsTest {
 
@@ -223,8 +222,8 @@ TEST(ProgramBattleLayoutTable, EveryBoxStandsInsideItsWindowAndOverNoOther)
                         box.fTop + box.fHeight <= size.fHeight)
                 << size.fName << " " << box.fName;
             for (size_t j = i + 1; j < size.fBoxes.size(); ++j)
-                EXPECT_FALSE(Overlap(box, size.fBoxes[j])) << size.fName << " " << box.fName << " "
-                                                           << size.fBoxes[j].fName;
+                EXPECT_FALSE(Overlap(box, size.fBoxes[j]))
+                    << size.fName << " " << box.fName << " " << size.fBoxes[j].fName;
         }
 }
 
@@ -245,8 +244,7 @@ TEST_P(ProgramBattleLayouts, EveryHeadUpElementStandsInsideTheWindowAtItsSizesPl
 }
 
 INSTANTIATE_TEST_SUITE_P(GLView, ProgramBattleLayouts, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
-INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattleLayouts, nProgramTest::SoftwareViewOnly(),
-                         nProgramTest::ViewName);
+INSTANTIATE_TEST_SUITE_P(SoftwareView, ProgramBattleLayouts, nProgramTest::SoftwareViewOnly(), nProgramTest::ViewName);
 
 }  // namespace
 

@@ -4,15 +4,14 @@
 // key ("M") asks the weapons officer of the player's ship for a mine; the officer's
 // warning (no mine left, or none ready yet) lands in the upper message log with its
 // string-table text, and the log's first row shows it in the frame, kept as a PNG.
-#include <gtest/gtest.h>
+#include "app/testing/ProgramBattleSteps.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <vector>
-
-#include "app/testing/ProgramBattleSteps.h"
 
 namespace nProgramBattleMessagesTest {
 

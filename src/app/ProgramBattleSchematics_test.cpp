@@ -9,17 +9,16 @@
 // target's schematic (area 7, rows 520 to 600) with the level the sensors know it at.
 // Each screen is read back from the X server and kept as a PNG. A suite of its own, once
 // per view: the battle suites are long.
-#include <gtest/gtest.h>
+#include "app/testing/ProgramBattleSteps.h"
+#include "app/testing/ProgramScreenPoints.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "app/testing/ProgramBattleSteps.h"
-#include "app/testing/ProgramScreenPoints.h"
 
 namespace nProgramBattleSchematicsTest {
 

@@ -8,17 +8,16 @@
 // security panel (panel 5) with the target's schematic; its capture button the capture
 // page with the marine tally; "Send all marines" sends the ship's parties. Each screen
 // is read back from the X server and kept as a PNG.
-#include <gtest/gtest.h>
+#include "app/testing/ProgramBattleSteps.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "app/testing/ProgramBattleSteps.h"
 
 namespace nProgramBattleSecurityTest {
 

@@ -3,23 +3,22 @@
 // music at the set-up menu, the music director's battle music once the battle runs, and,
 // with the music turned off, the fire key's sound and the raise sound of the shields the
 // red alert key brings up.
-#include <gtest/gtest.h>
+#include "app/testing/ProgramBattleSteps.h"
+#include "app/testing/ProgramScreenPoints.h"
+#include "app/testing/ProgramViewTest.h"
+#include "platform/Mixer.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "app/testing/ProgramBattleSteps.h"
-#include "app/testing/ProgramScreenPoints.h"
-#include "app/testing/ProgramViewTest.h"
-#include "platform/Mixer.h"
-#include "platform/testing/FolderTestSupport.h"
 
 namespace nProgramBattleSoundTest {
 

@@ -8,20 +8,6 @@
 // the quit menu's "Quit", ends the program with status 0; its "Main Menu" leads back to
 // the main menu. Each screen is read back from the X server, checked at known
 // points and kept as a PNG.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <initializer_list>
-#include <iterator>
-#include <map>
-#include <optional>
-#include <regex>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "app/testing/BattleProbeLines.h"
 #include "app/testing/ProgramBattleSteps.h"
 #include "app/testing/ProgramRunTestSupport.h"
@@ -31,6 +17,19 @@
 #include "platform/Window.h"
 #include "platform/testing/FakeInput.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nProgramBattleTest {
 

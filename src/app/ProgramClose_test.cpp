@@ -3,16 +3,15 @@
 // message a window manager sends) or by SIGTERM. Either reaches the ordered shutdown,
 // which releases the GL objects while the window and its context are still there: the
 // program ends with status 0 and the settings saved.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <ostream>
-#include <string>
-
 #include "app/testing/ProgramRunTestSupport.h"
 #include "platform/Window.h"
 #include "platform/testing/FakeInput.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -61,7 +60,10 @@ struct tCloseCase {
     bool fAtMainMenu;
     bool fByWindow;  // the window's close, else SIGTERM
 };
-void PrintTo(const tCloseCase& c, std::ostream* os) { *os << c.fName; }
+void PrintTo(const tCloseCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class ProgramClose : public testing::TestWithParam<tCloseCase> {};
 
@@ -77,9 +79,10 @@ TEST_P(ProgramClose, EndsWithStatusZeroAndSavesTheSettings)
     const nProgramTest::tProgramTree tree;
     // The cursor drawn into the frame (with async the window system shows it, outside
     // what a screenshot reads); a volume the settings lack is written back at the end.
-    const std::string settings = nProgramTest::SampleSettingsWith(
-        {{"wireframe=0", std::string("wireframe=") + GetParam().fWireframe}, {"async=1", "async=0"},
-         {"VoiceVolume=50", ""}});
+    const std::string settings =
+        nProgramTest::SampleSettingsWith({{"wireframe=0", std::string("wireframe=") + GetParam().fWireframe},
+                                          {"async=1", "async=0"},
+                                          {"VoiceVolume=50", ""}});
     ASSERT_FALSE(settings.empty());
     tree.WriteSettings(settings);
 
@@ -136,16 +139,15 @@ TEST_P(ProgramClose, EndsWithStatusZeroAndSavesTheSettings)
     EXPECT_NE(saved.find("PinToFirstCPU=0"), std::string::npos) << saved;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ViewsScreensAndCloses, ProgramClose,
-    testing::Values(tCloseCase{"GLViewIntroWindowClose", "0", false, true},
-                    tCloseCase{"GLViewMainMenuWindowClose", "0", true, true},
-                    tCloseCase{"SoftwareViewIntroWindowClose", "1", false, true},
-                    tCloseCase{"SoftwareViewMainMenuWindowClose", "1", true, true},
-                    tCloseCase{"GLViewIntroSignal", "0", false, false},
-                    tCloseCase{"GLViewMainMenuSignal", "0", true, false},
-                    tCloseCase{"SoftwareViewIntroSignal", "1", false, false},
-                    tCloseCase{"SoftwareViewMainMenuSignal", "1", true, false}),
-    [](const testing::TestParamInfo<tCloseCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(ViewsScreensAndCloses, ProgramClose,
+                         testing::Values(tCloseCase{"GLViewIntroWindowClose", "0", false, true},
+                                         tCloseCase{"GLViewMainMenuWindowClose", "0", true, true},
+                                         tCloseCase{"SoftwareViewIntroWindowClose", "1", false, true},
+                                         tCloseCase{"SoftwareViewMainMenuWindowClose", "1", true, true},
+                                         tCloseCase{"GLViewIntroSignal", "0", false, false},
+                                         tCloseCase{"GLViewMainMenuSignal", "0", true, false},
+                                         tCloseCase{"SoftwareViewIntroSignal", "1", false, false},
+                                         tCloseCase{"SoftwareViewMainMenuSignal", "1", true, false}),
+                         [](const testing::TestParamInfo<tCloseCase>& info) { return std::string(info.param.fName); });
 
 }  // namespace

@@ -5,16 +5,6 @@
 // day and the up-to-date text), and a typed password shows as '*'. Each step is kept as
 // a PNG; closing the window ends the program with status 0, and neither the tree nor
 // the program's output holds the password.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "app/testing/ProgramRunTestSupport.h"
 #include "app/testing/ProgramScreenPoints.h"
@@ -23,6 +13,15 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace nProgramMetaLogOnTest {
 
@@ -74,8 +73,9 @@ protected:
         if (IsSkipped())
             return;
         // The newest version the version service knows: this one, or a later one.
-        const bool outOfDate = std::string(testing::UnitTest::GetInstance()->current_test_info()->name())
-                                   .find("OutOfDate") != std::string::npos;
+        const bool outOfDate =
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()).find("OutOfDate") !=
+            std::string::npos;
         fServices.Write("seed.txt", std::string("dir /Campaigns\nversion QuorvaneCommand2KX ") +
                                         (outOfDate ? "2.6.10.0" : "2.6.6.0") + "\n");
         fServices.Write("motd/sys/motd.txt", "1The stand-in's system message");
@@ -96,20 +96,17 @@ protected:
     void WriteServiceSettings(const nProgramTest::tProgramTree& tree)
     {
         const std::string n = "\r\n";
-        const auto at = [&](const char* service) {
-            return "\"127.0.0.1:" + std::to_string(fPorts[service]) + "\"";
-        };
+        const auto at = [&](const char* service) { return "\"127.0.0.1:" + std::to_string(fPorts[service]) + "\""; };
         // The directory servers are the Multiplayer profile's set-up.
         const std::string setup = tree.Path() + "/Profiles/Multiplayer/ServerSetup.gf";
-        tree.Write("Profiles/Multiplayer/ServerSetup.gf", nPlatform::ReadFileText(setup) + n + "[WONDirectoryServer]" +
-                                                              n + "ServerPath = \"/Campaigns\"" + n +
-                                                              "[WONDirectoryServer/Addresses]" + n +
-                                                              "First = " + at("directory") + n);
+        tree.Write("Profiles/Multiplayer/ServerSetup.gf",
+                   nPlatform::ReadFileText(setup) + n + "[WONDirectoryServer]" + n + "ServerPath = \"/Campaigns\"" + n +
+                       "[WONDirectoryServer/Addresses]" + n + "First = " + at("directory") + n);
         // The message of the day and the accounts are sections of the online services' file.
         const std::string online = tree.Path() + "/Profiles/Online.gf";
         tree.Write("Profiles/Online.gf", nPlatform::ReadFileText(online) + n + "[MessageOfTheDay]" + n +
-                                             "Address = " + at("motd") + n + "[Presence]" + n + "Address = " +
-                                             at("presence") + n + "SearchAddress = " + at("search") + n);
+                                             "Address = " + at("motd") + n + "[Presence]" + n +
+                                             "Address = " + at("presence") + n + "SearchAddress = " + at("search") + n);
     }
 
     // The program in the tree, starting on the log-on screen, closed as a window manager
@@ -150,8 +147,7 @@ TEST_P(ProgramMetaLogOn, TheServicesComeUpAndThePasswordIsMasked)
                  fInput.mPressKey("BackSpace");
              type(kPassword);
          }},
-        {"Typed", [&](const tScreenshot& shot) { return WhitePixels(shot, 180, 314, 300, 20) > 30; }, nullptr,
-         nullptr},
+        {"Typed", [&](const tScreenshot& shot) { return WhitePixels(shot, 180, 314, 300, 20) > 30; }, nullptr, nullptr},
     };
     size_t seen = 0;
     nProgramTest::tSteadyLook look;
@@ -174,8 +170,9 @@ TEST_P(ProgramMetaLogOn, TheServicesComeUpAndThePasswordIsMasked)
     };
     const nProgramTest::tRunResult run = RunLogOnScreen(tree, condition);
     ASSERT_TRUE(run.fStarted);
-    const std::string stuck =
-        seen < steps.size() ? nTesting::SaveScreenshot(last, prefix + "waitingFor_" + steps[seen].fName) : std::string();
+    const std::string stuck = seen < steps.size()
+                                  ? nTesting::SaveScreenshot(last, prefix + "waitingFor_" + steps[seen].fName)
+                                  : std::string();
     ASSERT_EQ(seen, steps.size()) << "not shown: " << steps[seen].fName << " (" << stuck << ")\n" << run.fOutput;
     EXPECT_TRUE(run.fExited) << run.fOutput;
     EXPECT_EQ(run.fExitCode, 0) << run.fOutput;
@@ -219,8 +216,7 @@ TEST_P(ProgramMetaLogOn, AnOutOfDateGameStartsTheUpdateUtilityAndEnds)
     };
     const nProgramTest::tRunResult run = RunLogOnScreen(tree, condition);
     ASSERT_TRUE(run.fStarted);
-    ASSERT_TRUE(accepted) << nTesting::SaveScreenshot(last, prefix + "waitingFor_Need_Patching") << "\n"
-                          << run.fOutput;
+    ASSERT_TRUE(accepted) << nTesting::SaveScreenshot(last, prefix + "waitingFor_Need_Patching") << "\n" << run.fOutput;
     // It ended by itself, not by the close sent at the bound.
     EXPECT_FALSE(run.fCloseSent) << run.fOutput;
     EXPECT_TRUE(run.fExited) << run.fOutput;

@@ -3,16 +3,15 @@
 // portrait and logo first, then each click of "RaceScrollRight" shows the next empire's
 // logo, Draketh, Sevrani and Pardaxi, each kept as a PNG; the window closed as a window
 // manager closes it ends the program with status 0.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "app/testing/ProgramRunTestSupport.h"
 #include "app/testing/ProgramScreenPoints.h"
 #include "app/testing/ProgramViewTest.h"
 #include "platform/testing/FakeInput.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nProgramRaceChoiceTest {
 

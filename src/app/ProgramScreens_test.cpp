@@ -15,17 +15,6 @@
 // The film room lists the films of the tree's root with the first one's details.
 // Each screen is read back from the X server, checked at points inside the rectangles
 // its cast defines and on the backdrop around them, and kept as a PNG.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "app/testing/ProgramRunTestSupport.h"
 #include "app/testing/ProgramScreenPoints.h"
 #include "app/testing/ProgramViewTest.h"
@@ -34,6 +23,16 @@
 #include "platform/testing/FakeInput.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nProgramScreensTest {
 
@@ -871,8 +870,8 @@ bool HullChoice(const tScreenshot& shot)
 // The vessel library's page: its hull buttons, "Continue" and "Back".
 bool LibraryPage(const tScreenshot& shot)
 {
-    return BackdropAndBorder(shot) && ButtonAt(shot, 36, 408) && ButtonAt(shot, 226, 440) &&
-           ButtonAt(shot, 440, 408) && ButtonAt(shot, 440, 440);
+    return BackdropAndBorder(shot) && ButtonAt(shot, 36, 408) && ButtonAt(shot, 226, 440) && ButtonAt(shot, 440, 408) &&
+           ButtonAt(shot, 440, 440);
 }
 
 TEST_P(ProgramCampaignHub, TheHubWalksFromTheHullsThroughTheLibraryAndOptionsBackToTheMainMenu)

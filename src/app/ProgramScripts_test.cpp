@@ -1,18 +1,17 @@
 // The program builds its mission catalogue from the sample tree at start-up: the tree's
 // scripts folder then holds the cache "scripts.lst", a length word and the stream of
 // the interface version 22.0 and the count of the tree's modules.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "app/testing/ProgramRunTestSupport.h"
 #include "platform/LittleEndian.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -3,21 +3,20 @@
 // played back in a fresh world prints them again. The sample mission "Intercept" runs
 // in it from its set-up to its debriefing, alike on every run, and its automatic film
 // plays back with the same frame hashes.
-#include <gtest/gtest.h>
+#include "app/testing/ProgramRunTestSupport.h"
+#include "platform/testing/ScreenshotTestSupport.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "app/testing/ProgramRunTestSupport.h"
-#include "platform/testing/ScreenshotTestSupport.h"
 
 namespace {
 

@@ -3,17 +3,16 @@
 // "battle" by enumeration and joins, and the two fight the fleet battle with their world
 // hashes traded and compared every frame. They fight it to its end alike; a killed guest
 // leaves the host fighting on alone, and a killed host's guest becomes host and fights on.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "app/testing/ProgramRunTestSupport.h"
 #include "platform/NetSocket.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -77,9 +76,8 @@ tNetRun RunHostAndGuest(const std::vector<std::string>& both, const std::vector<
 {
     tNetRun run;
     run.fPort = FreePort();
-    const std::string settings =
-        std::string(nProgramTest::kTestSettings) + "[Network]\r\nLanBroadcast=0\r\nSessionPort=" +
-        std::to_string(run.fPort) + "\r\n";
+    const std::string settings = std::string(nProgramTest::kTestSettings) +
+                                 "[Network]\r\nLanBroadcast=0\r\nSessionPort=" + std::to_string(run.fPort) + "\r\n";
     const nProgramTest::tProgramTree hostTree(nProgramTest::kSessionBattleProgram);
     const nProgramTest::tProgramTree guestTree(nProgramTest::kSessionBattleProgram);
     std::vector<nProgramTest::tProgramInTree> programs;
@@ -130,8 +128,7 @@ TEST(ProgramSessionNet, HostAndGuestFightTheWholeBattleAlike)
     const std::string left =
         "session battle: the first peer left the session at frame " + std::to_string(run.fHost.fFrames) + ", ";
     std::erase_if(guest, [&left](const std::string& line) { return line.rfind(left, 0) == 0; });
-    EXPECT_EQ(guest, (std::vector<std::string>{"session battle: found battle at 127.0.0.1:" +
-                                                   std::to_string(run.fPort),
+    EXPECT_EQ(guest, (std::vector<std::string>{"session battle: found battle at 127.0.0.1:" + std::to_string(run.fPort),
                                                "messages refused: 12"}))
         << both;
     const auto result = [](const tMachineRun& machine) {
@@ -183,8 +180,8 @@ void ExpectKilledAtFrame500(const tMachineRun& killed, const tMachineRun& other,
 TEST(ProgramSessionNet, AKilledGuestLeavesTheHostFightingOnAlone)
 {
     const nTesting::tDisplayLock lock;
-    const tNetRun run = RunHostAndGuest({"QV_SESSION_MULTIPLIER=10", "QV_SESSION_FRAMES=1500"}, {},
-                                        {"QV_SESSION_GUEST_DIES=500"});
+    const tNetRun run =
+        RunHostAndGuest({"QV_SESSION_MULTIPLIER=10", "QV_SESSION_FRAMES=1500"}, {}, {"QV_SESSION_GUEST_DIES=500"});
     const std::string both = "host:\n" + run.fHost.fResult.fOutput + "\nguest:\n" + run.fGuest.fResult.fOutput;
     ExpectKilledAtFrame500(run.fGuest, run.fHost, "the second peer", both);
     ASSERT_EQ(run.fHost.fReports.size(), 2u) << both;

@@ -3,17 +3,16 @@
 // link after every frame. They stay equal over a long battle and when the second sends
 // forged frames, which both refuse; the second's death ends the first at once with one
 // line.
-#include <gtest/gtest.h>
+#include "app/testing/ProgramRunTestSupport.h"
+#include "platform/testing/ScreenshotTestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "app/testing/ProgramRunTestSupport.h"
-#include "platform/testing/ScreenshotTestSupport.h"
 
 namespace {
 

@@ -2,18 +2,17 @@
 // game's sound manager started on the audio library's wave back end and fought without
 // sound: the battle is heard, and its frame hashes are the same, for no sound draws from
 // what the battle's machines share.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "app/testing/ProgramRunTestSupport.h"
 #include "platform/Mixer.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace nProgramSessionSoundTest {
 

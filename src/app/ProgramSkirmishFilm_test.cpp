@@ -13,21 +13,20 @@
 // and the settings saved. Every step waits for its screen (read back from the X server
 // and checked at known points) and keeps it as a PNG; the run fails at the first step
 // not reached, naming it, or on any refused switch.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdint>
-#include <functional>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "app/testing/ProgramRunTestSupport.h"
 #include "app/testing/ProgramScreenPoints.h"
 #include "app/testing/ProgramSteps.h"
 #include "app/testing/ProgramViewTest.h"
 #include "platform/testing/FakeInput.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nProgramSkirmishFilmTest {
 

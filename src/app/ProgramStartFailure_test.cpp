@@ -2,14 +2,13 @@
 // OpenGL is older than 2.1 (Mesa told to offer 1.4), without the data tree and without
 // the fonts archive. Each start ends by itself with status 1 after its report, whose
 // last line says the cause; nothing crashes and no sanitizer reports.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "app/testing/ProgramRunTestSupport.h"
 #include "platform/Window.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

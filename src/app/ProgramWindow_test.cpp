@@ -2,13 +2,12 @@
 // first state, and its end when the window is closed. The game's first screen replaces
 // the loading screen with its first frame, so what comes before is read back from the
 // program without its screens.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "app/testing/ProgramRunTestSupport.h"
 #include "platform/Window.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -65,11 +64,12 @@ TEST(ProgramWindow, TheSoftwareViewShowsLoadingWhiteOnBlackToo)
     // The leak checker's own thread tracer crashes at this program's exit in the
     // sanitizer build (its signal 11, before any leak is looked at); the run itself is
     // checked by AddressSanitizer as every other one.
-    const nProgramTest::tRunResult run = nProgramTest::RunProgram(tree, "LSAN_OPTIONS=detect_leaks=0", [&](const std::string&) {
-        const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
-        return window != 0 && nTesting::TakeForeignScreenshot(window, shot) && shot.fWidth == 800 &&
-               shot.fHeight == 600 && WhiteAround(shot, 400, 300, 60, 12) > 0;
-    });
+    const nProgramTest::tRunResult run =
+        nProgramTest::RunProgram(tree, "LSAN_OPTIONS=detect_leaks=0", [&](const std::string&) {
+            const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
+            return window != 0 && nTesting::TakeForeignScreenshot(window, shot) && shot.fWidth == 800 &&
+                   shot.fHeight == 600 && WhiteAround(shot, 400, 300, 60, 12) > 0;
+        });
     const std::string png = nTesting::SaveScreenshot(shot, "Quorvane2_LoadingSoftware");
     ASSERT_TRUE(run.fStarted);
     EXPECT_TRUE(run.fConditionMet) << run.fOutput << " (screen: " << png << ")";
@@ -92,7 +92,9 @@ TEST(ProgramWindow, WithoutSettingsTheGameStartsOnEveryDefault)
         const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
         return window != 0 && nTesting::TakeForeignScreenshot(window, shot) && WhiteAround(shot, 400, 300, 60, 12) > 0;
     });
-    EXPECT_TRUE(run.fConditionMet) << run.fOutput << " (screen: " << nTesting::SaveScreenshot(shot, "Quorvane2_LoadingDefaults") << ")";
+    EXPECT_TRUE(run.fConditionMet) << run.fOutput
+                                   << " (screen: " << nTesting::SaveScreenshot(shot, "Quorvane2_LoadingDefaults")
+                                   << ")";
     EXPECT_EQ(run.fExitCode, 0) << run.fOutput;
 }
 

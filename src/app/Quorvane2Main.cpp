@@ -5,10 +5,6 @@
 // engine parts to the debugger output: "part registered <n> <name>" for each part in
 // registration order, then "part pass <n>" before each start pass and
 // "part start <name>" / "part stop <name>" as the parts start and stop.
-#include <cstdlib>
-#include <optional>
-#include <string>
-
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "CORE/vxr3d/glsurface/AppSettingsHook.h"
 #include "CORE/vxr3d/view3d/SWView3D.h"
@@ -30,6 +26,10 @@
 #include "platform/DebugOutput.h"
 #include "platform/FontFiles.h"
 #include "platform/VideoHandlers.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace {
 

@@ -1,8 +1,5 @@
 #include "app/ShellArchives.h"
 
-#include <new>
-#include <string>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/BasicFileZip.h"
 #include "Vantor/Base/File/ZipArchive.h"
@@ -11,6 +8,9 @@
 #include "platform/FileAccess.h"
 #include "platform/FileNames.h"
 #include "platform/StartFailure.h"
+
+#include <new>
+#include <string>
 
 namespace {
 

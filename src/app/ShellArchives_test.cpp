@@ -1,19 +1,17 @@
 #include "app/ShellArchives.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
-#include "platform/FileAccess.h"
-#include "platform/StartFailure.h"
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/File/ZipArchive.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "app/VqxApp3d.h"
 #include "app/testing/ShellTestSupport.h"
+#include "platform/FileAccess.h"
+#include "platform/StartFailure.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 

@@ -117,8 +117,8 @@ class tMouseHook {
 public:
     virtual ~tMouseHook() = default;
     virtual bool mLoadCursorSets() { return true; }
-    virtual bool mAttach(nPlatform::tWindow* /*window*/, void* /*secondary*/, tGLSurfMgr* /*owner*/,
-                         bool /*async*/, bool /*hwblit*/)
+    virtual bool mAttach(nPlatform::tWindow* /*window*/, void* /*secondary*/, tGLSurfMgr* /*owner*/, bool /*async*/,
+                         bool /*hwblit*/)
     {
         return true;
     }

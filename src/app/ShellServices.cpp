@@ -1,11 +1,11 @@
 #include "app/ShellServices.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "app/INIMgr.h"
 #include "platform/FileAccess.h"
 #include "platform/ProcessSpawn.h"
+
+#include <cstdio>
+#include <cstring>
 
 void WriteTextLog(const char* text, const char* path, int32_t mode)
 {

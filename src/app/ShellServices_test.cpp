@@ -1,14 +1,13 @@
 #include "app/ShellServices.h"
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "app/testing/ShellTestSupport.h"
 #include "platform/testing/ArgvRecorder.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,10 +44,13 @@ TEST(ShellServices, PositiveDecimals)
 struct tBrowserCase {
     const char* fName;
     const char* fCommand;
-    const char* fExecutable;   // null: none found
+    const char* fExecutable;  // null: none found
 };
 
-void PrintTo(const tBrowserCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tBrowserCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class BrowserCommandTest : public testing::TestWithParam<tBrowserCase> {};
 
@@ -74,7 +76,9 @@ const tBrowserCase kBrowserCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrowserCommandTest, testing::ValuesIn(kBrowserCases),
-                         [](const testing::TestParamInfo<tBrowserCase>& info) { return std::string(info.param.fName); });
+                         [](const testing::TestParamInfo<tBrowserCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 class WebPageTest : public nShellTest::ShellTest {
 protected:

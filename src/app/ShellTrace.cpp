@@ -1,8 +1,8 @@
 #include "app/ShellTrace.h"
 
-#include <cstdio>
-
 #include "platform/DebugOutput.h"
+
+#include <cstdio>
 
 namespace nShell {
 namespace {

@@ -14,22 +14,21 @@
 // key changes the camera
 // and the view, and the pause key shows the pause sign and takes it away again. Each
 // step is read back from the X server, checked at known points and kept as a PNG.
-#include <gtest/gtest.h>
+#include "app/testing/BattleProbeLines.h"
+#include "app/testing/ProgramBattleSteps.h"
+#include "app/testing/ProgramScreenPoints.h"
+#include "app/testing/SkirmishRoad.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "app/testing/BattleProbeLines.h"
-#include "app/testing/ProgramBattleSteps.h"
-#include "app/testing/ProgramScreenPoints.h"
-#include "app/testing/SkirmishRoad.h"
 
 namespace nSkirmishBattleTest {
 
@@ -316,13 +315,13 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
          }});
     // In the fight, at close range, each status element shows its ship's state: the
     // ship's speed, systems, hull and charged capacitor, the target's health.
-    steps.push_back({"hud", nullptr, [](const std::string&, const tScreenshot& shot) {
-                         for (const tHudBox& box :
-                              {kSpeedGauge, kSystemsGauge, kHullGauge, kCapacitorGauge, kTargetGauge})
-                             if (!Filled(shot, box))
-                                 return false;
-                         return HoldsText(shot, kTargetLine);
-                     }});
+    steps.push_back(
+        {"hud", nullptr, [](const std::string&, const tScreenshot& shot) {
+             for (const tHudBox& box : {kSpeedGauge, kSystemsGauge, kHullGauge, kCapacitorGauge, kTargetGauge})
+                 if (!Filled(shot, box))
+                     return false;
+             return HoldsText(shot, kTargetLine);
+         }});
     // The top-down camera by its key: another camera, the view seen from another eye.
     steps.push_back(
         {"camera", nProgramTest::RoadKey(fInput, "F1"), [&](const std::string& output, const tScreenshot& shot) {

@@ -5,14 +5,13 @@
 // (200 real seconds at that speed) or sooner by the loss of the player's ship: the battle
 // screen leaves the battle for the debriefing "EndSkirmish", whose buttons, title and
 // mission lines show. Closing the window there ends the program with status 0.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "app/testing/ProgramScreenPoints.h"
 #include "app/testing/ProgramViewTest.h"
 #include "app/testing/SkirmishRoad.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nSkirmishDrillEndTest {
 

@@ -5,17 +5,16 @@
 // the run fails at the first step not reached, naming it. Closing the window there ends
 // the program with status 0. On the way the probe copy of the program shows the battle's
 // ships: the computer side's hand-picked ships are among them.
-#include <gtest/gtest.h>
+#include "app/testing/ProgramScreenPoints.h"
+#include "app/testing/ProgramViewTest.h"
+#include "app/testing/SkirmishRoad.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "app/testing/ProgramScreenPoints.h"
-#include "app/testing/ProgramViewTest.h"
-#include "app/testing/SkirmishRoad.h"
 
 namespace nSkirmishRunTest {
 

@@ -4,19 +4,18 @@
 // drill's plug-in or a battle scene of the cast damaged. No battle comes: the skirmish
 // scene shows again with the refusal in its briefing (a text unlike the first mission's
 // briefing there), and SIGTERM then ends the program with status 0.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "app/testing/ProgramScreenPoints.h"
 #include "app/testing/ProgramViewTest.h"
 #include "app/testing/SkirmishRoad.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nSkirmishStartRefusedTest {
 

@@ -5,18 +5,17 @@
 // the fleet's total; "Done" returns to the line-up; "Start Battle" fights with the
 // shuttles bought: the probe's bay line counts them. The tree's ship table gives the
 // player's class a shuttle bay of 2 with room for 4, so that there is something to buy.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <fstream>
-#include <regex>
-#include <string>
-#include <vector>
-
 #include "app/testing/ProgramScreenPoints.h"
 #include "app/testing/ProgramViewTest.h"
 #include "app/testing/SkirmishRoad.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
 
 namespace nSupplyDockRoadTest {
 

@@ -1,11 +1,11 @@
 // Game commands of the widgets reach the game-state manager's event ring: a command
 // is an event whose type is its code and whose data are the command's three words, all
 // other fields at their initial values.
-#include <cstddef>
-
 #include "app/GameEvent.h"
 #include "app/GameStateMgr.h"
 #include "ui/UICommands.h"
+
+#include <cstddef>
 
 namespace {
 

@@ -1,7 +1,5 @@
 // The widgets' commands on the game-state manager's ring, and the UI glue the program
 // links (app_tests links the program's libraries as the program does).
-#include <gtest/gtest.h>
-
 #include "Vantor/UI/Scene/ObjectCreators.h"
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "app/GameStateMgr.h"
@@ -10,6 +8,8 @@
 #include "ui/UICommands.h"
 #include "ui/VQXAppConnector.h"
 #include "ui/WidgetFactory.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

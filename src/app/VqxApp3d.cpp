@@ -1,11 +1,5 @@
 #include "app/VqxApp3d.h"
 
-#include "common/ProcessSwitches.h"
-
-#include <algorithm>
-#include <cstdlib>
-#include <ctime>
-
 #include "CORE/vxr3d/glsurface/GLSurfMgr.h"
 #include "CORE/vxr3d/glsurface/SysMemSurf.h"
 #include "CORE/vxr3d/view3d/View3D.h"
@@ -16,14 +10,19 @@
 #include "app/INIMgr.h"
 #include "app/MathTables.h"
 #include "app/PauseClock.h"
-#include "app/ShellHooks.h"
 #include "app/ShellArchives.h"
+#include "app/ShellHooks.h"
+#include "common/ProcessSwitches.h"
 #include "common/Thread/ThreadPool.h"
 #include "common/Timer/HeartbeatTimer.h"
 #include "platform/Clock.h"
 #include "platform/CrtRand.h"
 #include "ui/TopmostWindow.h"
 #include "ui/WidgetServices.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -51,7 +50,8 @@ void LowResClientSize(uint32_t lowres, int32_t& width, int32_t& height)
     struct tSize {
         int32_t fWidth, fHeight;
     };
-    constexpr tSize kSizes[] = {{800, 600}, {640, 480}, {1280, 800}, {1366, 768}, {1440, 900}, {1600, 900}, {1920, 1080}};
+    constexpr tSize kSizes[] = {{800, 600},  {640, 480},  {1280, 800}, {1366, 768},
+                                {1440, 900}, {1600, 900}, {1920, 1080}};
     const tSize size = lowres < std::size(kSizes) ? kSizes[lowres] : kSizes[1];
     width = size.fWidth;
     height = size.fHeight;

@@ -4,9 +4,9 @@
 // (mShutdown); the window's keys, characters, mouse buttons and command line go to the
 // game-state manager. The steps of other subsystems go through their hooks
 // (ShellHooks.h). Main thread only.
-#include <cstdint>
-
 #include "app/App3dBase.h"
+
+#include <cstdint>
 
 class tApplication;
 

@@ -1,12 +1,12 @@
 #include "app/VqxMouseMgrEx.h"
 
-#include <iterator>
-#include <memory>
-
 #include "Vantor/Base/File/BasicFile.h"
 #include "app/ShellHooks.h"
 #include "platform/TextCase.h"
 #include "platform/Window.h"
+
+#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -120,8 +120,7 @@ void tVqxMouseMgr_Ex::mClear()
     fCurrent = nullptr;
 }
 
-bool tVqxMouseMgr_Ex::mAttach(nPlatform::tWindow* window, void* secondary, tGLSurfMgr* owner, bool async,
-                              bool hwblit)
+bool tVqxMouseMgr_Ex::mAttach(nPlatform::tWindow* window, void* secondary, tGLSurfMgr* owner, bool async, bool hwblit)
 {
     fCursor.mDetach();
     return fCursor.mAttach(window, secondary, owner, async, hwblit);

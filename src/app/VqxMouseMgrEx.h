@@ -10,13 +10,13 @@
 // rest of it dropped). A non-empty set name starts a new set at the head of the list;
 // the file is appended to the newest set. A file that fails to load ends the loading
 // with its tErrInfo report; the cursors loaded before it stay.
+#include "app/CursorFile.h"
+#include "app/MouseMgrEx.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "app/CursorFile.h"
-#include "app/MouseMgrEx.h"
 
 class tGLSurface;
 class tGLSurfMgr;

@@ -1,13 +1,12 @@
 #include "app/VqxMouseMgrEx.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Vantor/Base/File/ErrInfo.h"
 #include "app/ShellHooks.h"
 #include "app/testing/CursorSurfaceTestSupport.h"
 #include "app/testing/CursorTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -149,9 +148,9 @@ TEST_P(RaceCursorSets, SelectTheRacesSet)
     EXPECT_EQ(fMgr.mGetCurrentSet()->fName, GetParam().fSet ? GetParam().fSet : "orvel");
 }
 
-const tRaceCase kRaces[] = {{0, "starrow"}, {1, "vorkesh"}, {2, "svr3"},    {3, "pardaxi"}, {4, "vessori"},
-                            {5, "ruvash"},  {6, "qeh"},     {7, "tovashi"}, {8, "starrow"}, {9, nullptr},
-                            {-1, nullptr},  {17, nullptr}};
+const tRaceCase kRaces[] = {{0, "starrow"}, {1, "vorkesh"}, {2, "svr3"},   {3, "pardaxi"},
+                            {4, "vessori"}, {5, "ruvash"},  {6, "qeh"},    {7, "tovashi"},
+                            {8, "starrow"}, {9, nullptr},   {-1, nullptr}, {17, nullptr}};
 
 INSTANTIATE_TEST_SUITE_P(Races, RaceCursorSets, testing::ValuesIn(kRaces),
                          [](const testing::TestParamInfo<tRaceCase>& info) {

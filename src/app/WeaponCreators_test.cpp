@@ -1,8 +1,7 @@
 // The game program's link brings every weapon creator: the factory finds a ship's
 // weapons by them, and no table of variants exists elsewhere.
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 
 // Declared here rather than included: the shell sits below the ship systems and
 // includes none of their headers, while the program links their library whole.

@@ -1,10 +1,10 @@
 #include "app/X5GlueHook.h"
 
-#include <cstring>
-
 #include "Vantor/UI/App/Application.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Glue/ShellNeighbours.h"
+
+#include <cstring>
 
 namespace {
 

@@ -11,8 +11,8 @@
 namespace nCommon {
 
 struct tProcessSwitches {
-    static constexpr uint32_t kDefaultOutputFlags = 3;   // version byte + class check word
-    static constexpr uint32_t kDefaultInputFlags = 7;    // version byte, check word read and compared
+    static constexpr uint32_t kDefaultOutputFlags = 3;  // version byte + class check word
+    static constexpr uint32_t kDefaultInputFlags = 7;   // version byte, check word read and compared
     static constexpr uint32_t kProcessorsUnknown = 0xFFFFFFFFu;
 
     std::atomic<uint32_t> fDefaultOutputFlags{kDefaultOutputFlags};

@@ -1,8 +1,8 @@
 #include "fx/DamageTextures.h"
 
-#include <cmath>
-
 #include "fx/VQXTexMgr.h"
+
+#include <cmath>
 
 namespace nDamageTextures {
 namespace {

@@ -18,7 +18,10 @@ constexpr float kRingRadius[kRings] = {30, 40, 40, 30, 15};
 
 int32_t gBuilds = 0;
 
-uint16_t Ring(int32_t k, int32_t j) { return static_cast<uint16_t>(kFirstRing + kRingPoints * k + (j % kRingPoints)); }
+uint16_t Ring(int32_t k, int32_t j)
+{
+    return static_cast<uint16_t>(kFirstRing + kRingPoints * k + (j % kRingPoints));
+}
 
 tDroneMesh Build()
 {
@@ -54,8 +57,8 @@ tDroneMesh Build()
     for (int32_t j = 0; j < kRingPoints; ++j)
         add(kTail, Ring(kRings - 1, j), Ring(kRings - 1, j + 1));
     // The fins: each tip fanned over a ring.
-    const uint16_t fans[7][2] = {{1, 0}, {2, 0}, {kLeftWing, 1}, {kLeftWing, 2}, {kRightWing, 2}, {kTopFin, 3},
-                                 {kBottomFin, 3}};
+    const uint16_t fans[7][2] = {{1, 0},          {2, 0},       {kLeftWing, 1}, {kLeftWing, 2},
+                                 {kRightWing, 2}, {kTopFin, 3}, {kBottomFin, 3}};
     for (const auto& fan : fans)
         for (int32_t j = 0; j < kRingPoints; ++j)
             add(fan[0], Ring(fan[1], j), Ring(fan[1], j + 1));
@@ -71,4 +74,7 @@ const tDroneMesh& DroneMesh()
     return mesh;
 }
 
-int32_t DroneMeshBuilds() { return gBuilds; }
+int32_t DroneMeshBuilds()
+{
+    return gBuilds;
+}

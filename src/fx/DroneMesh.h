@@ -3,10 +3,10 @@
 // visual: 48 vertices in model units (x across, y from the nose at 0 back to -143.689,
 // z up) and 137 triangles: a closed body of 80 (nose, five rings of eight, tail) and 57
 // single-sided fins from the wing, fin and nose tips. Built on first use.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <array>
 #include <cstdint>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 struct tDroneMesh {
     static constexpr int32_t kVertexCount = 48;

@@ -1,16 +1,15 @@
 // The drone's mesh: its counts, bounds and first vertices, triangles that all have an
 // area, a body every edge of which two of its triangles share in opposite directions,
 // and one build for the run.
-#include <gtest/gtest.h>
+#include "fx/DroneMesh.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <utility>
-
-#include "fx/DroneMesh.h"
 
 namespace {
 

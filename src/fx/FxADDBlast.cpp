@@ -1,13 +1,13 @@
 #include "fx/FxADDBlast.h"
 
-#include <algorithm>
-#include <new>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxBeam.h"
 #include "fx/FxSystem.h"
 #include "fx/present/FxState.h"
+
+#include <algorithm>
+#include <new>
 
 namespace {
 

@@ -4,11 +4,11 @@
 // ship towards it, turned to face the camera. Setup takes the ship's centre, the blast
 // point and the progress; a new blast point scatters bursts 1 to 3 within 1.25 units of
 // it, drawn from the machine-local generator. The owner finishes it.
-#include <array>
-#include <cstdint>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
+#include <cstdint>
 
 class tFx_ADDBlast : public tFx_Base {
 public:

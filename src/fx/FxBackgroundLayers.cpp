@@ -2,12 +2,27 @@
 
 #include "fx/SpaceBackground.h"
 
-void StartSpaceModelLayer() { LoadSpaceModel(); }
+void StartSpaceModelLayer()
+{
+    LoadSpaceModel();
+}
 
-void StartSpaceDustLayer() { LoadDustTextures(); }
+void StartSpaceDustLayer()
+{
+    LoadDustTextures();
+}
 
-void StopSpaceModelLayer() { ReleaseSpaceModel(); }
+void StopSpaceModelLayer()
+{
+    ReleaseSpaceModel();
+}
 
-void StopSpaceDustLayer() { ReleaseDustTextures(); }
+void StopSpaceDustLayer()
+{
+    ReleaseDustTextures();
+}
 
-void StopSpaceBackdropLayer() { ForgetSpaceStars(); }
+void StopSpaceBackdropLayer()
+{
+    ForgetSpaceStars();
+}

@@ -1,9 +1,9 @@
 #include "fx/FxBeam.h"
 
-#include <cmath>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/present/FxState.h"
+
+#include <cmath>
 
 namespace nFxBeam {
 

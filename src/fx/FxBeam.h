@@ -1,11 +1,11 @@
 #pragma once
 // What the beam and bolt effects share: the frame of a beam and engine angles of a
 // fraction of turns.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/Vector3.h"
 #include "fx/FxSprite.h"
+
+#include <cstdint>
 
 class tView3D;
 

@@ -1,13 +1,5 @@
 // The beam and bolt effects on the call view: their lengths, colours, texture cells,
 // frames and the degenerate placements that draw nothing.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cmath>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "fx/FxBeam.h"
 #include "fx/FxDisruptor.h"
@@ -16,6 +8,13 @@
 #include "fx/FxLumenar.h"
 #include "fx/FxVortane.h"
 #include "fx/testing/FxEffectFixture.h"
+
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

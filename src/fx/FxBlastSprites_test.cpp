@@ -1,17 +1,16 @@
 // The Yorl explosion, the Ethranian, the two shockwaves and the corpses: their frames,
 // quads, colours and rings on the call view, and what the software view is sent.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "fx/FxCorpses.h"
 #include "fx/FxEthranian.h"
 #include "fx/FxShockwave.h"
 #include "fx/FxSprite.h"
 #include "fx/FxYorlExplosion.h"
 #include "fx/testing/FxEffectFixture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

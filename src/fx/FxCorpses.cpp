@@ -1,11 +1,11 @@
 #include "fx/FxCorpses.h"
 
-#include <new>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxSprite.h"
 #include "fx/FxSystem.h"
+
+#include <new>
 
 namespace {
 
@@ -20,11 +20,17 @@ constexpr std::array<std::array<nFxSprite::tCell, 8>, 2> kStrips = [] {
     return strips;
 }();
 
-float Offset() { return 100.0f * RandomUnitFloat() - 50.0f; }
+float Offset()
+{
+    return 100.0f * RandomUnitFloat() - 50.0f;
+}
 
 }  // namespace
 
-tFx_Corpses* tFx_Corpses::Create() { return new (std::nothrow) tFx_Corpses(); }
+tFx_Corpses* tFx_Corpses::Create()
+{
+    return new (std::nothrow) tFx_Corpses();
+}
 
 tFx_Corpses::tFx_Corpses()
 {
@@ -36,7 +42,10 @@ tFx_Corpses::tFx_Corpses()
     gSplat.Acquire();
 }
 
-int32_t tFx_Corpses::FrameAt(float t) { return nFxSprite::LoopFrame(t, 2.0f, 8); }
+int32_t tFx_Corpses::FrameAt(float t)
+{
+    return nFxSprite::LoopFrame(t, 2.0f, 8);
+}
 
 void tFx_Corpses::Draw(tView3D& view)
 {
@@ -64,4 +73,7 @@ void tFx_Corpses::Draw(tView3D& view)
     nFxSprite::LeaveCameraSpace(view);
 }
 
-const std::array<std::array<nFxSprite::tCell, 8>, 2>& tFx_Corpses::Strips() { return kStrips; }
+const std::array<std::array<nFxSprite::tCell, 8>, 2>& tFx_Corpses::Strips()
+{
+    return kStrips;
+}

@@ -4,10 +4,10 @@
 // machine-local RandomUnitFloat at construction), all animating in step through the
 // 8 frames of their strip of "Draketh-Splat" twice a second; even sprites use strip 0,
 // odd ones strip 1. Placed by point setup; never culled.
-#include <array>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
 
 class tFx_Corpses : public tFx_PointSetup {
 public:

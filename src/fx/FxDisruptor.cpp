@@ -1,13 +1,13 @@
 #include "fx/FxDisruptor.h"
 
-#include <new>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxBeam.h"
 #include "fx/FxDisruptorTexture.h"
 #include "fx/FxSprite.h"
 #include "fx/present/FxState.h"
+
+#include <new>
 
 namespace nFxDisruptor {
 

@@ -1,11 +1,11 @@
 #include "fx/FxDisruptorMuzzleFlash.h"
 
-#include <new>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxDisruptorTexture.h"
 #include "fx/FxSprite.h"
 #include "fx/present/FxState.h"
+
+#include <new>
 
 tFx_DisruptorMuzzleFlash* tFx_DisruptorMuzzleFlash::Create(float duration)
 {

@@ -1,14 +1,14 @@
 #include "fx/FxDrone.h"
 
-#include <algorithm>
-#include <new>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxBeam.h"
 #include "fx/FxSystem.h"
 #include "fx/Visual3DModel.h"
 #include "fx/present/FxState.h"
 #include "fx/present/Visual3D.h"
+
+#include <algorithm>
+#include <new>
 
 namespace {
 
@@ -39,12 +39,18 @@ tFx_Drone* tFx_Drone::Create(int32_t variant)
 int32_t tFx_Drone::RowOf(int32_t variant)
 {
     switch (variant) {
-    case 0: return 0;
-    case 1: return 2;
-    case 2: return 1;
-    case 3: return 4;
-    case 5: return 3;
-    default: return 1;
+    case 0:
+        return 0;
+    case 1:
+        return 2;
+    case 2:
+        return 1;
+    case 3:
+        return 4;
+    case 5:
+        return 3;
+    default:
+        return 1;
     }
 }
 
@@ -214,10 +220,10 @@ bool tFx_Drone::DrawSegment(tView3D& view, const tVector3& p, const tVector3& q,
         bool fAtQ;
     };
     const tCorner corners[16] = {
-        {p + z0, ua, false}, {p + o0, um, false}, {q + o1, um, true},  {q + z1, ua, true},
-        {p - o0, um, false}, {p + z0, ub, false}, {q + z1, ub, true},  {q - o1, um, true},
-        {p + o0, um, false}, {p - z0, ub, false}, {q - z1, ub, true},  {q + o1, um, true},
-        {p - z0, ua, false}, {p - o0, um, false}, {q - o1, um, true},  {q - z1, ua, true},
+        {p + z0, ua, false}, {p + o0, um, false}, {q + o1, um, true}, {q + z1, ua, true},
+        {p - o0, um, false}, {p + z0, ub, false}, {q + z1, ub, true}, {q - o1, um, true},
+        {p + o0, um, false}, {p - z0, ub, false}, {q - z1, ub, true}, {q + o1, um, true},
+        {p - z0, ua, false}, {p - o0, um, false}, {q - o1, um, true}, {q - z1, ua, true},
     };
     for (const tCorner& c : corners) {
         const float a = c.fAtQ ? a1 : a0;

@@ -6,11 +6,11 @@
 // the velocity (only its direction is used) and the flight progress (unused). Stop hides
 // the model and glow at once; the trail fades over 0.96 s, after which the effect
 // finishes itself and leaves the list.
-#include <array>
-#include <cstdint>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
+#include <cstdint>
 
 class t3DVisual;
 
@@ -56,8 +56,7 @@ private:
     explicit tFx_Drone(int32_t variant);
     // One segment of the tube from p (width w0, brightness a0) to q (w1, a1); false when
     // the two coincide and nothing was drawn.
-    bool DrawSegment(tView3D& view, const tVector3& p, const tVector3& q, float w0, float w1, float a0,
-                     float a1) const;
+    bool DrawSegment(tView3D& view, const tVector3& p, const tVector3& q, float w0, float w1, float a0, float a1) const;
 
     bool fTrailOn = true;
     float fTrailFade = 1.0f;

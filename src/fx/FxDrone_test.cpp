@@ -1,14 +1,14 @@
 // The drone effect on the call view: sampling its trail on the effect clock, the colour
 // rows, the trail's fade after Stop, its widths, coinciding samples, and the model.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
-
 #include "fx/FxDrone.h"
+
 #include "fx/FxGameCreators.h"
 #include "fx/testing/FxEffectFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,7 +66,8 @@ TEST_F(FxDroneTest, AFrameATenthOfASecondLaterStoresThreeSamplesOfThePosition)
 
 TEST_F(FxDroneTest, TheVariantsMapToTheirColourRows)
 {
-    const std::vector<std::pair<int32_t, int32_t>> rows{{0, 0}, {1, 2}, {2, 1}, {3, 4}, {4, 1}, {5, 3}, {6, 1}, {-1, 1}};
+    const std::vector<std::pair<int32_t, int32_t>> rows{{0, 0}, {1, 2}, {2, 1}, {3, 4},
+                                                        {4, 1}, {5, 3}, {6, 1}, {-1, 1}};
     for (const auto& [variant, row] : rows) {
         EXPECT_EQ(tFx_Drone::RowOf(variant), row) << variant;
         tFx_Drone* drone = tFx_Drone::Create(variant);
@@ -174,8 +175,10 @@ TEST_F(FxDroneTest, EachRowDrawsItsGlowAndTrailRectangles)
         const nFxSprite::tCell& g = row.fGlow;
         tVector3 p(3, 0, 0);
         tFxSystem::fCameraMatrix.mTransformPoint(&p);
-        const std::vector<std::array<float, 4>> glow{
-            {g.fU0, g.fV0, -0.5f, 0.5f}, {g.fU1, g.fV0, 0.5f, 0.5f}, {g.fU1, g.fV1, 0.5f, -0.5f}, {g.fU0, g.fV1, -0.5f, -0.5f}};
+        const std::vector<std::array<float, 4>> glow{{g.fU0, g.fV0, -0.5f, 0.5f},
+                                                     {g.fU1, g.fV0, 0.5f, 0.5f},
+                                                     {g.fU1, g.fV1, 0.5f, -0.5f},
+                                                     {g.fU0, g.fV1, -0.5f, -0.5f}};
         for (size_t i = 0; i < 4; ++i) {
             const tVertex& v = fView.fVertices[16 + i];
             EXPECT_EQ(v.fU, glow[i][0]);

@@ -1,11 +1,11 @@
 #include "fx/FxEthranian.h"
 
-#include <array>
-#include <new>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxSprite.h"
 #include "fx/FxSystem.h"
+
+#include <array>
+#include <new>
 
 namespace {
 
@@ -15,11 +15,20 @@ constexpr std::array<nFxSprite::tCell, 32> kEthranianFrames = nFxSprite::AtlasCe
 
 }  // namespace
 
-tFx_Ethranian* tFx_Ethranian::Create() { return new (std::nothrow) tFx_Ethranian(); }
+tFx_Ethranian* tFx_Ethranian::Create()
+{
+    return new (std::nothrow) tFx_Ethranian();
+}
 
-tFx_Ethranian::tFx_Ethranian() { gBeings.Acquire(); }
+tFx_Ethranian::tFx_Ethranian()
+{
+    gBeings.Acquire();
+}
 
-int32_t tFx_Ethranian::FrameAt(float t) { return nFxSprite::LoopFrame(t, 0.8f, 32); }
+int32_t tFx_Ethranian::FrameAt(float t)
+{
+    return nFxSprite::LoopFrame(t, 0.8f, 32);
+}
 
 void tFx_Ethranian::Draw(tView3D& view)
 {
@@ -34,4 +43,7 @@ void tFx_Ethranian::Draw(tView3D& view)
     nFxSprite::LeaveCameraSpace(view);
 }
 
-const std::array<nFxSprite::tCell, 32>& tFx_Ethranian::Frames() { return kEthranianFrames; }
+const std::array<nFxSprite::tCell, 32>& tFx_Ethranian::Frames()
+{
+    return kEthranianFrames;
+}

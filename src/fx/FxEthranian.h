@@ -2,10 +2,10 @@
 // tFx_Ethranian: the Ethranian hazard, a camera-facing sprite 7 units across looping 32
 // frames of "Ethranian" (cells of 42 texels, 6 to a row; cells 32 to 35 unused) once
 // every 1.25 s of the effect clock. Placed by point setup; never culled.
-#include <array>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
 
 class tFx_Ethranian : public tFx_PointSetup {
 public:

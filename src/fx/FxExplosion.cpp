@@ -1,12 +1,12 @@
 #include "fx/FxExplosion.h"
 
-#include <algorithm>
-#include <cmath>
-#include <new>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxSprite.h"
 #include "fx/present/FxState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
 
 namespace {
 
@@ -15,7 +15,10 @@ constexpr float kCell = 0.25f;
 
 }  // namespace
 
-tFx_Explosion* tFx_Explosion::Create() { return new (std::nothrow) tFx_Explosion(); }
+tFx_Explosion* tFx_Explosion::Create()
+{
+    return new (std::nothrow) tFx_Explosion();
+}
 
 tFx_Explosion::tFx_Explosion()
 {

@@ -1,15 +1,14 @@
 // The QRB ring and impact and the anti-drone blast on the call view: frames, cells,
 // vertex counts, the plane of the ring, the dome's orientation and the bursts' times.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <vector>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "fx/FxADDBlast.h"
 #include "fx/FxQRB.h"
 #include "fx/FxQRBImpact.h"
 #include "fx/testing/FxEffectFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -85,7 +84,11 @@ TEST_F(FxFieldTest, TheRingShowsFromOneNinthAndOnlyWithARadiusOfAWholeUnit)
         float fRadius, fProgress;
         size_t fVertices;
     };
-    for (const tCase c : {tCase{10, 0.1f, 0}, {10, 1.0f / 9.0f, 128}, {0.9f, 0.5f, 0}, {1.0f, 0.5f, 128}, {NAN, 0.5f, 0},
+    for (const tCase c : {tCase{10, 0.1f, 0},
+                          {10, 1.0f / 9.0f, 128},
+                          {0.9f, 0.5f, 0},
+                          {1.0f, 0.5f, 128},
+                          {NAN, 0.5f, 0},
                           {10, NAN, 0}}) {
         tFx_QRB* ring = tFx_QRB::Create(c.fRadius);
         ring->Setup({0, 0, 0}, {0, 0, 0}, c.fProgress);
@@ -112,7 +115,10 @@ TEST_F(FxFieldTest, AnImpactRunsThroughBothTexturesAndBrightensWithItsPhase)
         float fBrightness;
     };
     uint32_t textures[2] = {0, 0};
-    for (const tCase c : {tCase{0.0f, 0, 0, 0.15f}, {0.5f, 0, 0, 0.65f}, {0.51f, 1, 0, 0.66f}, {0.85f, 1, 11, 1.0f},
+    for (const tCase c : {tCase{0.0f, 0, 0, 0.15f},
+                          {0.5f, 0, 0, 0.65f},
+                          {0.51f, 1, 0, 0.66f},
+                          {0.85f, 1, 11, 1.0f},
                           {0.95f, 1, 14, 1.0f}}) {
         tFx_QRBImpact* impact = tFx_QRBImpact::Create(20.0f);
         impact->Setup({0, 0, 0}, {0, 50, 0}, c.fPhase);

@@ -1,12 +1,12 @@
 #include "fx/FxFissure.h"
 
-#include <array>
-#include <cmath>
-#include <new>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxSprite.h"
 #include "fx/FxSystem.h"
+
+#include <array>
+#include <cmath>
+#include <new>
 
 namespace {
 
@@ -16,9 +16,15 @@ constexpr std::array<nFxSprite::tCell, 16> kFissureFrames = nFxSprite::AtlasCell
 
 }  // namespace
 
-tFx_Fissure* tFx_Fissure::Create() { return new (std::nothrow) tFx_Fissure(); }
+tFx_Fissure* tFx_Fissure::Create()
+{
+    return new (std::nothrow) tFx_Fissure();
+}
 
-tFx_Fissure::tFx_Fissure() { gRift.Acquire(); }
+tFx_Fissure::tFx_Fissure()
+{
+    gRift.Acquire();
+}
 
 int32_t tFx_Fissure::FrameAt(float t)
 {
@@ -39,4 +45,7 @@ void tFx_Fissure::Draw(tView3D& view)
     nFxSprite::LeaveCameraSpace(view);
 }
 
-const std::array<nFxSprite::tCell, 16>& tFx_Fissure::Frames() { return kFissureFrames; }
+const std::array<nFxSprite::tCell, 16>& tFx_Fissure::Frames()
+{
+    return kFissureFrames;
+}

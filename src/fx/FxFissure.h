@@ -2,10 +2,10 @@
 // tFx_Fissure: a space fissure, a camera-facing square 100 units wide looping the 16
 // cells (4 × 4 of 64 × 50 texels) of "space-rift" twice a second on the effect clock, so
 // every fissure shows the same frame. Placed by point setup; never culled.
-#include <array>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
 
 class tFx_Fissure : public tFx_PointSetup {
 public:

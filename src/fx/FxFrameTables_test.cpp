@@ -1,14 +1,6 @@
 // The texture cells and constants the effects hold from start-up, one row per table: its
 // frame count, the texture size its texels are divided by, and its first and last
 // frames in texels (left, first v, right, second v; the first v the larger).
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cmath>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "fx/FxADDBlast.h"
 #include "fx/FxCorpses.h"
 #include "fx/FxDisruptor.h"
@@ -33,6 +25,13 @@
 #include "fx/FxVortane.h"
 #include "fx/FxVortaneBlast.h"
 #include "fx/FxYorlExplosion.h"
+
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -175,7 +174,8 @@ TEST(FxFrameTables, GridFramesRunRowByRowFromTheTop)
     const std::array<tCell, 32>& cells = tFx_Ethranian::Frames();
     for (int32_t k = 0; k < 32; ++k) {
         const int32_t c = k % 6, r = k / 6;
-        EXPECT_EQ(Texels(cells[static_cast<size_t>(k)], 256), (tTexels{42 * c, 255 - 42 * r, 42 * c + 41, 214 - 42 * r}))
+        EXPECT_EQ(Texels(cells[static_cast<size_t>(k)], 256),
+                  (tTexels{42 * c, 255 - 42 * r, 42 * c + 41, 214 - 42 * r}))
             << k;
     }
     const std::array<tCell, 16>& fissure = tFx_Fissure::Frames();

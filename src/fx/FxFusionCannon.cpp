@@ -1,11 +1,11 @@
 #include "fx/FxFusionCannon.h"
 
-#include <array>
-#include <new>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxSprite.h"
 #include "fx/present/FxState.h"
+
+#include <array>
+#include <new>
 
 namespace {
 
@@ -35,9 +35,15 @@ tVector3 Scaled(tVector3 v, float length)
 
 }  // namespace
 
-const std::array<nFxSprite::tCell, 16>& tFx_FusionCannon::TongueFrames() { return kTongueFrames; }
+const std::array<nFxSprite::tCell, 16>& tFx_FusionCannon::TongueFrames()
+{
+    return kTongueFrames;
+}
 
-const std::array<nFxSprite::tCell, 8>& tFx_FusionCannon::FlashFrames() { return kFlashFrames; }
+const std::array<nFxSprite::tCell, 8>& tFx_FusionCannon::FlashFrames()
+{
+    return kFlashFrames;
+}
 
 tFx_FusionCannon* tFx_FusionCannon::Create(float duration)
 {

@@ -5,12 +5,11 @@
 // shrinks and dims to nothing; its 16 frames and the flash's 8 run every quarter second.
 // Setup takes the firing point, the struck point and a value (kept, not drawn); the
 // owner finishes it. Equal points draw nothing, not even the flash.
-#include <cstdint>
-
-#include <array>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
+#include <cstdint>
 
 class tFx_FusionCannon : public tFx_Base {
 public:

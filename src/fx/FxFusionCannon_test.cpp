@@ -1,15 +1,15 @@
 // The fusion cannon shot on the call view: the tongue's growth, fading and frames, the
 // muzzle flash, and the placements that collapse or draw nothing.
-#include <gtest/gtest.h>
+#include "fx/FxFusionCannon.h"
+
+#include "fx/testing/FxEffectFixture.h"
 
 #include <array>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "fx/FxFusionCannon.h"
-#include "fx/testing/FxEffectFixture.h"
 
 namespace nFxFusionCannonTest {
 
@@ -50,7 +50,8 @@ protected:
         const int32_t c = g % 4, r = g / 4;
         const float us = static_cast<float>(64 * c) / 256.0f, vs = static_cast<float>(127 - 64 * r) / 256.0f;
         const float ue = static_cast<float>(64 * c + 63) / 256.0f, ve = static_cast<float>(64 - 64 * r) / 256.0f;
-        const std::vector<std::array<float, 4>> corners{{us, vs, -5, -5}, {ue, vs, 5, -5}, {ue, ve, 5, 5}, {us, ve, -5, 5}};
+        const std::vector<std::array<float, 4>> corners{
+            {us, vs, -5, -5}, {ue, vs, 5, -5}, {ue, ve, 5, 5}, {us, ve, -5, 5}};
         for (size_t i = 0; i < corners.size(); ++i) {
             const tVertex& v = fView.fVertices[6 + i];
             EXPECT_EQ(v.fU, corners[i][0]) << i;

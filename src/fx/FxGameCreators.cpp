@@ -1,7 +1,5 @@
 #include "fx/FxGameCreators.h"
 
-#include <utility>
-
 #include "fx/FxADDBlast.h"
 #include "fx/FxCorpses.h"
 #include "fx/FxDisruptor.h"
@@ -19,15 +17,17 @@
 #include "fx/FxPulsar.h"
 #include "fx/FxQRB.h"
 #include "fx/FxQRBImpact.h"
-#include "fx/FxQuellon.h"
 #include "fx/FxQXLPulse.h"
 #include "fx/FxQXLWave.h"
+#include "fx/FxQuellon.h"
 #include "fx/FxShockwave.h"
 #include "fx/FxTractor.h"
 #include "fx/FxTransporter.h"
 #include "fx/FxVortane.h"
 #include "fx/FxVortaneBlast.h"
 #include "fx/FxYorlExplosion.h"
+
+#include <utility>
 
 tFx_Base* tFxGameCreators::Lumenar(const tVector3& colour)
 {

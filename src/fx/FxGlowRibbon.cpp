@@ -1,13 +1,13 @@
 #include "fx/FxGlowRibbon.h"
 
-#include <array>
-#include <cmath>
-#include <vector>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxSprite.h"
 #include "fx/present/FxState.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -56,8 +56,8 @@ void Normalize2D(float* v)
     v[1] /= length;
 }
 
-void DrawGlowRibbon(tView3D* view, const tMatrix4* model, const tVector3* points, int32_t n, float width0,
-                    float width1, float intensity0, float intensity1, const tVector3* color0, const tVector3* color1)
+void DrawGlowRibbon(tView3D* view, const tMatrix4* model, const tVector3* points, int32_t n, float width0, float width1,
+                    float intensity0, float intensity1, const tVector3* color0, const tVector3* color1)
 {
     if (n < 2 || view == nullptr || points == nullptr || color0 == nullptr || color1 == nullptr)
         return;

@@ -3,9 +3,9 @@
 // centre line and a tenth as bright at its edges, with additive blending, its half-width,
 // intensity and colour running evenly from the first point to the last. The lightning of
 // the electric arcs is drawn with it. Main thread only.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <cstdint>
 
 class tMatrix4;
 class tView3D;
@@ -22,5 +22,5 @@ void Normalize2D(float* v);
 // matrix is left at tFxSystem::fCameraMatrix and the object matrix at the identity. Fewer
 // than two points, or a null view, point list or colour, change nothing. Up to 64 points
 // need no allocation; longer lines use a buffer that only grows.
-void DrawGlowRibbon(tView3D* view, const tMatrix4* model, const tVector3* points, int32_t n, float width0,
-                    float width1, float intensity0, float intensity1, const tVector3* color0, const tVector3* color1);
+void DrawGlowRibbon(tView3D* view, const tMatrix4* model, const tVector3* points, int32_t n, float width0, float width1,
+                    float intensity0, float intensity1, const tVector3* color0, const tVector3* color1);

@@ -1,18 +1,18 @@
 // The glow ribbon on the call view: its rectangle, joins and colours, the view state it
 // leaves, and the allocations of long lines.
-#include <gtest/gtest.h>
+#include "fx/FxGlowRibbon.h"
+
+#include "CORE/vxr3d/math/Matrix4.h"
+#include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
+#include "fx/testing/FxEffectFixture.h"
+#include "platform/testing/CountingNewTestSupport.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/math/Matrix4.h"
-#include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
-#include "fx/FxGlowRibbon.h"
-#include "fx/testing/FxEffectFixture.h"
-#include "platform/testing/CountingNewTestSupport.h"
 
 namespace {
 
@@ -112,8 +112,8 @@ TEST_F(FxGlowRibbonTest, TwoPointsDrawOneRectangleFromWidthToWidth)
 
 TEST_F(FxGlowRibbonTest, InterpolatesEvenlyAlongTheLine)
 {
-    Draw({tVector3(0, 0, -5), tVector3(1, 0, -5), tVector3(2, 0, -5), tVector3(3, 0, -5), tVector3(4, 0, -5)}, 1, 3,
-         0, 2, tVector3(0, 0, 1), tVector3(1, 0, 0));
+    Draw({tVector3(0, 0, -5), tVector3(1, 0, -5), tVector3(2, 0, -5), tVector3(3, 0, -5), tVector3(4, 0, -5)}, 1, 3, 0,
+         2, tVector3(0, 0, 1), tVector3(1, 0, 0));
     const std::vector<tRibbonPoint> points = Points();
     ASSERT_EQ(points.size(), 5u);
     for (size_t k = 0; k < points.size(); ++k) {

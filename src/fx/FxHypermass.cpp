@@ -1,12 +1,12 @@
 #include "fx/FxHypermass.h"
 
-#include <algorithm>
-#include <cmath>
-#include <new>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxSystem.h"
 #include "fx/present/FxState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
 
 namespace {
 

@@ -6,11 +6,11 @@
 // seven grids of N × N points, N = 12 to 36 (tHypermass<N>), each built on first use and
 // kept. Setup takes the position (the other two values are kept, not drawn); the owner
 // finishes it.
-#include <array>
-#include <cstdint>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
+#include <cstdint>
 
 // One grid's drawing, with the caller's object matrix, texture and render settings.
 class tHypermassGrid {
@@ -48,7 +48,7 @@ public:
 private:
     tHypermass();
 
-    std::array<tEntry, static_cast<size_t>(N * N)> fGrid{};
+    std::array<tEntry, static_cast<size_t>(N* N)> fGrid{};
 };
 
 class tFx_Hypermass : public tFx_Base {

@@ -1,12 +1,12 @@
 // The hypermass funnel on the call view: the density chosen by distance and view, the
 // grids' sinks, depths, normals and colours, and its skies.
-#include <gtest/gtest.h>
-
-#include <cmath>
+#include "fx/FxHypermass.h"
 
 #include "fx/FxGameCreators.h"
-#include "fx/FxHypermass.h"
 #include "fx/testing/FxEffectFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,8 +36,15 @@ TEST_F(FxHypermassTest, TheDensityFollowsTheDistanceAndTheView)
         uint32_t fCaps;
         int32_t fSize;  // 0: nothing drawn
     };
-    for (const tCase c : {tCase{74, 63, 36}, {75, 63, 32}, {149, 63, 32}, {1599, 63, 12}, {1600, 63, 0}, {36, 14, 36},
-                          {37.5f, 14, 32}, {500, 14, 12}, {900, 14, 0}}) {
+    for (const tCase c : {tCase{74, 63, 36},
+                          {75, 63, 32},
+                          {149, 63, 32},
+                          {1599, 63, 12},
+                          {1600, 63, 0},
+                          {36, 14, 36},
+                          {37.5f, 14, 32},
+                          {500, 14, 12},
+                          {900, 14, 0}}) {
         tFx_Hypermass& hypermass = DrawAt(c.fDistance, c.fCaps);
         const size_t triangles = c.fSize > 0 ? static_cast<size_t>((c.fSize - 1) * (c.fSize - 1) * 2) : 0;
         EXPECT_EQ(fView.fVertices.size(), 3 * triangles) << c.fDistance << " " << c.fCaps;

@@ -1,12 +1,11 @@
 // The live list over many shots: stopped seekers and bolts play out and leave it, so its
 // length comes back to the effects their owners still hold.
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "fx/FxGameCreators.h"
 #include "fx/FxProbe.h"
 #include "fx/testing/FxEffectFixture.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

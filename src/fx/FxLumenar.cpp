@@ -1,15 +1,15 @@
 #include "fx/FxLumenar.h"
 
-#include <algorithm>
-#include <cmath>
-#include <new>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxBeam.h"
 #include "fx/FxSprite.h"
 #include "fx/present/FxState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "fx/FxMineBlast.h"
 
+#include "CORE/vxr3d/view3d/View3D.h"
+#include "fx/FxSprite.h"
+#include "fx/FxSystem.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <new>
-
-#include "CORE/vxr3d/view3d/View3D.h"
-#include "fx/FxSprite.h"
-#include "fx/FxSystem.h"
 
 namespace {
 
@@ -18,7 +18,10 @@ constexpr std::array<nFxSprite::tCell, tFx_MineBlast::kFrameCount> kMineBlastFra
 
 }  // namespace
 
-tFx_MineBlast* tFx_MineBlast::Create(float duration) { return new (std::nothrow) tFx_MineBlast(duration); }
+tFx_MineBlast* tFx_MineBlast::Create(float duration)
+{
+    return new (std::nothrow) tFx_MineBlast(duration);
+}
 
 tFx_MineBlast::tFx_MineBlast(float duration) : fDuration(duration), fCreated(tFxSystem::fNow)
 {
@@ -34,9 +37,15 @@ void tFx_MineBlast::Setup(const tVector3& a, const tVector3& b, float value)
     fPosition = a;
 }
 
-void tFx_MineBlast::Update() { fRadius = (tFxSystem::fNow - fCreated) * 10.0f; }
+void tFx_MineBlast::Update()
+{
+    fRadius = (tFxSystem::fNow - fCreated) * 10.0f;
+}
 
-int32_t tFx_MineBlast::FrameAt(float age) { return static_cast<int32_t>(std::floor(age / 0.8f * 15.0f)); }
+int32_t tFx_MineBlast::FrameAt(float age)
+{
+    return static_cast<int32_t>(std::floor(age / 0.8f * 15.0f));
+}
 
 void tFx_MineBlast::Draw(tView3D& view)
 {
@@ -57,4 +66,7 @@ void tFx_MineBlast::Draw(tView3D& view)
     nFxSprite::LeaveCameraSpace(view);
 }
 
-const std::array<nFxSprite::tCell, tFx_MineBlast::kFrameCount>& tFx_MineBlast::Frames() { return kMineBlastFrames; }
+const std::array<nFxSprite::tCell, tFx_MineBlast::kFrameCount>& tFx_MineBlast::Frames()
+{
+    return kMineBlastFrames;
+}

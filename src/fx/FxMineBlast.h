@@ -3,10 +3,10 @@
 // size 12 that plays the 15 cells (4 × 4 of 64 texels, the last unused) of "mine-boom2"
 // over the first 0.8 s of its life on the effect clock, its age capped at its duration.
 // Its culling sphere grows by 10 units a second from creation.
-#include <array>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
 
 class tFx_MineBlast : public tFx_Base {
 public:

@@ -1,14 +1,14 @@
 #include "fx/FxPlasma.h"
 
-#include <algorithm>
-#include <cmath>
-#include <new>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxExplosion.h"
 #include "fx/FxSystem.h"
 #include "fx/present/FxState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
 
 namespace {
 
@@ -83,7 +83,8 @@ tVector3 tFx_Plasma::SparkAt(const tSpark& spark, double now)
 
 int32_t tFx_Plasma::ActiveSparks() const
 {
-    return static_cast<int32_t>(std::count_if(fSparks.begin(), fSparks.end(), [](const tSpark& s) { return s.fActive; }));
+    return static_cast<int32_t>(
+        std::count_if(fSparks.begin(), fSparks.end(), [](const tSpark& s) { return s.fActive; }));
 }
 
 void tFx_Plasma::Setup(const tVector3& a, const tVector3& b, float scale)

@@ -8,11 +8,11 @@
 //
 // Spark directions draw the machine-local generator; births and ages read the game time
 // (tFxSystem::GameTime), the head and frames the effect clock.
-#include <array>
-#include <cstdint>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
+#include <cstdint>
 
 class tFx_Plasma : public tFx_Base {
 public:

@@ -1,12 +1,12 @@
 #include "fx/FxProbe.h"
 
-#include <algorithm>
-#include <new>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxSystem.h"
 #include "fx/present/FxState.h"
+
+#include <algorithm>
+#include <new>
 
 namespace {
 
@@ -24,7 +24,11 @@ int32_t gPooled = 0;
 }  // namespace
 
 tFxCell_Base::tFxCell_Base(const tVector3& colour, float flicker, float step, float floor, float birth)
-    : fBirth(birth), fColour(colour), fFlicker(flicker), fFlickerStep(step), fFlickerFloor(floor)
+    : fBirth(birth),
+      fColour(colour),
+      fFlicker(flicker),
+      fFlickerStep(step),
+      fFlickerFloor(floor)
 {
 }
 
@@ -46,7 +50,9 @@ void tFxCell_Base::Draw(tView3D& view)
 }
 
 tProbeCell::tProbeCell(const tVector3& position, const tVector3& velocity)
-    : tFxCell_Base({1, 1, 1}, 1.0f, 0.5f, 0.2f, tFxSystem::fNow), fAt(position), fVelocity(velocity)
+    : tFxCell_Base({1, 1, 1}, 1.0f, 0.5f, 0.2f, tFxSystem::fNow),
+      fAt(position),
+      fVelocity(velocity)
 {
 }
 

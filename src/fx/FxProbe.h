@@ -9,10 +9,10 @@
 // probe is deleted, goes back to it; tFxSystem::Shutdown frees it. The 0.8 chance of a new
 // cell and every flicker draw the machine-local generator; the cells drift at the game
 // clock's rate (tFxSystem::GameRate). Main thread only.
-#include <cstdint>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <cstdint>
 
 class tFxCell_Base {
 public:

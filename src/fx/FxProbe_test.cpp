@@ -1,12 +1,12 @@
 // The probe effect on the call view: its trail of pooled cells, their fading on the
 // effect clock and drift at the game's rate, the head drawn last, and the pool.
-#include <gtest/gtest.h>
-
-#include <vector>
+#include "fx/FxProbe.h"
 
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
-#include "fx/FxProbe.h"
 #include "fx/testing/FxEffectFixture.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

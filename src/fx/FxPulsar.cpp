@@ -1,23 +1,26 @@
 #include "fx/FxPulsar.h"
 
-#include <array>
-#include <cmath>
-#include <new>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxSprite.h"
 #include "fx/FxSystem.h"
 
+#include <array>
+#include <cmath>
+#include <new>
+
 namespace {
 
 std::array<tFxSystem::tClassTexture, 2> gSheets{tFxSystem::tClassTexture{"assets/textures/pulsar_1.bmp"},
-                                               tFxSystem::tClassTexture{"assets/textures/pulsar_2.bmp"}};
+                                                tFxSystem::tClassTexture{"assets/textures/pulsar_2.bmp"}};
 
 constexpr std::array<nFxSprite::tCell, 16> kCells = nFxSprite::AtlasCells<16>(4, 64, 64);
 
 }  // namespace
 
-tFx_Pulsar* tFx_Pulsar::Create() { return new (std::nothrow) tFx_Pulsar(); }
+tFx_Pulsar* tFx_Pulsar::Create()
+{
+    return new (std::nothrow) tFx_Pulsar();
+}
 
 tFx_Pulsar::tFx_Pulsar()
 {
@@ -45,4 +48,7 @@ void tFx_Pulsar::Draw(tView3D& view)
     nFxSprite::LeaveCameraSpace(view);
 }
 
-const std::array<nFxSprite::tCell, 16>& tFx_Pulsar::Frames() { return kCells; }
+const std::array<nFxSprite::tCell, 16>& tFx_Pulsar::Frames()
+{
+    return kCells;
+}

@@ -2,10 +2,10 @@
 // tFx_Pulsar: the pulsar hazard, one camera-facing sprite 70 units across looping 32
 // frames, the 16 cells (4 × 4 of 64 texels) of "pulsar_1" then those of "pulsar_2",
 // once every 1.25 s of the effect clock. Placed by point setup; never culled.
-#include <array>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
 
 class tFx_Pulsar : public tFx_PointSetup {
 public:

@@ -1,10 +1,10 @@
 #include "fx/FxQRB.h"
 
-#include <cmath>
-#include <new>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/present/FxState.h"
+
+#include <cmath>
+#include <new>
 
 namespace {
 

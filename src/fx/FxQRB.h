@@ -5,10 +5,10 @@
 // 48 s. Setup takes the centre and the progress of the field's time; the ring shows from
 // a progress of 1/9 (the field's lead-in of 0.125 s over its 1.0 s and lead-in). The
 // owner finishes it.
-#include <cstdint>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <cstdint>
 
 class tFx_QRB : public tFx_Base {
 public:

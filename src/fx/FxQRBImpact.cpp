@@ -1,13 +1,13 @@
 #include "fx/FxQRBImpact.h"
 
-#include <algorithm>
-#include <cmath>
-#include <new>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxBeam.h"
 #include "fx/FxSystem.h"
 #include "fx/present/FxState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
 
 namespace {
 
@@ -50,7 +50,10 @@ const tFx_QRBImpact::tGrid& tFx_QRBImpact::Grid()
     return grid;
 }
 
-int32_t tFx_QRBImpact::GridBuilds() { return gGridBuilds; }
+int32_t tFx_QRBImpact::GridBuilds()
+{
+    return gGridBuilds;
+}
 
 int32_t tFx_QRBImpact::FrameOf(float phase)
 {
@@ -106,8 +109,12 @@ void tFx_QRBImpact::Draw(tView3D& view)
     view.mBindTexture(gTextures[fPhase <= 0.5f ? 0 : 1].Handle());
     if (view.mBegin(4)) {
         const tGrid& g = Grid();
-        const auto at = [&](int32_t r, int32_t c) { return g[static_cast<size_t>(r)][static_cast<size_t>(c)] * kDomeRadius; };
-        const auto corner = [&](float u, float v, const tVector3& p) { nFxSprite::Corner(view, u, v, p.fX, p.fY, p.fZ); };
+        const auto at = [&](int32_t r, int32_t c) {
+            return g[static_cast<size_t>(r)][static_cast<size_t>(c)] * kDomeRadius;
+        };
+        const auto corner = [&](float u, float v, const tVector3& p) {
+            nFxSprite::Corner(view, u, v, p.fX, p.fY, p.fZ);
+        };
         for (int32_t r = 0; r < kGrid - 1; ++r) {
             const float v = cell.fV0 + static_cast<float>(r) * dv;
             for (int32_t c = 0; c < kGrid - 1; ++c) {

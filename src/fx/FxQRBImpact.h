@@ -4,11 +4,11 @@
 // brightens from 0.15 and runs through 32 frames, the first 16 of qrb-impact-long-1 up
 // to phase 0.5 and those of qrb-impact-long-2 after. Setup takes the source, the centre
 // (kept from the first Setup) and the phase 0..1. The owner finishes it.
-#include <array>
-#include <cstdint>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
+#include <cstdint>
 
 class tFx_QRBImpact : public tFx_Base {
 public:

@@ -1,15 +1,15 @@
 #include "fx/FxQXLPulse.h"
 
-#include <algorithm>
-#include <cmath>
-#include <new>
-#include <utility>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxBeam.h"
 #include "fx/FxSprite.h"
 #include "fx/FxSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -38,7 +38,10 @@ void CellQuad(tView3D& view, const nFxSprite::tCell& c, const float (&corners)[4
 
 }  // namespace
 
-const std::array<nFxSprite::tCell, 16>& tFx_QXLPulse::Frames() { return kQXLPulseFrames; }
+const std::array<nFxSprite::tCell, 16>& tFx_QXLPulse::Frames()
+{
+    return kQXLPulseFrames;
+}
 
 tFx_QXLPulse* tFx_QXLPulse::Create()
 {
@@ -54,15 +57,15 @@ tFx_QXLPulse::tFx_QXLPulse() : fCreated(tFxSystem::GameTime())
 
 const std::array<tFx_QXLPulse::tGridPoint, tFx_QXLPulse::kGrid * tFx_QXLPulse::kGrid>& tFx_QXLPulse::Grid()
 {
-    static const std::array<tGridPoint, kGrid * kGrid> grid = [] {
+    static const std::array<tGridPoint, kGrid* kGrid> grid = [] {
         std::array<tGridPoint, kGrid * kGrid> points{};
         for (int32_t j = 0; j < kGrid; ++j)
             for (int32_t i = 0; i < kGrid; ++i) {
                 const float a = (static_cast<float>(i) - 4.0f + 0.5f) * 0.125f;
                 const float b = (static_cast<float>(j) - 4.0f + 0.5f) * 0.125f;
                 const bool border = i == 0 || j == 0 || i == kGrid - 1 || j == kGrid - 1;
-                points[static_cast<size_t>(kGrid * j + i)] = {
-                    a * 1.125f, b, a, b, border ? 0.0f : std::sqrt(1.0f - (a * a + b * b) * 5.0f)};
+                points[static_cast<size_t>(kGrid * j + i)] = {a * 1.125f, b, a, b,
+                                                              border ? 0.0f : std::sqrt(1.0f - (a * a + b * b) * 5.0f)};
             }
         return points;
     }();
@@ -122,8 +125,8 @@ void tFx_QXLPulse::DrawFront(tView3D& view, float length)
         for (int32_t i = 0; i + 1 < kGrid; ++i) {
             if (!view.mBegin(7))
                 continue;
-            for (const auto& [row, column] : {std::pair{j, i}, std::pair{j, i + 1}, std::pair{j + 1, i + 1},
-                                             std::pair{j + 1, i}}) {
+            for (const auto& [row, column] :
+                 {std::pair{j, i}, std::pair{j, i + 1}, std::pair{j + 1, i + 1}, std::pair{j + 1, i}}) {
                 const tGridPoint& p = grid[static_cast<size_t>(kGrid * row + column)];
                 nFxSprite::Corner(view, p.fU * du + uc, p.fV * dv + vc, p.fX * g * 2.0f, p.fY * g * 1.25f,
                                   p.fZ * g + f);

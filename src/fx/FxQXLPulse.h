@@ -5,11 +5,11 @@
 // travel time has passed, holding the last; two glowing sprites mark the line's ends,
 // their colour drawn on the machine-local generator (one draw a frame). Setup takes the
 // two points and the travel time; the owner finishes it. Equal points draw nothing.
-#include <array>
-#include <cstdint>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
+#include <cstdint>
 
 class tView3D;
 

@@ -1,13 +1,13 @@
 #include "fx/FxQXLWave.h"
 
-#include <cmath>
-#include <new>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxBeam.h"
 #include "fx/FxSprite.h"
 #include "fx/FxSystem.h"
+
+#include <cmath>
+#include <new>
 
 namespace {
 
@@ -71,9 +71,9 @@ void tFx_QXLWave::Draw(tView3D& view)
 void tFx_QXLWave::DrawBeam(tView3D& view, float length)
 {
     const float s = fNarrow ? 0.15f : 0.85f;
-    const float corners[8][3] = {{-0.25f, -0.03125f, 0},      {0.25f, -0.03125f, 0},  {0.25f, 0.03125f, 0},
-                                 {-0.25f, 0.03125f, 0},       {-s, -0.125f * s, length}, {s, -0.125f * s, length},
-                                 {s, 0.125f * s, length},     {-s, 0.125f * s, length}};
+    const float corners[8][3] = {{-0.25f, -0.03125f, 0},  {0.25f, -0.03125f, 0},     {0.25f, 0.03125f, 0},
+                                 {-0.25f, 0.03125f, 0},   {-s, -0.125f * s, length}, {s, -0.125f * s, length},
+                                 {s, 0.125f * s, length}, {-s, 0.125f * s, length}};
     const nFxSprite::tCell c = BeamCell(BeamFrame(tFxSystem::fNow));
     const float ua = c.fU0, ub = c.fU1, va = c.fV0, vb = c.fV1;
     const float uv[4][2] = {{ua, va}, {ub, va}, {ub, vb}, {ua, vb}};

@@ -5,10 +5,10 @@
 // flickering on the machine-local generator (one draw a frame). Setup takes the two
 // points and the signed phase: a negative one draws the narrow form. The owner finishes
 // it; equal points draw nothing.
-#include <cstdint>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <cstdint>
 
 class tView3D;
 

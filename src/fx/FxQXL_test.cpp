@@ -1,17 +1,16 @@
 // The QXL wave and pulse on the call view: the wave's box, brightness, narrow form and
 // strips; the pulse's front on game time, its hit frames and its ends; and equal points.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cmath>
-#include <memory>
-#include <vector>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "fx/FxBeam.h"
 #include "fx/FxQXLPulse.h"
 #include "fx/FxQXLWave.h"
 #include "fx/testing/FxEffectFixture.h"
+
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -92,8 +91,8 @@ TEST_P(QXLWavePhase, TheWaveSwellsAndFadesWithItsPhaseAndFlickersOnTheLocalGener
         EXPECT_EQ(v.fColour, tVector3(wave->Brightness(), wave->Brightness(), wave->Brightness()));
     const float s = GetParam().fNarrow ? 0.15f : 0.85f;
     // Side one: corners 1, 0 at the firing point, 4, 5 at the target.
-    const std::vector<tVector3> side{{0.25f, -0.03125f, 0}, {-0.25f, -0.03125f, 0}, {-s, -0.125f * s, 20},
-                                     {s, -0.125f * s, 20}};
+    const std::vector<tVector3> side{
+        {0.25f, -0.03125f, 0}, {-0.25f, -0.03125f, 0}, {-s, -0.125f * s, 20}, {s, -0.125f * s, 20}};
     for (size_t i = 0; i < side.size(); ++i)
         EXPECT_EQ(fView.fVertices[i].fAt, side[i]) << i;
     EXPECT_EQ(Args("cull"), (std::vector<float>{0, 1, 2}));
@@ -246,10 +245,10 @@ TEST_F(FxQXLTest, ThePulseEndsGlowAtBothEndsInTheBrightnessOverALocalDraw)
     EXPECT_FLOAT_EQ(pulse->Brightness(), 0.4f);
     ASSERT_EQ(fView.fVertices.size(), 49u * 4u + 8u);
     const nFxSprite::tCell c = nFxSprite::AtlasCell(tFx_QXLPulse::WaveFrame(tFxSystem::fNow), 4, 64, 64);
-    const std::vector<std::array<float, 5>> ends{
-        {c.fU0, c.fV0, -2, -0.5f, 12},      {c.fU1, c.fV0, 2, -0.5f, 12},      {c.fU1, c.fV1, 2, 0.5f, 12},
-        {c.fU0, c.fV1, -2, 0.5f, 12},       {c.fU0, c.fV0, -0.5f, -0.125f, 0}, {c.fU1, c.fV0, 0.5f, -0.125f, 0},
-        {c.fU1, c.fV1, 0.5f, 0.125f, 0},    {c.fU0, c.fV1, -0.5f, 0.125f, 0}};
+    const std::vector<std::array<float, 5>> ends{{c.fU0, c.fV0, -2, -0.5f, 12},     {c.fU1, c.fV0, 2, -0.5f, 12},
+                                                 {c.fU1, c.fV1, 2, 0.5f, 12},       {c.fU0, c.fV1, -2, 0.5f, 12},
+                                                 {c.fU0, c.fV0, -0.5f, -0.125f, 0}, {c.fU1, c.fV0, 0.5f, -0.125f, 0},
+                                                 {c.fU1, c.fV1, 0.5f, 0.125f, 0},   {c.fU0, c.fV1, -0.5f, 0.125f, 0}};
     const float colour = 0.4f / (2 * r + 2);
     for (size_t i = 0; i < ends.size(); ++i) {
         const tVertex& v = fView.fVertices[49 * 4 + i];

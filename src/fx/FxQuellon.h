@@ -5,12 +5,12 @@
 // machine-local generator once, at construction. Setup takes the position (the other two
 // values are kept, not drawn). Culled by a 5-unit sphere while attached; Stop hides it
 // for good and lets the next pass delete it.
-#include <array>
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
+#include <cstdint>
 
 class tFx_Quellon : public tFx_Attached<tFx_SegmentSetup> {
 public:

@@ -1,11 +1,11 @@
 #include "fx/FxShockwave.h"
 
-#include <array>
-#include <new>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxSprite.h"
 #include "fx/FxSystem.h"
+
+#include <array>
+#include <new>
 
 namespace {
 
@@ -48,7 +48,10 @@ void DrawShockwave(tView3D& view, bool started, tBody body)
 
 }  // namespace
 
-tFx_Shockwave* tFx_Shockwave::Create() { return new (std::nothrow) tFx_Shockwave(); }
+tFx_Shockwave* tFx_Shockwave::Create()
+{
+    return new (std::nothrow) tFx_Shockwave();
+}
 
 void tFx_Shockwave::Draw(tView3D& view)
 {
@@ -67,7 +70,10 @@ void tFx_Shockwave::Draw(tView3D& view)
     });
 }
 
-tFx_Shockwave2* tFx_Shockwave2::Create() { return new (std::nothrow) tFx_Shockwave2(); }
+tFx_Shockwave2* tFx_Shockwave2::Create()
+{
+    return new (std::nothrow) tFx_Shockwave2();
+}
 
 tFx_Shockwave2::tFx_Shockwave2()
 {
@@ -81,7 +87,10 @@ int32_t tFx_Shockwave2::ExplosionFrameAt(float progress)
     return static_cast<int32_t>(progress * 15.0f * 16.0f * 2.0f);
 }
 
-int32_t tFx_Shockwave2::RingFrameAt(float t) { return nFxSprite::LoopFrame(t, 1.3333334f, 16); }
+int32_t tFx_Shockwave2::RingFrameAt(float t)
+{
+    return nFxSprite::LoopFrame(t, 1.3333334f, 16);
+}
 
 void tFx_Shockwave2::Draw(tView3D& view)
 {
@@ -106,12 +115,27 @@ void tFx_Shockwave2::Draw(tView3D& view)
     });
 }
 
-const nFxSprite::tCell& tFx_Shockwave::Flash() { return kFlash; }
+const nFxSprite::tCell& tFx_Shockwave::Flash()
+{
+    return kFlash;
+}
 
-const nFxSprite::tCell& tFx_Shockwave::Glow() { return kGlow; }
+const nFxSprite::tCell& tFx_Shockwave::Glow()
+{
+    return kGlow;
+}
 
-const nFxSprite::tCell& tFx_Shockwave::Ring() { return kRing; }
+const nFxSprite::tCell& tFx_Shockwave::Ring()
+{
+    return kRing;
+}
 
-const std::array<nFxSprite::tCell, 16>& tFx_Shockwave2::Frames() { return kExplosionFrames; }
+const std::array<nFxSprite::tCell, 16>& tFx_Shockwave2::Frames()
+{
+    return kExplosionFrames;
+}
 
-const std::array<nFxSprite::tCell, 16>& tFx_Shockwave2::RingFrames() { return kRingFrames; }
+const std::array<nFxSprite::tCell, 16>& tFx_Shockwave2::RingFrames()
+{
+    return kRingFrames;
+}

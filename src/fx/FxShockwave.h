@@ -7,10 +7,10 @@
 // half size 80 and a flat ring on "fx1" growing to half size 100.
 // tFx_Shockwave2: 32 explosion frames of "expl_00-15" and "expl_16-31" while s runs to
 // 1/15, and a flat ring of "expl_ring16f" whose frame follows the effect clock.
-#include <array>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
 
 class tFx_Shockwave : public tFx_PointSetup {
 public:

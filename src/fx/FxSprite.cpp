@@ -1,10 +1,10 @@
 #include "fx/FxSprite.h"
 
-#include <cmath>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/present/FxState.h"
+
+#include <cmath>
 
 namespace nFxSprite {
 
@@ -23,7 +23,10 @@ tVector3 EnterCameraSpace(tView3D& view, const tVector3& world)
     return p;
 }
 
-void LeaveCameraSpace(tView3D& view) { view.mSetCameraMatrix(&tFxSystem::fCameraMatrix); }
+void LeaveCameraSpace(tView3D& view)
+{
+    view.mSetCameraMatrix(&tFxSystem::fCameraMatrix);
+}
 
 int32_t LoopFrame(float t, float rate, int32_t frames)
 {

@@ -2,11 +2,11 @@
 // What the camera-facing effects share: atlas cells, drawing in camera space with the
 // view and object matrices the identity, and the render settings a sprite changes,
 // kept on entry and put back on exit.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 class tMatrix4;
 class tView3D;

@@ -1,12 +1,5 @@
 // The flipbook sprites: the explosion puff, the space fissure, the mine blast and the
 // pulsar, their frames, quads, render settings, sizes and class textures.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "fx/FxExplosion.h"
 #include "fx/FxFissure.h"
 #include "fx/FxGameCreators.h"
@@ -14,6 +7,12 @@
 #include "fx/FxPulsar.h"
 #include "fx/FxSprite.h"
 #include "fx/testing/FxEffectFixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -234,7 +233,15 @@ const std::vector<tClassCase> kClasses{
     {"YorlExplosion", tFxKind::kYorlExplosion, [](tFxCreators& c) { return c.YorlExplosion(); }, 0.0f, 0.01f, 1},
     {"Shockwave", tFxKind::kShockwave, [](tFxCreators& c) { return c.Shockwave(); }, 0.0f, 0.5f, 6},
     {"Shockwave2", tFxKind::kShockwave2, [](tFxCreators& c) { return c.Shockwave2(); }, 0.7f, 0.03f, 5},
-    {"Lumenar", tFxKind::kLumenar, [](tFxCreators& c) { return c.Lumenar({1, 0, 0}); }, 0.0f, 0.5f, 1, {10, 0, 0}},
+    {"Lumenar",
+     tFxKind::kLumenar,
+     [](tFxCreators& c) {
+         return c.Lumenar({1, 0, 0});
+     },
+     0.0f,
+     0.5f,
+     1,
+     {10, 0, 0}},
     {"Disruptor", tFxKind::kDisruptor, [](tFxCreators& c) { return c.Disruptor(); }, 0.0f, 0.3f, 2, {0, 5, 0}},
     {"DisruptorMuzzleFlash", tFxKind::kDisruptorMuzzleFlash,
      [](tFxCreators& c) { return c.DisruptorMuzzleFlash(0.25f); }, 0.1f, 0.0f, 1},
@@ -248,20 +255,36 @@ const std::vector<tClassCase> kClasses{
     {"ADDBlast", tFxKind::kADDBlast, [](tFxCreators& c) { return c.ADDBlast(2.5f); }, 0.1f, 0.0f, 3, {0, 30, 0}},
     {"Probe", tFxKind::kProbe, [](tFxCreators& c) { return c.Probe(); }, 0.0f, 0.0f, 1, {1, 0, 0}},
     {"Hypermass", tFxKind::kExplosion, [](tFxCreators& c) { return c.Hypermass(); }, 0.0f, 1.0f, 1},
-    {"VortaneBlast", tFxKind::kVortaneBlast,
+    {"VortaneBlast",
+     tFxKind::kVortaneBlast,
      [](tFxCreators& c) {
          return c.VortaneBlast(
              2.5f, 1,
-             [](int32_t, const tVector3&, float& radius, tVector3& world) { return radius = 5, world = {5, 0, 0}, true; },
+             [](int32_t, const tVector3&, float& radius, tVector3& world) {
+                 return radius = 5, world = {5, 0, 0}, true;
+             },
              {5, 0, 0}, 0.0f);
      },
-     0.25f, 0.0f, 25, {0, 10, 0}},
-    {"FusionCannon", tFxKind::kFusionCannon, [](tFxCreators& c) { return c.FusionCannon(2.5f); }, 0.125f, 0.5f, 2,
+     0.25f,
+     0.0f,
+     25,
+     {0, 10, 0}},
+    {"FusionCannon",
+     tFxKind::kFusionCannon,
+     [](tFxCreators& c) { return c.FusionCannon(2.5f); },
+     0.125f,
+     0.5f,
+     2,
      {10, 0, 0}},
     {"QXLWave", tFxKind::kQXLWave, [](tFxCreators& c) { return c.QXLWave(); }, 0.1f, 0.5f, 1, {10, 0, 0}},
     {"QXLPulse", tFxKind::kQXLPulse, [](tFxCreators& c) { return c.QXLPulse(); }, 0.5f, 1.0f, 50, {10, 0, 0}},
     {"Tractor", tFxKind::kTractor, [](tFxCreators& c) { return c.Tractor(); }, 0.1f, 1.0f, 13, {0, 10, 0}},
-    {"Transporter", tFxKind::kTransporter, [](tFxCreators& c) { return c.Transporter(2.5f); }, 1.25f, 1.0f, 100,
+    {"Transporter",
+     tFxKind::kTransporter,
+     [](tFxCreators& c) { return c.Transporter(2.5f); },
+     1.25f,
+     1.0f,
+     100,
      {10, 0, 0}},
 };
 

@@ -1,11 +1,5 @@
 #include "fx/FxSystem.h"
 
-#include <array>
-#include <cmath>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxBackgroundLayers.h"
 #include "fx/FxProbe.h"
@@ -13,6 +7,12 @@
 #include "fx/VQXTexMgr.h"
 #include "fx/present/FxBase.h"
 #include "platform/Clock.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tFxSystem {
 
@@ -26,7 +26,13 @@ struct tSharedTexture {
 };
 
 constexpr std::array<tSharedTexture, kSharedTextureCount> kSharedTextures{{
-    {"fx0", 0}, {"fx1", 0}, {"fx2", 0}, {"fx3", 0}, {"fx4", 0}, {"fx5", 1}, {"fx6", 0},
+    {"fx0", 0},
+    {"fx1", 0},
+    {"fx2", 0},
+    {"fx3", 0},
+    {"fx4", 0},
+    {"fx5", 1},
+    {"fx6", 0},
 }};
 
 tClock gClock = &nPlatform::MonotonicMicros;
@@ -36,7 +42,10 @@ tGameRate gGameRate;
 // The class textures loaded since start-up or the last Cleanup.
 std::vector<tClassTexture*> gClassTextures;
 
-float ClockSeconds() { return static_cast<float>(static_cast<double>(gClock()) * 1e-6); }
+float ClockSeconds()
+{
+    return static_cast<float>(static_cast<double>(gClock()) * 1e-6);
+}
 
 void DrawBoundingCircle(tFx_Base& effect, tView3D& view)
 {
@@ -65,17 +74,35 @@ bool SafeName(std::string_view name)
 
 }  // namespace
 
-void SetClock(tClock clock) { gClock = clock != nullptr ? clock : &nPlatform::MonotonicMicros; }
+void SetClock(tClock clock)
+{
+    gClock = clock != nullptr ? clock : &nPlatform::MonotonicMicros;
+}
 
-void SetSphereTest(tSphereTest test) { gSphereTest = std::move(test); }
+void SetSphereTest(tSphereTest test)
+{
+    gSphereTest = std::move(test);
+}
 
-void SetGameTime(tGameTime time) { gGameTime = std::move(time); }
+void SetGameTime(tGameTime time)
+{
+    gGameTime = std::move(time);
+}
 
-void SetGameRate(tGameRate rate) { gGameRate = std::move(rate); }
+void SetGameRate(tGameRate rate)
+{
+    gGameRate = std::move(rate);
+}
 
-double GameTime() { return gGameTime ? gGameTime() : static_cast<double>(fNow); }
+double GameTime()
+{
+    return gGameTime ? gGameTime() : static_cast<double>(fNow);
+}
 
-float GameRate() { return gGameRate ? gGameRate() : 1.0f; }
+float GameRate()
+{
+    return gGameRate ? gGameRate() : 1.0f;
+}
 
 bool Initialize()
 {

@@ -9,12 +9,12 @@
 //
 // The effect clock is real time from process start (nPlatform::MonotonicMicros, not the
 // pause clock: flipbooks run on while the game is paused) through a clock tests replace.
+#include "CORE/vxr3d/math/Vector3.h"
+#include "fx/present/FxState.h"
+
 #include <cstdint>
 #include <functional>
 #include <string_view>
-
-#include "CORE/vxr3d/math/Vector3.h"
-#include "fx/present/FxState.h"
 
 class tView3D;
 

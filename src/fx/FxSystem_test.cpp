@@ -2,13 +2,12 @@
 // textures, on the call view.
 #include "fx/FxSystem.h"
 
-#include <gtest/gtest.h>
+#include "fx/testing/FxEffectFixture.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "fx/testing/FxEffectFixture.h"
 
 namespace {
 
@@ -158,11 +157,10 @@ TEST_P(FxPassDepth, WithNoEffectsThePassCopiesTheCameraAndSetsAndRestoresTheDept
     EXPECT_TRUE(nFxTest::SameMatrix(tFxSystem::fCameraMatrix, camera));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Caps, FxPassDepth,
-    testing::Values(tDepthCase{63, {"caps", "depthtest", "depthwrite", "depthwrite"}, {1, 0, 1}},
-                    tDepthCase{31, {"caps", "depthtest", "depthwrite", "depthwrite"}, {1, 0, 1}},
-                    tDepthCase{14, {"caps", "depthbuffer", "depthbuffer"}, {0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Caps, FxPassDepth,
+                         testing::Values(tDepthCase{63, {"caps", "depthtest", "depthwrite", "depthwrite"}, {1, 0, 1}},
+                                         tDepthCase{31, {"caps", "depthtest", "depthwrite", "depthwrite"}, {1, 0, 1}},
+                                         tDepthCase{14, {"caps", "depthbuffer", "depthbuffer"}, {0, 0}}));
 
 TEST_F(FxSystemTest, DrawBaseDrawsTheBoundingCircleInCameraSpaceInWhite)
 {

@@ -1,16 +1,15 @@
 // The Quellon and plasma torpedoes and the plasma vent on the call view: frames, cells,
 // rays, sparks on the game clock, progress and the sizes they draw at.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <vector>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "fx/FxExplosion.h"
 #include "fx/FxGameCreators.h"
 #include "fx/FxPlasma.h"
 #include "fx/FxQuellon.h"
 #include "fx/testing/FxEffectFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "fx/FxTractor.h"
 
-#include <cmath>
-#include <new>
-#include <utility>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxBeam.h"
 #include "fx/FxSprite.h"
 #include "fx/present/FxState.h"
+
+#include <cmath>
+#include <new>
+#include <utility>
 
 namespace {
 

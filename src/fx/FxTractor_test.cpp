@@ -1,13 +1,13 @@
 // The tractor beam on the call view: its spike, its sliding rings and equal points.
-#include <gtest/gtest.h>
+#include "fx/FxTractor.h"
+
+#include "fx/testing/FxEffectFixture.h"
 
 #include <array>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "fx/FxTractor.h"
-#include "fx/testing/FxEffectFixture.h"
 
 namespace {
 
@@ -47,11 +47,10 @@ TEST_F(FxTractorTest, TheSpikeIsFiveQuadsBlueAtTheSourceAndBlackAtTheTargetDrawn
     const tVector3 blue(0.3f, 0.36f, 0.98f), black(0, 0, 0);
     const float n = 0.025f, f = 0.25f, L = 24.0f;
     const std::vector<std::pair<tVector3, tVector3>> spike{
-        {{n, -n, 0}, blue},  {{-n, -n, 0}, blue}, {{-f, -f, L}, black}, {{f, -f, L}, black},
-        {{-n, n, 0}, blue},  {{n, n, 0}, blue},   {{f, f, L}, black},   {{-f, f, L}, black},
-        {{n, n, 0}, blue},   {{n, -n, 0}, blue},  {{f, -f, L}, black},  {{f, f, L}, black},
-        {{-n, -n, 0}, blue}, {{-n, n, 0}, blue},  {{-f, f, L}, black},  {{-f, -f, L}, black},
-        {{-n, -n, 0}, blue}, {{n, -n, 0}, blue},  {{n, n, 0}, blue},    {{-n, n, 0}, blue}};
+        {{n, -n, 0}, blue},   {{-n, -n, 0}, blue}, {{-f, -f, L}, black}, {{f, -f, L}, black}, {{-n, n, 0}, blue},
+        {{n, n, 0}, blue},    {{f, f, L}, black},  {{-f, f, L}, black},  {{n, n, 0}, blue},   {{n, -n, 0}, blue},
+        {{f, -f, L}, black},  {{f, f, L}, black},  {{-n, -n, 0}, blue},  {{-n, n, 0}, blue},  {{-f, f, L}, black},
+        {{-f, -f, L}, black}, {{-n, -n, 0}, blue}, {{n, -n, 0}, blue},   {{n, n, 0}, blue},   {{-n, n, 0}, blue}};
     for (size_t i = 0; i < spike.size(); ++i) {
         EXPECT_EQ(fView.fVertices[i].fAt, spike[i].first) << i;
         EXPECT_EQ(fView.fVertices[i].fColour, spike[i].second) << i;
@@ -82,10 +81,8 @@ TEST_P(TractorRings, TwelveRingsGrowAlongTheBeamDimmingAndAdvanceOneSpacingEvery
         const float z = L * static_cast<float>(i) / 12.0f + GetParam().fPhase * spacing;
         const float t = i % 2 == 0 ? -0.1f : 0.1f;
         const tVertex* q = &fView.fVertices[20 + 4 * static_cast<size_t>(i)];
-        const std::vector<std::array<float, 5>> corners{{192, 191, -w, -w, z + t},
-                                                        {255, 191, w, -w, z + t},
-                                                        {255, 128, w, w, z - t},
-                                                        {192, 128, -w, w, z - t}};
+        const std::vector<std::array<float, 5>> corners{
+            {192, 191, -w, -w, z + t}, {255, 191, w, -w, z + t}, {255, 128, w, w, z - t}, {192, 128, -w, w, z - t}};
         for (size_t k = 0; k < 4; ++k) {
             EXPECT_EQ(q[k].fU, corners[k][0] / 256.0f) << i;
             EXPECT_EQ(q[k].fV, corners[k][1] / 256.0f) << i;

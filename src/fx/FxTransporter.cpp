@@ -1,14 +1,14 @@
 #include "fx/FxTransporter.h"
 
-#include <algorithm>
-#include <cmath>
-#include <new>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxSprite.h"
 #include "fx/present/FxState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
 
 namespace {
 

@@ -5,10 +5,10 @@
 // after it. Each sparkle's offset and colour are drawn on the machine-local generator at
 // construction (six draws each). Setup takes the source, the target and a scale that
 // raises the arc; after its duration it draws nothing until the owner finishes it.
+#include "fx/present/FxBase.h"
+
 #include <array>
 #include <cstdint>
-
-#include "fx/present/FxBase.h"
 
 class tFx_Transporter : public tFx_Base {
 public:

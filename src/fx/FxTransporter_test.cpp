@@ -1,14 +1,14 @@
 // The transporter beam on the call view: its sparkles' local draws, their brightness
 // wave and fading, the arc and equal points.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <memory>
-#include <vector>
+#include "fx/FxTransporter.h"
 
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
-#include "fx/FxTransporter.h"
 #include "fx/testing/FxEffectFixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -96,9 +96,8 @@ TEST_F(FxTransporterTest, AtHalfTimeSparkleFiftyIsTheBrightestAtItsColourTimesTh
     EXPECT_NEAR(Centre(50).fColour.fZ, colour.fZ * 0.75f, 1e-4f);
     // Four triangles about the centre, tips a quarter unit out.
     const tVector3 p = Centre(50).fAt;
-    const std::vector<tVector3> tips{{p.fX - 0.25f, p.fY, p.fZ}, {p.fX, p.fY - 0.25f, p.fZ},
-                                     {p.fX + 0.25f, p.fY, p.fZ}, {p.fX, p.fY - 0.25f, p.fZ},
-                                     {p.fX - 0.25f, p.fY, p.fZ}, {p.fX, p.fY + 0.25f, p.fZ},
+    const std::vector<tVector3> tips{{p.fX - 0.25f, p.fY, p.fZ}, {p.fX, p.fY - 0.25f, p.fZ}, {p.fX + 0.25f, p.fY, p.fZ},
+                                     {p.fX, p.fY - 0.25f, p.fZ}, {p.fX - 0.25f, p.fY, p.fZ}, {p.fX, p.fY + 0.25f, p.fZ},
                                      {p.fX + 0.25f, p.fY, p.fZ}, {p.fX, p.fY + 0.25f, p.fZ}};
     for (size_t t = 0; t < 4; ++t) {
         EXPECT_EQ(fView.fVertices[600 + 3 * t].fAt, p) << t;
@@ -112,7 +111,8 @@ TEST_F(FxTransporterTest, TheStreamArcsUpwardAndAScaleOfTenDoublesTheArc)
     for (const float scale : {0.0f, 10.0f}) {
         DrawAt(0.5, {100, 0, 0}, scale);
         const tVector3 at = World(Centre(50));
-        const tVector3 expected = tVector3(50, 0, 0) + fBeam->Particle(50).fOffset + tVector3(0, 0, scale == 0 ? 1.0f : 2.0f);
+        const tVector3 expected =
+            tVector3(50, 0, 0) + fBeam->Particle(50).fOffset + tVector3(0, 0, scale == 0 ? 1.0f : 2.0f);
         EXPECT_NEAR(at.fX, expected.fX, 1e-3f) << scale;
         EXPECT_NEAR(at.fY, expected.fY, 1e-3f) << scale;
         EXPECT_NEAR(at.fZ, expected.fZ, 1e-3f) << scale;

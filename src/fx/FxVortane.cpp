@@ -1,12 +1,12 @@
 #include "fx/FxVortane.h"
 
-#include <array>
-#include <new>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxBeam.h"
 #include "fx/FxSprite.h"
 #include "fx/present/FxState.h"
+
+#include <array>
+#include <new>
 
 namespace {
 
@@ -74,6 +74,12 @@ void tFx_Vortane::Draw(tView3D& view)
     nFxSprite::LeaveCameraSpace(view);
 }
 
-const std::array<nFxSprite::tCell, 8>& tFx_Vortane::Frames() { return kVortaneFrames; }
+const std::array<nFxSprite::tCell, 8>& tFx_Vortane::Frames()
+{
+    return kVortaneFrames;
+}
 
-const nFxSprite::tCell& tFx_Vortane::Glow() { return kGlow; }
+const nFxSprite::tCell& tFx_Vortane::Glow()
+{
+    return kGlow;
+}

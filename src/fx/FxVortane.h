@@ -4,12 +4,11 @@
 // one unit ahead of its centre. Setup takes the bolt's centre and its direction (any
 // length). Stop hides it for good and lets the next pass delete it. The blast's ring
 // draws its twelve bolts with the same DrawBolt.
-#include <cstdint>
-
-#include <array>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
+#include <cstdint>
 
 class tFx_Vortane : public tFx_Attached<tFx_SegmentSetup> {
 public:

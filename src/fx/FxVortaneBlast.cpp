@@ -1,15 +1,15 @@
 #include "fx/FxVortaneBlast.h"
 
-#include <algorithm>
-#include <cmath>
-#include <new>
-#include <utility>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxSprite.h"
 #include "fx/FxVortane.h"
 #include "fx/present/FxState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -32,7 +32,10 @@ float OneTurn(float angle)
 
 }  // namespace
 
-const std::array<nFxSprite::tCell, 12>& tFx_VortaneBlast::FlashFrames() { return kFlashFrames; }
+const std::array<nFxSprite::tCell, 12>& tFx_VortaneBlast::FlashFrames()
+{
+    return kFlashFrames;
+}
 
 tFx_VortaneBlast* tFx_VortaneBlast::Create(float duration, int32_t shipID, tFxShipLookup ship, const tVector3& impact,
                                            float extra)

@@ -7,11 +7,11 @@
 // holds its last frame until the owner finishes the blast. Setup takes the source, the
 // ship's centre and a value (kept, not drawn). The ship is asked through the lookup
 // each frame; once it is gone only the opening flash is drawn.
-#include <array>
-#include <cstdint>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
+#include <cstdint>
 
 class tFx_VortaneBlast : public tFx_Attached<tFx_Base> {
 public:

@@ -1,15 +1,15 @@
 // The Vortane blast on the call view: its opening flash, the ring of twelve bolts that
 // sweeps the long way round the struck ship, the closing flash, and a ship that is gone.
-#include <gtest/gtest.h>
+#include "fx/FxVortaneBlast.h"
+
+#include "fx/FxGameCreators.h"
+#include "fx/testing/FxEffectFixture.h"
 
 #include <array>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-
-#include "fx/FxGameCreators.h"
-#include "fx/FxVortaneBlast.h"
-#include "fx/testing/FxEffectFixture.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ protected:
         const int32_t c = frame % 4, r = frame / 4;
         const float us = static_cast<float>(64 * c) / 256.0f, vs = static_cast<float>(255 - 64 * r) / 256.0f;
         const float ue = static_cast<float>(64 * c + 63) / 256.0f, ve = static_cast<float>(192 - 64 * r) / 256.0f;
-        const std::vector<std::array<float, 4>> corners{{us, vs, -h, -h}, {ue, vs, h, -h}, {ue, ve, h, h}, {us, ve, -h, h}};
+        const std::vector<std::array<float, 4>> corners{
+            {us, vs, -h, -h}, {ue, vs, h, -h}, {ue, ve, h, h}, {us, ve, -h, h}};
         for (size_t i = 0; i < corners.size(); ++i) {
             const tVertex& v = fView.fVertices[i];
             EXPECT_EQ(v.fU, corners[i][0]) << i;
@@ -154,7 +155,8 @@ TEST_F(FxVortaneBlastTest, HalfwayThroughTheSweepTheRingIsCentredOnTheShipWithTh
     }
     EXPECT_NEAR(mean.mLength(), 0.0f, 1e-4f);
     // Every bolt points along the ring frame's negative x axis, and the ring lies across it.
-    const float a = tFx_VortaneBlast::SweepAngle(tFx_VortaneBlast::Heading({-20, 0, 0}), tFx_VortaneBlast::Heading({5, 0, 0}) + kPi, 0.5f);
+    const float a = tFx_VortaneBlast::SweepAngle(tFx_VortaneBlast::Heading({-20, 0, 0}),
+                                                 tFx_VortaneBlast::Heading({5, 0, 0}) + kPi, 0.5f);
     for (const tVector3& c : centres)
         EXPECT_NEAR(c.fX * std::cos(a) + c.fY * std::sin(a), 0.0f, 1e-4f);
 }

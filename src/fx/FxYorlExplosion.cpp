@@ -1,24 +1,27 @@
 #include "fx/FxYorlExplosion.h"
 
-#include <array>
-#include <new>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxSprite.h"
 #include "fx/FxSystem.h"
+
+#include <array>
+#include <new>
 
 namespace {
 
 constexpr uint32_t kHardwareCap = 0x20;
 
 std::array<tFxSystem::tClassTexture, 2> gSheets{tFxSystem::tClassTexture{"assets/textures/yorlsplosion1.bmp"},
-                                               tFxSystem::tClassTexture{"assets/textures/yorlsplosion2.bmp"}};
+                                                tFxSystem::tClassTexture{"assets/textures/yorlsplosion2.bmp"}};
 
 constexpr std::array<nFxSprite::tCell, 16> kCells = nFxSprite::AtlasCells<16>(4, 64, 64);
 
 }  // namespace
 
-tFx_YorlExplosion* tFx_YorlExplosion::Create() { return new (std::nothrow) tFx_YorlExplosion(); }
+tFx_YorlExplosion* tFx_YorlExplosion::Create()
+{
+    return new (std::nothrow) tFx_YorlExplosion();
+}
 
 tFx_YorlExplosion::tFx_YorlExplosion()
 {
@@ -26,7 +29,10 @@ tFx_YorlExplosion::tFx_YorlExplosion()
         sheet.Acquire();
 }
 
-int32_t tFx_YorlExplosion::FrameAt(float progress) { return static_cast<int32_t>(progress * 20.0f * 16.0f * 2.0f); }
+int32_t tFx_YorlExplosion::FrameAt(float progress)
+{
+    return static_cast<int32_t>(progress * 20.0f * 16.0f * 2.0f);
+}
 
 void tFx_YorlExplosion::Draw(tView3D& view)
 {
@@ -52,4 +58,7 @@ void tFx_YorlExplosion::Draw(tView3D& view)
     }
 }
 
-const std::array<nFxSprite::tCell, 16>& tFx_YorlExplosion::Frames() { return kCells; }
+const std::array<nFxSprite::tCell, 16>& tFx_YorlExplosion::Frames()
+{
+    return kCells;
+}

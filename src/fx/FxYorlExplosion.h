@@ -3,10 +3,10 @@
 // "yorlsplosion1" and "yorlsplosion2" (4 × 4 cells of 64 texels each) while its owner's
 // progress runs from 0 to 0.05; nothing afterwards. Drawn only by a view with the
 // hardware capability (0x20). Placed by point setup, the scale being the progress.
-#include <array>
-
 #include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
+
+#include <array>
 
 class tFx_YorlExplosion : public tFx_PointSetup {
 public:

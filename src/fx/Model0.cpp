@@ -1,12 +1,12 @@
 #include "fx/Model0.h"
 
+#include "CORE/vxr3d/view3d/View3D.h"
+#include "fx/DamageTextures.h"
+
 #include <bit>
 #include <cmath>
 #include <new>
 #include <set>
-
-#include "CORE/vxr3d/view3d/View3D.h"
-#include "fx/DamageTextures.h"
 
 namespace {
 
@@ -318,8 +318,8 @@ void tModel0::mDrawNormals(tView3D* view, bool surfaceNormals, bool vertexNormal
     view->mSetShadeMode(shade);
 }
 
-void tModel0::mSendPolygons(tView3D* view, const std::vector<const tViewPolygon*>& list,
-                            const tViewMaterial* materials, bool selectTextures)
+void tModel0::mSendPolygons(tView3D* view, const std::vector<const tViewPolygon*>& list, const tViewMaterial* materials,
+                            bool selectTextures)
 {
     uint32_t selected = 0;
     for (const tViewPolygon* polygon : list) {
@@ -342,8 +342,7 @@ void tModel0::mSendPolygons(tView3D* view, const std::vector<const tViewPolygon*
     }
 }
 
-void tModel0::mDrawTinted(tView3D* view, const tViewMaterial* materials, float intensity, float damage,
-                          int32_t family)
+void tModel0::mDrawTinted(tView3D* view, const tViewMaterial* materials, float intensity, float damage, int32_t family)
 {
     if (view == nullptr)
         return;

@@ -12,15 +12,15 @@
 // Flags: 0x01 both faces drawn, 0x02 additive, 0x04 no depth writes while drawn.
 // Damage polygons (copies of the polygons with material 0 and projected texture
 // coordinates) and the part table are built once, on first need.
+#include "CORE/vxr3d/math/Vector3.h"
+#include "CORE/vxr3d/view3d/View3DTypes.h"
+#include "fx/ModelFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/math/Vector3.h"
-#include "CORE/vxr3d/view3d/View3DTypes.h"
-#include "fx/ModelFormat.h"
 
 class tView3D;
 
@@ -68,7 +68,10 @@ public:
     void mScale(float factor) override;
     int32_t mGetPartCount() override;
     bool mGetPartCentre(tVector3* out, int32_t part) override;
-    void mSetShadeMode(int32_t mode) override { fShadeMode = kShadeModeSet | (static_cast<uint32_t>(mode) & 0x7FFFFFFFu); }
+    void mSetShadeMode(int32_t mode) override
+    {
+        fShadeMode = kShadeModeSet | (static_cast<uint32_t>(mode) & 0x7FFFFFFFu);
+    }
     void mClearShadeMode() override { fShadeMode = 0; }
     bool mGetPartPolygons(int32_t part, const tViewPolygon* const** polygons, int32_t* count,
                           const tVector3** vertices) override;
@@ -117,8 +120,8 @@ private:
     void mBuildParts();
     void mSetDamageMaterial(int32_t family, int32_t level);
     // Sends polygons as immediate polygons (kind 9) with their own vertices.
-    void mSendPolygons(tView3D* view, const std::vector<const tViewPolygon*>& list,
-                       const tViewMaterial* materials, bool selectTextures);
+    void mSendPolygons(tView3D* view, const std::vector<const tViewPolygon*>& list, const tViewMaterial* materials,
+                       bool selectTextures);
 
     uint32_t fFlags = 0;
     std::vector<tVector3> fVertices;

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
-#include <string>
-
 #include "fx/DamageTextures.h"
 #include "fx/Visual3DModel.h"
 #include "fx/testing/FxTestSupport.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
 #include "fx/ModelFormat.h"
 #include "fx/Visual3DModel.h"
 #include "fx/testing/FxTestSupport.h"
 #include "fx/testing/ModelBytes.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -307,20 +306,25 @@ const tDamage kDamages[] = {
     {"MaterialAtCount", [](tBytes& b) { Put32(b, FirstPolygon(b) + 4, 3); }},
     {"MaterialHuge", [](tBytes& b) { Put32(b, FirstPolygon(b) + 4, 0xFFFFFFFF); }},
     {"VertexIndexAtCount", [](tBytes& b) { Put16(b, FirstPolygon(b) + kPolygonHeaderSize, 8); }},
-    {"VertexIndexInLastLevel", [](tBytes& b) { Put16(b, Find(b, kTagPolygon, 7).fStart + kPolygonHeaderSize + kCornerSize, 4); }},
+    {"VertexIndexInLastLevel",
+     [](tBytes& b) { Put16(b, Find(b, kTagPolygon, 7).fStart + kPolygonHeaderSize + kCornerSize, 4); }},
     {"TextureNameOutsideBlock", [](tBytes& b) { Put32(b, Find(b, kTagMaterials).fStart + 24, 1000); }},
-    {"SecondTextureNameOutsideBlock", [](tBytes& b) { Put32(b, Find(b, kTagMaterials).fStart + 28 * 2 + 32, Find(b, kTagStrings).fLength); }},
+    {"SecondTextureNameOutsideBlock",
+     [](tBytes& b) { Put32(b, Find(b, kTagMaterials).fStart + 28 * 2 + 32, Find(b, kTagStrings).fLength); }},
     {"PointNameOutsideBlock", [](tBytes& b) { Put32(b, Find(b, kTagPoints).fStart + 12, 0x80000000); }},
     {"ModelLongerThanFile", [](tBytes& b) { Put32(b, 4, static_cast<uint32_t>(b.size())); }},
     {"ModelShorterThanHeader", [](tBytes& b) { Put32(b, 4, 20); }},
     {"StringsPastModel", [](tBytes& b) { Put32(b, Find(b, kTagStrings).fHeader + 4, 0xFFFFFFF0); }},
     {"LevelPastModel", [](tBytes& b) { Put32(b, Find(b, kTagLevel).fHeader + 4, Find(b, kTagLevel).fLength + 4096); }},
-    {"VerticesPastLevel", [](tBytes& b) { Put32(b, Find(b, kTagVertices).fHeader + 4, Find(b, kTagVertices).fLength + 64); }},
+    {"VerticesPastLevel",
+     [](tBytes& b) { Put32(b, Find(b, kTagVertices).fHeader + 4, Find(b, kTagVertices).fLength + 64); }},
     {"VerticesTooShort", [](tBytes& b) { Put32(b, Find(b, kTagVertices).fHeader + 4, 12 * 7); }},
     {"PolygonPastLevel", [](tBytes& b) { Put32(b, Find(b, kTagPolygon, 5).fHeader + 4, 4096); }},
-    {"MaterialRecordCut", [](tBytes& b) { Put32(b, Find(b, kTagMaterials).fHeader + 4, Find(b, kTagMaterials).fLength - 4); }},
+    {"MaterialRecordCut",
+     [](tBytes& b) { Put32(b, Find(b, kTagMaterials).fHeader + 4, Find(b, kTagMaterials).fLength - 4); }},
     {"PointsPastModel", [](tBytes& b) { Put32(b, Find(b, kTagPoints).fHeader + 4, 0x7FFFFFFF); }},
-    {"HalfAHeaderLeft", [](tBytes& b) {
+    {"HalfAHeaderLeft",
+     [](tBytes& b) {
          const nModelBytes::tChunkAt m = Find(b, kTagModel);
          b.resize(m.fStart + m.fLength + 4);
          Put32(b, 4, m.fLength + 4);
@@ -359,7 +363,8 @@ TEST_F(ModelFileTest, AMissingFileCannotBeOpened)
 
 TEST_F(ModelFileTest, WithoutStringsEveryNameIsEmpty)
 {
-    tBytes bytes = CompileModel("model 1\nmaterial m flags 2 colour 1 2 3 4 texture abc\npoint p1 1 2 3\nlod\nbox m 1 1 1\n");
+    tBytes bytes =
+        CompileModel("model 1\nmaterial m flags 2 colour 1 2 3 4 texture abc\npoint p1 1 2 3\nlod\nbox m 1 1 1\n");
     const nModelBytes::tChunkAt strings = Find(bytes, kTagStrings);
     // The block emptied: its payload and padding removed, the lengths mended.
     const size_t removed = (strings.fLength + 3) & ~size_t{3};

@@ -9,11 +9,11 @@
 // tModelInput reads such a file through an engine stream with every read bounded: a
 // chunk must lie inside its parent, a count must fit the bytes its chunk holds before
 // anything is allocated for it, and a read past the file's end fails. It never throws.
+#include "Vantor/Base/File/Stream.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "Vantor/Base/File/Stream.h"
 
 namespace nModelFormat {
 

@@ -1,14 +1,14 @@
 #include "fx/ModelMgr.h"
 
+#include "Vantor/Base/File/BasicFile.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "platform/FileNames.h"
+
 #include <cctype>
 #include <charconv>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include "Vantor/Base/File/BasicFile.h"
-#include "Vantor/Base/File/BasicFileCRT.h"
-#include "platform/FileNames.h"
 
 tModelMgr gModelMgr;
 

@@ -17,11 +17,11 @@
 // cached yet (so a first call does not report an untouched file as changed).
 //
 // gModelMgr is the process's one manager, a static object made before the entry point.
+#include "common/DataStore/CRC32.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
-
-#include "common/DataStore/CRC32.h"
 
 class tModelMgr : public tCRC32 {
 public:

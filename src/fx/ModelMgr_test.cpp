@@ -1,10 +1,9 @@
 #include "fx/ModelMgr.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "fx/testing/FxTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -128,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(tLineCase{"Plain", "a.mod\t2.5\n", "a.mod", 2.5f},
                       tLineCase{"NoNumber", "a.mod\t\n", "a.mod", 0.0f},
                       tLineCase{"NotANumber", "a.mod\tbig\n", "a.mod", 0.0f},
-                      tLineCase{"KeyOnly", "a.mod\n", "a.mod", 0.0f},
-                      tLineCase{"Empty", "\n\n", "", 0.0f},
+                      tLineCase{"KeyOnly", "a.mod\n", "a.mod", 0.0f}, tLineCase{"Empty", "\n\n", "", 0.0f},
                       tLineCase{"BlankBeforeNumber", "a.mod 3\n", "a.mod", 3.0f},
                       tLineCase{"NoLineEnd", "a.mod\t4", "a.mod", 4.0f},
                       // 126 key characters and a tab fill the first 127-character piece; the

@@ -1,14 +1,14 @@
 #include "fx/Nebula.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <numbers>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxSprite.h"
 #include "fx/VQXTexMgr.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -39,7 +39,10 @@ void SkyCopy(tView3D& view, float u, float z)
 
 tNebula_Global* gNebula = &gTheNebula;
 
-tNebula_GlobalExt::tNebula_GlobalExt() { mSetPreset(1); }
+tNebula_GlobalExt::tNebula_GlobalExt()
+{
+    mSetPreset(1);
+}
 
 void tNebula_GlobalExt::mSetPreset(int32_t preset)
 {
@@ -72,8 +75,8 @@ void tNebula_GlobalExt::mDraw(tView3D* view)
     view->mSetObjectMatrix(&nFxSprite::Identity());
     view->mSetDepthBuffer(false);
     if (hardware) {
-        const float heading = static_cast<float>(
-            std::atan2(camera.mGetElement(0, 1), camera.mGetElement(0, 0)) / (2 * std::numbers::pi));
+        const float heading =
+            static_cast<float>(std::atan2(camera.mGetElement(0, 1), camera.mGetElement(0, 0)) / (2 * std::numbers::pi));
         view->mBindTexture(static_cast<uint32_t>(fTexture));
         view->mColor(fDrawColour.fX, fDrawColour.fY, fDrawColour.fZ);
         if (view->mBegin(7)) {

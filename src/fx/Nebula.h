@@ -5,9 +5,9 @@
 // additive copies of the sky texture held in front of the camera, scrolling with its
 // heading once and twice a turn, drawn over the whole scene on the hardware view only.
 // One object for the whole run, reached through gNebula. Main thread only.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <cstdint>
 
 class tView3D;
 

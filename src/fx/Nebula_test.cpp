@@ -1,15 +1,15 @@
 // The battle nebula: its colour and presets, and its overlay on the call view: the two
 // sky copies, their scrolling with the camera's heading, the views that show nothing
 // and the settings it leaves.
-#include <gtest/gtest.h>
+#include "fx/Nebula.h"
+
+#include "fx/testing/FxEffectFixture.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 #include <string>
 #include <vector>
-
-#include "fx/Nebula.h"
-#include "fx/testing/FxEffectFixture.h"
 
 namespace {
 
@@ -71,11 +71,11 @@ TEST_F(NebulaTest, PresetsOutsideTheTableGivePresetOnesColour)
         int32_t fPreset;
         float fR, fG, fB;
     };
-    for (const tCase& c : {tCase{5, 180 / 255.0f, 0, 0}, tCase{0, 99 / 255.0f, 90 / 255.0f, 198 / 255.0f},
-                           tCase{7, 99 / 255.0f, 90 / 255.0f, 198 / 255.0f}, tCase{4, 1, 132 / 255.0f, 49 / 255.0f},
-                           tCase{-2, 99 / 255.0f, 90 / 255.0f, 198 / 255.0f},
-                           tCase{2, 192 / 255.0f, 61 / 255.0f, 186 / 255.0f},
-                           tCase{3, 61 / 255.0f, 176 / 255.0f, 192 / 255.0f}}) {
+    for (const tCase& c :
+         {tCase{5, 180 / 255.0f, 0, 0}, tCase{0, 99 / 255.0f, 90 / 255.0f, 198 / 255.0f},
+          tCase{7, 99 / 255.0f, 90 / 255.0f, 198 / 255.0f}, tCase{4, 1, 132 / 255.0f, 49 / 255.0f},
+          tCase{-2, 99 / 255.0f, 90 / 255.0f, 198 / 255.0f}, tCase{2, 192 / 255.0f, 61 / 255.0f, 186 / 255.0f},
+          tCase{3, 61 / 255.0f, 176 / 255.0f, 192 / 255.0f}}) {
         fNebula.mSetPreset(c.fPreset);
         fNebula.mGetColor(colour);
         SCOPED_TRACE(c.fPreset);

@@ -1,18 +1,18 @@
 #include "fx/Screenshot.h"
 
+#include "platform/DebugOutput.h"
+#include "platform/FileAccess.h"
+#include "platform/Folders.h"
+#include "platform/LittleEndian.h"
+#include "platform/ThreadId.h"
+#include "platform/ThreadPriority.h"
+#include "platform/WriteAll.h"
+
 #include <algorithm>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
-
-#include "platform/DebugOutput.h"
-#include "platform/FileAccess.h"
-#include "platform/LittleEndian.h"
-#include "platform/Folders.h"
-#include "platform/ThreadId.h"
-#include "platform/ThreadPriority.h"
-#include "platform/WriteAll.h"
 
 namespace {
 
@@ -47,7 +47,10 @@ std::string NumberText(int64_t number)
     return digits;
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool MatchesScreenshotName(const std::string& name)
 {
@@ -60,7 +63,10 @@ bool MatchesScreenshotName(const std::string& name)
     return true;
 }
 
-void Report(const std::string& reason) { nPlatform::DebuggerOutput("ScreenShot(): " + reason + "\n"); }
+void Report(const std::string& reason)
+{
+    nPlatform::DebuggerOutput("ScreenShot(): " + reason + "\n");
+}
 
 }  // namespace
 

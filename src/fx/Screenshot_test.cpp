@@ -1,27 +1,33 @@
 // The screenshot writer: the BMP bytes of each depth, the numbering over a folder's
 // names, the files it creates (never over an existing one) and its writer threads.
-#include <gtest/gtest.h>
+#include "fx/Screenshot.h"
+
+#include "platform/FileAccess.h"
+#include "platform/Folders.h"
+#include "platform/LittleEndian.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "fx/Screenshot.h"
-#include "platform/FileAccess.h"
-#include "platform/Folders.h"
-#include "platform/LittleEndian.h"
-#include "platform/testing/FolderTestSupport.h"
-
 namespace {
 
-uint32_t U32(const std::vector<uint8_t>& bytes, size_t at) { return nPlatform::GetLittleEndian<uint32_t>(&bytes[at]); }
-uint16_t U16(const std::vector<uint8_t>& bytes, size_t at) { return nPlatform::GetLittleEndian<uint16_t>(&bytes[at]); }
+uint32_t U32(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return nPlatform::GetLittleEndian<uint32_t>(&bytes[at]);
+}
+uint16_t U16(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return nPlatform::GetLittleEndian<uint16_t>(&bytes[at]);
+}
 
 // An image whose pixel bytes count up from the row and column, so that every byte tells
 // where it came from.
@@ -95,16 +101,16 @@ TEST_P(ScreenshotEncodeTest, HeadersAndBottomUpRowsFollowTheDepth)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Depths, ScreenshotEncodeTest,
-    testing::Values(tDepthCase{"Rgb24", 640, 24, 0xFF0000, 0xFF00, 0xFF, false, 0, 54, 1920},
-                    tDepthCase{"Rgb24OddWidth", 641, 24, 0xFF0000, 0xFF00, 0xFF, false, 0, 54, 1924},
-                    tDepthCase{"Rgb555", 33, 16, 0x7C00, 0x3E0, 0x1F, false, 0, 54, 68},
-                    tDepthCase{"Rgb565", 33, 16, 0xF800, 0x7E0, 0x1F, false, 3, 66, 68},
-                    tDepthCase{"Rgb32", 9, 32, 0xFF0000, 0xFF00, 0xFF, false, 0, 54, 36},
-                    tDepthCase{"Bgr32", 9, 32, 0xFF, 0xFF00, 0xFF0000, false, 3, 66, 36},
-                    tDepthCase{"Palette8", 13, 8, 0, 0, 0, true, 0, 1078, 16}),
-    [](const testing::TestParamInfo<tDepthCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Depths, ScreenshotEncodeTest,
+                         testing::Values(tDepthCase{"Rgb24", 640, 24, 0xFF0000, 0xFF00, 0xFF, false, 0, 54, 1920},
+                                         tDepthCase{"Rgb24OddWidth", 641, 24, 0xFF0000, 0xFF00, 0xFF, false, 0, 54,
+                                                    1924},
+                                         tDepthCase{"Rgb555", 33, 16, 0x7C00, 0x3E0, 0x1F, false, 0, 54, 68},
+                                         tDepthCase{"Rgb565", 33, 16, 0xF800, 0x7E0, 0x1F, false, 3, 66, 68},
+                                         tDepthCase{"Rgb32", 9, 32, 0xFF0000, 0xFF00, 0xFF, false, 0, 54, 36},
+                                         tDepthCase{"Bgr32", 9, 32, 0xFF, 0xFF00, 0xFF0000, false, 3, 66, 36},
+                                         tDepthCase{"Palette8", 13, 8, 0, 0, 0, true, 0, 1078, 16}),
+                         [](const testing::TestParamInfo<tDepthCase>& info) { return std::string(info.param.fName); });
 
 TEST(ScreenshotEncode, AFullFrameHasItsKnownSize)
 {

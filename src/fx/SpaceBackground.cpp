@@ -1,11 +1,5 @@
 #include "fx/SpaceBackground.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <ctime>
-#include <numbers>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CORE/vxr3d/view3d/View3D.h"
@@ -13,6 +7,12 @@
 #include "fx/Model0.h"
 #include "fx/VQXTexMgr.h"
 #include "fx/Visual3DModel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <ctime>
+#include <numbers>
 
 namespace {
 
@@ -62,17 +62,38 @@ tVector3 PlaceStar(const tMatrix4& camera, float aspect)
     return p;
 }
 
-uint32_t LoadDust(const char* path) { return gVQXTexMgr != nullptr ? gVQXTexMgr->mLoad(path, 1, 0, 0) : 0; }
+uint32_t LoadDust(const char* path)
+{
+    return gVQXTexMgr != nullptr ? gVQXTexMgr->mLoad(path, 1, 0, 0) : 0;
+}
 
 }  // namespace
 
-void SetSpaceBackdropShown(bool shown) { gBackdropShown = shown; }
-void SetSpaceDustLevel(int32_t level) { gDustLevel = level; }
-bool SpaceBackdropShown() { return gBackdropShown; }
+void SetSpaceBackdropShown(bool shown)
+{
+    gBackdropShown = shown;
+}
+void SetSpaceDustLevel(int32_t level)
+{
+    gDustLevel = level;
+}
+bool SpaceBackdropShown()
+{
+    return gBackdropShown;
+}
 
-tVector3* SpaceStars() { return gStars.data(); }
-bool SpaceStarsPlaced() { return gStarsPlaced; }
-void ForgetSpaceStars() { gStarsPlaced = false; }
+tVector3* SpaceStars()
+{
+    return gStars.data();
+}
+bool SpaceStarsPlaced()
+{
+    return gStarsPlaced;
+}
+void ForgetSpaceStars()
+{
+    gStarsPlaced = false;
+}
 
 void DrawSpaceBackdropLayer(tView3D* view)
 {
@@ -166,9 +187,15 @@ void DrawSpaceDustLayer(tView3D* view, const tVector3* focus)
         view->mSetDepthBuffer(true);
 }
 
-void SetSpaceModelNamer(tSpaceModelNamer namer) { gNamer = namer; }
+void SetSpaceModelNamer(tSpaceModelNamer namer)
+{
+    gNamer = namer;
+}
 
-t3DVisual* SpaceModel() { return gSpaceModel; }
+t3DVisual* SpaceModel()
+{
+    return gSpaceModel;
+}
 
 void ReleaseSpaceModel()
 {

@@ -7,10 +7,10 @@
 // around the camera's focus, on the hardware view only). The star field's random
 // numbers are the machine-local generator's (RandomUnitFloat): nothing here draws a
 // shared sequence. Main thread only.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <cstdint>
 #include <string>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 class t3DVisual;
 class tView3D;

@@ -1,17 +1,17 @@
 // The star field and the dust layer on the call view, and the space model picker.
-#include <gtest/gtest.h>
+#include "fx/SpaceBackground.h"
+
+#include "fx/Nebula.h"
+#include "fx/Visual3DModel.h"
+#include "fx/testing/FxEffectFixture.h"
+#include "platform/CrtRand.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "fx/Nebula.h"
-#include "fx/SpaceBackground.h"
-#include "fx/Visual3DModel.h"
-#include "fx/testing/FxEffectFixture.h"
-#include "platform/CrtRand.h"
 
 namespace {
 
@@ -191,7 +191,10 @@ TEST_F(SpaceBackgroundTest, DustIsASquareAroundTheFocusOnTheHardwareViewOnly)
 }
 
 std::string gModelName;
-std::string ModelName() { return gModelName; }
+std::string ModelName()
+{
+    return gModelName;
+}
 
 // On a view without the hardware bit (caps 14) the four layers draw the star field
 // only, whatever the backdrop and dust settings, with the space model, the dust
@@ -265,7 +268,8 @@ TEST_F(SpaceBackgroundTest, ModelNamesFollowTheirOwnGeneratorWithinTheThirtyOneN
 
 TEST_F(SpaceBackgroundTest, TheSpaceModelIsLoadedByNameAndDrawnAroundTheCamera)
 {
-    const nFxTest::tBytes model = nFxTest::CompileModel("model 1\nmaterial m flags 2 colour 9 9 9 255\nlod\nbox m 2 2 2\n");
+    const nFxTest::tBytes model =
+        nFxTest::CompileModel("model 1\nmaterial m flags 2 colour 9 9 9 255\nlod\nbox m 2 2 2\n");
     Write("assets/models/space/a.mod", model);
     Write("assets/models/space/b.mod", model);
     SetSpaceModelNamer(&ModelName);

@@ -1,9 +1,9 @@
 #include "fx/Sphere.h"
 
+#include "CORE/vxr3d/view3d/View3D.h"
+
 #include <cmath>
 #include <numbers>
-
-#include "CORE/vxr3d/view3d/View3D.h"
 
 bool tSphere::mBuild(float r, int32_t rings, int32_t segments, float sx, float sy, float sz, float t)
 {

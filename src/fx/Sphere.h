@@ -6,13 +6,13 @@
 // segments, and more vertices than 16-bit corner indices reach, and then keeps the old
 // mesh. tPrimitiveSphere sets its vertices before its
 // material when drawn.
-#include <cstddef>
-#include <cstdint>
-#include <vector>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/Vector3.h"
 #include "CORE/vxr3d/view3d/View3DTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class tView3D;
 

@@ -1,9 +1,9 @@
 #include "fx/TexMgrBmpTable.h"
 
-#include <new>
-
 #include "Vantor/Base/File/ErrInfo.h"
 #include "platform/TextCase.h"
+
+#include <new>
 
 namespace {
 

@@ -13,11 +13,11 @@
 // unsupported image (the reader's located error is caught here), a table without
 // entries and a table whose 4096 entries are all in use; releases of other handles than
 // the valid in-use ones change nothing.
+#include "CORE/vxr3d/common/TexBmpZip.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
-
-#include "CORE/vxr3d/common/TexBmpZip.h"
 
 class tZipArchive;
 

@@ -1,11 +1,10 @@
 #include "fx/TexMgrBmpTable.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "fx/VQXTexMgr.h"
 #include "fx/testing/FxTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

@@ -14,10 +14,10 @@
 // gVQXTexMgr points at the process's one manager, a static object made before the entry
 // point; it works on the first table of the engine's list (tTexMgrBmpTable::First()).
 // Nothing throws.
+#include "fx/TexMgrBmpTable.h"
+
 #include <array>
 #include <cstdint>
-
-#include "fx/TexMgrBmpTable.h"
 
 class tVQXTexMgr {
 public:

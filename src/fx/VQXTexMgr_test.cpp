@@ -1,8 +1,8 @@
 #include "fx/VQXTexMgr.h"
 
-#include <gtest/gtest.h>
-
 #include "fx/testing/FxTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

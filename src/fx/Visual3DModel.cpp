@@ -1,16 +1,16 @@
 #include "fx/Visual3DModel.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstdio>
-#include <cstring>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "Vantor/Base/File/BasicFile.h"
 #include "fx/ModelMgr.h"
 #include "fx/ModelTextures.h"
 #include "fx/VQXTexMgr.h"
 #include "platform/TextCase.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 

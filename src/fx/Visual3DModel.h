@@ -18,15 +18,15 @@
 // Level choice: the squared distance of the object's origin from the camera against the
 // switch-in thresholds (d_i + h)^2 when moving away and the switch-out thresholds
 // (d_i - h)^2 when coming closer, so that levels change with hysteresis.
+#include "fx/Model0.h"
+#include "fx/present/Visual3D.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "fx/Model0.h"
-#include "fx/present/Visual3D.h"
 
 class t3DVisual_Model : public t3DVisual {
 public:
@@ -78,10 +78,13 @@ public:
     int32_t mGetLOD() override { return fForcedLevel >= 0 ? fForcedLevel : fCurrentLevel; }
     int32_t mGetPartCount() override;
     bool mGetPartCentre(tVector3* out, int32_t part) override;
-    void mSetShadeMode(int32_t mode) override { fShadeMode = 0x80000000u | (static_cast<uint32_t>(mode) & 0x7FFFFFFFu); }
+    void mSetShadeMode(int32_t mode) override
+    {
+        fShadeMode = 0x80000000u | (static_cast<uint32_t>(mode) & 0x7FFFFFFFu);
+    }
     void mClearShadeMode() override { fShadeMode = 0; }
-    bool mGetPartPolygons(int32_t part, const tViewPolygon* const** polygons, int32_t* count,
-                          const tVector3** vertices, const tViewMaterial** materials) override;
+    bool mGetPartPolygons(int32_t part, const tViewPolygon* const** polygons, int32_t* count, const tVector3** vertices,
+                          const tViewMaterial** materials) override;
     float mGetMaxY() override;
     float mGetMinY() override;
     void mSetFlags(uint32_t flags);

@@ -1,14 +1,13 @@
 #include "fx/Visual3DModel.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "fx/Sphere.h"
 #include "fx/VisualSun.h"
 #include "fx/testing/FxTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

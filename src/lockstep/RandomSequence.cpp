@@ -1,11 +1,14 @@
 #include "lockstep/RandomSequence.h"
 
-#include <cstddef>
-
 #include "platform/CrtRand.h"
 
+#include <cstddef>
+
 tSequencePart::tSequencePart(uint32_t seed, uint32_t historySize)
-    : fHistorySize(historySize), fHistory(historySize, 0), fSeed(seed), fCurrent(seed)
+    : fHistorySize(historySize),
+      fHistory(historySize, 0),
+      fSeed(seed),
+      fCurrent(seed)
 {
 }
 
@@ -60,25 +63,33 @@ float tSequencePart::mRandomFractionFloat()
 }
 
 tCRandomSequence::tCRandomSequence(uint32_t seed, uint32_t historySize, tCrtState* crt)
-    : tSequencePart(seed, historySize), fState(seed), fCrt(crt ? crt : &LockstepCrtState())
+    : tSequencePart(seed, historySize),
+      fState(seed),
+      fCrt(crt ? crt : &LockstepCrtState())
 {
     mSetMode(eMode::kCrt, 31);
 }
 
 tCRandomSequence::tCRandomSequence(uint8_t bits, uint32_t seed, uint32_t historySize, tCrtState* crt)
-    : tSequencePart(seed, historySize), fState(seed), fCrt(crt ? crt : &LockstepCrtState())
+    : tSequencePart(seed, historySize),
+      fState(seed),
+      fCrt(crt ? crt : &LockstepCrtState())
 {
     mSetMode(eMode::kLinear, bits);
 }
 
 tCRandomSequence::tCRandomSequence(eMode mode, uint32_t seed, uint32_t historySize, tCrtState* crt)
-    : tSequencePart(seed, historySize), fState(seed), fCrt(crt ? crt : &LockstepCrtState())
+    : tSequencePart(seed, historySize),
+      fState(seed),
+      fCrt(crt ? crt : &LockstepCrtState())
 {
     mSetMode(mode, 31);
 }
 
 tCRandomSequence::tCRandomSequence(uint32_t seed, uint32_t historySize, eMode mode, uint8_t bits, tCrtState* crt)
-    : tSequencePart(seed, historySize), fState(seed), fCrt(crt ? crt : &LockstepCrtState())
+    : tSequencePart(seed, historySize),
+      fState(seed),
+      fCrt(crt ? crt : &LockstepCrtState())
 {
     mSetMode(mode, bits);
 }

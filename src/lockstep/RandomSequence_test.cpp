@@ -1,12 +1,11 @@
 #include "lockstep/RandomSequence.h"
 
-#include <gtest/gtest.h>
+#include "platform/CrtRand.h"
 
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "platform/CrtRand.h"
 
 namespace {
 
@@ -56,8 +55,8 @@ TEST_P(RandomWidthTest, WidthOutsideEightToThirtyOneGivesThirtyOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, RandomWidthTest,
-                         ::testing::Values(tWidthCase{7, 31}, tWidthCase{32, 31}, tWidthCase{8, 8},
-                                           tWidthCase{16, 16}, tWidthCase{31, 31}, tWidthCase{0, 31}),
+                         ::testing::Values(tWidthCase{7, 31}, tWidthCase{32, 31}, tWidthCase{8, 8}, tWidthCase{16, 16},
+                                           tWidthCase{31, 31}, tWidthCase{0, 31}),
                          [](const ::testing::TestParamInfo<tWidthCase>& info) {
                              return "Bits" + std::to_string(info.param.fBits);
                          });

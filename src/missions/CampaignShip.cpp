@@ -1,13 +1,13 @@
 #include "missions/CampaignShip.h"
 
-#include <array>
-#include <utility>
-
 #include "Meta/MetaDatabase/MetaSpecLoader.h"
 #include "Meta/MetaDatabase/Ship.h"
 #include "Meta/Servers/Values/CurrentTime.h"
 #include "missions/GameInfo.h"
 #include "missions/records/ScriptApi.h"
+
+#include <array>
+#include <utility>
 
 namespace nCampaignShip {
 

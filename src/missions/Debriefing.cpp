@@ -1,18 +1,18 @@
 #include "missions/Debriefing.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
-#include "Vantor/Base/String/Cp1252.h"
 #include "Vantor/Base/StrMgr/FormatStr.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
+#include "Vantor/Base/String/Cp1252.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/ScriptTexts.h"
 #include "missions/log/MissionLog.h"
 #include "missions/records/MissionSetup.h"
 #include "network/UIStrings.h"
 #include "network/VQXPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -80,7 +80,10 @@ std::string Joined(const tMissionLogPage& page, int32_t list)
 
 tScriptDebriefingSource::tScriptDebriefingSource(tMissionScriptMgr& scripts, tScriptTexts& texts,
                                                  const tMissionDescription* selected, double secondsSinceStart)
-    : fScripts(scripts), fTexts(texts), fSelected(selected), fSeconds(secondsSinceStart)
+    : fScripts(scripts),
+      fTexts(texts),
+      fSelected(selected),
+      fSeconds(secondsSinceStart)
 {
 }
 

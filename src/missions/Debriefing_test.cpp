@@ -1,11 +1,5 @@
 #include "missions/Debriefing.h"
 
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
@@ -14,6 +8,11 @@
 #include "missions/records/MissionSetup.h"
 #include "network/VQXPlayer.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -157,8 +156,8 @@ TEST_F(DebriefingTest, ShowsTheListsHeadFirstInTheirControlsAndSkipsAMissingOne)
     partial.fMissing = "DebriefingMapArea";
     fSource.fSelected = false;
     ASSERT_TRUE(ShowDebriefing(fSource, partial));
-    EXPECT_EQ(partial.fTexts, (std::map<std::string, std::string>{{"DebriefingText", "y\nx\n"},
-                                                                  {"DebriefingPersonalData", "mine\n"}}));
+    EXPECT_EQ(partial.fTexts,
+              (std::map<std::string, std::string>{{"DebriefingText", "y\nx\n"}, {"DebriefingPersonalData", "mine\n"}}));
 }
 
 TEST_F(DebriefingTest, NothingHappensWithoutACurrentPage)

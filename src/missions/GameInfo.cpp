@@ -1,8 +1,5 @@
 #include "missions/GameInfo.h"
 
-#include <algorithm>
-#include <array>
-
 #include "common/ProcessSwitches.h"
 #include "missions/records/MissionDescription.h"
 #include "missions/records/TeamSpec.h"
@@ -11,6 +8,9 @@
 #include "network/msg/NetEntityIds.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgScript.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 

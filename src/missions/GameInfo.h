@@ -7,14 +7,14 @@
 //
 // The difficulty table is {0, 7, 20, 9999}, or {0, 14, 27, 9999} in the rules mode
 // (nCommon::ProcessSwitches().fRulesMode); a level outside 0-3 is taken as the nearest.
+#include "missions/LobbySetup.h"
+#include "missions/MissionHandle.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "missions/LobbySetup.h"
-#include "missions/MissionHandle.h"
 
 class tMissionDescription;
 class tNetControl;

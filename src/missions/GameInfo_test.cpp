@@ -1,12 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
+#include "missions/GameInfo.h"
 
 #include "app/PauseClock.h"
 #include "common/ProcessSwitches.h"
-#include "missions/GameInfo.h"
 #include "missions/testing/MissionsTestSupport.h"
 #include "network/NetControl.h"
 #include "network/msg/NetMsg.h"
@@ -14,6 +9,11 @@
 #include "network/msg/NetMsgScript.h"
 #include "network/testing/NetControlTestSupport.h"
 #include "network/transport/LoopbackNet.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

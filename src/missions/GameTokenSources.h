@@ -11,13 +11,13 @@
 // debriefing) it is the name of the first ship of the player's fleet; for a player
 // without a fleet (a second player of a team whose ships another machine flies) it is
 // missing, and the token stays as its keyword.
+#include "Meta/MetaDatabase/MatchedMission.h"
+#include "missions/ScriptTexts.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "Meta/MetaDatabase/MatchedMission.h"
-#include "missions/ScriptTexts.h"
 
 class tEntityMgr;
 class tVQXPlayer;

@@ -1,17 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
+#include "missions/GameTokenSources.h"
 
 #include "common/DataStore/SettingsInstances.h"
 #include "entity/specs/ShipEnums.h"
-#include "missions/GameTokenSources.h"
 #include "missions/NameLists.h"
 #include "missions/ScriptTexts.h"
 #include "missions/testing/MissionsTestSupport.h"
 #include "network/VQXPlayer.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 

@@ -6,15 +6,6 @@
 // with equal frame hashes while both battles run, each machine ends its own battle and
 // shows its debriefing, and a second run gives the same again. A guest that stops
 // answering delays the host's start by SynchWait only, and the host's battle still ends.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <deque>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "app/GameEvent.h"
@@ -51,6 +42,14 @@
 #include "network/transport/LoopbackNet.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nInterceptPeersTest {
 

@@ -2,12 +2,11 @@
 // tree of its own: its description, the three computer ships it asks for, the start
 // signal once the teams are ready, the timer of the battle and the end when one side is
 // gone or the time is up. The script's commands are kept, not carried out.
-#include <gtest/gtest.h>
+#include "missions/testing/SampleScriptTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "missions/testing/SampleScriptTestSupport.h"
 
 namespace nInterceptScriptTest {
 
@@ -27,8 +26,8 @@ protected:
         EXPECT_TRUE(manager.NotifyAIShipCreated(0, 9, 100, -2));
         for (int32_t i = 0; i < 3; ++i)
             EXPECT_TRUE(manager.NotifyAIShipCreated(1, i + 1, 200 + i, -2));
-        EXPECT_EQ(fRun.fCalls.Take(), (std::vector<std::string>{kStartSignal, Timer(300), Watch(100), Watch(200),
-                                                                Watch(201), Watch(202)}));
+        EXPECT_EQ(fRun.fCalls.Take(),
+                  (std::vector<std::string>{kStartSignal, Timer(300), Watch(100), Watch(200), Watch(201), Watch(202)}));
     }
 
     tSampleScriptRun fRun{"Intercept.scr"};
@@ -121,8 +120,8 @@ TEST_F(InterceptScript, TheLastComputerShipLostIsTheSuccessOfThePlayersTeam)
     fRun.Destroyed(1, 201);
     EXPECT_TRUE(fRun.fCalls.Take().empty());
     fRun.Destroyed(1, 202);
-    EXPECT_EQ(fRun.fCalls.Take(), Ending("[PLAYER_NAME] intercepted the raiders.", "[PLAYER_SHIP_NAME] holds the line.",
-                                         true, 10, 5));
+    EXPECT_EQ(fRun.fCalls.Take(),
+              Ending("[PLAYER_NAME] intercepted the raiders.", "[PLAYER_SHIP_NAME] holds the line.", true, 10, 5));
     // The mission ends once.
     fRun.Destroyed(0, 100);
     EXPECT_TRUE(fRun.fCalls.Take().empty());
@@ -137,8 +136,8 @@ TEST_F(InterceptScript, ThePlayersLastShipLostOrTheTimeRunningOutIsAFailure)
             fRun.TimerDue();
         else
             fRun.Destroyed(0, 100);
-        EXPECT_EQ(fRun.fCalls.Take(), Ending("The raiders got past [PLAYER_NAME].", "[PLAYER_SHIP_NAME] falls back.",
-                                             false, 10, 5))
+        EXPECT_EQ(fRun.fCalls.Take(),
+                  Ending("The raiders got past [PLAYER_NAME].", "[PLAYER_SHIP_NAME] falls back.", false, 10, 5))
             << timeUp;
     }
 }

@@ -2,10 +2,10 @@
 // The layouts that the multiplayer lobby fills: the set-up of a game of six teams of up
 // to three players, and a team entry with its six ship slots, which the front end's
 // game set-up also makes for each computer team. Copies copy every field.
+#include "Vantor/Base/String/String.h"
+
 #include <array>
 #include <cstdint>
-
-#include "Vantor/Base/String/String.h"
 
 struct tLobbySetup {
     static constexpr int32_t kTeams = 6;

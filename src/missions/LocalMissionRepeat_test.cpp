@@ -3,13 +3,6 @@
 // after the process-wide state is put back, runs frame for frame as the first, and so
 // does one over the program transport's null connection; the two teams of each alliance
 // are friends.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/core/WorldHash.h"
@@ -19,6 +12,12 @@
 #include "network/session/testing/MissionMachine.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "missions/MissionCatalogue.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "common/DataStore/FieldStream.h"
 #include "platform/FileAccess.h"
 #include "platform/LittleEndian.h"
 #include "platform/TextCase.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -45,7 +45,8 @@ bool ReadText(std::string& text, tFieldStream& stream, uint32_t mode, const char
 }  // namespace
 
 tMissionCatalogue::tMissionCatalogue(tCatalogueModules& modules, std::string folder)
-    : fModules(modules), fFolder(std::move(folder))
+    : fModules(modules),
+      fFolder(std::move(folder))
 {
 }
 
@@ -167,9 +168,8 @@ void tMissionCatalogue::Build()
             continue;
         uint64_t date = 0;
         nPlatform::FolderTime(fFolder + "/" + file.fName, date);
-        auto known = std::find_if(fEntries.rbegin(), fEntries.rend(), [&](const auto& e) {
-            return nPlatform::EqualNoCase(e->fFileName, file.fName);
-        });
+        auto known = std::find_if(fEntries.rbegin(), fEntries.rend(),
+                                  [&](const auto& e) { return nPlatform::EqualNoCase(e->fFileName, file.fName); });
         if (known != fEntries.rend()) {
             if ((*known)->fDate == date) {
                 (*known)->fFound = true;
@@ -313,7 +313,10 @@ tMissionCatalogueEntry* tMissionCatalogue::FindByFileName(std::string_view fileN
     return nullptr;
 }
 
-void tMissionCatalogue::ScheduleMission(std::string_view fileName) { fSchedule.push_back(FindByFileName(fileName)); }
+void tMissionCatalogue::ScheduleMission(std::string_view fileName)
+{
+    fSchedule.push_back(FindByFileName(fileName));
+}
 
 tMissionCatalogueEntry* tMissionCatalogue::TakeScheduledMission()
 {
@@ -332,7 +335,10 @@ void tMissionCatalogue::SelectMedalTemplate(int32_t race)
         ScheduleMission(kRaceFirstMission[size_t(race)]);
 }
 
-void tMissionCatalogue::AddPendingMission(std::string_view fileName) { fPending.push_back(FindByFileName(fileName)); }
+void tMissionCatalogue::AddPendingMission(std::string_view fileName)
+{
+    fPending.push_back(FindByFileName(fileName));
+}
 
 void tMissionCatalogue::ResetSchedule()
 {

@@ -14,14 +14,14 @@
 // "fFileChecksum". A length above kCacheSize, another version or a stream that ends
 // early leaves the catalogue empty and the cache to be rewritten. The file keeps the
 // read-only state it had. Main thread only.
+#include "missions/records/MissionDescription.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "missions/records/MissionDescription.h"
 
 class tFieldStream;
 
@@ -51,10 +51,16 @@ public:
     static constexpr uint32_t kCacheSize = 200000;
     static constexpr const char* kCacheName = "scripts.lst";
     static constexpr int32_t kNoMission = 8;
-    static constexpr std::array<const char*, 10> kRaceFirstMission = {
-        "Vhl_1Errand.scr", "Dkv_1ExpeditionToEthrania.scr", "Svr_1FourFunerals.scr",
-        "Pdv_1AColdQuietPlace.scr", "Vss_1Midwife.scr", "Rvh_1ASign.scr",
-        "Vhl_1Errand.scr", "Dkv_1ExpeditionToEthrania.scr", "", ""};
+    static constexpr std::array<const char*, 10> kRaceFirstMission = {"Vhl_1Errand.scr",
+                                                                      "Dkv_1ExpeditionToEthrania.scr",
+                                                                      "Svr_1FourFunerals.scr",
+                                                                      "Pdv_1AColdQuietPlace.scr",
+                                                                      "Vss_1Midwife.scr",
+                                                                      "Rvh_1ASign.scr",
+                                                                      "Vhl_1Errand.scr",
+                                                                      "Dkv_1ExpeditionToEthrania.scr",
+                                                                      "",
+                                                                      ""};
 
     // folder: the scripts folder's path, without a trailing '/'.
     tMissionCatalogue(tCatalogueModules& modules, std::string folder);

@@ -1,17 +1,16 @@
 #include "missions/MissionCatalogue.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "common/DataStore/FieldStream.h"
 #include "platform/FileAccess.h"
 #include "platform/LittleEndian.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,8 +33,7 @@ public:
         if (word != "accept")
             return 1;
         fDescription = tMissionDescription();
-        in >> fDescription.fTitle >> fDescription.fMissionType >> fDescription.fRaceMask >>
-            fDescription.fEightWords[4];
+        in >> fDescription.fTitle >> fDescription.fMissionType >> fDescription.fRaceMask >> fDescription.fEightWords[4];
         fDescription.fFileName = fileName;
         fLoaded = true;
         return 0;
@@ -111,18 +109,27 @@ protected:
 
 TEST(MissionCatalogueChecksum, NamesGiveTheirTableValues)
 {
-    const std::vector<std::pair<std::string, uint16_t>> cases = {
-        {"", 0x39}, {"A", 0x4139}, {"a", 0x4139}, {"a.scr", 0x03d7}, {"A.SCR", 0x03d7},
-        {"Vhl_1Errand.scr", 0x669b}, {"vhl_1errand.SCR", 0x669b}, {"\xe9x", 0x2c34}};
+    const std::vector<std::pair<std::string, uint16_t>> cases = {{"", 0x39},
+                                                                 {"A", 0x4139},
+                                                                 {"a", 0x4139},
+                                                                 {"a.scr", 0x03d7},
+                                                                 {"A.SCR", 0x03d7},
+                                                                 {"Vhl_1Errand.scr", 0x669b},
+                                                                 {"vhl_1errand.SCR", 0x669b},
+                                                                 {"\xe9x", 0x2c34}};
     for (const auto& [name, checksum] : cases)
         EXPECT_EQ(tMissionCatalogue::NameChecksum(name), checksum) << name;
 }
 
 TEST(MissionCatalogueChecksum, AScenarioIdIsTheScriptNamesChecksum)
 {
-    const std::vector<std::pair<std::string, uint16_t>> cases = {
-        {"", 0x0039}, {"a", 0x4139}, {"A", 0x4139}, {"Intercept", 0xB473},
-        {"Intercept.scr", 0xE76E}, {"intercept.scr", 0xE76E}, {"\xe9", 0xF7C9}};
+    const std::vector<std::pair<std::string, uint16_t>> cases = {{"", 0x0039},
+                                                                 {"a", 0x4139},
+                                                                 {"A", 0x4139},
+                                                                 {"Intercept", 0xB473},
+                                                                 {"Intercept.scr", 0xE76E},
+                                                                 {"intercept.scr", 0xE76E},
+                                                                 {"\xe9", 0xF7C9}};
     for (const auto& [name, id] : cases)
         EXPECT_EQ(MissionNameHash(name), id) << name;
 }

@@ -34,8 +34,8 @@ void ScanImageFile(tTexBmp& image, const std::string& name, tMissionMap& map)
         throw;
     }
     const bool bytePixels = image.mGetBitsPerPixel() == kImageBits && image.mGetPlanes() <= 1;
-    map.ScanImage(bytePixels ? image.mGetPixels() : nullptr, image.mGetWidth(), image.mGetHeight(),
-                  image.mGetPitch(), image.mIsBottomUp());
+    map.ScanImage(bytePixels ? image.mGetPixels() : nullptr, image.mGetWidth(), image.mGetHeight(), image.mGetPitch(),
+                  image.mIsBottomUp());
     image.mClose();
 }
 
@@ -48,7 +48,8 @@ tMissionMapWorld& NoMissionMapWorld()
 }
 
 tMissionData::tMissionData(tMissionMapWorld& world, const std::string* imageName)
-    : fMap(std::make_unique<tMissionMap>(world)), fWorld(world)
+    : fMap(std::make_unique<tMissionMap>(world)),
+      fWorld(world)
 {
     if (imageName != nullptr) {
         fImage = std::make_unique<tTexBmp>();

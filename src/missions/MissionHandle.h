@@ -3,11 +3,11 @@
 // image, the image. The handle owns the mission, the mission its map and image, so
 // deleting the handle deletes all. A handle holds an empty map of 256 by 256 until a
 // load gives it the mission's own.
+#include "missions/MissionMap.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
-
-#include "missions/MissionMap.h"
 
 class tTexBmp;
 

@@ -1,8 +1,5 @@
 #include "missions/MissionMap.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "entity/core/Entity.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/specs/EntityBits.h"
@@ -12,6 +9,9 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgQueue.h"
 #include "shipsys/set/CreateShipMessage.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -97,10 +97,18 @@ void tMissionMap::PlaceObject(const tMapCell& object, int16_t x, int16_t y)
         CreateBody(kBodyHypermass, point);
         fHasHypermass = true;
         break;
-    case kMapFissure: CreateBody(kBodyFissure, point); break;
-    case kMapNonCorporeal: CreateBody(kBodyNonCorporeal, point); break;
-    case kMapPulsar: CreateBody(kBodyPulsar, point); break;
-    case kMapWormhole: CreateBody(kBodyWormhole, point); break;
+    case kMapFissure:
+        CreateBody(kBodyFissure, point);
+        break;
+    case kMapNonCorporeal:
+        CreateBody(kBodyNonCorporeal, point);
+        break;
+    case kMapPulsar:
+        CreateBody(kBodyPulsar, point);
+        break;
+    case kMapWormhole:
+        CreateBody(kBodyWormhole, point);
+        break;
     case kMapSun:
         CreateBody(kBodySun, point);
         ++fData->fSunCount;
@@ -109,8 +117,12 @@ void tMissionMap::PlaceObject(const tMapCell& object, int16_t x, int16_t y)
         CreateBody(object.fValue, point);
         CreateBody(kBodyDust, point);
         break;
-    case kMapDustCloud: CreateBody(kBodyDust, point); break;
-    case kMapWreck: CreateBody(kBodyWreck, point); break;
+    case kMapDustCloud:
+        CreateBody(kBodyDust, point);
+        break;
+    case kMapWreck:
+        CreateBody(kBodyWreck, point);
+        break;
     case kMapTeamStart:
         if (object.fValue >= 0 && object.fValue < tMissionMapData::kTables) {
             const auto team = size_t(object.fValue);
@@ -125,8 +137,11 @@ void tMissionMap::PlaceObject(const tMapCell& object, int16_t x, int16_t y)
             fData->fLocations[index] = PointToFrame(point);
         }
         break;
-    case kMapShip: CreateShip(object.fName, point); break;
-    default: break;
+    case kMapShip:
+        CreateShip(object.fName, point);
+        break;
+    default:
+        break;
     }
 }
 

@@ -12,14 +12,14 @@
 // grid is still stored), a size of 257 or more, or below 0, is ignored, a world position too far for a
 // 16-bit point gives no point (-1, -1), and the spiral of FindFreePointNear ends once it
 // has covered the grid, answering (-1, -1). Main thread only.
+#include "CORE/vxr3d/math/Vector3.h"
+#include "missions/ScriptCommandHost.h"
+#include "missions/records/MapCell.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "CORE/vxr3d/math/Vector3.h"
-#include "missions/ScriptCommandHost.h"
-#include "missions/records/MapCell.h"
 
 class tEntityMgr;
 class tMissionDescription;

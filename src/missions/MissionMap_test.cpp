@@ -1,16 +1,15 @@
 #include "missions/MissionMap.h"
 
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <string>
-
 #include "CORE/vxr3d/common/testing/ImageFixtures.h"
 #include "entity/props/Astral.h"
 #include "missions/MissionHandle.h"
 #include "missions/testing/MissionMapTestSupport.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -51,13 +50,13 @@ TEST_F(MissionMapTest, ConvertsPointsAndPositionsBothWays)
         {256, 256, {128, 128}, {0, 0, 0}, true, true},
         {256, 256, {0, 0}, {2048, 2048, 0}, true, true},
         {256, 256, {130, 127}, {16, -32, 0}, true, true},
-        {256, 256, {128, 128}, {8, 0, 0}, false, true},    // 0.5 rounds to 0
-        {256, 256, {128, 126}, {24, 0, 0}, false, true},   // 1.5 rounds to 2
-        {256, 256, {128, 128}, {8, 8, 77}, false, true},   // z is ignored
+        {256, 256, {128, 128}, {8, 0, 0}, false, true},   // 0.5 rounds to 0
+        {256, 256, {128, 126}, {24, 0, 0}, false, true},  // 1.5 rounds to 2
+        {256, 256, {128, 128}, {8, 8, 77}, false, true},  // z is ignored
         {100, 60, {30, 50}, {0, 0, 0}, true, true},
         {100, 60, {0, 0}, {5000, 3000, 0}, true, true},
-        {100, 60, {29, 49}, {149, 149, 0}, false, true},   // 1.49 rounds to 1
-        {256, 256, {-1, -1}, {1.0e9f, 0, 0}, false, true}, // too far: no point
+        {100, 60, {29, 49}, {149, 149, 0}, false, true},    // 1.49 rounds to 1
+        {256, 256, {-1, -1}, {1.0e9f, 0, 0}, false, true},  // too far: no point
     };
     for (const tCase& c : cases) {
         tMissionMap map(fWorld);
@@ -160,7 +159,8 @@ TEST_F(MissionMapTest, PlacingTheDescriptionCreatesEveryBodyOnThisMachinesQueue)
               MapObject(kMapSun, 7, 7), MapObject(kMapKeepOut, 8, 8), MapObject(kMapAsteroidField, 9, 9, 4),
               MapObject(kMapDustCloud, 10, 10), MapObject(kMapWreck, 11, 11), MapObject(kMapTeamStart, 12, 12, 1),
               MapObject(kMapLocation, 13, 13, 40), MapObject(kMapShip, 14, 14, 0, "CA"),
-              MapObject(kMapShip, 15, 15, 0, "NoSuchClass"), MapObject(kMapShip, 16, 16), MapObject(kStoredOnly, 17, 17)});
+              MapObject(kMapShip, 15, 15, 0, "NoSuchClass"), MapObject(kMapShip, 16, 16),
+              MapObject(kStoredOnly, 17, 17)});
     tMissionHandle handle(fWorld);
     tMissionMap* map = handle.Load("Arena");
     ASSERT_EQ(map, handle.Map());
@@ -175,10 +175,10 @@ TEST_F(MissionMapTest, PlacingTheDescriptionCreatesEveryBodyOnThisMachinesQueue)
         int32_t fKind;
         tMapPoint fAt;
     };
-    const tExpected expected[] = {{kBodyUpperEdge, {59, 0}}, {kBodyLowerEdge, {0, 99}}, {kBodyHypermass, {2, 2}},
+    const tExpected expected[] = {{kBodyUpperEdge, {59, 0}}, {kBodyLowerEdge, {0, 99}},   {kBodyHypermass, {2, 2}},
                                   {kBodyFissure, {3, 3}},    {kBodyNonCorporeal, {4, 4}}, {kBodyPulsar, {5, 5}},
-                                  {kBodyWormhole, {6, 6}},   {kBodySun, {7, 7}},        {4, {9, 9}},
-                                  {kBodyDust, {9, 9}},       {kBodyDust, {10, 10}},     {kBodyWreck, {11, 11}}};
+                                  {kBodyWormhole, {6, 6}},   {kBodySun, {7, 7}},          {4, {9, 9}},
+                                  {kBodyDust, {9, 9}},       {kBodyDust, {10, 10}},       {kBodyWreck, {11, 11}}};
     const auto& bodies = fWorld.fQueue.fBodies;
     ASSERT_EQ(bodies.size(), std::size(expected));
     for (size_t i = 0; i < bodies.size(); ++i) {
@@ -259,7 +259,8 @@ TEST_F(MissionMapTest, PointsNearSunsKeepOutsAndBlockingBodiesAreNotFree)
 
 TEST_F(MissionMapTest, TheSpiralTestsRingOneInItsOrder)
 {
-    const std::array<tMapPoint, 8> ring{{{50, 49}, {51, 49}, {51, 50}, {51, 51}, {50, 51}, {49, 51}, {49, 50}, {49, 49}}};
+    const std::array<tMapPoint, 8> ring{
+        {{50, 49}, {51, 49}, {51, 50}, {51, 51}, {50, 51}, {49, 51}, {49, 50}, {49, 49}}};
     for (size_t first = 0; first < ring.size(); ++first) {
         tMissionMap map(fWorld);
         map.PlaceObject(tMapCell(kStoredOnly, 0, 0, ""), 50, 50);

@@ -1,8 +1,4 @@
 // The script network messages as every machine runs them.
-#include <algorithm>
-#include <bit>
-#include <string>
-
 #include "entity/teams/TeamMgr.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/MissionScriptModule.h"
@@ -12,6 +8,10 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgQueue.h"
 #include "network/msg/NetMsgScript.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
 
 namespace {
 

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "lockstep/RandomSequence.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/testing/RecordingScriptNet.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgScript.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -95,12 +94,9 @@ TEST_F(MissionScriptMessagesTest, TheEndTakesItsKindDelayAndCueFromTheStatus)
         int32_t fCue;
         uint32_t fStored;
     } cases[] = {
-        {0x10000, 2, -1, 518, 8, 26, 0x10000},
-        {0x1, 2, -1, 518, 4, 27, 0x1},
-        {0x80000001u, 2, -1, 519, 4, 27, 0x80000001u},
-        {0x80010000u, 3, -1, 518, 8, 26, 0x10000},
-        {0x20000, 1, -1, 519, 8, 26, 0x20000},
-        {0x2, 2, 6, 518, 6, 27, 0x2},
+        {0x10000, 2, -1, 518, 8, 26, 0x10000},         {0x1, 2, -1, 518, 4, 27, 0x1},
+        {0x80000001u, 2, -1, 519, 4, 27, 0x80000001u}, {0x80010000u, 3, -1, 518, 8, 26, 0x10000},
+        {0x20000, 1, -1, 519, 8, 26, 0x20000},         {0x2, 2, 6, 518, 6, 27, 0x2},
     };
     for (const auto& c : cases) {
         fEvents.clear();
@@ -236,8 +232,8 @@ TEST_F(MissionScriptMessagesTest, PostingFollowsTheTypesRules)
 TEST_F(MissionScriptMessagesTest, OnlyTheScriptIdsAreHandled)
 {
     for (int id = 0; id < 128; ++id) {
-        const bool script = id == 58 || (id >= 64 && id <= 79) || id == 81 || (id >= 91 && id <= 93) || id == 102 ||
-                            id == 103;
+        const bool script =
+            id == 58 || (id >= 64 && id <= 79) || id == 81 || (id >= 91 && id <= 93) || id == 102 || id == 103;
         EXPECT_EQ(tMissionScriptMgr::HandlesId(static_cast<uint8_t>(id)), script) << id;
         EXPECT_EQ(RunMessage(*fManager, static_cast<uint8_t>(id)), script) << id;
     }
@@ -248,7 +244,8 @@ TEST_F(MissionScriptMessagesTest, EveryScriptIdHasItsExecutorInAnotherTable)
     tNetMsgHandlers handlers;
     fManager->RegisterHandlers(handlers);
     for (int id = 0; id < 128; ++id)
-        EXPECT_EQ(handlers.mHas(static_cast<uint8_t>(id)), tMissionScriptMgr::HandlesId(static_cast<uint8_t>(id))) << id;
+        EXPECT_EQ(handlers.mHas(static_cast<uint8_t>(id)), tMissionScriptMgr::HandlesId(static_cast<uint8_t>(id)))
+            << id;
 }
 
 TEST_F(MissionScriptMessagesTest, TheRandomCallbackStaysWithinItsBounds)

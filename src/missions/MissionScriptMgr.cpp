@@ -1,15 +1,11 @@
 #include "missions/MissionScriptMgr.h"
 
-#include <algorithm>
-#include <cstring>
-#include <utility>
-
-#include "lockstep/RandomSequence.h"
+#include "Meta/MetaDatabase/MatchedMission.h"
+#include "Meta/MetaDatabase/MetaSpecLoader.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/teams/TeamMgr.h"
-#include "Meta/MetaDatabase/MatchedMission.h"
-#include "Meta/MetaDatabase/MetaSpecLoader.h"
+#include "lockstep/RandomSequence.h"
 #include "missions/CampaignShip.h"
 #include "missions/MissionScriptModule.h"
 #include "missions/NameLists.h"
@@ -22,6 +18,10 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgQueue.h"
 #include "network/msg/NetMsgScript.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace {
 

@@ -10,14 +10,6 @@
 // into its script is in progress (tCallGuard), so several machines in one process each
 // drive their own module. What the manager reaches of the rest of the game comes in
 // tScriptMgrParts; a part left empty does nothing. Main thread only.
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "missions/GameInfo.h"
 #include "missions/MissionCatalogue.h"
 #include "missions/ScriptCommandBinding.h"
@@ -29,6 +21,14 @@
 #include "network/GameClock.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgHandlers.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class tMetaSpecLoader;
 class tMissionScriptModule;
@@ -241,7 +241,8 @@ public:
     tMissionCatalogue& Catalogue();
 
     // Script events.
-    void PostScriptEvent(int32_t type, const std::array<int32_t, 5>& ints = {}, const std::array<float, 5>& floats = {});
+    void PostScriptEvent(int32_t type, const std::array<int32_t, 5>& ints = {},
+                         const std::array<float, 5>& floats = {});
     void PostEntityEvent(int32_t team, int32_t entity, int32_t type, const std::array<int32_t, 5>& ints = {},
                          const std::array<float, 5>& floats = {});
     // Runs fn while a host-only path runs: the random callback draws this machine's own
@@ -302,7 +303,8 @@ private:
     void mInGameMessage(const std::string& text, int32_t kind);
     void mScriptPrimitive(int32_t action, int32_t index);
     void mTeamRelation(int32_t a, int32_t b, int32_t code, int32_t word, float value);
-    void mSystemAnswer(int32_t ship, const std::array<int32_t, 5>& ints, const std::array<float, 5>& floats, int32_t type);
+    void mSystemAnswer(int32_t ship, const std::array<int32_t, 5>& ints, const std::array<float, 5>& floats,
+                       int32_t type);
     void mQueueToAll(uint8_t id);
     bool mIsHost();
     tSequencePart* mShared() const { return fParts.fShared; }

@@ -1,13 +1,13 @@
 #include "missions/MissionScriptModule.h"
 
-#include <algorithm>
-#include <cctype>
-#include <vector>
-
 #include "common/DataStore/CRC32.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/ScriptContext.h"
 #include "platform/FileAccess.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
 
 namespace {
 
@@ -39,7 +39,8 @@ bool IsBareScriptName(const std::string& name)
 }
 
 tMissionScriptModule::tMissionScriptModule(tMissionScriptMgr& manager)
-    : fFolder(manager.Context().ScriptFolder()), fManager(manager)
+    : fFolder(manager.Context().ScriptFolder()),
+      fManager(manager)
 {
     mContext().fShipsLive = false;
     mContext().fScriptSound = -1;

@@ -9,13 +9,13 @@
 // next unload. "NextInCycle" takes the module after the last one cycled, in name order
 // with case ignored, and starts again after the last. The script object belongs to the
 // module and is never deleted. Main thread only.
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "missions/records/MissionDescription.h"
 #include "missions/records/ScriptApi.h"
 #include "platform/SharedLibrary.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 class tMissionScriptMgr;
 struct tScriptContext;

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "missions/MissionScriptModule.h"
+
 #include "missions/ScriptContext.h"
 #include "missions/testing/ScriptHostTestSupport.h"
 #include "network/msg/NetMsgScript.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,8 +51,11 @@ TEST_F(MissionScriptModuleTest, LoadResultsOfTheFourPlugInsAndOfNamesOutsideTheF
         const char* fName;
         int32_t fResult;
     } cases[] = {
-        {"accepting.scr", 0}, {"refusing.scr", 3}, {"noentry.scr", 2}, {"broken.scr", 1}, {"missing.scr", 1},
-        {"../tree/assets/scripts/accepting.scr", 1}, {"accepting", 1}, {"", 1}, {".scr", 1},
+        {"accepting.scr", 0}, {"refusing.scr", 3},
+        {"noentry.scr", 2},   {"broken.scr", 1},
+        {"missing.scr", 1},   {"../tree/assets/scripts/accepting.scr", 1},
+        {"accepting", 1},     {"", 1},
+        {".scr", 1},
     };
     for (const auto& c : cases) {
         tMissionScriptModule module(*fManager);
@@ -105,7 +108,9 @@ TEST_F(MissionScriptModuleTest, TheFileChecksumIsTheTableValue)
 
 TEST_F(MissionScriptModuleTest, NextInCycleVisitsEveryModuleInNameOrderAndStartsAgain)
 {
-    SetUpTree({{"accepting.scr", "b.scr"}, {"accepting.scr", "A.scr"}, {"refusing.scr", "c.SCR"},
+    SetUpTree({{"accepting.scr", "b.scr"},
+               {"accepting.scr", "A.scr"},
+               {"refusing.scr", "c.SCR"},
                {"broken.scr", "notes.txt"}});
     std::vector<std::string> visited;
     std::vector<int32_t> results;
@@ -160,8 +165,8 @@ TEST(MissionScriptBriefingTest, TheTwoPartsOfABriefing)
         const char* fFirst;
         const char* fSecond;
     } cases[] = {
-        {">a<b", "a", "b"}, {">ab", ">ab", ">ab"}, {"><b", "><b", "><b"}, {">a<", "a", ""},
-        {"plain", "plain", "plain"}, {">", ">", ">"}, {"", "", ""}, {">x<y<z", "x", "y<z"},
+        {">a<b", "a", "b"},          {">ab", ">ab", ">ab"}, {"><b", "><b", "><b"}, {">a<", "a", ""},
+        {"plain", "plain", "plain"}, {">", ">", ">"},       {"", "", ""},          {">x<y<z", "x", "y<z"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tMissionScriptModule::BriefingPart(c.fText, true), c.fFirst) << c.fText;

@@ -1,12 +1,12 @@
 #include "missions/NameLists.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstring>
-
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "network/VQXPlayer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 
 namespace {
 

@@ -10,15 +10,15 @@
 // outside 0-19 stay out of the race lists. Rank questions outside a race's table (race
 // 14 has none, races outside 0-16, a plain rank past the plain rows, an elite rank past
 // the end row) answer the empty text and 0. Main thread only.
+#include "Vantor/Base/String/String.h"
+#include "entity/specs/ShipEnums.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
-
-#include "Vantor/Base/String/String.h"
-#include "entity/specs/ShipEnums.h"
 
 class tShipSpecManager;
 struct tVQXPlayerWorld;

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <tuple>
-
 #include "missions/NameLists.h"
+
 #include "missions/testing/MissionsTestSupport.h"
 #include "network/VQXPlayer.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <tuple>
 
 namespace {
 

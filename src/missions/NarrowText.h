@@ -1,9 +1,9 @@
 #pragma once
 // A game text as the 8-bit string the scripts and their messages carry; empty when the
 // text has no 8-bit form.
-#include <string>
-
 #include "Vantor/Base/String/String.h"
+
+#include <string>
 
 namespace nMissions {
 

@@ -1,11 +1,5 @@
 #include "missions/ProgramScripts.h"
 
-#include <algorithm>
-#include <array>
-#include <atomic>
-#include <cstdint>
-#include <iterator>
-
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/core/EntityMgr.h"
@@ -18,6 +12,12 @@
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
 #include "network/msg/NetMsgScript.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <iterator>
 
 void tManagerSessionScripts::mTakeHostDuties()
 {
@@ -146,7 +146,10 @@ tGameTokenSources::tHooks ProgramTokenHooks()
 
 }  // namespace
 
-void SetProgramMatchedMissionSource(tMatchedMissionSource source) { gMatchedMissionSource.store(source); }
+void SetProgramMatchedMissionSource(tMatchedMissionSource source)
+{
+    gMatchedMissionSource.store(source);
+}
 
 tMissionScriptMgr& ProgramScriptManager()
 {

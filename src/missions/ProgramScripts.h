@@ -1,9 +1,9 @@
 #pragma once
 // The program's mission-script manager, over the program's network control, game clock
 // and film recorder, the keyword expansion over the program's player record and race
-// lists, and the program's script context, whose data tree is the files' root; and the session controller's seam bound to it (a new host takes the script's
-// host duties, the session's events reach the script). Made on first use; main thread
-// only. Tests make their own managers, one per simulated machine.
+// lists, and the program's script context, whose data tree is the files' root; and the session controller's seam bound
+// to it (a new host takes the script's host duties, the session's events reach the script). Made on first use; main
+// thread only. Tests make their own managers, one per simulated machine.
 #include "entity/binding/EntityServices.h"
 #include "missions/SetupScript.h"
 #include "network/SessionScripts.h"

@@ -3,15 +3,6 @@
 // module answers its description for the interface version alone; and each script's
 // set-up (the ships it asks for, its teams and map) and its end rule, driven through the
 // manager as the battle would. The scripts' commands are kept, not carried out.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <map>
-#include <utility>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/common/TexBmp.h"
 #include "missions/MissionCatalogue.h"
 #include "missions/MissionMap.h"
@@ -19,6 +10,14 @@
 #include "missions/testing/SampleScriptTestSupport.h"
 #include "platform/FileAccess.h"
 #include "platform/SharedLibrary.h"
+
+#include <algorithm>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nSampleScriptsTest {
 
@@ -34,16 +33,11 @@ struct tListed {
     int32_t fKey;
 };
 constexpr tListed kListed[] = {
-    {"Intercept.scr", "Intercept", 4, 0xF, 0},
-    {"PatrolDrill.scr", "Patrol Drill", 4, 0xF, 0},
-    {"HelmBasics.scr", "Helm Basics", 2, 0xF, 0},
-    {"WeaponsBasics.scr", "Weapons Basics", 2, 0xF, 1},
-    {"DamageControl.scr", "Damage Control", 2, 0xF, 2},
-    {"FrigateExercise.scr", "Frigate Exercise", 3, 0xF, 0},
-    {"FleetBattle.scr", "fleet battle", 6, 0xF, 0},
-    {"FleetBattle100.scr", "fleet battle 100", 6, 0xF, 0},
-    {"Gen_Playback.scr", "Playback", 7, 0xFFFFFFFF, 0},
-    {"Vhl_1Errand.scr", "Errand", 0, 0x1, 0},
+    {"Intercept.scr", "Intercept", 4, 0xF, 0},          {"PatrolDrill.scr", "Patrol Drill", 4, 0xF, 0},
+    {"HelmBasics.scr", "Helm Basics", 2, 0xF, 0},       {"WeaponsBasics.scr", "Weapons Basics", 2, 0xF, 1},
+    {"DamageControl.scr", "Damage Control", 2, 0xF, 2}, {"FrigateExercise.scr", "Frigate Exercise", 3, 0xF, 0},
+    {"FleetBattle.scr", "fleet battle", 6, 0xF, 0},     {"FleetBattle100.scr", "fleet battle 100", 6, 0xF, 0},
+    {"Gen_Playback.scr", "Playback", 7, 0xFFFFFFFF, 0}, {"Vhl_1Errand.scr", "Errand", 0, 0x1, 0},
     {"BorderClash.scr", "Border Clash", 5, 0x3FFFF, 0},
 };
 
@@ -332,8 +326,8 @@ TEST(PatrolDrillScript, EndsAfterTwentySecondsAsASuccessOrAtOnceWhenThePlayerIsL
         EXPECT_TRUE(run.fCalls.Take().empty());
         if (lost) {
             run.Destroyed(0, 100);
-            EXPECT_EQ(run.fCalls.Take(), Ending("[PLAYER_NAME] lost the patrol.", "[PLAYER_SHIP_NAME] did not return.",
-                                                false, 5, 1));
+            EXPECT_EQ(run.fCalls.Take(),
+                      Ending("[PLAYER_NAME] lost the patrol.", "[PLAYER_SHIP_NAME] did not return.", false, 5, 1));
         }
         run.TimerDue();
         EXPECT_EQ(run.fCalls.Take(), lost ? std::vector<std::string>{}
@@ -392,8 +386,8 @@ TEST(TutorialScripts, HelmBasicsLeadsThePlayersShipThroughThreeMarkersInTurn)
     run.Event(8, 0, 100, 1);
     EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{Track(100, 30, 46)}));
     run.Event(8, 0, 100, 1);
-    EXPECT_EQ(run.fCalls.Take(), Ending("[PLAYER_NAME] flew the whole course.",
-                                        "Every way marker was reached in its order.", true, 3, 0));
+    EXPECT_EQ(run.fCalls.Take(),
+              Ending("[PLAYER_NAME] flew the whole course.", "Every way marker was reached in its order.", true, 3, 0));
     run.TimerDue();
     EXPECT_TRUE(run.fCalls.Take().empty());
 }
@@ -408,11 +402,11 @@ TEST(TutorialScripts, WeaponsBasicsWantsItsDroneTargetDestroyed)
     EXPECT_TRUE(run.Manager().NotifyAIShipCreated(0, 9, 100, -2));
     EXPECT_TRUE(run.Manager().NotifyAIShipCreated(1, 1, 200, -2));
     // The drone target is let go by the computer.
-    EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{kStartSignal, Timer(180), Watch(100),
-                                                           "16384 200 0 0 0 0 0 0 0", Watch(200)}));
+    EXPECT_EQ(run.fCalls.Take(),
+              (std::vector<std::string>{kStartSignal, Timer(180), Watch(100), "16384 200 0 0 0 0 0 0 0", Watch(200)}));
     run.Destroyed(1, 200);
-    EXPECT_EQ(run.fCalls.Take(), Ending("[PLAYER_NAME] destroyed the drone target.", "Your weapons officer is pleased.",
-                                        true, 3, 0));
+    EXPECT_EQ(run.fCalls.Take(),
+              Ending("[PLAYER_NAME] destroyed the drone target.", "Your weapons officer is pleased.", true, 3, 0));
 }
 
 // The script's order to the ship's system manager, as the kept calls write it: the order
@@ -518,12 +512,11 @@ TEST(TutorialScripts, EachReachesItsTimeLimitEndAsAFailure)
         const char* fFirst;
         const char* fSecond;
     };
-    for (const tCase& c : {tCase{"HelmBasics.scr", "[PLAYER_NAME] did not finish the course.",
-                                 "Fly to each marker in its order."},
-                           tCase{"WeaponsBasics.scr", "The drone target survived.",
-                                 "Arm your weapons and fire within their range."},
-                           tCase{"DamageControl.scr", "The damaged systems were not repaired.",
-                                 "Queue each repair from the engineering panel."}}) {
+    for (const tCase& c :
+         {tCase{"HelmBasics.scr", "[PLAYER_NAME] did not finish the course.", "Fly to each marker in its order."},
+          tCase{"WeaponsBasics.scr", "The drone target survived.", "Arm your weapons and fire within their range."},
+          tCase{"DamageControl.scr", "The damaged systems were not repaired.",
+                "Queue each repair from the engineering panel."}}) {
         tSampleScriptRun run(c.fFile);
         run.Start();
         EXPECT_TRUE(run.Manager().NotifyAIShipCreated(0, 9, 100, -2));
@@ -552,15 +545,15 @@ TEST(FrigateExerciseScript, TwoFrigatesBeatenIsTheSuccessThePlayersLossTheFailur
         EXPECT_TRUE(run.Manager().NotifyAIShipCreated(0, 9, 100, -2));
         EXPECT_TRUE(run.Manager().NotifyAIShipCreated(1, 1, 200, -2));
         EXPECT_TRUE(run.Manager().NotifyAIShipCreated(1, 2, 201, -2));
-        EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{kStartSignal, Timer(300), Watch(100), Watch(200),
-                                                               Watch(201)}));
+        EXPECT_EQ(run.fCalls.Take(),
+                  (std::vector<std::string>{kStartSignal, Timer(300), Watch(100), Watch(200), Watch(201)}));
         run.Destroyed(1, 200);
         EXPECT_TRUE(run.fCalls.Take().empty());
         run.Destroyed(beaten ? 1 : 0, beaten ? 201 : 100);
-        EXPECT_EQ(run.fCalls.Take(),
-                  beaten ? Ending("[PLAYER_NAME] passed the frigate exercise.", "Both frigates were beaten.", true, 4, 1)
-                         : Ending("[PLAYER_NAME] failed the frigate exercise.",
-                                  "The examiners expect both frigates beaten.", false, 0, 0));
+        EXPECT_EQ(run.fCalls.Take(), beaten ? Ending("[PLAYER_NAME] passed the frigate exercise.",
+                                                     "Both frigates were beaten.", true, 4, 1)
+                                            : Ending("[PLAYER_NAME] failed the frigate exercise.",
+                                                     "The examiners expect both frigates beaten.", false, 0, 0));
     }
 }
 
@@ -682,9 +675,9 @@ TEST(FleetBattleScripts, EveryTeamPlayedByAPersonReadsTheSameResultWithItsOwnSta
         const std::string first = "The time limit ends the battle: the Draketh and Pardaxi alliance leads.";
         const std::string second =
             "Ships left: " + std::to_string(2 * c.fPerRace - 1) + " against " + std::to_string(2 * c.fPerRace) + ".";
-        EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{Line(first), Line(second), Status(false, 0, 0),
-                                                               Line(first, 2), Line(second, 2), Status(true, 10, 0, 2),
-                                                               kEnd}))
+        EXPECT_EQ(run.fCalls.Take(),
+                  (std::vector<std::string>{Line(first), Line(second), Status(false, 0, 0), Line(first, 2),
+                                            Line(second, 2), Status(true, 10, 0, 2), kEnd}))
             << c.fFile;
     }
 }
@@ -762,18 +755,17 @@ TEST(ErrandScript, ReachingTheRelayIsTheSuccessTheTimeLimitTheFailure)
         EXPECT_EQ(run.fCalls.fShips[0].fOwner, 1);
         EXPECT_TRUE(run.Manager().NotifyAIShipCreated(0, 9, 100, -2));
         EXPECT_TRUE(run.Manager().NotifyAIShipCreated(1, 1, 200, -2));
-        EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{kStartSignal, Timer(300), Track(100, 52, 20),
-                                                               Watch(100, 9), Watch(200)}));
+        EXPECT_EQ(run.fCalls.Take(),
+                  (std::vector<std::string>{kStartSignal, Timer(300), Track(100, 52, 20), Watch(100, 9), Watch(200)}));
         run.Destroyed(1, 200);
         if (reached)
             run.Event(8, 0, 100, 1);
         else
             run.TimerDue();
-        EXPECT_EQ(run.fCalls.Take(),
-                  reached ? Ending("[PLAYER_RANK] [PLAYER_NAME] delivered the dispatch.",
-                                   "The relay station thanks [PLAYER_SHIP_NAME].", true, 20, 5)
-                          : Ending("The dispatch never reached the relay.", "Command expects better of [PLAYER_NAME].",
-                                   false, 0, 0));
+        EXPECT_EQ(run.fCalls.Take(), reached ? Ending("[PLAYER_RANK] [PLAYER_NAME] delivered the dispatch.",
+                                                      "The relay station thanks [PLAYER_SHIP_NAME].", true, 20, 5)
+                                             : Ending("The dispatch never reached the relay.",
+                                                      "Command expects better of [PLAYER_NAME].", false, 0, 0));
     }
 }
 
@@ -858,7 +850,8 @@ TEST(BorderClashScript, EndsWhenOneTeamAloneHasShipsOrAtTheTimeLimit)
         EXPECT_TRUE(run.fCalls.Take().empty());
         if (timeUp) {
             run.TimerDue();
-            EXPECT_EQ(run.fCalls.Take(), ending("The time limit ended the clash.", "No fleet held the border alone.", -1));
+            EXPECT_EQ(run.fCalls.Take(),
+                      ending("The time limit ended the clash.", "No fleet held the border alone.", -1));
             continue;
         }
         run.Destroyed(2, 200);

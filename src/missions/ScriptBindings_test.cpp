@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "missions/MissionHandle.h"
 #include "missions/MissionScriptModule.h"
 #include "missions/NameLists.h"
 #include "missions/ProgramScripts.h"
 #include "missions/testing/ScriptHostTestSupport.h"
 #include "network/VQXPlayer.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

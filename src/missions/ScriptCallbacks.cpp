@@ -19,13 +19,10 @@ struct tPreload {
 
 // 5 models of race 0, 4 of race 1, 9 of race 2 and 3 each of races 3, 4, 5 and 8.
 constexpr std::array<tPreload, kPreloadModels> kPreloads = {{
-    {0, "VFF"}, {0, "VDD"}, {0, "VCL"}, {0, "VCA"}, {0, "VDN"},
-    {1, "DFF"}, {1, "DDD"}, {1, "DCL"}, {1, "DCA"},
-    {2, "SFF"}, {2, "SDD"}, {2, "SCL"}, {2, "SCA"}, {2, "SDN"}, {2, "SBS"}, {2, "SBT"}, {2, "SSB"}, {2, "SF"},
-    {3, "PFF"}, {3, "PCL"}, {3, "PCA"},
-    {4, "YFF"}, {4, "YCL"}, {4, "YCA"},
-    {5, "RFF"}, {5, "RCL"}, {5, "RCA"},
-    {8, "BFF"}, {8, "BCL"}, {8, "BCA"},
+    {0, "VFF"}, {0, "VDD"}, {0, "VCL"}, {0, "VCA"}, {0, "VDN"}, {1, "DFF"}, {1, "DDD"}, {1, "DCL"},
+    {1, "DCA"}, {2, "SFF"}, {2, "SDD"}, {2, "SCL"}, {2, "SCA"}, {2, "SDN"}, {2, "SBS"}, {2, "SBT"},
+    {2, "SSB"}, {2, "SF"},  {3, "PFF"}, {3, "PCL"}, {3, "PCA"}, {4, "YFF"}, {4, "YCL"}, {4, "YCA"},
+    {5, "RFF"}, {5, "RCL"}, {5, "RCA"}, {8, "BFF"}, {8, "BCL"}, {8, "BCA"},
 }};
 
 constexpr int32_t kTeams = 20;
@@ -40,7 +37,10 @@ std::string PreloadPath(int32_t slot)
     return "assets/models/" + name + "/" + name + ".mod";
 }
 
-int32_t PreloadRace(int32_t slot) { return slot >= 0 && slot < kPreloadModels ? kPreloads[size_t(slot)].fRace : -1; }
+int32_t PreloadRace(int32_t slot)
+{
+    return slot >= 0 && slot < kPreloadModels ? kPreloads[size_t(slot)].fRace : -1;
+}
 
 void PreloadModels(tScriptCommandHost& host, int32_t race)
 {
@@ -125,8 +125,7 @@ void InGameMessage(tScriptCommandHost& host, int32_t team, const char* text, int
         message.fText = tString(host.ExpandTokens(pieces.fTexts[i]));
         message.fKind = kind;
         message.fValue = value;
-        host.Queue().QueueMsgToPlayer(player, message, tNetMsgId::kDisplayInGameMessage, -1,
-                                      double(pieces.fDelays[i]));
+        host.Queue().QueueMsgToPlayer(player, message, tNetMsgId::kDisplayInGameMessage, -1, double(pieces.fDelays[i]));
     }
 }
 

@@ -12,11 +12,11 @@
 // A message (host only) is cut into timed pieces and sent piece by piece, each after
 // keyword expansion, as message 68 to the team's player or the host, with the piece's
 // delay; a team outside 0 to 19 sends nothing.
+#include "missions/records/ScriptApi.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "missions/records/ScriptApi.h"
 
 class tScriptCommandHost;
 

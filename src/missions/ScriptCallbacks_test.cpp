@@ -1,12 +1,11 @@
 #include "missions/ScriptCallbacks.h"
 
-#include <gtest/gtest.h>
+#include "missions/testing/ScriptCommandTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "missions/testing/ScriptCommandTestSupport.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 // settings, game events and the network's players and message queue. The manager
 // implements it over the game; tests over fakes. Entity ids that name nothing answer
 // the neutral values. Main thread only, from within the host's calls into the script.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 struct tMissionSetup;
 struct tScriptShipEntry;
@@ -36,13 +36,13 @@ public:
 struct tScriptOrder {
     enum class tKind {
         kClearCurrentOrders,
-        kDisengage,        // fInts 0, 1
-        kHelmPatrol,       // fInts 0, fFloat, fInts 1 (way-point count), fPoints
-        kHelmDefendEntity, // fInts 0, 1, fFloat, fFloat2
-        kHelmMoveObject,   // fInts 0, 1, fPoints[0]
-        kHelmFollowEntity, // fInts 0, 1
-        kHelmFireProbe,    // fInts 0, 1
-        kDestination,      // fPoints[0], fInts 0, 1
+        kDisengage,         // fInts 0, 1
+        kHelmPatrol,        // fInts 0, fFloat, fInts 1 (way-point count), fPoints
+        kHelmDefendEntity,  // fInts 0, 1, fFloat, fFloat2
+        kHelmMoveObject,    // fInts 0, 1, fPoints[0]
+        kHelmFollowEntity,  // fInts 0, 1
+        kHelmFireProbe,     // fInts 0, 1
+        kDestination,       // fPoints[0], fInts 0, 1
     };
     tKind fKind = tKind::kClearCurrentOrders;
     int32_t fInts[2] = {0, 0};

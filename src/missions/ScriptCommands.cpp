@@ -1,10 +1,5 @@
 #include "missions/ScriptCommands.h"
 
-#include <cmath>
-#include <cstring>
-#include <limits>
-#include <string>
-
 #include "missions/ScriptCommandHost.h"
 #include "missions/ScriptTimers.h"
 #include "missions/TextPieceList.h"
@@ -16,30 +11,65 @@
 #include "shipsys/script/ShipSystemManager.h"
 #include "shipsys/script/TacticalStoresManager.h"
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
 namespace nScriptCommands {
 
 tMapSymbol DecodeMapSymbol(uint8_t c)
 {
     switch (c) {
-    case '?': case 'C': return {1, 0};
-    case '&': case 'c': return {1, 1};
-    case ',': case 'B': return {2, 0};
-    case ':': case 'b': return {2, 1};
-    case '$': case 'e': return {3, 0};
-    case '^': case 'f': return {4, 0};
-    case '~': return {5, 0};
-    case '%': case 'E': return {6, 0};
-    case '!': return {7, 0};
-    case ')': return {7, 1};
-    case '(': return {7, 2};
-    case '@': return {8, 10};
-    case '[': case 'a': return {9, 0};
-    case 'A': case ']': return {9, 1};
-    case '*': return {9, 2};
-    case '>': case 'D': return {10, 0};
-    case '<': case 'd': return {10, 1};
-    case '#': return {11, 0};
-    default: break;
+    case '?':
+    case 'C':
+        return {1, 0};
+    case '&':
+    case 'c':
+        return {1, 1};
+    case ',':
+    case 'B':
+        return {2, 0};
+    case ':':
+    case 'b':
+        return {2, 1};
+    case '$':
+    case 'e':
+        return {3, 0};
+    case '^':
+    case 'f':
+        return {4, 0};
+    case '~':
+        return {5, 0};
+    case '%':
+    case 'E':
+        return {6, 0};
+    case '!':
+        return {7, 0};
+    case ')':
+        return {7, 1};
+    case '(':
+        return {7, 2};
+    case '@':
+        return {8, 10};
+    case '[':
+    case 'a':
+        return {9, 0};
+    case 'A':
+    case ']':
+        return {9, 1};
+    case '*':
+        return {9, 2};
+    case '>':
+    case 'D':
+        return {10, 0};
+    case '<':
+    case 'd':
+        return {10, 1};
+    case '#':
+        return {11, 0};
+    default:
+        break;
     }
     if (c >= '0' && c <= '9')
         return {8, c - '0'};
@@ -73,9 +103,15 @@ using namespace nScriptCommands;
 
 namespace {
 
-const char* DataText(const tScriptInfo& c) { return static_cast<const char*>(nScriptApi::DataPointer(c)); }
+const char* DataText(const tScriptInfo& c)
+{
+    return static_cast<const char*>(nScriptApi::DataPointer(c));
+}
 
-std::string Text(const tScriptInfo& c) { return c.fText != nullptr ? std::string(c.fText) : std::string(); }
+std::string Text(const tScriptInfo& c)
+{
+    return c.fText != nullptr ? std::string(c.fText) : std::string();
+}
 
 // A cell's halves as the record stores them: sign-extended.
 void WriteCell(tScriptInfo& c, int16_t column, int16_t row)
@@ -84,7 +120,10 @@ void WriteCell(tScriptInfo& c, int16_t column, int16_t row)
     c.fY = row;
 }
 
-tVector3 Origin() { return tVector3(0.0f, 0.0f, 0.0f); }
+tVector3 Origin()
+{
+    return tVector3(0.0f, 0.0f, 0.0f);
+}
 
 constexpr double kNoDelay = -1.0;
 
@@ -571,7 +610,10 @@ void tScriptCommands::Order(tScriptInfo& c)
         break;
     case 3: {
         const auto* cells = static_cast<const uint8_t*>(nScriptApi::DataPointer(c));
-        const int32_t count = cells == nullptr ? 0 : c.fInt[2] < 0 ? 0 : c.fInt[2] > kMaxWayPoints ? kMaxWayPoints : c.fInt[2];
+        const int32_t count = cells == nullptr            ? 0
+                              : c.fInt[2] < 0             ? 0
+                              : c.fInt[2] > kMaxWayPoints ? kMaxWayPoints
+                                                          : c.fInt[2];
         for (int32_t i = 0; i < count; ++i) {
             uint32_t cell = 0;
             std::memcpy(&cell, cells + 4 * i, sizeof cell);
@@ -627,15 +669,32 @@ void tScriptCommands::Proxy(const tScriptInfo& c)
         if (systems == nullptr)
             return;
         switch (c.fInt[1]) {
-        case 0: systems->DamageSystem(a, b); break;
-        case 1: systems->HealSystem(a, b); break;
-        case 2: systems->SetSystemPercentage(a, value, flag); break;
-        case 3: systems->ScaleSystemHealth(a, value, flag); break;
-        case 4: systems->GetHealthOfSystem(a); break;
-        case 5: systems->GetMaxHealthOfSystem(a); break;
-        case 6: systems->GetPercentAtMark_Trigger(a, value, flag); break;
-        case 7: systems->ClearPreviousTrigger(a); break;
-        default: break;
+        case 0:
+            systems->DamageSystem(a, b);
+            break;
+        case 1:
+            systems->HealSystem(a, b);
+            break;
+        case 2:
+            systems->SetSystemPercentage(a, value, flag);
+            break;
+        case 3:
+            systems->ScaleSystemHealth(a, value, flag);
+            break;
+        case 4:
+            systems->GetHealthOfSystem(a);
+            break;
+        case 5:
+            systems->GetMaxHealthOfSystem(a);
+            break;
+        case 6:
+            systems->GetPercentAtMark_Trigger(a, value, flag);
+            break;
+        case 7:
+            systems->ClearPreviousTrigger(a);
+            break;
+        default:
+            break;
         }
         return;
     }
@@ -650,13 +709,28 @@ void tScriptCommands::Proxy(const tScriptInfo& c)
     const int32_t item = hold ? a : 0;
     const int32_t tag = hold ? 1 : 0;
     switch (c.fInt[1]) {
-    case 0: stores->RemoveItemFromStores(category, item, b); break;
-    case 1: stores->AddItemToStores(category, hold ? a : b, hold ? b : c.fInt[4]); break;
-    case 2: stores->SetItemInStores(category, hold ? a : b, hold ? b : c.fInt[4]); break;
-    case 3: stores->GetItemAmountFromStores(category, item, tag); break;
-    case 4: stores->GetItemCapacityFromStores(category, item, tag); break;
-    case 5: stores->GetItemAmountFromStoresAtMark(category, item, value, flag); break;
-    case 6: stores->ClearPreviousStoresTrigger(category, item); break;
-    default: break;
+    case 0:
+        stores->RemoveItemFromStores(category, item, b);
+        break;
+    case 1:
+        stores->AddItemToStores(category, hold ? a : b, hold ? b : c.fInt[4]);
+        break;
+    case 2:
+        stores->SetItemInStores(category, hold ? a : b, hold ? b : c.fInt[4]);
+        break;
+    case 3:
+        stores->GetItemAmountFromStores(category, item, tag);
+        break;
+    case 4:
+        stores->GetItemCapacityFromStores(category, item, tag);
+        break;
+    case 5:
+        stores->GetItemAmountFromStoresAtMark(category, item, value, flag);
+        break;
+    case 6:
+        stores->ClearPreviousStoresTrigger(category, item);
+        break;
+    default:
+        break;
     }
 }

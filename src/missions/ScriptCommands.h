@@ -10,10 +10,10 @@
 // since every machine's script reads it. A team index outside 0 to 19 sends nothing; a
 // patrol reads at most 10 way points; a pointer slot is read only when it is not null.
 // Main thread only, from within the host's calls into the script.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "missions/records/ScriptApi.h"
+
+#include <cstdint>
 
 class tScriptCommandHost;
 

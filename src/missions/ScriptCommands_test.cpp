@@ -1,12 +1,11 @@
 #include "missions/ScriptCommands.h"
 
-#include <gtest/gtest.h>
+#include "missions/testing/ScriptCommandTestSupport.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "missions/testing/ScriptCommandTestSupport.h"
 
 namespace {
 
@@ -71,11 +70,11 @@ protected:
 TEST(ScriptMapSymbols, CharactersNameTheirObjects)
 {
     const std::vector<std::tuple<char, int32_t, int32_t>> cases = {
-        {'G', 17, 0}, {'Z', 17, 19}, {'g', 18, 32}, {'z', 18, 51}, {'@', 8, 10}, {'0', 8, 0}, {'9', 8, 9},
-        {'{', 0, -1}, {'?', 1, 0},  {'C', 1, 0},   {'&', 1, 1},   {'c', 1, 1},  {',', 2, 0}, {'b', 2, 1},
-        {'$', 3, 0},  {'f', 4, 0},  {'~', 5, 0},   {'E', 6, 0},   {'!', 7, 0},  {')', 7, 1}, {'(', 7, 2},
-        {'[', 9, 0},  {']', 9, 1},  {'A', 9, 1},   {'*', 9, 2},   {'>', 10, 0}, {'d', 10, 1}, {'#', 11, 0},
-        {'F', 0, -1}, {'\0', 0, -1}};
+        {'G', 17, 0}, {'Z', 17, 19}, {'g', 18, 32}, {'z', 18, 51}, {'@', 8, 10}, {'0', 8, 0},
+        {'9', 8, 9},  {'{', 0, -1},  {'?', 1, 0},   {'C', 1, 0},   {'&', 1, 1},  {'c', 1, 1},
+        {',', 2, 0},  {'b', 2, 1},   {'$', 3, 0},   {'f', 4, 0},   {'~', 5, 0},  {'E', 6, 0},
+        {'!', 7, 0},  {')', 7, 1},   {'(', 7, 2},   {'[', 9, 0},   {']', 9, 1},  {'A', 9, 1},
+        {'*', 9, 2},  {'>', 10, 0},  {'d', 10, 1},  {'#', 11, 0},  {'F', 0, -1}, {'\0', 0, -1}};
     for (const auto& [c, kind, value] : cases) {
         const nScriptCommands::tMapSymbol symbol = nScriptCommands::DecodeMapSymbol(uint8_t(c));
         EXPECT_EQ(symbol.fKind, kind) << c;

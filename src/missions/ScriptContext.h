@@ -4,12 +4,12 @@
 // the script's sound, the model preload, the preloaded models and the script's line
 // drawings. The program has one (ProgramScriptContext); each machine of a test that runs
 // several in one process has its own. Main thread only.
+#include "missions/records/ScriptApi.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "missions/records/ScriptApi.h"
 
 // A model that the create-ship callback keeps loaded until the module goes.
 class tScriptModelHold {

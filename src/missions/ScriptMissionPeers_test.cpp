@@ -7,13 +7,6 @@
 // state and queue the same end, the worlds agree frame by frame, and a second run in
 // the same process gives the same frames. Every result the guest's script sends is
 // dropped on both machines.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "entity/teams/TeamMgr.h"
 #include "entity/testing/BattleProcessState.h"
@@ -25,6 +18,12 @@
 #include "network/msg/NetMsgScript.h"
 #include "network/msg/NetMsgSession.h"
 #include "network/session/testing/SessionPeers.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -62,10 +61,9 @@ struct tMissionMachine {
     // What both machines must agree on.
     std::string State() const
     {
-        std::string state = std::to_string(fManager->GetMissionStatus()) + " " +
-                            std::to_string(fManager->GetVictoryLevel()) + " " +
-                            std::to_string(fManager->GetPrestigeGained()) + " " +
-                            std::to_string(fManager->GetBonusPrestige()) + " |";
+        std::string state =
+            std::to_string(fManager->GetMissionStatus()) + " " + std::to_string(fManager->GetVictoryLevel()) + " " +
+            std::to_string(fManager->GetPrestigeGained()) + " " + std::to_string(fManager->GetBonusPrestige()) + " |";
         for (int32_t i = 0; i < fManager->GetDebriefingCount(); ++i)
             state += " " + fManager->GetDebriefingLine(i);
         state += " | drawing " + std::to_string(fManager->GetScriptEntity(3) != nullptr);

@@ -2,13 +2,6 @@
 // accepting test plug-in in its own tree and its manager bound to its session: script
 // events reach the scripts by their type's rule, and a script result that the guest
 // forges is dropped on both machines.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <memory>
-#include <string>
-
 #include "QvTestPaths.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/teams/TeamMgr.h"
@@ -20,6 +13,12 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgScript.h"
 #include "network/session/testing/SessionPeers.h"
+
+#include <algorithm>
+#include <array>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 

@@ -1,10 +1,6 @@
 // The ship-system proxies of the command primitives on a cruiser's real system and
 // stores managers, driven on another machine: each order goes to the ship's owner as
 // its message with the primitive's arguments.
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "missions/ScriptCommands.h"
 #include "missions/testing/ScriptCommandTestSupport.h"
@@ -13,6 +9,9 @@
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -69,15 +68,9 @@ TEST_F(ScriptProxiesTest, OrdersGoToTheOwnerAsTheirMessages)
         std::vector<int32_t> fWords;
     };
     const std::vector<tCase> cases = {
-        {0, 0, 5, 2, 0, 82, {5, 2}},
-        {0, 1, 6, 3, 0, 83, {6, 3}},
-        {0, 4, 7, 0, 0, 86, {7}},
-        {0, 7, 8, 0, 0, 90, {8}},
-        {1, 0, 2, 4, 0, 94, {2, 0, 4}},
-        {1, 1, 2, 3, 9, 95, {2, 3, 9}},
-        {1, 3, 2, 0, 0, 97, {2, 0, 0}},
-        {2, 1, 11, 3, 0, 95, {6, 11, 3}},
-        {2, 4, 11, 0, 0, 98, {6, 11, 1}},
+        {0, 0, 5, 2, 0, 82, {5, 2}},    {0, 1, 6, 3, 0, 83, {6, 3}},      {0, 4, 7, 0, 0, 86, {7}},
+        {0, 7, 8, 0, 0, 90, {8}},       {1, 0, 2, 4, 0, 94, {2, 0, 4}},   {1, 1, 2, 3, 9, 95, {2, 3, 9}},
+        {1, 3, 2, 0, 0, 97, {2, 0, 0}}, {2, 1, 11, 3, 0, 95, {6, 11, 3}}, {2, 4, 11, 0, 0, 98, {6, 11, 1}},
     };
     for (const tCase& c : cases) {
         const size_t before = fServices.fNet.fQueued.size();

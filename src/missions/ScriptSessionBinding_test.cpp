@@ -1,12 +1,6 @@
 // The mission scripts bound to a session's world: the AI reads the script's relations of
 // two teams the team manager holds none of, and the command host answers from the
 // world's entities and hands orders to the AI where the ship is driven.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/manager/AIManager.h"
@@ -29,6 +23,11 @@
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nScriptSessionBindingTest {
 namespace {

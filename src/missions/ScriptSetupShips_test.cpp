@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/MetaSpecLoader.h"
 #include "Meta/MetaDatabase/testing/SpecTableLines.h"
 #include "Meta/Servers/Values/CurrentTime.h"
@@ -16,6 +11,10 @@
 #include "missions/records/MissionSetup.h"
 #include "missions/testing/MissionsTestSupport.h"
 #include "missions/testing/ScriptHostTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nScriptSetupShipsTest {
 namespace {
@@ -184,10 +183,9 @@ TEST(CampaignShipTest, TheRequestsFlagWordGivesTheRolesPastTheSecondImpulse)
         int32_t fImpulse;
         uint32_t fMask;
     } cases[] = {
-        {0x8000, 3, 0x1},        {0x10000, 3, 0x2},       {0x20000, 3, 0x4},       {0x40000, 3, 0x10},
-        {0x80000, 3, 0x20},      {0x100000, 3, 0x40},     {0x200000, 3, 0x100},    {0x400000, 3, 0x200},
-        {0x800000, 3, 0x400},    {0xFFFFFF, 3, 0x777},    {0x7FFF, 3, 0},          {0xFFFFFF, 2, 0},
-        {0xFFFFFF, 0, 0},
+        {0x8000, 3, 0x1},    {0x10000, 3, 0x2},    {0x20000, 3, 0x4},    {0x40000, 3, 0x10},   {0x80000, 3, 0x20},
+        {0x100000, 3, 0x40}, {0x200000, 3, 0x100}, {0x400000, 3, 0x200}, {0x800000, 3, 0x400}, {0xFFFFFF, 3, 0x777},
+        {0x7FFF, 3, 0},      {0xFFFFFF, 2, 0},     {0xFFFFFF, 0, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(nCampaignShip::RoleMask(c.fWord, c.fImpulse), c.fMask) << std::hex << c.fWord << " " << c.fImpulse;
@@ -206,8 +204,8 @@ TEST(CampaignShipTest, TheMissionTypeDatesTheShips)
         bool fDated;
         tCurrentTime fTime;
     } cases[] = {
-        {0, true, matched}, {1, true, matched}, {2, true, year},      {6, true, year},      {7, true, year},
-        {5, true, level},   {3, false, {}},     {4, false, {}},       {-1, false, {}},      {8, false, {}},
+        {0, true, matched}, {1, true, matched}, {2, true, year}, {6, true, year}, {7, true, year},
+        {5, true, level},   {3, false, {}},     {4, false, {}},  {-1, false, {}}, {8, false, {}},
     };
     for (const auto& c : cases) {
         tCurrentTime out;
@@ -223,8 +221,9 @@ struct tCampaignFixture : tSetupFixture {
     void SetUp() override
     {
         tSetupFixture::SetUp();
-        fFolder.Write("tree/Assets/Specs/ShipList.txt",
-                      nSpecTableTest::Table({ShipLine({}), ShipLine({{2, "DD"}, {3, "XD"}, {4, "DESTROYER"}, {5, "60"}})}));
+        fFolder.Write(
+            "tree/Assets/Specs/ShipList.txt",
+            nSpecTableTest::Table({ShipLine({}), ShipLine({{2, "DD"}, {3, "XD"}, {4, "DESTROYER"}, {5, "60"}})}));
         fParts.fShipList = fFolder / "tree/Assets/Specs/ShipList.txt";
         tShipSpecs cruiser = nMissionsTest::Spec(0, 7, "XC");
         cruiser.fBPV = 100;

@@ -4,14 +4,6 @@
 // the captain's contacts, officers and option, the preloaded models, and the film's
 // record of the player's ship. On two machines the owner of a guest's ship stores what
 // the host's script watches for it, and every machine arms the same bits.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "ai/captain/AICaptain.h"
 #include "ai/manager/AIManager.h"
@@ -31,6 +23,13 @@
 #include "network/session/testing/SessionPeers.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
+
+#include <algorithm>
+#include <array>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nScriptShipHostTest {
 namespace {
@@ -206,7 +205,8 @@ TEST(ScriptShipHostTest, TheHostActsOnTheShipsAndTheirCaptains)
     const struct {
         tNetFilm::tState fState;
         std::vector<uint8_t> fIds;
-    } cases[] = {{tNetFilm::kIdle, {}}, {tNetFilm::kPlaying, {}}, {tNetFilm::kRecording, {tNetMsgId::kSetPlayerShipID}}};
+    } cases[] = {
+        {tNetFilm::kIdle, {}}, {tNetFilm::kPlaying, {}}, {tNetFilm::kRecording, {tNetMsgId::kSetPlayerShipID}}};
     for (const auto& c : cases) {
         film.fState = c.fState;
         net.fQueued.clear();
@@ -255,7 +255,8 @@ TEST(ScriptShipHostTest, TheHostActsOnTheShipsAndTheirCaptains)
 // cells are 100 world units wide.
 struct tBoundMachine {
     tBoundMachine(tSessionMachine& machine, const nPlatform::tTestFolder& folder, const std::string& name)
-        : fMachine(machine), fNet(machine.fNet)
+        : fMachine(machine),
+          fNet(machine.fNet)
     {
         fContext.fDataRoot = nScriptHostTest::MakeTree(folder, name, {{"accepting.scr", "accepting.scr"}});
         tScriptMgrParts parts;

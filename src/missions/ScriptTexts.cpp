@@ -7,11 +7,18 @@
 
 namespace {
 
-constexpr std::array<const char*, tScriptTexts::kFirstTeamKeyword> kPlayerKeywords = {
-    "PLAYER_NAME",          "PLAYER_RANK",       "PLAYER_RACE",
-    "PLAYER_RACE_PLURAL",   "PLAYER_SHIP_NAME",  "PLAYER_SHIP_HULL",
-    "PLAYER_WEAPONS_OFFICER", "PLAYER_ENGINEERING_OFFICER", "PLAYER_SCIENCE_OFFICER",
-    "PLAYER_COMM_OFFICER",  "PLAYER_HELM_OFFICER", "PLAYER_SECURITY_OFFICER"};
+constexpr std::array<const char*, tScriptTexts::kFirstTeamKeyword> kPlayerKeywords = {"PLAYER_NAME",
+                                                                                      "PLAYER_RANK",
+                                                                                      "PLAYER_RACE",
+                                                                                      "PLAYER_RACE_PLURAL",
+                                                                                      "PLAYER_SHIP_NAME",
+                                                                                      "PLAYER_SHIP_HULL",
+                                                                                      "PLAYER_WEAPONS_OFFICER",
+                                                                                      "PLAYER_ENGINEERING_OFFICER",
+                                                                                      "PLAYER_SCIENCE_OFFICER",
+                                                                                      "PLAYER_COMM_OFFICER",
+                                                                                      "PLAYER_HELM_OFFICER",
+                                                                                      "PLAYER_SECURITY_OFFICER"};
 constexpr std::array<const char*, 3> kTeamKinds = {"_RACE", "_RACE_PLURAL", "_EMPIRE"};
 constexpr std::array<const char*, 3> kLastKeywords = {"SYSTEM_NAME", "PREVIOUS_SYSTEM_NAME", "CYCLEMARK"};
 
@@ -121,7 +128,8 @@ std::string tScriptTexts::ExpandToken(std::string_view keyword)
         return HullTypeName(fSources.PlayerShipType());
     case kSystemName:
     case kPreviousSystemName:
-        return "System " + std::to_string(mission->fHex.GetColumn()) + "x." + std::to_string(mission->fHex.GetRow()) + "y";
+        return "System " + std::to_string(mission->fHex.GetColumn()) + "x." + std::to_string(mission->fHex.GetRow()) +
+               "y";
     case kCyclemark:
         mission->fCampaignTime.GetCyclemarkText(value);
         return value;
@@ -187,14 +195,20 @@ int32_t tScriptTexts::LookupInSlotTables(const std::string& className) const
     return fNames.FindClassType(className);
 }
 
-const tString& tScriptTexts::GetRankName(int32_t race, int32_t rank) { return fNames.GetRankName(race, rank); }
+const tString& tScriptTexts::GetRankName(int32_t race, int32_t rank)
+{
+    return fNames.GetRankName(race, rank);
+}
 
 int32_t tScriptTexts::GetRankThreshold(int32_t race, int32_t rank) const
 {
     return fNames.GetRankThreshold(race, rank);
 }
 
-const tString& tScriptTexts::GetEliteRankName(int32_t race, int32_t n) { return fNames.GetEliteRankName(race, n); }
+const tString& tScriptTexts::GetEliteRankName(int32_t race, int32_t n)
+{
+    return fNames.GetEliteRankName(race, n);
+}
 
 int32_t tScriptTexts::GetEliteRankThreshold(int32_t race, int32_t n) const
 {

@@ -1,18 +1,17 @@
 #include "missions/ScriptTexts.h"
 
-#include <gtest/gtest.h>
-
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/MatchedMission.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "missions/NameLists.h"
 #include "missions/records/MissionDescription.h"
 #include "missions/testing/MissionsTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -86,11 +85,12 @@ protected:
 
 TEST_F(ScriptTextsTest, TheSeventyFiveKeywordsHaveTheirIndexes)
 {
-    const std::vector<std::pair<const char*, int32_t>> cases = {
-        {"PLAYER_NAME", 0},        {"PLAYER_SECURITY_OFFICER", 11}, {"TEAM1_RACE", 12},
-        {"TEAM1_RACE_PLURAL", 13}, {"TEAM2_EMPIRE", 17},           {"TEAM20_EMPIRE", 71},
-        {"SYSTEM_NAME", 72},       {"PREVIOUS_SYSTEM_NAME", 73},    {"CYCLEMARK", 74},
-        {"player_name", -1},       {"TEAM21_RACE", -1},             {"", -1}};
+    const std::vector<std::pair<const char*, int32_t>> cases = {{"PLAYER_NAME", 0},   {"PLAYER_SECURITY_OFFICER", 11},
+                                                                {"TEAM1_RACE", 12},   {"TEAM1_RACE_PLURAL", 13},
+                                                                {"TEAM2_EMPIRE", 17}, {"TEAM20_EMPIRE", 71},
+                                                                {"SYSTEM_NAME", 72},  {"PREVIOUS_SYSTEM_NAME", 73},
+                                                                {"CYCLEMARK", 74},    {"player_name", -1},
+                                                                {"TEAM21_RACE", -1},  {"", -1}};
     for (const auto& [keyword, index] : cases)
         EXPECT_EQ(fTexts.KeywordIndex(keyword), index) << keyword;
     for (int32_t i = 0; i < tScriptTexts::kKeywordCount; ++i)
@@ -148,8 +148,8 @@ TEST_F(ScriptTextsTest, MissingDataLeavesTheKeyword)
 
 TEST_F(ScriptTextsTest, RankTextTakesTheRaceAndRankVariant)
 {
-    const std::vector<std::tuple<int32_t, int32_t, int32_t>> cases = {
-        {2, 3, 13}, {0, 0, 0}, {8, 4, 44}, {9, 0, 45}, {3, 5, 45}, {-1, 0, 45}, {4, -1, 45}};
+    const std::vector<std::tuple<int32_t, int32_t, int32_t>> cases = {{2, 3, 13}, {0, 0, 0},   {8, 4, 44}, {9, 0, 45},
+                                                                      {3, 5, 45}, {-1, 0, 45}, {4, -1, 45}};
     for (const auto& [race, rank, variant] : cases) {
         fSources.fRace = race;
         fSources.fRank = rank;

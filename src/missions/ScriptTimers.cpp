@@ -1,8 +1,8 @@
 #include "missions/ScriptTimers.h"
 
-#include <algorithm>
-
 #include "network/GameClock.h"
+
+#include <algorithm>
 
 namespace {
 

@@ -1,17 +1,19 @@
 #include "missions/ScriptTimers.h"
 
-#include <gtest/gtest.h>
-
-#include <array>
-#include <vector>
-
 #include "app/PauseClock.h"
 #include "network/GameClock.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
 int64_t gTimerMicros = 1;
-int64_t TimerMicros() { return gTimerMicros; }
+int64_t TimerMicros()
+{
+    return gTimerMicros;
+}
 
 using tKeys = std::array<int32_t, 3>;
 

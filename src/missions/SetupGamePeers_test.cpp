@@ -3,13 +3,6 @@
 // runs, each machine announces its script teams (only A has any), and both run the
 // teams' descriptions in the announced order while their worlds stay equal frame by
 // frame.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/BattleProcessState.h"
@@ -20,6 +13,12 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgScript.h"
 #include "network/session/testing/SessionPeers.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

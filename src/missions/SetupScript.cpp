@@ -1,9 +1,5 @@
 #include "missions/SetupScript.h"
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
-
 #include "Vantor/Base/Part/GenericException.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "common/ProcessSwitches.h"
@@ -13,6 +9,10 @@
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 

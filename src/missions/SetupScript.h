@@ -5,13 +5,13 @@
 // to the mission-script manager. One process-wide object (SetupScript()); main thread
 // only. What it asks of the mission catalogue and of the session controller goes through
 // the two interfaces below, which their owners implement.
-#include <array>
-#include <cstdint>
-#include <string>
-
 #include "Vantor/Base/String/String.h"
 #include "missions/records/MissionSetup.h"
 #include "network/NetControl.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 class tEntityMgr;
 class tGameInfo;

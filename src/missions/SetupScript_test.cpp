@@ -1,7 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
+#include "missions/SetupScript.h"
 
 #include "Vantor/Base/Part/GenericException.h"
 #include "app/INIMgr.h"
@@ -9,7 +6,6 @@
 #include "common/ProcessSwitches.h"
 #include "entity/core/EntityMgr.h"
 #include "missions/GameInfo.h"
-#include "missions/SetupScript.h"
 #include "missions/log/MissionLog.h"
 #include "missions/testing/MissionsTestSupport.h"
 #include "network/NetControl.h"
@@ -18,6 +14,10 @@
 #include "network/testing/NetControlTestSupport.h"
 #include "network/transport/NullNet.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "missions/TestScripts.h"
 
-#include <charconv>
-#include <cstdlib>
-
 #include "app/INIMgr.h"
 #include "common/TokenizedStrings/CommandLineArgs.h"
 #include "lockstep/RandomSequence.h"
+
+#include <charconv>
+#include <cstdlib>
 
 using nTestSim::tScript;
 using nTestSim::tSimEvent;

@@ -12,12 +12,12 @@
 // from the command line but from the environment variable QV_METASIM_PASSWORD, and
 // neither it nor the account name is logged or recorded. Random numbers (the move
 // direction and the play time) come from the machine-local generator.
+#include "missions/TestSim.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "missions/TestSim.h"
 
 class tCommandLineArgs;
 class tINIMgr;

@@ -1,9 +1,9 @@
 #include "missions/TestSim.h"
 
-#include <chrono>
-
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "app/GameStateMgr.h"
+
+#include <chrono>
 
 namespace nTestSim {
 

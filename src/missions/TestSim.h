@@ -9,15 +9,15 @@
 // may switch the simulator away from it) and gives that reference back whether or not
 // an action ran; it answers true when no other reference is left, for a caller that
 // holds none. Main thread only.
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "Vantor/UI/Core/UIEvent.h"
 #include "app/GameEvent.h"
 #include "common/Thread/Callback.h"
 #include "common/Thread/RefCount.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace nTestSim {
 

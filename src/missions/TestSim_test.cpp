@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
@@ -12,6 +5,12 @@
 #include "lockstep/RandomSequence.h"
 #include "missions/TestScripts.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "missions/TextPieceList.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "missions/TextPieceList.h"
 
 namespace {
 

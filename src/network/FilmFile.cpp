@@ -1,9 +1,9 @@
 #include "network/FilmFile.h"
 
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "platform/LittleEndian.h"
 
 namespace nFilmFile {
 

@@ -33,16 +33,16 @@ struct tFilmHeader {
 // Why a film was not recorded or played, or why its playback ended.
 enum class eFilmError {
     kNone,
-    kBusy,           // recording or playing already
-    kNoFile,         // the file does not open
-    kShortHeader,    // fewer than 124 bytes
-    kBadVersion,     // a version word other than 9
-    kShortLength,    // the file ends inside a record's length
-    kLongRecord,     // a length above 1024 or above the reader's buffer
-    kShortRecord,    // the file ends inside a record
-    kNoMark,         // a frame before the film's first mark
-    kBadMark,        // a mark that is not a header alone, or whose stamp is no time
-    kShortWrite,     // the file took fewer bytes than written
+    kBusy,         // recording or playing already
+    kNoFile,       // the file does not open
+    kShortHeader,  // fewer than 124 bytes
+    kBadVersion,   // a version word other than 9
+    kShortLength,  // the file ends inside a record's length
+    kLongRecord,   // a length above 1024 or above the reader's buffer
+    kShortRecord,  // the file ends inside a record
+    kNoMark,       // a frame before the film's first mark
+    kBadMark,      // a mark that is not a header alone, or whose stamp is no time
+    kShortWrite,   // the file took fewer bytes than written
 };
 
 const char* ErrorText(eFilmError error);

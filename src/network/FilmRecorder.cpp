@@ -1,10 +1,10 @@
 #include "network/FilmRecorder.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "network/VQXPlayer.h"
+
+#include <algorithm>
+#include <cstring>
 
 using nFilmFile::eFilmError;
 

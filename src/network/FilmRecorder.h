@@ -13,11 +13,11 @@
 // The file is written and read in chunks of kChunk bytes through a buffer of the
 // recorder's own: what a recording wrote reaches the file at the latest when it closes.
 // Main thread only.
-#include <memory>
-#include <vector>
-
 #include "network/FilmFile.h"
 #include "network/NetFilm.h"
+
+#include <memory>
+#include <vector>
 
 class tBasicFile;
 class tVQXPlayer;

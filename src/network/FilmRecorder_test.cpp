@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "network/FilmRecorder.h"
 
 #include "Vantor/Base/File/BasicFileCRT.h"
-#include "network/FilmRecorder.h"
 #include "network/VQXPlayer.h"
 #include "network/testing/FilmTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using nFilmFile::eFilmError;
 
@@ -188,9 +188,9 @@ TEST(FilmRecorder, DamagedRecordsEndPlaybackCleanly)
         eFilmError fError;
     };
     const std::vector<nFilmTest::tFixture> fixtures = nFilmTest::Fixtures();
-    for (const tCase c : {tCase{0, 0, eFilmError::kNone}, tCase{1, 4, eFilmError::kNone},
-                          tCase{3, 2, eFilmError::kLongRecord}, tCase{4, 3, eFilmError::kShortRecord},
-                          tCase{5, 3, eFilmError::kNone}}) {
+    for (const tCase c :
+         {tCase{0, 0, eFilmError::kNone}, tCase{1, 4, eFilmError::kNone}, tCase{3, 2, eFilmError::kLongRecord},
+          tCase{4, 3, eFilmError::kShortRecord}, tCase{5, 3, eFilmError::kNone}}) {
         const nFilmTest::tFixture& fixture = fixtures[c.fFixture];
         tFilmFolder f;
         f.Write("f.rec", fixture.fBytes);

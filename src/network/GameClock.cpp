@@ -1,10 +1,10 @@
 #include "network/GameClock.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "app/PauseClock.h"
 #include "ui/VQXAppConnector.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 void PublishToConnector(const char* name, float value)

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <utility>
-#include <vector>
+#include "network/GameClock.h"
 
 #include "app/PauseClock.h"
-#include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
 #include "network/testing/NetControlTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 using nNetControlTest::gMicros;
 

@@ -4,11 +4,11 @@
 // thread. Every queue operation and every flag update holds the network lock for that
 // operation alone; the transport is never called under it. The sink also keeps the
 // player-list-changed flag and whether the transport reported a host change.
-#include <cstdint>
-#include <deque>
-
 #include "common/Thread/Optex.h"
 #include "network/transport/NetSession.h"
+
+#include <cstdint>
+#include <deque>
 
 class tVQXCallback final : public tNetCallback {
 public:

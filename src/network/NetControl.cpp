@@ -1,13 +1,5 @@
 #include "network/NetControl.h"
 
-#include <algorithm>
-#include <bit>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <iterator>
-#include <span>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/ErrInfo.h"
 #include "app/PauseClock.h"
@@ -16,6 +8,14 @@
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgId.h"
 #include "platform/LittleEndian.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <span>
 
 namespace {
 constexpr const char* kModule = "network\\netcon";

@@ -21,12 +21,6 @@
 // emptied, nothing more is queued for it and nothing it sends is taken in, and one line
 // is reported that names it. A new session takes every player again.
 // Main thread only.
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "network/NetCallback.h"
 #include "network/NetFilm.h"
 #include "network/NetMsgNode.h"
@@ -34,6 +28,12 @@
 #include "network/msg/NetMsgQueue.h"
 #include "network/transport/NetBase.h"
 #include "ui/MessagePool.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 class tCommandLineArgs;
 class tEntityMgr;

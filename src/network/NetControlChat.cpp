@@ -1,8 +1,5 @@
 // The network control's chat lines with their slash commands, the information the host
 // sends a joining player, and the start-up flags of the command line.
-#include <algorithm>
-#include <cctype>
-
 #include "Vantor/Base/String/Cp1252.h"
 #include "common/TokenizedStrings/CommandLineArgs.h"
 #include "network/NetControl.h"
@@ -10,6 +7,9 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
 #include "ui/MessageBoxes.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 constexpr double kNoDelay = -1.0;

@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "app/PauseClock.h"
 #include "network/FilmRecorder.h"
@@ -13,6 +8,10 @@
 #include "network/testing/NetControlTestSupport.h"
 #include "network/transport/NullNet.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using nFilmFile::eFilmError;
 using nNetControlTest::SteppedMicros;
@@ -138,8 +137,8 @@ TEST(NetControlFilm, PlaybackHandsOutTheFramesOfEachDueMarkAsItsSendersAndDropsT
     s.fControl.mQueueMsg(nullptr, nullptr, tNetMsgId::kSetPlayerReady, static_cast<uint32_t>(-1), -1.0);
     s.fControl.mQueueMsg(nullptr, nullptr, tNetMsgId::kEndGame, static_cast<uint32_t>(-1), -1.0);
     s.fControl.mPollNetwork();
-    EXPECT_EQ(s.PopAll(), (std::vector<std::string>{"48/1 from 3 film", "12/2 from 3 film", "48/3 from 2 film",
-                                                    "17/0 from 1"}));
+    EXPECT_EQ(s.PopAll(),
+              (std::vector<std::string>{"48/1 from 3 film", "12/2 from 3 film", "48/3 from 2 film", "17/0 from 1"}));
     s.fClock.mStep(99);
     s.fControl.mPollNetwork();
     EXPECT_TRUE(s.PopAll().empty());

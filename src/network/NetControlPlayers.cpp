@@ -1,13 +1,13 @@
 // The network control's player list: rebuilt from the transport's players, with the
 // lobby settings the session messages set for each player.
-#include <algorithm>
-
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/Base/String/Cp1252.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "network/NetControl.h"
 #include "network/VQXPlayer.h"
+
+#include <algorithm>
 
 namespace {
 enum tChecksumKind { kSpecChecksum, kScriptChecksum, kModelSizeChecksum };

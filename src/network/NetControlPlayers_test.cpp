@@ -1,13 +1,6 @@
 // The network control's player list and the transport's events.
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <span>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "Vantor/Base/String/Cp1252.h"
+#include "common/TokenizedStrings/CommandLineArgs.h"
 #include "entity/core/EntityMgr.h"
 #include "network/NetControl.h"
 #include "network/VQXPlayer.h"
@@ -15,8 +8,14 @@
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
-#include "common/TokenizedStrings/CommandLineArgs.h"
 #include "network/testing/CountingNet.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
 
 using nNetControlTest::Player;
 using nNetControlTest::tCountingNet;
@@ -291,9 +290,8 @@ TEST(NetCallback, EachEventPollsAsItsCode)
         int32_t fPoll;
     };
     const tCase kCases[] = {
-        {0, 5000, 1}, {0, 5001, 2}, {0, 5005, 3}, {0, 5002, 0}, {0, 5003, 0},
-        {1, 5100, 1}, {1, 5102, 2}, {1, 5103, 3}, {1, 5101, 4},
-        {2, 5200, 1}, {2, 5303, 2}, {2, 5304, 3}, {2, 5305, 4}, {2, 5201, 5}, {2, 5202, 0}, {2, 6001, 0},
+        {0, 5000, 1}, {0, 5001, 2}, {0, 5005, 3}, {0, 5002, 0}, {0, 5003, 0}, {1, 5100, 1}, {1, 5102, 2}, {1, 5103, 3},
+        {1, 5101, 4}, {2, 5200, 1}, {2, 5303, 2}, {2, 5304, 3}, {2, 5305, 4}, {2, 5201, 5}, {2, 5202, 0}, {2, 6001, 0},
     };
     for (const tCase& c : kCases) {
         tVQXCallback sink;
@@ -308,7 +306,7 @@ TEST(NetCallback, EachEventPollsAsItsCode)
         if (c.fKind == 0)
             sink.mPlayerEvent(5000, Player(6, "Fay"));
         int32_t id = -1;
-        const int32_t polled = c.fKind == 0 ? sink.PollSessionEvent(id)
+        const int32_t polled = c.fKind == 0   ? sink.PollSessionEvent(id)
                                : c.fKind == 1 ? sink.PollSessionChangeEvent()
                                               : sink.PollConnectionEvent();
         EXPECT_EQ(polled, c.fPoll) << c.fCode;

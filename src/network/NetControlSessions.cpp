@@ -1,19 +1,18 @@
 // The network control's connections and sessions: choosing a connection, connecting,
 // hosting, joining, leaving and closing, and the sessions found by enumeration.
-#include <algorithm>
-#include <cstring>
-
 #include "Vantor/Base/String/Cp1252.h"
 #include "app/App3dBase.h"
-#include "common/TokenizedStrings/CommandLineArgs.h"
 #include "app/INIMgr.h"
+#include "common/TokenizedStrings/CommandLineArgs.h"
 #include "network/NetControl.h"
-
-#include "platform/TextCase.h"
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
 #include "network/transport/DirectPlay.h"
 #include "platform/LittleEndian.h"
+#include "platform/TextCase.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr uint32_t kJoinRefused = 1136;
@@ -513,8 +512,9 @@ bool tNetControl::GetSessionParams(tSessionParams& params, const std::string* se
 {
     const tNetGuid* guid = fSessionGuid;
     if (sessionName != nullptr) {
-        const auto match = std::find_if(fSessions.begin(), fSessions.end(),
-                                        [sessionName](const tNetSessionInfo& info) { return nPlatform::EqualNoCase(info.fName, *sessionName); });
+        const auto match = std::find_if(fSessions.begin(), fSessions.end(), [sessionName](const tNetSessionInfo& info) {
+            return nPlatform::EqualNoCase(info.fName, *sessionName);
+        });
         if (match == fSessions.end()) {
             return false;
         }
@@ -541,7 +541,8 @@ bool tNetControl::SetSessionParams(const tSessionParams& params, uint16_t maxPla
 
 bool tNetControl::SetSessionLimit(uint16_t maxPlayers)
 {
-    return fNet != nullptr && fNet->mSetSessionProperties(kSessionFlags, fSessionPassword, maxPlayers, nullptr, 0) == kNetOk;
+    return fNet != nullptr &&
+           fNet->mSetSessionProperties(kSessionFlags, fSessionPassword, maxPlayers, nullptr, 0) == kNetOk;
 }
 
 bool tNetControl::mLockSession()

@@ -1,13 +1,12 @@
 // The network control's connections and sessions over a transport that counts its
 // calls and answers scripted results.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "app/INIMgr.h"
 #include "network/NetControl.h"
 #include "network/testing/CountingNet.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 using nNetControlTest::tCountingNet;
 

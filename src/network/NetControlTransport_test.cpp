@@ -1,13 +1,12 @@
 // Two network controls meet on loopback through the transport over the session layer.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "app/INIMgr.h"
 #include "network/NetControl.h"
 #include "network/transport/DirectPlay.h"
 #include "network/transport/TransportTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace nNetControlTransportTest {
 
@@ -18,8 +17,8 @@ TEST(NetControlTransport, TwoControlsMeetThroughTheTransport)
     std::filesystem::current_path(folder.Path());
     const uint16_t port = nTransportTest::FreeSessionPort();
     ASSERT_NE(port, 0);
-    folder.Write("VQX.INI", "[Network]\r\nLanBroadcast=0\r\nSessionName=Duel\r\nSessionPort=" + std::to_string(port) +
-                                "\r\n");
+    folder.Write("VQX.INI",
+                 "[Network]\r\nLanBroadcast=0\r\nSessionName=Duel\r\nSessionPort=" + std::to_string(port) + "\r\n");
     {
         tINIMgr settings;
         ASSERT_TRUE(settings.mOpen((folder / "VQX.INI").c_str()));

@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <string>
-#include <vector>
+#include "network/NetControl.h"
 
 #include "Vantor/Base/File/ErrInfo.h"
 #include "app/PauseClock.h"
-#include "network/NetControl.h"
 #include "network/msg/NetMsgId.h"
 #include "network/testing/NetControlTestSupport.h"
 #include "network/transport/LoopbackNet.h"
 #include "network/transport/NullNet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
 
 using namespace nNetControlTest;
 
@@ -290,7 +290,9 @@ TEST_P(NetControlFlood, APlayerKeptAboveTheSendLimitIsDroppedWithOneLineAndTheQu
 INSTANTIATE_TEST_SUITE_P(Floods, NetControlFlood,
                          ::testing::Values(tFloodCase{"KeptForAMinute", 1200, true},
                                            tFloodCase{"ABurstOfFourSeconds", 80, false}),
-                         [](const ::testing::TestParamInfo<tFloodCase>& info) { return std::string(info.param.fName); });
+                         [](const ::testing::TestParamInfo<tFloodCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 TEST(NetControlQueues, AQueueThatReachesItsMostFramesDropsItsPlayerAtOnce)
 {

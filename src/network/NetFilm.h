@@ -3,9 +3,9 @@
 // played back, the starts and stops, the recording of every frame the dispatch ran and
 // the reading of a played film. The recorder is tFilmRecorder (FilmRecorder.h); the
 // starts of this interface refuse by default, for stand-ins that only read or write.
-#include <cstdint>
-
 #include "network/FilmFile.h"
+
+#include <cstdint>
 
 class tNetFilm {
 public:

@@ -1,10 +1,10 @@
 #include "network/NetLaunch.h"
 
+#include "platform/ProcessSpawn.h"
+
 #include <array>
 #include <filesystem>
 #include <system_error>
-
-#include "platform/ProcessSpawn.h"
 
 namespace nNetLaunch {
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "network/NetLaunch.h"
+
+#include "platform/testing/FolderTestSupport.h"
 
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
-
-#include "network/NetLaunch.h"
-#include "platform/testing/FolderTestSupport.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "network/NetMsgNode.h"
 
 #include <array>
+#include <gtest/gtest.h>
 #include <vector>
-
-#include "network/NetMsgNode.h"
 
 namespace {
 

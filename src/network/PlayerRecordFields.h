@@ -1,15 +1,15 @@
 #pragma once
 // The members of the local player's record that a read of its block may replace: the
 // record reads into a copy of these and takes the copy only when the read succeeded.
-#include <array>
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "Vantor/Base/String/String.h"
 #include "entity/persist/ShipSystemMask.h"
 #include "entity/specs/ShipEnums.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 struct tPlayerRecordFields {
     static constexpr int32_t kShips = 6;

@@ -1,8 +1,5 @@
 #include "network/VQXPlayer.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/SupplyDockInfo.h"
 #include "app/INIMgr.h"
@@ -11,6 +8,9 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "network/NetControl.h"
+
+#include <algorithm>
+#include <cstring>
 
 tVQXPlayer* sPlayer = nullptr;
 
@@ -28,7 +28,9 @@ bool IsShip(uint32_t index)
 tVQXPlayer::tVQXPlayer() : tVQXPlayer(tVQXPlayerWorld{}) {}
 
 tVQXPlayer::tVQXPlayer(const tVQXPlayerWorld& world)
-    : fWorld(world), fCharacter(new tClientCharacter()), fSupplyDock(new tSupplyDockInfo())
+    : fWorld(world),
+      fCharacter(new tClientCharacter()),
+      fSupplyDock(new tSupplyDockInfo())
 {
     for (int32_t slot = 0; slot < kSides; ++slot)
         fSideShipType[static_cast<std::size_t>(slot)].fill(-1);
@@ -43,7 +45,10 @@ tVQXPlayer::~tVQXPlayer()
         sPlayer = nullptr;
 }
 
-void tVQXPlayer::SetCharacter(tClientCharacter* character) { fCharacter.Reset(character); }
+void tVQXPlayer::SetCharacter(tClientCharacter* character)
+{
+    fCharacter.Reset(character);
+}
 
 tVQXPlayer& ProgramPlayer()
 {
@@ -168,7 +173,10 @@ void tVQXPlayer::SetGameType(uint32_t type)
         sPlayer->fPlayerTeam = 0;
 }
 
-uint32_t tVQXPlayer::GetGameType() const { return fGameType; }
+uint32_t tVQXPlayer::GetGameType() const
+{
+    return fGameType;
+}
 
 void tVQXPlayer::SetNumOfShips(uint32_t n)
 {
@@ -179,7 +187,10 @@ void tVQXPlayer::SetNumOfShips(uint32_t n)
         fLostShipCallName = tString();
 }
 
-uint32_t tVQXPlayer::GetNumOfShips() const { return fNumOfShips; }
+uint32_t tVQXPlayer::GetNumOfShips() const
+{
+    return fNumOfShips;
+}
 
 void tVQXPlayer::SetShipID(int32_t id, uint32_t index)
 {
@@ -214,7 +225,10 @@ int32_t tVQXPlayer::FindShipIndexByCallName(const tString& name) const
     return -1;
 }
 
-int32_t tVQXPlayer::GetShipID(uint32_t index) const { return IsShip(index) ? fShipID[index] : 0; }
+int32_t tVQXPlayer::GetShipID(uint32_t index) const
+{
+    return IsShip(index) ? fShipID[index] : 0;
+}
 
 int32_t tVQXPlayer::FindLastShipIndex(int32_t id) const
 {
@@ -260,7 +274,10 @@ void tVQXPlayer::SetShipCallName(const tString& name, uint32_t index)
         fShipCallName[index] = name;
 }
 
-tString tVQXPlayer::GetShipCallName(uint32_t index) const { return IsShip(index) ? fShipCallName[index] : tString(); }
+tString tVQXPlayer::GetShipCallName(uint32_t index) const
+{
+    return IsShip(index) ? fShipCallName[index] : tString();
+}
 
 void tVQXPlayer::SetShipExtraValue(uint32_t value, uint32_t index)
 {
@@ -268,7 +285,10 @@ void tVQXPlayer::SetShipExtraValue(uint32_t value, uint32_t index)
         fShipExtraValue[index] = value;
 }
 
-uint32_t tVQXPlayer::GetShipExtraValue(uint32_t index) const { return IsShip(index) ? fShipExtraValue[index] : 0; }
+uint32_t tVQXPlayer::GetShipExtraValue(uint32_t index) const
+{
+    return IsShip(index) ? fShipExtraValue[index] : 0;
+}
 
 void tVQXPlayer::SetShipSetupWord(uint32_t value, uint32_t index)
 {
@@ -276,7 +296,10 @@ void tVQXPlayer::SetShipSetupWord(uint32_t value, uint32_t index)
         fShipSetupWord[index] = value;
 }
 
-uint32_t tVQXPlayer::GetShipSetupWord(uint32_t index) const { return IsShip(index) ? fShipSetupWord[index] : 0; }
+uint32_t tVQXPlayer::GetShipSetupWord(uint32_t index) const
+{
+    return IsShip(index) ? fShipSetupWord[index] : 0;
+}
 
 void tVQXPlayer::SetShipRecordID(int32_t id, uint32_t index)
 {
@@ -284,7 +307,10 @@ void tVQXPlayer::SetShipRecordID(int32_t id, uint32_t index)
         fShipRecordID[index] = id;
 }
 
-int32_t tVQXPlayer::GetShipRecordID(uint32_t index) const { return IsShip(index) ? fShipRecordID[index] : 0; }
+int32_t tVQXPlayer::GetShipRecordID(uint32_t index) const
+{
+    return IsShip(index) ? fShipRecordID[index] : 0;
+}
 
 void tVQXPlayer::SetDifficultyLevel(uint32_t level)
 {
@@ -311,8 +337,14 @@ bool tVQXPlayer::GetAutoFilm()
     return fAutoFilm;
 }
 
-void tVQXPlayer::SetPlayerType(uint32_t type) { fPlayerType = type; }
-uint32_t tVQXPlayer::GetPlayerType() const { return fPlayerType; }
+void tVQXPlayer::SetPlayerType(uint32_t type)
+{
+    fPlayerType = type;
+}
+uint32_t tVQXPlayer::GetPlayerType() const
+{
+    return fPlayerType;
+}
 
 void tVQXPlayer::SetPlayerTeam(int32_t team)
 {
@@ -320,9 +352,18 @@ void tVQXPlayer::SetPlayerTeam(int32_t team)
         fPlayerTeam = team;
 }
 
-int32_t tVQXPlayer::GetPlayerTeam() const { return fPlayerTeam; }
-void tVQXPlayer::SetIsUseCD(bool flag) { fIsUseCD = flag; }
-bool tVQXPlayer::GetIsUseCD() const { return fIsUseCD; }
+int32_t tVQXPlayer::GetPlayerTeam() const
+{
+    return fPlayerTeam;
+}
+void tVQXPlayer::SetIsUseCD(bool flag)
+{
+    fIsUseCD = flag;
+}
+bool tVQXPlayer::GetIsUseCD() const
+{
+    return fIsUseCD;
+}
 
 int32_t tVQXPlayer::GetClassBPV(const char* className) const
 {
@@ -340,46 +381,130 @@ int32_t tVQXPlayer::GetFleetBPV() const
     return sum;
 }
 
-void tVQXPlayer::SetRace(uint32_t race) { fRace = race; }
-uint32_t tVQXPlayer::GetRace() const { return fRace; }
-void tVQXPlayer::SetPreviousEnemyRace(uint32_t race) { fPreviousEnemyRace = race; }
-uint32_t tVQXPlayer::GetPreviousEnemyRace() const { return fPreviousEnemyRace; }
-void tVQXPlayer::SetPreviousAlliedRace(uint32_t race) { fPreviousAlliedRace = race; }
-uint32_t tVQXPlayer::GetPreviousAlliedRace() const { return fPreviousAlliedRace; }
-void tVQXPlayer::SetPreviousVictoryLevel(uint32_t level) { fPreviousVictoryLevel = level; }
-uint32_t tVQXPlayer::GetPreviousVictoryLevel() const { return fPreviousVictoryLevel; }
-void tVQXPlayer::SetPreviousSystem(uint32_t system) { fPreviousSystem = system; }
-uint32_t tVQXPlayer::GetPreviousSystem() const { return fPreviousSystem; }
-void tVQXPlayer::ClearScriptValues() { fScriptValues.fill(0); }
+void tVQXPlayer::SetRace(uint32_t race)
+{
+    fRace = race;
+}
+uint32_t tVQXPlayer::GetRace() const
+{
+    return fRace;
+}
+void tVQXPlayer::SetPreviousEnemyRace(uint32_t race)
+{
+    fPreviousEnemyRace = race;
+}
+uint32_t tVQXPlayer::GetPreviousEnemyRace() const
+{
+    return fPreviousEnemyRace;
+}
+void tVQXPlayer::SetPreviousAlliedRace(uint32_t race)
+{
+    fPreviousAlliedRace = race;
+}
+uint32_t tVQXPlayer::GetPreviousAlliedRace() const
+{
+    return fPreviousAlliedRace;
+}
+void tVQXPlayer::SetPreviousVictoryLevel(uint32_t level)
+{
+    fPreviousVictoryLevel = level;
+}
+uint32_t tVQXPlayer::GetPreviousVictoryLevel() const
+{
+    return fPreviousVictoryLevel;
+}
+void tVQXPlayer::SetPreviousSystem(uint32_t system)
+{
+    fPreviousSystem = system;
+}
+uint32_t tVQXPlayer::GetPreviousSystem() const
+{
+    return fPreviousSystem;
+}
+void tVQXPlayer::ClearScriptValues()
+{
+    fScriptValues.fill(0);
+}
 
 void tVQXPlayer::SetScriptValues(const int32_t* values)
 {
     std::copy(values, values + kScriptValues, fScriptValues.begin());
 }
 
-void tVQXPlayer::GetScriptValues(int32_t* values) const { std::copy(fScriptValues.begin(), fScriptValues.end(), values); }
-void tVQXPlayer::SetUniverse(uint32_t universe) { fUniverse = universe; }
-uint32_t tVQXPlayer::GetUniverse() const { return fUniverse; }
-void tVQXPlayer::SetGameLevel(uint32_t level) { fGameLevel = level; }
-uint8_t tVQXPlayer::GetGameLevel() const { return static_cast<uint8_t>(fGameLevel); }
-void tVQXPlayer::SetIsShakedown(bool flag) { fIsShakedown = flag; }
-bool tVQXPlayer::GetIsShakedown() const { return fIsShakedown; }
+void tVQXPlayer::GetScriptValues(int32_t* values) const
+{
+    std::copy(fScriptValues.begin(), fScriptValues.end(), values);
+}
+void tVQXPlayer::SetUniverse(uint32_t universe)
+{
+    fUniverse = universe;
+}
+uint32_t tVQXPlayer::GetUniverse() const
+{
+    return fUniverse;
+}
+void tVQXPlayer::SetGameLevel(uint32_t level)
+{
+    fGameLevel = level;
+}
+uint8_t tVQXPlayer::GetGameLevel() const
+{
+    return static_cast<uint8_t>(fGameLevel);
+}
+void tVQXPlayer::SetIsShakedown(bool flag)
+{
+    fIsShakedown = flag;
+}
+bool tVQXPlayer::GetIsShakedown() const
+{
+    return fIsShakedown;
+}
 
 bool tVQXPlayer::IsNetworkGame() const
 {
     return fWorld.fNet != nullptr && fWorld.fNet->mConnectionType() != kNullConnection;
 }
 
-int32_t tVQXPlayer::GetPlayersNetID() const { return fPlayersNetID; }
-void tVQXPlayer::SetPlayersNetID(int32_t id) { fPlayersNetID = id; }
-void tVQXPlayer::SetPing(int32_t ping) { fPing = ping; }
-int32_t tVQXPlayer::GetPing() const { return fPing; }
-void tVQXPlayer::SetGameServer(uint32_t flag) { fGameServer = flag; }
-uint8_t tVQXPlayer::GetGameServer() const { return static_cast<uint8_t>(fGameServer); }
-void tVQXPlayer::SetStartPos(const tVector3& position) { fStartPos = position; }
-void tVQXPlayer::GetStartPos(tVector3& position) const { position = fStartPos; }
-void tVQXPlayer::SetPlayerColor(int32_t color) { fPlayerColor = color; }
-int32_t tVQXPlayer::GetPlayerColor() const { return fPlayerColor; }
+int32_t tVQXPlayer::GetPlayersNetID() const
+{
+    return fPlayersNetID;
+}
+void tVQXPlayer::SetPlayersNetID(int32_t id)
+{
+    fPlayersNetID = id;
+}
+void tVQXPlayer::SetPing(int32_t ping)
+{
+    fPing = ping;
+}
+int32_t tVQXPlayer::GetPing() const
+{
+    return fPing;
+}
+void tVQXPlayer::SetGameServer(uint32_t flag)
+{
+    fGameServer = flag;
+}
+uint8_t tVQXPlayer::GetGameServer() const
+{
+    return static_cast<uint8_t>(fGameServer);
+}
+void tVQXPlayer::SetStartPos(const tVector3& position)
+{
+    fStartPos = position;
+}
+void tVQXPlayer::GetStartPos(tVector3& position) const
+{
+    position = fStartPos;
+}
+void tVQXPlayer::SetPlayerColor(int32_t color)
+{
+    fPlayerColor = color;
+}
+int32_t tVQXPlayer::GetPlayerColor() const
+{
+    return fPlayerColor;
+}
 
 void tVQXPlayer::SetShipType(uint32_t hullType, uint32_t index)
 {
@@ -398,7 +523,10 @@ void tVQXPlayer::SetShipDamage(int32_t value, uint32_t index)
         fShipDamage[index] = value;
 }
 
-int32_t tVQXPlayer::GetShipDamage(uint32_t index) const { return IsShip(index) ? fShipDamage[index] : 0; }
+int32_t tVQXPlayer::GetShipDamage(uint32_t index) const
+{
+    return IsShip(index) ? fShipDamage[index] : 0;
+}
 
 void tVQXPlayer::SetShipSnapshot(const tShipSystemMask& snapshot, uint32_t index)
 {
@@ -406,7 +534,10 @@ void tVQXPlayer::SetShipSnapshot(const tShipSystemMask& snapshot, uint32_t index
         fShipSnapshot[index] = snapshot;
 }
 
-tShipSystemMask* tVQXPlayer::GetShipSnapshot(uint32_t index) { return IsShip(index) ? &fShipSnapshot[index] : nullptr; }
+tShipSystemMask* tVQXPlayer::GetShipSnapshot(uint32_t index)
+{
+    return IsShip(index) ? &fShipSnapshot[index] : nullptr;
+}
 
 void tVQXPlayer::ClearFleetSnapshots()
 {
@@ -416,14 +547,38 @@ void tVQXPlayer::ClearFleetSnapshots()
     }
 }
 
-int32_t tVQXPlayer::GetLocation() const { return fLocation; }
-void tVQXPlayer::SetLocation(int32_t location) { fLocation = location; }
-void tVQXPlayer::SetRankLevel(int32_t level) { fRankLevel = level; }
-int32_t tVQXPlayer::GetRankLevel() const { return fRankLevel; }
-void tVQXPlayer::SetEliteRank(int32_t rank) { fEliteRank = rank; }
-int32_t tVQXPlayer::GetEliteRank() const { return fEliteRank; }
-void tVQXPlayer::SetPrestige(int32_t prestige) { fPrestige = prestige; }
-int32_t tVQXPlayer::GetPrestige() const { return fPrestige; }
+int32_t tVQXPlayer::GetLocation() const
+{
+    return fLocation;
+}
+void tVQXPlayer::SetLocation(int32_t location)
+{
+    fLocation = location;
+}
+void tVQXPlayer::SetRankLevel(int32_t level)
+{
+    fRankLevel = level;
+}
+int32_t tVQXPlayer::GetRankLevel() const
+{
+    return fRankLevel;
+}
+void tVQXPlayer::SetEliteRank(int32_t rank)
+{
+    fEliteRank = rank;
+}
+int32_t tVQXPlayer::GetEliteRank() const
+{
+    return fEliteRank;
+}
+void tVQXPlayer::SetPrestige(int32_t prestige)
+{
+    fPrestige = prestige;
+}
+int32_t tVQXPlayer::GetPrestige() const
+{
+    return fPrestige;
+}
 
 void tVQXPlayer::SetCareerPrestige(int32_t prestige)
 {
@@ -432,8 +587,14 @@ void tVQXPlayer::SetCareerPrestige(int32_t prestige)
         fRankLevel = fWorld.fRankOfPrestige(fRace, prestige);
 }
 
-int32_t tVQXPlayer::GetCareerPrestige() const { return fCareerPrestige; }
-void tVQXPlayer::SetApplySnapshots(bool flag) { fApplySnapshots = flag; }
+int32_t tVQXPlayer::GetCareerPrestige() const
+{
+    return fCareerPrestige;
+}
+void tVQXPlayer::SetApplySnapshots(bool flag)
+{
+    fApplySnapshots = flag;
+}
 
 void tVQXPlayer::ShipGone(int32_t index)
 {

@@ -19,13 +19,13 @@
 // What the record reaches of the world around it is bound through tVQXPlayerWorld; an
 // unbound part is skipped. The first record constructed becomes sPlayer. Main thread
 // only; the owned character and supply dock are used under their locks.
-#include <cstdint>
-#include <functional>
-#include <string>
-
 #include "common/Thread/LockedPtr.h"
 #include "entity/binding/EntityServices.h"
 #include "network/PlayerRecordFields.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
 
 class tClientCharacter;
 class tEntity;
@@ -61,9 +61,9 @@ struct tVQXPlayerWorld {
 
 class tVQXPlayer : public tEntityPlayerRecord, private tPlayerRecordFields {
 public:
-    using tPlayerRecordFields::kShips;
-    using tPlayerRecordFields::kMaxClassName;
     using tPlayerRecordFields::kClassNameSize;
+    using tPlayerRecordFields::kMaxClassName;
+    using tPlayerRecordFields::kShips;
     // Officer levels 0 to 5: their value and the experience at which each starts.
     static constexpr std::array<int32_t, 6> kOfficerLevelValue{0, 0, 5, 20, 50, 200};
     static constexpr std::array<int32_t, 6> kOfficerLevelExperience{0, 0, 200, 500, 1000, 10000};

@@ -1,12 +1,12 @@
 // The player record's career, ships met, officers, stores, saved fleet and side fleets.
-#include <algorithm>
-#include <cstring>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityNameManager.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "network/VQXPlayer.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 

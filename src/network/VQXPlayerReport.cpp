@@ -1,11 +1,11 @@
 // The player record's battle report: the summary lines of the battle on the current
 // mission-log page.
-#include <string>
-
 #include "entity/teams/TeamMgr.h"
 #include "missions/log/MissionLog.h"
 #include "network/UIStrings.h"
 #include "network/VQXPlayer.h"
+
+#include <string>
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The player record's named block in the field stream.
-#include <cstring>
-#include <utility>
-
 #include "common/DataStore/FieldStream.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "network/VQXPlayer.h"
+
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -22,8 +22,8 @@ void StreamEnum(uint32_t& field, tFieldStream& stream, uint32_t mode, const char
         field = static_cast<uint32_t>(value);
 }
 
-void StreamClassName(std::array<char, tPlayerRecordFields::kClassNameSize>& field, tFieldStream& stream,
-                     uint32_t mode, const char* name)
+void StreamClassName(std::array<char, tPlayerRecordFields::kClassNameSize>& field, tFieldStream& stream, uint32_t mode,
+                     const char* name)
 {
     StreamFieldChars(field.data(), static_cast<uint32_t>(field.size()), stream, mode, name);
 }
@@ -118,13 +118,11 @@ bool tVQXPlayer::Stream(tFieldStream& stream, uint32_t mode)
                     StreamClassName(text, stream, mode, "fShipsSeenList[ishiploop][hullTypes]");
                     // Only a class of a known race and hull type is kept, in its own list.
                     tShipSpecs spec;
-                    if (fWorld.fShips == nullptr || !fWorld.fShips->FindSpec(text.data(), spec) ||
-                        spec.fRaceType < 0 || spec.fRaceType >= kRaces || spec.fHullType < 0 ||
-                        spec.fHullType >= kHullTypes)
+                    if (fWorld.fShips == nullptr || !fWorld.fShips->FindSpec(text.data(), spec) || spec.fRaceType < 0 ||
+                        spec.fRaceType >= kRaces || spec.fHullType < 0 || spec.fHullType >= kHullTypes)
                         continue;
-                    f.fShipsSeenList[static_cast<std::size_t>(spec.fRaceType)]
-                                    [static_cast<std::size_t>(spec.fHullType)]
-                                        .emplace_back(text.data());
+                    f.fShipsSeenList[static_cast<std::size_t>(spec.fRaceType)][static_cast<std::size_t>(spec.fHullType)]
+                        .emplace_back(text.data());
                 }
             }
         }
@@ -132,8 +130,7 @@ bool tVQXPlayer::Stream(tFieldStream& stream, uint32_t mode)
         for (int32_t event = 0; event < 10; ++event) {
             for (std::size_t shipClass = 0; shipClass < kClasses; ++shipClass) {
                 int32_t unused = 0;
-                int32_t& value =
-                    event < kEvents ? f.fCareerTotals[static_cast<std::size_t>(event)][shipClass] : unused;
+                int32_t& value = event < kEvents ? f.fCareerTotals[static_cast<std::size_t>(event)][shipClass] : unused;
                 StreamFieldI32(value, stream, mode, "fCareerTotals[ievent][iclass]");
             }
         }

@@ -1,16 +1,15 @@
 // The player record as the entity layer's player record, over a world of probe ships.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-
+#include "app/PauseClock.h"
 #include "entity/ship/EntityNameManager.h"
 #include "entity/ship/EntityShip.h"
-#include "app/PauseClock.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/NetControl.h"
-#include "network/transport/NullNet.h"
 #include "network/VQXPlayer.h"
+#include "network/transport/NullNet.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

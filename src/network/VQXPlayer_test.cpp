@@ -1,13 +1,5 @@
 #include "network/VQXPlayer.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
@@ -20,6 +12,13 @@
 #include "entity/teams/TeamMgr.h"
 #include "missions/log/MissionLog.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -135,8 +134,7 @@ TEST_F(VQXPlayerTest, EdgeCases)
              EXPECT_EQ(p.GetMissionStatus(2, 1), 0);
              EXPECT_EQ(p.GetCareerTotal(0, 20), 0);
          }},
-        {"30 captures give both capture medals",
-         [](tVQXPlayer& p) { p.AddCareerTotal(1, 0, 30); },
+        {"30 captures give both capture medals", [](tVQXPlayer& p) { p.AddCareerTotal(1, 0, 30); },
          [](tVQXPlayer& p) {
              EXPECT_EQ(p.GetMissionStatus(2, 2), 1);
              EXPECT_EQ(p.GetMissionStatus(2, 3), 1);
@@ -178,8 +176,7 @@ TEST_F(VQXPlayerTest, EdgeCases)
              EXPECT_EQ(p.GetPrestige(), 200);
              EXPECT_EQ(p.GetCareerPrestige(), 200);
          }},
-        {"officer tables and progress",
-         [](tVQXPlayer&) {},
+        {"officer tables and progress", [](tVQXPlayer&) {},
          [](tVQXPlayer& p) {
              const int32_t experience[] = {0, 0, 200, 500, 1000, 10000};
              const int32_t value[] = {0, 0, 5, 20, 50, 200};
@@ -650,9 +647,8 @@ TEST_F(BattleReportTest, NoAlliedTeamGivesThePlayerAndEnemyLinesNewestFirst)
     fTeams.AddTally(0, 1, 0);
     record.WriteBattleReport();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"BattleReport:  Vance\n", "DmgPlayerFleet: 0", "IntDmgPlayerFlt: 0",
-                                                 "PlayerFltShEff: 100%", "", "DmgEnemyFleet: 120",
-                                                 "IntDmgEmyFleet: 30", "EmyFltShldEff: 75%", "", "PlayerFltLoss: 1",
-                                                 "EmyFleetLoss: 3"}));
+                                                 "PlayerFltShEff: 100%", "", "DmgEnemyFleet: 120", "IntDmgEmyFleet: 30",
+                                                 "EmyFltShldEff: 75%", "", "PlayerFltLoss: 1", "EmyFleetLoss: 3"}));
 }
 
 TEST_F(BattleReportTest, AnAlliedSideAddsItsLinesAndALineWithNoPageOpensOne)

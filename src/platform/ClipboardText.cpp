@@ -1,10 +1,9 @@
 #include "platform/ClipboardText.h"
 
-#include <SDL2/SDL.h>
-
-#include <cstdint>
-
 #include "platform/SdlVideo.h"
+
+#include <SDL2/SDL.h>
+#include <cstdint>
 
 namespace nPlatform {
 namespace {
@@ -35,10 +34,9 @@ tClipboardSource*& Source()
 }
 
 // Code points of the Windows-1252 bytes 0x80 to 0x9F; 0 where the byte has none.
-constexpr uint16_t kHigh[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-                                0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+constexpr uint16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // The Windows-1252 byte of a code point, '?' when it has none.
 char ToCp1252(uint32_t code)
@@ -57,7 +55,11 @@ std::string Utf8ToCp1252(const std::string& utf8)
     std::string out;
     for (size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<uint8_t>(utf8[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        const size_t length = lead < 0x80         ? 1
+                              : (lead >> 5) == 6  ? 2
+                              : (lead >> 4) == 14 ? 3
+                              : (lead >> 3) == 30 ? 4
+                                                  : 0;
         uint32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
         bool valid = length != 0 && i + length <= utf8.size();
         for (size_t k = 1; valid && k < length; ++k) {
@@ -102,7 +104,10 @@ tClipboardSource& CurrentSource()
 
 }  // namespace
 
-void SetClipboardSource(tClipboardSource* source) { Source() = source; }
+void SetClipboardSource(tClipboardSource* source)
+{
+    Source() = source;
+}
 
 bool GetClipboardText(size_t maxLength, std::string& out)
 {
@@ -116,6 +121,9 @@ bool GetClipboardText(size_t maxLength, std::string& out)
     return true;
 }
 
-bool SetClipboardText(const std::string& text) { return CurrentSource().SetText(Cp1252ToUtf8(text)); }
+bool SetClipboardText(const std::string& text)
+{
+    return CurrentSource().SetText(Cp1252ToUtf8(text));
+}
 
 }  // namespace nPlatform

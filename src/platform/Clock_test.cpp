@@ -1,12 +1,11 @@
 #include "platform/Clock.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/TimingTestSupport.h"
 
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
-
-#include "platform/testing/TimingTestSupport.h"
 
 namespace {
 

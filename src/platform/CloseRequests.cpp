@@ -1,8 +1,7 @@
 #include "platform/CloseRequests.h"
 
-#include <signal.h>
-
 #include <atomic>
+#include <signal.h>
 
 namespace nPlatform {
 

@@ -1,9 +1,9 @@
 #include "platform/CloseRequests.h"
 
+#include "platform/Window.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
-
-#include "platform/Window.h"
 
 namespace {
 

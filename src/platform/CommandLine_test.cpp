@@ -1,7 +1,6 @@
 #include "platform/CommandLine.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {

@@ -1,12 +1,11 @@
 #include "platform/CpuAffinity.h"
 
-#include <dirent.h>
-#include <sched.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <sched.h>
+#include <unistd.h>
 
 namespace nPlatform {
 namespace {

@@ -1,11 +1,10 @@
 #include "platform/CpuAffinity.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/ProcessTestSupport.h"
 
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
-
-#include "platform/testing/ProcessTestSupport.h"
 
 namespace {
 

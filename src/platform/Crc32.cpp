@@ -1,8 +1,8 @@
 #include "platform/Crc32.h"
 
-#include <boost/crc.hpp>
-
 #include "platform/LittleEndian.h"
+
+#include <boost/crc.hpp>
 
 namespace nPlatform {
 
@@ -23,7 +23,10 @@ tCrc32& tCrc32::operator=(const tCrc32& other)
     return *this;
 }
 
-void tCrc32::Restart() { fCrc->fCrc.reset(); }
+void tCrc32::Restart()
+{
+    fCrc->fCrc.reset();
+}
 
 void tCrc32::Add(const void* data, std::size_t size)
 {
@@ -38,7 +41,10 @@ void tCrc32::AddU32(uint32_t value)
     Add(bytes, sizeof bytes);
 }
 
-uint32_t tCrc32::Value() const { return fCrc->fCrc.checksum(); }
+uint32_t tCrc32::Value() const
+{
+    return fCrc->fCrc.checksum();
+}
 
 uint32_t Crc32Of(const void* data, std::size_t size)
 {

@@ -1,8 +1,8 @@
 #include "platform/Crc32.h"
+
 #include "platform/testing/Crc32TestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

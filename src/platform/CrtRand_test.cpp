@@ -1,7 +1,6 @@
 #include "platform/CrtRand.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 #include <vector>
 

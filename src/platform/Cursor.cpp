@@ -1,10 +1,9 @@
 #include "platform/Cursor.h"
 
-#include <SDL2/SDL.h>
-
-#include <vector>
-
 #include "platform/SdlVideo.h"
+
+#include <SDL2/SDL.h>
+#include <vector>
 
 namespace nPlatform {
 
@@ -40,8 +39,8 @@ bool tColourCursor::Set(const uint32_t* pixels, int32_t width, int32_t height, i
         return CursorFail("SDL video");
     // SDL reads the pixels while it makes the cursor; a copy keeps the caller's const.
     std::vector<uint32_t> copy(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4,
-                                                            SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* image =
+        SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (image == nullptr)
         return CursorFail("SDL_CreateRGBSurfaceWithFormatFrom");
     const int x = hotX < 0 ? 0 : (hotX >= width ? width - 1 : hotX);

@@ -1,11 +1,10 @@
 #include "platform/Cursor.h"
 
-#include <gtest/gtest.h>
+#include "platform/Window.h"
 
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <vector>
-
-#include "platform/Window.h"
 
 namespace {
 

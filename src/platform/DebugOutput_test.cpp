@@ -1,7 +1,6 @@
 #include "platform/DebugOutput.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {

@@ -11,7 +11,10 @@ std::atomic<tDebugViewFactory> gFactory{nullptr};
 
 }  // namespace
 
-void SetDebugViewFactory(tDebugViewFactory factory) { gFactory = factory; }
+void SetDebugViewFactory(tDebugViewFactory factory)
+{
+    gFactory = factory;
+}
 
 std::unique_ptr<tDebugView> MakeDebugView(tDebugView::tSnapshot snapshot)
 {

@@ -1,13 +1,13 @@
 #include "platform/DebugWindow.h"
 
-#include <algorithm>
-#include <atomic>
-#include <optional>
-#include <mutex>
-
 #include "platform/FontFiles.h"
 #include "platform/TextRaster.h"
 #include "platform/Window.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <optional>
 
 namespace nPlatform {
 namespace {

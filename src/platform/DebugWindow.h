@@ -11,12 +11,12 @@
 // construction. When no window can be made (no display, no font) the window is failed
 // for good and later reports do nothing. Ctrl+T in the window toggles "always on top".
 // Lines are 8-bit text; bytes above 127 are shown as the Latin-1 characters.
+#include "platform/DebugView.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/DebugView.h"
 
 namespace nPlatform {
 

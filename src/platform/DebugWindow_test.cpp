@@ -1,17 +1,15 @@
 #include "platform/DebugWindow.h"
 
-#include <gtest/gtest.h>
-
-#include <SDL2/SDL_keycode.h>
-
-#include <cstdlib>
-#include <mutex>
-#include <thread>
-
 #include "platform/Window.h"
 #include "platform/testing/ProcessTestSupport.h"
 #include "platform/testing/ScreenshotTestSupport.h"
 #include "platform/testing/WindowEventTestSupport.h"
+
+#include <SDL2/SDL_keycode.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -45,8 +43,7 @@ protected:
     {
         nTesting::SettleWindows();
         nPlatform::tWindowEvent event;
-        for (int i = 0; i < 100 && nPlatform::PollWindowEvent(event); ++i) {
-        }
+        for (int i = 0; i < 100 && nPlatform::PollWindowEvent(event); ++i) {}
     }
     // Pumps until the window is open and its last repaint drew lines ending with last.
     bool PumpUntilShown(const std::string& last)
@@ -115,8 +112,7 @@ TEST_F(DebugWindowTest, ShowsTheLastLinesWithTheLastAtTheBottom)
     nTesting::tScreenshot shot;
     const int32_t bottom = height - 2;
     EXPECT_TRUE(nTesting::PumpWindowsUntil([&] {
-        return nTesting::TakeScreenshot(fWindow.mWindowId(), shot) &&
-               InkInRows(shot, bottom - lineHeight, bottom) > 20;
+        return nTesting::TakeScreenshot(fWindow.mWindowId(), shot) && InkInRows(shot, bottom - lineHeight, bottom) > 20;
     }));
     nTesting::SaveScreenshot(shot, "platform_debug_window");
     ASSERT_EQ(shot.fHeight, height);

@@ -1,10 +1,10 @@
 #include "platform/Digest.h"
-#include "platform/RandomBytes.h"
 
-#include <gtest/gtest.h>
+#include "platform/RandomBytes.h"
 
 #include <array>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace nPlatform {

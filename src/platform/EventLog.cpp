@@ -1,14 +1,13 @@
 #include "platform/EventLog.h"
 
-#include <syslog.h>
-
 #include <mutex>
 #include <new>
+#include <syslog.h>
 
 namespace nPlatform {
 
 struct tEventSourceObject {
-    std::string fName;   // the system log keeps a pointer to this text while open
+    std::string fName;  // the system log keeps a pointer to this text while open
 };
 
 namespace {
@@ -24,11 +23,15 @@ constinit const tEventSourceObject* gOpenSource = nullptr;
 int Priority(tEventType type)
 {
     switch (type) {
-    case tEventType::kError: return LOG_ERR;
-    case tEventType::kWarning: return LOG_WARNING;
+    case tEventType::kError:
+        return LOG_ERR;
+    case tEventType::kWarning:
+        return LOG_WARNING;
     case tEventType::kAuditSuccess:
-    case tEventType::kAuditFailure: return LOG_NOTICE;
-    case tEventType::kInformation: break;
+    case tEventType::kAuditFailure:
+        return LOG_NOTICE;
+    case tEventType::kInformation:
+        break;
     }
     return LOG_INFO;
 }

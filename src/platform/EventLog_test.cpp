@@ -1,7 +1,6 @@
 #include "platform/EventLog.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {

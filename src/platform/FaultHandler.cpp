@@ -1,9 +1,8 @@
 #include "platform/FaultHandler.h"
 
+#include <atomic>
 #include <signal.h>
 #include <unistd.h>
-
-#include <atomic>
 
 namespace nPlatform {
 

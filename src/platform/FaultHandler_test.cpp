@@ -1,11 +1,10 @@
 #include "platform/FaultHandler.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/ProcessTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include "platform/testing/ProcessTestSupport.h"
 
 namespace {
 

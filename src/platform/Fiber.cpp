@@ -1,14 +1,13 @@
 #include "platform/Fiber.h"
 
 #include <algorithm>
+#include <boost/context/fiber.hpp>
+#include <boost/context/protected_fixedsize_stack.hpp>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <utility>
-
-#include <boost/context/fiber.hpp>
-#include <boost/context/protected_fixedsize_stack.hpp>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -257,10 +256,9 @@ std::unique_ptr<tFiber> tFiber::Create(std::size_t stackBytes, tBody body, void*
     void* makerFakeStack = nullptr;
     bool entered = false;
     try {
-        tBoundStack stack{ctx::protected_fixedsize_stack(impl->fUsableBytes), impl,
-                          &makerFakeStack, &entered};
-        impl->fContext = ctx::fiber(std::allocator_arg, stack,
-                                    [impl](ctx::fiber&& from) { return impl->mRun(std::move(from)); });
+        tBoundStack stack{ctx::protected_fixedsize_stack(impl->fUsableBytes), impl, &makerFakeStack, &entered};
+        impl->fContext =
+            ctx::fiber(std::allocator_arg, stack, [impl](ctx::fiber&& from) { return impl->mRun(std::move(from)); });
         ReturnFromMaking(makerFakeStack);
     } catch (const std::exception& error) {
         if (entered)

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 using nPlatform::tFiber;
 
@@ -371,10 +370,8 @@ TEST_P(FiberStack, GivesAtLeastTheStackAskedFor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FiberStack,
-                         ::testing::Values(tStackCase{"Small", 64 * 1024},
-                                           tStackCase{"Default", 256 * 1024},
-                                           tStackCase{"Large", 1024 * 1024},
-                                           tStackCase{"Unaligned", 100 * 1000}),
+                         ::testing::Values(tStackCase{"Small", 64 * 1024}, tStackCase{"Default", 256 * 1024},
+                                           tStackCase{"Large", 1024 * 1024}, tStackCase{"Unaligned", 100 * 1000}),
                          [](const ::testing::TestParamInfo<tStackCase>& info) {
                              return std::string(info.param.fName);
                          });

@@ -1,21 +1,20 @@
 #include "platform/FileAccess.h"
 
+#include "platform/ProcessSpawn.h"
+
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <memory>
 #include <thread>
-
-#include "platform/ProcessSpawn.h"
+#include <unistd.h>
 
 extern char** environ;
 
@@ -33,7 +32,10 @@ bool Failed()
 }
 
 // Keeps the answer of a call that sets errno when it fails (answers non-zero).
-bool Succeeded(int result) { return result == 0 || Failed(); }
+bool Succeeded(int result)
+{
+    return result == 0 || Failed();
+}
 
 // Seconds between 1601-01-01 and 1970-01-01.
 constexpr uint64_t kEpochShift = 11644473600ull;
@@ -108,13 +110,25 @@ bool NameExists(const std::string& path)
     return Succeeded(lstat(path.c_str(), &st));
 }
 
-bool MakeFolder(const std::string& path) { return Succeeded(mkdir(path.c_str(), 0777)); }
+bool MakeFolder(const std::string& path)
+{
+    return Succeeded(mkdir(path.c_str(), 0777));
+}
 
-bool RemoveFolder(const std::string& path) { return Succeeded(rmdir(path.c_str())); }
+bool RemoveFolder(const std::string& path)
+{
+    return Succeeded(rmdir(path.c_str()));
+}
 
-bool RemoveName(const std::string& path) { return Succeeded(unlink(path.c_str())); }
+bool RemoveName(const std::string& path)
+{
+    return Succeeded(unlink(path.c_str()));
+}
 
-bool ChangeFolder(const std::string& path) { return Succeeded(chdir(path.c_str())); }
+bool ChangeFolder(const std::string& path)
+{
+    return Succeeded(chdir(path.c_str()));
+}
 
 bool FolderWritable(const std::string& path)
 {
@@ -179,23 +193,35 @@ bool SetMode(const std::string& path, uint32_t mode)
     return Succeeded(chmod(path.c_str(), static_cast<mode_t>(mode & 07777)));
 }
 
-bool ModeIsReadOnly(uint32_t mode) { return (mode & S_IWUSR) == 0; }
+bool ModeIsReadOnly(uint32_t mode)
+{
+    return (mode & S_IWUSR) == 0;
+}
 
 uint32_t ModeWithReadOnly(uint32_t mode, bool readOnly)
 {
-    return readOnly ? (mode & ~static_cast<uint32_t>(S_IWUSR | S_IWGRP | S_IWOTH))
-                    : (mode | S_IWUSR);
+    return readOnly ? (mode & ~static_cast<uint32_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
 }
 
 int OpenFile(const std::string& path, tOpen how)
 {
     int flags = O_CLOEXEC;
     switch (how) {
-    case tOpen::kQuery: flags |= O_PATH; break;
-    case tOpen::kRead: flags |= O_RDONLY; break;
-    case tOpen::kReadWrite: flags |= O_RDWR | O_CREAT; break;
-    case tOpen::kUpdate: flags |= O_RDWR; break;
-    case tOpen::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+    case tOpen::kQuery:
+        flags |= O_PATH;
+        break;
+    case tOpen::kRead:
+        flags |= O_RDONLY;
+        break;
+    case tOpen::kReadWrite:
+        flags |= O_RDWR | O_CREAT;
+        break;
+    case tOpen::kUpdate:
+        flags |= O_RDWR;
+        break;
+    case tOpen::kCreateNew:
+        flags |= O_RDWR | O_CREAT | O_EXCL;
+        break;
     }
     int fd;
     do {
@@ -218,11 +244,20 @@ int OpenFile(const std::string& path, tOpen how)
     return owner.Release();
 }
 
-void CloseFile(int fd) { tFileDescriptor(fd).Close(); }
+void CloseFile(int fd)
+{
+    tFileDescriptor(fd).Close();
+}
 
-bool SyncFile(int fd) { return Succeeded(fsync(fd)); }
+bool SyncFile(int fd)
+{
+    return Succeeded(fsync(fd));
+}
 
-bool SyncFileData(int fd) { return Succeeded(fdatasync(fd)); }
+bool SyncFileData(int fd)
+{
+    return Succeeded(fdatasync(fd));
+}
 
 bool FileSize(int fd, uint64_t& size)
 {
@@ -370,9 +405,8 @@ tReadResult ReadFilePieces(const std::string& path, size_t pieceSize, const tTak
 tReadResult ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    return ReadFilePieces(path, 65536, [&bytes](const uint8_t* piece, size_t size) {
-        bytes.insert(bytes.end(), piece, piece + size);
-    });
+    return ReadFilePieces(
+        path, 65536, [&bytes](const uint8_t* piece, size_t size) { bytes.insert(bytes.end(), piece, piece + size); });
 }
 
 std::FILE* OpenStream(const std::string& path, const char* mode)
@@ -392,7 +426,10 @@ std::FILE* OpenStream(const std::string& path, const char* mode)
     return file;
 }
 
-int FileAccessError() { return tlFileAccessError; }
+int FileAccessError()
+{
+    return tlFileAccessError;
+}
 
 std::string FileAccessErrorText()
 {

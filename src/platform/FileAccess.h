@@ -4,22 +4,22 @@
 // folder, and starting a program. Failures answer false (or -1, or null) and leave
 // the system's error number and its text for this thread in FileAccessError and
 // FileAccessErrorText.
+#include "platform/FileDescriptor.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/FileDescriptor.h"
-
 namespace nPlatform {
 
 // Free-space figures of the file system that holds a folder (statvfs).
 struct tVolumeInfo {
-    uint64_t fBlockSize = 0;     // fragment size in bytes
+    uint64_t fBlockSize = 0;  // fragment size in bytes
     uint64_t fTotalBlocks = 0;
-    uint64_t fFreeBlocks = 0;    // available to an unprivileged user
-    int64_t fKind = 0;           // statfs f_type
+    uint64_t fFreeBlocks = 0;  // available to an unprivileged user
+    int64_t fKind = 0;         // statfs f_type
 };
 bool QueryVolume(const std::string& root, tVolumeInfo& info);
 
@@ -32,13 +32,13 @@ struct tEntry {
 // False when the folder cannot be opened; the entries come in readdir order.
 bool ListFolder(const std::string& folder, std::vector<tEntry>& entries);
 
-bool IsFolder(const std::string& path);        // follows links
-bool IsLink(const std::string& path);          // the name itself is a link
-bool NameExists(const std::string& path);      // any kind, a dangling link too
-bool MakeFolder(const std::string& path);      // the parent must exist
-bool RemoveFolder(const std::string& path);    // must be empty
-bool RemoveName(const std::string& path);      // unlink: a link goes, never its target
-bool ChangeFolder(const std::string& path);    // the process's current folder
+bool IsFolder(const std::string& path);      // follows links
+bool IsLink(const std::string& path);        // the name itself is a link
+bool NameExists(const std::string& path);    // any kind, a dangling link too
+bool MakeFolder(const std::string& path);    // the parent must exist
+bool RemoveFolder(const std::string& path);  // must be empty
+bool RemoveName(const std::string& path);    // unlink: a link goes, never its target
+bool ChangeFolder(const std::string& path);  // the process's current folder
 // A folder in which this process may make names (write and search permission).
 bool FolderWritable(const std::string& path);
 
@@ -70,7 +70,7 @@ enum class tOpen { kQuery, kRead, kReadWrite, kUpdate, kCreateNew };
 int OpenFile(const std::string& path, tOpen how);
 void CloseFile(int fd);
 bool SyncFile(int fd);
-bool SyncFileData(int fd);                     // the bytes, not every time stamp
+bool SyncFileData(int fd);  // the bytes, not every time stamp
 bool FileSize(int fd, uint64_t& size);
 bool FileTime(int fd, uint64_t& time);
 
@@ -100,9 +100,9 @@ enum class tReadStep {
 };
 struct tReadResult {
     tReadStep fStep = tReadStep::kNone;
-    int fError = 0;              // errno of the failing step
-    uint64_t fSizeAtOpen = 0;    // the file's size when it opened
-    uint64_t fBytesRead = 0;     // differs from fSizeAtOpen when the file changed meanwhile
+    int fError = 0;            // errno of the failing step
+    uint64_t fSizeAtOpen = 0;  // the file's size when it opened
+    uint64_t fBytesRead = 0;   // differs from fSizeAtOpen when the file changed meanwhile
 
     explicit operator bool() const { return fStep == tReadStep::kNone; }
 };

@@ -1,19 +1,17 @@
 #include "platform/FileAccess.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/WriteAll.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <cerrno>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
-
-#include "platform/testing/FolderTestSupport.h"
-#include "platform/WriteAll.h"
 
 namespace {
 
@@ -26,7 +24,10 @@ struct tReadCase {
     int fError;
 };
 
-void PrintTo(const tReadCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tReadCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class FileAccessReadTest : public testing::TestWithParam<tReadCase> {};
 
@@ -45,13 +46,13 @@ TEST_P(FileAccessReadTest, AWholeReadThatFailsSaysWhereAndWhy)
     EXPECT_TRUE(bytes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, FileAccessReadTest,
-    testing::Values(tReadCase{"MissingFile", "sub/none.bin", tReadStep::kMissing, ENOENT},
-                    tReadCase{"MissingFolder", "none/file.bin", tReadStep::kMissing, ENOENT},
-                    tReadCase{"AFolder", "sub", tReadStep::kNotRegular, EINVAL},
-                    tReadCase{"AFileTakenAsAFolder", "sub/file.bin/inner", tReadStep::kOpen, ENOTDIR}),
-    [](const testing::TestParamInfo<tReadCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Files, FileAccessReadTest,
+                         testing::Values(tReadCase{"MissingFile", "sub/none.bin", tReadStep::kMissing, ENOENT},
+                                         tReadCase{"MissingFolder", "none/file.bin", tReadStep::kMissing, ENOENT},
+                                         tReadCase{"AFolder", "sub", tReadStep::kNotRegular, EINVAL},
+                                         tReadCase{"AFileTakenAsAFolder", "sub/file.bin/inner", tReadStep::kOpen,
+                                                   ENOTDIR}),
+                         [](const testing::TestParamInfo<tReadCase>& info) { return std::string(info.param.fName); });
 
 TEST(FileAccessTest, AWholeFileComesInPiecesOfTheSizeAsked)
 {

@@ -1,11 +1,9 @@
 #include "platform/FileDescriptor.h"
 
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -13,9 +11,15 @@ namespace {
 using nPlatform::tFileDescriptor;
 
 // True while fd names an open descriptor of this process.
-bool IsOpenDescriptor(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+bool IsOpenDescriptor(int fd)
+{
+    return ::fcntl(fd, F_GETFD) != -1;
+}
 
-int OpenNull() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+int OpenNull()
+{
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
 
 TEST(FileDescriptorTest, TheOwnerClosesWhatItHoldsWhenItGoes)
 {

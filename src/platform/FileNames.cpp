@@ -1,13 +1,12 @@
 #include "platform/FileNames.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include "platform/TextCase.h"
 
 #include <algorithm>
+#include <dirent.h>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
-
-#include "platform/TextCase.h"
 
 namespace nPlatform {
 namespace {

@@ -1,10 +1,9 @@
 #include "platform/FileNames.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/FolderTestSupport.h"
 
 #include <filesystem>
-
-#include "platform/testing/FolderTestSupport.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -38,15 +37,13 @@ TEST_F(FileNamesTree, ResolvesEachComponentCaseInsensitively)
         const char* fResolved;  // relative to the tree
     };
     for (tCase c : {
-             tCase{"Sounds\\Beep.WAV", "sounds/beep.wav"},
-             tCase{"sounds/beep.wav", "sounds/beep.wav"},
+             tCase{"Sounds\\Beep.WAV", "sounds/beep.wav"}, tCase{"sounds/beep.wav", "sounds/beep.wav"},
              tCase{"ASSETS\\art\\SHIP.TGA", "Assets/Art/Ship.tga"},
              tCase{"assets/Art/./../Art/ship.tga", "Assets/Art/Ship.tga"},
-             tCase{"Assets\\Missing\\Ship.TGA", "Assets/Missing/Ship.TGA"},   // kept from the miss on
-             tCase{"sounds\\NEW.wav", "sounds/NEW.wav"},
-             tCase{"Sounds\\", "sounds"},
-             tCase{"Mixed\\ReadMe.txt", "Mixed/README.txt"},                  // several: the smallest name
-             tCase{"Mixed\\readme.TXT", "Mixed/readme.TXT"},                  // the exact name wins
+             tCase{"Assets\\Missing\\Ship.TGA", "Assets/Missing/Ship.TGA"},  // kept from the miss on
+             tCase{"sounds\\NEW.wav", "sounds/NEW.wav"}, tCase{"Sounds\\", "sounds"},
+             tCase{"Mixed\\ReadMe.txt", "Mixed/README.txt"},  // several: the smallest name
+             tCase{"Mixed\\readme.TXT", "Mixed/readme.TXT"},  // the exact name wins
          }) {
         EXPECT_EQ(ResolveFileName(c.fName, fTree.Path()), fTree / c.fResolved) << c.fName;
     }

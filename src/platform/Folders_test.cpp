@@ -1,10 +1,9 @@
 #include "platform/Folders.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/FolderTestSupport.h"
 
 #include <filesystem>
-
-#include "platform/testing/FolderTestSupport.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -49,8 +48,8 @@ TEST(Folders, FolderOfTakesThePathUpToItsLastSlash)
         const char* fPath;
         const char* fFolder;
     } kCases[] = {
-        {"/a/b/c.txt", "/a/b"}, {"/c.txt", "/"},   {"c.txt", "."},       {"", "."},
-        {"a/b", "a"},           {"/a/b/", "/a/b"}, {"./x", "."},         {"/", "/"},
+        {"/a/b/c.txt", "/a/b"}, {"/c.txt", "/"},   {"c.txt", "."}, {"", "."},
+        {"a/b", "a"},           {"/a/b/", "/a/b"}, {"./x", "."},   {"/", "/"},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(nPlatform::FolderOf(c.fPath), c.fFolder) << c.fPath;

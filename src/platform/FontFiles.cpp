@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <ft2build.h>
 #include <sstream>
 #include <system_error>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include "platform/TextCase.h"

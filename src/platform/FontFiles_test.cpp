@@ -1,11 +1,10 @@
 #include "platform/FontFiles.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/FolderTestSupport.h"
 
 #include <filesystem>
 #include <fstream>
-
-#include "platform/testing/FolderTestSupport.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -67,7 +66,8 @@ TEST(FindFontFileErrors, SkipsUnreadableFilesAndFallsBackToThePlainStyle)
     std::filesystem::create_directories(temp / "b/deeper");
     std::filesystem::copy_file(mono->fPath, temp / "b/deeper/Copy.TTF");
 
-    std::optional<nPlatform::tFontFile> found = nPlatform::FindFontFileIn("DejaVu Sans Mono", true, true, {temp.Path()});
+    std::optional<nPlatform::tFontFile> found =
+        nPlatform::FindFontFileIn("DejaVu Sans Mono", true, true, {temp.Path()});
     ASSERT_TRUE(found) << nPlatform::FontFileErrorText();
     EXPECT_EQ(found->fPath, temp / "b/deeper/Copy.TTF");
     EXPECT_FALSE(found->fBold);

@@ -77,11 +77,12 @@ bool tFontRasterizer::mSetSize(int32_t points, int32_t dpi)
         return false;
     }
     if (points < 1 || points > 1000 || dpi < 1 || dpi > 10000) {
-        tlFontRasterError = "The size " + std::to_string(points) + " at " + std::to_string(dpi) + " dpi is out of range";
+        tlFontRasterError =
+            "The size " + std::to_string(points) + " at " + std::to_string(dpi) + " dpi is out of range";
         return false;
     }
-    if (const FT_Error error = FT_Set_Char_Size(fImpl->fFace, 0, points * 64, static_cast<FT_UInt>(dpi),
-                                                static_cast<FT_UInt>(dpi))) {
+    if (const FT_Error error =
+            FT_Set_Char_Size(fImpl->fFace, 0, points * 64, static_cast<FT_UInt>(dpi), static_cast<FT_UInt>(dpi))) {
         FontRasterFail("The face refuses the size " + std::to_string(points), error);
         return false;
     }
@@ -121,7 +122,8 @@ std::optional<tRenderedGlyph> tFontRasterizer::mRender(char32_t character, tGlyp
     const FT_UInt index = FT_Get_Char_Index(fImpl->fFace, character);
     const FT_Int32 target = mode == tGlyphMode::kOneBit ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
     if (const FT_Error error = FT_Load_Glyph(fImpl->fFace, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | target)) {
-        FontRasterFail("Could not load the glyph of character " + std::to_string(static_cast<uint32_t>(character)), error);
+        FontRasterFail("Could not load the glyph of character " + std::to_string(static_cast<uint32_t>(character)),
+                       error);
         return std::nullopt;
     }
     FT_GlyphSlot slot = fImpl->fFace->glyph;
@@ -131,7 +133,8 @@ std::optional<tRenderedGlyph> tFontRasterizer::mRender(char32_t character, tGlyp
         FT_GlyphSlot_Oblique(slot);
     const FT_Render_Mode renderMode = mode == tGlyphMode::kOneBit ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
     if (const FT_Error error = FT_Render_Glyph(slot, renderMode)) {
-        FontRasterFail("Could not render the glyph of character " + std::to_string(static_cast<uint32_t>(character)), error);
+        FontRasterFail("Could not render the glyph of character " + std::to_string(static_cast<uint32_t>(character)),
+                       error);
         return std::nullopt;
     }
     const FT_Bitmap& bitmap = slot->bitmap;

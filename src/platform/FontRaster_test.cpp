@@ -1,9 +1,9 @@
 #include "platform/FontRaster.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/FontFiles.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,13 @@
 #include "platform/GLDevice.h"
 
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "platform/SdlVideo.h"
 
+#include <SDL2/SDL.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <epoxy/gl.h>
 #include <vector>
-
-#include "platform/SdlVideo.h"
 
 namespace nPlatform {
 
@@ -114,31 +113,50 @@ void main()
 GLenum CompareOf(uint32_t value)
 {
     switch (value) {
-    case kCompareNever: return GL_NEVER;
-    case kCompareLess: return GL_LESS;
-    case kCompareEqual: return GL_EQUAL;
-    case kCompareLessEqual: return GL_LEQUAL;
-    case kCompareGreater: return GL_GREATER;
-    case kCompareNotEqual: return GL_NOTEQUAL;
-    case kCompareGreaterEqual: return GL_GEQUAL;
-    default: return GL_ALWAYS;
+    case kCompareNever:
+        return GL_NEVER;
+    case kCompareLess:
+        return GL_LESS;
+    case kCompareEqual:
+        return GL_EQUAL;
+    case kCompareLessEqual:
+        return GL_LEQUAL;
+    case kCompareGreater:
+        return GL_GREATER;
+    case kCompareNotEqual:
+        return GL_NOTEQUAL;
+    case kCompareGreaterEqual:
+        return GL_GEQUAL;
+    default:
+        return GL_ALWAYS;
     }
 }
 
 GLenum BlendOf(uint32_t value)
 {
     switch (value) {
-    case kBlendZero: return GL_ZERO;
-    case kBlendSrcColor: return GL_SRC_COLOR;
-    case kBlendInvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case kBlendSrcAlpha: return GL_SRC_ALPHA;
-    case kBlendInvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case kBlendDestAlpha: return GL_DST_ALPHA;
-    case kBlendInvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case kBlendDestColor: return GL_DST_COLOR;
-    case kBlendInvDestColor: return GL_ONE_MINUS_DST_COLOR;
-    case kBlendSrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
-    default: return GL_ONE;
+    case kBlendZero:
+        return GL_ZERO;
+    case kBlendSrcColor:
+        return GL_SRC_COLOR;
+    case kBlendInvSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case kBlendSrcAlpha:
+        return GL_SRC_ALPHA;
+    case kBlendInvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case kBlendDestAlpha:
+        return GL_DST_ALPHA;
+    case kBlendInvDestAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case kBlendDestColor:
+        return GL_DST_COLOR;
+    case kBlendInvDestColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    case kBlendSrcAlphaSat:
+        return GL_SRC_ALPHA_SATURATE;
+    default:
+        return GL_ONE;
     }
 }
 
@@ -147,8 +165,7 @@ bool GLFailed(const char* what)
     GLenum error = glGetError();
     if (error == GL_NO_ERROR)
         return false;
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     tlGLDeviceError = std::string(what) + ": GL error " + std::to_string(error);
     return true;
 }
@@ -236,7 +253,10 @@ public:
     bool SetAlwaysOnTop(tWindow* window, bool onTop) override;
     bool WindowPosition(tWindow* window, int32_t& x, int32_t& y) override;
     bool IsUserResizable(tWindow* window) override { return window && window->IsUserResizable(); }
-    bool SetUserResizable(tWindow* window, bool resizable) override { return window && window->SetResizable(resizable); }
+    bool SetUserResizable(tWindow* window, bool resizable) override
+    {
+        return window && window->SetResizable(resizable);
+    }
     void SetCursorVisible(bool visible) override { tWindow::SetCursorVisible(visible); }
     bool IsScreenSaverAllowed() override { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }
     void SetScreenSaverAllowed(bool allowed) override
@@ -701,10 +721,21 @@ bool tOpenGLDevice::UploadTexture(uint32_t texture, tGLTexLayout layout, int32_t
     GLenum format = GL_BGRA, type = GL_UNSIGNED_INT_8_8_8_8_REV;
     int32_t bytes = 4;
     switch (layout) {
-    case tGLTexLayout::kRgb565: format = GL_RGB; type = GL_UNSIGNED_SHORT_5_6_5; bytes = 2; break;
-    case tGLTexLayout::kArgb1555: type = GL_UNSIGNED_SHORT_1_5_5_5_REV; bytes = 2; break;
-    case tGLTexLayout::kArgb4444: type = GL_UNSIGNED_SHORT_4_4_4_4_REV; bytes = 2; break;
-    case tGLTexLayout::kArgb8888: break;
+    case tGLTexLayout::kRgb565:
+        format = GL_RGB;
+        type = GL_UNSIGNED_SHORT_5_6_5;
+        bytes = 2;
+        break;
+    case tGLTexLayout::kArgb1555:
+        type = GL_UNSIGNED_SHORT_1_5_5_5_REV;
+        bytes = 2;
+        break;
+    case tGLTexLayout::kArgb4444:
+        type = GL_UNSIGNED_SHORT_4_4_4_4_REV;
+        bytes = 2;
+        break;
+    case tGLTexLayout::kArgb8888:
+        break;
     }
     if (!pixels || pitch <= 0 || pitch % bytes != 0 || pitch / bytes < width)
         return GLDeviceFail("texture pixels");
@@ -890,8 +921,8 @@ bool tOpenGLDevice::CompositeOverlay(const tGLOverlayFrame& overlay)
         UploadRows(fCoverTexture, GL_ALPHA, GL_UNSIGNED_BYTE, width, first, end - first, overlay.fCoverage, width,
                    width);
         glActiveTexture(GL_TEXTURE0);
-        UploadRows(fOverlayTexture, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, width, first, end - first, pixels,
-                   overlay.fPitch, overlay.fPitch / 2);
+        UploadRows(fOverlayTexture, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, width, first, end - first, pixels, overlay.fPitch,
+                   overlay.fPitch / 2);
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -973,10 +1004,19 @@ tGLDevice& SystemGLDevice()
     return device;
 }
 
-tGLDevice& GLDevice() { return gDevice ? *gDevice : SystemGLDevice(); }
+tGLDevice& GLDevice()
+{
+    return gDevice ? *gDevice : SystemGLDevice();
+}
 
-void SetGLDevice(tGLDevice* device) { gDevice = device; }
+void SetGLDevice(tGLDevice* device)
+{
+    gDevice = device;
+}
 
-std::string GLDeviceErrorText() { return tlGLDeviceError; }
+std::string GLDeviceErrorText()
+{
+    return tlGLDeviceError;
+}
 
 }  // namespace nPlatform

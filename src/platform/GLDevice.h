@@ -14,44 +14,58 @@
 //
 // A failure is a false or 0 result with a per-thread text (GLDeviceErrorText). Main
 // thread only. Tests replace the device by a counting fake (SetGLDevice).
+#include "platform/Window.h"
+
 #include <cstdint>
 #include <string>
-
-#include "platform/Window.h"
 
 namespace nPlatform {
 
 // Render states, with the values they take.
 enum class tGLState : uint8_t {
-    kCullMode,       // 1 none (the view culls)
-    kShadeMode,      // 1 flat (first vertex's colour), 2 smooth
-    kPerspective,    // 1 perspective-correct texturing (always)
-    kDepthEnable,    // 0 or 1
-    kDepthWrite,     // 0 or 1
-    kDepthFunc,      // tGLCompare
-    kFillMode,       // 1 points, 2 lines, 3 solid
-    kDither,         // 0 or 1
-    kSpecular,       // 0 or 1 (specular colours are not added)
-    kAntialias,      // 0 or 1 (ignored)
-    kFogEnable,      // 0 or 1 (ignored: the view has no fog)
-    kFogColor,       // 0xAARRGGBB (ignored)
-    kBlendEnable,    // 0 or 1
-    kSrcBlend,       // tGLBlend
-    kDestBlend,      // tGLBlend
-    kAlphaTestEnable,// 0 or 1
-    kAlphaRef,       // 0 to 255
-    kAlphaFunc,      // tGLCompare
+    kCullMode,         // 1 none (the view culls)
+    kShadeMode,        // 1 flat (first vertex's colour), 2 smooth
+    kPerspective,      // 1 perspective-correct texturing (always)
+    kDepthEnable,      // 0 or 1
+    kDepthWrite,       // 0 or 1
+    kDepthFunc,        // tGLCompare
+    kFillMode,         // 1 points, 2 lines, 3 solid
+    kDither,           // 0 or 1
+    kSpecular,         // 0 or 1 (specular colours are not added)
+    kAntialias,        // 0 or 1 (ignored)
+    kFogEnable,        // 0 or 1 (ignored: the view has no fog)
+    kFogColor,         // 0xAARRGGBB (ignored)
+    kBlendEnable,      // 0 or 1
+    kSrcBlend,         // tGLBlend
+    kDestBlend,        // tGLBlend
+    kAlphaTestEnable,  // 0 or 1
+    kAlphaRef,         // 0 to 255
+    kAlphaFunc,        // tGLCompare
 };
 
 enum tGLCompare : uint32_t {
-    kCompareNever = 1, kCompareLess = 2, kCompareEqual = 3, kCompareLessEqual = 4, kCompareGreater = 5,
-    kCompareNotEqual = 6, kCompareGreaterEqual = 7, kCompareAlways = 8,
+    kCompareNever = 1,
+    kCompareLess = 2,
+    kCompareEqual = 3,
+    kCompareLessEqual = 4,
+    kCompareGreater = 5,
+    kCompareNotEqual = 6,
+    kCompareGreaterEqual = 7,
+    kCompareAlways = 8,
 };
 
 enum tGLBlend : uint32_t {
-    kBlendZero = 1, kBlendOne = 2, kBlendSrcColor = 3, kBlendInvSrcColor = 4, kBlendSrcAlpha = 5,
-    kBlendInvSrcAlpha = 6, kBlendDestAlpha = 7, kBlendInvDestAlpha = 8, kBlendDestColor = 9,
-    kBlendInvDestColor = 10, kBlendSrcAlphaSat = 11,
+    kBlendZero = 1,
+    kBlendOne = 2,
+    kBlendSrcColor = 3,
+    kBlendInvSrcColor = 4,
+    kBlendSrcAlpha = 5,
+    kBlendInvSrcAlpha = 6,
+    kBlendDestAlpha = 7,
+    kBlendInvDestAlpha = 8,
+    kBlendDestColor = 9,
+    kBlendInvDestColor = 10,
+    kBlendSrcAlphaSat = 11,
 };
 
 // Texture-stage states of stage 0 and 1 (only stage 0 draws).
@@ -88,8 +102,8 @@ struct tGLOverlayFrame {
 
 struct tGLContextSpec {
     bool fFullScreen = false;
-    tDisplayMode fMode;      // full screen only
-    bool fDepth = false;     // a depth buffer (SDL_GL_DEPTH_SIZE); without, no depth test
+    tDisplayMode fMode;   // full screen only
+    bool fDepth = false;  // a depth buffer (SDL_GL_DEPTH_SIZE); without, no depth test
 };
 
 class tGLDevice {
@@ -132,14 +146,14 @@ public:
     // Always true: both multi-pass combinations draw.
     virtual bool Validate() = 0;
     // Clears the rectangle (top-left origin) of the colour and/or depth buffer.
-    virtual bool Clear(int32_t left, int32_t top, int32_t right, int32_t bottom, bool colour, bool depth,
-                       uint32_t argb, float depthValue) = 0;
+    virtual bool Clear(int32_t left, int32_t top, int32_t right, int32_t bottom, bool colour, bool depth, uint32_t argb,
+                       float depthValue) = 0;
 
     // A texture of that size (contents undefined); 0 on failure (a GL error).
     virtual uint32_t CreateTexture(int32_t width, int32_t height) = 0;
     // Replaces the whole texture; false on a GL error.
-    virtual bool UploadTexture(uint32_t texture, tGLTexLayout layout, int32_t width, int32_t height,
-                               const void* pixels, int32_t pitch) = 0;
+    virtual bool UploadTexture(uint32_t texture, tGLTexLayout layout, int32_t width, int32_t height, const void* pixels,
+                               int32_t pitch) = 0;
     virtual void DeleteTexture(uint32_t texture) = 0;
     // Binds a texture to stage 0 (0: none).
     virtual bool BindTexture(uint32_t texture) = 0;

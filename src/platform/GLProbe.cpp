@@ -1,12 +1,11 @@
 #include "platform/GLProbe.h"
 
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
-
-#include <string>
-
 #include "platform/DebugOutput.h"
 #include "platform/SdlVideo.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <string>
 
 namespace nPlatform {
 
@@ -72,6 +71,9 @@ tGLVersion ProbeGLVersion()
     return version;
 }
 
-std::string GLProbeShortfall() { return gShortfall; }
+std::string GLProbeShortfall()
+{
+    return gShortfall;
+}
 
 }  // namespace nPlatform

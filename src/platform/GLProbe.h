@@ -8,7 +8,7 @@
 namespace nPlatform {
 
 struct tGLVersion {
-    int32_t fMajor = 0;   // 0: no GL at all
+    int32_t fMajor = 0;  // 0: no GL at all
     int32_t fMinor = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "platform/GlobalMemory.h"
 
-#include <sys/sysinfo.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <fstream>
 #include <new>
 #include <string_view>
+#include <sys/sysinfo.h>
 
 namespace nPlatform {
 

@@ -1,11 +1,10 @@
 #include "platform/ImaAdpcm.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/ImaAdpcmTestSupport.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <vector>
-
-#include "platform/testing/ImaAdpcmTestSupport.h"
 
 namespace {
 

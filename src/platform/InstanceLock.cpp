@@ -1,23 +1,25 @@
 #include "platform/InstanceLock.h"
 
+#include "platform/Folders.h"
+#include "platform/SettingsStore.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-
-#include "platform/Folders.h"
-#include "platform/SettingsStore.h"
-
 namespace nPlatform {
 
-tInstanceLock::~tInstanceLock() { Release(); }
+tInstanceLock::~tInstanceLock()
+{
+    Release();
+}
 
 std::string tInstanceLock::PathFor(const std::string& name)
 {
@@ -47,7 +49,7 @@ tInstanceLockResult tInstanceLock::Acquire(const std::string& name)
     fPath = PathFor(name);
     std::string folder = FolderOf(fPath);
     if (!folder.empty())
-        ::mkdir(folder.c_str(), 0700);   // the settings folder may not exist yet
+        ::mkdir(folder.c_str(), 0700);  // the settings folder may not exist yet
     int fd = ::open(fPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         int error = errno;

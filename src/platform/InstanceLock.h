@@ -8,9 +8,9 @@
 namespace nPlatform {
 
 enum class tInstanceLockResult {
-    kAcquired,     // this process is the only one
-    kHeldElsewhere,// another process holds it
-    kSkipped,      // the test could not be made (no folder, a link in the way ...); see the text
+    kAcquired,       // this process is the only one
+    kHeldElsewhere,  // another process holds it
+    kSkipped,        // the test could not be made (no folder, a link in the way ...); see the text
 };
 
 class tInstanceLock {

@@ -11,14 +11,14 @@
 // target or channel with a blank, comma, leading ':' or control character is refused (the
 // call sends nothing and answers false), and a line is at most 512 bytes with its CR LF.
 // No CTCP request is answered: no file, connection or reply comes from IRC.
+#include "platform/Socket.h"
+
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "platform/Socket.h"
 
 namespace nPlatform {
 

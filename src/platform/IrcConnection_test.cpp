@@ -1,10 +1,10 @@
 // The IRC client against an ngircd of its own on loopback.
-#include <gtest/gtest.h>
+#include "platform/IrcConnection.h"
+
+#include "platform/testing/IrcTestServer.h"
 
 #include <functional>
-
-#include "platform/IrcConnection.h"
-#include "platform/testing/IrcTestServer.h"
+#include <gtest/gtest.h>
 
 namespace nPlatform {
 namespace {

@@ -1,9 +1,8 @@
 #include "platform/LittleEndian.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {

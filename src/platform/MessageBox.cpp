@@ -1,16 +1,15 @@
 #include "platform/MessageBox.h"
 
-#include <SDL2/SDL.h>
+#include "platform/DebugOutput.h"
+#include "platform/Window.h"
 
+#include <SDL2/SDL.h>
 #include <deque>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include "platform/DebugOutput.h"
-#include "platform/Window.h"
 
 namespace nPlatform {
 
@@ -104,7 +103,10 @@ std::shared_ptr<tPending> Queue(const tMessageBoxRequest& request)
     return pending;
 }
 
-bool OnBoxThread() { return std::this_thread::get_id() == gBoxThread; }
+bool OnBoxThread()
+{
+    return std::this_thread::get_id() == gBoxThread;
+}
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "platform/MessageBoxRequest.h"
 
-#include <atomic>
-
 #include "platform/WriteAll.h"
+
+#include <atomic>
 
 namespace nPlatform {
 
@@ -15,18 +15,26 @@ std::atomic<tMessageBoxHandler> gHandler{nullptr};
 std::vector<tMessageButton> MessageButtonsOf(tMessageButtons buttons)
 {
     switch (buttons) {
-    case tMessageButtons::kOk: return {{kAnswerOk, "OK"}};
-    case tMessageButtons::kOkCancel: return {{kAnswerOk, "OK"}, {kAnswerCancel, "Cancel"}};
+    case tMessageButtons::kOk:
+        return {{kAnswerOk, "OK"}};
+    case tMessageButtons::kOkCancel:
+        return {{kAnswerOk, "OK"}, {kAnswerCancel, "Cancel"}};
     case tMessageButtons::kAbortRetryIgnore:
         return {{kAnswerAbort, "Abort"}, {kAnswerRetry, "Retry"}, {kAnswerIgnore, "Ignore"}};
-    case tMessageButtons::kYesNoCancel: return {{kAnswerYes, "Yes"}, {kAnswerNo, "No"}, {kAnswerCancel, "Cancel"}};
-    case tMessageButtons::kYesNo: return {{kAnswerYes, "Yes"}, {kAnswerNo, "No"}};
-    case tMessageButtons::kRetryCancel: return {{kAnswerRetry, "Retry"}, {kAnswerCancel, "Cancel"}};
+    case tMessageButtons::kYesNoCancel:
+        return {{kAnswerYes, "Yes"}, {kAnswerNo, "No"}, {kAnswerCancel, "Cancel"}};
+    case tMessageButtons::kYesNo:
+        return {{kAnswerYes, "Yes"}, {kAnswerNo, "No"}};
+    case tMessageButtons::kRetryCancel:
+        return {{kAnswerRetry, "Retry"}, {kAnswerCancel, "Cancel"}};
     }
     return {{kAnswerOk, "OK"}};
 }
 
-int32_t DefaultAnswer(tMessageButtons buttons) { return MessageButtonsOf(buttons).front().fAnswer; }
+int32_t DefaultAnswer(tMessageButtons buttons)
+{
+    return MessageButtonsOf(buttons).front().fAnswer;
+}
 
 void WriteMessageBoxText(const tMessageBoxRequest& request)
 {
@@ -42,6 +50,9 @@ int32_t ReportMessageBox(const tMessageBoxRequest& request)
     return DefaultAnswer(request.fButtons);
 }
 
-void SetMessageBoxHandler(tMessageBoxHandler handler) { gHandler = handler; }
+void SetMessageBoxHandler(tMessageBoxHandler handler)
+{
+    gHandler = handler;
+}
 
 }  // namespace nPlatform

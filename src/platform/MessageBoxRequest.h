@@ -17,13 +17,19 @@ enum class tMessageIcon : uint8_t { kNone, kError, kQuestion, kWarning, kInforma
 
 // Answer codes, as the buttons are numbered.
 enum tMessageAnswer : int32_t {
-    kAnswerNone = 0, kAnswerOk = 1, kAnswerCancel = 2, kAnswerAbort = 3, kAnswerRetry = 4, kAnswerIgnore = 5,
-    kAnswerYes = 6, kAnswerNo = 7,
+    kAnswerNone = 0,
+    kAnswerOk = 1,
+    kAnswerCancel = 2,
+    kAnswerAbort = 3,
+    kAnswerRetry = 4,
+    kAnswerIgnore = 5,
+    kAnswerYes = 6,
+    kAnswerNo = 7,
 };
 
 struct tMessageBoxRequest {
     std::string fCaption;
-    std::string fText;        // UTF-8
+    std::string fText;  // UTF-8
     tMessageButtons fButtons = tMessageButtons::kOk;
     tMessageIcon fIcon = tMessageIcon::kNone;
 };

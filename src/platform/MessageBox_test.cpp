@@ -1,15 +1,14 @@
 #include "platform/MessageBox.h"
 
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
-#include <vector>
-
 #include "platform/DebugView.h"
 #include "platform/MessageBoxRequest.h"
 #include "platform/VideoHandlers.h"
 #include "platform/Window.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 

@@ -1,5 +1,8 @@
 #include "platform/Mixer.h"
 
+#include "platform/ImaAdpcm.h"
+#include "platform/OpenAlStream.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,9 +12,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include "platform/ImaAdpcm.h"
-#include "platform/OpenAlStream.h"
 
 namespace nPlatform {
 
@@ -233,7 +233,10 @@ struct tMixer::tImpl {
 
 tMixer::tMixer() : fImpl(std::make_unique<tImpl>()) {}
 
-tMixer::~tMixer() { Shutdown(); }
+tMixer::~tMixer()
+{
+    Shutdown();
+}
 
 bool tMixer::Startup(eOutput output)
 {
@@ -360,12 +363,24 @@ void tMixer::SetType(int32_t index, int32_t format, uint32_t)
     if (!voice)
         return;
     switch (format) {
-    case kMono8: voice->fChannels = 1, voice->fBytesPerSample = 1, voice->fAdpcm = false; break;
-    case kStereo8: voice->fChannels = 2, voice->fBytesPerSample = 1, voice->fAdpcm = false; break;
-    case kStereo16: voice->fChannels = 2, voice->fBytesPerSample = 2, voice->fAdpcm = false; break;
-    case kAdpcmMono: voice->fChannels = 1, voice->fBytesPerSample = 2, voice->fAdpcm = true; break;
-    case kAdpcmStereo: voice->fChannels = 2, voice->fBytesPerSample = 2, voice->fAdpcm = true; break;
-    default: voice->fChannels = 1, voice->fBytesPerSample = 2, voice->fAdpcm = false, format = kMono16; break;
+    case kMono8:
+        voice->fChannels = 1, voice->fBytesPerSample = 1, voice->fAdpcm = false;
+        break;
+    case kStereo8:
+        voice->fChannels = 2, voice->fBytesPerSample = 1, voice->fAdpcm = false;
+        break;
+    case kStereo16:
+        voice->fChannels = 2, voice->fBytesPerSample = 2, voice->fAdpcm = false;
+        break;
+    case kAdpcmMono:
+        voice->fChannels = 1, voice->fBytesPerSample = 2, voice->fAdpcm = true;
+        break;
+    case kAdpcmStereo:
+        voice->fChannels = 2, voice->fBytesPerSample = 2, voice->fAdpcm = true;
+        break;
+    default:
+        voice->fChannels = 1, voice->fBytesPerSample = 2, voice->fAdpcm = false, format = kMono16;
+        break;
     }
     voice->fFormat = format;
     if (voice->fAdpcm)
@@ -505,7 +520,10 @@ uint32_t tMixer::Render(int16_t* out, uint32_t frames)
     return frames;
 }
 
-const char* MixerError() { return tlMixerError.c_str(); }
+const char* MixerError()
+{
+    return tlMixerError.c_str();
+}
 
 bool SelectAudioBackend(const char* drivers, const char* waveFile, const char* configFolder)
 {

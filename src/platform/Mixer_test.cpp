@@ -1,17 +1,16 @@
 #include "platform/Mixer.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/ImaAdpcmTestSupport.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "platform/testing/FolderTestSupport.h"
-#include "platform/testing/ImaAdpcmTestSupport.h"
 
 namespace {
 

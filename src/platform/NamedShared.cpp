@@ -1,15 +1,14 @@
 #include "platform/NamedShared.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <semaphore.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <new>
 
 namespace nPlatform {
 
@@ -19,7 +18,7 @@ struct tSharedMappingObject {
 };
 
 struct tSemaphoreObject {
-    sem_t* fSemaphore;   // fLocal, or the named one
+    sem_t* fSemaphore;  // fLocal, or the named one
     bool fNamed;
     sem_t fLocal;
 };

@@ -1,16 +1,14 @@
 #include "platform/NamedShared.h"
 
-#include <gtest/gtest.h>
-
+#include <cstring>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <semaphore.h>
+#include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstring>
-#include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -35,11 +33,7 @@ TEST_F(NamedSharedTest, SystemNamesArePerUserAndEscapeSlashAndPercent)
         const char* fName;
         const char* fEscaped;
     } kCases[] = {
-        {"plain", "plain"},
-        {"a/b", "a%2Fb"},
-        {"50%", "50%25"},
-        {"%2F", "%252F"},
-        {"", ""},
+        {"plain", "plain"}, {"a/b", "a%2Fb"}, {"50%", "50%25"}, {"%2F", "%252F"}, {"", ""},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(NamedObjectSystemName(c.fName), prefix + c.fEscaped) << c.fName;

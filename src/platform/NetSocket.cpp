@@ -1,15 +1,14 @@
 #include "platform/NetSocket.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstring>
 
 namespace nPlatform {
 
@@ -24,21 +23,21 @@ struct tErrorRow {
 
 // errno values and the Windows Sockets numbers of the same meaning.
 constexpr tErrorRow kErrorTable[] = {
-    {EINTR, 10004},           {EBADF, 10009},          {EACCES, 10013},        {EPERM, 10013},
-    {EFAULT, 10014},          {EINVAL, 10022},         {EMFILE, 10024},        {ENFILE, 10024},
+    {EINTR, 10004},           {EBADF, 10009},         {EACCES, 10013},       {EPERM, 10013},
+    {EFAULT, 10014},          {EINVAL, 10022},        {EMFILE, 10024},       {ENFILE, 10024},
     {EAGAIN, 10035},
 #if EWOULDBLOCK != EAGAIN
     {EWOULDBLOCK, 10035},
 #endif
-    {EINPROGRESS, 10036},     {EALREADY, 10037},       {ENOTSOCK, 10038},      {EDESTADDRREQ, 10039},
-    {EMSGSIZE, 10040},        {EPROTOTYPE, 10041},     {ENOPROTOOPT, 10042},   {EPROTONOSUPPORT, 10043},
-    {ESOCKTNOSUPPORT, 10044}, {EOPNOTSUPP, 10045},     {EPFNOSUPPORT, 10046},  {EAFNOSUPPORT, 10047},
-    {EADDRINUSE, 10048},      {EADDRNOTAVAIL, 10049},  {ENETDOWN, 10050},      {ENETUNREACH, 10051},
-    {ENETRESET, 10052},       {ECONNABORTED, 10053},   {ECONNRESET, 10054},    {ENOBUFS, 10055},
-    {ENOMEM, 10055},          {EISCONN, 10056},        {ENOTCONN, 10057},      {ESHUTDOWN, 10058},
-    {EPIPE, 10058},           {ETOOMANYREFS, 10059},   {ETIMEDOUT, 10060},     {ECONNREFUSED, 10061},
-    {ELOOP, 10062},           {ENAMETOOLONG, 10063},   {EHOSTDOWN, 10064},     {EHOSTUNREACH, 10065},
-    {ENOTEMPTY, 10066},       {EUSERS, 10068},         {EDQUOT, 10069},        {ESTALE, 10070},
+    {EINPROGRESS, 10036},     {EALREADY, 10037},      {ENOTSOCK, 10038},     {EDESTADDRREQ, 10039},
+    {EMSGSIZE, 10040},        {EPROTOTYPE, 10041},    {ENOPROTOOPT, 10042},  {EPROTONOSUPPORT, 10043},
+    {ESOCKTNOSUPPORT, 10044}, {EOPNOTSUPP, 10045},    {EPFNOSUPPORT, 10046}, {EAFNOSUPPORT, 10047},
+    {EADDRINUSE, 10048},      {EADDRNOTAVAIL, 10049}, {ENETDOWN, 10050},     {ENETUNREACH, 10051},
+    {ENETRESET, 10052},       {ECONNABORTED, 10053},  {ECONNRESET, 10054},   {ENOBUFS, 10055},
+    {ENOMEM, 10055},          {EISCONN, 10056},       {ENOTCONN, 10057},     {ESHUTDOWN, 10058},
+    {EPIPE, 10058},           {ETOOMANYREFS, 10059},  {ETIMEDOUT, 10060},    {ECONNREFUSED, 10061},
+    {ELOOP, 10062},           {ENAMETOOLONG, 10063},  {EHOSTDOWN, 10064},    {EHOSTUNREACH, 10065},
+    {ENOTEMPTY, 10066},       {EUSERS, 10068},        {EDQUOT, 10069},       {ESTALE, 10070},
     {EREMOTE, 10071},
 };
 
@@ -102,7 +101,10 @@ int WinsockErrorFromErrno(int error)
     return kWsaInvalidArgument;
 }
 
-std::string NetSocketErrorText() { return tlNetError; }
+std::string NetSocketErrorText()
+{
+    return tlNetError;
+}
 
 int tNetSocket::Open(eKind kind)
 {
@@ -322,9 +324,15 @@ uint16_t tNetSocket::LocalPort() const
     return ntohs(address.sin_port);
 }
 
-tNetSocket::eWait tNetSocket::WaitReadable(uint32_t ms) const { return WaitFor(fFile.Get(), POLLIN, ms); }
+tNetSocket::eWait tNetSocket::WaitReadable(uint32_t ms) const
+{
+    return WaitFor(fFile.Get(), POLLIN, ms);
+}
 
-tNetSocket::eWait tNetSocket::WaitWritable(uint32_t ms) const { return WaitFor(fFile.Get(), POLLOUT, ms); }
+tNetSocket::eWait tNetSocket::WaitWritable(uint32_t ms) const
+{
+    return WaitFor(fFile.Get(), POLLOUT, ms);
+}
 
 tNetSocket::eWait tNetSocket::WaitConnected(uint32_t ms, int& error)
 {
@@ -348,8 +356,14 @@ tNetSocket::eWait tNetSocket::WaitConnected(uint32_t ms, int& error)
     return eWait::kReady;
 }
 
-tNetSocket::eWait WaitHandleReadable(int handle, uint32_t ms) { return WaitFor(handle, POLLIN, ms); }
+tNetSocket::eWait WaitHandleReadable(int handle, uint32_t ms)
+{
+    return WaitFor(handle, POLLIN, ms);
+}
 
-tNetSocket::eWait WaitHandleWritable(int handle, uint32_t ms) { return WaitFor(handle, POLLOUT, ms); }
+tNetSocket::eWait WaitHandleWritable(int handle, uint32_t ms)
+{
+    return WaitFor(handle, POLLOUT, ms);
+}
 
 }  // namespace nPlatform

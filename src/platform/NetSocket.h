@@ -5,11 +5,11 @@
 // through the one table WinsockErrorFromErrno; what went wrong stays, as text, for this
 // thread in NetSocketErrorText. Addresses are a 32-bit IPv4 address and a port, both in
 // host byte order.
+#include "platform/FileDescriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include "platform/FileDescriptor.h"
 
 namespace nPlatform {
 
@@ -56,8 +56,7 @@ public:
     int Receive(void* data, size_t capacity, void* more, size_t moreCapacity, size_t& received);
     int SendTo(uint32_t address, uint16_t port, const void* data, size_t count, size_t& sent);
     // truncated: the datagram was longer than capacity (the rest is lost).
-    int ReceiveFrom(void* data, size_t capacity, size_t& received, uint32_t& address, uint16_t& port,
-                    bool& truncated);
+    int ReceiveFrom(void* data, size_t capacity, size_t& received, uint32_t& address, uint16_t& port, bool& truncated);
     int Shutdown();
     void Close() { fFile.Reset(); }
     // Closes so that the peer reads a reset instead of an orderly end.

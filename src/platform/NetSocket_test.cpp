@@ -1,9 +1,8 @@
 #include "platform/NetSocket.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -18,10 +17,10 @@ TEST(NetSocket, ErrorTableMapsTheSocketErrors)
         int fErrno;
         int fWinsock;
     };
-    const tCase cases[] = {{EAGAIN, 10035},     {EINPROGRESS, 10036},  {EADDRINUSE, 10048}, {ECONNRESET, 10054},
-                           {EPIPE, 10058},      {ECONNREFUSED, 10061}, {EINTR, 10004},      {EBADF, 10009},
-                           {ENOTSOCK, 10038},   {ETIMEDOUT, 10060},    {EHOSTUNREACH, 10065},
-                           {ENOTCONN, 10057},   {EISCONN, 10056},      {EMSGSIZE, 10040}};
+    const tCase cases[] = {{EAGAIN, 10035},   {EINPROGRESS, 10036},  {EADDRINUSE, 10048},   {ECONNRESET, 10054},
+                           {EPIPE, 10058},    {ECONNREFUSED, 10061}, {EINTR, 10004},        {EBADF, 10009},
+                           {ENOTSOCK, 10038}, {ETIMEDOUT, 10060},    {EHOSTUNREACH, 10065}, {ENOTCONN, 10057},
+                           {EISCONN, 10056},  {EMSGSIZE, 10040}};
     for (const tCase& entry : cases)
         EXPECT_EQ(WinsockErrorFromErrno(entry.fErrno), entry.fWinsock) << std::strerror(entry.fErrno);
     EXPECT_EQ(WinsockErrorFromErrno(ENOEXEC), 10022);

@@ -1,6 +1,8 @@
 #include "platform/OpenAlSoundDevice.h"
 
 #define AL_ALEXT_PROTOTYPES
+#include "platform/OpenAlStream.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -12,8 +14,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include "platform/OpenAlStream.h"
 
 namespace nPlatform {
 

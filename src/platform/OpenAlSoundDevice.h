@@ -19,10 +19,10 @@
 // which feeds and renders in slices of 256 frames and has no thread. One mutex of the
 // device covers every call, the feeder and Render; the AL context is made current per
 // thread, so other OpenAL users of the process are left alone.
+#include "platform/SoundBuffers.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "platform/SoundBuffers.h"
 
 namespace nPlatform {
 

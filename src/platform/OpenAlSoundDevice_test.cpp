@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
+#include "platform/OpenAlSoundDevice.h"
+
+#include "platform/Mixer.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/ProcessTestSupport.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
-
-#include "platform/Mixer.h"
-#include "platform/OpenAlSoundDevice.h"
-#include "platform/testing/FolderTestSupport.h"
-#include "platform/testing/ProcessTestSupport.h"
 
 namespace {
 

@@ -3,12 +3,11 @@
 #include "platform/Digest.h"
 #include "platform/RandomBytes.h"
 
+#include <charconv>
 #include <cryptopp/hmac.h>
 #include <cryptopp/misc.h>
 #include <cryptopp/pwdbased.h>
 #include <cryptopp/sha.h>
-
-#include <charconv>
 #include <cstring>
 #include <optional>
 
@@ -111,9 +110,8 @@ bool CheckPassword(const std::string& password, const std::string& stored)
     const auto parsed = std::from_chars(rounds.data(), rounds.data() + rounds.size(), iterations);
     const auto salt = FromHex(rest.substr(saltAt + 1, hashAt - saltAt - 1));
     const auto hash = FromHex(rest.substr(hashAt + 1));
-    if (rounds.empty() || parsed.ec != std::errc() || parsed.ptr != rounds.data() + rounds.size() ||
-        iterations == 0 || iterations > kPasswordHashMaxIterations || !salt || !hash ||
-        hash->size() != kPasswordHashBytes) {
+    if (rounds.empty() || parsed.ec != std::errc() || parsed.ptr != rounds.data() + rounds.size() || iterations == 0 ||
+        iterations > kPasswordHashMaxIterations || !salt || !hash || hash->size() != kPasswordHashBytes) {
         PasswordHashFail("malformed stored password hash");
         return false;
     }

@@ -23,8 +23,7 @@ std::string HashPassword(const std::string& password);
 
 // The stored text of the password under the given salt and rounds (1 or more); the
 // form HashPassword builds on.
-std::string HashPasswordWithSalt(const std::string& password, const std::vector<uint8_t>& salt,
-                                 uint32_t iterations);
+std::string HashPasswordWithSalt(const std::string& password, const std::vector<uint8_t>& salt, uint32_t iterations);
 
 // The password hashes to the stored text. A stored text not of the form above, with
 // 0 or too many rounds, no salt or a hash of another length, matches nothing.

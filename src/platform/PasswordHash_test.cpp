@@ -1,7 +1,6 @@
 #include "platform/PasswordHash.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

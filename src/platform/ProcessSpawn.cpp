@@ -1,14 +1,13 @@
 #include "platform/ProcessSpawn.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include "platform/TextCase.h"
 
 #include <cerrno>
 #include <cstring>
+#include <spawn.h>
 #include <string_view>
+#include <sys/wait.h>
 #include <thread>
-
-#include "platform/TextCase.h"
 
 extern char** environ;
 
@@ -44,8 +43,7 @@ int StartReaped(const std::string& program, const std::vector<std::string>& args
     // The program runs on its own; a reaper keeps it from lingering as a zombie.
     std::thread([pid] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return 0;
 }

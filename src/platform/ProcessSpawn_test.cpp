@@ -1,13 +1,12 @@
 #include "platform/ProcessSpawn.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/ArgvRecorder.h"
+#include "platform/testing/FolderTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "platform/testing/ArgvRecorder.h"
-#include "platform/testing/FolderTestSupport.h"
 
 namespace {
 
@@ -17,7 +16,10 @@ struct tUrlCase {
     bool fOpenable;
 };
 
-void PrintTo(const tUrlCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tUrlCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class OpenableUrlTest : public testing::TestWithParam<tUrlCase> {};
 

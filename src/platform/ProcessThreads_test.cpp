@@ -1,7 +1,6 @@
 #include "platform/ProcessThreads.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 namespace {

@@ -1,10 +1,10 @@
 #include "platform/ProfileFile.h"
 
-#include <vector>
-
 #include "platform/ReplaceFile.h"
 #include "platform/TextCase.h"
 #include "platform/TextFile.h"
+
+#include <vector>
 
 namespace nPlatform {
 namespace {
@@ -51,8 +51,7 @@ bool ReadsBack(std::string_view section, std::string_view key, std::string_view 
 }  // namespace
 
 // Names are taken without their surrounding blanks, as the lines of the file are.
-std::optional<std::string> ReadProfileValue(const std::string& file, std::string_view section,
-                                            std::string_view key)
+std::optional<std::string> ReadProfileValue(const std::string& file, std::string_view section, std::string_view key)
 {
     section = TrimBlanks(section);
     key = TrimBlanks(key);
@@ -72,15 +71,14 @@ std::optional<std::string> ReadProfileValue(const std::string& file, std::string
     return std::nullopt;
 }
 
-std::string GetProfileString(const std::string& file, std::string_view section,
-                             std::string_view key, std::string_view defaultText)
+std::string GetProfileString(const std::string& file, std::string_view section, std::string_view key,
+                             std::string_view defaultText)
 {
     auto value = ReadProfileValue(file, section, key);
     return value ? *value : std::string(defaultText);
 }
 
-uint32_t GetProfileInt(const std::string& file, std::string_view section, std::string_view key,
-                       int32_t defaultValue)
+uint32_t GetProfileInt(const std::string& file, std::string_view section, std::string_view key, int32_t defaultValue)
 {
     auto value = ReadProfileValue(file, section, key);
     if (!value || value->empty())
@@ -95,8 +93,7 @@ uint32_t GetProfileInt(const std::string& file, std::string_view section, std::s
     return negative ? 0u - n : n;
 }
 
-bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key,
-                        std::string_view value)
+bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key, std::string_view value)
 {
     section = TrimBlanks(section);
     key = TrimBlanks(key);

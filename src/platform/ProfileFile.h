@@ -12,18 +12,16 @@ namespace nPlatform {
 
 // The value of key in section, with surrounding blanks removed and one pair of
 // enclosing quotes taken off; nullopt when the file, the section or the key is missing.
-std::optional<std::string> ReadProfileValue(const std::string& file, std::string_view section,
-                                            std::string_view key);
+std::optional<std::string> ReadProfileValue(const std::string& file, std::string_view section, std::string_view key);
 
 // The value as text, or defaultText when the key is missing.
-std::string GetProfileString(const std::string& file, std::string_view section,
-                             std::string_view key, std::string_view defaultText);
+std::string GetProfileString(const std::string& file, std::string_view section, std::string_view key,
+                             std::string_view defaultText);
 
 // The value's leading decimal number (optional sign; wraps like an unsigned 32-bit
 // number), 0 when it does not start with one, defaultValue when the key is missing or
 // its value is empty.
-uint32_t GetProfileInt(const std::string& file, std::string_view section, std::string_view key,
-                       int32_t defaultValue);
+uint32_t GetProfileInt(const std::string& file, std::string_view section, std::string_view key, int32_t defaultValue);
 
 // Sets key in section, adding the key at the end of the section and the section at the
 // end of the file when missing, and creating the file when needed. The file is

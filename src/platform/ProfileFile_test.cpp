@@ -1,10 +1,9 @@
 #include "platform/ProfileFile.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/FolderTestSupport.h"
 
 #include <filesystem>
-
-#include "platform/testing/FolderTestSupport.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -48,9 +47,8 @@ TEST_F(ProfileFileTest, IntegersTakeTheLeadingNumberAndTheDefaultWhenMissingOrEm
     struct {
         const char* key;
         uint32_t expected;
-    } cases[] = {{"plain", 42},   {"neg", 0xFFFFFFFDu}, {"plus", 5},          {"trail", 12},
-                 {"word", 0},     {"empty", 0xFFFFFFFFu}, {"missing", 0xFFFFFFFFu},
-                 {"big", 0xFFFFFFFFu}};
+    } cases[] = {{"plain", 42},          {"neg", 0xFFFFFFFDu},     {"plus", 5},         {"trail", 12}, {"word", 0},
+                 {"empty", 0xFFFFFFFFu}, {"missing", 0xFFFFFFFFu}, {"big", 0xFFFFFFFFu}};
     for (const auto& c : cases)
         EXPECT_EQ(nPlatform::GetProfileInt(fFile, "N", c.key, -1), c.expected) << c.key;
     EXPECT_EQ(nPlatform::GetProfileInt(fFile, "N", "missing", 7), 7u);
@@ -62,9 +60,9 @@ TEST_F(ProfileFileTest, WritingReplacesAddsAndCreatesWithCrLfLines)
     EXPECT_EQ(Read(), "[Debug]\r\nWindow=1\r\n");
 
     Write("[Debug]\nWindow=1\nMono=0\n\n[Other]\nA=1\n");
-    ASSERT_TRUE(nPlatform::WriteProfileString(fFile, "DEBUG", "mono", "1"));      // replaced in place
+    ASSERT_TRUE(nPlatform::WriteProfileString(fFile, "DEBUG", "mono", "1"));           // replaced in place
     ASSERT_TRUE(nPlatform::WriteProfileString(fFile, "debug", "Default", "ComPort"));  // end of section
-    ASSERT_TRUE(nPlatform::WriteProfileString(fFile, "Third", "B", "2"));          // new section
+    ASSERT_TRUE(nPlatform::WriteProfileString(fFile, "Third", "B", "2"));              // new section
     EXPECT_EQ(Read(), "[Debug]\r\nWindow=1\r\nmono=1\r\nDefault=ComPort\r\n\r\n[Other]\r\nA=1\r\n"
                       "[Third]\r\nB=2\r\n");
     EXPECT_EQ(nPlatform::GetProfileString(fFile, "debug", "MONO", ""), "1");
@@ -74,7 +72,7 @@ TEST_F(ProfileFileTest, WritingReplacesAddsAndCreatesWithCrLfLines)
 TEST_F(ProfileFileTest, NamesWithBlanksAroundThemAreTheTrimmedNamesForWriterAndReader)
 {
     ASSERT_TRUE(nPlatform::WriteProfileString(fFile, " Sect ", "\tKey ", "1"));
-    ASSERT_TRUE(nPlatform::WriteProfileString(fFile, " Sect ", "\tKey ", "2"));   // replaced, not appended
+    ASSERT_TRUE(nPlatform::WriteProfileString(fFile, " Sect ", "\tKey ", "2"));  // replaced, not appended
     ASSERT_TRUE(nPlatform::WriteProfileString(fFile, "Sect", "Other", "3"));
     EXPECT_EQ(Read(), "[Sect]\r\nKey=2\r\nOther=3\r\n");
     for (const char* section : {" Sect ", "Sect", "sect\t"}) {
@@ -91,9 +89,9 @@ TEST_F(ProfileFileTest, NamesAndValuesThatWouldNotReadBackAreRefusedAndLeaveTheF
         const char* value;
     };
     Write("[A]\r\nk=1\r\n");
-    for (const tRefused& c : {tRefused{"a]b", "k", "v"}, tRefused{"a\nb", "k", "v"}, tRefused{"A", "k=x", "v"},
-                              tRefused{"A", ";k", "v"}, tRefused{"A", "[k]", "v"}, tRefused{"A", "k\rx", "v"},
-                              tRefused{"A", "k", "v\r\n[B]"}}) {
+    for (const tRefused& c :
+         {tRefused{"a]b", "k", "v"}, tRefused{"a\nb", "k", "v"}, tRefused{"A", "k=x", "v"}, tRefused{"A", ";k", "v"},
+          tRefused{"A", "[k]", "v"}, tRefused{"A", "k\rx", "v"}, tRefused{"A", "k", "v\r\n[B]"}}) {
         EXPECT_FALSE(nPlatform::WriteProfileString(fFile, c.section, c.key, c.value)) << c.section << "|" << c.key;
     }
     EXPECT_EQ(Read(), "[A]\r\nk=1\r\n");

@@ -1,10 +1,9 @@
 #include "platform/RandomBytes.h"
 
-#include <sys/random.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <sys/random.h>
 
 namespace nPlatform {
 

@@ -1,18 +1,17 @@
 #include "platform/ReplaceFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/FileDescriptor.h"
+#include "platform/Folders.h"
+#include "platform/WriteAll.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
-
-#include "platform/FileDescriptor.h"
-#include "platform/Folders.h"
-#include "platform/WriteAll.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace nPlatform {
 namespace {
@@ -25,14 +24,22 @@ thread_local std::string tlErrorText;
 const char* StepText(tReplaceStep step)
 {
     switch (step) {
-    case tReplaceStep::kNone: break;
-    case tReplaceStep::kCreateTemporary: return "Could not create a temporary file for";
-    case tReplaceStep::kSetMode: return "Could not set the permissions of";
-    case tReplaceStep::kWrite: return "Could not write";
-    case tReplaceStep::kFlush: return "Could not flush";
-    case tReplaceStep::kClose: return "Could not close";
-    case tReplaceStep::kRename: return "Could not replace";
-    case tReplaceStep::kFlushFolder: return "Could not flush the folder";
+    case tReplaceStep::kNone:
+        break;
+    case tReplaceStep::kCreateTemporary:
+        return "Could not create a temporary file for";
+    case tReplaceStep::kSetMode:
+        return "Could not set the permissions of";
+    case tReplaceStep::kWrite:
+        return "Could not write";
+    case tReplaceStep::kFlush:
+        return "Could not flush";
+    case tReplaceStep::kClose:
+        return "Could not close";
+    case tReplaceStep::kRename:
+        return "Could not replace";
+    case tReplaceStep::kFlushFolder:
+        return "Could not flush the folder";
     }
     return "Could not replace";
 }
@@ -76,7 +83,8 @@ tReplaceResult Replace(const std::string& path, tContent content, const tReplace
     if (!mode && ::stat(target.c_str(), &old) == 0)
         mode = static_cast<uint32_t>(old.st_mode & 07777);
 
-    const tTemporaryName& nameRule = options.fTemporaryName ? options.fTemporaryName : tTemporaryName(DefaultTemporaryName);
+    const tTemporaryName& nameRule =
+        options.fTemporaryName ? options.fTemporaryName : tTemporaryName(DefaultTemporaryName);
     tFileDescriptor file;
     std::string temporary;
     for (int attempt = 0; attempt < kNameAttempts && !file; ++attempt) {
@@ -131,6 +139,9 @@ tReplaceResult WriteFileReplacing(const std::string& path, std::string_view byte
     return Replace(path, tContent{&bytes, nullptr}, options);
 }
 
-std::string ReplaceFileErrorText() { return tlErrorText; }
+std::string ReplaceFileErrorText()
+{
+    return tlErrorText;
+}
 
 }  // namespace nPlatform

@@ -21,14 +21,14 @@ enum class tReplaceStep {
     kWrite,            // the bytes (or the writer) did not all go in
     kFlush,            // the temporary file did not reach the disk
     kClose,
-    kRename,           // the temporary file could not take the target's name
-    kFlushFolder,      // the new file is in place, but its name may not be on the disk yet
+    kRename,       // the temporary file could not take the target's name
+    kFlushFolder,  // the new file is in place, but its name may not be on the disk yet
 };
 
 struct tReplaceResult {
     tReplaceStep fStep = tReplaceStep::kNone;
-    int fError = 0;      // errno of the failing step; 0 when a writer gave up without one
-    std::string fPath;   // what the failing step worked on (target, temporary file or folder)
+    int fError = 0;     // errno of the failing step; 0 when a writer gave up without one
+    std::string fPath;  // what the failing step worked on (target, temporary file or folder)
 
     explicit operator bool() const { return fStep == tReplaceStep::kNone; }
     // True once the new file has the target's name, even when the folder flush failed.
@@ -58,8 +58,7 @@ using tFileWriter = std::function<bool(const std::string& temporaryPath)>;
 tReplaceResult ReplaceFile(const std::string& path, const tFileWriter& write, const tReplaceOptions& options = {});
 
 // ReplaceFile with a file holding bytes.
-tReplaceResult WriteFileReplacing(const std::string& path, std::string_view bytes,
-                                  const tReplaceOptions& options = {});
+tReplaceResult WriteFileReplacing(const std::string& path, std::string_view bytes, const tReplaceOptions& options = {});
 
 // "Could not <step> <path>: <reason>" for this thread's last failed replacement.
 std::string ReplaceFileErrorText();

@@ -1,16 +1,15 @@
 #include "platform/ReplaceFile.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/FileModeTestSupport.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
-
-#include "platform/testing/FileModeTestSupport.h"
-#include "platform/testing/FolderTestSupport.h"
 
 namespace {
 
@@ -43,7 +42,10 @@ struct tFailureCase {
     const char* fText;  // how ReplaceFileErrorText begins
 };
 
-void PrintTo(const tFailureCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tFailureCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class ReplaceFileFailureTest : public testing::TestWithParam<tFailureCase> {};
 
@@ -63,9 +65,15 @@ TEST_P(ReplaceFileFailureTest, NamesTheStepAndErrorAndLeavesTheOldFileAlone)
         return true;
     };
     switch (c.fFault) {
-    case tFault::kMissingParentFolder: path = folder / "missing/settings.ini"; break;
-    case tFault::kEmptyPath: path.clear(); break;
-    case tFault::kTargetIsAFolder: path = folder / "sub"; break;
+    case tFault::kMissingParentFolder:
+        path = folder / "missing/settings.ini";
+        break;
+    case tFault::kEmptyPath:
+        path.clear();
+        break;
+    case tFault::kTargetIsAFolder:
+        path = folder / "sub";
+        break;
     case tFault::kWriterGivesUp:
         writer = [](const std::string& temporary) {
             std::ofstream(temporary, std::ios::binary) << "half";
@@ -76,7 +84,9 @@ TEST_P(ReplaceFileFailureTest, NamesTheStepAndErrorAndLeavesTheOldFileAlone)
     case tFault::kEveryNameTaken:
         options.fTemporaryName = [&folder](const std::string&, uint64_t) { return folder / "taken"; };
         break;
-    case tFault::kNoWriter: writer = nullptr; break;
+    case tFault::kNoWriter:
+        writer = nullptr;
+        break;
     }
 
     const nPlatform::tReplaceResult result = nPlatform::ReplaceFile(path, writer, options);
@@ -100,18 +110,17 @@ TEST_P(ReplaceFileFailureTest, NamesTheStepAndErrorAndLeavesTheOldFileAlone)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ReplaceFileFailureTest,
-    testing::Values(
-        tFailureCase{"MissingParentFolder", tFault::kMissingParentFolder, tReplaceStep::kCreateTemporary, ENOENT,
-                     "Could not create a temporary file for "},
-        tFailureCase{"EmptyPath", tFault::kEmptyPath, tReplaceStep::kCreateTemporary, EINVAL,
-                     "Could not create a temporary file for "},
-        tFailureCase{"NoWriter", tFault::kNoWriter, tReplaceStep::kCreateTemporary, EINVAL,
-                     "Could not create a temporary file for "},
-        tFailureCase{"EveryTemporaryNameTaken", tFault::kEveryNameTaken, tReplaceStep::kCreateTemporary, EEXIST,
-                     "Could not create a temporary file for "},
-        tFailureCase{"WriterGivesUp", tFault::kWriterGivesUp, tReplaceStep::kWrite, 0, "Could not write "},
-        tFailureCase{"TargetIsAFolder", tFault::kTargetIsAFolder, tReplaceStep::kRename, EISDIR,
-                     "Could not replace "}),
+    testing::Values(tFailureCase{"MissingParentFolder", tFault::kMissingParentFolder, tReplaceStep::kCreateTemporary,
+                                 ENOENT, "Could not create a temporary file for "},
+                    tFailureCase{"EmptyPath", tFault::kEmptyPath, tReplaceStep::kCreateTemporary, EINVAL,
+                                 "Could not create a temporary file for "},
+                    tFailureCase{"NoWriter", tFault::kNoWriter, tReplaceStep::kCreateTemporary, EINVAL,
+                                 "Could not create a temporary file for "},
+                    tFailureCase{"EveryTemporaryNameTaken", tFault::kEveryNameTaken, tReplaceStep::kCreateTemporary,
+                                 EEXIST, "Could not create a temporary file for "},
+                    tFailureCase{"WriterGivesUp", tFault::kWriterGivesUp, tReplaceStep::kWrite, 0, "Could not write "},
+                    tFailureCase{"TargetIsAFolder", tFault::kTargetIsAFolder, tReplaceStep::kRename, EISDIR,
+                                 "Could not replace "}),
     [](const testing::TestParamInfo<tFailureCase>& info) { return std::string(info.param.fName); });
 
 TEST(ReplaceFileTest, BytesReplaceTheFileWithTheModeKeptOrGiven)

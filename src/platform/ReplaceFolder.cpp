@@ -1,17 +1,16 @@
 #include "platform/ReplaceFolder.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
+#include "platform/FileDescriptor.h"
+#include "platform/Folders.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <stdio.h>
 #include <system_error>
-
-#include "platform/FileDescriptor.h"
-#include "platform/Folders.h"
+#include <unistd.h>
 
 namespace nPlatform {
 namespace {
@@ -123,6 +122,9 @@ void RecoverReplacedFolders(const std::string& parent)
     }
 }
 
-void SetFolderExchangeRefused(bool refused) { gExchangeRefused = refused; }
+void SetFolderExchangeRefused(bool refused)
+{
+    gExchangeRefused = refused;
+}
 
 }  // namespace nPlatform

@@ -16,8 +16,8 @@ namespace nPlatform {
 constexpr std::string_view kOldFolderMarker = ".qvold.";
 
 struct tFolderReplaceResult {
-    int fError = 0;      // errno of the failing step; 0 on success
-    std::string fText;   // what failed, for the caller's report
+    int fError = 0;     // errno of the failing step; 0 on success
+    std::string fText;  // what failed, for the caller's report
 
     explicit operator bool() const { return fError == 0; }
 };

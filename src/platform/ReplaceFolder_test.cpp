@@ -1,14 +1,13 @@
 #include "platform/ReplaceFolder.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/FolderTestSupport.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "platform/testing/FolderTestSupport.h"
 
 namespace nReplaceFolderTest {
 
@@ -33,7 +32,10 @@ struct tReplaceCase {
     bool fExchangeRefused;
 };
 
-void PrintTo(const tReplaceCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tReplaceCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class ReplaceFolderTest : public testing::TestWithParam<tReplaceCase> {
 protected:
@@ -94,7 +96,10 @@ struct tRecoverCase {
     const char* fSave;  // what "save/from" holds afterwards; empty: no "save"
 };
 
-void PrintTo(const tRecoverCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tRecoverCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class RecoverReplacedFoldersTest : public testing::TestWithParam<tRecoverCase> {};
 
@@ -116,8 +121,10 @@ TEST_P(RecoverReplacedFoldersTest, PutsBackWhatACrashLeftAside)
 const tRecoverCase kRecoverCases[] = {
     {"AsideWithoutOriginal", {"save.qvold.3"}, {"save"}, "save.qvold.3"},
     {"AsideBesideOriginal", {"save", "save.qvold.3"}, {"save"}, "save"},
-    {"OtherNamesStay", {"save.qvold.", "save.qvold.x1", ".qvold.4", "plain"},
-     {".qvold.4", "plain", "save.qvold.", "save.qvold.x1"}, ""},
+    {"OtherNamesStay",
+     {"save.qvold.", "save.qvold.x1", ".qvold.4", "plain"},
+     {".qvold.4", "plain", "save.qvold.", "save.qvold.x1"},
+     ""},
     {"Nothing", {"save"}, {"save"}, "save"},
 };
 

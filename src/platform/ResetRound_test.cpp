@@ -1,10 +1,9 @@
 // Rounds of resets: a reset alone puts back its own state; in a round it resets the ones
 // below first, each once, and a round opened inside another joins it.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "platform/ResetRound.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nResetRoundTest {
 

@@ -1,12 +1,11 @@
 #include "platform/SdlVideo.h"
 
-#include <SDL2/SDL.h>
+#include "platform/CloseRequests.h"
 
+#include <SDL2/SDL.h>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-
-#include "platform/CloseRequests.h"
 
 namespace nPlatform {
 
@@ -90,11 +89,20 @@ bool StartSdlVideo()
     return true;
 }
 
-std::string SdlVideoErrorText() { return tlSdlVideoError; }
+std::string SdlVideoErrorText()
+{
+    return tlSdlVideoError;
+}
 
-void SetVideoStartHandler(tVideoStartHandler handler) { gStartHandler = handler; }
+void SetVideoStartHandler(tVideoStartHandler handler)
+{
+    gStartHandler = handler;
+}
 
-bool IsSdlVideoStarted() { return gVideoStarted.load(std::memory_order_relaxed); }
+bool IsSdlVideoStarted()
+{
+    return gVideoStarted.load(std::memory_order_relaxed);
+}
 
 }  // namespace nPlatform
 

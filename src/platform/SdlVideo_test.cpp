@@ -2,14 +2,13 @@
 // show nothing are not taken for a display, unless SDL_VIDEODRIVER asks for one.
 #include "platform/SdlVideo.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <ostream>
-#include <string>
-
 #include "platform/Window.h"
 #include "platform/testing/ProcessTestSupport.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -21,7 +20,10 @@ struct tDisplayCase {
     nPlatform::tEnvironment fEnvironment;
     const char* fExpected;
 };
-void PrintTo(const tDisplayCase& c, std::ostream* os) { *os << c.fName; }
+void PrintTo(const tDisplayCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class NoDisplay : public testing::TestWithParam<tDisplayCase> {};
 
@@ -61,5 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
     Displays, NoDisplay,
     testing::Values(tDisplayCase{"NotSet", {{"DISPLAY", ""}}, "no display (DISPLAY is not set)"},
                     tDisplayCase{"Unreachable", {{"DISPLAY", ":9999"}}, "no display (DISPLAY=:9999 cannot be reached)"},
-                    tDisplayCase{"HeadlessDriverAskedFor", {{"DISPLAY", ""}, {"SDL_VIDEODRIVER", "offscreen"}}, "made"}),
+                    tDisplayCase{
+                        "HeadlessDriverAskedFor", {{"DISPLAY", ""}, {"SDL_VIDEODRIVER", "offscreen"}}, "made"}),
     [](const testing::TestParamInfo<tDisplayCase>& info) { return std::string(info.param.fName); });

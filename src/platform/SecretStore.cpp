@@ -1,10 +1,9 @@
 #include "platform/SecretStore.h"
 
-#include <libsecret/secret.h>
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <cstring>
+#include <libsecret/secret.h>
+#include <sys/stat.h>
 
 namespace nPlatform {
 
@@ -12,9 +11,17 @@ namespace {
 
 const SecretSchema* AccountSchema()
 {
-    static const SecretSchema schema = {
-        "org.quorvane.Quorvane2.Account", SECRET_SCHEMA_NONE, {{"email", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema schema = {"org.quorvane.Quorvane2.Account",
+                                        SECRET_SCHEMA_NONE,
+                                        {{"email", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}},
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
     return &schema;
 }
 
@@ -76,9 +83,9 @@ public:
         if (!IsAvailable())
             return false;
         GError* error = nullptr;
-        const gboolean stored = secret_password_store_sync(AccountSchema(), SECRET_COLLECTION_DEFAULT, kLabel,
-                                                           password.c_str(), nullptr, &error, "email",
-                                                           account.c_str(), nullptr);
+        const gboolean stored =
+            secret_password_store_sync(AccountSchema(), SECRET_COLLECTION_DEFAULT, kLabel, password.c_str(), nullptr,
+                                       &error, "email", account.c_str(), nullptr);
         const bool ok = stored && error == nullptr;
         DropError(error);
         return ok;

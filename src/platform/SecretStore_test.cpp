@@ -1,13 +1,12 @@
 #include "platform/SecretStore.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/ProcessTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "platform/testing/FolderTestSupport.h"
-#include "platform/testing/ProcessTestSupport.h"
 
 namespace {
 
@@ -83,8 +82,8 @@ TEST(SecretStoreSession, KeepsOneEntryForEachAccount)
     // it ends with the private bus.
     const std::string command =
         "cd " + h + " && env HOME=" + h + " XDG_RUNTIME_DIR=" + ShellQuoted(home / "run") +
-        " XDG_DATA_HOME=" + ShellQuoted(home / "data") + " XDG_CONFIG_HOME=" + ShellQuoted(home / "config") +
-        " " + kSecretChildVariable +
+        " XDG_DATA_HOME=" + ShellQuoted(home / "data") + " XDG_CONFIG_HOME=" + ShellQuoted(home / "config") + " " +
+        kSecretChildVariable +
         "=bus DBUS_SESSION_BUS_ADDRESS= dbus-run-session -- sh -c "
         "'printf unlock | gnome-keyring-daemon --unlock --components=secrets >/dev/null && "
         "\"$0\" --gtest_filter=SecretStoreChild.OnTheSessionBus >/dev/null 2>&1; echo status=$?' " +
@@ -97,14 +96,13 @@ TEST(SecretStoreSession, WithoutABusRemembersNothing)
 {
     const nPlatform::tTestFolder home;
     std::filesystem::create_directories(home / "run");
-    const nPlatform::tChildEnd end =
-        nPlatform::RunThisProgramAgain({"--gtest_filter=SecretStoreChild.WithoutABus"},
-                                       {{kSecretChildVariable, "none"},
-                                        {"HOME", home.Path()},
-                                        {"XDG_RUNTIME_DIR", home / "run"},
-                                        {"XDG_DATA_HOME", home / "data"},
-                                        {"XDG_CONFIG_HOME", home / "config"},
-                                        {"DBUS_SESSION_BUS_ADDRESS", ""}});
+    const nPlatform::tChildEnd end = nPlatform::RunThisProgramAgain({"--gtest_filter=SecretStoreChild.WithoutABus"},
+                                                                    {{kSecretChildVariable, "none"},
+                                                                     {"HOME", home.Path()},
+                                                                     {"XDG_RUNTIME_DIR", home / "run"},
+                                                                     {"XDG_DATA_HOME", home / "data"},
+                                                                     {"XDG_CONFIG_HOME", home / "config"},
+                                                                     {"DBUS_SESSION_BUS_ADDRESS", ""}});
     EXPECT_TRUE(end.mExitedWith(42));
     EXPECT_EQ(FilesUnder(home.Path()), "");
 }

@@ -2,12 +2,12 @@
 // A serial device opened for writing. "COM%d" names map onto device paths: the path
 // set with SetComDevicePath, else the environment variable QUORVANE_COM<n>, else
 // /dev/ttyS<n-1>.
+#include "platform/FileDescriptor.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "platform/FileDescriptor.h"
 
 namespace nPlatform {
 

@@ -1,11 +1,10 @@
 #include "platform/SerialPort.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/PseudoTerminalTestSupport.h"
 
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "platform/testing/PseudoTerminalTestSupport.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 // The kernel's arbitrary-speed terminal request, for speeds without a B constant.
-#include <cstdint>
-
 #include <asm/ioctls.h>
 #include <asm/termbits.h>
+#include <cstdint>
 
 extern "C" int ioctl(int fd, unsigned long request, ...);
 

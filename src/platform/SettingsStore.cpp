@@ -1,18 +1,17 @@
 #include "platform/SettingsStore.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/ReplaceFile.h"
+#include "platform/TextCase.h"
+#include "platform/TextFile.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
-
-#include "platform/ReplaceFile.h"
-#include "platform/TextCase.h"
-#include "platform/TextFile.h"
 
 // File format, one entry a line:
 //   [SOFTWARE\Merrowind\Debug]      key path
@@ -89,11 +88,20 @@ std::optional<std::string> Unquote(std::string_view data)
         if (++i == data.size())
             return std::nullopt;
         switch (data[i]) {
-        case '\\': text += '\\'; break;
-        case '"': text += '"'; break;
-        case 'n': text += '\n'; break;
-        case 'r': text += '\r'; break;
-        default: return std::nullopt;
+        case '\\':
+            text += '\\';
+            break;
+        case '"':
+            text += '"';
+            break;
+        case 'n':
+            text += '\n';
+            break;
+        case 'r':
+            text += '\r';
+            break;
+        default:
+            return std::nullopt;
         }
     }
     return text;
@@ -104,11 +112,20 @@ std::string Quote(std::string_view text)
     std::string data = "\"";
     for (char c : text) {
         switch (c) {
-        case '\\': data += "\\\\"; break;
-        case '"': data += "\\\""; break;
-        case '\n': data += "\\n"; break;
-        case '\r': data += "\\r"; break;
-        default: data += c;
+        case '\\':
+            data += "\\\\";
+            break;
+        case '"':
+            data += "\\\"";
+            break;
+        case '\n':
+            data += "\\n";
+            break;
+        case '\r':
+            data += "\\r";
+            break;
+        default:
+            data += c;
         }
     }
     return data + "\"";

@@ -1,14 +1,13 @@
 #include "platform/SettingsStore.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "platform/testing/FileModeTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nSettingsStoreTest {
 
@@ -62,8 +61,7 @@ TEST(SettingsStore, FileFormatIsPlainText)
 TEST(SettingsStore, WritingKeepsEveryOtherLine)
 {
     tTestFolder folder;
-    folder.Write("registry.ini",
-                 "; hand-written\n[A]\nx=dword:1\nodd line\n\n[B]\ny=\"old\"\n[a]\nlater=dword:2\n");
+    folder.Write("registry.ini", "; hand-written\n[A]\nx=dword:1\nodd line\n\n[B]\ny=\"old\"\n[a]\nlater=dword:2\n");
     tSettingsStore store(folder / "registry.ini");
     EXPECT_EQ(store.GetDword("A", "later"), 2u);  // every section of a key counts
     EXPECT_TRUE(store.SetString("B", "y", "new"));
@@ -88,9 +86,8 @@ TEST(SettingsStore, CrLfLinesOfAnEditedFileStayAsTheyWere)
 TEST(SettingsStore, DamagedValuesReadAsAbsent)
 {
     tTestFolder folder;
-    folder.Write("registry.ini",
-                 "[K]\nbig=dword:100000000\nneg=dword:-1\nhex=dword:zz\nnone=dword:\n"
-                 "open=\"unterminated\nbadesc=\"a\\qb\"\nbare=text\n[broken\nkeyless\n");
+    folder.Write("registry.ini", "[K]\nbig=dword:100000000\nneg=dword:-1\nhex=dword:zz\nnone=dword:\n"
+                                 "open=\"unterminated\nbadesc=\"a\\qb\"\nbare=text\n[broken\nkeyless\n");
     tSettingsStore store(folder / "registry.ini");
     for (const char* name : {"big", "neg", "hex", "none"})
         EXPECT_FALSE(store.GetDword("K", name)) << name;
@@ -145,9 +142,9 @@ TEST(SettingsStore, DefaultFileFollowsTheEnvironment)
 {
     tTestFolder folder;
     const std::string chosen = folder / "chosen.ini";
-    const nPlatform::tChildEnd end = nPlatform::RunThisProgramAgain(
-        {"--gtest_filter=SettingsStoreChild.DefaultFileIsTheOneTheEnvironmentNames"},
-        {{"QUORVANE_REGISTRY", chosen}, {kExpectedVariable, chosen}});
+    const nPlatform::tChildEnd end =
+        nPlatform::RunThisProgramAgain({"--gtest_filter=SettingsStoreChild.DefaultFileIsTheOneTheEnvironmentNames"},
+                                       {{"QUORVANE_REGISTRY", chosen}, {kExpectedVariable, chosen}});
     EXPECT_TRUE(end.mExitedWith(42));
 }
 

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "platform/SharedLibrary.h"
+
+#include "platform/testing/FolderTestSupport.h"
 
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-
-#include "platform/SharedLibrary.h"
-#include "platform/testing/FolderTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 #include "platform/Socket.h"
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netdb.h>
@@ -10,10 +13,6 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstring>
 
 namespace nPlatform {
 
@@ -30,12 +29,18 @@ eSocketResult SocketFail(const char* what, int error)
     case EWOULDBLOCK:
 #endif
         return eSocketResult::kWouldBlock;
-    case EADDRINUSE: return eSocketResult::kAddressInUse;
-    case ECONNREFUSED: return eSocketResult::kRefused;
-    case ECONNRESET: return eSocketResult::kReset;
-    case EPIPE: return eSocketResult::kClosed;
-    case ETIMEDOUT: return eSocketResult::kTimedOut;
-    default: return eSocketResult::kError;
+    case EADDRINUSE:
+        return eSocketResult::kAddressInUse;
+    case ECONNREFUSED:
+        return eSocketResult::kRefused;
+    case ECONNRESET:
+        return eSocketResult::kReset;
+    case EPIPE:
+        return eSocketResult::kClosed;
+    case ETIMEDOUT:
+        return eSocketResult::kTimedOut;
+    default:
+        return eSocketResult::kError;
     }
 }
 
@@ -92,20 +97,32 @@ int PollOne(int fd, short events, int timeoutMs, short& revents)
 const char* SocketResultName(eSocketResult result)
 {
     switch (result) {
-    case eSocketResult::kOk: return "ok";
-    case eSocketResult::kWouldBlock: return "would block";
-    case eSocketResult::kClosed: return "closed";
-    case eSocketResult::kReset: return "reset";
-    case eSocketResult::kAddressInUse: return "address in use";
-    case eSocketResult::kRefused: return "refused";
-    case eSocketResult::kTimedOut: return "timed out";
-    case eSocketResult::kBadAddress: return "bad address";
-    case eSocketResult::kError: return "error";
+    case eSocketResult::kOk:
+        return "ok";
+    case eSocketResult::kWouldBlock:
+        return "would block";
+    case eSocketResult::kClosed:
+        return "closed";
+    case eSocketResult::kReset:
+        return "reset";
+    case eSocketResult::kAddressInUse:
+        return "address in use";
+    case eSocketResult::kRefused:
+        return "refused";
+    case eSocketResult::kTimedOut:
+        return "timed out";
+    case eSocketResult::kBadAddress:
+        return "bad address";
+    case eSocketResult::kError:
+        return "error";
     }
     return "unknown";
 }
 
-std::string SocketErrorText() { return tlSocketError; }
+std::string SocketErrorText()
+{
+    return tlSocketError;
+}
 
 eSocketResult tSocketStream::Connect(const std::string& ipv4, uint16_t port, int timeoutMs)
 {
@@ -145,8 +162,7 @@ eSocketResult tSocketStream::Send(const void* data, size_t count, size_t& sent)
         return eSocketResult::kClosed;
     }
     while (sent < count) {
-        const ssize_t n = ::send(fFile.Get(), static_cast<const char*>(data) + sent,
-                                 count - sent, MSG_NOSIGNAL);
+        const ssize_t n = ::send(fFile.Get(), static_cast<const char*>(data) + sent, count - sent, MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -204,7 +220,10 @@ std::string tSocketStream::PeerAddress() const
     return text;
 }
 
-uint16_t tSocketStream::LocalPort() const { return PortOf(fFile.Get()); }
+uint16_t tSocketStream::LocalPort() const
+{
+    return PortOf(fFile.Get());
+}
 
 void tSocketStream::Abort()
 {
@@ -251,7 +270,10 @@ eSocketResult tSocketListener::Accept(tSocketStream& stream)
     }
 }
 
-uint16_t tSocketListener::LocalPort() const { return PortOf(fFile.Get()); }
+uint16_t tSocketListener::LocalPort() const
+{
+    return PortOf(fFile.Get());
+}
 
 tSocketPoller::tSocketPoller() : fWake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {

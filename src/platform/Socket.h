@@ -3,24 +3,24 @@
 // operation answers with a result, never an exception; what went wrong stays for this
 // thread in SocketErrorText. Sends never raise SIGPIPE: a send to a closed peer reads
 // as kClosed or kReset. The poller can be woken from any thread.
+#include "platform/FileDescriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/FileDescriptor.h"
-
 namespace nPlatform {
 
 enum class eSocketResult {
     kOk,
-    kWouldBlock,    // nothing to do now; try again when the poller says so
-    kClosed,        // the peer closed its end in order (or the socket is not open)
-    kReset,         // the peer reset the connection
+    kWouldBlock,  // nothing to do now; try again when the poller says so
+    kClosed,      // the peer closed its end in order (or the socket is not open)
+    kReset,       // the peer reset the connection
     kAddressInUse,
     kRefused,
     kTimedOut,
-    kBadAddress,    // not a dotted IPv4 address
+    kBadAddress,  // not a dotted IPv4 address
     kError,
 };
 
@@ -79,9 +79,9 @@ public:
         int fHandle = -1;
         bool fWantRead = true;
         bool fWantWrite = false;
-        bool fReadable = false;   // filled by Wait
+        bool fReadable = false;  // filled by Wait
         bool fWritable = false;
-        bool fFailed = false;     // error or hang-up: reading tells the rest
+        bool fFailed = false;  // error or hang-up: reading tells the rest
     };
 
     tSocketPoller();

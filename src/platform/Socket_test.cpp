@@ -1,10 +1,8 @@
 #include "platform/Socket.h"
 
-#include <gtest/gtest.h>
-
-#include <signal.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,7 +187,10 @@ TEST(SocketTest, AnotherThreadWakesThePoller)
     ASSERT_EQ(listener.Listen("127.0.0.1", 0), eSocketResult::kOk);
     std::vector<tSocketPoller::tEntry> entries{{listener.Handle()}};
     std::atomic<bool> woke{false};
-    std::thread waker([&] { poller.Wake(); woke = true; });
+    std::thread waker([&] {
+        poller.Wake();
+        woke = true;
+    });
     // Without the wake this waits for the guard's full length and the test fails.
     EXPECT_EQ(poller.Wait(entries, -1), 0);
     waker.join();

@@ -1,11 +1,10 @@
 #include "platform/StackWalk.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
-
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 

@@ -13,9 +13,9 @@ namespace nPlatform {
 std::size_t CaptureStackFrames(void** frames, std::size_t capacity);
 
 struct tSymbolInfo {
-    std::string fModule;               // path of the module holding the address; may be empty
-    bool fHasSymbol = false;           // whether the fields below are known
-    std::string fSymbol;               // demangled name of the symbol holding the address
+    std::string fModule;      // path of the module holding the address; may be empty
+    bool fHasSymbol = false;  // whether the fields below are known
+    std::string fSymbol;      // demangled name of the symbol holding the address
     const void* fSymbolStart = nullptr;
 };
 

@@ -1,8 +1,7 @@
 #include "platform/StackWalk.h"
 
-#include <gtest/gtest.h>
-
 #include <exception>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {

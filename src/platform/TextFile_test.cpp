@@ -1,16 +1,15 @@
 #include "platform/TextFile.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-
 #include "platform/ReplaceFile.h"
 #include "platform/testing/FileModeTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
 #include "platform/testing/ResourceLimitTestSupport.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 

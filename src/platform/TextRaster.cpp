@@ -55,7 +55,10 @@ struct tTextRaster::tImpl {
 };
 
 tTextRaster::tTextRaster() : fImpl(new tImpl) {}
-tTextRaster::~tTextRaster() { delete fImpl; }
+tTextRaster::~tTextRaster()
+{
+    delete fImpl;
+}
 
 bool tTextRaster::Open(const std::string& fontFile, int32_t pixelSize)
 {
@@ -79,7 +82,10 @@ bool tTextRaster::Open(const std::string& fontFile, int32_t pixelSize)
     return true;
 }
 
-bool tTextRaster::IsOpen() const { return fImpl->fFace != nullptr; }
+bool tTextRaster::IsOpen() const
+{
+    return fImpl->fFace != nullptr;
+}
 
 bool tTextRaster::Measure(std::string_view text, int32_t& width, int32_t& height)
 {
@@ -137,6 +143,9 @@ bool tTextRaster::Render(std::string_view text, tCoverage& out)
     return true;
 }
 
-std::string TextRasterErrorText() { return tlTextRasterError; }
+std::string TextRasterErrorText()
+{
+    return tlTextRasterError;
+}
 
 }  // namespace nPlatform

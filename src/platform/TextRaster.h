@@ -11,10 +11,10 @@
 namespace nPlatform {
 
 struct tCoverage {
-    int32_t fWidth = 0;      // the text's advance width
-    int32_t fHeight = 0;     // ascent plus descent of the face
+    int32_t fWidth = 0;   // the text's advance width
+    int32_t fHeight = 0;  // ascent plus descent of the face
     int32_t fAscent = 0;
-    std::vector<uint8_t> fPixels;   // fWidth x fHeight
+    std::vector<uint8_t> fPixels;  // fWidth x fHeight
 };
 
 class tTextRaster {

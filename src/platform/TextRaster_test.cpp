@@ -1,8 +1,8 @@
 #include "platform/TextRaster.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/testing/FontFileTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,8 @@
 #include "platform/ThreadId.h"
 
+#include <mutex>
 #include <pthread.h>
 #include <unistd.h>
-
-#include <mutex>
 
 namespace nPlatform::nThreadIdCache {
 

@@ -1,11 +1,10 @@
 #include "platform/ThreadPriority.h"
 
-#include <gtest/gtest.h>
-
-#include <thread>
-
 #include "platform/testing/ProcessTestSupport.h"
 #include "platform/testing/ThreadPriorityTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 

@@ -23,11 +23,11 @@ struct tTimer {
 
 struct tTimerService::tImpl {
     mutable std::mutex fLock;
-    std::condition_variable fWake;        // timers changed or quit
+    std::condition_variable fWake;  // timers changed or quit
     std::condition_variable fCallbackEnded;
     std::vector<tTimer> fTimers;
     tTimerId fNextId = 1;
-    tTimerId fRunning = 0;                // id whose callback runs now
+    tTimerId fRunning = 0;  // id whose callback runs now
     bool fQuit = false;
     std::thread fThread;
 

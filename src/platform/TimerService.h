@@ -10,7 +10,7 @@ namespace nPlatform {
 class tTimerService {
 public:
     static constexpr int kMaxTimers = 100;
-    using tTimerId = uint32_t;          // 0 is never a valid id
+    using tTimerId = uint32_t;  // 0 is never a valid id
     using tCallback = std::function<void(tTimerId)>;
 
     static tTimerService& Instance();

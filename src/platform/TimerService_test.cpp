@@ -1,13 +1,12 @@
 #include "platform/TimerService.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/TimingTestSupport.h"
 
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
-
-#include "platform/testing/TimingTestSupport.h"
 
 namespace {
 

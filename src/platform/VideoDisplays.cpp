@@ -1,11 +1,10 @@
 #include "platform/VideoDisplays.h"
 
-#include <SDL2/SDL.h>
+#include "platform/SdlVideo.h"
 
+#include <SDL2/SDL.h>
 #include <algorithm>
 #include <cctype>
-
-#include "platform/SdlVideo.h"
 
 namespace nPlatform {
 

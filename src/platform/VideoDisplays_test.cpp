@@ -1,10 +1,9 @@
 #include "platform/VideoDisplays.h"
 
-#include <gtest/gtest.h>
+#include "platform/Window.h"
 
 #include <cstdlib>
-
-#include "platform/Window.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "platform/VideoHandlers.h"
 
-#include <memory>
-#include <utility>
-
 #include "platform/DebugView.h"
 #include "platform/DebugWindow.h"
 #include "platform/MessageBox.h"
+
+#include <memory>
+#include <utility>
 
 namespace nPlatform {
 

@@ -4,7 +4,6 @@
 #include "platform/SdlVideo.h"
 
 #include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -68,23 +67,52 @@ struct tSpecialKeycode {
     tSpecialKey fKey;
 };
 constexpr tSpecialKeycode kSpecialKeys[] = {
-    {SDLK_PAGEUP, tSpecialKey::kPageUp}, {SDLK_PAGEDOWN, tSpecialKey::kPageDown}, {SDLK_END, tSpecialKey::kEnd},
-    {SDLK_HOME, tSpecialKey::kHome}, {SDLK_LEFT, tSpecialKey::kLeft}, {SDLK_UP, tSpecialKey::kUp},
-    {SDLK_RIGHT, tSpecialKey::kRight}, {SDLK_DOWN, tSpecialKey::kDown}, {SDLK_INSERT, tSpecialKey::kInsert},
-    {SDLK_DELETE, tSpecialKey::kDelete}, {SDLK_F1, tSpecialKey::kF1}, {SDLK_F2, tSpecialKey::kF2},
-    {SDLK_F3, tSpecialKey::kF3}, {SDLK_F4, tSpecialKey::kF4}, {SDLK_F5, tSpecialKey::kF5},
-    {SDLK_F6, tSpecialKey::kF6}, {SDLK_F7, tSpecialKey::kF7}, {SDLK_F8, tSpecialKey::kF8},
-    {SDLK_F9, tSpecialKey::kF9}, {SDLK_F10, tSpecialKey::kF10}, {SDLK_F11, tSpecialKey::kF11},
-    {SDLK_F12, tSpecialKey::kF12}, {SDLK_LSHIFT, tSpecialKey::kShift}, {SDLK_RSHIFT, tSpecialKey::kShift},
-    {SDLK_LCTRL, tSpecialKey::kCtrl}, {SDLK_RCTRL, tSpecialKey::kCtrl}, {SDLK_LALT, tSpecialKey::kAlt},
-    {SDLK_RALT, tSpecialKey::kAlt}, {SDLK_CAPSLOCK, tSpecialKey::kCapsLock},
-    {SDLK_SCROLLLOCK, tSpecialKey::kScrollLock}, {SDLK_PAUSE, tSpecialKey::kPause},
-    {SDLK_KP_0, tSpecialKey::kKeypad0}, {SDLK_KP_1, tSpecialKey::kKeypad1}, {SDLK_KP_2, tSpecialKey::kKeypad2},
-    {SDLK_KP_3, tSpecialKey::kKeypad3}, {SDLK_KP_4, tSpecialKey::kKeypad4}, {SDLK_KP_5, tSpecialKey::kKeypad5},
-    {SDLK_KP_6, tSpecialKey::kKeypad6}, {SDLK_KP_7, tSpecialKey::kKeypad7}, {SDLK_KP_8, tSpecialKey::kKeypad8},
-    {SDLK_KP_9, tSpecialKey::kKeypad9}, {SDLK_NUMLOCKCLEAR, tSpecialKey::kNumLock},
-    {SDLK_KP_MULTIPLY, tSpecialKey::kKeypadMultiply}, {SDLK_KP_PLUS, tSpecialKey::kKeypadPlus},
-    {SDLK_KP_MINUS, tSpecialKey::kKeypadMinus}, {SDLK_KP_PERIOD, tSpecialKey::kKeypadPeriod},
+    {SDLK_PAGEUP, tSpecialKey::kPageUp},
+    {SDLK_PAGEDOWN, tSpecialKey::kPageDown},
+    {SDLK_END, tSpecialKey::kEnd},
+    {SDLK_HOME, tSpecialKey::kHome},
+    {SDLK_LEFT, tSpecialKey::kLeft},
+    {SDLK_UP, tSpecialKey::kUp},
+    {SDLK_RIGHT, tSpecialKey::kRight},
+    {SDLK_DOWN, tSpecialKey::kDown},
+    {SDLK_INSERT, tSpecialKey::kInsert},
+    {SDLK_DELETE, tSpecialKey::kDelete},
+    {SDLK_F1, tSpecialKey::kF1},
+    {SDLK_F2, tSpecialKey::kF2},
+    {SDLK_F3, tSpecialKey::kF3},
+    {SDLK_F4, tSpecialKey::kF4},
+    {SDLK_F5, tSpecialKey::kF5},
+    {SDLK_F6, tSpecialKey::kF6},
+    {SDLK_F7, tSpecialKey::kF7},
+    {SDLK_F8, tSpecialKey::kF8},
+    {SDLK_F9, tSpecialKey::kF9},
+    {SDLK_F10, tSpecialKey::kF10},
+    {SDLK_F11, tSpecialKey::kF11},
+    {SDLK_F12, tSpecialKey::kF12},
+    {SDLK_LSHIFT, tSpecialKey::kShift},
+    {SDLK_RSHIFT, tSpecialKey::kShift},
+    {SDLK_LCTRL, tSpecialKey::kCtrl},
+    {SDLK_RCTRL, tSpecialKey::kCtrl},
+    {SDLK_LALT, tSpecialKey::kAlt},
+    {SDLK_RALT, tSpecialKey::kAlt},
+    {SDLK_CAPSLOCK, tSpecialKey::kCapsLock},
+    {SDLK_SCROLLLOCK, tSpecialKey::kScrollLock},
+    {SDLK_PAUSE, tSpecialKey::kPause},
+    {SDLK_KP_0, tSpecialKey::kKeypad0},
+    {SDLK_KP_1, tSpecialKey::kKeypad1},
+    {SDLK_KP_2, tSpecialKey::kKeypad2},
+    {SDLK_KP_3, tSpecialKey::kKeypad3},
+    {SDLK_KP_4, tSpecialKey::kKeypad4},
+    {SDLK_KP_5, tSpecialKey::kKeypad5},
+    {SDLK_KP_6, tSpecialKey::kKeypad6},
+    {SDLK_KP_7, tSpecialKey::kKeypad7},
+    {SDLK_KP_8, tSpecialKey::kKeypad8},
+    {SDLK_KP_9, tSpecialKey::kKeypad9},
+    {SDLK_NUMLOCKCLEAR, tSpecialKey::kNumLock},
+    {SDLK_KP_MULTIPLY, tSpecialKey::kKeypadMultiply},
+    {SDLK_KP_PLUS, tSpecialKey::kKeypadPlus},
+    {SDLK_KP_MINUS, tSpecialKey::kKeypadMinus},
+    {SDLK_KP_PERIOD, tSpecialKey::kKeypadPeriod},
     {SDLK_KP_DIVIDE, tSpecialKey::kKeypadDivide},
 };
 
@@ -245,21 +273,30 @@ tWindowEvent Translate(const SDL_Event& e)
         out.fX = e.button.x;
         out.fY = e.button.y;
         switch (e.button.button) {
-        case SDL_BUTTON_LEFT: out.fButton = tMouseButton::kLeft; break;
-        case SDL_BUTTON_MIDDLE: out.fButton = tMouseButton::kMiddle; break;
-        case SDL_BUTTON_RIGHT: out.fButton = tMouseButton::kRight; break;
-        default: out.fKind = tWindowEventKind::kNone; return out;
+        case SDL_BUTTON_LEFT:
+            out.fButton = tMouseButton::kLeft;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            out.fButton = tMouseButton::kMiddle;
+            break;
+        case SDL_BUTTON_RIGHT:
+            out.fButton = tMouseButton::kRight;
+            break;
+        default:
+            out.fKind = tWindowEventKind::kNone;
+            return out;
         }
         if (e.type == SDL_MOUSEBUTTONUP)
             out.fAction = tMouseAction::kUp;
         else
-            out.fAction = e.button.clicks >= 2 && e.button.clicks % 2 == 0 ? tMouseAction::kDoubleClick
-                                                                            : tMouseAction::kDown;
+            out.fAction =
+                e.button.clicks >= 2 && e.button.clicks % 2 == 0 ? tMouseAction::kDoubleClick : tMouseAction::kDown;
         out.fHeld = HeldButtons(SDL_GetMouseState(nullptr, nullptr)) | HeldModifiers();
         // The state of a pushed event is not in the mouse state: the button of a down
         // is held, that of an up is not.
-        uint32_t bit = out.fButton == tMouseButton::kLeft ? kHeldLeft
-                       : out.fButton == tMouseButton::kMiddle ? kHeldMiddle : kHeldRight;
+        uint32_t bit = out.fButton == tMouseButton::kLeft     ? kHeldLeft
+                       : out.fButton == tMouseButton::kMiddle ? kHeldMiddle
+                                                              : kHeldRight;
         if (e.type == SDL_MOUSEBUTTONDOWN)
             out.fHeld |= bit;
         else
@@ -423,10 +460,19 @@ void tWindow::Destroy()
     fImpl->fFrameWidth = fImpl->fFrameHeight = 0;
 }
 
-void tWindow::SetObserver(tObserver observer) { fImpl->fState.fObserver = std::move(observer); }
+void tWindow::SetObserver(tObserver observer)
+{
+    fImpl->fState.fObserver = std::move(observer);
+}
 
-bool tWindow::IsOpen() const { return fImpl->fWindow != nullptr; }
-uint32_t tWindow::Id() const { return fImpl->fId; }
+bool tWindow::IsOpen() const
+{
+    return fImpl->fWindow != nullptr;
+}
+uint32_t tWindow::Id() const
+{
+    return fImpl->fId;
+}
 
 bool tWindow::Show()
 {
@@ -520,7 +566,10 @@ bool tWindow::SetAlwaysOnTop(bool onTop)
     return true;
 }
 
-bool tWindow::IsFocused() const { return fImpl->fWindow && fImpl->fState.fFocused; }
+bool tWindow::IsFocused() const
+{
+    return fImpl->fWindow && fImpl->fState.fFocused;
+}
 
 bool tWindow::SetResizable(bool resizable)
 {
@@ -667,9 +716,11 @@ bool tWindow::CopyToFrame(const tPixelSource& source, const tPixelRect& from, co
         const auto* row = static_cast<const uint8_t*>(source.fPixels) + static_cast<ptrdiff_t>(sy) * source.fPitch;
         uint32_t* out = &fImpl->fFrame[static_cast<size_t>(y) * fImpl->fFrameWidth + left];
         if (columns.empty())
-            ConvertRow(source, row, [first](int32_t i) { return first + i; }, count, out);
+            ConvertRow(
+                source, row, [first](int32_t i) { return first + i; }, count, out);
         else
-            ConvertRow(source, row, [&columns](int32_t i) { return columns[static_cast<size_t>(i)]; }, count, out);
+            ConvertRow(
+                source, row, [&columns](int32_t i) { return columns[static_cast<size_t>(i)]; }, count, out);
     }
     return true;
 }
@@ -679,8 +730,8 @@ void tWindow::FillFrame(uint32_t rgb)
     std::fill(fImpl->fFrame.begin(), fImpl->fFrame.end(), rgb & 0xFFFFFF);
 }
 
-void tWindow::DrawCoverage(const uint8_t* coverage, int32_t pitch, int32_t width, int32_t height, int32_t x,
-                           int32_t y, uint32_t rgb)
+void tWindow::DrawCoverage(const uint8_t* coverage, int32_t pitch, int32_t width, int32_t height, int32_t x, int32_t y,
+                           uint32_t rgb)
 {
     for (int32_t row = 0; row < height; ++row) {
         int32_t fy = y + row;
@@ -727,8 +778,8 @@ bool tWindow::Present()
     if (!w.fTexture || w.fTextureWidth != w.fFrameWidth || w.fTextureHeight != w.fFrameHeight) {
         if (w.fTexture)
             SDL_DestroyTexture(w.fTexture);
-        w.fTexture = SDL_CreateTexture(w.fRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                       w.fFrameWidth, w.fFrameHeight);
+        w.fTexture = SDL_CreateTexture(w.fRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w.fFrameWidth,
+                                       w.fFrameHeight);
         if (!w.fTexture)
             return WindowFail("SDL_CreateTexture");
         w.fTextureWidth = w.fFrameWidth;
@@ -742,7 +793,10 @@ bool tWindow::Present()
     return true;
 }
 
-void* tWindow::NativeWindow() const { return fImpl->fWindow; }
+void* tWindow::NativeWindow() const
+{
+    return fImpl->fWindow;
+}
 
 bool tWindow::ReleaseRendererForGL()
 {
@@ -835,10 +889,19 @@ void RemovePumpHook(int id)
     std::erase_if(gHooks, [id](const tHook& hook) { return hook.fId == id; });
 }
 
-bool WindowLoopRunning() { return gLoopRunning; }
-void SetWindowLoopRunning(bool running) { gLoopRunning = running; }
+bool WindowLoopRunning()
+{
+    return gLoopRunning;
+}
+void SetWindowLoopRunning(bool running)
+{
+    gLoopRunning = running;
+}
 
-bool WindowSystemAvailable() { return EnsureVideo(); }
+bool WindowSystemAvailable()
+{
+    return EnsureVideo();
+}
 
 bool ListDisplayModes(std::function<void(const tDisplayMode&)> each)
 {
@@ -881,6 +944,9 @@ bool DisplayBounds(int32_t& x, int32_t& y, int32_t& width, int32_t& height)
     return true;
 }
 
-std::string WindowErrorText() { return tlWindowError; }
+std::string WindowErrorText()
+{
+    return tlWindowError;
+}
 
 }  // namespace nPlatform

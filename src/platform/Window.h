@@ -14,11 +14,50 @@ namespace nPlatform {
 
 // Keys that have no character, in the order of the engine's special key codes.
 enum class tSpecialKey : uint8_t {
-    kPageUp, kPageDown, kEnd, kHome, kLeft, kUp, kRight, kDown, kInsert, kDelete,
-    kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
-    kShift, kCtrl, kAlt, kCapsLock, kScrollLock, kPause,
-    kKeypad0, kKeypad1, kKeypad2, kKeypad3, kKeypad4, kKeypad5, kKeypad6, kKeypad7, kKeypad8, kKeypad9,
-    kNumLock, kKeypadMultiply, kKeypadPlus, kKeypadMinus, kKeypadPeriod, kKeypadDivide,
+    kPageUp,
+    kPageDown,
+    kEnd,
+    kHome,
+    kLeft,
+    kUp,
+    kRight,
+    kDown,
+    kInsert,
+    kDelete,
+    kF1,
+    kF2,
+    kF3,
+    kF4,
+    kF5,
+    kF6,
+    kF7,
+    kF8,
+    kF9,
+    kF10,
+    kF11,
+    kF12,
+    kShift,
+    kCtrl,
+    kAlt,
+    kCapsLock,
+    kScrollLock,
+    kPause,
+    kKeypad0,
+    kKeypad1,
+    kKeypad2,
+    kKeypad3,
+    kKeypad4,
+    kKeypad5,
+    kKeypad6,
+    kKeypad7,
+    kKeypad8,
+    kKeypad9,
+    kNumLock,
+    kKeypadMultiply,
+    kKeypadPlus,
+    kKeypadMinus,
+    kKeypadPeriod,
+    kKeypadDivide,
     kCount,
     kNone = 0xFF,
 };
@@ -35,7 +74,18 @@ tKeyName KeyNameOf(int32_t keycode);
 // True while the key is held, as the keyboard state says.
 bool IsKeyHeld(const tKeyName& key);
 
-enum class tWindowEventKind : uint8_t { kNone, kActivate, kPaint, kClose, kSize, kKeyDown, kKeyUp, kText, kMouse, kQuit };
+enum class tWindowEventKind : uint8_t {
+    kNone,
+    kActivate,
+    kPaint,
+    kClose,
+    kSize,
+    kKeyDown,
+    kKeyUp,
+    kText,
+    kMouse,
+    kQuit
+};
 enum class tMouseAction : uint8_t { kMove, kDown, kUp, kDoubleClick };
 enum class tMouseButton : uint8_t { kNone, kLeft, kMiddle, kRight };
 
@@ -44,20 +94,20 @@ constexpr uint32_t kHeldLeft = 1, kHeldMiddle = 2, kHeldRight = 4, kHeldCtrl = 8
 
 struct tWindowEvent {
     tWindowEventKind fKind = tWindowEventKind::kNone;
-    uint32_t fWindow = 0;       // id of the window it belongs to
-    bool fActive = false;       // kActivate: focused and not minimised
-    int32_t fWidth = 0;         // kSize: new client size
+    uint32_t fWindow = 0;  // id of the window it belongs to
+    bool fActive = false;  // kActivate: focused and not minimised
+    int32_t fWidth = 0;    // kSize: new client size
     int32_t fHeight = 0;
-    tKeyName fKey;              // kKeyDown, kKeyUp
+    tKeyName fKey;  // kKeyDown, kKeyUp
     bool fRepeat = false;
     static constexpr int kMaxText = 8;
-    char32_t fText[kMaxText] = {};   // kText: the code points typed; none for invalid UTF-8
+    char32_t fText[kMaxText] = {};  // kText: the code points typed; none for invalid UTF-8
     int fTextLength = 0;
-    int32_t fX = 0;             // kMouse: client coordinates, negative left of or above it
+    int32_t fX = 0;  // kMouse: client coordinates, negative left of or above it
     int32_t fY = 0;
     tMouseAction fAction = tMouseAction::kMove;
     tMouseButton fButton = tMouseButton::kNone;
-    uint32_t fHeld = 0;         // kHeld* bits
+    uint32_t fHeld = 0;  // kHeld* bits
 };
 
 // Pixel layouts a frame can be filled from.
@@ -83,9 +133,9 @@ struct tPixelRect {
 struct tWindowSpec {
     std::string fTitle;
     int32_t fX = 0, fY = 0;
-    int32_t fWidth = 640, fHeight = 480;   // client size
+    int32_t fWidth = 640, fHeight = 480;  // client size
     bool fBordered = true;
-    bool fTakesFocus = true;               // false: shown without taking the focus
+    bool fTakesFocus = true;  // false: shown without taking the focus
     bool fAlwaysOnTop = false;
     // true: the user may size and maximize the window (the default is a fixed frame).
     bool fResizable = false;

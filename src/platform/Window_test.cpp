@@ -1,17 +1,15 @@
 #include "platform/Window.h"
 
-#include <gtest/gtest.h>
-
-#include <SDL2/SDL_keycode.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "platform/VideoDisplays.h"
 #include "platform/testing/FakeInput.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <SDL2/SDL_keycode.h>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,7 +89,7 @@ protected:
     {
         WindowTest::SetUp();
         const tLayoutCase& c = GetParam();
-        fPitch = 3 * c.fBytes + 2;   // rows padded: the pitch, not the width, steps rows
+        fPitch = 3 * c.fBytes + 2;  // rows padded: the pitch, not the width, steps rows
         fPixels.assign(static_cast<size_t>(fPitch) * 2, 0xAB);
         for (int i = 0; i < 4; ++i) {
             fPalette.push_back(static_cast<uint8_t>(kColours[i] & 0xFF));
@@ -105,8 +103,12 @@ protected:
             const uint32_t r = rgb >> 16, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
             uint8_t* at = &fPixels[static_cast<size_t>(i / 3 * fPitch + i % 3 * c.fBytes)];
             switch (c.fLayout) {
-            case nPlatform::tPixelLayout::kRgb555: Put16(at, (r >> 3) << 10 | (g >> 3) << 5 | b >> 3); break;
-            case nPlatform::tPixelLayout::kRgb565: Put16(at, (r >> 3) << 11 | (g >> 2) << 5 | b >> 3); break;
+            case nPlatform::tPixelLayout::kRgb555:
+                Put16(at, (r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+                break;
+            case nPlatform::tPixelLayout::kRgb565:
+                Put16(at, (r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+                break;
             case nPlatform::tPixelLayout::kRgb24:
             case nPlatform::tPixelLayout::kXrgb32:
                 at[0] = static_cast<uint8_t>(b);
@@ -200,8 +202,7 @@ TEST_F(WindowTest, OnlyAPressNearTheLastIsADoubleClick)
     // A first click away from the points below, then the events so far are dropped.
     ASSERT_TRUE(input.mClick(window, 60, 44));
     nTesting::SettleWindows();
-    for (nPlatform::tWindowEvent event; nPlatform::PollWindowEvent(event);) {
-    }
+    for (nPlatform::tWindowEvent event; nPlatform::PollWindowEvent(event);) {}
     ASSERT_TRUE(input.mClick(window, 5, 20));
     ASSERT_TRUE(input.mClick(window, 35, 20));
     ASSERT_TRUE(input.mClick(window, 35, 20));
@@ -214,9 +215,9 @@ TEST_F(WindowTest, OnlyAPressNearTheLastIsADoubleClick)
                 event.fAction != nPlatform::tMouseAction::kUp)
                 presses.push_back(event.fAction);
     }
-    EXPECT_EQ(presses, (std::vector<nPlatform::tMouseAction>{nPlatform::tMouseAction::kDown,
-                                                              nPlatform::tMouseAction::kDown,
-                                                              nPlatform::tMouseAction::kDoubleClick}));
+    EXPECT_EQ(presses,
+              (std::vector<nPlatform::tMouseAction>{nPlatform::tMouseAction::kDown, nPlatform::tMouseAction::kDown,
+                                                    nPlatform::tMouseAction::kDoubleClick}));
 }
 
 // A click that comes with the window's focus is the window's, as any other: the window

@@ -1,8 +1,7 @@
 #include "platform/WriteAll.h"
 
-#include <unistd.h>
-
 #include <cerrno>
+#include <unistd.h>
 
 namespace nPlatform {
 

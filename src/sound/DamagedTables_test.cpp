@@ -1,20 +1,18 @@
 // Damaged sound tables and music lists: cut at every length and with bytes changed at
 // every place, each must give GenericException, a refused list or skipped rows.
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <string>
-
 #include "Vantor/Base/Part/GenericException.h"
 #include "sound/MusicList.h"
 #include "sound/SoundTable.h"
 
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
 namespace {
 
-const std::string kSounds =
-    "class\tweapons\t\t4\tnever\t2\r\n"
-    "wave\tx\tlaser.wav\t0\t\t\t\t\t\tyes\t\t\t3\t17\t\t\t5\tweapons\t20000\t24000\t1\t80\r\n"
-    "WAVE\tx\tloop.wav\t0\t\t\t\t\t\tno\t\t\t3\t18\r\n";
+const std::string kSounds = "class\tweapons\t\t4\tnever\t2\r\n"
+                            "wave\tx\tlaser.wav\t0\t\t\t\t\t\tyes\t\t\t3\t17\t\t\t5\tweapons\t20000\t24000\t1\t80\r\n"
+                            "WAVE\tx\tloop.wav\t0\t\t\t\t\t\tno\t\t\t3\t18\r\n";
 const std::string kMusic = "A\t1\n2\n\tLOOP\tEND\tB\nA1\tA2\t\tB_in\nA2\tA1\tA9\tB_in\nB\t2\n1\n\t\nB1\n";
 
 struct tDamage {

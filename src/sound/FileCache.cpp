@@ -1,11 +1,11 @@
 #include "sound/FileCache.h"
 
+#include "Vantor/Base/Part/GenericException.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
-
-#include "Vantor/Base/Part/GenericException.h"
 
 uint32_t tCacheEntry::mSize() const
 {
@@ -16,7 +16,10 @@ uint32_t tCacheEntry::mSize() const
 }
 
 tBasicFileCache::tBasicFileCache(std::shared_ptr<tCacheEntry> entry, bool writer)
-    : fEntry(std::move(entry)), fOpen(true), fReader(!writer), fWriter(writer)
+    : fEntry(std::move(entry)),
+      fOpen(true),
+      fReader(!writer),
+      fWriter(writer)
 {
 }
 

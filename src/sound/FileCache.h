@@ -12,11 +12,11 @@
 // reader's only answers whether it stands at the end, so one reader never cuts a shared
 // sound for the next. Null buffers and a corrupt chain throw GenericException; running
 // out of memory gives a null file or a short count.
+#include "Vantor/Base/File/BasicFile.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "Vantor/Base/File/BasicFile.h"
 
 struct tCacheBlock {
     static constexpr uint32_t kCapacity = 512;

@@ -1,13 +1,12 @@
 #include "sound/FileCache.h"
 
-#include <gtest/gtest.h>
-
-#include <numeric>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/Part/GenericException.h"
+
+#include <gtest/gtest.h>
+#include <numeric>
+#include <vector>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "sound/MusicDirector.h"
 
-#include <array>
-#include <cmath>
-
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/TeamRelation.h"
 #include "sound/MusicWorld.h"
 #include "sound/SndMgr.h"
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -215,12 +215,21 @@ struct tScanResult {
     }
 };
 
-constexpr double Squared(double d) { return d * d; }
+constexpr double Squared(double d)
+{
+    return d * d;
+}
 
 }  // namespace
 
-void SetMusicWorld(tMusicWorld* world) { Director().fWorld = world; }
-tMusicWorld* GetMusicWorld() { return Director().fWorld; }
+void SetMusicWorld(tMusicWorld* world)
+{
+    Director().fWorld = world;
+}
+tMusicWorld* GetMusicWorld()
+{
+    return Director().fWorld;
+}
 
 bool MusicDirectorPush(int32_t opcode, int32_t value)
 {
@@ -244,7 +253,15 @@ void MusicDirectorStart()
     d.fCruise.mStop();
     d.fThreat.mStop();
     const int32_t race = d.fWorld != nullptr ? d.fWorld->mLocalRace() : 0;
-    Push({{4, 500}, {8, 0}, {2, RaceTheme(kOpening, race, 9)}, {1, 120}, {6, 0}, {1, 5}, {4, 5000}, {8, 0}, {10, 0},
+    Push({{4, 500},
+          {8, 0},
+          {2, RaceTheme(kOpening, race, 9)},
+          {1, 120},
+          {6, 0},
+          {1, 5},
+          {4, 5000},
+          {8, 0},
+          {10, 0},
           {1, 1}});
 }
 
@@ -350,12 +367,21 @@ void MusicDirectorStep()
         SndMgr()->mPlayMusic(own > enemy ? 4 : 2);
 }
 
-bool MusicDirectorActive() { return Director().fActive; }
-int32_t MusicDirectorStepCount() { return Director().fCount; }
+bool MusicDirectorActive()
+{
+    return Director().fActive;
+}
+int32_t MusicDirectorStepCount()
+{
+    return Director().fCount;
+}
 tMusicStep MusicDirectorStepAt(int32_t index)
 {
     const tDirector& d = Director();
     return index >= 0 && index < d.fCount ? d.fSteps[static_cast<size_t>(index)] : tMusicStep{-1, -1};
 }
 
-void ResetMusicDirector() { Director() = tDirector{}; }
+void ResetMusicDirector()
+{
+    Director() = tDirector{};
+}

@@ -1,13 +1,12 @@
 #include "sound/MusicDirector.h"
 
-#include <gtest/gtest.h>
+#include "sound/MusicWorld.h"
+#include "sound/testing/RecordingSndMgr.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "sound/MusicWorld.h"
-#include "sound/testing/RecordingSndMgr.h"
 
 namespace nMusicDirectorTest {
 
@@ -109,8 +108,8 @@ protected:
 TEST_F(MusicDirectorTest, StartQueuesTheOpeningProgramOnce)
 {
     MusicDirectorStart();
-    const std::vector<tMusicStep> opening = {{4, 500}, {8, 0}, {2, 37}, {1, 120}, {6, 0},
-                                             {1, 5},   {4, 5000}, {8, 0}, {10, 0}, {1, 1}};
+    const std::vector<tMusicStep> opening = {{4, 500}, {8, 0},    {2, 37}, {1, 120}, {6, 0},
+                                             {1, 5},   {4, 5000}, {8, 0},  {10, 0},  {1, 1}};
     EXPECT_EQ(Steps(), opening);
     MusicDirectorStart();
     EXPECT_EQ(Steps(), opening);

@@ -1,12 +1,12 @@
 #include "sound/MusicPlayer.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "Vantor/Base/Part/GenericException.h"
 #include "platform/LittleEndian.h"
 #include "sound/SndMgr.h"
 #include "sound/TabTable.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -270,8 +270,7 @@ bool tMusicPlayer::Read(void* buffer, uint32_t size, uint32_t& bytes, int32_t in
     while (bytes < size) {
         uint32_t take = std::min(size - bytes, stream.fLeft);
         if (take > 0) {
-            if (stream.fReadPosition > INT32_MAX ||
-                !stream.fFile->mSeek(static_cast<int32_t>(stream.fReadPosition)) ||
+            if (stream.fReadPosition > INT32_MAX || !stream.fFile->mSeek(static_cast<int32_t>(stream.fReadPosition)) ||
                 stream.fFile->mRead(out + bytes, take) != take) {
                 mEndMusic(stream);
                 return false;

@@ -7,13 +7,13 @@
 // Reads never leave a track's entry: every chunk header must lie inside it and a "data"
 // chunk that claims more than the entry holds is cut to the entry. A missing, damaged or
 // short track ends the music quietly (current id 0xFFFF).
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/SoundZipDirectory.h"
 #include "sound/MusicList.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 class tSndMgr_Base;
 

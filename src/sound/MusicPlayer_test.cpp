@@ -1,15 +1,14 @@
 #include "sound/MusicPlayer.h"
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/Part/GenericException.h"
 #include "sound/SndMgr.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,10 +46,9 @@ public:
     bool fPlaying = false;
 };
 
-const char* kList =
-    "A\t1\n2\n\tLOOP\tEND\tB\nA1\tA2\t\tB_in\nA2\tA1\tA9\tB_in\n"
-    "B\t2\n2\n\tLOOP\nB1\tB2\nB2\tB1\n"
-    "C\t3\n2\n\tA\nC1\nC2\n";
+const char* kList = "A\t1\n2\n\tLOOP\tEND\tB\nA1\tA2\t\tB_in\nA2\tA1\tA9\tB_in\n"
+                    "B\t2\n2\n\tLOOP\nB1\tB2\nB2\tB1\n"
+                    "C\t3\n2\n\tA\nC1\nC2\n";
 
 class MusicPlayerTest : public ::testing::Test {
 protected:
@@ -65,10 +63,14 @@ protected:
 
     bool Standard()
     {
-        return Make(kList, {{"A1.wav", Wav(1, 10), 0, -1}, {"A2.wav", Wav(2, 10), 0, -1},
-                            {"A9.wav", Wav(9, 10), 0, -1}, {"B_in.wav", Wav(7, 10), 0, -1},
-                            {"B1.wav", Wav(3, 10), 0, -1}, {"B2.wav", Wav(4, 10), 0, -1},
-                            {"C1.wav", Wav(5, 10), 0, -1}, {"C2.wav", Wav(6, 10), 0, -1}});
+        return Make(kList, {{"A1.wav", Wav(1, 10), 0, -1},
+                            {"A2.wav", Wav(2, 10), 0, -1},
+                            {"A9.wav", Wav(9, 10), 0, -1},
+                            {"B_in.wav", Wav(7, 10), 0, -1},
+                            {"B1.wav", Wav(3, 10), 0, -1},
+                            {"B2.wav", Wav(4, 10), 0, -1},
+                            {"C1.wav", Wav(5, 10), 0, -1},
+                            {"C2.wav", Wav(6, 10), 0, -1}});
     }
 
     // The fill byte of each track boundary crossed while reading n whole tracks.
@@ -215,13 +217,12 @@ TEST_P(MusicDamageTest, DamagedEntriesEndTheMusicWithinTheEntry)
     EXPECT_EQ(fPlayer.mGetCurrentId(), tMusicPlayer::kNone);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, MusicDamageTest,
-                         ::testing::Values(tDamageCase{"NotRiff", nTestFiles::Bytes("JUNKJUNKJUNKJUNK")},
-                                           tDamageCase{"ChunkHeaderCut", Cut(Wav(1, 4), 16)},
-                                           tDamageCase{"FmtCut", Cut(Wav(1, 4), 28)},
-                                           tDamageCase{"NoData", Cut(Wav(1, 4), 36)},
-                                           tDamageCase{"DataClaimsMore", Wav(1, 4, 100000)}),
-                         [](const ::testing::TestParamInfo<tDamageCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(
+    Entries, MusicDamageTest,
+    ::testing::Values(tDamageCase{"NotRiff", nTestFiles::Bytes("JUNKJUNKJUNKJUNK")},
+                      tDamageCase{"ChunkHeaderCut", Cut(Wav(1, 4), 16)}, tDamageCase{"FmtCut", Cut(Wav(1, 4), 28)},
+                      tDamageCase{"NoData", Cut(Wav(1, 4), 36)}, tDamageCase{"DataClaimsMore", Wav(1, 4, 100000)}),
+    [](const ::testing::TestParamInfo<tDamageCase>& info) { return std::string(info.param.fName); });
 
 struct tListCase {
     const char* fName;

@@ -1,10 +1,10 @@
 #include "sound/SndMgr.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "sound/SoundSettings.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

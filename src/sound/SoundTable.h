@@ -7,10 +7,10 @@
 // Ids are checked on both ends: a row whose id is negative or kMaxSoundId or more is
 // not indexed, and a look-up outside 0 .. capacity - 1 answers none. Of two rows with
 // one id the later wins.
+#include "sound/TabTable.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "sound/TabTable.h"
 
 class tSoundZipDirectory;
 

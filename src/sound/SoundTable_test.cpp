@@ -1,13 +1,12 @@
 #include "sound/SoundTable.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "sound/testing/SoundTableTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,8 +32,17 @@ std::string TableText()
     text += Row({{0, "Class"}, {1, "Weapons"}, {3, "4"}, {4, "NEVER"}, {5, "9"}});
     text += Row({{0, "CLASS"}, {1, "voice"}, {3, "2"}});
     text += Row({{0, "comment"}, {2, "ignored.wav"}, {13, "3"}});
-    text += Row({{0, "WAVE"}, {2, "laser.wav"}, {9, "yes"}, {12, "8"}, {13, "1"}, {16, "5"}, {17, "weapons"},
-                 {18, "20000"}, {19, "24000"}, {20, "1"}, {21, "80"}});
+    text += Row({{0, "WAVE"},
+                 {2, "laser.wav"},
+                 {9, "yes"},
+                 {12, "8"},
+                 {13, "1"},
+                 {16, "5"},
+                 {17, "weapons"},
+                 {18, "20000"},
+                 {19, "24000"},
+                 {20, "1"},
+                 {21, "80"}});
     text += Row({{0, "wave"}, {2, "loop.wav"}, {9, "Y"}, {13, "2"}, {17, "nothing"}, {20, "1"}});
     text += Row({{0, "wave"}, {2, "old.wav"}, {9, "no"}, {13, "4"}, {17, "VOICE"}});
     text += Row({{0, "wave"}, {2, "new.wav"}, {6, "dropped"}, {13, "4"}});

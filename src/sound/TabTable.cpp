@@ -1,11 +1,11 @@
 #include "sound/TabTable.h"
 
+#include "Vantor/Base/File/BasicFile.h"
+#include "Vantor/Base/Part/GenericException.h"
+
 #include <cstring>
 #include <limits>
 #include <memory>
-
-#include "Vantor/Base/File/BasicFile.h"
-#include "Vantor/Base/Part/GenericException.h"
 
 namespace {
 

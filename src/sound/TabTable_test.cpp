@@ -1,13 +1,12 @@
 #include "sound/TabTable.h"
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <string>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/Part/GenericException.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace {
 

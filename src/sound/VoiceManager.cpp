@@ -1,19 +1,28 @@
 #include "sound/VoiceManager.h"
 
-#include <algorithm>
-#include <array>
-
 #include "lockstep/RandomSequence.h"
 #include "sound/SndMgr.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
 // The races of a block's rows in order.
 constexpr std::array<int32_t, 8> kBlockRaces = {0, 1, 2, 5, 4, 3, 7, 6};
 
-bool IsDamage(int32_t event) { return event >= 27 && event <= 30; }
-bool IsHit(int32_t event) { return event >= 34 && event <= 37; }
-bool IsHazard(int32_t event) { return event >= 40 && event <= 45; }
+bool IsDamage(int32_t event)
+{
+    return event >= 27 && event <= 30;
+}
+bool IsHit(int32_t event)
+{
+    return event >= 34 && event <= 37;
+}
+bool IsHazard(int32_t event)
+{
+    return event >= 40 && event <= 45;
+}
 
 int32_t PriorityOf(int32_t event)
 {
@@ -202,4 +211,7 @@ tVoiceManager* VoiceMgr()
     return &manager;
 }
 
-void ResetVoiceManager() { VoiceMgr()->mReset(); }
+void ResetVoiceManager()
+{
+    VoiceMgr()->mReset();
+}

@@ -1,13 +1,12 @@
 #include "sound/VoiceManager.h"
 
-#include <gtest/gtest.h>
+#include "lockstep/RandomSequence.h"
+#include "sound/testing/RecordingSndMgr.h"
 
+#include <gtest/gtest.h>
 #include <set>
 #include <tuple>
 #include <vector>
-
-#include "lockstep/RandomSequence.h"
-#include "sound/testing/RecordingSndMgr.h"
 
 namespace nVoiceManagerTest {
 
@@ -96,9 +95,9 @@ TEST_F(VoiceManagerTest, TheLevelChoosesWhichEventsSpeak)
         int32_t fLevel;
         int32_t fEvent;
         bool fQueued;
-    } cases[] = {{0, 0, false}, {0, 56, false}, {1, 0, true},  {1, 5, true},   {1, 7, true},  {1, 6, false},
-                 {1, 8, false}, {2, 6, true},   {2, 8, true},  {2, 39, true},  {2, 40, false}, {2, 56, false},
-                 {3, 40, true}, {3, 56, true},  {3, 11, false}};
+    } cases[] = {{0, 0, false},  {0, 56, false}, {1, 0, true},  {1, 5, true},  {1, 7, true},
+                 {1, 6, false},  {1, 8, false},  {2, 6, true},  {2, 8, true},  {2, 39, true},
+                 {2, 40, false}, {2, 56, false}, {3, 40, true}, {3, 56, true}, {3, 11, false}};
     for (const auto& c : cases) {
         tVoiceManager voice;
         voice.Start(c.fLevel);
@@ -165,8 +164,8 @@ TEST_F(VoiceManagerTest, TheNextLineStartsOnThe21stUpdateAfterALineStops)
     fSound.fMissing = {1830};
     fVoice.Say(8);  // race 0: 1828
     fRace = 1;
-    fVoice.Say(9);  // race 1: 1846
-    fVoice.Say(10); // race 1: 1862 (its first line of two? one line: 1860 + 2)
+    fVoice.Say(9);   // race 1: 1846
+    fVoice.Say(10);  // race 1: 1862 (its first line of two? one line: 1860 + 2)
     fVoice.Update();
     ASSERT_EQ(fSound.fVoices.size(), 1u);
     fVoice.Update();
@@ -219,9 +218,9 @@ TEST_F(VoiceManagerTest, ATwoLinePickLeavesTheSharedSequencesWhereTheyWere)
 {
     Start(3);
     ResetRandomSequences();
-    const auto shared = std::make_tuple(gRandomSequence.fState, gRandomSequence.fCurrent, gRandomSequence.fDrawCount,
-                                        LockstepCrtState().fValue, SetupRandom().fDrawCount,
-                                        SetupRandom().mGetCrtState()->fValue);
+    const auto shared =
+        std::make_tuple(gRandomSequence.fState, gRandomSequence.fCurrent, gRandomSequence.fDrawCount,
+                        LockstepCrtState().fValue, SetupRandom().fDrawCount, SetupRandom().mGetCrtState()->fValue);
     const uint32_t local = LocalRandom().fState;
     for (int32_t event : {0, 1, 2})
         fVoice.Say(event);

@@ -1,14 +1,14 @@
 #include "states/Academy.h"
 
-#include <algorithm>
-#include <string>
-
 #include "app/GameStateMgr.h"
 #include "sound/SndMgr.h"
 #include "states/FrontEndServices.h"
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
 #include "ui/VQXAppConnector.h"
+
+#include <algorithm>
+#include <string>
 
 namespace tState_Namespace_Academy {
 
@@ -19,18 +19,10 @@ constexpr int32_t kTutorialKind = 2;
 constexpr int32_t kExerciseKind = 3;
 
 const tCommandEntry kAcademyCommands[] = {
-    {kCmdBack, "GoBack"},
-    {0x10000, "Tutorial_1"},
-    {0x10001, "Tutorial_2"},
-    {0x10002, "Tutorial_3"},
-    {0x10003, "Tutorial_4"},
-    {0x10004, "Tutorial_5"},
-    {0x10005, "Tutorial_6"},
-    {0x10006, "Tech_Frigate"},
-    {0x10007, "Tech_Destroyer"},
-    {0x10008, "Tech_LightCruiser"},
-    {0x10009, "Tech_HeavyCruiser"},
-    {0x1000A, "Tech_Battlecruiser"},
+    {kCmdBack, "GoBack"},           {0x10000, "Tutorial_1"},        {0x10001, "Tutorial_2"},
+    {0x10002, "Tutorial_3"},        {0x10003, "Tutorial_4"},        {0x10004, "Tutorial_5"},
+    {0x10005, "Tutorial_6"},        {0x10006, "Tech_Frigate"},      {0x10007, "Tech_Destroyer"},
+    {0x10008, "Tech_LightCruiser"}, {0x10009, "Tech_HeavyCruiser"}, {0x1000A, "Tech_Battlecruiser"},
     {0x1000B, "Tech_Dreadnought"},
 };
 
@@ -68,9 +60,9 @@ const tControlTableEntry kAcademyControls[] = {
     {kControlTableEnd, nullptr},
 };
 
-constexpr const char* kScoreTexts[tState_Academy::kExercises] = {
-    "FrigateScore",      "DestroyerScore",      "LightCruiserScore",
-    "HeavyCruiserScore", "BattlecruiserScore", "DreadnoughtScore"};
+constexpr const char* kScoreTexts[tState_Academy::kExercises] = {"FrigateScore",       "DestroyerScore",
+                                                                 "LightCruiserScore",  "HeavyCruiserScore",
+                                                                 "BattlecruiserScore", "DreadnoughtScore"};
 
 bool IsTutorial(int32_t id)
 {
@@ -88,7 +80,10 @@ tState_Academy gAcademy;
 
 tState_Academy::tState_Academy() : tFrontEndScreen(kAcademyCommands, kAcademyMarker) {}
 
-tState_Academy& tState_Academy::Instance() { return gAcademy; }
+tState_Academy& tState_Academy::Instance()
+{
+    return gAcademy;
+}
 
 bool tState_Academy::Enter()
 {

@@ -5,9 +5,9 @@
 // score (up to 99). A choice selects the mission and switches to "RunAcademyMission",
 // which no state is, so the academy stays current with the selection made. Back
 // returns to the screen that pushed the academy ("SpaceStation" is no state either).
-#include <cstdint>
-
 #include "states/FrontEndScreen.h"
+
+#include <cstdint>
 
 namespace tState_Namespace_Academy {
 

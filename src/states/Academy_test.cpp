@@ -1,9 +1,9 @@
 #include "states/Academy.h"
 
-#include <gtest/gtest.h>
-
 #include "app/GameStateMgr.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace nAcademyTest {
 
@@ -76,7 +76,7 @@ TEST_F(AcademyTest, EnterShowsTheBoardWithDisabledExercisesChecksMedalsAndScores
         int32_t fMedals;
         const char* fText;
     } rows[] = {{0, true, 5, "7"}, {2, true, 5, "99"}, {3, false, 0, "0"}, {4, false, 0, "0"}, {5, false, 0, "0"}};
-    const char* const texts[] = {"FrigateScore", "DestroyerScore", "LightCruiserScore",
+    const char* const texts[] = {"FrigateScore",      "DestroyerScore",     "LightCruiserScore",
                                  "HeavyCruiserScore", "BattlecruiserScore", "DreadnoughtScore"};
     for (const auto& row : rows) {
         EXPECT_EQ(fControls.fControlValues.count(0x10012 + row.fIndex), row.fChecked ? 1u : 0u) << row.fIndex;

@@ -1,8 +1,8 @@
 #include "states/AddressBook.h"
 
-#include <charconv>
-
 #include "app/INIMgr.h"
+
+#include <charconv>
 
 namespace nAddressBook {
 
@@ -70,8 +70,9 @@ bool Save(tINIMgr& settings, const char* section, const std::vector<std::string>
             written = settings.mSetString(section, EntryKey(next++).c_str(), rows[row].c_str()) && written;
     }
     if (selected >= 0 && static_cast<std::size_t>(selected) < rows.size())
-        written = settings.mSetString(section, EntryKey(next).c_str(), rows[static_cast<std::size_t>(selected)].c_str()) &&
-                  written;
+        written =
+            settings.mSetString(section, EntryKey(next).c_str(), rows[static_cast<std::size_t>(selected)].c_str()) &&
+            written;
     return written;
 }
 

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "states/AddressBook.h"
 
 #include "app/INIMgr.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "states/AddressBook.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

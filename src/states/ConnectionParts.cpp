@@ -1,15 +1,15 @@
 #include "states/ConnectionParts.h"
 
-#include <vector>
-
 #include "app/GameEvent.h"
 #include "app/INIMgr.h"
 #include "app/ShellServices.h"
 #include "platform/ClipboardText.h"
-#include "states/FrontEndScreen.h"
 #include "states/AddressBook.h"
+#include "states/FrontEndScreen.h"
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
+
+#include <vector>
 
 namespace nConnectionParts {
 

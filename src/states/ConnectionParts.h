@@ -3,11 +3,11 @@
 // their own control ids and values: the help text of a transport, the typed row of an
 // address book, the removal of the selected row, the clipboard and the focus between the
 // two entry fields. Main thread only.
+#include "values/StringValue.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
-
-#include "values/StringValue.h"
 
 struct tControlTableEntry;
 struct tGameEvent;

@@ -1,11 +1,11 @@
 // The control-id table as the screens pass it to the scene loader, and the command
 // bindings of the program's screen UI.
-#include <gtest/gtest.h>
-
 #include "states/ScreenUI.h"
 #include "ui/EventAction.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/VQXAppConnector.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -16,7 +16,10 @@ protected:
         GlueTest::SetUp();
         // Ids: 1 scene "Intro640", 2 "#VersionString", 3 "VersionStringShadow", 4 "Skipped",
         // 5 "Late".
-        OpenCast({{"Intro640", true}, {"#VersionString", false}, {"VersionStringShadow", false}, {"Skipped", false},
+        OpenCast({{"Intro640", true},
+                  {"#VersionString", false},
+                  {"VersionStringShadow", false},
+                  {"Skipped", false},
                   {"Late", false}});
         fConnector = AppConnector();
         ASSERT_NE(fConnector, nullptr);
@@ -38,8 +41,10 @@ protected:
 
 TEST_F(ControlTableTest, HashNamedObjectRegistersUnderItsIdAndTheFirstMatchingPairWins)
 {
-    const tControlTableEntry table[] = {
-        {0x10003, "VersionString"}, {0x10004, "versionstringshadow"}, {0x10005, "VERSIONSTRING"}, {0x7FFFFFFF, nullptr}};
+    const tControlTableEntry table[] = {{0x10003, "VersionString"},
+                                        {0x10004, "versionstringshadow"},
+                                        {0x10005, "VERSIONSTRING"},
+                                        {0x7FFFFFFF, nullptr}};
     fConnector->RegisterSceneControls(fScene, table);
     EXPECT_EQ(fConnector->FindControl(0x10003), fVersion);
     EXPECT_EQ(fConnector->FindControl(0x10004), fShadow);

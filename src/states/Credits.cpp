@@ -14,7 +14,10 @@ tState_Credits gCredits;
 
 }  // namespace
 
-tState_Credits& tState_Credits::Instance() { return gCredits; }
+tState_Credits& tState_Credits::Instance()
+{
+    return gCredits;
+}
 
 bool tState_Credits::mNextPage()
 {

@@ -2,11 +2,11 @@
 // The credits "Credits": pages "CREDITS1", "CREDITS2", ... over the credits music, each
 // for ten seconds or until Enter, Space or a click; after the last page the screen
 // that pushed the credits is current again and the menu music returns.
-#include <cstdint>
-#include <string>
-
 #include "states/FrontEndScreen.h"
 #include "states/MusicChange.h"
+
+#include <cstdint>
+#include <string>
 
 namespace tState_Namespace_Credits {
 

@@ -1,8 +1,8 @@
 #include "states/Credits.h"
 
-#include <gtest/gtest.h>
-
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

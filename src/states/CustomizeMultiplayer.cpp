@@ -1,8 +1,5 @@
 #include "states/CustomizeMultiplayer.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
 #include "missions/MissionCatalogue.h"
@@ -13,6 +10,9 @@
 #include "states/ScreenUI.h"
 #include "states/SkirmishServices.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tState_Namespace_CustomizeMultiplayer {
 
 namespace {
@@ -22,19 +22,17 @@ using nConnectionParts::SetText;
 using nConnectionParts::Text;
 
 const tCommandEntry kCustomizeCommands[] = {
-    {tCustomize::kAnnounce, "AnnounceGame"},
-    {tCustomize::kMaxPlayersChanged, "MaxPlayers"},
-    {tCustomize::kEraChanged, "GameYear"},
-    {tCustomize::kGoBackSelectGame, "GoBackSelectGame"},
+    {tCustomize::kAnnounce, "AnnounceGame"},         {tCustomize::kMaxPlayersChanged, "MaxPlayers"},
+    {tCustomize::kEraChanged, "GameYear"},           {tCustomize::kGoBackSelectGame, "GoBackSelectGame"},
     {tCustomize::kGoBackNetSetup, "GoBackNetSetup"},
 };
 
 const tControlTableEntry kCustomizeControls[] = {
-    {0x10000, "cAnnounceGame"},    {0x10001, "multiplayerTypeBox"},       {0x10002, "multiplayerMapTypeBox"},
-    {0x10006, "cGoBackNetSetup"},  {0x10007, "cHiddenFocus"},             {0x10008, "multiplayerTextScrollBar"},
-    {0x10009, "cSessionName"},     {0x1000A, "cSessionPassword"},         {0x1000B, "cBPVLimit"},
-    {0x1000C, "DesireGameSpeed"},  {0x1000D, "cMaxNum2"},                 {0x1000E, "cMaxNum3"},
-    {0x1000F, "cMaxNum4"},         {0x10010, "cMaxNum5"},                 {0x10011, "cMaxNum6"},
+    {0x10000, "cAnnounceGame"},   {0x10001, "multiplayerTypeBox"}, {0x10002, "multiplayerMapTypeBox"},
+    {0x10006, "cGoBackNetSetup"}, {0x10007, "cHiddenFocus"},       {0x10008, "multiplayerTextScrollBar"},
+    {0x10009, "cSessionName"},    {0x1000A, "cSessionPassword"},   {0x1000B, "cBPVLimit"},
+    {0x1000C, "DesireGameSpeed"}, {0x1000D, "cMaxNum2"},           {0x1000E, "cMaxNum3"},
+    {0x1000F, "cMaxNum4"},        {0x10010, "cMaxNum5"},           {0x10011, "cMaxNum6"},
     {kControlTableEnd, nullptr},
 };
 

@@ -9,17 +9,17 @@
 // without wrapping (limit 0-65535, speed 0-11, name at most 199 characters). The
 // password is masked by its edit, handed only to the network control and emptied at
 // Exit; it is never logged.
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "network/NetControl.h"
 #include "states/FrontEndScreen.h"
 #include "states/FrontEndServices.h"
 #include "states/MapDisplay.h"
 #include "values/MinMaxFloat.h"
 #include "values/StringValue.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tState_Namespace_CustomizeMultiplayer {
 

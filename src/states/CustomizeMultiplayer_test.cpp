@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <optional>
+#include "states/CustomizeMultiplayer.h"
 
 #include "app/GameStateMgr.h"
 #include "network/NetControl.h"
 #include "network/testing/CountingNet.h"
 #include "network/transport/LoopbackNet.h"
 #include "network/transport/NetClock.h"
-#include "states/CustomizeMultiplayer.h"
 #include "states/testing/NetworkGameTestSupport.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -81,8 +81,7 @@ TEST_F(CustomizeTest, MissionsAreListedByNameInAnyCaseEachRowNamingTheFirstScrip
 {
     Open();
     EXPECT_EQ(fControls.fLists[tCustomize::kMissionList], (std::vector<std::string>{"Alpha", "beta", "beta", "gamma"}));
-    EXPECT_EQ(Screen().mScriptNames(),
-              (std::vector<std::string>{"Alpha.scr", "Beta1.scr", "Beta1.scr", "Gamma.scr"}));
+    EXPECT_EQ(Screen().mScriptNames(), (std::vector<std::string>{"Alpha.scr", "Beta1.scr", "Beta1.scr", "Gamma.scr"}));
     EXPECT_EQ(fGame.fMissionRaces.back(), fPlayer.fRace);
     // Mission 0 is chosen: its maps, its briefing and its map drawn.
     EXPECT_EQ(fControls.fLists[tCustomize::kMapList], (std::vector<std::string>{"Alpha Near", "Alpha Far"}));

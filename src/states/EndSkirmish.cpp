@@ -1,14 +1,14 @@
 #include "states/EndSkirmish.h"
 
-#include <algorithm>
-#include <string>
-
 #include "app/GameStateMgr.h"
 #include "missions/Debriefing.h"
 #include "states/AftermathServices.h"
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
 #include "ui/VQXAppConnector.h"
+
+#include <algorithm>
+#include <string>
 
 namespace tState_Namespace_EndSkirmish {
 

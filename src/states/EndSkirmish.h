@@ -4,9 +4,9 @@
 // ("Auto1.rec", enabled only with automatic filming on), the mission played again, and
 // the way on to the skirmish set-up (the tutorial selector after a tutorial) without
 // this screen staying on the state stack. Entered only by name, from the battle screen.
-#include <cstdint>
-
 #include "states/FrontEndScreen.h"
+
+#include <cstdint>
 
 namespace tState_Namespace_EndSkirmish {
 

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "states/EndSkirmish.h"
 
 #include "app/GameStateMgr.h"
-#include "states/EndSkirmish.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace nEndSkirmishTest {
 

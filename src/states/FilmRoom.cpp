@@ -1,8 +1,5 @@
 #include "states/FilmRoom.h"
 
-#include <algorithm>
-#include <array>
-
 #include "app/GameStateMgr.h"
 #include "network/FilmFile.h"
 #include "platform/FileAccess.h"
@@ -15,6 +12,9 @@
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
 #include "ui/VQXAppConnector.h"
+
+#include <algorithm>
+#include <array>
 
 namespace tState_Namespace_FilmRoom {
 

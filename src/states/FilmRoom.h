@@ -8,13 +8,13 @@
 // A name typed to save under is a plain file name (see IsPlainFilmName); a copy goes to
 // a temporary file in the film folder that takes the target's name only once complete,
 // so a failed copy leaves the target, the list and the selection as they were.
+#include "states/FrontEndScreen.h"
+#include "values/StringValue.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "states/FrontEndScreen.h"
-#include "values/StringValue.h"
 
 namespace tState_Namespace_FilmRoom {
 

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
+#include "states/FilmRoom.h"
 
 #include "app/GameStateMgr.h"
 #include "network/FilmFile.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "states/FilmRoom.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
 
 namespace nFilmRoomTest {
 

@@ -6,9 +6,15 @@
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
 
-void QuitGameFromScreen() { tGameStateMgr::Quit(); }
+void QuitGameFromScreen()
+{
+    tGameStateMgr::Quit();
+}
 
-bool ReturnToPreviousScreen() { return tGameStateMgr::PopState(); }
+bool ReturnToPreviousScreen()
+{
+    return tGameStateMgr::PopState();
+}
 
 void PostCommand(uint32_t code)
 {
@@ -17,9 +23,15 @@ void PostCommand(uint32_t code)
     tGameStateMgr::QueueEvent(event);
 }
 
-bool PushStateByName(const char* name) { return tGameStateMgr::PushStateByName(name); }
+bool PushStateByName(const char* name)
+{
+    return tGameStateMgr::PushStateByName(name);
+}
 
-bool tFrontEndScreen::NextEvent(tGameEvent& event) { return tGameStateMgr::GetNextEvent(event); }
+bool tFrontEndScreen::NextEvent(tGameEvent& event)
+{
+    return tGameStateMgr::GetNextEvent(event);
+}
 
 void tFrontEndScreen::mBindCommands()
 {

@@ -4,13 +4,13 @@
 // event loop over the manager's queue, the exit confirmation "CC_A3_ExitGame", and a
 // stack of sub-scene names that a back command walks down to the screen's bottom
 // marker, a fixed name pointer compared by identity. Main thread only.
+#include "app/GameState.h"
+#include "ui/VQXAppConnector.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include "app/GameState.h"
-#include "ui/VQXAppConnector.h"
 
 // Command codes shared by the screens; codes from 0x10000 are a screen's own.
 enum : uint32_t { kCmdExitGame = 258, kCmdBack = 260, kCmdSkip = 261 };
@@ -53,7 +53,8 @@ public:
 
 protected:
     tFrontEndScreen(std::span<const tCommandEntry> commands, const char* bottomMarker)
-        : fCommands(commands), fBottomMarker(bottomMarker)
+        : fCommands(commands),
+          fBottomMarker(bottomMarker)
     {
     }
 

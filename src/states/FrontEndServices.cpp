@@ -4,8 +4,8 @@
 #include "entity/core/EntityMgr.h"
 #include "fx/Visual3DModel.h"
 #include "missions/GameInfo.h"
-#include "missions/MissionScriptMgr.h"
 #include "missions/MissionCatalogue.h"
+#include "missions/MissionScriptMgr.h"
 #include "missions/ProgramScripts.h"
 #include "missions/SetupScript.h"
 #include "missions/records/DebugScriptSettings.h"
@@ -13,10 +13,10 @@
 #include "missions/records/Strength.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
+#include "network/VQXPlayer.h"
 #include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
-#include "network/VQXPlayer.h"
 #include "platform/SharedLibrary.h"
 
 namespace {
@@ -262,7 +262,10 @@ tNetControl& FrontEndNetControl()
     return net;
 }
 
-void SetFrontEndNetControl(tNetControl* net) { gTestNetControl = net; }
+void SetFrontEndNetControl(tNetControl* net)
+{
+    gTestNetControl = net;
+}
 
 void tFrontEndSession::mTakeLocalPlayer(bool) {}
 
@@ -298,9 +301,27 @@ std::string tFrontEndGame::mGetMultiGameName()
     return {};
 }
 
-tFrontEndPlayer& FrontEndPlayer() { return *tPlayerSlot::fCurrent; }
-void SetFrontEndPlayer(tFrontEndPlayer* player) { tPlayerSlot::Set(player); }
-tFrontEndSession& FrontEndSession() { return *tSessionSlot::fCurrent; }
-void SetFrontEndSession(tFrontEndSession* session) { tSessionSlot::Set(session); }
-tFrontEndGame& FrontEndGame() { return *tGameSlot::fCurrent; }
-void SetFrontEndGame(tFrontEndGame* game) { tGameSlot::Set(game); }
+tFrontEndPlayer& FrontEndPlayer()
+{
+    return *tPlayerSlot::fCurrent;
+}
+void SetFrontEndPlayer(tFrontEndPlayer* player)
+{
+    tPlayerSlot::Set(player);
+}
+tFrontEndSession& FrontEndSession()
+{
+    return *tSessionSlot::fCurrent;
+}
+void SetFrontEndSession(tFrontEndSession* session)
+{
+    tSessionSlot::Set(session);
+}
+tFrontEndGame& FrontEndGame()
+{
+    return *tGameSlot::fCurrent;
+}
+void SetFrontEndGame(tFrontEndGame* game)
+{
+    tGameSlot::Set(game);
+}

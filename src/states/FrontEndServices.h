@@ -4,12 +4,12 @@
 // its own subsystem provides it (the player is the program's player record already).
 // The screens reach them only through the accessors below; a test installs fakes (null
 // puts the default back). Main thread only.
+#include "missions/records/MissionMapDescription.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "missions/records/MissionMapDescription.h"
 
 class tStrength;
 

@@ -2,12 +2,6 @@
 // transport's null connection, the version and the start-up switches.
 #include "states/FrontEndServices.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "app/INIMgr.h"
 #include "entity/core/EntityMgr.h"
 #include "missions/GameInfo.h"
@@ -15,6 +9,11 @@
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

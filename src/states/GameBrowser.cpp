@@ -25,11 +25,9 @@ const tCommandEntry kBrowserCommands[] = {
 };
 
 const tControlTableEntry kBrowserControls[] = {
-    {0x10001, "CAMPAIGN_SELECTOR_CREATE"}, {0x10004, "gameListBox"},
-    {0x10005, "GameDetails"},              {0x10006, "GameListBox_GameName"},
-    {0x10007, "GameListBox_Scenario"},     {0x10008, "GameListBox_MaxPlayers"},
-    {0x10009, "GameListBox_Speed"},        {0x1000F, "cHiddenFocus"},
-    {kControlTableEnd, nullptr},
+    {0x10001, "CAMPAIGN_SELECTOR_CREATE"}, {0x10004, "gameListBox"},          {0x10005, "GameDetails"},
+    {0x10006, "GameListBox_GameName"},     {0x10007, "GameListBox_Scenario"}, {0x10008, "GameListBox_MaxPlayers"},
+    {0x10009, "GameListBox_Speed"},        {0x1000F, "cHiddenFocus"},         {kControlTableEnd, nullptr},
 };
 
 constexpr const char* kPasswordValue = "SessionPassword";

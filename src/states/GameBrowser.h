@@ -11,15 +11,15 @@
 //
 // The password is masked by its edit, handed only to the network control and emptied
 // at Exit; it is never logged.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "network/NetControl.h"
 #include "states/FrontEndScreen.h"
 #include "states/FrontEndServices.h"
 #include "states/MapDisplay.h"
 #include "values/StringValue.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tState_Namespace_GameBrowser {
 

@@ -1,6 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <optional>
+#include "states/GameBrowser.h"
 
 #include "app/GameStateMgr.h"
 #include "network/NetControl.h"
@@ -8,9 +6,11 @@
 #include "network/testing/CountingNet.h"
 #include "network/transport/LoopbackNet.h"
 #include "network/transport/NetClock.h"
-#include "states/GameBrowser.h"
 #include "states/testing/NetworkGameTestSupport.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 

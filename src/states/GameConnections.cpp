@@ -1,7 +1,5 @@
 #include "states/GameConnections.h"
 
-#include <algorithm>
-
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
 #include "network/NetControl.h"
@@ -12,6 +10,8 @@
 #include "states/ScreenUI.h"
 #include "ui/UIFont.h"
 #include "ui/VQXAppConnector.h"
+
+#include <algorithm>
 
 namespace tState_Namespace_GameConnections {
 
@@ -107,14 +107,14 @@ const tControlTableEntry kConnectionControls[] = {
 };
 
 // Bound at Enter, in the order of the screen's values.
-constexpr std::array<const char*, 7> kConnectionValueNames = {"PlayerName1", "TransportHelp", "NameEntered", "ServerParam",
-                                                    "ModemChose",  "ComPort",       "PortSpeed"};
+constexpr std::array<const char*, 7> kConnectionValueNames = {
+    "PlayerName1", "TransportHelp", "NameEntered", "ServerParam", "ModemChose", "ComPort", "PortSpeed"};
 constexpr std::array<const char*, 7> kConnectionOwnValues = {"Com1Baud", "Com2Baud", "Com3Baud", "Com4Baud",
-                                                       "Com5Baud", "Com6Baud", "ModemName"};
+                                                             "Com5Baud", "Com6Baud", "ModemName"};
 // Unbound at Exit beside the owned values.
-constexpr std::array<const char*, 10> kConnectionUnbound = {"PlayerName1", "TransportHelp", "NameEntered", "ServerParam",
-                                                       "ModemChose",  "ComPort",       "PortSpeed",   "PortDataBits",
-                                                       "PortParity",  "PortStopBits"};
+constexpr std::array<const char*, 10> kConnectionUnbound = {
+    "PlayerName1", "TransportHelp", "NameEntered",  "ServerParam", "ModemChose",
+    "ComPort",     "PortSpeed",     "PortDataBits", "PortParity",  "PortStopBits"};
 constexpr const char* kConnectionHelpValue = "TransportHelp";
 constexpr const char* kEntryNameValue = "NameEntered";
 constexpr const char* kEntryAddressValue = "ServerParam";
@@ -410,7 +410,8 @@ void tState_GameConnections::mFillSerialPorts()
         return;
     int32_t lowest = 0;
     for (int32_t port = 1; port <= 6; ++port) {
-        const bool present = std::find(devices->begin(), devices->end(), "COM" + std::to_string(port)) != devices->end();
+        const bool present =
+            std::find(devices->begin(), devices->end(), "COM" + std::to_string(port)) != devices->end();
         ScreenControls().mSetControlDisabled(kFirstComPort + port - 1, !present);
         if (present && lowest == 0)
             lowest = port;
@@ -424,9 +425,9 @@ void tState_GameConnections::mFillSerialPorts()
 
 tState_GameConnections::tLinkParts tState_GameConnections::mLinkParts()
 {
-    return {mLinkControls(),      kSerialScene,          kSerialCancel,         fModemBookReadable,
-            mText("PlayerName1"), mText("ModemChose"),   mText("ComPort"),      mText("PortSpeed"),
-            mValue(kConnectionHelpValue)};
+    return {mLinkControls(),    kSerialScene,         kSerialCancel,
+            fModemBookReadable, mText("PlayerName1"), mText("ModemChose"),
+            mText("ComPort"),   mText("PortSpeed"),   mValue(kConnectionHelpValue)};
 }
 
 void tState_GameConnections::Update()
@@ -489,7 +490,7 @@ void tState_GameConnections::Update()
             if (tGameStateMgr::GetCurrentState() != before)
                 return;
             mSetValue(kConnectionHelpValue, ScreenUI().mLookupUIString("TransEnabled", chosen ? 1 : 0, "Transport",
-                                                             std::to_string(code - kOtherTcpIp)));
+                                                                       std::to_string(code - kOtherTcpIp)));
             break;
         }
         case kNewEntry:

@@ -7,13 +7,13 @@
 //
 // A book whose stored section does not read (see nAddressBook) shows the default row
 // and the "AddressBookError" text and is not written back during the visit.
-#include <array>
-#include <cstdint>
-#include <string>
-
 #include "states/ConnectionParts.h"
 #include "states/FrontEndScreen.h"
 #include "values/StringValue.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 namespace tState_Namespace_GameConnections {
 
@@ -123,8 +123,8 @@ public:
     // way, the connection events into the status text (help), and once connected the
     // join, tried again on later Updates within the budget; true when the screen has
     // switched to the lobby.
-    static bool PollModem(tFrontEndScreen& screen, tLink& link, const tLinkControls& controls,
-                          const std::string& modem, tValueI<tString>& help);
+    static bool PollModem(tFrontEndScreen& screen, tLink& link, const tLinkControls& controls, const std::string& modem,
+                          tValueI<tString>& help);
     // Each Update while the serial link is the transport and this machine does not host:
     // the search while one is asked for, then the join; true when the screen switched.
     static bool PollSerial(tFrontEndScreen& screen, tLink& link, tValueI<tString>& help);

@@ -1,13 +1,13 @@
 // The modem and serial links of the connection screens: the polling of the modem's
 // connection events and of the serial link's search, and the join of the session found.
-#include <string>
-
 #include "app/PauseClock.h"
 #include "network/NetControl.h"
 #include "states/ConnectionParts.h"
 #include "states/FrontEndServices.h"
 #include "states/GameConnections.h"
 #include "states/ScreenUI.h"
+
+#include <string>
 
 namespace tState_Namespace_GameConnections {
 
@@ -110,7 +110,8 @@ bool tState_GameConnections::PollModem(tFrontEndScreen& screen, tLink& link, con
             text += nConnectionParts::UIText("ModemStatus", 1) + "\n";
             break;
         case 3:
-            text = nConnectionParts::UIText("ModemStatus", 0, "phoneNum", GetSelectedAddress(controls.fPhoneList)) + "\n";
+            text =
+                nConnectionParts::UIText("ModemStatus", 0, "phoneNum", GetSelectedAddress(controls.fPhoneList)) + "\n";
             break;
         case 4:
             if (!link.fWaiting) {

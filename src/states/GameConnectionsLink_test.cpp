@@ -1,8 +1,6 @@
 // The game connections screen's modem and serial links over a transport that accepts
 // them: the modem's connection events in the status text, the join tried within its
 // budget, the empty number, Create, Cancel and the serial link's ports, search and join.
-#include <gtest/gtest.h>
-
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
 #include "network/NetControl.h"
@@ -10,6 +8,8 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "states/GameConnections.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace nGameConnectionsLinkTest {
 

@@ -1,6 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "states/GameConnections.h"
 
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
@@ -9,8 +7,10 @@
 #include "platform/ClipboardText.h"
 #include "platform/testing/ArgvRecorder.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "states/GameConnections.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -118,12 +118,9 @@ TEST_F(GameConnectionsTest, TheTransportsListedDecideWhichButtonsComeAlive)
         int32_t fSimProtocol;
         bool fIpx, fLanIp, fOtherIp, fInternet;
     } kCases[] = {
-        {{"IP"}, 0, false, true, true, true},
-        {{"IPX"}, 0, true, false, false, false},
-        {{"DPSim"}, 0, false, false, false, false},
-        {{"DPSim"}, 1, false, false, false, true},
-        {{"MPlayer"}, 0, false, false, false, true},
-        {{"MPlayer"}, 1, false, false, false, false},
+        {{"IP"}, 0, false, true, true, true},        {{"IPX"}, 0, true, false, false, false},
+        {{"DPSim"}, 0, false, false, false, false},  {{"DPSim"}, 1, false, false, false, true},
+        {{"MPlayer"}, 0, false, false, false, true}, {{"MPlayer"}, 1, false, false, false, false},
         {{"Null"}, 0, false, false, false, false},
     };
     for (const auto& c : kCases) {
@@ -178,7 +175,8 @@ TEST_F(GameConnectionsTest, NextOneConnectsToTheChosenRowsAddress)
         {"Office$10.0.0.5", tScreen::kHostGame, "", "CustomizeMultiplayer"},
     };
     for (const auto& c : kCases) {
-        Settings(std::string("[Network]\r\nSessionPort=27300\r\n[IPAddress]\r\nNumOfEntries=1\r\nEntry#0=") + c.fRow + "\r\n");
+        Settings(std::string("[Network]\r\nSessionPort=27300\r\n[IPAddress]\r\nNumOfEntries=1\r\nEntry#0=") + c.fRow +
+                 "\r\n");
         Open();
         fControls.mSelectListRow(kList, 0);
         Do(c.fCommand);
@@ -287,8 +285,8 @@ TEST_F(GameConnectionsTest, LanIpxSetsTheFastLinkAndTheDefaultConnection)
 TEST_F(GameConnectionsTest, HelpJoinsTheThreeVariantsWithTheirTags)
 {
     Open();
-    const std::map<std::string, int32_t> enter = {{"OtherTCPIP", 0x1000B}, {"OtherSerial", 0x1000C},
-                                                  {"LANIPX", 0x1000D},     {"LANTCPIP", 0x1000E},
+    const std::map<std::string, int32_t> enter = {{"OtherTCPIP", 0x1000B},       {"OtherSerial", 0x1000C},
+                                                  {"LANIPX", 0x1000D},           {"LANTCPIP", 0x1000E},
                                                   {"MultiplayerLogin", 0x1000F}, {"OtherModem", 0x10010}};
     EXPECT_EQ(fUI.fEnterBound, enter);
     Do(static_cast<uint32_t>(fUI.fEnterBound["OtherTCPIP"]));
@@ -359,7 +357,8 @@ TEST_F(GameConnectionsTest, TheExitConfirmationSavesTheBookBeforeQuitting)
 TEST_F(GameConnectionsTest, TheInternetWithSimProtocolZeroOpensTheCommunityPageAndQuits)
 {
     const nTesting::tArgvRecorder browser(fFolder.Path());
-    const std::string settings = "[Shell]\r\nBrowserCommand=\"" + browser.mProgram() + "\"\r\n[Network]\r\nSimProtocol=0\r\n";
+    const std::string settings =
+        "[Shell]\r\nBrowserCommand=\"" + browser.mProgram() + "\"\r\n[Network]\r\nSimProtocol=0\r\n";
     Settings(settings);
     Open();
     Do(tScreen::kInternet);

@@ -1,14 +1,14 @@
 #include "states/HotKeys.h"
 
-#include <algorithm>
-#include <string>
-
 #include "app/GameStateMgr.h"
 #include "app/ShellTrace.h"
 #include "battle/screen/BattleKeyBindings.h"
 #include "sound/VoiceManager.h"
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
+
+#include <algorithm>
+#include <string>
 
 namespace nHotKeys {
 
@@ -94,7 +94,10 @@ constexpr tHotKeyRow kHotKeyRows[kRows] = {
 
 }  // namespace
 
-std::span<const tHotKeyRow> Rows() { return kHotKeyRows; }
+std::span<const tHotKeyRow> Rows()
+{
+    return kHotKeyRows;
+}
 
 }  // namespace nHotKeys
 
@@ -130,13 +133,13 @@ constexpr std::array<tCommandEntry, kCommandCount> MakeCommands()
 constexpr std::array<tCommandEntry, kCommandCount> kHotKeyCommands = MakeCommands();
 
 constexpr const char* kTabScenes[tState_HotKeys::kTabs] = {
-    "HelmKeys",      "DefenseKeys",  "WeaponsKeys", "TargetKeys", "InterfaceKeys", "OfficersKeys",
-    "SystemsKeys",   "ScienceKeys",  "FixedKeys",   "MonKeys",    "Options2"};
+    "HelmKeys",    "DefenseKeys", "WeaponsKeys", "TargetKeys", "InterfaceKeys", "OfficersKeys",
+    "SystemsKeys", "ScienceKeys", "FixedKeys",   "MonKeys",    "Options2"};
 
 // Keys that a waiting row never takes: the digits 1 to 8, '-', '=', the page and cursor
 // keys 261 to 264 and the function keys 271 to 281.
-constexpr uint32_t kReservedKeys[] = {'1', '2', '3', '4', '5', '6', '7', '8', '-', '=', 261, 262, 263, 264,
-                                      271, 272, 273, 274, 275, 276, 277, 278, 279, 280, 281};
+constexpr uint32_t kReservedKeys[] = {'1', '2', '3', '4', '5', '6', '7', '8', '-', '=', 261, 262, 263,
+                                      264, 271, 272, 273, 274, 275, 276, 277, 278, 279, 280, 281};
 
 constexpr int32_t kLowestVoiceLevel = 0;
 constexpr int32_t kHighestVoiceLevel = 3;
@@ -144,15 +147,24 @@ constexpr int32_t kHighestVoiceLevel = 3;
 tState_HotKeys gHotKeys;
 
 // The key texts are bound under the rows' text names, which the table keeps terminated.
-const char* TextName(const nHotKeys::tHotKeyRow& row) { return row.fText.data(); }
+const char* TextName(const nHotKeys::tHotKeyRow& row)
+{
+    return row.fText.data();
+}
 
 }  // namespace
 
 tState_HotKeys::tState_HotKeys() : tFrontEndScreen(kHotKeyCommands, nullptr) {}
 
-tState_HotKeys& tState_HotKeys::Instance() { return gHotKeys; }
+tState_HotKeys& tState_HotKeys::Instance()
+{
+    return gHotKeys;
+}
 
-const char* tState_HotKeys::TabScene(int32_t tab) { return tab >= 1 && tab <= kTabs ? kTabScenes[tab - 1] : nullptr; }
+const char* tState_HotKeys::TabScene(int32_t tab)
+{
+    return tab >= 1 && tab <= kTabs ? kTabScenes[tab - 1] : nullptr;
+}
 
 void tState_HotKeys::mResetForTesting()
 {
@@ -233,7 +245,7 @@ void tState_HotKeys::mLeave(bool save)
         LoadKeyBindings();
     else if (!SaveKeyBindings())
         nShell::WriteTrace(std::string("The key bindings could not be written to ") + kBindingsFile +
-                   "; the file keeps its old bindings");
+                           "; the file keeps its old bindings");
     ReturnToPreviousScreen();
 }
 

@@ -6,14 +6,14 @@
 // in the battle key map at once. "Done" writes the map to the bindings file, "Cancel" and
 // Escape read the file again, and both return to the screen that pushed this one. The
 // tab shown last is shown again on the next visit.
+#include "app/KeyBindings.h"
+#include "states/FrontEndScreen.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
-
-#include "app/KeyBindings.h"
-#include "states/FrontEndScreen.h"
 
 namespace nHotKeys {
 

@@ -1,16 +1,10 @@
 #include "states/HotKeys.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <set>
-#include <tuple>
-
 #include "QvTestPaths.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "Vantor/UI/Cast/GroupAssets.h"
-#include "Vantor/Base/File/BasicFileCRT.h"
 #include "app/GameStateMgr.h"
 #include "app/ShellTrace.h"
 #include "battle/screen/BattleKeyBindings.h"
@@ -18,6 +12,11 @@
 #include "sound/VoiceManager.h"
 #include "states/testing/ScreenTestSupport.h"
 #include "tools/castc/Castc.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
+#include <tuple>
 
 namespace nHotKeysTest {
 
@@ -73,10 +72,7 @@ protected:
         Frame();
     }
     std::string HelmHoldText() { return fControls.fNamedTexts["HKHelmHold"]; }
-    static std::string KeyName(uint32_t command)
-    {
-        return GetBattleKeyMap()->mGetKeyName(command, 0).value_or(" ");
-    }
+    static std::string KeyName(uint32_t command) { return GetBattleKeyMap()->mGetKeyName(command, 0).value_or(" "); }
 
     nPlatform::tTestFolder fFolder;
     std::string fOldRoot;
@@ -152,8 +148,8 @@ TEST_F(HotKeysTest, AWaitingRowSwallowsTheReservedKeysAndTakesTheNextKey)
     const std::string before = HelmHoldText();
     Run(0x10004 + kHelmHoldRow);
     ASSERT_EQ(tState_HotKeys::Instance().mGetPending(), 3);
-    const int32_t reserved[] = {'1', '2', '3', '4', '5', '6', '7', '8', '-', '=', 261, 262, 263, 264,
-                                271, 272, 273, 274, 275, 276, 277, 278, 279, 280, 281};
+    const int32_t reserved[] = {'1', '2', '3', '4', '5', '6', '7', '8', '-', '=', 261, 262, 263,
+                                264, 271, 272, 273, 274, 275, 276, 277, 278, 279, 280, 281};
     for (int32_t key : reserved) {
         Key(key);
         EXPECT_EQ(tGameStateMgr::QueuedEventCount(), 0) << key;
@@ -240,8 +236,9 @@ TEST_F(HotKeysTest, TabsSwapTheFrameForTheVoiceTabAndTheLastTabOpensAgain)
         const char* fScene;
         bool fFrame;
     } steps[] = {
-        {kOptions2, 0, "Options2", false}, {kOptionsFrame, 0, "HelmKeys", true}, {kOptionsTab, 4, "TargetKeys", true},
-        {kOptionsTab, 11, "Options2", false}, {kOptionsTab, 9, "FixedKeys", true}, {kOptionsTab, 12, "FixedKeys", true},
+        {kOptions2, 0, "Options2", false},    {kOptionsFrame, 0, "HelmKeys", true},
+        {kOptionsTab, 4, "TargetKeys", true}, {kOptionsTab, 11, "Options2", false},
+        {kOptionsTab, 9, "FixedKeys", true},  {kOptionsTab, 12, "FixedKeys", true},
         {kOptionsTab, 4, "TargetKeys", true},
     };
     for (const auto& step : steps) {

@@ -1,15 +1,15 @@
 #include "states/IPandIPX.h"
 
-#include <algorithm>
-
+#include "Vantor/UI/Core/Rect16.h"
 #include "app/GameStateMgr.h"
 #include "app/PauseClock.h"
 #include "states/ConnectionParts.h"
 #include "states/FrontEndServices.h"
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
-#include "Vantor/UI/Core/Rect16.h"
 #include "ui/VQXAppConnector.h"
+
+#include <algorithm>
 
 namespace tState_Namespace_IPandIPX {
 
@@ -19,7 +19,7 @@ using tList = tState_IPandIPX;
 using tSession = tNetControl::tNetSessionInfo;
 
 const tCommandEntry kSessionCommands[] = {
-    {tList::kGoBack, "GoBack"},         {tList::kCreateGame, "CreateGame"},   {tList::kJoinGame, "JoinGame"},
+    {tList::kGoBack, "GoBack"},         {tList::kCreateGame, "CreateGame"}, {tList::kJoinGame, "JoinGame"},
     {tList::kUpdateList, "UpdateList"}, {kCmdExitGame, "ExitGame"},         {tList::kConfirmQuit, "ConfirmQuit"},
     {tList::kCancelQuit, "CancelQuit"},
 };
@@ -184,7 +184,8 @@ void tState_IPandIPX::ShowSessionInfo(const std::vector<tSession>* sessions)
         fCompatible = params.fVersion == tNetControl::kNetVersion;
         if (!fCompatible) {
             text = nConnectionParts::UIText("SessionInfo", 6) + "\n" +
-                   nConnectionParts::UIText("GameVerWarning", params.fVersion > tNetControl::kNetVersion ? 1 : 0) + "\n\n";
+                   nConnectionParts::UIText("GameVerWarning", params.fVersion > tNetControl::kNetVersion ? 1 : 0) +
+                   "\n\n";
             text += nConnectionParts::UIText("SessionInfo", 1, "scenario", scenario->fTitle);
         } else {
             text = nConnectionParts::UIText("SessionInfo", 1, "scenario", scenario->fTitle);

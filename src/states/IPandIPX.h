@@ -11,16 +11,16 @@
 //
 // The password is kept only until the join hands it to the network control and is
 // emptied at Exit; it is never logged.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "missions/records/MissionMapDescription.h"
 #include "network/NetControl.h"
 #include "states/FrontEndScreen.h"
 #include "states/FrontEndServices.h"
 #include "states/MapDisplay.h"
 #include "values/StringValue.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tState_Namespace_IPandIPX {
 

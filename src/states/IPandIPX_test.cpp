@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "states/IPandIPX.h"
 
 #include "app/GameStateMgr.h"
 #include "network/NetControl.h"
 #include "network/testing/CountingNet.h"
-#include "states/IPandIPX.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

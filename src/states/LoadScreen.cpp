@@ -11,7 +11,10 @@ tState_Load gLoad;
 
 }  // namespace
 
-tState_Load& tState_Load::Instance() { return gLoad; }
+tState_Load& tState_Load::Instance()
+{
+    return gLoad;
+}
 
 void tState_Load::Update()
 {

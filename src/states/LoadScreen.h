@@ -1,9 +1,9 @@
 #pragma once
 // The load screen "load": "Loading" centred over the frame for one frame, then the
 // battle screen. Escape quits.
-#include <cstdint>
-
 #include "states/FrontEndScreen.h"
+
+#include <cstdint>
 
 namespace tState_Namespace_LoadSave {
 

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "states/LoadScreen.h"
+
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,5 @@
 #include "states/MapDisplay.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Stage/Stage.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
@@ -13,6 +9,10 @@
 #include "ui/Color555.h"
 #include "ui/HoverText.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 constexpr uint16_t kMapBlack = MakeColor555(0, 0, 0);
@@ -20,10 +20,27 @@ constexpr uint16_t kMapWhite = MakeColor555(255, 255, 255);
 constexpr uint16_t kMapGrey = MakeColor555(50, 50, 50);
 constexpr uint16_t kMapRed = MakeColor555(255, 0, 0);
 
-constexpr const char* kMapIconNames[tMapDisplay::kIconCount] = {
-    "",           "MD_Nebula",     "MD_BlackHole",   "MD_Fissure",    "MD_Ethranian",  "MD_Pulsar",     "MD_WormHole",
-    "MD_Sun",     "MD_Planet",     "MD_Asteroid",    "MD_DustCloud",  "MD_Corpse",     "MD_EnemyBase",  "MD_PlayerBase",
-    "MD_EnemyShip", "MD_PlayerShip", "MD_AlliedShip", "MD_AlliedShip", "MD_Destination", "",             ""};
+constexpr const char* kMapIconNames[tMapDisplay::kIconCount] = {"",
+                                                                "MD_Nebula",
+                                                                "MD_BlackHole",
+                                                                "MD_Fissure",
+                                                                "MD_Ethranian",
+                                                                "MD_Pulsar",
+                                                                "MD_WormHole",
+                                                                "MD_Sun",
+                                                                "MD_Planet",
+                                                                "MD_Asteroid",
+                                                                "MD_DustCloud",
+                                                                "MD_Corpse",
+                                                                "MD_EnemyBase",
+                                                                "MD_PlayerBase",
+                                                                "MD_EnemyShip",
+                                                                "MD_PlayerShip",
+                                                                "MD_AlliedShip",
+                                                                "MD_AlliedShip",
+                                                                "MD_Destination",
+                                                                "",
+                                                                ""};
 
 int16_t MapClamp16(int64_t value)
 {
@@ -62,10 +79,7 @@ bool MapCutSpan(int32_t& a, int32_t& b, int32_t low, int32_t high)
 class tSurfaceMapPainter : public tMapPainter {
 public:
     tSurfaceMapPainter(tSurface& surface, const tRect16& clip) : fSurface(surface), fClip(clip) {}
-    void mFill(uint16_t colour, const tRect16& rect) override
-    {
-        fSurface.mFillFramed(colour, &rect, &fClip, 0, 0, 0);
-    }
+    void mFill(uint16_t colour, const tRect16& rect) override { fSurface.mFillFramed(colour, &rect, &fClip, 0, 0, 0); }
     // Upright and level lines (the grid's, the outlines, the connectors) are cut to the
     // clip first, so that a large map's long lines cost only what they draw.
     void mLine(uint16_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t thickness) override
@@ -109,7 +123,10 @@ void tMapDisplay::tMapFrame::mDraw(const tRect16* clip)
     fDisplay->mDraw(painter);
 }
 
-tMapDisplay::~tMapDisplay() { Clear(); }
+tMapDisplay::~tMapDisplay()
+{
+    Clear();
+}
 
 const char* tMapDisplay::IconName(int32_t index)
 {
@@ -181,8 +198,8 @@ void tMapDisplay::mLayout(const tPoint16& centre)
     const int32_t side = std::max(0, std::min(width, height) - 10);
     const int64_t left = fArea.fLeft + (width - side) / 2, top = fArea.fTop + (height - side) / 2;
     fSquare = MapRect(left, top, left + side, top + side);
-    fMaxLineLength = std::max({0, fMarker.fLeft - fArea.fLeft, fMarker.fTop - fArea.fTop,
-                               fArea.fRight - fMarker.fRight, fArea.fBottom - fMarker.fBottom});
+    fMaxLineLength = std::max({0, fMarker.fLeft - fArea.fLeft, fMarker.fTop - fArea.fTop, fArea.fRight - fMarker.fRight,
+                               fArea.fBottom - fMarker.fBottom});
     fMoving = fMarker;
     if (tStageBase* stage = GetCurrentUIStage()) {
         fFrame = new tMapFrame(this);

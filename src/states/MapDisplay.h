@@ -12,14 +12,14 @@
 // further (a marker larger than the square). Icon kinds
 // and types index the 21-entry icon table; others have no sprite and no label. A map
 // of width or height 0 has no grid, no icons and no hover. Main thread only.
+#include "Vantor/UI/Core/ObjBase.h"
+#include "Vantor/UI/Core/Rect16.h"
+#include "missions/records/MissionMapDescription.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "Vantor/UI/Core/ObjBase.h"
-#include "Vantor/UI/Core/Rect16.h"
-#include "missions/records/MissionMapDescription.h"
 
 // What the display draws with: fills, lines of a thickness and sprites at their hot
 // spot. The frame's painter draws into the stage's surface; tests record.

@@ -1,20 +1,19 @@
 #include "states/MapDisplay.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Stage/Stage.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "states/testing/MapDisplayTestSupport.h"
-#include "ui/Color555.h"
 #include "tools/castc/Castc.h"
+#include "ui/Color555.h"
 #include "ui/HoverText.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace nMapDisplayTest {
 
@@ -134,8 +133,8 @@ TEST_F(MapDisplayTest, TheFullMapDrawsNebulaeTheOutlineTheGridThenTheOtherIconsL
             sprites.push_back(p.fSprite);
             if (p.fSprite == SpriteData("MD_Nebula"))
                 nebula = i;
-            const tMapDisplay::tCellPoint at =
-                fDisplay.CellCentre(2 * static_cast<int32_t>(sprites.size()) % 40, static_cast<int32_t>(sprites.size()));
+            const tMapDisplay::tCellPoint at = fDisplay.CellCentre(2 * static_cast<int32_t>(sprites.size()) % 40,
+                                                                   static_cast<int32_t>(sprites.size()));
             EXPECT_EQ(p.fX1, at.fX);
             EXPECT_EQ(p.fY1, at.fY);
         }
@@ -197,10 +196,14 @@ TEST_F(MapDisplayTest, HoverReachesFivePixelsLeftAndUpButNotRightAndDownAndPrefe
     const struct {
         int32_t fX, fY;
         const char* fLabel;
-    } kCases[] = {{sun.fX, sun.fY, "MD_Planet"},          {sun.fX - 5, sun.fY, "MD_Sun"},
-                  {sun.fX - 6, sun.fY, ""},                {planet.fX + 5, planet.fY, ""},
-                  {planet.fX + 4, planet.fY + 4, "MD_Planet"}, {planet.fX, planet.fY + 5, ""},
-                  {sun.fX, sun.fY - 5, "MD_Planet"},      {hidden.fX, hidden.fY, ""},
+    } kCases[] = {{sun.fX, sun.fY, "MD_Planet"},
+                  {sun.fX - 5, sun.fY, "MD_Sun"},
+                  {sun.fX - 6, sun.fY, ""},
+                  {planet.fX + 5, planet.fY, ""},
+                  {planet.fX + 4, planet.fY + 4, "MD_Planet"},
+                  {planet.fX, planet.fY + 5, ""},
+                  {sun.fX, sun.fY - 5, "MD_Planet"},
+                  {hidden.fX, hidden.fY, ""},
                   {300, 300, ""}};
     for (const auto& c : kCases)
         EXPECT_EQ(fDisplay.mLabelAt(c.fX, c.fY), c.fLabel) << c.fX << ", " << c.fY;
@@ -274,8 +277,7 @@ TEST_F(MapDisplayTest, ConnectorLinesRunFromTheAreaEdgesTowardsTheRectangle)
     const tRecordingPainter painter = Draw();  // line length 20
     std::vector<tPainted> connectors;
     for (const tPainted& p : painter.fPainted)
-        if (p.fKind == 'l' && p.fColour == kWhite &&
-            (p.fX1 == 0 || p.fY1 == 0 || p.fX1 == 299 || p.fY1 == 199))
+        if (p.fKind == 'l' && p.fColour == kWhite && (p.fX1 == 0 || p.fY1 == 0 || p.fX1 == 299 || p.fY1 == 199))
             connectors.push_back(p);
     ASSERT_EQ(connectors.size(), 4u);
     EXPECT_EQ(connectors[0].fX2, 20);

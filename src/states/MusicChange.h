@@ -4,9 +4,9 @@
 // the music has stopped or 5000 ms of the real-time clock have passed. A new change
 // replaces one still pending. Held by static screens for the whole run, so it never
 // leaves the list on destruction (the list may be gone by then). Main thread only.
-#include <cstdint>
-
 #include "app/FrameCallList.h"
+
+#include <cstdint>
 
 class tMusicChange : public tFrameCall {
 public:

@@ -55,12 +55,12 @@ const tSetupTransport kSetupTransports[] = {
 };
 
 const tControlTableEntry kSetupControls[] = {
-    {0x10008, "NETWORK_MODEM"},     {0x10005, "NETWORK_SERIALPORT"}, {0x10006, "NETWORK_IPXLOCAL"},
-    {0x10007, "NETWORK_INTERNET"},  {0x10004, "NETWORK_DIRECTTCPIP"}, {0x1000E, "cNewEntry"},
-    {0x10012, "cIPAddrListBox"},    {0x10013, "cNameEntery"},         {0x10014, "cServerParam"},
-    {0x1000E, "cNewEntry"},         {0x10016, "cModemDropList"},      {0x10017, "cPhoneBook"},
-    {0x10018, "cChooseModem"},      {0x1001C, "cComportBox"},         {0x1001D, "cPortSpeedBox"},
-    {0x1001E, "cChooseComPort"},    {0x1001F, "cChoosePortSpeed"},    {0x10020, "cHiddenFocus"},
+    {0x10008, "NETWORK_MODEM"},    {0x10005, "NETWORK_SERIALPORT"},  {0x10006, "NETWORK_IPXLOCAL"},
+    {0x10007, "NETWORK_INTERNET"}, {0x10004, "NETWORK_DIRECTTCPIP"}, {0x1000E, "cNewEntry"},
+    {0x10012, "cIPAddrListBox"},   {0x10013, "cNameEntery"},         {0x10014, "cServerParam"},
+    {0x1000E, "cNewEntry"},        {0x10016, "cModemDropList"},      {0x10017, "cPhoneBook"},
+    {0x10018, "cChooseModem"},     {0x1001C, "cComportBox"},         {0x1001D, "cPortSpeedBox"},
+    {0x1001E, "cChooseComPort"},   {0x1001F, "cChoosePortSpeed"},    {0x10020, "cHiddenFocus"},
     {kControlTableEnd, nullptr},
 };
 
@@ -200,8 +200,8 @@ bool tState_NetSetup::mChooseTransport(uint32_t command)
         ScreenControls().mPostListSelections(kAddressList);
         const bool selected = net.mSelectConnection(tNetControl::kConnectionIP);
         if (!fIpBookReadable)
-            nConnectionParts::SetText(mValue(kSetupHelp), nConnectionParts::UIText(
-                                                              tState_GameConnections::kBookErrorKey, 0, nullptr, {}));
+            nConnectionParts::SetText(mValue(kSetupHelp),
+                                      nConnectionParts::UIText(tState_GameConnections::kBookErrorKey, 0, nullptr, {}));
         return selected;
     }
     case kSerial: {
@@ -298,7 +298,8 @@ void tState_NetSetup::Update()
     if (fTransport == static_cast<int32_t>(kModem) &&
         tState_GameConnections::PollModem(*this, fLink, mLinkParts().fModem, mText("ModemChose"), mValue(kSetupHelp)))
         return;
-    if (fTransport == static_cast<int32_t>(kSerial) && tState_GameConnections::PollSerial(*this, fLink, mValue(kSetupHelp)))
+    if (fTransport == static_cast<int32_t>(kSerial) &&
+        tState_GameConnections::PollSerial(*this, fLink, mValue(kSetupHelp)))
         return;
     tGameEvent event;
     while (NextEvent(event)) {
@@ -342,8 +343,8 @@ void tState_NetSetup::Update()
             fTransport = static_cast<int32_t>(code);
             if (tGameStateMgr::GetCurrentState() != before)
                 return;
-            const std::string help = nConnectionParts::UIText("TransEnabled", chosen ? 1 : 0, "Transport",
-                                                                std::to_string(code - kIp));
+            const std::string help =
+                nConnectionParts::UIText("TransEnabled", chosen ? 1 : 0, "Transport", std::to_string(code - kIp));
             if (fIpBookReadable && fModemBookReadable)
                 nConnectionParts::SetText(mValue(kSetupHelp), help);
             break;

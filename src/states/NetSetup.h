@@ -4,14 +4,14 @@
 // chosen at first and only the listed transports alive (modem and serial included); a
 // TCP/IP choice leads from the address book to the session list "IPandIPX". The address
 // books, their error and the entry editing are those of the game connections screen.
-#include <array>
-#include <cstdint>
-#include <string>
-
 #include "states/ConnectionParts.h"
 #include "states/FrontEndScreen.h"
 #include "states/GameConnections.h"
 #include "values/StringValue.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 namespace tState_Namespace_NetSetup {
 

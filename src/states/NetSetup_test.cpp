@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "states/NetSetup.h"
 
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
@@ -6,8 +6,9 @@
 #include "network/testing/CountingNet.h"
 #include "platform/testing/ArgvRecorder.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "states/NetSetup.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -190,7 +191,8 @@ TEST_F(NetSetupTest, TheChosenRowLeadsToTheSessionList)
 TEST_F(NetSetupTest, TheInternetWithSimProtocolZeroOpensTheMatchmakingPageOrStays)
 {
     const nTesting::tArgvRecorder browser(fFolder.Path());
-    const std::string settings = "[Shell]\r\nBrowserCommand=\"" + browser.mProgram() + "\"\r\n[Network]\r\nSimProtocol=0\r\n";
+    const std::string settings =
+        "[Shell]\r\nBrowserCommand=\"" + browser.mProgram() + "\"\r\n[Network]\r\nSimProtocol=0\r\n";
     Settings(settings);
     Open();
     Do(tSetup::kInternet);

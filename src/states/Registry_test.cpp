@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "app/GameStateMgr.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -29,8 +28,7 @@ INSTANTIATE_TEST_SUITE_P(States, RegistryTest,
                                          tRegistered{"Load", "load"}, tRegistered{"endskirmish", "EndSkirmish"},
                                          tRegistered{"FILMROOM", "FilmRoom"},
                                          tRegistered{"gameconnections", "GameConnections"},
-                                         tRegistered{"NetSetup", "netsetup"},
-                                         tRegistered{"ipandipx", "IPandIPX"},
+                                         tRegistered{"NetSetup", "netsetup"}, tRegistered{"ipandipx", "IPandIPX"},
                                          tRegistered{"customizemultiplayer", "CustomizeMultiplayer"},
                                          tRegistered{"GAMEBROWSER", "GameBrowser"}),
                          [](const testing::TestParamInfo<tRegistered>& info) {

@@ -1,12 +1,12 @@
 #include "states/SaveGameTitle.h"
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "common/Debug/Exception.h"
 #include "platform/LittleEndian.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -19,7 +19,10 @@ bool ReadU32(tBasicFile& file, uint32_t& value)
     return true;
 }
 
-[[noreturn]] void Refuse(const char* reason) { throw nException::tBaseException(reason, "SaveGameTitle", __LINE__); }
+[[noreturn]] void Refuse(const char* reason)
+{
+    throw nException::tBaseException(reason, "SaveGameTitle", __LINE__);
+}
 
 }  // namespace
 

@@ -1,15 +1,14 @@
 #include "states/SaveGameTitle.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <fstream>
-#include <string>
-#include <vector>
-
 #include "common/Debug/Exception.h"
 #include "platform/LittleEndian.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -59,15 +58,15 @@ TEST_P(SaveGameTitleCaseTest, ReadsTheDescription)
     EXPECT_EQ(Read(SaveGame(text, c.fVersion, static_cast<uint32_t>(text.size())), c.fSize), c.fExpected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SaveGameTitleCaseTest,
-    testing::Values(tCase{"Version1", "Second mission", 1, 64, "Second mission"},
-                    tCase{"Version2", "Orbit", 2, 64, "Orbit"},
-                    tCase{"Version3", "Orbit", 3, 64, "Incompatible save game"},
-                    tCase{"CutToSizeMinusOneVersionStillRead", "A long description", 2, 7, "A long"},
-                    tCase{"CutAndIncompatible", "A long description", 0, 7, "Incomp"},
-                    tCase{"EmptyText", "", 1, 8, ""}),
-    [](const testing::TestParamInfo<tCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Cases, SaveGameTitleCaseTest,
+                         testing::Values(tCase{"Version1", "Second mission", 1, 64, "Second mission"},
+                                         tCase{"Version2", "Orbit", 2, 64, "Orbit"},
+                                         tCase{"Version3", "Orbit", 3, 64, "Incompatible save game"},
+                                         tCase{"CutToSizeMinusOneVersionStillRead", "A long description", 2, 7,
+                                               "A long"},
+                                         tCase{"CutAndIncompatible", "A long description", 0, 7, "Incomp"},
+                                         tCase{"EmptyText", "", 1, 8, ""}),
+                         [](const testing::TestParamInfo<tCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(SaveGameTitleTest, ALengthPastTheEndOrACutFileIsRefused)
 {
@@ -85,7 +84,8 @@ TEST_F(SaveGameTitleTest, ALengthPastTheEndOrACutFileIsRefused)
 TEST_F(SaveGameTitleTest, MissingOrEmptyFilesThrowAndNoNameOnlyClears)
 {
     char buffer[8] = "stale";
-    EXPECT_THROW(ReadSaveGameTitle((fFolder / "absent.sav").c_str(), buffer, sizeof buffer), nException::tBaseException);
+    EXPECT_THROW(ReadSaveGameTitle((fFolder / "absent.sav").c_str(), buffer, sizeof buffer),
+                 nException::tBaseException);
     EXPECT_THROW(ReadSaveGameTitle(Write("").c_str(), buffer, sizeof buffer), nException::tBaseException);
     std::strcpy(buffer, "stale");
     ReadSaveGameTitle(nullptr, buffer, sizeof buffer);

@@ -5,7 +5,10 @@
 
 namespace {
 
-tListBox_Select* FindScreenList(int32_t id) { return dynamic_cast<tListBox_Select*>(FindControlById(id)); }
+tListBox_Select* FindScreenList(int32_t id)
+{
+    return dynamic_cast<tListBox_Select*>(FindControlById(id));
+}
 
 class tStageControls : public tScreenControls {
 public:
@@ -30,7 +33,8 @@ public:
     int32_t mGetListTextWidth(int32_t id, const std::string& text) override
     {
         const tListBox_Select* list = FindScreenList(id);
-        return list != nullptr ? list->mGetTextWidth(tString(text.c_str())) : tScreenControls::mGetListTextWidth(id, text);
+        return list != nullptr ? list->mGetTextWidth(tString(text.c_str()))
+                               : tScreenControls::mGetListTextWidth(id, text);
     }
     int32_t mGetListCount(int32_t id) override
     {
@@ -87,6 +91,12 @@ tScreenControls*& ControlsSlot()
 
 }  // namespace
 
-tScreenControls& ScreenControls() { return *ControlsSlot(); }
+tScreenControls& ScreenControls()
+{
+    return *ControlsSlot();
+}
 
-void SetScreenControls(tScreenControls* controls) { ControlsSlot() = controls ? controls : &StageControls(); }
+void SetScreenControls(tScreenControls* controls)
+{
+    ControlsSlot() = controls ? controls : &StageControls();
+}

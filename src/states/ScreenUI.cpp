@@ -1,8 +1,5 @@
 #include "states/ScreenUI.h"
 
-#include <map>
-#include <memory>
-
 #include "Vantor/Base/StrMgr/FormatStr.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/Base/String/Cp1252.h"
@@ -13,6 +10,9 @@
 #include "ui/UIControlHelpers.h"
 #include "ui/UISceneHelpers.h"
 #include "ui/VQXAppConnector.h"
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -158,6 +158,12 @@ std::string tScreenUI::mFormatUIString(const char* key, int32_t variant, const s
                         : mLookupUIString(key, variant, tags.front().first.c_str(), tags.front().second);
 }
 
-tScreenUI& ScreenUI() { return *Current(); }
+tScreenUI& ScreenUI()
+{
+    return *Current();
+}
 
-void SetScreenUI(tScreenUI* ui) { Current() = ui ? ui : &Glue(); }
+void SetScreenUI(tScreenUI* ui)
+{
+    Current() = ui ? ui : &Glue();
+}

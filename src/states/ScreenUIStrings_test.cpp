@@ -1,15 +1,14 @@
 // The string-table texts the program's screen UI looks up by variant with a named
 // parameter, over a table loaded into a string manager of a part sandbox.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "states/ScreenUI.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nScreenUIStringsTest {
 

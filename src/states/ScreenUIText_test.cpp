@@ -1,12 +1,11 @@
 // The load screen's text as the program's screen UI draws it.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <vector>
-
 #include "Vantor/UI/Text/FontTestSupport.h"
 #include "app/ShellArchives.h"
 #include "states/ScreenUI.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

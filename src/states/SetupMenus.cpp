@@ -1,8 +1,8 @@
 #include "states/SetupMenus.h"
 
 #include "app/GameStateMgr.h"
-#include "sound/SndMgr.h"
 #include "missions/log/MissionLog.h"
+#include "sound/SndMgr.h"
 #include "states/FrontEndServices.h"
 #include "states/ScreenUI.h"
 
@@ -33,18 +33,10 @@ enum : uint32_t {
 };
 
 const tCommandEntry kMainCommands[] = {
-    {kMainCredits, "Credits"},
-    {kMainCampaign, "Campaign"},
-    {kMainSkirmish, "Skirmish"},
-    {kMainMultiplayer, "Multiplayer"},
-    {kMainQuickStart, "QuickStart"},
-    {kMainFilmRoom, "FilmRoom"},
-    {kMainOptions, "Options"},
-    {kMainVesselLibrary, "VesselLibrary"},
-    {kCmdBack, "GoBack"},
-    {kCmdExitGame, "ExitGame"},
-    {kMainConfirmQuit, "ConfirmQuit"},
-    {kMainCancelQuit, "CancelQuit"},
+    {kMainCredits, "Credits"},         {kMainCampaign, "Campaign"},           {kMainSkirmish, "Skirmish"},
+    {kMainMultiplayer, "Multiplayer"}, {kMainQuickStart, "QuickStart"},       {kMainFilmRoom, "FilmRoom"},
+    {kMainOptions, "Options"},         {kMainVesselLibrary, "VesselLibrary"}, {kCmdBack, "GoBack"},
+    {kCmdExitGame, "ExitGame"},        {kMainConfirmQuit, "ConfirmQuit"},     {kMainCancelQuit, "CancelQuit"},
 };
 
 const tControlTableEntry kMainControls[] = {
@@ -71,22 +63,14 @@ enum : uint32_t {
 };
 
 const tCommandEntry kSetupCommands[] = {
-    {kSetupHallOfFame, "HallofFame"},
-    {kSetupCredits, "Credits"},
-    {kSetupTutorial, "Tutorial"},
-    {kSetupCampaign, "Campaign"},
-    {kSetupSkirmish, "Skirmish"},
-    {kSetupContinue, "Continue"},
-    {kSetupMultiplayer, "Multiplayer"},
-    {kSetupQuickStart, "QuickStart"},
-    {kSetupUIType, "UIType"},
-    {kSetupFilmRoom, "FilmRoom"},
-    {kSetupOptions, "Options"},
-    {kCmdBack, "GoBack"},
-    {kCmdExitGame, "ExitGame"},
-    {kSetupConfirmQuit, "ConfirmQuit"},
-    {kSetupCancelQuit, "CancelQuit"},
-    {kSetupVesselLibrary, "VesselLibrary"},
+    {kSetupHallOfFame, "HallofFame"},   {kSetupCredits, "Credits"},
+    {kSetupTutorial, "Tutorial"},       {kSetupCampaign, "Campaign"},
+    {kSetupSkirmish, "Skirmish"},       {kSetupContinue, "Continue"},
+    {kSetupMultiplayer, "Multiplayer"}, {kSetupQuickStart, "QuickStart"},
+    {kSetupUIType, "UIType"},           {kSetupFilmRoom, "FilmRoom"},
+    {kSetupOptions, "Options"},         {kCmdBack, "GoBack"},
+    {kCmdExitGame, "ExitGame"},         {kSetupConfirmQuit, "ConfirmQuit"},
+    {kSetupCancelQuit, "CancelQuit"},   {kSetupVesselLibrary, "VesselLibrary"},
 };
 
 const tControlTableEntry kSetupControls[] = {
@@ -116,9 +100,15 @@ tState_Setup gSetup;
 // --- Main menu ---------------------------------------------------------------------
 
 // The log has a current page from start-up on.
-tState_SelectGame::tState_SelectGame() : tFrontEndScreen(kMainCommands, kMainMenuMarker) { tMissionLogPage::NewPage(); }
+tState_SelectGame::tState_SelectGame() : tFrontEndScreen(kMainCommands, kMainMenuMarker)
+{
+    tMissionLogPage::NewPage();
+}
 
-tState_SelectGame& tState_SelectGame::Instance() { return gSelectGame; }
+tState_SelectGame& tState_SelectGame::Instance()
+{
+    return gSelectGame;
+}
 
 bool tState_SelectGame::Enter()
 {
@@ -190,13 +180,19 @@ bool tState_SelectGame::Exit()
     return true;
 }
 
-void tState_SelectGame::FilterKeyDown(tGameEvent& event) { EscapeIsExit(event); }
+void tState_SelectGame::FilterKeyDown(tGameEvent& event)
+{
+    EscapeIsExit(event);
+}
 
 // --- Set-up menu -------------------------------------------------------------------
 
 tState_Setup::tState_Setup() : tFrontEndScreen(kSetupCommands, kSetupMarker) {}
 
-tState_Setup& tState_Setup::Instance() { return gSetup; }
+tState_Setup& tState_Setup::Instance()
+{
+    return gSetup;
+}
 
 void tState_Setup::mShowUIType()
 {
@@ -295,6 +291,9 @@ bool tState_Setup::Exit()
     return true;
 }
 
-void tState_Setup::FilterKeyDown(tGameEvent& event) { EscapeIsExit(event); }
+void tState_Setup::FilterKeyDown(tGameEvent& event)
+{
+    EscapeIsExit(event);
+}
 
 }  // namespace tState_Namespace_Setup

@@ -2,9 +2,9 @@
 // The main menu "SelectGame" and the set-up menu "CS_setup": the menus between the
 // start-up screen and every other screen, both with the exit confirmation. Switches go
 // through the state manager, so a name that no state has leaves the menu current.
-#include <cstdint>
-
 #include "states/FrontEndScreen.h"
+
+#include <cstdint>
 
 namespace tState_Namespace_Setup {
 

@@ -1,7 +1,5 @@
 #include "states/SetupMenus.h"
 
-#include <gtest/gtest.h>
-
 #include "entity/core/EntityMgr.h"
 #include "missions/log/MissionLog.h"
 #include "network/VQXPlayer.h"
@@ -9,6 +7,8 @@
 #include "network/session/SessionProgram.h"
 #include "states/FrontEndServices.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -238,7 +238,8 @@ TEST_F(MenuTest, SetupExitReleasesItsTableAndUnloadsItsSceneThenTheStackTopFirst
     Frame();
     ASSERT_STREQ(Current(), "Credits");
     EXPECT_TRUE(fUI.fBound.empty());
-    EXPECT_EQ(fUI.fLog, (std::vector<std::string>{"unload CS_setup", "unload Upper", "unload Lower", "unload SelectGame"}));
+    EXPECT_EQ(fUI.fLog,
+              (std::vector<std::string>{"unload CS_setup", "unload Upper", "unload Lower", "unload SelectGame"}));
     EXPECT_TRUE(tState_Setup::Instance().mGetSubScenes().empty());
 }
 
@@ -255,8 +256,9 @@ TEST_P(UITypeTest, ChoosingRadioValueNStoresTypeNMinusOneThroughThePlayer)
     EXPECT_STREQ(Current(), "CS_setup");
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, UITypeTest, testing::Values(1, 2, 3),
-                         [](const testing::TestParamInfo<int32_t>& info) { return "Value" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Values, UITypeTest, testing::Values(1, 2, 3), [](const testing::TestParamInfo<int32_t>& info) {
+    return "Value" + std::to_string(info.param);
+});
 
 TEST_F(MenuTest, QuickBattleSendsTheMapToEveryFlaggedPlayerAndStaysOnPowerup)
 {

@@ -1,9 +1,9 @@
 #include "states/SkirmConnector.h"
 
-#include <algorithm>
-
 #include "entity/specs/ShipSpecManager.h"
 #include "states/ScreenControls.h"
+
+#include <algorithm>
 
 namespace tState_Namespace_Skirmish {
 

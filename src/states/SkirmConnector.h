@@ -7,14 +7,14 @@
 // to "ShipName3" for the player's slots, "AIShipName1" to "AIShipName3" for the side
 // being edited), published by the connector under those names. Sides and slots outside
 // their ranges are ignored (reads give the empty answer). Main thread only.
-#include <array>
-#include <cstdint>
-#include <string>
-
 #include "Vantor/UI/Values/Connector.h"
 #include "entity/persist/ShipSystemMask.h"
 #include "entity/specs/ShipEnums.h"
 #include "values/StringValue.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 class tShipSpecManager;
 

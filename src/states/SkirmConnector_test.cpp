@@ -1,10 +1,11 @@
 // The skirmish line-up: its defaults, the default class of each race, race changes,
 // cleared slots, the saved copy and the texts and ready boxes it refreshes.
-#include <gtest/gtest.h>
-
 #include "states/SkirmConnector.h"
+
 #include "states/testing/ScreenTestSupport.h"
 #include "states/testing/SkirmishTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace nSkirmConnectorTest {
 

@@ -1,9 +1,5 @@
 #include "states/Skirmish.h"
 
-#include <algorithm>
-#include <cstring>
-#include <iterator>
-
 #include "app/GameStateMgr.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecManager.h"
@@ -13,6 +9,10 @@
 #include "states/ScreenUI.h"
 #include "states/SkirmishServices.h"
 #include "states/SupplyDockControls.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace tState_Namespace_Skirmish {
 

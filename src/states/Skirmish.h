@@ -15,14 +15,6 @@
 // skirmish scene shown again with the line saying what is missing; the supply dock
 // buttons are disabled while no "SupplyDock" state is registered, so the fleet is never
 // prepared for a switch that is refused.
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/PlayingTeamInfo.h"
 #include "entity/specs/ShipEnums.h"
 #include "missions/records/MissionDescription.h"
@@ -30,6 +22,14 @@
 #include "states/MapDisplay.h"
 #include "states/SkirmConnector.h"
 #include "ui/ShipUI.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 class tEntityShip;
 

@@ -1,8 +1,6 @@
 // The skirmish screen's hand-over to the battle: team records from the line-up, the
 // mission set-up object, the ready message, the mission's start, and the saved ship
 // states applied to the ships the battle makes.
-#include <algorithm>
-
 #include "ai/picker/ShipPicker.h"
 #include "entity/ship/EntityShip.h"
 #include "platform/TextCase.h"
@@ -11,6 +9,8 @@
 #include "states/ScreenUI.h"
 #include "states/Skirmish.h"
 #include "states/SkirmishServices.h"
+
+#include <algorithm>
 
 namespace tState_Namespace_Skirmish {
 

@@ -1,9 +1,5 @@
 // The skirmish screen's hand-over: team records from the line-up, the mission set-up
 // object's teams and ships, the ready message and the player's ship ids.
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "entity/persist/ShipSystemMask.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
@@ -13,6 +9,9 @@
 #include "shipsys/testing/ShipRows.h"
 #include "states/testing/SkirmishTestSupport.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace nSkirmishLaunchTest {
 

@@ -5,11 +5,11 @@
 // message and player list, and the entity manager's id block. The program's
 // implementation works on the process's objects; a test installs a fake (null puts the
 // program's back). Main thread only.
-#include <cstdint>
-#include <string>
-
 #include "Vantor/UI/Core/Rect16.h"
 #include "entity/persist/ShipSystemMask.h"
+
+#include <cstdint>
+#include <string>
 
 class tMissionDescription;
 

@@ -1,10 +1,6 @@
 // The skirmish screen's services on the program's parts: the ready message goes out
 // through the process's network control on the null connection.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <optional>
-#include <span>
+#include "states/SkirmishServices.h"
 
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
@@ -14,7 +10,11 @@
 #include "network/msg/NetMsgSession.h"
 #include "network/msg/NetSenderRule.h"
 #include "states/FrontEndServices.h"
-#include "states/SkirmishServices.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <optional>
+#include <span>
 
 namespace nSkirmishServicesTest {
 

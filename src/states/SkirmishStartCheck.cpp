@@ -2,10 +2,6 @@
 // distinct model file of the line-up's ships reads whole and the battle's scenes are in
 // the cast. A start that fails it hands nothing over: the skirmish scene is shown again
 // with one line saying what is missing or damaged.
-#include <cstring>
-#include <filesystem>
-#include <set>
-
 #include "battle/screen/BattleCastScenes.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/specs/ShipSpecs.h"
@@ -13,6 +9,10 @@
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
 #include "states/Skirmish.h"
+
+#include <cstring>
+#include <filesystem>
+#include <set>
 
 namespace tState_Namespace_Skirmish {
 

@@ -1,11 +1,12 @@
 // The skirmish set-up screen on the recording UI with a fake catalogue, fleet and set-up
 // object: its commands, keys, mission list, computer-side settings, races, hull types,
 // supply dock and leaving.
-#include <gtest/gtest.h>
+#include "states/Skirmish.h"
 
 #include "app/GameStateMgr.h"
-#include "states/Skirmish.h"
 #include "states/testing/SkirmishTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace nSkirmishScreenTest {
 

@@ -32,11 +32,20 @@ tState_Startup gStartup;
 
 }  // namespace
 
-tState_Startup& tState_Startup::Instance() { return gStartup; }
+tState_Startup& tState_Startup::Instance()
+{
+    return gStartup;
+}
 
-void tState_Startup::SetRealSoundManager(tSndMgr_Base* manager) { gRealManager = manager; }
+void tState_Startup::SetRealSoundManager(tSndMgr_Base* manager)
+{
+    gRealManager = manager;
+}
 
-void tState_Startup::ResetSoundStartCounter() { gSoundStartCounter = 0; }
+void tState_Startup::ResetSoundStartCounter()
+{
+    gSoundStartCounter = 0;
+}
 
 bool tState_Startup::Enter()
 {
@@ -81,8 +90,7 @@ void tState_Startup::Update()
         if (event.fType == kCmdExitGame)
             QuitGameFromScreen();
         if (event.fType == kCmdSkip) {
-            while (tGameStateMgr::GetNextEvent(event)) {
-            }
+            while (tGameStateMgr::GetNextEvent(event)) {}
             PushIfCurrent(kNextState);
             return;
         }

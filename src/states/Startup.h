@@ -3,9 +3,9 @@
 // the version text, the sound manager's start from [Sound] of VQX.INI, and after five
 // one-second ticks (one with the scripted start), a key or a click, the main menu.
 // Escape quits.
-#include <cstdint>
-
 #include "states/FrontEndScreen.h"
+
+#include <cstdint>
 
 class tSndMgr_Base;
 

@@ -1,10 +1,10 @@
 #include "states/Startup.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/testing/FolderTestSupport.h"
 #include "sound/mixer/SndMgrMiles.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -39,8 +39,7 @@ TEST_F(StartupTest, TheProgramsServiceSendsTheGamesVersionToBothControls)
 {
     SetFrontEndGame(nullptr);
     EnterStartup();
-    EXPECT_EQ(fUI.fTexts,
-              (std::vector<std::pair<int32_t, std::string>>{{0x10003, "2.6.7.9"}, {0x10004, "2.6.7.9"}}));
+    EXPECT_EQ(fUI.fTexts, (std::vector<std::pair<int32_t, std::string>>{{0x10003, "2.6.7.9"}, {0x10004, "2.6.7.9"}}));
 }
 
 TEST_F(StartupTest, EscapeQuitsAtOnce)
@@ -78,10 +77,9 @@ TEST_P(StartupInputTest, KeysAndSomeMouseEventsMoveOnAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(Input, StartupInputTest,
                          testing::Values(tSkipInput{"Space", true, kKeySpace, true},
-                                         tSkipInput{"Letter", true, 'x', true},
-                                         tSkipInput{"Mouse3", false, 3, true}, tSkipInput{"Mouse5", false, 5, true},
-                                         tSkipInput{"Mouse7", false, 7, true}, tSkipInput{"Mouse2", false, 2, false},
-                                         tSkipInput{"Mouse1", false, 1, false}),
+                                         tSkipInput{"Letter", true, 'x', true}, tSkipInput{"Mouse3", false, 3, true},
+                                         tSkipInput{"Mouse5", false, 5, true}, tSkipInput{"Mouse7", false, 7, true},
+                                         tSkipInput{"Mouse2", false, 2, false}, tSkipInput{"Mouse1", false, 1, false}),
                          [](const testing::TestParamInfo<tSkipInput>& info) { return std::string(info.param.fName); });
 
 TEST_F(StartupTest, WithoutInputTheMenuFollowsTheFifthTickOfStrictlyMoreThanOneSecond)

@@ -6,10 +6,10 @@
 // end pair. The ids are neither contiguous nor ascending; each name is bound to its own.
 // The screen's three commands (0x11000 "SpacedockRadio", 0x11001 "Reset", 0x11002
 // "Done") are not in the table.
+#include "ui/VQXAppConnector.h"
+
 #include <array>
 #include <cstdint>
-
-#include "ui/VQXAppConnector.h"
 
 namespace tState_Namespace_SupplyDock {
 

@@ -1,17 +1,17 @@
 // The supply dock's control-id table, and its controls registered when its scene is
 // shown at the supply dock's design size.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <set>
-#include <string>
+#include "states/SupplyDockControls.h"
 
 #include "QvTestPaths.h"
 #include "Vantor/UI/Cast/CastMgr.h"
-#include "states/SupplyDockControls.h"
 #include "tools/castc/Castc.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/UISceneHelpers.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace nSupplyDockControlsTest {
 

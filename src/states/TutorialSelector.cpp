@@ -1,14 +1,14 @@
 #include "states/TutorialSelector.h"
 
-#include <algorithm>
-#include <map>
-
 #include "app/GameStateMgr.h"
 #include "app/PauseClock.h"
 #include "lockstep/RandomSequence.h"
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
 #include "ui/VQXAppConnector.h"
+
+#include <algorithm>
+#include <map>
 
 namespace tState_Namespace_TutorialSelector {
 
@@ -70,7 +70,7 @@ const tControlTableEntry kListControls[] = {
 };
 
 constexpr int32_t kTutorialLists[] = {tState_TutorialSelector::kNameList, tState_TutorialSelector::kEmpireList,
-                              tState_TutorialSelector::kScoreList};
+                                      tState_TutorialSelector::kScoreList};
 
 tState_TutorialSelector gTutorialSelector;
 
@@ -101,9 +101,15 @@ tState_TutorialSelector::tState_TutorialSelector() : tFrontEndScreen(kTutorialCo
     fRaceLogo.mSetRange(0, static_cast<int32_t>(kRaceNames.size()));
 }
 
-tState_TutorialSelector& tState_TutorialSelector::Instance() { return gTutorialSelector; }
+tState_TutorialSelector& tState_TutorialSelector::Instance()
+{
+    return gTutorialSelector;
+}
 
-const char* tState_TutorialSelector::GetName() const { return kTutorialSelectorName; }
+const char* tState_TutorialSelector::GetName() const
+{
+    return kTutorialSelectorName;
+}
 
 bool tState_TutorialSelector::Enter()
 {

@@ -4,14 +4,14 @@
 // order, with the selected tutorial's title and description; "StartTutorial" starts it
 // through the mission set-up object. Escape asks for the exit confirmation. "Join"
 // names the campaign client's state, which does not exist, so the switch is refused.
+#include "states/FrontEndScreen.h"
+#include "states/FrontEndServices.h"
+#include "values/MinMaxInt.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "states/FrontEndScreen.h"
-#include "states/FrontEndServices.h"
-#include "values/MinMaxInt.h"
 
 namespace tState_Namespace_TutorialSelector {
 

@@ -1,9 +1,9 @@
 #include "states/TutorialSelector.h"
 
-#include <gtest/gtest.h>
-
 #include "app/GameStateMgr.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace nTutorialSelectorTest {
 
@@ -35,8 +35,7 @@ protected:
         ScreenTest::SetUp();
         fGame.fMissions = {Mission("Fleet Drill", 0x1, 5, 17, "a<b<c"),
                            Mission("Helm Basics", 0x6, 1, 0, "Helm<Turn and stop."),
-                           Mission("Far Patrol", 0x800, 3, 0, "no mark here"),
-                           Mission("Academy Run", 0x1, 0, 0, "")};
+                           Mission("Far Patrol", 0x800, 3, 0, "no mark here"), Mission("Academy Run", 0x1, 0, 0, "")};
         fGame.fMissions.back().fType = 3;
     }
     void Open()

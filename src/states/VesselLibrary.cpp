@@ -1,16 +1,16 @@
 #include "states/VesselLibrary.h"
 
-#include <algorithm>
-#include <cstring>
-
-#include "entity/specs/ShipSpecManager.h"
 #include "app/GameStateMgr.h"
+#include "entity/specs/ShipSpecManager.h"
 #include "entity/specs/ShipSpecs.h"
 #include "states/FrontEndServices.h"
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
 #include "ui/RequestedShipClass.h"
 #include "ui/VQXAppConnector.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace tState_Namespace_VesselLibrary {
 
@@ -98,7 +98,10 @@ int32_t HullTypePosition(int32_t hullType)
     return found == kHullTypeOrder.end() ? -1 : static_cast<int32_t>(found - kHullTypeOrder.begin());
 }
 
-int32_t NextHullPosition(int32_t position) { return position + 1 > kHullTypeWrap || position < 0 ? 0 : position + 1; }
+int32_t NextHullPosition(int32_t position)
+{
+    return position + 1 > kHullTypeWrap || position < 0 ? 0 : position + 1;
+}
 
 int32_t PreviousHullPosition(int32_t position)
 {
@@ -126,7 +129,10 @@ bool IsClassAvailable(const std::string& className, int32_t year)
 
 tState_VesselLibrary::tState_VesselLibrary() : tFrontEndScreen(kLibraryCommands, kLibraryMarker) {}
 
-tState_VesselLibrary& tState_VesselLibrary::Instance() { return gVesselLibrary; }
+tState_VesselLibrary& tState_VesselLibrary::Instance()
+{
+    return gVesselLibrary;
+}
 
 void tState_VesselLibrary::mResetForTesting()
 {

@@ -6,15 +6,15 @@
 // than the game's year are shown. Another screen may ask for one class
 // (SetRequestedShipClass): the library then opens on it, under the class's race for as
 // long as it is current. Enter and Escape walk back one scene each.
-#include <array>
-#include <cstdint>
-#include <optional>
-#include <string>
-
 #include "entity/specs/ShipEnums.h"
 #include "states/FrontEndScreen.h"
 #include "ui/ShipUI.h"
 #include "values/Value.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace tState_Namespace_VesselLibrary {
 

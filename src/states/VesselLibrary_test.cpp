@@ -1,12 +1,12 @@
 #include "states/VesselLibrary.h"
 
-#include <gtest/gtest.h>
-
 #include "app/GameStateMgr.h"
 #include "entity/specs/ShipTableTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "states/testing/ScreenTestSupport.h"
 #include "ui/RequestedShipClass.h"
+
+#include <gtest/gtest.h>
 
 namespace nVesselLibraryTest {
 
@@ -104,7 +104,7 @@ TEST_F(VesselLibraryTest, ClassTableAnswersOnlyInsideItsRacesAndHullTypes)
         int32_t fRace;
         int32_t fHull;
         bool fHas;
-    } rows[] = {{1, 0, true}, {1, 2, false}, {1, 3, true}, {1, 4, true}, {0, 3, true}, {0, 0, false},
+    } rows[] = {{1, 0, true},   {1, 2, false},  {1, 3, true},   {1, 4, true},   {0, 3, true}, {0, 0, false},
                 {-2, 0, false}, {10, 0, false}, {1, -1, false}, {1, 21, false}, {5, 3, false}};
     for (const auto& row : rows)
         EXPECT_EQ(nLibrary::HasClassesFor(row.fRace, row.fHull), row.fHas) << row.fRace << " " << row.fHull;
@@ -138,8 +138,10 @@ TEST_F(VesselLibraryTest, RaceScrollingWrapsBetweenTheFirstAndEighthEmpire)
         uint32_t fCode;
         int32_t fValue;
         const char* fText;
-    } steps[] = {{kScrollLeft, 8, "text of TovVOText"},  {kScrollRight, 1, "text of VhlVOText"},
-                 {kScrollRight, 2, "text of DrkVOText"}, {kScrollLeft, 1, "text of VhlVOText"}};
+    } steps[] = {{kScrollLeft, 8, "text of TovVOText"},
+                 {kScrollRight, 1, "text of VhlVOText"},
+                 {kScrollRight, 2, "text of DrkVOText"},
+                 {kScrollLeft, 1, "text of VhlVOText"}};
     for (const auto& step : steps) {
         Run(step.fCode);
         EXPECT_EQ(Library().mGetRaceValue(), step.fValue);

@@ -258,8 +258,7 @@ void tAddress::RunStatusCallback()
 void tAddress::WriteBody(nDataStore::tOutput& output) const
 {
     const tValues values = Values();
-    QV_VALIDATE_TEXT_AT(values.fTemporary == false, "fTempAddress == false", kSwitchAddressSource,
-                        kWriteTemporaryLine);
+    QV_VALIDATE_TEXT_AT(values.fTemporary == false, "fTempAddress == false", kSwitchAddressSource, kWriteTemporaryLine);
     output.WriteU32(values.fSwitchID);
     output.WriteU32(values.fObjectID);
 }

@@ -43,7 +43,7 @@ public:
     // What a status callback receives.
     struct tStatusChangeInfo {
         tRefPtr<tAddress> fAddress;
-        uint32_t fTemporary = 0;   // 1 when the address was temporary at the change
+        uint32_t fTemporary = 0;  // 1 when the address was temporary at the change
         tStatusCallback* fCallback = nullptr;
     };
 

@@ -6,9 +6,8 @@
 #include "common/Thread/ThreadPool.h"
 #include "switch/testing/SwitchTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <ostream>
 #include <sstream>

@@ -32,7 +32,9 @@ tAsyncDataHandler::tImpl::tAsyncDataHandlerExcpetion::tAsyncDataHandlerExcpetion
 class tAsyncDataHandler::tRemoveJob : public tOwnedJob {
 public:
     tRemoveJob(tAsyncDataHandler* handler, int16_t procedureID, uint32_t generation)
-        : fHandler(handler), fProcedureID(procedureID), fGeneration(generation)
+        : fHandler(handler),
+          fProcedureID(procedureID),
+          fGeneration(generation)
     {
     }
 

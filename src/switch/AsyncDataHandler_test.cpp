@@ -5,10 +5,9 @@
 #include "switch/testing/HeartbeatTestSupport.h"
 #include "switch/testing/SwitchTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,13 +26,15 @@ public:
     tScripted(tCallLog* log, const std::vector<uint16_t>& codes, eFacing facing) : fLog(log)
     {
         for (uint16_t code : codes)
-            AddState(code, [this, code](const nDataStore::tBuffer*) { RunState(code); }, facing);
+            AddState(
+                code, [this, code](const nDataStore::tBuffer*) { RunState(code); }, facing);
         Next();
     }
     tScripted(tCallLog* log, const std::vector<std::pair<uint16_t, eFacing>>& states) : fLog(log)
     {
         for (const auto& [code, facing] : states)
-            AddState(code, [this, code = code](const nDataStore::tBuffer*) { RunState(code); }, facing);
+            AddState(
+                code, [this, code = code](const nDataStore::tBuffer*) { RunState(code); }, facing);
         Next();
     }
     void OnStart() override { fLog->Add("start " + std::to_string(GetProcedureID())); }
@@ -59,7 +60,10 @@ public:
     void RegisterCreators() override {}
 };
 
-uint32_t ID(uint16_t procedure, uint16_t code) { return (uint32_t{procedure} << 16) | code; }
+uint32_t ID(uint16_t procedure, uint16_t code)
+{
+    return (uint32_t{procedure} << 16) | code;
+}
 
 class AsyncDataHandlerTest : public testing::Test {
 protected:
@@ -152,11 +156,11 @@ TEST_F(AsyncDataHandlerTest, GoToCodeTakesTheLastMatchAndNextWithoutStatesFinish
     procedure.fAction = [](tScripted& self, uint16_t) { self.Next(); };
     procedure.HandleData(7, nullptr);
     EXPECT_EQ(fLog.Get().back(), "state 7 of 1");
-    EXPECT_TRUE(procedure.IsDead());   // Next after the last state finished it
+    EXPECT_TRUE(procedure.IsDead());  // Next after the last state finished it
 
     tScripted other(&fLog, {1, 2}, kServerFacing);
     other.GoToCode(9);
-    other.HandleData(1, nullptr);   // still at the first state
+    other.HandleData(1, nullptr);  // still at the first state
     tScripted empty(&fLog, {}, kServerFacing);
     EXPECT_TRUE(empty.IsDead());
 }
@@ -220,8 +224,8 @@ protected:
 struct tThrowCase {
     const char* fName;
     bool fEnds;
-    uint16_t fThrowingCode;      // the state that throws
-    bool fKnownKind;             // the library's exception, or another
+    uint16_t fThrowingCode;       // the state that throws
+    bool fKnownKind;              // the library's exception, or another
     std::vector<uint32_t> fSent;  // after the creating message
     size_t fLive;
 };
@@ -262,15 +266,14 @@ TEST_P(AsyncDataHandlerThrowTest, EndsTheProcedureOnlyWhereTheHandlerSaysSo)
     EXPECT_EQ(fLog.Get().back() == "end 1", c.fLive == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AsyncDataHandlerThrowTest,
-    testing::Values(tThrowCase{"FirstStateEnds", true, 2, true, {}, 0},
-                    tThrowCase{"ALaterStateEndsNothing", true, 5, true, {ID(1, 5)}, 1},
-                    tThrowCase{"UnknownKindEnds", true, 2, false, {}, 0},
-                    tThrowCase{"AStateNotCurrentEndsNothing", true, 5, true, {ID(1, 3)}, 1},
-                    tThrowCase{"WithoutTheRuleItStays", false, 2, true, {}, 1},
-                    tThrowCase{"WithoutTheRuleAnUnknownKindStays", false, 2, false, {}, 1}),
-    [](const testing::TestParamInfo<tThrowCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Cases, AsyncDataHandlerThrowTest,
+                         testing::Values(tThrowCase{"FirstStateEnds", true, 2, true, {}, 0},
+                                         tThrowCase{"ALaterStateEndsNothing", true, 5, true, {ID(1, 5)}, 1},
+                                         tThrowCase{"UnknownKindEnds", true, 2, false, {}, 0},
+                                         tThrowCase{"AStateNotCurrentEndsNothing", true, 5, true, {ID(1, 3)}, 1},
+                                         tThrowCase{"WithoutTheRuleItStays", false, 2, true, {}, 1},
+                                         tThrowCase{"WithoutTheRuleAnUnknownKindStays", false, 2, false, {}, 1}),
+                         [](const testing::TestParamInfo<tThrowCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(AsyncDataHandlerTest, AQueuedRemovalSparesANewerProcedureWithTheSameID)
 {
@@ -278,8 +281,8 @@ TEST_F(AsyncDataHandlerTest, AQueuedRemovalSparesANewerProcedureWithTheSameID)
     for (int i = 0; i < 3; ++i)
         Deliver(ID(0, 1));
     fHandler->QueueRemoveProcedure(3);
-    Deliver(ID(3, 9));   // ends 3 before its removal runs
-    Deliver(ID(0, 1));   // a newer procedure with ID 3
+    Deliver(ID(3, 9));  // ends 3 before its removal runs
+    Deliver(ID(0, 1));  // a newer procedure with ID 3
     Pump();
     ASSERT_EQ(fMade.size(), 4u);
     EXPECT_EQ(fMade[3]->GetProcedureID(), 3);
@@ -298,9 +301,9 @@ class AsyncDataHandlerAbsentRemovalTest : public AsyncDataHandlerTest,
 TEST_P(AsyncDataHandlerAbsentRemovalTest, IsReportedAndSparesTheLiveProcedure)
 {
     AddCreator({1, 9});
-    Deliver(ID(0, 1));   // 1 waits for code 9
+    Deliver(ID(0, 1));  // 1 waits for code 9
     Deliver(ID(0, 1));
-    Deliver(ID(2, 9));   // 2 has ended: its slot is empty
+    Deliver(ID(2, 9));  // 2 has ended: its slot is empty
     tTestLogFile log;
     fHandler->QueueRemoveProcedure(GetParam().fProcedureID);
     Pump();
@@ -337,7 +340,7 @@ TEST_F(AsyncDataHandlerTest, ResumeAfterSendsTheCodeOnceTheTimeHasPassed)
         if (code == 1)
             self.ResumeAfter(300, 7);
         if (code == 1)
-            self.ResumeAfter(500, 7);   // replaces the first
+            self.ResumeAfter(500, 7);  // replaces the first
         self.Next();
     });
     Deliver(ID(0, 1));
@@ -390,7 +393,7 @@ public:
     bool BeginPacket() override
     {
         const bool counted = tProcedureHandler::BeginPacket();
-        EXPECT_FALSE(RequestDelete(fDeleted));   // this packet keeps it alive
+        EXPECT_FALSE(RequestDelete(fDeleted));  // this packet keeps it alive
         return counted;
     }
 

@@ -37,7 +37,10 @@ tAsyncProcedure::tAsyncProcedureException::tAsyncProcedureException()
 
 tAsyncProcedure::tAsyncProcedure() : fLock(tSwitchThreadState::Instance()->GetValue()) {}
 
-tAsyncProcedure::~tAsyncProcedure() { StopResume(); }
+tAsyncProcedure::~tAsyncProcedure()
+{
+    StopResume();
+}
 
 void tAsyncProcedure::HandleData(int16_t code, const nDataStore::tBuffer* data)
 {
@@ -98,8 +101,7 @@ void tAsyncProcedure::GoTo(uint8_t index)
 {
     tOptexLock lock(&fLock);
     QV_VALIDATE_TEXT_AT(!IsDead(), "!IsDead()", kProcedureSource, kGoToLine);
-    QV_VALIDATE_TEXT_AT(index < fStateInfos.size(), "stateID < fStateInfos.size()", kProcedureSource,
-                        kGoToRangeLine);
+    QV_VALIDATE_TEXT_AT(index < fStateInfos.size(), "stateID < fStateInfos.size()", kProcedureSource, kGoToRangeLine);
     if (index < fStateInfos.size())
         fCurrentState = index;
 }
@@ -122,8 +124,8 @@ tRefPtr<tAddress> tAsyncProcedure::GetAddress()
 uint32_t tAsyncProcedure::MessageID(int16_t code)
 {
     tOptexLock lock(&fLock);
-    QV_VALIDATE_TEXT_AT(fProcedureID != 0, "fProcedureID != tAsyncDataHandler::kInvalidProcedureID",
-                        kProcedureSource, kMessageIDLine);
+    QV_VALIDATE_TEXT_AT(fProcedureID != 0, "fProcedureID != tAsyncDataHandler::kInvalidProcedureID", kProcedureSource,
+                        kMessageIDLine);
     return Compose(fProcedureID, code);
 }
 

@@ -19,11 +19,21 @@ const std::string kServerPrefix = " *~Server~* ";
 // The names a client's relays and panels are published under: the prefix, then the
 // account (every name the campaign client's creators give).
 const std::string kClientRelayPrefixes[] = {
-    "MetaViewPortHandlerNameC",  "MetaClientMissionPanel",    "MissionRelayNameC",
-    "CharacterLogOnRelayNameC",  "MetaClientNewsPanel",       "MetaClientShipPanel",
-    "MetaClientSupplyDockPanel", "MetaClientChatPanel",       "PlayerInfoPanel",
-    "PlayerRelayC",              "MedalsPanel",               "MessengerRelayNameC",
-    "MetaClientPlayerListPanel", "MetaClientHelpListPanel",   "SecurityRelayC",
+    "MetaViewPortHandlerNameC",
+    "MetaClientMissionPanel",
+    "MissionRelayNameC",
+    "CharacterLogOnRelayNameC",
+    "MetaClientNewsPanel",
+    "MetaClientShipPanel",
+    "MetaClientSupplyDockPanel",
+    "MetaClientChatPanel",
+    "PlayerInfoPanel",
+    "PlayerRelayC",
+    "MedalsPanel",
+    "MessengerRelayNameC",
+    "MetaClientPlayerListPanel",
+    "MetaClientHelpListPanel",
+    "SecurityRelayC",
 };
 
 // Whether a client may publish the name: no server name, and a client relay's name only
@@ -100,8 +110,7 @@ void tCentralObjectDirectory::Refuse(const tOrigin& origin, uint32_t code, const
                         << " refused: " << reason << nLog::EndMessage;
 }
 
-void tCentralObjectDirectory::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data,
-                                            const tOrigin& origin)
+void tCentralObjectDirectory::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const tOrigin& origin)
 {
     try {
         switch (messageID) {

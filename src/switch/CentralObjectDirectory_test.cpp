@@ -10,7 +10,6 @@
 #include "switch/testing/SwitchTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -68,8 +67,8 @@ TEST_F(CentralDirectoryTest, APublishedNameIsAnsweredToTheReturnAddressAndMessag
     EXPECT_EQ(fAccess.fSent[0].fSwitchID, 3);
     EXPECT_EQ(fAccess.fSent[0].fObjectID, 1);
     EXPECT_EQ(fAccess.fSent[0].fMessageID, 0x00090003u);
-    EXPECT_EQ(fAccess.fSent[0].fBytes, nSwitchTest::BytesOf(&static_cast<const nDataStore::tBuffer&>(
-                                           StreamedBuffer(tFindUniqueName::tResponse(NameOf("relay"), tAddress(2, 7))))));
+    EXPECT_EQ(fAccess.fSent[0].fBytes, nSwitchTest::BytesOf(&static_cast<const nDataStore::tBuffer&>(StreamedBuffer(
+                                           tFindUniqueName::tResponse(NameOf("relay"), tAddress(2, 7))))));
 }
 
 TEST_F(CentralDirectoryTest, AnUnknownNameIsEnteredTemporaryAndNotAnswered)
@@ -86,10 +85,12 @@ TEST_F(CentralDirectoryTest, ACloseFromAnOldOwnerIsRefusedAndTheNewOwnerKeepsThe
     Publish("name", tAddress(2, 7), tOrigin::Server(2));
     Publish("name", tAddress(3, 4), tOrigin::Server(3));
     tTestLogFile log;
-    const nDataStore::tBuffer body = StreamedBuffer(tUnPublishUniqueName(NameOf("name"), tAddress(2, 7), tAddress(2, 1)));
+    const nDataStore::tBuffer body =
+        StreamedBuffer(tUnPublishUniqueName(NameOf("name"), tAddress(2, 7), tAddress(2, 1)));
     fDirectory.HandleMessage(kUnPublishUniqueNameCode, &body, tOrigin::Server(2));
-    EXPECT_NE(log.Messages().find("can not be closed, because the address did not match the current address, which was"),
-              std::string::npos)
+    EXPECT_NE(
+        log.Messages().find("can not be closed, because the address did not match the current address, which was"),
+        std::string::npos)
         << log.Messages();
     EXPECT_EQ(Current("name").GetSwitchID(), 3);
     EXPECT_EQ(Current("name").GetObjectID(), 4);

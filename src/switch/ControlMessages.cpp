@@ -9,14 +9,19 @@ namespace nSwitch {
 
 tAssignSwitchID::tAssignSwitchID(uint32_t switchID) : tStreamable(0), fSwitchID(switchID) {}
 
-void tAssignSwitchID::WriteBody(nDataStore::tOutput& output) const { output.WriteU32(fSwitchID); }
+void tAssignSwitchID::WriteBody(nDataStore::tOutput& output) const
+{
+    output.WriteU32(fSwitchID);
+}
 
-void tAssignSwitchID::ReadBody(nDataStore::tInput& input) { input.BufferTransfer32(fSwitchID); }
+void tAssignSwitchID::ReadBody(nDataStore::tInput& input)
+{
+    input.BufferTransfer32(fSwitchID);
+}
 
 tAssignCentralDirectoryID::tAssignCentralDirectoryID() : tStreamable(0) {}
 
-tAssignCentralDirectoryID::tAssignCentralDirectoryID(const tAddress& directory)
-    : tStreamable(0), fDirectory(directory)
+tAssignCentralDirectoryID::tAssignCentralDirectoryID(const tAddress& directory) : tStreamable(0), fDirectory(directory)
 {
 }
 
@@ -35,7 +40,9 @@ void tAssignCentralDirectoryID::ReadBody(nDataStore::tInput& input)
 tGetConnectionIP::tResponse::tResponse() : tStreamable(0) {}
 
 tGetConnectionIP::tResponse::tResponse(uint32_t switchID, std::string ip)
-    : tStreamable(0), fSwitchID(switchID), fIP(std::move(ip))
+    : tStreamable(0),
+      fSwitchID(switchID),
+      fIP(std::move(ip))
 {
 }
 
@@ -54,7 +61,9 @@ void tGetConnectionIP::tResponse::ReadBody(nDataStore::tInput& input)
 tGetConnectionIP::tGetConnectionIP() : tStreamable(0) {}
 
 tGetConnectionIP::tGetConnectionIP(const tAddress& returnAddress, uint32_t switchID)
-    : tStreamable(0), fReturnAddress(returnAddress), fSwitchID(switchID)
+    : tStreamable(0),
+      fReturnAddress(returnAddress),
+      fSwitchID(switchID)
 {
 }
 
@@ -76,9 +85,15 @@ tPing::tPing() : tStreamable(0) {}
 
 tPing::tPing(const tAddress& returnAddress) : tStreamable(0), fReturnAddress(returnAddress) {}
 
-void tPing::WriteBody(nDataStore::tOutput& output) const { nDataStore::WriteStreamable(output, fReturnAddress); }
+void tPing::WriteBody(nDataStore::tOutput& output) const
+{
+    nDataStore::WriteStreamable(output, fReturnAddress);
+}
 
-void tPing::ReadBody(nDataStore::tInput& input) { nDataStore::ReadStreamable(input, fReturnAddress); }
+void tPing::ReadBody(nDataStore::tInput& input)
+{
+    nDataStore::ReadStreamable(input, fReturnAddress);
+}
 
 tPong::tPong() : tStreamable(0) {}
 

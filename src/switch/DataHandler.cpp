@@ -36,14 +36,11 @@ protected:
     }
 
 private:
-    tDataHandler* fHandler;   // kept alive by the packet count
+    tDataHandler* fHandler;  // kept alive by the packet count
     tRefPtr<tPacket> fPacket;
 };
 
-tDataHandler::tDataHandler()
-    : fLock(tSwitchThreadState::Instance()->GetValue()), fAddressLock(fLock.GetSpinCount())
-{
-}
+tDataHandler::tDataHandler() : fLock(tSwitchThreadState::Instance()->GetValue()), fAddressLock(fLock.GetSpinCount()) {}
 
 tDataHandler::~tDataHandler()
 {
@@ -172,8 +169,8 @@ void tDataHandler::RunPacket(const tRefPtr<tPacket>& packet)
         HandleMessage(messageID, packet->GetData(), packet->fOrigin);
     } catch (const nException::tBaseException& exception) {
         std::ostringstream heading;
-        heading << "Exception caught in tDataHandler::RunPacket, and was thrown out (" << GetUniqueName()
-                << ", packet " << messageID << ")";
+        heading << "Exception caught in tDataHandler::RunPacket, and was thrown out (" << GetUniqueName() << ", packet "
+                << messageID << ")";
         exception.Report(heading.str().c_str());
     }
 }

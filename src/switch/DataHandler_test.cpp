@@ -6,9 +6,8 @@
 #include "switch/CreateHandler.h"
 #include "switch/testing/SwitchTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,7 +20,10 @@ using namespace nSwitchTest;
 class tRecordingFactory : public tCreateHandler {
 public:
     tRecordingFactory(const tUniqueName& name, tCallLog* log, bool ready, std::atomic<bool>* destroyed = nullptr)
-        : tCreateHandler(name), fLog(log), fReady(ready), fDestroyed(destroyed)
+        : tCreateHandler(name),
+          fLog(log),
+          fReady(ready),
+          fDestroyed(destroyed)
     {
     }
 
@@ -99,11 +101,11 @@ TEST_F(DataHandlerTest, PayloadsArriveAsCopiesAndNoDataAsNull)
     const tRefPtr<tAddress> address = fSwitch.RegisterLocalObject(&handler);
     nDataStore::tBuffer data = BufferOf("xyz");
     fSwitch.SendBuffer(*address, 1, &data);
-    data.PushByte('!');   // the packet took a copy
+    data.PushByte('!');  // the packet took a copy
     fSwitch.SendBuffer(*address, 2, nullptr, tOrigin::Client(4, "alice"));
     Pump();
     EXPECT_EQ(handler.Received(), (std::vector<tReceived>{{1, true, "xyz", tOrigin::Local()},
-                                                           {2, false, "", tOrigin::Client(4, "alice")}}));
+                                                          {2, false, "", tOrigin::Client(4, "alice")}}));
 }
 
 TEST_F(DataHandlerTest, AThrowWhileDeletionWaitsStillEndsInDestruction)
@@ -145,9 +147,9 @@ TEST_F(DataHandlerTest, FactoryOrderAndPublishing)
 {
     tRecordingFactory factory(NameOf("Relay"), &fSwitch.Calls(), true);
     tDataHandler* handler = factory.Create();
-    EXPECT_EQ(fSwitch.Calls().Get(), (std::vector<std::string>{"MakeHandler", "RegisterCreators Relay",
-                                                                "RegisterLocalObject", "Register",
-                                                                "PublishHandler Relay"}));
+    EXPECT_EQ(fSwitch.Calls().Get(),
+              (std::vector<std::string>{"MakeHandler", "RegisterCreators Relay", "RegisterLocalObject", "Register",
+                                        "PublishHandler Relay"}));
     ASSERT_NE(fSwitch.Directory().FindNameInfo(NameOf("Relay")), nullptr);
     EXPECT_TRUE(handler->GetAddress() == fSwitch.Directory().FindNameInfo(NameOf("Relay"))->fAddress);
     EXPECT_TRUE(handler->RequestDelete(nullptr));
@@ -173,7 +175,7 @@ TEST_F(DataHandlerTest, NoSwitchInstalledIsAReport)
     {
         tRecordingHandler handler;
         EXPECT_FALSE(tSwitchAccess::Get().FindAddress(NameOf("x")).IsValid());
-    }   // its destructor's ObjectClosed is reported too
+    }  // its destructor's ObjectClosed is reported too
     tSwitchAccess::Install(&fSwitch);
     EXPECT_NE(log.Messages().find("no switch installed failed the validate"), std::string::npos);
 }

@@ -22,7 +22,9 @@ std::atomic<uint32_t> gMaxPacketBytes{tInterSwitchConnection::kDefaultMaxPacketB
 tInterSwitchConnection::tInterSwitchHeader::tInterSwitchHeader() : tStreamable(0) {}
 
 tInterSwitchConnection::tInterSwitchHeader::tInterSwitchHeader(const tAddress& destination, uint32_t messageID)
-    : tStreamable(0), fAddress(destination), fMessageID(messageID)
+    : tStreamable(0),
+      fAddress(destination),
+      fMessageID(messageID)
 {
 }
 
@@ -38,9 +40,15 @@ void tInterSwitchConnection::tInterSwitchHeader::ReadBody(nDataStore::tInput& in
     input.BufferTransfer32(fMessageID);
 }
 
-void tInterSwitchConnection::SetMaxPacketBytes(uint32_t bytes) { gMaxPacketBytes = bytes; }
+void tInterSwitchConnection::SetMaxPacketBytes(uint32_t bytes)
+{
+    gMaxPacketBytes = bytes;
+}
 
-uint32_t tInterSwitchConnection::GetMaxPacketBytes() { return gMaxPacketBytes; }
+uint32_t tInterSwitchConnection::GetMaxPacketBytes()
+{
+    return gMaxPacketBytes;
+}
 
 tInterSwitchConnection::tInterSwitchConnection()
 {
@@ -301,7 +309,7 @@ bool tInterSwitchConnection::AdvanceReceiveState(tLinkDirectory& directory, cons
                 nLog::GeneralStream << nLog::Warning << "Recv large packet, size = " << length << nLog::EndMessage;
             StartStage(kReadData, length);
             if (length == 0)
-                continue;   // nothing more to wait for: hand it on now
+                continue;  // nothing more to wait for: hand it on now
             return true;
         }
         case kReadData: {
@@ -343,8 +351,7 @@ void tInterSwitchConnection::CloseForFault(const std::string& reason)
         switchID = fSwitchID;
     }
     StartStage(kReadHeader, fHeaderSize);
-    nLog::GeneralStream << nLog::Warning << "Link to switch " << switchID << " closed: " << reason
-                        << nLog::EndMessage;
+    nLog::GeneralStream << nLog::Warning << "Link to switch " << switchID << " closed: " << reason << nLog::EndMessage;
     Close();
 }
 

@@ -128,7 +128,7 @@ private:
     // empty when it reads.
     static std::string ReadOriginRecord(nDataStore::tBuffer& record, int32_t switchID, tOrigin& origin);
 
-    mutable std::mutex fStateLock;   // directory, switch ID, origin, fault
+    mutable std::mutex fStateLock;  // directory, switch ID, origin, fault
     tRefPtr<tLinkDirectory> fSwitchDir;
     int32_t fSwitchID = kInvalidSwitch;
     tOrigin fOrigin;
@@ -140,7 +140,7 @@ private:
     tInterSwitchHeader fHeader;
     uint32_t fBytesWanted = 0;
     nDataStore::tBuffer fReceiveBuffer;
-    bool fHasNextOrigin = false;   // an origin record came for the next packet
+    bool fHasNextOrigin = false;  // an origin record came for the next packet
     tOrigin fNextOrigin;
 
     std::mutex fSendLock;

@@ -6,7 +6,6 @@
 #include "switch/testing/LinkTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 #include <vector>
@@ -57,7 +56,10 @@ protected:
     tRefPtr<tRecordingDirectory> fDirectory{new tRecordingDirectory};
 };
 
-std::vector<uint8_t> BytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> BytesOf(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 TEST_F(LinkTest, AnEmptyPacketUnderFlagsZeroIsTheGoldenSixteenBytes)
 {
@@ -78,8 +80,8 @@ TEST_F(LinkTest, UnderFlagsThreeTheHeaderCarriesVersionsAndClassWords)
     EXPECT_EQ(link->GetHeaderSize(), 22u);
     const std::vector<uint8_t> bytes = Framed(tAddress(2, 5), 0x00030004, nullptr);
     ASSERT_EQ(bytes.size(), 26u);
-    EXPECT_EQ(bytes[0], 0);   // the header's version byte, then its class word
-    EXPECT_EQ(bytes[5], 0);   // the address's version byte, then its class word
+    EXPECT_EQ(bytes[0], 0);  // the header's version byte, then its class word
+    EXPECT_EQ(bytes[5], 0);  // the address's version byte, then its class word
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 10, bytes.end()),
               (std::vector<uint8_t>{0x02, 0, 0, 0, 0x05, 0, 0, 0, 0x04, 0, 0x03, 0, 0, 0, 0, 0}));
 }
@@ -171,7 +173,10 @@ struct tDamage {
     const char* fReason;
 };
 
-void PrintTo(const tDamage& damage, std::ostream* out) { *out << damage.fName; }
+void PrintTo(const tDamage& damage, std::ostream* out)
+{
+    *out << damage.fName;
+}
 
 class LinkDamageTest : public LinkTest, public testing::WithParamInterface<tDamage> {};
 
@@ -184,7 +189,7 @@ TEST_P(LinkDamageTest, ADamagedFrameClosesThatLinkOnly)
     const std::vector<uint8_t> good = Framed(tAddress(0, 1), 1, &payload);
     std::vector<uint8_t> bad = good;
     damage.fDamage(bad);
-    bad.insert(bad.end(), good.begin(), good.end());   // nothing after the fault is read
+    bad.insert(bad.end(), good.begin(), good.end());  // nothing after the fault is read
 
     tRefPtr<tMemoryLink> faulty = Attached(3, tOrigin::Client(3, "mallory"));
     tRefPtr<tMemoryLink> healthy = Attached(4, tOrigin::Server(4));
@@ -199,8 +204,7 @@ TEST_P(LinkDamageTest, ADamagedFrameClosesThatLinkOnly)
     EXPECT_EQ(fDirectory->Packets()[0].fOrigin, tOrigin::Server(4));
     EXPECT_EQ(fDirectory->Closed(), std::vector<int32_t>{3});
     const std::string messages = log.Messages();
-    EXPECT_NE(messages.find(std::string("Link to switch 3 closed: ") + damage.fReason), std::string::npos)
-        << messages;
+    EXPECT_NE(messages.find(std::string("Link to switch 3 closed: ") + damage.fReason), std::string::npos) << messages;
 }
 
 void SetLength(std::vector<uint8_t>& bytes, size_t at, uint32_t length)
@@ -211,18 +215,19 @@ void SetLength(std::vector<uint8_t>& bytes, size_t at, uint32_t length)
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, LinkDamageTest,
-    testing::Values(
-        tDamage{"ClassWordMismatch", 3, 7, [](std::vector<uint8_t>& bytes) { bytes[1] ^= 0x55; },
-                "header does not read"},
-        tDamage{"AddressClassWordMismatch", 3, 7, [](std::vector<uint8_t>& bytes) { bytes[7] ^= 0x01; },
-                "header does not read"},
-        tDamage{"LengthAboveTheLimit", 0, 8,
-                [](std::vector<uint8_t>& bytes) { SetLength(bytes, 12, 16u * 1024 * 1024 + 1); },
-                "packet of 16777217 bytes is above the limit of 16777216"},
-        tDamage{"LengthOfFourGiB", 0, 8, [](std::vector<uint8_t>& bytes) { SetLength(bytes, 12, 0xFFFFFFFFu); },
-                "packet of 4294967295 bytes is above the limit"},
-        tDamage{"SwitchBelowLocal", 0, 8, [](std::vector<uint8_t>& bytes) { SetLength(bytes, 0, uint32_t(-5)); },
-                "destination switch -5 is invalid"}),
+    testing::Values(tDamage{"ClassWordMismatch", 3, 7, [](std::vector<uint8_t>& bytes) { bytes[1] ^= 0x55; },
+                            "header does not read"},
+                    tDamage{"AddressClassWordMismatch", 3, 7, [](std::vector<uint8_t>& bytes) { bytes[7] ^= 0x01; },
+                            "header does not read"},
+                    tDamage{"LengthAboveTheLimit", 0, 8,
+                            [](std::vector<uint8_t>& bytes) { SetLength(bytes, 12, 16u * 1024 * 1024 + 1); },
+                            "packet of 16777217 bytes is above the limit of 16777216"},
+                    tDamage{"LengthOfFourGiB", 0, 8,
+                            [](std::vector<uint8_t>& bytes) { SetLength(bytes, 12, 0xFFFFFFFFu); },
+                            "packet of 4294967295 bytes is above the limit"},
+                    tDamage{"SwitchBelowLocal", 0, 8,
+                            [](std::vector<uint8_t>& bytes) { SetLength(bytes, 0, uint32_t(-5)); },
+                            "destination switch -5 is invalid"}),
     [](const testing::TestParamInfo<tDamage>& info) { return std::string(info.param.fName); });
 
 TEST_F(LinkTest, TheLimitCanBeLoweredAndALostLinkReportsOnce)
@@ -252,14 +257,14 @@ using nSwitchTest::tRecordingDirectory;
 
 // A client's packet carried over a server link: the record, then the packet.
 const std::vector<uint8_t> kClientPacketOnAServerLink{
-    0xFD, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0,   // to (-3, 0), message 0, 16 bytes
-    2, 3, 0, 0, 0, 7, 0, 0, 0, 'm', 'a', 'l', 'l', 'o', 'r', 'y', // client on link 3, "mallory"
-    0x02, 0, 0, 0, 0x05, 0, 0, 0, 0x04, 0, 0x03, 0, 0, 0, 0, 0};  // the packet
+    0xFD, 0xFF, 0xFF, 0xFF, 0,    0, 0, 0, 0,    0,   0,    0,   16,  0,   0,   0,    // to (-3, 0), message 0, 16 bytes
+    2,    3,    0,    0,    0,    7, 0, 0, 0,    'm', 'a',  'l', 'l', 'o', 'r', 'y',  // client on link 3, "mallory"
+    0x02, 0,    0,    0,    0x05, 0, 0, 0, 0x04, 0,   0x03, 0,   0,   0,   0,   0};   // the packet
 
 struct tCarrierCase {
     const char* fName;
-    tOrigin fLink;        // the sending link's own origin
-    tOrigin fPacket;      // the packet's
+    tOrigin fLink;    // the sending link's own origin
+    tOrigin fPacket;  // the packet's
     bool fRecord;
 };
 
@@ -297,7 +302,8 @@ TEST(OriginRecordReceiveTest, OnlyTheCentralLinkBelievesARecordAndOnlyForTheNext
     tRefPtr<tRecordingDirectory> central(new tRecordingDirectory);
     tRefPtr<tMemoryLink> centralLink(new tMemoryLink);
     centralLink->SetSwitchDirectory(central, 0, tOrigin::Server(0));
-    centralLink->ReceiveBytes(static_cast<uint32_t>(kClientPacketOnAServerLink.size()), kClientPacketOnAServerLink.data());
+    centralLink->ReceiveBytes(static_cast<uint32_t>(kClientPacketOnAServerLink.size()),
+                              kClientPacketOnAServerLink.data());
     centralLink->ReceiveBytes(static_cast<uint32_t>(plain.size()), plain.data());
     const auto packets = central->Packets();
     ASSERT_EQ(packets.size(), 2u);
@@ -309,19 +315,20 @@ TEST(OriginRecordReceiveTest, OnlyTheCentralLinkBelievesARecordAndOnlyForTheNext
     tRefPtr<tRecordingDirectory> fromClient(new tRecordingDirectory);
     tRefPtr<tMemoryLink> clientLink(new tMemoryLink);
     clientLink->SetSwitchDirectory(fromClient, 3, tOrigin::Client(3, "mallory"));
-    clientLink->ReceiveBytes(static_cast<uint32_t>(kClientPacketOnAServerLink.size()), kClientPacketOnAServerLink.data());
+    clientLink->ReceiveBytes(static_cast<uint32_t>(kClientPacketOnAServerLink.size()),
+                             kClientPacketOnAServerLink.data());
     EXPECT_TRUE(fromClient->Packets().empty());
     EXPECT_TRUE(clientLink->fClosed);
     EXPECT_NE(log.Messages().find("Link to switch 3 closed: destination switch -3 is invalid"), std::string::npos);
 
     std::vector<uint8_t> damaged = kClientPacketOnAServerLink;
-    damaged[16] = 0;   // no such kind
+    damaged[16] = 0;  // no such kind
     tRefPtr<tMemoryLink> again(new tMemoryLink);
     again->SetSwitchDirectory(tRefPtr<nSwitch::tLinkDirectory>(new tRecordingDirectory), 0, tOrigin::Server(0));
     again->ReceiveBytes(static_cast<uint32_t>(damaged.size()), damaged.data());
     EXPECT_TRUE(again->fClosed);
     damaged = kClientPacketOnAServerLink;
-    damaged[17] = 0;   // a client on no link
+    damaged[17] = 0;  // a client on no link
     tRefPtr<tMemoryLink> linkless(new tMemoryLink);
     linkless->SetSwitchDirectory(tRefPtr<nSwitch::tLinkDirectory>(new tRecordingDirectory), 0, tOrigin::Server(0));
     linkless->ReceiveBytes(static_cast<uint32_t>(damaged.size()), damaged.data());

@@ -10,7 +10,8 @@
 namespace nSwitch {
 
 tInterSwitchServer::tInterSwitchServer(tRefPtr<tLinkAdmission> admission)
-    : fAdmission(std::move(admission)), fTimer(std::make_unique<tHeartbeatTimer>())
+    : fAdmission(std::move(admission)),
+      fTimer(std::make_unique<tHeartbeatTimer>())
 {
     fTimer->StartCallback(kCheckPeriodMs, kCheckPeriodMs, &fTimerCallback, 0);
 }
@@ -51,23 +52,20 @@ bool tInterSwitchServer::AddWaitingConnection(const tRefPtr<tInterSwitchConnecti
     return false;
 }
 
-void tInterSwitchServer::AdmitConnection(const tRefPtr<tInterSwitchConnection>& link,
-                                         const tAdmissionRequest& request)
+void tInterSwitchServer::AdmitConnection(const tRefPtr<tInterSwitchConnection>& link, const tAdmissionRequest& request)
 {
     tRefPtr<tLinkAdmission> admission;
     {
         std::scoped_lock lock(fLock);
-        const auto found = std::find_if(fPending.begin(), fPending.end(), [&link](const tPending& pending) {
-            return pending.fLink.Get() == link.Get();
-        });
+        const auto found = std::find_if(fPending.begin(), fPending.end(),
+                                        [&link](const tPending& pending) { return pending.fLink.Get() == link.Get(); });
         if (found == fPending.end() || found->fAsked || !fAdmission)
             return;
         found->fAsked = true;
         admission = fAdmission;
     }
     tRefPtr<tInterSwitchServer> self(this);
-    admission->Admit(link, request,
-                     [self, link](const tAdmissionDecision& decision) { self->Decide(link, decision); });
+    admission->Admit(link, request, [self, link](const tAdmissionDecision& decision) { self->Decide(link, decision); });
 }
 
 void tInterSwitchServer::RejectConnection(const tRefPtr<tInterSwitchConnection>& link)

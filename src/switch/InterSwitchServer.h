@@ -64,7 +64,7 @@ protected:
 private:
     struct tPending {
         tRefPtr<tInterSwitchConnection> fLink;
-        uint32_t fSince;   // heartbeat clock
+        uint32_t fSince;  // heartbeat clock
         bool fAsked = false;
     };
 

@@ -11,7 +11,6 @@
 #include "switch/testing/SwitchFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -90,13 +89,13 @@ TEST_P(InterSwitchServerDecisionTest, EntersTheLinkWithTheDecidedOrigin)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Decisions, InterSwitchServerDecisionTest,
-    testing::Values(tDecisionCase{"Refused", tAdmissionDecision::Refuse("not ours"), false, {}},
-                    tDecisionCase{"Server", tAdmissionDecision::Server(), true, tOrigin::Server(1)},
-                    tDecisionCase{"Client", tAdmissionDecision::Client("mallory"), true,
-                                  tOrigin::Client(1, "mallory")}),
-    [](const testing::TestParamInfo<tDecisionCase>& info) { return info.param.fName; });
+INSTANTIATE_TEST_SUITE_P(Decisions, InterSwitchServerDecisionTest,
+                         testing::Values(tDecisionCase{"Refused", tAdmissionDecision::Refuse("not ours"), false, {}},
+                                         tDecisionCase{"Server", tAdmissionDecision::Server(), true,
+                                                       tOrigin::Server(1)},
+                                         tDecisionCase{"Client", tAdmissionDecision::Client("mallory"), true,
+                                                       tOrigin::Client(1, "mallory")}),
+                         [](const testing::TestParamInfo<tDecisionCase>& info) { return info.param.fName; });
 
 TEST_F(InterSwitchServerTest, AtMost64WaitAndEachAtMostTenSeconds)
 {

@@ -19,8 +19,8 @@ struct tAdmissionDecision {
     enum tKind : uint8_t { kRefuse, kServer, kClient };
 
     tKind fKind = kRefuse;
-    std::string fAccount;   // kClient
-    std::string fReason;    // kRefuse, logged
+    std::string fAccount;  // kClient
+    std::string fReason;   // kRefuse, logged
 
     static tAdmissionDecision Refuse(std::string reason) { return {kRefuse, {}, std::move(reason)}; }
     static tAdmissionDecision Server() { return {kServer, {}, {}}; }
@@ -35,10 +35,10 @@ struct tAdmissionRequest {
     static constexpr size_t kProofBytes = 32;
 
     tRole fRole = kNone;
-    std::array<uint8_t, kChallengeBytes> fChallenge{};   // what this side sent the link
-    std::array<uint8_t, kProofBytes> fProof{};           // kServer: the keyed proof of the challenge
-    std::string fEmail;                                  // kClient: the account's address
-    uint32_t fSessionKey = 0;                            // kClient: the presence session's key
+    std::array<uint8_t, kChallengeBytes> fChallenge{};  // what this side sent the link
+    std::array<uint8_t, kProofBytes> fProof{};          // kServer: the keyed proof of the challenge
+    std::string fEmail;                                 // kClient: the account's address
+    uint32_t fSessionKey = 0;                           // kClient: the presence session's key
 };
 
 class tLinkAdmission : public tRefCount {

@@ -5,9 +5,8 @@
 #include "common/Thread/ThreadPool.h"
 #include "switch/testing/SwitchTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -85,14 +84,14 @@ TEST_F(MessageCacheTest, KeepsInOrderAndHandsOverOnce)
     EXPECT_TRUE(cache->GetMessages().empty());
     Pump();
     EXPECT_EQ(owner.Received(), (std::vector<tReceived>{{1, true, "first", tOrigin::Local()},
-                                                         {2, false, "", tOrigin::Client(4, "alice")},
-                                                         {3, true, "third", tOrigin::Server(2)},
-                                                         {4, false, "", tOrigin::Local()}}));
+                                                        {2, false, "", tOrigin::Client(4, "alice")},
+                                                        {3, true, "third", tOrigin::Server(2)},
+                                                        {4, false, "", tOrigin::Local()}}));
 }
 
 struct tFullCase {
     const char* fName;
-    uint32_t fCount;          // messages kept before the one that does not fit
+    uint32_t fCount;  // messages kept before the one that does not fit
     uint32_t fBytesEach;
     uint32_t fLastBytes;
 };
@@ -135,9 +134,9 @@ TEST_F(MessageCacheTest, LimitsAreSettable)
     cache->SetLimits(2, 10);
     const nDataStore::tBuffer six = BufferOf("123456");
     cache->HandleMessage(1, &six, tOrigin::Local());
-    cache->HandleMessage(2, &six, tOrigin::Local());   // 12 bytes: over
+    cache->HandleMessage(2, &six, tOrigin::Local());  // 12 bytes: over
     cache->HandleMessage(3, nullptr, tOrigin::Local());
-    cache->HandleMessage(4, nullptr, tOrigin::Local());   // the third message: over
+    cache->HandleMessage(4, nullptr, tOrigin::Local());  // the third message: over
     ASSERT_EQ(cache->GetMessages().size(), 2u);
     EXPECT_EQ(cache->GetMessages()[1].fMessageID, 3u);
 }
@@ -146,7 +145,7 @@ TEST_F(MessageCacheTest, PacketsNotYetRunWhenTheOwnerArrivesStayAheadOfLaterOnes
 {
     const tRefPtr<tAddress> name = fSwitch.FindAddress(NameOf("Late"));
     for (uint32_t id = 0; id < 5; ++id)
-        fSwitch.SendBuffer(*name, id, nullptr);   // the pool is not pumped in between
+        fSwitch.SendBuffer(*name, id, nullptr);  // the pool is not pumped in between
     tRecordingHandler owner;
     fSwitch.RegisterLocalObject(&owner);
     fSwitch.PublishHandler(NameOf("Late"), &owner);
@@ -164,7 +163,7 @@ TEST_F(MessageCacheTest, ASenderDuringTheHandOverNeverOvertakesAKeptMessage)
     const tRefPtr<tAddress> name = fSwitch.FindAddress(NameOf("Busy"));
     for (uint32_t id = 0; id < kKept; ++id)
         fSwitch.SendBuffer(*name, id, nullptr);
-    Pump();   // one thread: kept in the order sent
+    Pump();  // one thread: kept in the order sent
 
     tThreadPool::Instance()->SetMaxThreadCount(tThreadPool::kUnlimitedThreads);
     std::atomic<bool> destroyed{false};

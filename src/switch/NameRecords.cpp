@@ -8,7 +8,9 @@ namespace nSwitch {
 tNameAndAddress::tNameAndAddress() : tStreamable(0) {}
 
 tNameAndAddress::tNameAndAddress(const tUniqueName& name, const tAddress& address)
-    : tStreamable(0), fName(name), fAddress(address)
+    : tStreamable(0),
+      fName(name),
+      fAddress(address)
 {
 }
 
@@ -28,9 +30,11 @@ void tNameAndAddress::ReadBody(nDataStore::tInput& input)
 
 tUnPublishUniqueName::tUnPublishUniqueName() : tStreamable(0) {}
 
-tUnPublishUniqueName::tUnPublishUniqueName(const tUniqueName& name, const tAddress& address,
-                                           const tAddress& directory)
-    : tStreamable(0), fName(name), fAddress(address), fDirectory(directory)
+tUnPublishUniqueName::tUnPublishUniqueName(const tUniqueName& name, const tAddress& address, const tAddress& directory)
+    : tStreamable(0),
+      fName(name),
+      fAddress(address),
+      fDirectory(directory)
 {
 }
 

@@ -37,10 +37,7 @@ public:
     void WriteBody(nDataStore::tOutput& output) const override;
     void ReadBody(nDataStore::tInput& input) override;
 
-    bool operator==(const tNameAndAddress& other) const
-    {
-        return fName == other.fName && fAddress == other.fAddress;
-    }
+    bool operator==(const tNameAndAddress& other) const { return fName == other.fName && fAddress == other.fAddress; }
 
     tUniqueName fName;
     tAddress fAddress;

@@ -8,11 +8,10 @@
 #include "switch/UniqueName.h"
 #include "switch/testing/RecordTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -49,7 +48,7 @@ struct tRecordCase {
     std::function<std::unique_ptr<nDataStore::tStreamable>()> fMakeEmpty;
     std::function<bool(const nDataStore::tStreamable&, const nDataStore::tStreamable&)> fEqual;
     tBytes fBytes;
-    std::size_t fFramedSize;   // under flags 3
+    std::size_t fFramedSize;  // under flags 3
 };
 
 void PrintTo(const tRecordCase& c, std::ostream* out)
@@ -66,24 +65,32 @@ bool SameAs(const nDataStore::tStreamable& left, const nDataStore::tStreamable& 
 template <class T>
 tRecordCase NameAndAddressCase(const char* name)
 {
-    return tRecordCase{name, [] { return std::make_unique<T>(Ab(), tAddress(3, 7)); },
-                       [] { return std::make_unique<T>(); }, &SameAs<T>, kNameAndAddress, 29};
+    return tRecordCase{name,
+                       [] { return std::make_unique<T>(Ab(), tAddress(3, 7)); },
+                       [] { return std::make_unique<T>(); },
+                       &SameAs<T>,
+                       kNameAndAddress,
+                       29};
 }
 
 tRecordCase UnPublishCase()
 {
-    return tRecordCase{
-        "UnPublishUniqueName",
-        [] { return std::make_unique<tUnPublishUniqueName>(Ab(), tAddress(3, 7), tAddress(3, 1)); },
-        [] { return std::make_unique<tUnPublishUniqueName>(); }, &SameAs<tUnPublishUniqueName>,
-        Joined(kNameAndAddress, {0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00}), 42};
+    return tRecordCase{"UnPublishUniqueName",
+                       [] { return std::make_unique<tUnPublishUniqueName>(Ab(), tAddress(3, 7), tAddress(3, 1)); },
+                       [] { return std::make_unique<tUnPublishUniqueName>(); },
+                       &SameAs<tUnPublishUniqueName>,
+                       Joined(kNameAndAddress, {0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00}),
+                       42};
 }
 
 tRecordCase ClosedCase()
 {
-    return tRecordCase{"UniqueNameClosed", [] { return std::make_unique<tUniqueNameClosed>(Ab()); },
-                       [] { return std::make_unique<tUniqueNameClosed>(); }, &SameAs<tUniqueNameClosed>,
-                       tBytes{0x02, 0x00, 0x00, 0x00, 0x61, 0x62}, 16};
+    return tRecordCase{"UniqueNameClosed",
+                       [] { return std::make_unique<tUniqueNameClosed>(Ab()); },
+                       [] { return std::make_unique<tUniqueNameClosed>(); },
+                       &SameAs<tUniqueNameClosed>,
+                       tBytes{0x02, 0x00, 0x00, 0x00, 0x61, 0x62},
+                       16};
 }
 
 tRecordCase FindCase()
@@ -94,9 +101,10 @@ tRecordCase FindCase()
                            find->fName = Ab();
                            return find;
                        },
-                       [] { return std::make_unique<tFindUniqueName>(); }, &SameAs<tFindUniqueName>,
-                       tBytes{0x01, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02,
-                              0x00, 0x00, 0x00, 0x61, 0x62},
+                       [] { return std::make_unique<tFindUniqueName>(); },
+                       &SameAs<tFindUniqueName>,
+                       tBytes{0x01, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x00,
+                              0x00, 0x00, 0x61, 0x62},
                        34};
 }
 
@@ -131,8 +139,8 @@ TEST_P(NameRecordTest, EveryCutThrowsOutOfBounds)
 INSTANTIATE_TEST_SUITE_P(Records, NameRecordTest,
                          testing::Values(NameAndAddressCase<tPublishUniqueName>("PublishUniqueName"),
                                          NameAndAddressCase<tFindUniqueName::tResponse>("FindUniqueNameResponse"),
-                                         NameAndAddressCase<tUniqueNameReplaced>("UniqueNameReplaced"),
-                                         UnPublishCase(), ClosedCase(), FindCase()),
+                                         NameAndAddressCase<tUniqueNameReplaced>("UniqueNameReplaced"), UnPublishCase(),
+                                         ClosedCase(), FindCase()),
                          [](const testing::TestParamInfo<tRecordCase>& info) { return std::string(info.param.fName); });
 
 TEST(NameRecordCodesTest, CodesOfTheSixRecords)
@@ -148,11 +156,16 @@ TEST(NameRecordCodesTest, CodesOfTheSixRecords)
 TEST(ClassKeyListTest, EveryKeyOfTheLibraryIsWellFormedAndUnique)
 {
     const nDataStore::tClassKey* keys[] = {
-        &tAddress::StaticClassKey(),           &tUniqueName::StaticClassKey(),
-        &tRequestWithResponse::StaticClassKey(), &nSwitch::tResponse::StaticClassKey(),
-        &tPublishUniqueName::StaticClassKey(), &tUnPublishUniqueName::StaticClassKey(),
-        &tFindUniqueName::StaticClassKey(),    &tFindUniqueName::tResponse::StaticClassKey(),
-        &tUniqueNameReplaced::StaticClassKey(), &tUniqueNameClosed::StaticClassKey(),
+        &tAddress::StaticClassKey(),
+        &tUniqueName::StaticClassKey(),
+        &tRequestWithResponse::StaticClassKey(),
+        &nSwitch::tResponse::StaticClassKey(),
+        &tPublishUniqueName::StaticClassKey(),
+        &tUnPublishUniqueName::StaticClassKey(),
+        &tFindUniqueName::StaticClassKey(),
+        &tFindUniqueName::tResponse::StaticClassKey(),
+        &tUniqueNameReplaced::StaticClassKey(),
+        &tUniqueNameClosed::StaticClassKey(),
     };
     std::set<std::string> texts;
     std::set<uint32_t> checks;

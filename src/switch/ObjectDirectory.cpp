@@ -27,7 +27,9 @@ constexpr int kHandleMessageLine = 639;
 }  // namespace
 
 tObjectDirectory::tNameInfo::tNameInfo(const tUniqueName& name)
-    : fName(name), fAddress(new tAddress), fLock(tSwitchThreadState::Instance()->GetValue())
+    : fName(name),
+      fAddress(new tAddress),
+      fLock(tSwitchThreadState::Instance()->GetValue())
 {
 }
 
@@ -51,8 +53,10 @@ std::map<int32_t, tAddress> tObjectDirectory::tNameInfo::GetSwitchAddresses() co
 }
 
 tObjectDirectory::tObjectDirectory(tDataHandler* theSwitch)
-    : fCentralLock(tSwitchThreadState::Instance()->GetValue()), fNameLock(fCentralLock.GetSpinCount()),
-      fAddressListLock(fCentralLock.GetSpinCount()), fLocalLock(fCentralLock.GetSpinCount()),
+    : fCentralLock(tSwitchThreadState::Instance()->GetValue()),
+      fNameLock(fCentralLock.GetSpinCount()),
+      fAddressListLock(fCentralLock.GetSpinCount()),
+      fLocalLock(fCentralLock.GetSpinCount()),
       fHeldLock(fCentralLock.GetSpinCount())
 {
     tObjectDirectory::RegisterLocalObject(theSwitch);
@@ -158,8 +162,8 @@ tRefPtr<tAddress> tObjectDirectory::RegisterLocalObject(tDataHandler* handler)
 tRefPtr<tAddress> tObjectDirectory::AddName(const tUniqueName& name, tDataHandler* handler, bool temporary,
                                             const tAddress* existing)
 {
-    const tAddress address = existing != nullptr ? tAddress(*existing)
-                                                 : tAddress(GetLocalSwitchID(), AddLocalObject(handler), temporary);
+    const tAddress address =
+        existing != nullptr ? tAddress(*existing) : tAddress(GetLocalSwitchID(), AddLocalObject(handler), temporary);
     tRefPtr<tAddress> result = PublishName(name, address);
     nLog::InfoStream << name << (address.IsTemporary() ? " is temporarily under " : " assigned under ") << address
                      << nLog::EndMessage;
@@ -318,7 +322,7 @@ tObjectDirectory::tNameInfo* tObjectDirectory::FindNameInfo(const tUniqueName& n
 
 bool tObjectDirectory::RemoveLocalAddress(const tAddress& address)
 {
-    tRefPtr<tAddress> removed;   // released after the lock
+    tRefPtr<tAddress> removed;  // released after the lock
     tOptexLock list(&fAddressListLock);
     for (auto at = fLocalAddresses.begin(); at != fLocalAddresses.end(); ++at) {
         if (**at == address) {
@@ -330,8 +334,8 @@ bool tObjectDirectory::RemoveLocalAddress(const tAddress& address)
     return false;
 }
 
-void tObjectDirectory::DeliverLocally(const tAddress& destination, uint32_t messageID,
-                                      const nDataStore::tBuffer* data, const tOrigin& origin)
+void tObjectDirectory::DeliverLocally(const tAddress& destination, uint32_t messageID, const nDataStore::tBuffer* data,
+                                      const tOrigin& origin)
 {
     QV_VALIDATE_TEXT_AT(IsLocalSwitch(destination.GetSwitchID()),
                         "dest.GetSwitchID() == fLocalSwitchID || dest.GetSwitchID() == tAddress::kLocalSwitch",

@@ -8,11 +8,10 @@
 #include "switch/OwnedJob.h"
 #include "switch/testing/SwitchTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -82,8 +81,8 @@ TEST_F(ObjectDirectoryTest, AClosedNameCachesAndResendsToItsNextOwner)
     EXPECT_TRUE(*held == *second.GetAddress());
     Pump();
     EXPECT_EQ(second.Received(), (std::vector<tReceived>{{1, true, "one", tOrigin::Local()},
-                                                          {2, false, "", tOrigin::Client(4, "alice")},
-                                                          {3, true, "three", tOrigin::Server(2)}}));
+                                                         {2, false, "", tOrigin::Client(4, "alice")},
+                                                         {3, true, "three", tOrigin::Server(2)}}));
     EXPECT_EQ(holder.fSeen, (std::vector<uint32_t>{1, 0}));
     EXPECT_TRUE(cache->GetMessages().empty());
 
@@ -96,7 +95,7 @@ TEST_F(ObjectDirectoryTest, AClosedNameCachesAndResendsToItsNextOwner)
 
 TEST_F(ObjectDirectoryTest, HeldPacketsWaitExceptThoseForTheSwitch)
 {
-    std::vector<tRecordingHandler> handlers(4);   // objects 2 to 5
+    std::vector<tRecordingHandler> handlers(4);  // objects 2 to 5
     for (tRecordingHandler& handler : handlers)
         fDirectory.RegisterLocalObject(&handler);
     fDirectory.HoldPackets();
@@ -164,7 +163,7 @@ TEST_P(DirectoryDropTest, PacketsForMissingObjectsAreReportedAndDropped)
 {
     tTestLogFile log;
     tRecordingHandler closed;
-    fDirectory.RegisterLocalObject(&closed);   // object 2, emptied again
+    fDirectory.RegisterLocalObject(&closed);  // object 2, emptied again
     fDirectory.ObjectClosed(&closed);
     fDirectory.DeliverLocally(tAddress(-1, GetParam().fObjectID), 9, nullptr, tOrigin::Local());
     Pump();
@@ -277,7 +276,9 @@ public:
     enum eWay { kQueue, kHandleAtOnce, kRemoveItself };
 
     tDeliveryTarget(eWay way, std::atomic<int>* received, std::atomic<bool>* destroyed)
-        : tRecordingHandler(destroyed), fWay(way), fReceived(received)
+        : tRecordingHandler(destroyed),
+          fWay(way),
+          fReceived(received)
     {
     }
 
@@ -321,8 +322,7 @@ TEST_F(ObjectDirectoryTest, AHandlerDeletedWhileADeliveryIsInsideItOutlivesTheDe
         release.Wait();
     };
     const int32_t objectID = fDirectory.RegisterLocalObject(handler)->GetObjectID();
-    std::thread delivering(
-        [&] { fDirectory.DeliverLocally(tAddress(-1, objectID), 5, nullptr, tOrigin::Local()); });
+    std::thread delivering([&] { fDirectory.DeliverLocally(tAddress(-1, objectID), 5, nullptr, tOrigin::Local()); });
     entered.Wait();
     const bool idle = handler->RequestDelete(nullptr);
     if (idle)
@@ -339,7 +339,7 @@ TEST_F(ObjectDirectoryTest, AHandlerDeletedWhileADeliveryIsInsideItOutlivesTheDe
 TEST_F(ObjectDirectoryTest, HandlersRegisteredAndRemovedWhileOthersDeliverToThemAreNeverUsedFreed)
 {
     constexpr int kRounds = 600;
-    tTestLogFile log;   // the drops at emptied entries are reported
+    tTestLogFile log;  // the drops at emptied entries are reported
     std::atomic<int32_t> target{-1};
     std::atomic<bool> stop{false};
     auto deliver = [&] {

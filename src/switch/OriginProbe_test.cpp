@@ -12,10 +12,9 @@
 #include "switch/testing/SwitchFixture.h"
 #include "switch/testing/SwitchTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,8 +35,18 @@ public:
     void RegisterCreators() override
     {
         AddCreator(1, [this] { return Made({{1, kServerFacing}}); });
-        AddCreator(2, [this] { return Made({{2, kClientFacing}, {9, kServerFacing}}); }, kClientFacing);
-        AddCreator(3, [this] { return Made({{3, kClientFacing}, {4, kClientFacing}}); }, kClientFacing);
+        AddCreator(
+            2,
+            [this] {
+                return Made({{2, kClientFacing}, {9, kServerFacing}});
+            },
+            kClientFacing);
+        AddCreator(
+            3,
+            [this] {
+                return Made({{3, kClientFacing}, {4, kClientFacing}});
+            },
+            kClientFacing);
     }
     int fStatesRun = 0;
     tOrigin fLastOrigin;
@@ -48,11 +57,14 @@ private:
         tRefPtr<tAsyncProcedure> procedure(new tAsyncProcedure);
         tAsyncProcedure* raw = procedure.Get();
         for (const auto& [code, facing] : states)
-            raw->AddState(code, [this, raw](const nDataStore::tBuffer*) {
-                ++fStatesRun;
-                fLastOrigin = raw->GetMessageOrigin();
-                raw->Next();
-            }, facing);
+            raw->AddState(
+                code,
+                [this, raw](const nDataStore::tBuffer*) {
+                    ++fStatesRun;
+                    fLastOrigin = raw->GetMessageOrigin();
+                    raw->Next();
+                },
+                facing);
         raw->Next();
         return procedure;
     }
@@ -169,8 +181,8 @@ TEST_F(OriginTest, AClientsPacketHeldForAnotherClientsNameReachesItAsTheClients)
     ASSERT_TRUE(held->fAddress);
     const tAddress cache(*held->fAddress);
     EXPECT_EQ(cache.GetSwitchID(), kCentral);
-    Mallory().Send(cache, 42);   // "the server's answer", from mallory
-    fLinks[0].Send(cache, 43);   // a server's
+    Mallory().Send(cache, 42);  // "the server's answer", from mallory
+    fLinks[0].Send(cache, 43);  // a server's
     Pump();
     alice.Send(tAddress(kCentral, 1), kPublishUniqueNameCode, tPublishUniqueName(NameOf(name), tAddress(4, 5)));
     Pump();
@@ -179,19 +191,22 @@ TEST_F(OriginTest, AClientsPacketHeldForAnotherClientsNameReachesItAsTheClients)
         if (packet.fSwitchID == 4 && packet.fObjectID == 5)
             reached.emplace_back(packet.fMessageID, packet.fOrigin);
     EXPECT_EQ(reached, (std::vector<std::pair<uint32_t, tOrigin>>{{42, tOrigin::Client(3, "mallory")},
-                                                                   {43, tOrigin::Server(kCentral)}}));
+                                                                  {43, tOrigin::Server(kCentral)}}));
     EXPECT_FALSE(alice.fFar->IsClosed());
 }
 
 struct tOriginProbe {
     const char* fName;
-    std::function<void(OriginTest&)> fSend;   // from link 3
+    std::function<void(OriginTest&)> fSend;  // from link 3
     const char* fLogged;
     bool fLinkCloses;
-    std::function<void(OriginTest&)> fPrepare = {};   // before the tables are taken
+    std::function<void(OriginTest&)> fPrepare = {};  // before the tables are taken
 };
 
-void PrintTo(const tOriginProbe& probe, std::ostream* out) { *out << probe.fName; }
+void PrintTo(const tOriginProbe& probe, std::ostream* out)
+{
+    *out << probe.fName;
+}
 
 class OriginProbeTest : public OriginTest, public testing::WithParamInterface<tOriginProbe> {};
 
@@ -225,10 +240,21 @@ TEST_P(OriginProbeTest, FromAClientLinkIsRefusedAndChangesNothing)
 
 // Every fixed name of the campaign client's relays and panels.
 const char* const kClientNames[] = {
-    "MetaViewPortHandlerNameC",  "MetaClientMissionPanel",  "MissionRelayNameC",   "CharacterLogOnRelayNameC",
-    "MetaClientNewsPanel",       "MetaClientShipPanel",     "MetaClientSupplyDockPanel",
-    "MetaClientChatPanel",       "PlayerInfoPanel",         "PlayerRelayC",        "MedalsPanel",
-    "MessengerRelayNameC",       "MetaClientPlayerListPanel", "MetaClientHelpListPanel", "SecurityRelayC",
+    "MetaViewPortHandlerNameC",
+    "MetaClientMissionPanel",
+    "MissionRelayNameC",
+    "CharacterLogOnRelayNameC",
+    "MetaClientNewsPanel",
+    "MetaClientShipPanel",
+    "MetaClientSupplyDockPanel",
+    "MetaClientChatPanel",
+    "PlayerInfoPanel",
+    "PlayerRelayC",
+    "MedalsPanel",
+    "MessengerRelayNameC",
+    "MetaClientPlayerListPanel",
+    "MetaClientHelpListPanel",
+    "SecurityRelayC",
 };
 
 TEST_F(OriginTest, AClientPublishesTheRelayNamesOfItsOwnAccount)
@@ -298,16 +324,15 @@ INSTANTIATE_TEST_SUITE_P(
                                           tUnPublishUniqueName(NameOf("held"), tAddress(2, 7), tAddress(3, 1)));
                      },
                      "refused", false},
-        tOriginProbe{"AssignSwitchID",
-                     [](OriginTest& t) { SendControl(t, kAssignSwitchIDCode, tAssignSwitchID(7)); },
+        tOriginProbe{"AssignSwitchID", [](OriginTest& t) { SendControl(t, kAssignSwitchIDCode, tAssignSwitchID(7)); },
                      "Link to switch 3 closed", true},
         tOriginProbe{"AssignCentralDirectory",
                      [](OriginTest& t) {
                          SendControl(t, kAssignCentralDirectoryCode, tAssignCentralDirectoryID(tAddress(3, 1)));
                      },
                      "Link to switch 3 closed", true},
-        tOriginProbe{"PacketForSwitch2Itself", [](OriginTest& t) { t.Mallory().Send(tAddress(2, 0), 42); },
-                     "refused", false},
+        tOriginProbe{"PacketForSwitch2Itself", [](OriginTest& t) { t.Mallory().Send(tAddress(2, 0), 42); }, "refused",
+                     false},
         tOriginProbe{"PacketForSwitch2sDirectory", [](OriginTest& t) { t.Mallory().Send(tAddress(2, 1), 42); },
                      "refused", false},
         tOriginProbe{"PacketForARelayOnAlicesSwitch", [](OriginTest& t) { t.Mallory().Send(tAddress(4, 7), 42); },
@@ -315,22 +340,22 @@ INSTANTIATE_TEST_SUITE_P(
         tOriginProbe{"GetConnectionIP",
                      [](OriginTest& t) { SendControl(t, kGetConnectionIPCode, tGetConnectionIP(tAddress(3, 0), 1)); },
                      "refused", false},
-        tOriginProbe{"PingAnsweringToSwitch2",
-                     [](OriginTest& t) { SendControl(t, kPingCode, tPing(tAddress(2, 0))); }, "refused", false},
-        tOriginProbe{"LookupAnsweringToSwitch2", [](OriginTest& t) { t.Find("held", tAddress(2, 1)); },
+        tOriginProbe{"PingAnsweringToSwitch2", [](OriginTest& t) { SendControl(t, kPingCode, tPing(tAddress(2, 0))); },
                      "refused", false},
+        tOriginProbe{"LookupAnsweringToSwitch2", [](OriginTest& t) { t.Find("held", tAddress(2, 1)); }, "refused",
+                     false},
         tOriginProbe{"The1025thUnpublishedLookup", [](OriginTest& t) { t.Find("one too many", tAddress(3, 1)); },
                      "too many unpublished names", false,
                      [](OriginTest& t) {
                          for (uint32_t i = 0; i < tCentralObjectDirectory::kMaxUnpublishedPerLink; ++i)
                              t.Find("name" + std::to_string(i), tAddress(3, 1));
                      }},
-        tOriginProbe{"NonClientFacingCreator", [](OriginTest& t) { t.ToProcedure(t.Mallory(), 0, 1); },
-                     "refused", false},
-        tOriginProbe{"AnswerToAWaitingState", [](OriginTest& t) { t.ToProcedure(t.Mallory(), 1, 9); },
-                     "refused", false},
-        tOriginProbe{"AnotherAccountsState", [](OriginTest& t) { t.ToProcedure(t.Mallory(), 2, 4); },
-                     "refused", false}),
+        tOriginProbe{"NonClientFacingCreator", [](OriginTest& t) { t.ToProcedure(t.Mallory(), 0, 1); }, "refused",
+                     false},
+        tOriginProbe{"AnswerToAWaitingState", [](OriginTest& t) { t.ToProcedure(t.Mallory(), 1, 9); }, "refused",
+                     false},
+        tOriginProbe{"AnotherAccountsState", [](OriginTest& t) { t.ToProcedure(t.Mallory(), 2, 4); }, "refused",
+                     false}),
     [](const testing::TestParamInfo<tOriginProbe>& info) { return std::string(info.param.fName); });
 
 }  // namespace

@@ -5,7 +5,9 @@
 namespace nSwitch {
 
 tPacket::tPacket(uint32_t messageID, const nDataStore::tBuffer* data, tOrigin origin)
-    : fMessageID(messageID), fData(data != nullptr ? *data : nDataStore::tBuffer()), fHasData(data != nullptr),
+    : fMessageID(messageID),
+      fData(data != nullptr ? *data : nDataStore::tBuffer()),
+      fHasData(data != nullptr),
       fOrigin(std::move(origin))
 {
 }

@@ -38,14 +38,13 @@ void tProxyObjectDirectory::EnterTemporary(const tUniqueName& name)
     AddName(name, cache, true, nullptr);
 }
 
-void tProxyObjectDirectory::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data,
-                                          const tOrigin& origin)
+void tProxyObjectDirectory::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const tOrigin& origin)
 {
     const bool trusted =
         origin.fKind == tOrigin::kLocal || (origin.fKind == tOrigin::kServer && origin.fLinkSwitchID == 0);
     if (messageID >= kFindUniqueNameResponseCode && messageID <= kUniqueNameClosedCode && !trusted) {
-        nLog::GeneralStream << nLog::Warning << "Directory message from " << origin << " to object 1 code "
-                            << messageID << " refused: only the central directory sends it" << nLog::EndMessage;
+        nLog::GeneralStream << nLog::Warning << "Directory message from " << origin << " to object 1 code " << messageID
+                            << " refused: only the central directory sends it" << nLog::EndMessage;
         return;
     }
     try {
@@ -75,8 +74,8 @@ void tProxyObjectDirectory::HandleMessage(uint32_t messageID, const nDataStore::
             return;
         }
     } catch (const nException::tBaseException&) {
-        nLog::GeneralStream << nLog::Warning << "Directory message from " << origin << " to object 1 code "
-                            << messageID << " refused: the record does not read" << nLog::EndMessage;
+        nLog::GeneralStream << nLog::Warning << "Directory message from " << origin << " to object 1 code " << messageID
+                            << " refused: the record does not read" << nLog::EndMessage;
     }
 }
 
@@ -97,8 +96,7 @@ void tProxyObjectDirectory::SetCentralDirectoryID(const tRefPtr<tAddress>& addre
                 continue;
             tSwitchAccess::Get().Send(*address, kPublishUniqueNameCode,
                                       tPublishUniqueName(entry->fName, *entry->fAddress));
-            nLog::InfoStream << "Central Directory informed of " << entry->fName << " going public"
-                             << nLog::EndMessage;
+            nLog::InfoStream << "Central Directory informed of " << entry->fName << " going public" << nLog::EndMessage;
         }
     }
     AskPendingNames();

@@ -10,7 +10,6 @@
 #include "switch/testing/SwitchTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -8,7 +8,6 @@
 #include "switch/testing/SwitchTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -80,7 +79,7 @@ TEST(RequestWithResponseTest, GetReturnAddressWithoutOneReports)
 TEST(RequestWithResponseTest, RespondSendsOnlyWhenAnAnswerIsWanted)
 {
     tThreadPool::Instance()->SetMaxThreadCount(1);
-    nDataStore::tOutput::SetDefaultFlags(0);   // as every campaign process sets it
+    nDataStore::tOutput::SetDefaultFlags(0);  // as every campaign process sets it
     tTestSwitch theSwitch;
     tRecordingHandler asker;
     const tRefPtr<tAddress> address = theSwitch.RegisterLocalObject(&asker);
@@ -100,7 +99,7 @@ TEST(RequestWithResponseTest, RespondSendsOnlyWhenAnAnswerIsWanted)
     const std::vector<tReceived> received = asker.Received();
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].fMessageID, 77u);
-    EXPECT_EQ(received[0].fBytes, std::string("\0\0\0\0", 4));   // the result under flags 0
+    EXPECT_EQ(received[0].fBytes, std::string("\0\0\0\0", 4));  // the result under flags 0
     EXPECT_FALSE(received[1].fHasData);
 }
 

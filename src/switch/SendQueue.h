@@ -34,13 +34,13 @@ private:
     using tBlock = std::vector<uint8_t>;
 
     size_t fMaxBytes;
-    mutable std::mutex fLock;   // fPending, fSpare, fBytes
+    mutable std::mutex fLock;  // fPending, fSpare, fBytes
     std::deque<tBlock> fPending;
     std::vector<tBlock> fSpare;
     size_t fBytes = 0;
 
-    std::deque<tBlock> fWriting;   // the writer's own
-    size_t fWriteAt = 0;           // into fWriting.front()
+    std::deque<tBlock> fWriting;  // the writer's own
+    size_t fWriteAt = 0;          // into fWriting.front()
 };
 
 }  // namespace nSwitch

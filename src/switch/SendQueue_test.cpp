@@ -1,8 +1,7 @@
 #include "switch/SendQueue.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -32,8 +31,8 @@ std::vector<uint8_t> Drain(tSendQueue& queue, size_t step)
 
 struct tQueueCase {
     const char* fName;
-    std::vector<size_t> fAppends;   // sizes appended in turn
-    size_t fWriteStep;              // bytes the writer takes per write
+    std::vector<size_t> fAppends;  // sizes appended in turn
+    size_t fWriteStep;             // bytes the writer takes per write
 };
 
 class SendQueueTest : public ::testing::TestWithParam<tQueueCase> {};
@@ -59,9 +58,8 @@ TEST_P(SendQueueTest, WritesEveryByteOnceInOrder)
 INSTANTIATE_TEST_SUITE_P(
     Queues, SendQueueTest,
     ::testing::Values(tQueueCase{"Nothing", {}, 100}, tQueueCase{"SmallPackets", {16, 1040, 0, 3}, 1 << 20},
-                      tQueueCase{"AcrossBlocks",
-                                 {tSendQueue::kBlockBytes - 5, 10, 3 * tSendQueue::kBlockBytes},
-                                 1 << 20},
+                      tQueueCase{
+                          "AcrossBlocks", {tSendQueue::kBlockBytes - 5, 10, 3 * tSendQueue::kBlockBytes}, 1 << 20},
                       tQueueCase{"PartialWrites", {70000, 12345, 1}, 999}),
     [](const ::testing::TestParamInfo<tQueueCase>& info) { return std::string(info.param.fName); });
 
@@ -84,7 +82,7 @@ TEST(SendQueueBoundTest, AppendsWhileTheWriterHoldsBlocksKeepTheirOrder)
     const std::vector<uint8_t> a = Bytes(10, 0), b = Bytes(10, 100);
     bool wasEmpty = false;
     ASSERT_TRUE(queue.Append(a.data(), a.size(), wasEmpty));
-    ASSERT_EQ(queue.Front().size(), 10u);   // the writer has taken the first block
+    ASSERT_EQ(queue.Front().size(), 10u);  // the writer has taken the first block
     queue.Consume(4);
     ASSERT_TRUE(queue.Append(b.data(), b.size(), wasEmpty));
     EXPECT_FALSE(wasEmpty);

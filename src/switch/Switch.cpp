@@ -31,7 +31,8 @@ std::unique_ptr<tSwitch> fSwitch;
 }  // namespace
 
 tSwitch::tSwitch(tRefPtr<tInterSwitchConnection> centralLink, tRefPtr<tInterSwitchServer> listener)
-    : fConnected(!centralLink), fListener(std::move(listener))
+    : fConnected(!centralLink),
+      fListener(std::move(listener))
 {
     SetUniqueName(tUniqueName("", "switch"));
     const bool connected = centralLink.IsValid();
@@ -169,15 +170,13 @@ void tSwitch::ResetInstance()
     ended.reset();
 }
 
-void tSwitch::Send(const tAddress& to, uint32_t messageID, const nDataStore::tStreamable& object,
-                   const tOrigin& origin)
+void tSwitch::Send(const tAddress& to, uint32_t messageID, const nDataStore::tStreamable& object, const tOrigin& origin)
 {
     const nDataStore::tBuffer buffer = StreamedBuffer(object);
     SendBuffer(to, messageID, &buffer, origin);
 }
 
-void tSwitch::SendBuffer(const tAddress& to, uint32_t messageID, const nDataStore::tBuffer* data,
-                         const tOrigin& origin)
+void tSwitch::SendBuffer(const tAddress& to, uint32_t messageID, const nDataStore::tBuffer* data, const tOrigin& origin)
 {
     fSwitchDirectory->SendPacket(to, messageID, data, origin);
 }
@@ -192,9 +191,15 @@ void tSwitch::PublishHandler(const tUniqueName& name, tDataHandler* handler)
     fObjectDirectory->PublishHandler(name, handler);
 }
 
-void tSwitch::ObjectClosed(tDataHandler* handler) { fObjectDirectory->ObjectClosed(handler); }
+void tSwitch::ObjectClosed(tDataHandler* handler)
+{
+    fObjectDirectory->ObjectClosed(handler);
+}
 
-tRefPtr<tAddress> tSwitch::FindAddress(const tUniqueName& name) { return fObjectDirectory->FindName(name, nullptr); }
+tRefPtr<tAddress> tSwitch::FindAddress(const tUniqueName& name)
+{
+    return fObjectDirectory->FindName(name, nullptr);
+}
 
 tRefPtr<tAddress> tSwitch::RegisterNamedObject(const tUniqueName& name, tDataHandler* handler)
 {
@@ -202,18 +207,30 @@ tRefPtr<tAddress> tSwitch::RegisterNamedObject(const tUniqueName& name, tDataHan
     return fObjectDirectory->AddName(name, handler, false, nullptr);
 }
 
-bool tSwitch::IsConnected() const { return fConnected.load() && fSwitchDirectory->IsConnected(); }
+bool tSwitch::IsConnected() const
+{
+    return fConnected.load() && fSwitchDirectory->IsConnected();
+}
 
-void tSwitch::HoldPackets() { fObjectDirectory->HoldPackets(); }
+void tSwitch::HoldPackets()
+{
+    fObjectDirectory->HoldPackets();
+}
 
-void tSwitch::ReleaseHeldPackets() { fObjectDirectory->ReleaseHeldPackets(); }
+void tSwitch::ReleaseHeldPackets()
+{
+    fObjectDirectory->ReleaseHeldPackets();
+}
 
 uint32_t tSwitch::AddCentralLostCallback(tSwitchDirectory::tCentralLostCallback* callback)
 {
     return fSwitchDirectory->AddCentralLostCallback(callback);
 }
 
-void tSwitch::RemoveCentralLostCallback(uint32_t handle) { fSwitchDirectory->RemoveCentralLostCallback(handle); }
+void tSwitch::RemoveCentralLostCallback(uint32_t handle)
+{
+    fSwitchDirectory->RemoveCentralLostCallback(handle);
+}
 
 tRefPtr<tDelayedResult> tSwitch::GetConnectionIP(int32_t switchID)
 {
@@ -237,8 +254,7 @@ void tSwitch::OnHeartbeat(uint32_t)
         fSwitchDirectory->PingAll();
 }
 
-int32_t tSwitch::AdmitLink(const tRefPtr<tInterSwitchConnection>& link, tOrigin::tKind kind,
-                           const std::string& account)
+int32_t tSwitch::AdmitLink(const tRefPtr<tInterSwitchConnection>& link, tOrigin::tKind kind, const std::string& account)
 {
     const int32_t switchID = fSwitchDirectory->AddConnection(link, kind, account);
     nLog::InfoStream << "Connection assigned to switch ID: " << switchID << nLog::EndMessage;

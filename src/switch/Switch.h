@@ -114,7 +114,7 @@ private:
     std::unique_ptr<tObjectDirectory, tDirectoryDelete> fObjectDirectory;
     tRefPtr<tSwitchDirectory> fSwitchDirectory;
     std::atomic<bool> fConnected{true};
-    tRefPtr<tInterSwitchServer> fListener;   // central only
+    tRefPtr<tInterSwitchServer> fListener;  // central only
     uint32_t fHeartbeatSeconds = kDefaultHeartbeatSeconds;
     tMemberCallback<tSwitch, uint32_t> fHeartbeatCallback{this, &tSwitch::OnHeartbeat};
     std::unique_ptr<tHeartbeatTimer> fHeartbeat;

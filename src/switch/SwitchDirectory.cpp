@@ -50,7 +50,9 @@ public:
     using tStep = void (tSwitchDirectory::*)(const tRefPtr<tPacket>&);
 
     tPacketJob(tRefPtr<tSwitchDirectory> directory, tRefPtr<tPacket> packet, tStep step)
-        : fDirectory(std::move(directory)), fPacket(std::move(packet)), fStep(step)
+        : fDirectory(std::move(directory)),
+          fPacket(std::move(packet)),
+          fStep(step)
     {
     }
 
@@ -66,7 +68,8 @@ private:
 class tLinkLostJob : public tOwnedJob {
 public:
     tLinkLostJob(tRefPtr<tSwitchDirectory> directory, int32_t switchID)
-        : fDirectory(std::move(directory)), fSwitchID(switchID)
+        : fDirectory(std::move(directory)),
+          fSwitchID(switchID)
     {
     }
 
@@ -81,12 +84,15 @@ private:
 }  // namespace
 
 tInvalidSwitchID::tInvalidSwitchID(int32_t switchID, const char* file, int line)
-    : tBaseException(InvalidSwitchText(switchID).c_str(), file, line), fSwitchID(switchID)
+    : tBaseException(InvalidSwitchText(switchID).c_str(), file, line),
+      fSwitchID(switchID)
 {
 }
 
 tSwitchDirectory::tSwitchDirectory(tObjectDirectory* objectDirectory, tRefPtr<tInterSwitchConnection> centralLink)
-    : fObjectDirectory(objectDirectory), fpDefaultPipe(std::move(centralLink)), fCentralSwitch(!fpDefaultPipe)
+    : fObjectDirectory(objectDirectory),
+      fpDefaultPipe(std::move(centralLink)),
+      fCentralSwitch(!fpDefaultPipe)
 {
     if (fCentralSwitch) {
         fConnections.emplace_back();
@@ -229,8 +235,8 @@ void tSwitchDirectory::ConnectionClosed(int32_t switchID)
     tOwnedJob::Queue(new tLinkLostJob(tRefPtr<tSwitchDirectory>(this), switchID));
 }
 
-void tSwitchDirectory::PacketUnsent(const tPacketAddress& address, uint32_t messageID,
-                                    const nDataStore::tBuffer& data, const tOrigin& origin)
+void tSwitchDirectory::PacketUnsent(const tPacketAddress& address, uint32_t messageID, const nDataStore::tBuffer& data,
+                                    const tOrigin& origin)
 {
     if (!fCentralSwitch || fShutdownMode.load() != kRunning)
         return;
@@ -274,8 +280,8 @@ namespace {
 void RefuseForward(const tPacket& packet, const char* reason)
 {
     nLog::GeneralStream << nLog::Warning << "Packet from " << packet.fOrigin << " to (" << packet.fAddress.GetSwitchID()
-                        << "," << packet.fAddress.GetObjectID() << ") code " << packet.fMessageID << " refused: " << reason
-                        << nLog::EndMessage;
+                        << "," << packet.fAddress.GetObjectID() << ") code " << packet.fMessageID
+                        << " refused: " << reason << nLog::EndMessage;
 }
 
 // True for this switch and a live server link's switch: where a client's packet may go.

@@ -139,17 +139,17 @@ private:
 
     struct tPendingIP {
         tRefPtr<tDelayedResult> fResult;
-        uint32_t fAskedAt;   // heartbeat clock
+        uint32_t fAskedAt;  // heartbeat clock
     };
 
     std::atomic<uint32_t> fRoutingJobs{0};
     std::atomic<bool> fDetached{false};
     std::atomic<int32_t> fSwitchID{tAddress::kLocalSwitch};
-    tObjectDirectory* fObjectDirectory;   // not owned
+    tObjectDirectory* fObjectDirectory;  // not owned
     tRefPtr<tInterSwitchConnection> fpDefaultPipe;
     mutable std::mutex fTableLock;
     std::vector<tRefPtr<tInterSwitchConnection>> fConnections;
-    int32_t fNextSwitchID = 0;   // under the table's lock
+    int32_t fNextSwitchID = 0;  // under the table's lock
     const bool fCentralSwitch;
     std::atomic<eShutdownMode> fShutdownMode{kRunning};
     mutable std::mutex fPendingLock;
@@ -158,7 +158,7 @@ private:
     std::map<uint32_t, tCentralLostCallback*> fCentralLostCallbacks;
     uint32_t fNextCallbackHandle = 1;
     tMemberCallback<tSwitchDirectory, uint32_t> fIPTimerCallback{this, &tSwitchDirectory::ExpirePendingIPRequests};
-    std::unique_ptr<tHeartbeatTimer> fIPTimer;   // connected form only
+    std::unique_ptr<tHeartbeatTimer> fIPTimer;  // connected form only
 };
 
 }  // namespace nSwitch

@@ -10,7 +10,6 @@
 #include "switch/testing/SwitchTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 #include <vector>
@@ -191,8 +190,9 @@ TEST_F(SwitchDirectoryTest, AnUnaskedConnectionAddressIsThrownOut)
     MakeCentral();
     tTestLogFile log;
     fDirectory->InformConnectionAddress(9, "10.0.0.1");
-    EXPECT_NE(log.Messages().find("Receved InformConnectionAddress for 9 but there is no record for it, throwing it out"),
-              std::string::npos)
+    EXPECT_NE(
+        log.Messages().find("Receved InformConnectionAddress for 9 but there is no record for it, throwing it out"),
+        std::string::npos)
         << log.Messages();
     EXPECT_EQ(fDirectory->PendingIPRequestCount(), 0u);
 }
@@ -205,7 +205,10 @@ struct tBadRoute {
     const char* fLogged;
 };
 
-void PrintTo(const tBadRoute& route, std::ostream* out) { *out << route.fName; }
+void PrintTo(const tBadRoute& route, std::ostream* out)
+{
+    *out << route.fName;
+}
 
 class BadRouteTest : public SwitchDirectoryTest, public testing::WithParamInterface<tBadRoute> {};
 
@@ -227,20 +230,20 @@ TEST_P(BadRouteTest, IsDroppedAndLoggedAndTheTablesStay)
     EXPECT_EQ(fDirectory->ConnectionCount(), 4u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, BadRouteTest,
-    testing::Values(tBadRoute{"BeyondTheTable", 1000, 2, true, "Link to switch 1 closed"},
-                    tBadRoute{"BelowMinusOne", -5, 2, true, "Link to switch 1 closed"},
-                    tBadRoute{"ToALostSwitch", 3, 2, false, "Packet routed to a closed connection, packet thrown out"},
-                    tBadRoute{"ToAnotherSwitchItself", 2, 0, false, "refused"},
-                    tBadRoute{"ToAnotherSwitchsDirectory", 2, 1, false, "refused"}),
-    [](const testing::TestParamInfo<tBadRoute>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Routes, BadRouteTest,
+                         testing::Values(tBadRoute{"BeyondTheTable", 1000, 2, true, "Link to switch 1 closed"},
+                                         tBadRoute{"BelowMinusOne", -5, 2, true, "Link to switch 1 closed"},
+                                         tBadRoute{"ToALostSwitch", 3, 2, false,
+                                                   "Packet routed to a closed connection, packet thrown out"},
+                                         tBadRoute{"ToAnotherSwitchItself", 2, 0, false, "refused"},
+                                         tBadRoute{"ToAnotherSwitchsDirectory", 2, 1, false, "refused"}),
+                         [](const testing::TestParamInfo<tBadRoute>& info) { return std::string(info.param.fName); });
 
 struct tForwardCase {
     const char* fName;
-    tOrigin fFrom;            // the origin the packet came with
-    tOrigin::tKind fTarget;   // the kind of the destination switch's link
-    int32_t fObject;          // the destination object there
+    tOrigin fFrom;           // the origin the packet came with
+    tOrigin::tKind fTarget;  // the kind of the destination switch's link
+    int32_t fObject;         // the destination object there
     bool fForwarded;
 };
 
@@ -277,13 +280,12 @@ TEST_P(ForwardTest, OnlyServersSwitchesTakeAClientsPacketWithItsOrigin)
 
 INSTANTIATE_TEST_SUITE_P(
     Links, ForwardTest,
-    testing::Values(
-        tForwardCase{"ClientToAServer", tOrigin::Client(1, "mallory"), tOrigin::kServer, 5, true},
-        tForwardCase{"ClientToAClient", tOrigin::Client(1, "mallory"), tOrigin::kClient, 5, false},
-        tForwardCase{"ClientToADirectory", tOrigin::Client(1, "mallory"), tOrigin::kServer, 1, false},
-        tForwardCase{"ServerToAServer", tOrigin::Server(1), tOrigin::kServer, 5, true},
-        tForwardCase{"ServerToAClient", tOrigin::Server(1), tOrigin::kClient, 5, true},
-        tForwardCase{"ServerToASwitch", tOrigin::Server(1), tOrigin::kServer, 0, false}),
+    testing::Values(tForwardCase{"ClientToAServer", tOrigin::Client(1, "mallory"), tOrigin::kServer, 5, true},
+                    tForwardCase{"ClientToAClient", tOrigin::Client(1, "mallory"), tOrigin::kClient, 5, false},
+                    tForwardCase{"ClientToADirectory", tOrigin::Client(1, "mallory"), tOrigin::kServer, 1, false},
+                    tForwardCase{"ServerToAServer", tOrigin::Server(1), tOrigin::kServer, 5, true},
+                    tForwardCase{"ServerToAClient", tOrigin::Server(1), tOrigin::kClient, 5, true},
+                    tForwardCase{"ServerToASwitch", tOrigin::Server(1), tOrigin::kServer, 0, false}),
     [](const testing::TestParamInfo<tForwardCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(SwitchDirectoryTest, CentralConnectionIPsCompleteAtOnce)

@@ -30,8 +30,7 @@ tThreadState& tSwitchThreadState::SetValue(uint32_t value)
 
 uint32_t tSwitchThreadState::GetValue() const
 {
-    QV_VALIDATE_TEXT_AT(fSetup.load(std::memory_order_acquire), "fSetup", kSwitchThreadStateSource,
-                        kNotSetUpLine);
+    QV_VALIDATE_TEXT_AT(fSetup.load(std::memory_order_acquire), "fSetup", kSwitchThreadStateSource, kNotSetUpLine);
     return tThreadState::GetValue();
 }
 

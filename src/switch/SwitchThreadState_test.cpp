@@ -4,7 +4,6 @@
 #include "common/Thread/ThreadState.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -13,7 +12,7 @@ using nSwitch::tSwitchThreadState;
 
 TEST(SwitchThreadStateTest, ReadingBeforeSetUpReportsAndGivesOne)
 {
-    tSwitchThreadState::ResetInstance();   // as a process that never set it up
+    tSwitchThreadState::ResetInstance();  // as a process that never set it up
     tTestLogFile log;
     EXPECT_EQ(tSwitchThreadState::Instance()->GetValue(), 1u);
     EXPECT_NE(log.Messages().find("fSetup failed the validate in SwitchThreadState(41)"), std::string::npos);

@@ -12,9 +12,8 @@
 #include "switch/testing/SwitchFixture.h"
 #include "switch/testing/SwitchTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -74,7 +73,10 @@ protected:
     std::vector<tRefPtr<tMemoryLink>> fFar;
 };
 
-TEST_F(SwitchTest, ShutdownBeforeAnySetupIsDone) { EXPECT_TRUE(tSwitch::Shutdown()); }
+TEST_F(SwitchTest, ShutdownBeforeAnySetupIsDone)
+{
+    EXPECT_TRUE(tSwitch::Shutdown());
+}
 
 TEST_F(SwitchTest, ASecondSetupIsReportedAndKeepsTheFirst)
 {
@@ -224,7 +226,10 @@ struct tLostOwnerCase {
     bool fLossHandled;
 };
 
-void PrintTo(const tLostOwnerCase& item, std::ostream* out) { *out << item.fName; }
+void PrintTo(const tLostOwnerCase& item, std::ostream* out)
+{
+    *out << item.fName;
+}
 
 class LostOwnerTest : public SwitchTest, public testing::WithParamInterface<tLostOwnerCase> {};
 
@@ -244,7 +249,7 @@ TEST_P(LostOwnerTest, APacketForTheLostOwnerWaitsForTheNamesNextOwner)
     // A link hands back what it could not send before it reports the loss.
     if (GetParam().fHow == tLostOwnerCase::kHandedBack)
         theSwitch.GetSwitchDirectory().PacketUnsent(tPacketAddress{1, 5}, 42, body, tOrigin::Server(0));
-    fNear[0]->Close();   // the loss is queued, not handled yet
+    fNear[0]->Close();  // the loss is queued, not handled yet
     if (GetParam().fLossHandled)
         Pump();
     if (GetParam().fHow == tLostOwnerCase::kForwarded) {
@@ -267,17 +272,14 @@ TEST_P(LostOwnerTest, APacketForTheLostOwnerWaitsForTheNamesNextOwner)
     EXPECT_EQ(std::string(packets.back().fData.begin(), packets.back().fData.end()), "request");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sends, LostOwnerTest,
-                         testing::Values(tLostOwnerCase{"SentBeforeTheLossIsHandled", tLostOwnerCase::kSent, false},
-                                         tLostOwnerCase{"SentAfterTheLoss", tLostOwnerCase::kSent, true},
-                                         tLostOwnerCase{"ForwardedBeforeTheLossIsHandled",
-                                                        tLostOwnerCase::kForwarded, false},
-                                         tLostOwnerCase{"ForwardedAfterTheLoss", tLostOwnerCase::kForwarded, true},
-                                         tLostOwnerCase{"HandedBackByTheLostLink", tLostOwnerCase::kHandedBack,
-                                                        true}),
-                         [](const testing::TestParamInfo<tLostOwnerCase>& info) {
-                             return std::string(info.param.fName);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sends, LostOwnerTest,
+    testing::Values(tLostOwnerCase{"SentBeforeTheLossIsHandled", tLostOwnerCase::kSent, false},
+                    tLostOwnerCase{"SentAfterTheLoss", tLostOwnerCase::kSent, true},
+                    tLostOwnerCase{"ForwardedBeforeTheLossIsHandled", tLostOwnerCase::kForwarded, false},
+                    tLostOwnerCase{"ForwardedAfterTheLoss", tLostOwnerCase::kForwarded, true},
+                    tLostOwnerCase{"HandedBackByTheLostLink", tLostOwnerCase::kHandedBack, true}),
+    [](const testing::TestParamInfo<tLostOwnerCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(SwitchTest, GetOnThePumpingThreadDoesNotWait)
 {

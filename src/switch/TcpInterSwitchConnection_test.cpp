@@ -5,11 +5,10 @@
 #include "common/Log/LogTestSupport.h"
 #include "switch/testing/LinkTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -107,8 +106,8 @@ TEST_F(TcpLinkTest, AThousandPacketsEachWayArriveInOrderWithTheLinksOrigin)
     const auto connected = fConnectedDirectory->Packets();
     for (uint32_t i = 0; i < 1000; ++i) {
         ASSERT_EQ(central[i].fMessageID, i);
-        ASSERT_EQ(central[i].fData, std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&i),
-                                                         reinterpret_cast<uint8_t*>(&i) + 4));
+        ASSERT_EQ(central[i].fData,
+                  std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&i), reinterpret_cast<uint8_t*>(&i) + 4));
         ASSERT_EQ(central[i].fOrigin, tOrigin::Client(1, "mallory"));
         ASSERT_EQ(connected[i].fMessageID, i);
         ASSERT_EQ(connected[i].fData.size(), i % 2 == 0 ? 0u : 4u);
@@ -181,7 +180,7 @@ TEST_F(TcpLinkTest, ASendQueuePastItsBoundClosesTheLink)
 {
     tTestLogFile log;
     tRefPtr<tTcpInterSwitchConnection> outgoing = Connect();
-    ASSERT_TRUE(Accepted(0));   // never attached, so it reads nothing and the queue fills
+    ASSERT_TRUE(Accepted(0));  // never attached, so it reads nothing and the queue fills
     tBuffer payload;
     const std::vector<uint8_t> mebibyte(1024 * 1024, 0x5A);
     payload.Append(mebibyte.data(), static_cast<uint32_t>(mebibyte.size()));

@@ -4,7 +4,6 @@
 #include "switch/testing/RecordTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -56,15 +55,14 @@ TEST_P(UniqueNameOrderTest, UnsignedBytesThenLength)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UniqueNameOrderTest,
-    testing::Values(tOrderCase{"PrefixFirst", "ab", "abc", true, false},
-                    tOrderCase{"HighByteAfterLetter", "A", std::string("\xE9", 1), true, false},
-                    tOrderCase{"EmptyEqualsEmpty", "", "", false, true},
-                    tOrderCase{"EmptySortsFirst", "", std::string("\x00", 1), true, false},
-                    tOrderCase{"SameBytes", "Desk", "Desk", false, true},
-                    tOrderCase{"SameLengthDiffers", "abd", "abc", false, false}),
-    [](const testing::TestParamInfo<tOrderCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Cases, UniqueNameOrderTest,
+                         testing::Values(tOrderCase{"PrefixFirst", "ab", "abc", true, false},
+                                         tOrderCase{"HighByteAfterLetter", "A", std::string("\xE9", 1), true, false},
+                                         tOrderCase{"EmptyEqualsEmpty", "", "", false, true},
+                                         tOrderCase{"EmptySortsFirst", "", std::string("\x00", 1), true, false},
+                                         tOrderCase{"SameBytes", "Desk", "Desk", false, true},
+                                         tOrderCase{"SameLengthDiffers", "abd", "abc", false, false}),
+                         [](const testing::TestParamInfo<tOrderCase>& info) { return std::string(info.param.fName); });
 
 TEST(UniqueNameTest, TwoStringsAreSecondThenFirst)
 {

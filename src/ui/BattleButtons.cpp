@@ -1,11 +1,11 @@
 #include "ui/BattleButtons.h"
 
-#include <array>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "ui/UIStage.h"
 #include "ui/WidgetServices.h"
+
+#include <array>
 
 namespace {
 

@@ -4,12 +4,12 @@
 // drives it) and can flash; the arc and weapon-panel buttons take their pictures from
 // named value-button templates; the fire button shows whether firing is possible.
 // Main thread only.
-#include <cstdint>
-
 #include "ui/Flasher.h"
 #include "ui/PushButtons.h"
 #include "ui/StateLabels.h"
 #include "ui/Toggles.h"
+
+#include <cstdint>
 
 class tValueBtnAsset;
 

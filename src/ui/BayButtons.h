@@ -5,11 +5,11 @@
 // go. A transporter button's press sets the transporter's mode, a second press lets go.
 // The flashing shuttle button answers its flashing first.
 // Main thread only.
-#include <cstdint>
-
 #include "ui/Flasher.h"
 #include "ui/Toggles.h"
 #include "values/UIShipSystem.h"
+
+#include <cstdint>
 
 class tVQXRadio;
 

@@ -1,11 +1,10 @@
 #include "ui/BayButtons.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "ui/ButtonGroups.h"
 #include "ui/WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nBayButtonsTest {
 

@@ -79,7 +79,10 @@ void tVarButtonGroup::mClipToParent()
         parent->mInvalidateRect(mGetBounds());
 }
 
-tVarImageBtn* tVarButtonGroup::FindButton(const tString& name) const { return FindBoundButton(*this, name); }
+tVarImageBtn* tVarButtonGroup::FindButton(const tString& name) const
+{
+    return FindBoundButton(*this, name);
+}
 
 // tMultiSelGroup.
 
@@ -129,8 +132,7 @@ tObjBase* tVQXRadio::mItem(int32_t n) const
 
 void tVQXRadio::mSelectItem(int32_t index)
 {
-    if (index <= 0 || static_cast<uint32_t>(index) > fEnabledCount ||
-        static_cast<uint32_t>(index) > mGetChildCount())
+    if (index <= 0 || static_cast<uint32_t>(index) > fEnabledCount || static_cast<uint32_t>(index) > mGetChildCount())
         return;
     tObjBase* item = mItem(index);
     if (item == nullptr || item == mGetSelected())
@@ -163,8 +165,8 @@ bool tVQXRadio::mHandleEvent(tUIEvent& event)
         const void* target = event.mObject<const void>(4);
         tObjBase* selected = mGetSelected();
         if (target != nullptr && target == selected) {
-            if (auto* flasher = dynamic_cast<tFlasher*>(selected); flasher != nullptr &&
-                                                                    dynamic_cast<tValueBtn*>(selected) != nullptr)
+            if (auto* flasher = dynamic_cast<tFlasher*>(selected);
+                flasher != nullptr && dynamic_cast<tValueBtn*>(selected) != nullptr)
                 flasher->mSetFlashing(0);
         } else if (IsChild(*this, target)) {
             ClearSelection();
@@ -173,7 +175,10 @@ bool tVQXRadio::mHandleEvent(tUIEvent& event)
     return tRadioGroup::mHandleEvent(event);
 }
 
-tVarImageBtn* tVQXRadio::FindButton(const tString& name) const { return FindBoundButton(*this, name); }
+tVarImageBtn* tVQXRadio::FindButton(const tString& name) const
+{
+    return FindBoundButton(*this, name);
+}
 
 // tTallyGroup.
 

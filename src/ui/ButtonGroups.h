@@ -9,13 +9,13 @@
 // The four flash groups the battle screen sets let mission scripts flash a control by
 // name (FindFlasher).
 // Main thread only.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Group/RadioGroup.h"
 #include "Vantor/UI/Group/VisGroup.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
 #include "ui/UIRadio.h"
+
+#include <cstdint>
 
 class tFlasher;
 class tVarImageBtn;

@@ -1,7 +1,5 @@
 #include "ui/ButtonGroups.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "Vantor/UI/Values/Connector.h"
 #include "ui/SystemButtons.h"
@@ -10,6 +8,8 @@
 #include "ui/ValueIntStat.h"
 #include "ui/WidgetTestSupport.h"
 #include "values/Value.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

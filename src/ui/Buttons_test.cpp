@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "Vantor/UI/Scene/MainStage.h"
 #include "ui/BattleButtons.h"
 #include "ui/EventAction.h"
@@ -7,6 +5,8 @@
 #include "ui/Toggles.h"
 #include "ui/WidgetStats.h"
 #include "ui/WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

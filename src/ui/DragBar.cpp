@@ -1,7 +1,5 @@
 #include "ui/DragBar.h"
 
-#include <cmath>
-
 #include "CORE/vxr3d/math/SaturatedTruncation.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
@@ -9,7 +7,12 @@
 #include "Vantor/UI/Scene/MainStage.h"
 #include "values/MinMaxFloat.h"
 
-int32_t BarTruncate(float value) { return SaturatedTruncation(value); }
+#include <cmath>
+
+int32_t BarTruncate(float value)
+{
+    return SaturatedTruncation(value);
+}
 
 void tDragBarThumb::mOnDrag(int32_t code)
 {
@@ -17,10 +20,17 @@ void tDragBarThumb::mOnDrag(int32_t code)
     if (bar == nullptr)
         return;
     switch (code) {
-    case kGrabbed: bar->mThumbDragStart(); break;
-    case kMoved: bar->mThumbDragged(); break;
-    case kReleased: bar->mThumbReleased(); break;
-    default: break;
+    case kGrabbed:
+        bar->mThumbDragStart();
+        break;
+    case kMoved:
+        bar->mThumbDragged();
+        break;
+    case kReleased:
+        bar->mThumbReleased();
+        break;
+    default:
+        break;
     }
 }
 
@@ -48,11 +58,13 @@ void tDragBar::mValueFromThumb()
     if (fHorizontal) {
         const int32_t width = t.fRight - t.fLeft;
         if (width != 0)
-            value = fMinimum + static_cast<float>(thumb->mGetPosition().fX - t.fLeft) * range / static_cast<float>(width);
+            value =
+                fMinimum + static_cast<float>(thumb->mGetPosition().fX - t.fLeft) * range / static_cast<float>(width);
     } else {
         const int32_t height = t.fBottom - t.fTop;
         if (height != 0)
-            value = fMaximum - static_cast<float>(thumb->mGetPosition().fY - t.fTop) * range / static_cast<float>(height);
+            value =
+                fMaximum - static_cast<float>(thumb->mGetPosition().fY - t.fTop) * range / static_cast<float>(height);
     }
     mUserSetValue(value);
 }
@@ -67,9 +79,11 @@ void tDragBar::mPlaceThumb()
     int32_t x = thumb->mGetPosition().fX;
     int32_t y = thumb->mGetPosition().fY;
     if (fHorizontal)
-        x = BarTruncate(static_cast<float>(t.fLeft) + (fValue - fMinimum) * static_cast<float>(t.fRight - t.fLeft) / range);
+        x = BarTruncate(static_cast<float>(t.fLeft) +
+                        (fValue - fMinimum) * static_cast<float>(t.fRight - t.fLeft) / range);
     else
-        y = BarTruncate(static_cast<float>(t.fBottom) - (fValue - fMinimum) * static_cast<float>(t.fBottom - t.fTop) / range);
+        y = BarTruncate(static_cast<float>(t.fBottom) -
+                        (fValue - fMinimum) * static_cast<float>(t.fBottom - t.fTop) / range);
     thumb->mMoveTo(x, y);
 }
 
@@ -103,9 +117,15 @@ void tDragBar::mSetValue(float value)
 
 void tDragBar::mThumbDragStart() {}
 
-void tDragBar::mThumbDragged() { mValueFromThumb(); }
+void tDragBar::mThumbDragged()
+{
+    mValueFromThumb();
+}
 
-void tDragBar::mThumbReleased() { mValueFromThumb(); }
+void tDragBar::mThumbReleased()
+{
+    mValueFromThumb();
+}
 
 void tDragBar::mUserSetValue(float value)
 {
@@ -145,7 +165,10 @@ void tDragBar::mSetMaximum(float value)
     mPlaceThumb();
 }
 
-int32_t tDragBar::GetValue() { return BarTruncate(fValue); }
+int32_t tDragBar::GetValue()
+{
+    return BarTruncate(fValue);
+}
 
 void tDragBar::mPress(tPoint16 point)
 {
@@ -178,8 +201,11 @@ void tDragBar::mOnNotify(int32_t code)
         mSetMaximum(0.0f);
         mSetDisabled(1);
         break;
-    case tNotifier::kChanged: mCopySubject(); break;
-    default: break;
+    case tNotifier::kChanged:
+        mCopySubject();
+        break;
+    default:
+        break;
     }
 }
 

@@ -8,12 +8,12 @@
 // Values that are not finite (a set value, a bound, a subject's range) are ignored, and
 // every float-to-integer conversion is held to the int range first.
 // Main thread only.
-#include <cstdint>
-
 #include "Vantor/UI/Control/Control.h"
 #include "Vantor/UI/Scroll/OwnedChildren.h"
 #include "Vantor/UI/Scroll/Slider.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
+
+#include <cstdint>
 
 // The bar's thumb: it reports the three phases of a drag to its bar.
 class tDragBarThumb : public tSliderThumb {

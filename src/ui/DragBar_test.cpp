@@ -1,13 +1,12 @@
 #include "ui/DragBar.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
-
 #include "ui/UIControlHelpers.h"
 #include "ui/WidgetTestSupport.h"
 #include "values/MinMaxFloat.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 

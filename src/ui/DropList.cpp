@@ -1,7 +1,5 @@
 #include "ui/DropList.h"
 
-#include <algorithm>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Core/ObjBase.h"
@@ -13,6 +11,8 @@
 #include "ui/PushButtons.h"
 #include "ui/UICommands.h"
 #include "ui/UIStageStrings.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -37,7 +37,10 @@ tDropPiece PieceOf(uint32_t id)
 
 tDropItem::tDropItem(tDropList& owner, int32_t index, const tString& text, const tDropPieces& pieces, int32_t x,
                      int32_t y, int32_t width)
-    : fOwner(owner), fIndex(index), fText(text), fPieces(pieces)
+    : fOwner(owner),
+      fIndex(index),
+      fText(text),
+      fPieces(pieces)
 {
     for (tDropPiece* piece : {&fPieces.fLeft, &fPieces.fMiddle, &fPieces.fRight})
         piece->fHotX = fPieces.fBase.fHotX - 1;
@@ -89,7 +92,10 @@ void tDropItem::mPress(tPoint16)
 
 // The list.
 
-tDropList::~tDropList() { mDeleteItems(); }
+tDropList::~tDropList()
+{
+    mDeleteItems();
+}
 
 void tDropList::mDeleteItems()
 {
@@ -99,7 +105,10 @@ void tDropList::mDeleteItems()
         delete item;
 }
 
-void tDropList::mForgetItem(const tDropItem* item) { std::erase(fItems, item); }
+void tDropList::mForgetItem(const tDropItem* item)
+{
+    std::erase(fItems, item);
+}
 
 void tDropList::mSetEntryLabel(const tString& text, uint16_t colour, uint32_t fontWord)
 {
@@ -128,7 +137,10 @@ tDropPieces tDropList::mPiecesFromSprites() const
     return tDropPieces{state(0), state(6), state(5), state(4)};
 }
 
-bool tDropList::mHandleEvent(tUIEvent& event) { return tControl::mHandleEvent(event); }
+bool tDropList::mHandleEvent(tUIEvent& event)
+{
+    return tControl::mHandleEvent(event);
+}
 
 void tDropList::mOnNotify(int32_t code)
 {

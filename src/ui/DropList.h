@@ -11,14 +11,14 @@
 // to fit the widest entry, right 4; the base is 0) with its text over them; a missing
 // piece draws the text alone. The rows lie on the stage, which may delete them with its
 // objects. Main thread only.
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "Vantor/UI/Control/Button.h"
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "ui/ListData.h"
 #include "ui/StateLabels.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class tDropList;
 

@@ -1,11 +1,10 @@
 #include "ui/DropList.h"
 
-#include <gtest/gtest.h>
+#include "ui/WidgetTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "ui/WidgetTestSupport.h"
 
 namespace nDropListTest {
 
@@ -70,10 +69,10 @@ TEST_F(DropListTest, TheOpenColumnShowsTheRowsAroundTheSelection)
         int32_t fLast;
     };
     const std::vector<tCase> cases = {
-        {3 * kRow, 40, 10, 8, 32},    // three rows below the top: two rows above the selection
-        {400, 10, 2, 0, 9},           // ten entries, the third selected
-        {1000, 60, 58, 35, 59},       // moved back so that the last row is the last entry
-        {1000, 60, 30, 18, 42},       // half the visible count above
+        {3 * kRow, 40, 10, 8, 32},  // three rows below the top: two rows above the selection
+        {400, 10, 2, 0, 9},         // ten entries, the third selected
+        {1000, 60, 58, 35, 59},     // moved back so that the last row is the last entry
+        {1000, 60, 30, 18, 42},     // half the visible count above
     };
     for (const tCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fY << " " << c.fCount << " " << c.fSelected);

@@ -1,9 +1,9 @@
 #pragma once
 // An action that turns a button press into a game command: run in phase 0 or 1 (a
 // press) it passes its first code to the callback, in a later phase its second.
-#include <cstdint>
-
 #include "Vantor/UI/Values/Action.h"
+
+#include <cstdint>
 
 class tEventAction : public tGlobalAction {
 public:

@@ -1,9 +1,9 @@
 // Looking a control up by name among the children of a scene or group.
-#include <gtest/gtest.h>
-
 #include "Vantor/UI/Group/VisGroup.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/VQXAppConnector.h"
+
+#include <gtest/gtest.h>
 
 namespace nFindChildByName {
 

@@ -68,8 +68,23 @@ uint32_t tFlasher::mPickPicture(const std::vector<uint32_t>& normal, const std::
     return 0;
 }
 
-uint8_t& SpeedGaugeFlashing() { return Bytes().fSpeedGauge; }
-uint8_t& CloakFlashing() { return Bytes().fCloak; }
-uint8_t FireButtonsEnabled() { return Bytes().fFireEnabled; }
-void SetFireButtonsEnabled(uint8_t enabled) { Bytes().fFireEnabled = enabled; }
-void ResetFlashState() { Bytes() = tFlashBytes{}; }
+uint8_t& SpeedGaugeFlashing()
+{
+    return Bytes().fSpeedGauge;
+}
+uint8_t& CloakFlashing()
+{
+    return Bytes().fCloak;
+}
+uint8_t FireButtonsEnabled()
+{
+    return Bytes().fFireEnabled;
+}
+void SetFireButtonsEnabled(uint8_t enabled)
+{
+    Bytes().fFireEnabled = enabled;
+}
+void ResetFlashState()
+{
+    Bytes() = tFlashBytes{};
+}

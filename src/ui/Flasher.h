@@ -20,8 +20,7 @@ public:
     virtual void mSetFlashing(uint8_t flashing);
 
     // The sprite to show now for the sprite lists and the state, or 0 for no change.
-    uint32_t mPickPicture(const std::vector<uint32_t>& normal, const std::vector<uint32_t>& highlighted,
-                          int32_t state);
+    uint32_t mPickPicture(const std::vector<uint32_t>& normal, const std::vector<uint32_t>& highlighted, int32_t state);
 
     uint8_t mIsFlashing() const { return fFlashing; }
     uint8_t mGetPhase() const { return fPhase; }

@@ -1,7 +1,5 @@
 #include "ui/FleetEntry.h"
 
-#include <cstdio>
-
 #include "Vantor/UI/Core/UIEvent.h"
 #include "Vantor/UI/Core/VisObject.h"
 #include "lockstep/RandomSequence.h"
@@ -13,12 +11,14 @@
 #include "ui/VQXStatic.h"
 #include "ui/WidgetServices.h"
 
+#include <cstdio>
+
 namespace {
 
 tFleetWorld* gFleetWorld = nullptr;
 int16_t gFirstRowTop = 0;
 
-constexpr const char* kSceneBases[] = {"FCtrl_BG", "FCtrl_Ship", "FCtrl_Ship", "FCtrl_Target",
+constexpr const char* kSceneBases[] = {"FCtrl_BG",   "FCtrl_Ship", "FCtrl_Ship", "FCtrl_Target",
                                        "FCtrl_Disc", "FCtrl_Disc", "FCtrl_Weap", "FCtrl_Weap"};
 constexpr bool kActionsScene[] = {false, false, true, false, false, true, false, true};
 constexpr const char* kOrderNames[] = {"Attack", "Capture", "Defend", "Tractor"};
@@ -264,8 +264,8 @@ void tFleetEntry::OnCommand(int32_t code)
             world->TakeControl(fShipId);
         return;
     }
-    if (tValueBtn* button = ShipNameButton(); button != nullptr && button->GetValue() != 0 &&
-                                              !world->Ship(fShipId).fExists)
+    if (tValueBtn* button = ShipNameButton();
+        button != nullptr && button->GetValue() != 0 && !world->Ship(fShipId).fExists)
         SetShip(-1);
 }
 

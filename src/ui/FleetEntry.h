@@ -6,14 +6,14 @@
 // the fleet world (FleetWorld.h); about every 0.2 s (real-time clock, jittered by the
 // machine-local generator) it refreshes its gauges and names. Rows slide in with slide
 // movers. Main thread only.
-#include <array>
-#include <cstdint>
-#include <string>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "Vantor/UI/Group/RadioGroup.h"
 #include "ui/FleetWorld.h"
 #include "ui/SlideMover.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 class tGauge;
 class tMultiStateText;
@@ -35,8 +35,17 @@ public:
     static constexpr int32_t kMaxRows = 6;
     static constexpr double kRefreshMicros = 200000.0;
     static constexpr double kJitterMicros = 100000.0;
-    enum eScene { kBackground, kShip, kShipActions, kTarget, kDiscipline, kDisciplineActions, kWeapons, kWeaponsActions,
-                  kSceneCount };
+    enum eScene {
+        kBackground,
+        kShip,
+        kShipActions,
+        kTarget,
+        kDiscipline,
+        kDisciplineActions,
+        kWeapons,
+        kWeaponsActions,
+        kSceneCount
+    };
 
     tFleetEntry();
     // Unloads the scenes.

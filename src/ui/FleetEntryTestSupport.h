@@ -3,11 +3,6 @@
 // buttons, gauges and texts, placed by the screen's placeholders at a top, 60 apart) and
 // the "A3_FLEET" template's fleet-group radio, written after one 2 x 2 image; and the
 // row's buttons found by name and clicked.
-#include <cstdint>
-#include <memory>
-#include <utility>
-#include <vector>
-
 #include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
@@ -18,6 +13,11 @@
 #include "ui/FleetEntry.h"
 #include "ui/FleetWorldTestSupport.h"
 #include "ui/WidgetTestSupport.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace nFleetEntryTest {
 

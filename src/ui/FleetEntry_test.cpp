@@ -1,9 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
-#include <utility>
-#include <vector>
+#include "ui/FleetEntry.h"
 
 #include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/CastWriter.h"
@@ -12,13 +7,18 @@
 #include "Vantor/UI/Core/VisObject.h"
 #include "ui/BattleButtons.h"
 #include "ui/ButtonGroups.h"
-#include "ui/FleetEntry.h"
 #include "ui/FleetEntryTestSupport.h"
 #include "ui/Gauge.h"
 #include "ui/UISceneHelpers.h"
 #include "ui/VQXStatic.h"
 #include "ui/WidgetFactory.h"
 #include "ui/WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nFleetEntryTest {
 

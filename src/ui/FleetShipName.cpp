@@ -1,10 +1,10 @@
 #include "ui/FleetShipName.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "Vantor/Base/String/Cp1252.h"
 #include "ui/UIStageStrings.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "ui/FleetShipName.h"
+
 #include "ui/WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nFleetShipNameTest {
 

@@ -5,10 +5,10 @@
 // driven on this machine (fleet-group settings, arming and firing) or go as battle
 // messages every machine runs (the target); unbound, a row sees no ship and orders
 // nothing. Main thread only.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <cstdint>
 #include <string>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 struct tFleetShip {
     bool fExists = false;

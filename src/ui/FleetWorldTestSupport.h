@@ -1,13 +1,13 @@
 #pragma once
 // Test support of the fleet control row's world: a fleet of ships whose facts the test
 // sets, recording every order.
+#include "ui/FleetWorld.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "ui/FleetWorld.h"
 
 namespace nFleetEntryTest {
 

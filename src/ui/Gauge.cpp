@@ -1,9 +1,5 @@
 #include "ui/Gauge.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Scene/MainStage.h"
@@ -13,7 +9,14 @@
 #include "ui/WidgetStats.h"
 #include "values/MinMaxFloat.h"
 
-tGauge::~tGauge() { Detach(); }
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+tGauge::~tGauge()
+{
+    Detach();
+}
 
 void tGauge::mSetValue(float value)
 {
@@ -73,7 +76,10 @@ void tGauge::mRefresh()
     }
 }
 
-int32_t tGauge::GetValue() { return BarTruncate(fValue); }
+int32_t tGauge::GetValue()
+{
+    return BarTruncate(fValue);
+}
 
 void tGauge::mOnNotify(int32_t code)
 {
@@ -87,8 +93,11 @@ void tGauge::mOnNotify(int32_t code)
         SetMaximum(0.0f);
         mSetDisabled(1);
         break;
-    case tNotifier::kChanged: mRefresh(); break;
-    default: break;
+    case tNotifier::kChanged:
+        mRefresh();
+        break;
+    default:
+        break;
     }
 }
 
@@ -157,9 +166,15 @@ void tVertGauge::mLoadFromAsset(int32_t assetId)
     fHorizontal = 0;
 }
 
-tPublishingGauge::tPublishingGauge(const char* name) : fName(name) { UISetNamedObject(&fPublished, tString(name)); }
+tPublishingGauge::tPublishingGauge(const char* name) : fName(name)
+{
+    UISetNamedObject(&fPublished, tString(name));
+}
 
-tPublishingGauge::~tPublishingGauge() { UITakeOwnNamedObject(&fPublished, tString(fName)); }
+tPublishingGauge::~tPublishingGauge()
+{
+    UITakeOwnNamedObject(&fPublished, tString(fName));
+}
 
 void tPublishingGauge::mRefresh()
 {
@@ -167,7 +182,10 @@ void tPublishingGauge::mRefresh()
     fPublished.Set(fValue);
 }
 
-tSpeedGauge::tSpeedGauge() : tPublishingGauge("PlayerShipSpeed") { mSetActive(1); }
+tSpeedGauge::tSpeedGauge() : tPublishingGauge("PlayerShipSpeed")
+{
+    mSetActive(1);
+}
 
 void tSpeedGauge::mSetFlashing(uint8_t flashing)
 {

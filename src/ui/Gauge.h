@@ -7,13 +7,13 @@
 // gauge blinks its whole bar once a second while its flashing byte is set.
 // Values that are not finite are ignored; fill lengths are held to the int range.
 // Main thread only.
-#include <cstdint>
-
 #include "Vantor/UI/Control/Shape.h"
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
 #include "ui/Flasher.h"
 #include "values/Value.h"
+
+#include <cstdint>
 
 class tGauge : public tGenericRect, public tVisNotifiee {
 public:

@@ -1,15 +1,14 @@
 #include "ui/Gauge.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "ui/Flasher.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/VQXAppConnector.h"
 #include "ui/WidgetStats.h"
 #include "ui/WidgetTestSupport.h"
 #include "values/MinMaxFloat.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -110,8 +109,8 @@ TEST_F(GaugeTest, TheTransporterGaugeTakesItsStatAndTreatsANaNLevelAsChanged)
     gauge.mSetLevel(nan);
     gauge.mSetLevel(nan);
     EXPECT_EQ(counter.fCount - before, 2) << "a NaN differs from everything, itself too";
-    EXPECT_TRUE(Rect16Empty(IntersectRect16(gauge.mBarRect(), MakeRect16(0, 0, 10, 39))) ||
-                gauge.mBarRect().fTop == 40) << "a NaN level shows no bar";
+    EXPECT_TRUE(Rect16Empty(IntersectRect16(gauge.mBarRect(), MakeRect16(0, 0, 10, 39))) || gauge.mBarRect().fTop == 40)
+        << "a NaN level shows no bar";
     gauge.mSetLevel(5.0f);
     gauge.mSetLevel(5.0f);
     EXPECT_EQ(counter.fCount - before, 3);

@@ -1,7 +1,5 @@
 #include "ui/HelpMgr.h"
 
-#include <cstring>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Core/ObjBase.h"
 #include "Vantor/UI/Stage/Stage.h"
@@ -10,19 +8,33 @@
 #include "ui/QuickTips.h"
 #include "ui/WidgetServices.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int32_t kMaxNameLength = 259;
 
-bool IsRaceInitial(char16_t c) { return c != 0 && c < 128 && std::strchr(tHelpMgr_VQX::kRaceInitials, c) != nullptr; }
+bool IsRaceInitial(char16_t c)
+{
+    return c != 0 && c < 128 && std::strchr(tHelpMgr_VQX::kRaceInitials, c) != nullptr;
+}
 
-tString Tail(const tString& name, int32_t start) { return name.mSubString(start, name.mLength() - start); }
+tString Tail(const tString& name, int32_t start)
+{
+    return name.mSubString(start, name.mLength() - start);
+}
 
-bool Elapsed(uint32_t now, uint32_t since, uint32_t millis) { return now - since >= millis; }
+bool Elapsed(uint32_t now, uint32_t since, uint32_t millis)
+{
+    return now - since >= millis;
+}
 
 }  // namespace
 
-uint32_t tHelpMgr_VQX::mNow() const { return fTicks ? fTicks() : nPlatform::TickMillis(); }
+uint32_t tHelpMgr_VQX::mNow() const
+{
+    return fTicks ? fTicks() : nPlatform::TickMillis();
+}
 
 std::optional<tString> tHelpMgr_VQX::HelpKey(const tString& name)
 {
@@ -77,8 +89,14 @@ void tHelpMgr_VQX::mReset()
     fMouseX = fMouseY = 0;
 }
 
-bool tHelpMgr_VQX::mIsHelpWindowOpen() { return HelpWinMgr()->mIsOpen(); }
-void tHelpMgr_VQX::mCloseHelpWindow() { HelpWinMgr()->mClose(); }
+bool tHelpMgr_VQX::mIsHelpWindowOpen()
+{
+    return HelpWinMgr()->mIsOpen();
+}
+void tHelpMgr_VQX::mCloseHelpWindow()
+{
+    HelpWinMgr()->mClose();
+}
 
 bool tHelpMgr_VQX::mShowHelpText(const tString& text, int32_t x, int32_t y)
 {

@@ -12,13 +12,13 @@
 // Times are millisecond ticks compared by unsigned 32-bit differences, so the tick's wrap
 // neither freezes nor fires a tip.
 // One process-wide object reached through HelpMgr(). Main thread only.
-#include <cstdint>
-#include <functional>
-#include <optional>
-
 #include "Vantor/Base/StrMgr/StrMgrCore.h"
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Core/UIEvent.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 class tObjBase;
 

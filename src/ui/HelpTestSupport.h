@@ -3,11 +3,6 @@
 // the C runtime file root with glyph fonts (every character 10 pixels wide, size 10 ten
 // rows high), help pages and a quick-tip table written by the test, and an 800 x 600
 // main stage over a pixel buffer that is the current stage.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "Vantor/UI/Cast/CastTestSupport.h"
@@ -15,6 +10,10 @@
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Text/FontStore.h"
 #include "Vantor/UI/Text/testing/FontSourceTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nHelpTest {
 

@@ -1,13 +1,13 @@
 #include "ui/HelpWindow.h"
 
-#include <vector>
-
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Core/ObjBase.h"
 #include "Vantor/UI/Stage/Stage.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "ui/StageArea.h"
+
+#include <vector>
 
 namespace {
 
@@ -123,7 +123,10 @@ bool tHelpWinMgr_VQX::tFrame::mHandleEvent(tUIEvent& event)
     }
 }
 
-tHelpWinMgr_VQX::~tHelpWinMgr_VQX() { mShutdown(); }
+tHelpWinMgr_VQX::~tHelpWinMgr_VQX()
+{
+    mShutdown();
+}
 
 bool tHelpWinMgr_VQX::mInit()
 {

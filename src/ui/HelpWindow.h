@@ -5,12 +5,12 @@
 // names that could leave that folder, and pages over 1 MiB, are refused. Any click closes
 // the window; the frame is made once and reused.
 // The manager is one process-wide object reached through HelpWinMgr(). Main thread only.
+#include "Vantor/Base/String/String.h"
+#include "Vantor/UI/Html/Browser.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "Vantor/Base/String/String.h"
-#include "Vantor/UI/Html/Browser.h"
 
 class tBasicFile;
 

@@ -1,10 +1,9 @@
 #include "ui/HelpWindow.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "ui/HelpTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nHelpWindowTest {
 
@@ -84,8 +83,8 @@ TEST_F(HelpWindowTest, AMissingOrUnsafeOrTooLargePageReturnsFalseAndLeavesNoWind
 {
     WritePage("big.htm", std::string(tHelpWinMgr_VQX::kMaxPageBytes + 1, 'x'));
     MakeFile("work/assets/outside.htm", "<HTML><BODY>outside</BODY></HTML>");
-    for (const char* name : {"missing.htm", "../outside.htm", "sub/../../outside.htm", "/outside.htm",
-                             "\\outside.htm", "C:outside.htm", "file:outside.htm", "", "big.htm"}) {
+    for (const char* name : {"missing.htm", "../outside.htm", "sub/../../outside.htm", "/outside.htm", "\\outside.htm",
+                             "C:outside.htm", "file:outside.htm", "", "big.htm"}) {
         ASSERT_TRUE(fManager.mShowPage("first.htm", 400, 100));
         EXPECT_FALSE(fManager.mShowPage(name, 400, 100)) << name;
         EXPECT_FALSE(fManager.mIsOpen()) << name;
@@ -118,7 +117,7 @@ TEST_F(HelpWindowTest, ClicksAndKeysCloseTheWindowAndOtherMouseEventsAreOnlyCons
         int32_t fType;
         bool fCloses;
         bool fConsumed;
-    } cases[] = {{1, true, true},  {2, true, true},  {3, true, true},  {8, true, true},  {4, false, true},
+    } cases[] = {{1, true, true},  {2, true, true},  {3, true, true},  {8, true, true},   {4, false, true},
                  {5, false, true}, {6, false, true}, {7, false, true}, {9, false, false}, {21, false, false}};
     for (const auto& c : cases) {
         ASSERT_TRUE(fManager.mShowPage("first.htm", 400, 100));
@@ -139,10 +138,10 @@ TEST_F(HelpWindowTest, TheBevelsRingsRunFromLightGreyAndBlackToAWhiteInside)
     const int32_t midX = (b.fLeft + b.fRight) / 2;
     const int32_t midY = (b.fTop + b.fBottom) / 2;
     // Ring n from the outside: top and left, bottom and right.
-    const uint16_t topLeft[] = {M::kLightGrey, M::kWhite, M::kLightGrey, M::kLightGrey, M::kLightGrey,
-                                M::kDarkGrey, M::kBlack, M::kWhite};
-    const uint16_t bottomRight[] = {M::kBlack, M::kDarkGrey, M::kLightGrey, M::kLightGrey, M::kLightGrey,
-                                    M::kWhite, M::kBlack, M::kWhite};
+    const uint16_t topLeft[] = {M::kLightGrey, M::kWhite,    M::kLightGrey, M::kLightGrey,
+                                M::kLightGrey, M::kDarkGrey, M::kBlack,     M::kWhite};
+    const uint16_t bottomRight[] = {M::kBlack,     M::kDarkGrey, M::kLightGrey, M::kLightGrey,
+                                    M::kLightGrey, M::kWhite,    M::kBlack,     M::kWhite};
     for (int32_t n = 0; n < 8; ++n) {
         EXPECT_EQ(Pixel(b.fLeft + n, midY), topLeft[n]) << "left " << n;
         EXPECT_EQ(Pixel(midX, b.fTop + n), topLeft[n]) << "top " << n;

@@ -13,7 +13,10 @@ tHKEntry*& Edited()
 
 }  // namespace
 
-tHKEntry* EditedHotkeyEntry() { return Edited(); }
+tHKEntry* EditedHotkeyEntry()
+{
+    return Edited();
+}
 
 tHKEntry::~tHKEntry()
 {

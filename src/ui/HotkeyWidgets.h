@@ -4,10 +4,10 @@
 // edited, and tHKButton ("HKButton"), the button that picks the entry centred inside it
 // and marks it. An entry stops being marked when it is given its new text through its
 // value. Main thread only.
-#include <cstdint>
-
 #include "Vantor/UI/Control/PushBtn.h"
 #include "ui/VQXStatic.h"
+
+#include <cstdint>
 
 class tHKEntry : public tVQXStatic {
 public:

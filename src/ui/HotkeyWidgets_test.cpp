@@ -1,12 +1,11 @@
 #include "ui/HotkeyWidgets.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "Vantor/UI/Group/VisGroup.h"
 #include "Vantor/UI/Scene/MainStage.h"
 #include "values/Notifier.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nHotkeyWidgetsTest {
 

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
-
 #include "Vantor/UI/Text/BitmapFont.h"
 #include "ui/HelpTestSupport.h"
 #include "ui/HoverText.h"
 #include "ui/testing/BlockFontTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace nHoverLabelTest {
 

@@ -1,13 +1,13 @@
 #include "ui/HoverText.h"
 
-#include <string>
-
 #include "Vantor/UI/Stage/Stage.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Text/BitmapFont.h"
 #include "ui/StageArea.h"
 #include "ui/StateLabels.h"
 #include "ui/UIFont.h"
+
+#include <string>
 
 namespace {
 
@@ -92,9 +92,15 @@ void TakeLabelOff()
 
 }  // namespace
 
-void UISetHoverText(const std::string& text) { HoverText() = text; }
+void UISetHoverText(const std::string& text)
+{
+    HoverText() = text;
+}
 
-std::string UIGetHoverText() { return HoverText(); }
+std::string UIGetHoverText()
+{
+    return HoverText();
+}
 
 tRect16 HoverLabelBox(int32_t w, int32_t h, int32_t pointerX, int32_t pointerY, const tRect16& stage)
 {

@@ -3,10 +3,10 @@
 // the font "Sans8"; empty shows nothing. Whoever owns the pointer's meaning sets it every
 // frame; the stage lays the label out at the pointer once a frame (UIPlaceHoverLabel).
 // Main thread only.
+#include "Vantor/UI/Core/Rect16.h"
+
 #include <cstdint>
 #include <string>
-
-#include "Vantor/UI/Core/Rect16.h"
 
 void UISetHoverText(const std::string& text);
 std::string UIGetHoverText();

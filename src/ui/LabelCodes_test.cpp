@@ -1,7 +1,6 @@
 #include "ui/LabelCodes.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {

@@ -1,7 +1,5 @@
 #include "ui/ListBox.h"
 
-#include <algorithm>
-
 #include "Vantor/UI/Cast/Asset.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/StaticText/TextRecord.h"
@@ -13,12 +11,14 @@
 #include "ui/UICommands.h"
 #include "ui/UIFont.h"
 
+#include <algorithm>
+
 namespace {
 
 // Normal text (31, 31, 31), selected text (31, 31, 0), backgrounds black and (7, 7, 0),
 // no fills.
-constexpr tListRowStyle kDefaultRowStyle{ListColour(31, 31, 31), ListColour(31, 31, 0), ListColour(0, 0, 0),
-                                         ListColour(7, 7, 0), 0, 0};
+constexpr tListRowStyle kDefaultRowStyle{
+    ListColour(31, 31, 31), ListColour(31, 31, 0), ListColour(0, 0, 0), ListColour(7, 7, 0), 0, 0};
 
 int32_t DrawFlagsOfAlignmentCode(uint32_t code)
 {
@@ -34,11 +34,17 @@ int32_t DrawFlagsOfAlignmentCode(uint32_t code)
     }
 }
 
-int32_t ClampToInt(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+int32_t ClampToInt(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
-tListBox_Base::tListBox_Base() { fStyles.emplace(kDefaultStyle, kDefaultRowStyle); }
+tListBox_Base::tListBox_Base()
+{
+    fStyles.emplace(kDefaultStyle, kDefaultRowStyle);
+}
 
 tListBox_Base::~tListBox_Base()
 {
@@ -212,7 +218,10 @@ void tListBox_Base::mSetStyle(int16_t key, const tListRowStyle& style)
     mInvalidate();
 }
 
-tListRowStyle tListBox_Base::mGetStyle(int16_t key) { return fStyles[key]; }
+tListRowStyle tListBox_Base::mGetStyle(int16_t key)
+{
+    return fStyles[key];
+}
 
 void tListBox_Base::mEnsureStyle(int16_t key)
 {
@@ -265,7 +274,10 @@ bool tListBox_Base::mHandleScroll(const tUIEvent& event)
     return true;
 }
 
-bool tListBox_Base::mHandleEvent(tUIEvent& event) { return mHandleScroll(event); }
+bool tListBox_Base::mHandleEvent(tUIEvent& event)
+{
+    return mHandleScroll(event);
+}
 
 void tListBox_Base::mDraw(const tRect16* dirty)
 {
@@ -323,7 +335,10 @@ bool tListBox_Base::mDrawItem(const tListDrawRecord& record)
 
 // The select list.
 
-tListBox_Select::tListBox_Select() { mSetState(mGetState() | kMouse | kHitBounds); }
+tListBox_Select::tListBox_Select()
+{
+    mSetState(mGetState() | kMouse | kHitBounds);
+}
 
 bool tListBox_Select::mDrawItem(const tListDrawRecord& record)
 {

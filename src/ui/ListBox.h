@@ -11,15 +11,15 @@
 // command 514 (the list's object id, the row, the triggering event type) when selection
 // events are on and to a callback with the row's text. A row text "name$score" draws the
 // name at the row's left and the score 200 pixels further right. Main thread only.
+#include "Vantor/Base/String/String.h"
+#include "Vantor/UI/Core/Rect16.h"
+#include "Vantor/UI/Core/VisObject.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <vector>
-
-#include "Vantor/Base/String/String.h"
-#include "Vantor/UI/Core/Rect16.h"
-#include "Vantor/UI/Core/VisObject.h"
 
 class tBitmapFont;
 class tScrollBar;

@@ -1,10 +1,5 @@
 #include "ui/ListBox.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Cast/Asset.h"
 #include "Vantor/UI/Core/UIClock.h"
 #include "Vantor/UI/Scroll/Slider.h"
@@ -15,12 +10,19 @@
 #include "ui/SiblingSearch.h"
 #include "ui/WidgetTestSupport.h"
 
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
 namespace nListBoxTest {
 
 constexpr int32_t kWidth = 320;
 constexpr int32_t kHeight = 120;
 
-std::string Narrow(const tString* text) { return text != nullptr ? std::string(text->mGetChars()) : "(null)"; }
+std::string Narrow(const tString* text)
+{
+    return text != nullptr ? std::string(text->mGetChars()) : "(null)";
+}
 
 tUIEvent ScrollEvent(tObjBase* target, const void* sender, int32_t code, int32_t value = 0)
 {
@@ -163,11 +165,10 @@ TEST_F(ListBoxTest, ScrollCodesMoveTheTopWithinItsRange)
     };
     // 20 rows, 5 visible: the top runs from 0 to 15.
     const std::vector<tCase> cases = {
-        {4, 1, 0, true, 4},   {4, 2, 0, true, 4},   {4, 7, 0, true, 4},    {4, 9, 0, true, 4},
-        {4, 3, 0, true, 3},   {0, 3, 0, true, 0},   {4, 4, 0, true, 5},    {15, 4, 0, true, 15},
-        {7, 5, 0, true, 2},   {3, 5, 0, true, 0},   {0, 5, 0, true, 0},    {7, 6, 0, true, 12},
-        {12, 6, 0, true, 15}, {15, 6, 0, true, 15}, {4, 8, 19, true, 19},  {4, 8, 20, true, 4},
-        {4, 8, -1, true, 4},  {4, 10, 0, false, 4}, {4, 0, 0, false, 4},
+        {4, 1, 0, true, 4},  {4, 2, 0, true, 4},  {4, 7, 0, true, 4},   {4, 9, 0, true, 4},   {4, 3, 0, true, 3},
+        {0, 3, 0, true, 0},  {4, 4, 0, true, 5},  {15, 4, 0, true, 15}, {7, 5, 0, true, 2},   {3, 5, 0, true, 0},
+        {0, 5, 0, true, 0},  {7, 6, 0, true, 12}, {12, 6, 0, true, 15}, {15, 6, 0, true, 15}, {4, 8, 19, true, 19},
+        {4, 8, 20, true, 4}, {4, 8, -1, true, 4}, {4, 10, 0, false, 4}, {4, 0, 0, false, 4},
     };
     auto* list = MakeList(35, 20);
     for (const tCase& c : cases) {
@@ -320,14 +321,12 @@ protected:
         sNow = 1000;
         SetUITickSource(&Now);
         SetUITime(1000);
-        while (GetEvtMgr().mGetEvent(fDrained)) {
-        }
+        while (GetEvtMgr().mGetEvent(fDrained)) {}
     }
     void TearDown() override
     {
         SetUITickSource(nullptr);
-        while (GetEvtMgr().mGetEvent(fDrained)) {
-        }
+        while (GetEvtMgr().mGetEvent(fDrained)) {}
         ListBoxTest::TearDown();
     }
     // A vertical bar at (400, 0) of 10 x 100 with a 10 x 10 thumb over 0..max, sending to

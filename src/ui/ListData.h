@@ -2,11 +2,11 @@
 // A list value: the entry texts of a drop list, its selected index, the most rows an
 // opened list shows and the two game commands the list posts. The drop lists watch it:
 // code 3 for a changed selection or visible count, 6 when the entries changed.
-#include <cstdint>
-#include <vector>
-
 #include "Vantor/Base/String/String.h"
 #include "values/Value.h"
+
+#include <cstdint>
+#include <vector>
 
 struct tListData {
     int32_t fSelected = 1;

@@ -1,16 +1,15 @@
 // The list values and the ship filter lists over a ship table written as a real file.
 #include "ui/ListData.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipTableTestSupport.h"
-#include "ui/ShipFilterListsTestSupport.h"
 #include "ui/ShipFilterLists.h"
+#include "ui/ShipFilterListsTestSupport.h"
 #include "ui/VQXAppConnector.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,9 +1,5 @@
 #include "ui/MapControl.h"
 
-#include <algorithm>
-#include <bit>
-#include <cmath>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Core/UIEvent.h"
@@ -12,6 +8,10 @@
 #include "entity/specs/ShipEnums.h"
 #include "ui/BattleButtons.h"
 #include "ui/WidgetServices.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
 
 namespace {
 

@@ -6,14 +6,14 @@
 // point (with Shift held: to the point). The world comes through tMapWorld; the orders
 // go to it. Blips 0 to 3 are the edge markers, 4 to 79 serve entities in the world's
 // list order. Main thread only.
-#include <array>
-#include <cstdint>
-#include <vector>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "network/msg/NetEntityIds.h"
 #include "ui/MapWorld.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 // The dot of an entity: the kind of cast item (MapDotName), its frame and the heading
 // marker's index (-1 for none); kind -1: the entity gets no blip.

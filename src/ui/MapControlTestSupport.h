@@ -1,15 +1,15 @@
 #pragma once
 // Test support of the tactical map: a world the test fills, a map at a fixed place and a
 // cast of its dot sprites (each name followed by its further frames, 2 x 2 pixels each).
+#include "Vantor/UI/Cast/CastTestSupport.h"
+#include "Vantor/UI/Cast/CastWriter.h"
+#include "ui/MapControl.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <utility>
 #include <vector>
-
-#include "Vantor/UI/Cast/CastTestSupport.h"
-#include "Vantor/UI/Cast/CastWriter.h"
-#include "ui/MapControl.h"
 
 namespace nMapControlTest {
 

@@ -1,17 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
+#include "ui/MapControl.h"
 
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Core/UIEvent.h"
 #include "ui/BattleButtons.h"
-#include "ui/MapControl.h"
 #include "ui/MapControlTestSupport.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/WidgetServices.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nMapControlTest {
 

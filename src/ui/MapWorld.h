@@ -4,11 +4,11 @@
 // player's ship. src/entity binds it to a battle world (where the orders go as messages
 // from the machine that drives the ship); unbound, the map shows nothing and orders
 // nothing. Main thread only.
-#include <cstdint>
-#include <span>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "entity/specs/EntityBits.h"
+
+#include <cstdint>
+#include <span>
 
 struct tMapEntity {
     int32_t fId = -1;

@@ -1,8 +1,8 @@
 #include "ui/MessageBoxes.h"
 
 #include "Vantor/UI/Group/FindDescendant.h"
-#include "Vantor/UI/StaticText/TextRecord.h"
 #include "Vantor/UI/Stage/Stage.h"
+#include "Vantor/UI/StaticText/TextRecord.h"
 #include "ui/StateLabels.h"
 
 namespace {
@@ -71,8 +71,14 @@ const tString& MetaNewsTextName()
     return name;
 }
 
-void RefreshNewsBox() { RefreshBox(MetaNewsTextName()); }
-void RefreshChatBox() { RefreshBox(ChatBoxName()); }
+void RefreshNewsBox()
+{
+    RefreshBox(MetaNewsTextName());
+}
+void RefreshChatBox()
+{
+    RefreshBox(ChatBoxName());
+}
 
 void RefreshMetaChatBox()
 {
@@ -92,7 +98,19 @@ void ClearChatBox()
         box->mClear();
 }
 
-tMessagePool::tMeasure NewsBoxMeasure() { return MeasureOn(MetaNewsTextName()); }
-tMessagePool::tMeasure ChatBoxMeasure() { return MeasureOn(ChatBoxName()); }
-void AddNewsLine(const tString& text, uint32_t colour) { NewsPool().AddLine(text, colour, NewsBoxMeasure()); }
-void AddChatLine(const tString& text, uint32_t colour) { ChatPool().AddLine(text, colour, ChatBoxMeasure()); }
+tMessagePool::tMeasure NewsBoxMeasure()
+{
+    return MeasureOn(MetaNewsTextName());
+}
+tMessagePool::tMeasure ChatBoxMeasure()
+{
+    return MeasureOn(ChatBoxName());
+}
+void AddNewsLine(const tString& text, uint32_t colour)
+{
+    NewsPool().AddLine(text, colour, NewsBoxMeasure());
+}
+void AddChatLine(const tString& text, uint32_t colour)
+{
+    ChatPool().AddLine(text, colour, ChatBoxMeasure());
+}

@@ -5,11 +5,11 @@
 // boxes on the current stage: the news box (named by MetaNewsTextName), "chatscrollbox",
 // "metachatscrollbox" and "metachatscrollbox2"; each does nothing when its box is not
 // there. Texts are drawn as plain text. Main thread only.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
 #include "ui/ListBox.h"
 #include "ui/MessagePool.h"
+
+#include <cstdint>
 
 class tMessageListBox : public tListBox_Base {
 public:

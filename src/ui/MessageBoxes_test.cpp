@@ -1,16 +1,15 @@
 #include "ui/MessageBoxes.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Cast/Asset.h"
 #include "Vantor/UI/Scene/ObjectCreators.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "ui/MessagePoolTestSupport.h"
 #include "ui/WidgetFactory.h"
 #include "ui/WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nMessageBoxesTest {
 

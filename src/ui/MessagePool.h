@@ -4,11 +4,11 @@
 // that shows it is wrapped into lines that fit: at the last space that fits (the next
 // line begins with that space), else at the first character that no longer fits. No
 // line of a wrapped text is empty and no part of it is lost. Main thread only.
+#include "Vantor/Base/String/String.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include "Vantor/Base/String/String.h"
 
 class tBitmapFont;
 

@@ -2,15 +2,15 @@
 // Test support for the message pools and lists: fonts made in memory whose glyphs all
 // advance the same, so break positions are exact (one of solid blocks, to find text
 // pixels), and a pool's lines read back as texts.
+#include "Vantor/UI/Text/BitmapFont.h"
+#include "ui/MessagePool.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Vantor/UI/Text/BitmapFont.h"
-#include "ui/MessagePool.h"
 
 namespace nMessagePoolTest {
 

@@ -2,12 +2,11 @@
 // measured with a real font made in memory whose glyphs are 8 pixels wide.
 #include "ui/MessagePool.h"
 
-#include <gtest/gtest.h>
+#include "ui/MessagePoolTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "ui/MessagePoolTestSupport.h"
 
 namespace {
 

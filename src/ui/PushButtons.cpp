@@ -11,7 +11,10 @@ uint32_t LabelFontWord(const tTextRecord& record)
     return ((record.fStyleWord >> 24) & 0xFF) << 8 | (record.fStyleWord & 0xFF);
 }
 
-uint16_t LabelColour(const tTextRecord& record) { return static_cast<uint16_t>(record.fColors[0] & 0xFFFF); }
+uint16_t LabelColour(const tTextRecord& record)
+{
+    return static_cast<uint16_t>(record.fColors[0] & 0xFFFF);
+}
 
 void DropLoadedLabel(tObjBase& button)
 {

@@ -6,11 +6,11 @@
 // tHelpTextButton (a text button) run their action in phase 2 when the pointer enters
 // them (a bound command's second code: the control's help).
 // Main thread only.
-#include <cstdint>
-
 #include "Vantor/UI/Control/PushBtn.h"
 #include "Vantor/UI/Control/TextButton.h"
 #include "ui/StateLabels.h"
+
+#include <cstdint>
 
 struct tTextRecord;
 class tObjBase;

@@ -3,12 +3,6 @@
 // (0, 0, width, height), placed where the scene puts it; its cast name is the help key
 // of its area. An asset of another kind, an empty rectangle or an id with no cast entry
 // gives no area.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "Vantor/UI/Cast/GroupAssets.h"
 #include "Vantor/UI/Scene/ObjectCreators.h"
@@ -17,15 +11,20 @@
 #include "ui/QuickTips.h"
 #include "ui/WidgetServices.h"
 
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace nQuickTipRectangleTest {
 
 using nCastTest::Narrow;
 
 // Cast ids (from 1): the scene, then its members.
 constexpr uint32_t kScene = 1;
-constexpr uint32_t kArea = 2;       // a generic rectangle 120 x 40, the race copy of "Area"
-constexpr uint32_t kNotARect = 3;   // a bound asset of another kind, 50 x 50
-constexpr uint32_t kEmpty = 4;      // a generic rectangle of no size
+constexpr uint32_t kArea = 2;      // a generic rectangle 120 x 40, the race copy of "Area"
+constexpr uint32_t kNotARect = 3;  // a bound asset of another kind, 50 x 50
+constexpr uint32_t kEmpty = 4;     // a generic rectangle of no size
 constexpr uint32_t kNoEntry = 99;
 
 struct tPlaced {

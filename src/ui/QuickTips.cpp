@@ -1,7 +1,5 @@
 #include "ui/QuickTips.h"
 
-#include <string>
-
 #include "Vantor/UI/Cast/Asset.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Stage/Stage.h"
@@ -9,9 +7,14 @@
 #include "Vantor/UI/Text/UIText.h"
 #include "ui/StageArea.h"
 
+#include <string>
+
 namespace {
 
-std::u16string Terminated(const tString& text) { return {text.mGetData(), static_cast<size_t>(text.mLength())}; }
+std::u16string Terminated(const tString& text)
+{
+    return {text.mGetData(), static_cast<size_t>(text.mLength())};
+}
 
 }  // namespace
 
@@ -21,7 +24,10 @@ tQuickTipMgr_VQX::tQuickTipText::~tQuickTipText()
         fOwner->fTip = nullptr;
 }
 
-bool tQuickTipMgr_VQX::tQuickTipText::mHitTest(int32_t, int32_t) { return false; }
+bool tQuickTipMgr_VQX::tQuickTipText::mHitTest(int32_t, int32_t)
+{
+    return false;
+}
 
 tRect16 tQuickTipMgr_VQX::TipBox(int32_t w, int32_t h, int32_t x, int32_t y, const tRect16& stage)
 {
@@ -65,7 +71,10 @@ void tQuickTipMgr_VQX::tQuickTipText::mDraw(const tRect16* clip)
     DrawTextAt(surface, fBounds.fLeft + kMarginX, fBounds.fTop + kMarginY, kInk, kFont, chars.c_str(), &area);
 }
 
-tQuickTipMgr_VQX::~tQuickTipMgr_VQX() { mShutdown(); }
+tQuickTipMgr_VQX::~tQuickTipMgr_VQX()
+{
+    mShutdown();
+}
 
 void tQuickTipMgr_VQX::mShutdown()
 {

@@ -3,10 +3,10 @@
 // above) the pointer while it rests on a control, kept on the stage, and the invisible
 // named rectangle ("QTRect") that gives an area of a screen a tip of its own. The tip
 // manager is one process-wide object reached through QuickTipMgr(). Main thread only.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Core/VisObject.h"
+
+#include <cstdint>
 
 class tQuickTipMgr_Base {
 public:

@@ -1,18 +1,17 @@
 #include "ui/QuickTips.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "ui/HelpMgr.h"
 #include "ui/HelpTestSupport.h"
 #include "ui/HelpWindow.h"
 #include "ui/UIStage.h"
 #include "ui/WidgetServices.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace nQuickTipsTest {
 
@@ -86,7 +85,8 @@ protected:
     std::string ShownText() const
     {
         const auto* tips = static_cast<tQuickTipMgr_VQX*>(QuickTipMgr());
-        if (fManager.mGetShownObject() == nullptr || tips->mGetTip() == nullptr || tips->mGetTip()->mGetParent() != &fStage)
+        if (fManager.mGetShownObject() == nullptr || tips->mGetTip() == nullptr ||
+            tips->mGetTip()->mGetParent() != &fStage)
             return "(none)";
         return Narrow(tips->mGetTip()->mGetTipText());
     }
@@ -102,9 +102,16 @@ TEST(HelpKey, RaceCopiesShareThePlainNamesKey)
     const struct {
         const char* fName;
         std::optional<std::string> fKey;
-    } cases[] = {{"VV_Launch", "Launch"}, {"V#Launch", "Launch"}, {"TT_Launch", "Launch"}, {"XX_Launch", "XX_Launch"},
-                 {"X#Launch", "X#Launch"}, {"VS_Launch", "VS_Launch"}, {"Ab", "Ab"}, {"V#", "V#"},
-                 {"VV_", "VV_"}, {"", std::nullopt}};
+    } cases[] = {{"VV_Launch", "Launch"},
+                 {"V#Launch", "Launch"},
+                 {"TT_Launch", "Launch"},
+                 {"XX_Launch", "XX_Launch"},
+                 {"X#Launch", "X#Launch"},
+                 {"VS_Launch", "VS_Launch"},
+                 {"Ab", "Ab"},
+                 {"V#", "V#"},
+                 {"VV_", "VV_"},
+                 {"", std::nullopt}};
     for (const auto& c : cases) {
         const std::optional<tString> key = tHelpMgr_VQX::HelpKey(c.fName);
         ASSERT_EQ(key.has_value(), c.fKey.has_value()) << c.fName;
@@ -124,8 +131,7 @@ TEST(QuickTipBox, ATipSitsBelowOrAboveThePointerAndInsideTheStage)
         {100, 300, MakeRect16(100, 320, 158, 334)},  // half the height is still the upper half
         {100, 301, MakeRect16(100, 283, 158, 297)},  // 8 above in the lower half
         {780, 100, MakeRect16(742, 120, 800, 134)},  // moved left at the right edge
-        {-5, 100, MakeRect16(0, 120, 58, 134)},
-        {100, 595, MakeRect16(100, 577, 158, 591)},
+        {-5, 100, MakeRect16(0, 120, 58, 134)},     {100, 595, MakeRect16(100, 577, 158, 591)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tQuickTipMgr_VQX::TipBox(50, 10, c.fX, c.fY, stage), c.fBox) << c.fX << "," << c.fY;
@@ -213,7 +219,7 @@ TEST_F(QuickTipsTest, WhatEachKindOfEntryShows)
         size_t fControl;
         int32_t fDebug;
         const char* fShown;
-    } cases[] = {{3, 0, "(none)"}, {3, 1, "(none)"}, {4, 0, "(none)"}, {4, 1, "QuickTip for Debug"},
+    } cases[] = {{3, 0, "(none)"}, {3, 1, "(none)"}, {4, 0, "(none)"},   {4, 1, "QuickTip for Debug"},
                  {5, 0, "(none)"}, {5, 1, "(none)"}, {6, 0, "Own text"}, {6, 1, "Own text"}};
     for (const auto& c : cases) {
         fManager.mShutdown();

@@ -20,10 +20,19 @@ char LocalPrefixLetter()
 
 }  // namespace
 
-void SetRaceNaming(const tRaceNaming* naming) { Naming() = naming; }
-const tRaceNaming* GetRaceNaming() { return Naming(); }
+void SetRaceNaming(const tRaceNaming* naming)
+{
+    Naming() = naming;
+}
+const tRaceNaming* GetRaceNaming()
+{
+    return Naming();
+}
 
-bool RaceHasPrefix(int32_t race) { return race >= 0 && race <= 13 && race != 9; }
+bool RaceHasPrefix(int32_t race)
+{
+    return race >= 0 && race <= 13 && race != 9;
+}
 
 std::string RaceDoubledPrefix()
 {

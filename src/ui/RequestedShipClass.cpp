@@ -10,6 +10,12 @@ std::string& RequestedShipClass()
 
 }  // namespace
 
-void SetRequestedShipClass(const std::string& className) { RequestedShipClass() = className; }
+void SetRequestedShipClass(const std::string& className)
+{
+    RequestedShipClass() = className;
+}
 
-std::string GetRequestedShipClass() { return RequestedShipClass(); }
+std::string GetRequestedShipClass()
+{
+    return RequestedShipClass();
+}

@@ -1,8 +1,5 @@
 #include "ui/ScrollBar.h"
 
-#include <algorithm>
-#include <unordered_set>
-
 #include "Vantor/Base/Debug/Say.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
@@ -14,6 +11,9 @@
 #include "Vantor/UI/Surface/Surface.h"
 #include "ui/PushButtons.h"
 #include "ui/SiblingSearch.h"
+
+#include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -51,7 +51,10 @@ tScrollBar::~tScrollBar()
         gCastMgr.mUnlockSprite(fThumbId);
 }
 
-bool tScrollBar::IsLive(const void* object) { return object != nullptr && LiveBars().contains(object); }
+bool tScrollBar::IsLive(const void* object)
+{
+    return object != nullptr && LiveBars().contains(object);
+}
 
 bool tScrollBar::mSetRange(int32_t minimum, int32_t maximum, bool redraw)
 {
@@ -103,7 +106,8 @@ void tScrollBar::mLoadFromAsset(int32_t assetId)
                           "Will default to being horizontal.\n");
     const uint32_t thumbId =
         asset->fWord != 0 ? static_cast<uint32_t>(mAbsoluteAssetId(static_cast<int32_t>(asset->fWord))) : 0;
-    const void* sprite = thumbId != 0 && gCastMgr.mGetCast(thumbId) != nullptr ? gCastMgr.mLockSprite(thumbId) : nullptr;
+    const void* sprite =
+        thumbId != 0 && gCastMgr.mGetCast(thumbId) != nullptr ? gCastMgr.mLockSprite(thumbId) : nullptr;
     if (sprite != nullptr) {
         if (fThumbId != 0)
             gCastMgr.mUnlockSprite(fThumbId);
@@ -183,8 +187,7 @@ void tScrollBar::mNotify(int32_t code, int32_t value)
 tRect16 tScrollBar::mDragArea() const
 {
     const int32_t margin = 2 * (fHorizontal ? fThumbHeight : std::max(fThumbWidth, fThumbHeight));
-    return MakeRect16(fBounds.fLeft - margin, fBounds.fTop - margin, fBounds.fRight + margin,
-                      fBounds.fBottom + margin);
+    return MakeRect16(fBounds.fLeft - margin, fBounds.fTop - margin, fBounds.fRight + margin, fBounds.fBottom + margin);
 }
 
 void tScrollBar::mDragStep(int32_t x, int32_t y)

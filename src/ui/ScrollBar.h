@@ -10,12 +10,12 @@
 // The arrow button beside it (its asset text "<target>.<top|left|bottom|right>") steps
 // the named scroll bar by a line, or a framework slider by 10, at the press and then
 // with the same repeat while held. Main thread only.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Control/PushBtn.h"
 #include "Vantor/UI/Core/Rect16.h"
 #include "Vantor/UI/Core/VisObject.h"
+
+#include <cstdint>
 
 class tSlider;
 

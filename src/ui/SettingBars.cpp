@@ -1,8 +1,5 @@
 #include "ui/SettingBars.h"
 
-#include <array>
-#include <cmath>
-
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
@@ -10,6 +7,9 @@
 #include "ui/Flasher.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/WidgetServices.h"
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -22,7 +22,10 @@ std::array<tMinMaxFloat, kDesireCount>& Desires()
     return values;
 }
 
-void Publish(tNotifier& value, const char* name) { UISetNamedObject(&value, tString(name)); }
+void Publish(tNotifier& value, const char* name)
+{
+    UISetNamedObject(&value, tString(name));
+}
 
 void Withdraw(tNotifier& value, const char* name)
 {
@@ -37,7 +40,10 @@ void FillRange(tMinMaxFloat& value, float minimum, float maximum, float current)
 }
 
 // Volumes are whole percentages: the value truncated within the int range.
-int32_t Percent(float value) { return BarTruncate(value); }
+int32_t Percent(float value)
+{
+    return BarTruncate(value);
+}
 
 // Both simulation rates go in one message; the bar's own part is its value.
 void QueueRates(float turning, float firing)
@@ -50,9 +56,15 @@ void QueueRates(float turning, float firing)
 
 }  // namespace
 
-tMinMaxFloat& DesireValue(tDesire which) { return Desires()[static_cast<size_t>(which)]; }
+tMinMaxFloat& DesireValue(tDesire which)
+{
+    return Desires()[static_cast<size_t>(which)];
+}
 
-const char* DesireName(tDesire which) { return kDesireNames[static_cast<size_t>(which)]; }
+const char* DesireName(tDesire which)
+{
+    return kDesireNames[static_cast<size_t>(which)];
+}
 
 void RegisterDesireValues()
 {
@@ -268,25 +280,37 @@ tSoundVolBar::tSoundVolBar() : tGlobalSettingBar(tDesire::kSoundVolume)
     FillRange(DesireValue(tDesire::kSoundVolume), 0.0f, 100.0f, static_cast<float>(SndMgr()->mGetGlobalVolume()));
 }
 
-void tSoundVolBar::mApply(float value) { SndMgr()->mSetGlobalVolume(Percent(value)); }
+void tSoundVolBar::mApply(float value)
+{
+    SndMgr()->mSetGlobalVolume(Percent(value));
+}
 
 tMusicVolBar::tMusicVolBar() : tGlobalSettingBar(tDesire::kMusicVolume)
 {
     FillRange(DesireValue(tDesire::kMusicVolume), 0.0f, 100.0f, static_cast<float>(SndMgr()->mGetMusicVolume()));
 }
 
-void tMusicVolBar::mApply(float value) { SndMgr()->mSetMusicVolume(Percent(value)); }
+void tMusicVolBar::mApply(float value)
+{
+    SndMgr()->mSetMusicVolume(Percent(value));
+}
 
 tVoiceVolBar::tVoiceVolBar() : tGlobalSettingBar(tDesire::kVoiceVolume)
 {
     FillRange(DesireValue(tDesire::kVoiceVolume), 0.0f, 100.0f, static_cast<float>(SndMgr()->mGetVoiceVolume()));
 }
 
-void tVoiceVolBar::mApply(float value) { SndMgr()->mSetVoiceVolume(Percent(value)); }
+void tVoiceVolBar::mApply(float value)
+{
+    SndMgr()->mSetVoiceVolume(Percent(value));
+}
 
 tScrollSpeedBar::tScrollSpeedBar() : tGlobalSettingBar(tDesire::kScrollSpeed)
 {
     FillRange(DesireValue(tDesire::kScrollSpeed), 0.0f, 50.0f, WidgetScrollSpeed());
 }
 
-void tScrollSpeedBar::mApply(float value) { WidgetSetScrollSpeed(value); }
+void tScrollSpeedBar::mApply(float value)
+{
+    WidgetSetScrollSpeed(value);
+}

@@ -6,12 +6,12 @@
 // the "Desire" values are process-wide and fill their range and value when a bar is
 // made. A bar takes a name out only while the name map holds its own value under it.
 // Main thread only.
-#include <cstdint>
-
 #include "ui/DragBar.h"
 #include "ui/WidgetServices.h"
 #include "values/MinMaxFloat.h"
 #include "values/Value.h"
+
+#include <cstdint>
 
 // The five process-wide desired values, by name in the order game speed, sound volume,
 // music volume, voice volume, scroll speed.

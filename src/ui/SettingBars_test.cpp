@@ -1,11 +1,11 @@
 #include "ui/SettingBars.h"
 
-#include <gtest/gtest.h>
-
 #include "ui/Flasher.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/VQXAppConnector.h"
 #include "ui/WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

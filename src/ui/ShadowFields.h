@@ -2,10 +2,10 @@
 // The set-and-notify members of the shadows' value fields: each compares the new value
 // with the stored field and, when it differs, stores it and tells the observers (change
 // code 3). Integers and flags compare exactly; floats follow the float rule.
-#include <cstdint>
-
-#include "values/Notifier.h"
 #include "values/FloatRule.h"
+#include "values/Notifier.h"
+
+#include <cstdint>
 
 inline void SetFieldAndNotify(tNotifier& notifier, int32_t& field, int32_t value)
 {

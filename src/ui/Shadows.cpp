@@ -1,15 +1,15 @@
 #include "ui/Shadows.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <limits>
-
 #include "ui/UIControlHelpers.h"
 #include "ui/UISceneHelpers.h"
 #include "values/MinMaxFloat.h"
 #include "values/MinMaxInt.h"
 #include "values/StringValue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 
 namespace nShadows {
 namespace {

@@ -9,11 +9,11 @@
 // another kind, a missing target, a name nothing is registered under and a control not
 // on the stage are skipped, the other steps still run. No shadow owns its subject, its
 // target or the control it writes. Main thread only.
-#include <cstdint>
-#include <string>
-
 #include "ui/WidgetStats.h"
 #include "values/Value.h"
+
+#include <cstdint>
+#include <string>
 
 class tMinMaxFloat;
 class tMinMaxInt;

@@ -1,21 +1,21 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <memory>
-#include <string>
-#include <vector>
+#include "ui/Shadows.h"
 
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Group/RadioGroup.h"
-#include "ui/Shadows.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/UISceneHelpers.h"
 #include "values/MinMaxFloat.h"
 #include "values/MinMaxInt.h"
 #include "values/StringValue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nShadowsTest {
 namespace {

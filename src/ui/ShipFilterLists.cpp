@@ -1,11 +1,11 @@
 #include "ui/ShipFilterLists.h"
 
-#include <array>
-#include <memory>
-
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "ui/VQXAppConnector.h"
+
+#include <array>
+#include <memory>
 
 namespace {
 
@@ -76,14 +76,21 @@ void tShipFilterLists::SetHullSelection(int32_t index)
 bool tShipFilterLists::ApplyCommand(int32_t code, int32_t index)
 {
     switch (code) {
-    case kClassCommand: SetClassSelection(index); return true;
-    case kRaceCommand: SetRaceSelection(index); return true;
-    case kHullCommand: SetHullSelection(index); return true;
+    case kClassCommand:
+        SetClassSelection(index);
+        return true;
+    case kRaceCommand:
+        SetRaceSelection(index);
+        return true;
+    case kHullCommand:
+        SetHullSelection(index);
+        return true;
     case kResetCommand:
         SetHullSelection(0);
         SetRaceSelection(0);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 

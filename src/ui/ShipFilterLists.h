@@ -5,12 +5,12 @@
 // stands for race or hull type k - 1, and the class list holds the classes of the ship
 // table that match both. The battle screen applies the lists' commands through the
 // setters. Main thread only.
-#include <cstdint>
-#include <vector>
-
 #include "Vantor/Base/String/String.h"
 #include "entity/specs/ShipEnums.h"
 #include "ui/ListData.h"
+
+#include <cstdint>
+#include <vector>
 
 class tShipFilterLists {
 public:

@@ -2,9 +2,9 @@
 // Test support of the ship filter lists: a ship table with three classes of race 1 and
 // hull type 2 ("Talon", "Fang", "Claw" in table order) between rows of other races and
 // hulls.
-#include <string>
-
 #include "entity/specs/ShipTableTestSupport.h"
+
+#include <string>
 
 namespace nShipFilterTest {
 

@@ -8,7 +8,10 @@ tShipPanelActions& ShipPanelActions()
     return actions;
 }
 
-void ResetShipPanelActions() { ShipPanelActions() = tShipPanelActions{}; }
+void ResetShipPanelActions()
+{
+    ShipPanelActions() = tShipPanelActions{};
+}
 
 namespace {
 
@@ -21,9 +24,18 @@ void CallIfBound(const F& slot, A&&... args)
 
 }  // namespace
 
-void PanelOpenDetail(tUIShipSystem& system) { CallIfBound(ShipPanelActions().fOpenDetailPanel, system); }
-void PanelOpenMultiWeapon(tUIShipSystem& system) { CallIfBound(ShipPanelActions().fOpenMultiWeaponPanel, system); }
-void PanelDeselectAllWeapons() { CallIfBound(ShipPanelActions().fDeselectAllWeapons); }
+void PanelOpenDetail(tUIShipSystem& system)
+{
+    CallIfBound(ShipPanelActions().fOpenDetailPanel, system);
+}
+void PanelOpenMultiWeapon(tUIShipSystem& system)
+{
+    CallIfBound(ShipPanelActions().fOpenMultiWeaponPanel, system);
+}
+void PanelDeselectAllWeapons()
+{
+    CallIfBound(ShipPanelActions().fDeselectAllWeapons);
+}
 void PanelSelectWeapon(tUIShipSystem& system, bool selected)
 {
     CallIfBound(ShipPanelActions().fSelectWeapon, system, selected);
@@ -33,10 +45,22 @@ bool PanelIsWeaponSelected(tUIShipSystem& system)
     const auto& slot = ShipPanelActions().fIsWeaponSelected;
     return slot ? slot(system) : false;
 }
-void PanelQueueRepair(tUIShipSystem& system) { CallIfBound(ShipPanelActions().fQueueRepair, system); }
-void PanelRemoveRepair(tUIShipSystem& system) { CallIfBound(ShipPanelActions().fRemoveRepair, system); }
-void PanelAddRaidTarget(tUIShipSystem& system) { CallIfBound(ShipPanelActions().fAddRaidTarget, system); }
-void PanelRemoveRaidTarget(tUIShipSystem& system) { CallIfBound(ShipPanelActions().fRemoveRaidTarget, system); }
+void PanelQueueRepair(tUIShipSystem& system)
+{
+    CallIfBound(ShipPanelActions().fQueueRepair, system);
+}
+void PanelRemoveRepair(tUIShipSystem& system)
+{
+    CallIfBound(ShipPanelActions().fRemoveRepair, system);
+}
+void PanelAddRaidTarget(tUIShipSystem& system)
+{
+    CallIfBound(ShipPanelActions().fAddRaidTarget, system);
+}
+void PanelRemoveRaidTarget(tUIShipSystem& system)
+{
+    CallIfBound(ShipPanelActions().fRemoveRaidTarget, system);
+}
 void PanelWeaponAction(tUIShipSystem* weapon, int32_t index)
 {
     CallIfBound(ShipPanelActions().fWeaponPanelAction, weapon, index);

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
+#include "ui/ShipSceneName.h"
 
 #include "Vantor/UI/Core/VisObject.h"
-#include "ui/ShipSceneName.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/UISceneHelpers.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nShipSceneNameTest {
 

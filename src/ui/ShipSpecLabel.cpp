@@ -1,9 +1,9 @@
 #include "ui/ShipSpecLabel.h"
 
-#include <cstring>
-
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecs.h"
+
+#include <cstring>
 
 std::string BuildShipSpecLabel(const tShipSpecs& spec, std::string_view base)
 {

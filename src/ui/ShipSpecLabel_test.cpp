@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <string>
+#include "ui/ShipSpecLabel.h"
 
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecs.h"
-#include "ui/ShipSpecLabel.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nShipSpecLabelTest {
 

@@ -1,9 +1,5 @@
 #include "ui/ShipUI.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
-
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/specs/ShipSpecs.h"
 #include "ui/ButtonGroups.h"
@@ -14,6 +10,10 @@
 #include "ui/UIStage.h"
 #include "ui/WeaponButtons.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 constexpr int32_t kDesignWidth = 640;
@@ -22,13 +22,47 @@ constexpr const char* kLibrarySuffix = "_VL";
 constexpr const char* kShieldsScene = "SHIELDS_VL";
 constexpr const char* kShieldsTemplate = "SHIELDS_TEMPLATE";
 
-constexpr const char* kWeaponPictures[tShipUI::kWeaponTypes] = {
-    "QUELLON",        "QUELLONFIGHTER", "DISRUPTOR", "DISRUPTOR", "DISRUPTOR", "DISRUPTOR",   "DISRUPTORFIGHTER",
-    "FUSION",         "FUSIONFIGHTER",  "VORTANE",   "VORTANEFIGHTER", "PLASMA_R", "PLASMA_S", "PLASMA_G",
-    "PLASMA_F",       "PLASMA_I",       "PLASMA_D",  "QRB",       "QXL",            "SHUTTLE_BAY_A5", "FIGHTERS_A5",
-    "MISSILE_A",      "MISSILE_B",      "MISSILE_C", "MISSILE",   "MISSILE",        "MISSILE_F", "MISSILE_G",
-    "MISSILE",        "MISSILE",        "MISSILE",   "QRB",       "QRB",            "LUMENAR_1", "LUMENAR_2",
-    "LUMENAR_3",      "LUMENAR_G",      "LUMENAR_4", "AMD_A",     "AMD_B",          "ICON_1"};
+constexpr const char* kWeaponPictures[tShipUI::kWeaponTypes] = {"QUELLON",
+                                                                "QUELLONFIGHTER",
+                                                                "DISRUPTOR",
+                                                                "DISRUPTOR",
+                                                                "DISRUPTOR",
+                                                                "DISRUPTOR",
+                                                                "DISRUPTORFIGHTER",
+                                                                "FUSION",
+                                                                "FUSIONFIGHTER",
+                                                                "VORTANE",
+                                                                "VORTANEFIGHTER",
+                                                                "PLASMA_R",
+                                                                "PLASMA_S",
+                                                                "PLASMA_G",
+                                                                "PLASMA_F",
+                                                                "PLASMA_I",
+                                                                "PLASMA_D",
+                                                                "QRB",
+                                                                "QXL",
+                                                                "SHUTTLE_BAY_A5",
+                                                                "FIGHTERS_A5",
+                                                                "MISSILE_A",
+                                                                "MISSILE_B",
+                                                                "MISSILE_C",
+                                                                "MISSILE",
+                                                                "MISSILE",
+                                                                "MISSILE_F",
+                                                                "MISSILE_G",
+                                                                "MISSILE",
+                                                                "MISSILE",
+                                                                "MISSILE",
+                                                                "QRB",
+                                                                "QRB",
+                                                                "LUMENAR_1",
+                                                                "LUMENAR_2",
+                                                                "LUMENAR_3",
+                                                                "LUMENAR_G",
+                                                                "LUMENAR_4",
+                                                                "AMD_A",
+                                                                "AMD_B",
+                                                                "ICON_1"};
 
 struct tNamedValue {
     const char* fName;
@@ -36,7 +70,7 @@ struct tNamedValue {
 };
 
 template <class tField>
-tNotifier* Field(tField tShipUIValues::* field)
+tNotifier* Field(tField tShipUIValues::*field)
 {
     return &(ShipUIValues().*field);
 }
@@ -51,7 +85,10 @@ const tNamedValue kNamedValues[] = {
     {"cMoveCost", [] { return Field(&tShipUIValues::fMoveCost); }},
 };
 
-std::string ShieldValueName(size_t facing) { return "Shield" + std::to_string(facing + 1); }
+std::string ShieldValueName(size_t facing)
+{
+    return "Shield" + std::to_string(facing + 1);
+}
 
 // Shows the scene at the template's own placeholder ("t%" and the template's name) in
 // the parent, or without a template at the scene's placeholder of the resolution's

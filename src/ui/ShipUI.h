@@ -5,13 +5,13 @@
 // texts and numbers through named values the screen's controls are bound to. In library
 // mode the full statistics are shown and the scene names end in "_VL".
 // The named values are the program's; one panel registers them at a time. Main thread only.
-#include <array>
-#include <cstdint>
-#include <string>
-
 #include "Vantor/Base/String/String.h"
 #include "values/StringValue.h"
 #include "values/Value.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 class tObjBase;
 class tShipSpecs;

@@ -1,11 +1,4 @@
 // The texts and numbers the ship information panel publishes for its current class.
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <string>
-
 #include "Vantor/Base/StrMgr/FormatStr.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "entity/specs/ShipSpecManager.h"
@@ -13,6 +6,13 @@
 #include "ui/ShipUI.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/UITextFormat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -23,7 +23,10 @@ constexpr int32_t kMaxTurnClass = 5;
 constexpr float kMaxMoveClass = 5.0f;
 constexpr const char* kProfileNames[] = {"VDN", "VCA", "VCL", "VFF", "VDD", "VBC", "VBB", "VFA"};
 
-std::string FieldText(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
+std::string FieldText(const char* field, std::size_t size)
+{
+    return std::string(field, strnlen(field, size));
+}
 
 // A designation of the string table, as the ship names hold it.
 std::string DesignationText(const tString& text)

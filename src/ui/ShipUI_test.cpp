@@ -1,11 +1,5 @@
 #include "ui/ShipUI.h"
 
-#include <gtest/gtest.h>
-
-#include <array>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
@@ -25,8 +19,12 @@
 #include "ui/WidgetFactory.h"
 #include "ui/WidgetTestSupport.h"
 
-namespace nShipUITestCases {
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
+namespace nShipUITestCases {
 
 using nCastTest::Narrow;
 
@@ -169,8 +167,8 @@ TEST_F(ShipUITest, TheNamedValuesGoWithThePanel)
 {
     {
         tShipUI panel;
-        for (const char* name : {"ShipIndex", "VesselStats", "VesselName", "cVesselProfile", "cTurnClass",
-                                 "cMoveCost", "Shield1", "Shield6"})
+        for (const char* name : {"ShipIndex", "VesselStats", "VesselName", "cVesselProfile", "cTurnClass", "cMoveCost",
+                                 "Shield1", "Shield6"})
             EXPECT_NE(AppConnector()->FindNamedObject(tString(name)), nullptr) << name;
     }
     EXPECT_EQ(AppConnector()->FindNamedObject(tString("ShipIndex")), nullptr);
@@ -230,20 +228,19 @@ protected:
 
 TEST_F(ShipUILibraryTest, LibraryModeShowsTheStatisticsOfTheClass)
 {
-    MakeFile("prog/shipui.txt",
-             [] {
-                 const std::vector<uint8_t> bytes = nTestFiles::Utf16Bytes(
-                     u"|VesselShipName|%designation% %ShipFullName%\n||%RefitName% %Date%\n"
-                     u"|Battlecruiser (|Battlecruiser\n||Scout cruiser\n||Command cruiser\n"
-                     u"|VesselDesignations|Scout\n||Command\n|Cruiser|Cruiser\n"
-                     u"|DAWN|Dawn refit\n|NoShipName|No refit\n"
-                     u"|VesselStats|D %designation%\n||B %bpv%\n||M %moveratio%\n||T %turningclass%\n"
-                     u"||C %crew%\n||R %marines%\n||W %warp%\n||I %impulse%\n||A %auxiliary%\n||E %engine%\n"
-                     u"||Y %battary%\n||X %transporters%\n||Z %tractors%\n||S %shuttles%\n||F %fighters%\n"
-                     u"||K %cloaking%\n"
-                     u"|WeaponCount|%count% of %shipNdx%\n");
-                 return std::string(bytes.begin(), bytes.end());
-             }());
+    MakeFile("prog/shipui.txt", [] {
+        const std::vector<uint8_t> bytes = nTestFiles::Utf16Bytes(
+            u"|VesselShipName|%designation% %ShipFullName%\n||%RefitName% %Date%\n"
+            u"|Battlecruiser (|Battlecruiser\n||Scout cruiser\n||Command cruiser\n"
+            u"|VesselDesignations|Scout\n||Command\n|Cruiser|Cruiser\n"
+            u"|DAWN|Dawn refit\n|NoShipName|No refit\n"
+            u"|VesselStats|D %designation%\n||B %bpv%\n||M %moveratio%\n||T %turningclass%\n"
+            u"||C %crew%\n||R %marines%\n||W %warp%\n||I %impulse%\n||A %auxiliary%\n||E %engine%\n"
+            u"||Y %battary%\n||X %transporters%\n||Z %tractors%\n||S %shuttles%\n||F %fighters%\n"
+            u"||K %cloaking%\n"
+            u"|WeaponCount|%count% of %shipNdx%\n");
+        return std::string(bytes.begin(), bytes.end());
+    }());
     ASSERT_TRUE(tStrManagerPart::Instance()->mLoadFile(At("prog/shipui.txt").c_str(), false));
 
     tShipUI panel;
@@ -251,7 +248,8 @@ TEST_F(ShipUILibraryTest, LibraryModeShowsTheStatisticsOfTheClass)
     panel.mSetup(0, 3, tString(""), &fStage);
     EXPECT_EQ(panel.mGetHullScene(), "HULL_VCA_VL");
     EXPECT_EQ(panel.mGetWeaponsScene(), "WEAPONS_VCA_VL");
-    tVarImageBtn* sensors = dynamic_cast<tVarButtonGroup*>(SceneObject("WEAPONS_VCA_VL"))->FindButton(tString("Sensors"));
+    tVarImageBtn* sensors =
+        dynamic_cast<tVarButtonGroup*>(SceneObject("WEAPONS_VCA_VL"))->FindButton(tString("Sensors"));
     ASSERT_NE(sensors, nullptr);
     EXPECT_FALSE(sensors->mIsBlank());
     EXPECT_EQ(sensors->mGetAssetId(), 5) << "the sensors picture";

@@ -1,11 +1,11 @@
 #include "ui/SlideMover.h"
 
-#include <cmath>
-
 #include "Vantor/UI/Scene/MainStage.h"
 #include "ui/UISceneHelpers.h"
 #include "ui/UIStage.h"
 #include "ui/WidgetServices.h"
+
+#include <cmath>
 
 namespace {
 

@@ -8,9 +8,9 @@
 // children again, so that the stage draws it where it lies. The mover does not own the
 // object.
 // Main thread only.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
 
 class tObjBase;
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "ui/SlideMover.h"
+
 #include "ui/UIGlueTestSupport.h"
 #include "ui/WidgetServices.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nSlideMoverTest {
 

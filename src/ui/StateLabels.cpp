@@ -1,16 +1,16 @@
 #include "ui/StateLabels.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <new>
-#include <string>
-#include <utility>
-
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Text/BitmapFont.h"
 #include "ui/LabelCodes.h"
 #include "ui/UIFont.h"
 #include "ui/UIStageStrings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <utility>
 
 int32_t AlignmentOfFontWord(uint32_t fontWord)
 {
@@ -18,9 +18,15 @@ int32_t AlignmentOfFontWord(uint32_t fontWord)
     return code >= 2 && code <= 4 ? static_cast<int32_t>(code) - 1 : 0;
 }
 
-tStateLabel::~tStateLabel() { ReleaseUIFont(fFont); }
+tStateLabel::~tStateLabel()
+{
+    ReleaseUIFont(fFont);
+}
 
-tStateLabel::tStateLabel(tStateLabel&& other) noexcept { *this = std::move(other); }
+tStateLabel::tStateLabel(tStateLabel&& other) noexcept
+{
+    *this = std::move(other);
+}
 
 tStateLabel& tStateLabel::operator=(tStateLabel&& other) noexcept
 {
@@ -45,8 +51,8 @@ void tStateLabel::mSetFromText(const tString& text, uint16_t colour, uint32_t fo
     fText = codes.fTextLength > 0 ? tString(text.mGetData() + codes.fTextStart, codes.fTextLength) : tString();
     fColour = colour;
     ReleaseUIFont(fFont);
-    fFont = FindUIFont(codes.fFontName.empty() ? nullptr : codes.fFontName.c_str(),
-                       static_cast<int32_t>(fontWord & 0xFF));
+    fFont =
+        FindUIFont(codes.fFontName.empty() ? nullptr : codes.fFontName.c_str(), static_cast<int32_t>(fontWord & 0xFF));
 }
 
 void tStateLabelSet::mCreateFromTable(uint16_t colour, uint32_t fontWord, const tString& entry, int32_t maximum)
@@ -89,8 +95,8 @@ void tStateLabelSet::mDrawLabel(tSurface* surface, const tRect16& clip, const tR
     if (label.mGetFont() == nullptr)
         return;
     const int32_t top = LabelTop(object, label.mGetFont()->mGetLineHeight(), label.mGetY());
-    DrawFontText(surface, label.mGetFont(), object.fLeft + label.mGetX(), top, Rect16Width(object),
-                 label.mGetColour(), label.mGetAlignment(), label.mGetText(), area);
+    DrawFontText(surface, label.mGetFont(), object.fLeft + label.mGetX(), top, Rect16Width(object), label.mGetColour(),
+                 label.mGetAlignment(), label.mGetText(), area);
 }
 
 void DrawFontText(tSurface* surface, tBitmapFont* font, int32_t x, int32_t y, int32_t width, uint16_t colour,

@@ -5,11 +5,11 @@
 // string-table entry or from one text. DrawFontText draws a bitmap font's text into a
 // UI surface.
 // Main thread only.
-#include <cstdint>
-#include <vector>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Core/Rect16.h"
+
+#include <cstdint>
+#include <vector>
 
 class tBitmapFont;
 class tSurface;

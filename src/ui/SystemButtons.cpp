@@ -38,9 +38,14 @@ void tSystemButton::mOnNotify(int32_t code)
         mSetDisabled(0);
         mReadSystem();
         break;
-    case tNotifier::kDetached: mSetDisabled(1); break;
-    case tNotifier::kChanged: mReadSystem(); break;
-    default: break;
+    case tNotifier::kDetached:
+        mSetDisabled(1);
+        break;
+    case tNotifier::kChanged:
+        mReadSystem();
+        break;
+    default:
+        break;
     }
 }
 
@@ -182,9 +187,14 @@ void tVariableBtn::mAct()
             PanelOpenMultiWeapon(*fSystem);
         }
         break;
-    case 1: PanelQueueRepair(*fSystem); break;
-    case 2: PanelAddRaidTarget(*fSystem); break;
-    default: break;
+    case 1:
+        PanelQueueRepair(*fSystem);
+        break;
+    case 2:
+        PanelAddRaidTarget(*fSystem);
+        break;
+    default:
+        break;
     }
 }
 
@@ -213,9 +223,15 @@ void tRepairBtn::mPress(tPoint16)
         mRemoveFromList(*fSystem);
 }
 
-void tRepairBtn::mRemoveFromList(tUIShipSystem& system) { PanelRemoveRepair(system); }
+void tRepairBtn::mRemoveFromList(tUIShipSystem& system)
+{
+    PanelRemoveRepair(system);
+}
 
-void tHitNRunBtn::mRemoveFromList(tUIShipSystem& system) { PanelRemoveRaidTarget(system); }
+void tHitNRunBtn::mRemoveFromList(tUIShipSystem& system)
+{
+    PanelRemoveRaidTarget(system);
+}
 
 // tFlashVarButton.
 

@@ -7,12 +7,12 @@
 // panel; the repair and hit-and-run buttons take their system out of that list again
 // and hide. The flashing variable button answers its flashing first.
 // Main thread only.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
 #include "ui/Flasher.h"
 #include "ui/Toggles.h"
 #include "values/UIShipSystem.h"
+
+#include <cstdint>
 
 class tSystemButton : public tVarImageBtn {
 public:

@@ -1,12 +1,12 @@
 #include "ui/Toggles.h"
 
-#include <algorithm>
-
 #include "CORE/vxr3d/math/SaturatedTruncation.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "ui/WidgetStats.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -34,7 +34,10 @@ bool ShowListSprite(tControl& control, const std::vector<uint32_t>& list, int32_
     return true;
 }
 
-bool IsHighlightedOrHeld(tControl& control) { return control.mIsHighlighted() || control.mHoldsCapture(); }
+bool IsHighlightedOrHeld(tControl& control)
+{
+    return control.mIsHighlighted() || control.mHoldsCapture();
+}
 
 // tPushToggle.
 
@@ -45,7 +48,10 @@ void tPushToggle::mDraw(const tRect16* clip)
         fLabels.mDrawLabel(fSurface, DrawArea(*this, clip), fBounds, fValue);
 }
 
-void tPushToggle::mLoadFromAsset(int32_t assetId) { LoadLabels(*this, fLabels, assetId); }
+void tPushToggle::mLoadFromAsset(int32_t assetId)
+{
+    LoadLabels(*this, fLabels, assetId);
+}
 
 void tPushToggle::mHighlightOff()
 {
@@ -64,7 +70,10 @@ void tPushToggle::mUpdateState()
         ShowListSprite(*this, lists.fNormal, 0);
 }
 
-void tPushToggle::mPress(tPoint16 point) { tValueBtn::mPress(point); }
+void tPushToggle::mPress(tPoint16 point)
+{
+    tValueBtn::mPress(point);
+}
 
 void tPushToggle::mHighlightOn()
 {
@@ -81,7 +90,10 @@ void tDisableToggle::mDraw(const tRect16* clip)
         fLabels.mDrawLabel(fSurface, DrawArea(*this, clip), fBounds, fOverride != 0 ? 0 : fValue);
 }
 
-void tDisableToggle::mLoadFromAsset(int32_t assetId) { LoadLabels(*this, fLabels, assetId); }
+void tDisableToggle::mLoadFromAsset(int32_t assetId)
+{
+    LoadLabels(*this, fLabels, assetId);
+}
 
 void tDisableToggle::mHighlightOff()
 {
@@ -147,7 +159,10 @@ void tMultiStateSel::mSetOn(uint8_t on)
     mInvalidate();
 }
 
-void tMultiStateSel::mPress(tPoint16) { mSetOn(fOn != 0 ? 0 : 1); }
+void tMultiStateSel::mPress(tPoint16)
+{
+    mSetOn(fOn != 0 ? 0 : 1);
+}
 
 void tMultiStateSel::mRead()
 {
@@ -170,9 +185,14 @@ void tMultiStateSel::mOnNotify(int32_t code)
         mSetDisabled(0);
         mRead();
         break;
-    case tNotifier::kDetached: mSetDisabled(1); break;
-    case tNotifier::kChanged: mRead(); break;
-    default: break;
+    case tNotifier::kDetached:
+        mSetDisabled(1);
+        break;
+    case tNotifier::kChanged:
+        mRead();
+        break;
+    default:
+        break;
     }
 }
 
@@ -192,7 +212,10 @@ void tTallyButton::mDraw(const tRect16* clip)
 
 // tVarImageBtn.
 
-tVarImageBtn::tVarImageBtn() { mHide(); }
+tVarImageBtn::tVarImageBtn()
+{
+    mHide();
+}
 
 void tVarImageBtn::mDraw(const tRect16* clip)
 {
@@ -247,9 +270,14 @@ void tCaptureGauge::mOnNotify(int32_t code)
         mSetDisabled(0);
         mRead();
         break;
-    case tNotifier::kDetached: mSetDisabled(1); break;
-    case tNotifier::kChanged: mRead(); break;
-    default: break;
+    case tNotifier::kDetached:
+        mSetDisabled(1);
+        break;
+    case tNotifier::kChanged:
+        mRead();
+        break;
+    default:
+        break;
     }
 }
 

@@ -4,13 +4,13 @@
 // that hide or blank themselves, a capture gauge, and the flashing buttons. A flashing
 // button's press answers the flashing first (Flasher.h).
 // Main thread only.
-#include <cstdint>
-#include <vector>
-
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "ui/Flasher.h"
 #include "ui/PushButtons.h"
 #include "ui/StateLabels.h"
+
+#include <cstdint>
+#include <vector>
 
 // Shows the sprite of the list at the index; false when the index is outside it.
 bool ShowListSprite(tControl& control, const std::vector<uint32_t>& list, int32_t index);

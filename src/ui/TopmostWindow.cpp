@@ -24,7 +24,10 @@ void tTopmostWindowList::Remove(tTopmostWindow* window)
     std::erase(fWindows, window);
 }
 
-bool tTopmostWindowList::Contains(const tTopmostWindow* window) const { return Count(window) > 0; }
+bool tTopmostWindowList::Contains(const tTopmostWindow* window) const
+{
+    return Count(window) > 0;
+}
 
 size_t tTopmostWindowList::Count(const tTopmostWindow* window) const
 {

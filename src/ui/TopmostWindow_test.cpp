@@ -1,7 +1,6 @@
 #include "ui/TopmostWindow.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,10 +1,10 @@
 #include "ui/UIBindings.h"
 
-#include <memory>
-#include <string>
-
 #include "ui/UIControlHelpers.h"
 #include "ui/VQXAppConnector.h"
+
+#include <memory>
+#include <string>
 
 void tUIValueBinding::mBind(tNotifier* object, const tString& name)
 {
@@ -71,9 +71,18 @@ void tUITextBinding::mSetText(const tString& text)
         UISetNamedString(fName, text);
 }
 
-void tUITextBinding::mSetText(const char* text) { mSetText(tString(text != nullptr ? text : "")); }
-void tUITextBinding::mSetText(int32_t number) { mSetText(tString(std::to_string(number))); }
-void tUITextBinding::mSetText(int64_t number) { mSetText(tString(std::to_string(number))); }
+void tUITextBinding::mSetText(const char* text)
+{
+    mSetText(tString(text != nullptr ? text : ""));
+}
+void tUITextBinding::mSetText(int32_t number)
+{
+    mSetText(tString(std::to_string(number)));
+}
+void tUITextBinding::mSetText(int64_t number)
+{
+    mSetText(tString(std::to_string(number)));
+}
 
 void tUIBindingSet::mAddValue(tNotifier* object, const tString& name)
 {

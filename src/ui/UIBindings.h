@@ -2,12 +2,12 @@
 // Bindings through which a panel registers named values, event actions and texts with
 // the app connector and removes them again: each binding unbinds when destroyed, and a
 // binding set owns its bindings, so a panel that closes leaves nothing behind.
+#include "Vantor/Base/String/String.h"
+#include "values/StringValue.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
-
-#include "Vantor/Base/String/String.h"
-#include "values/StringValue.h"
 
 class tNotifier;
 

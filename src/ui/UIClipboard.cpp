@@ -1,9 +1,9 @@
 #include "ui/UIClipboard.h"
 
+#include "platform/ClipboardText.h"
+
 #include <cstring>
 #include <string>
-
-#include "platform/ClipboardText.h"
 
 bool GetClipboardText(char* buffer, int32_t maximum)
 {

@@ -1,10 +1,9 @@
 #include "ui/UIClipboard.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "platform/ClipboardText.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

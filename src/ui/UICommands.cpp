@@ -10,7 +10,10 @@ tUICommandSink& Sink()
 
 }  // namespace
 
-void SetUICommandSink(tUICommandSink sink) { Sink() = sink; }
+void SetUICommandSink(tUICommandSink sink)
+{
+    Sink() = sink;
+}
 
 bool PostUICommand(uint32_t code, uint32_t d0, uint32_t d1, uint32_t d2)
 {

@@ -119,9 +119,15 @@ void ActivateControl(int32_t id)
         SetActiveTree(control, true);
 }
 
-void DeactivateControl(int32_t id) { DeactivateTree(FindControlById(id)); }
+void DeactivateControl(int32_t id)
+{
+    DeactivateTree(FindControlById(id));
+}
 
-void RaiseControl(int32_t id) { RaiseObject(FindControlById(id)); }
+void RaiseControl(int32_t id)
+{
+    RaiseObject(FindControlById(id));
+}
 
 void FocusControl(int32_t id)
 {
@@ -208,4 +214,7 @@ bool UISetNamedFloatValue(const tString& name, float value)
     return connector != nullptr && connector->SetNamedFloatValue(name, value);
 }
 
-void RegisterConnectorName(tConnector* object, const tString& name) { RegisterConnector(object, name); }
+void RegisterConnectorName(tConnector* object, const tString& name)
+{
+    RegisterConnector(object, name);
+}

@@ -2,10 +2,10 @@
 // Controls by id through the connector's control map, and the connector's named
 // objects and actions, for the screens that never hold a control by pointer. A missing
 // control or connector makes each function do nothing and answer null, false or -1.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
 #include "values/ControlPresentation.h"
+
+#include <cstdint>
 
 class tConnector;
 class tMinMaxInt;

@@ -1,12 +1,12 @@
 #include "ui/UIControlHelpers.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/UI/Control/ValueBtn.h"
-#include "values/StringValue.h"
 #include "ui/UIBindings.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/VQXAppConnector.h"
+#include "values/StringValue.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "ui/UIFont.h"
 
+#include "Vantor/UI/Text/BitmapFont.h"
+
 #include <cstdio>
 #include <cstring>
-
-#include "Vantor/UI/Text/BitmapFont.h"
 
 namespace {
 

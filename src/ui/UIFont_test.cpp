@@ -1,15 +1,14 @@
 #include "ui/UIFont.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/UI/Text/BitmapFont.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "tools/fontgen/FontFileFormat.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -18,8 +17,8 @@ struct tFontCase {
     std::vector<std::string> fFonts;  // the .bft files present
     const char* fFace;                // argument, may be null
     int32_t fSize;
-    int32_t fSelect;                  // SelectUIFont argument before the lookup; -1 none
-    const char* fExpected;            // the font found, null for none
+    int32_t fSelect;        // SelectUIFont argument before the lookup; -1 none
+    const char* fExpected;  // the font found, null for none
 };
 
 std::ostream& operator<<(std::ostream& out, const tFontCase& c)

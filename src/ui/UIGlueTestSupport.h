@@ -2,13 +2,6 @@
 // Test support of the UI glue: a cast of named members written by the cast writer, a
 // game stage whose scenes are plain groups (and whose screen size the test sets), a
 // fake race naming, a recording sound manager and a command sink that records codes.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
@@ -18,6 +11,12 @@
 #include "ui/RaceNaming.h"
 #include "ui/UICommands.h"
 #include "ui/UIStage.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nGlueTest {
 
@@ -76,8 +75,7 @@ public:
     {
         const tAsset* asset = gCastMgr.mGetCast(assetId);
         // A group of a widget class is the factory's.
-        return asset != nullptr && asset->mIsGroupKind() && asset->fClassName.mLength() == 0 ? new tVisGroup
-                                                                                             : nullptr;
+        return asset != nullptr && asset->mIsGroupKind() && asset->fClassName.mLength() == 0 ? new tVisGroup : nullptr;
     }
     int32_t fWidth = 800;
     int32_t fHeight = 600;

@@ -38,8 +38,8 @@ bool UIShowSceneAt(const tString& name, bool drawBackdrop, const tControlTableEn
                    int32_t designHeight)
 {
     tUIStage* stage = GetGameUIStage();
-    tObjBase* scene = stage != nullptr ? stage->mLoadAndCenterScene(name, drawBackdrop, designWidth, designHeight)
-                                       : nullptr;
+    tObjBase* scene =
+        stage != nullptr ? stage->mLoadAndCenterScene(name, drawBackdrop, designWidth, designHeight) : nullptr;
     if (scene == nullptr)
         return false;
     RegisterControls(scene, table);
@@ -50,8 +50,8 @@ tVisObject* UIShowSceneAtOwner(const tString& name, const tString& placeholder, 
                                uint32_t templateScene, const tControlTableEntry* table)
 {
     tUIStage* stage = GetGameUIStage();
-    tVisObject* scene = stage != nullptr ? stage->mShowSceneInTemplate(name, placeholder, parent, templateScene)
-                                         : nullptr;
+    tVisObject* scene =
+        stage != nullptr ? stage->mShowSceneInTemplate(name, placeholder, parent, templateScene) : nullptr;
     if (scene != nullptr)
         RegisterControls(scene, table);
     return scene;
@@ -62,8 +62,8 @@ tVisObject* UIShowSceneAtOwnerCentered(const tString& name, const tString& place
                                        int32_t designHeight)
 {
     tUIStage* stage = GetGameUIStage();
-    tVisObject* scene = stage != nullptr ? stage->mShowSceneInTemplateCentered(name, placeholder, parent,
-                                                                               templateScene, designWidth, designHeight)
+    tVisObject* scene = stage != nullptr ? stage->mShowSceneInTemplateCentered(name, placeholder, parent, templateScene,
+                                                                               designWidth, designHeight)
                                          : nullptr;
     if (scene != nullptr)
         RegisterControls(scene, table);
@@ -245,7 +245,10 @@ int32_t SetRadioEnabledCount(const tString& scene, const tString& control, int32
     return 1;
 }
 
-int32_t GetTemplateRadioValue(const tString& scene, const tString& control) { return GetRadioValue(scene, control); }
+int32_t GetTemplateRadioValue(const tString& scene, const tString& control)
+{
+    return GetRadioValue(scene, control);
+}
 
 int32_t SetTemplateControlValue(const tString& scene, const tString& control, int32_t value)
 {

@@ -3,9 +3,9 @@
 // with the app connector's control registration. A table is a screen's control table
 // (VQXAppConnector.h) or null for the current game state's. Names that do not resolve
 // give null, false or -1.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
 
 class tObjBase;
 class tVisObject;

@@ -1,11 +1,11 @@
 // Taking a shown scene from another base template, as the two schematics do when the
 // player swaps their areas.
-#include <gtest/gtest.h>
-
 #include "Vantor/UI/Core/VisObject.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/UISceneHelpers.h"
 #include "ui/UIStage.h"
+
+#include <gtest/gtest.h>
 
 namespace nUISetSceneTemplate {
 

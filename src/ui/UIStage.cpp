@@ -1,7 +1,5 @@
 #include "ui/UIStage.h"
 
-#include <cstdio>
-
 #include "Vantor/Base/Debug/Say.h"
 #include "Vantor/UI/App/Application.h"
 #include "Vantor/UI/Cast/Asset.h"
@@ -18,9 +16,14 @@
 #include "ui/UIStageStrings.h"
 #include "ui/WidgetFactory.h"
 
+#include <cstdio>
+
 namespace {
 
-uint32_t FindCast(const tString& name) { return gCastMgr.mFindByName(name); }
+uint32_t FindCast(const tString& name)
+{
+    return gCastMgr.mFindByName(name);
+}
 
 tString Prefixed(const std::string& prefix, const tString& name)
 {
@@ -52,7 +55,10 @@ void DeferDescendants(tMainStage& stage, tObjBase* object)
 
 }  // namespace
 
-tUIStage* GetGameUIStage() { return dynamic_cast<tUIStage*>(GetCurrentUIStage()); }
+tUIStage* GetGameUIStage()
+{
+    return dynamic_cast<tUIStage*>(GetCurrentUIStage());
+}
 
 bool tUIStage::mOpen()
 {
@@ -94,8 +100,14 @@ void tUIStage::mGetScreenSize(int32_t& width, int32_t& height) const
     }
 }
 
-tString tUIStage::BuildRaceName(const tString& name) { return Prefixed(RaceDoubledPrefix(), name); }
-tString tUIStage::BuildRaceMarkName(const tString& name) { return Prefixed(RaceMarkPrefix(), name); }
+tString tUIStage::BuildRaceName(const tString& name)
+{
+    return Prefixed(RaceDoubledPrefix(), name);
+}
+tString tUIStage::BuildRaceMarkName(const tString& name)
+{
+    return Prefixed(RaceMarkPrefix(), name);
+}
 
 int32_t tUIStage::mResolveSceneName(const tString& name) const
 {
@@ -181,7 +193,10 @@ bool tUIStage::mActivateScene(const tString& name)
     return true;
 }
 
-void tUIStage::mRaiseScene(const tString& name) { RaiseObject(mSceneObject(name)); }
+void tUIStage::mRaiseScene(const tString& name)
+{
+    RaiseObject(mSceneObject(name));
+}
 
 tObjBase* tUIStage::mFindControl(const tString& scene, const tString& control) const
 {

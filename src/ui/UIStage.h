@@ -2,17 +2,15 @@
 // tUIStage: the game's stage. Names of scenes and controls resolve to the local race's
 // variant first (its doubled prefix "LL_", then its mark prefix "L#", then the plain
 // name; RaceNaming.h); the resolution's template scene is "r<width>x<height>", else
-// "r800x600"; designs of a fixed size are centred on larger screens. Handled mouse-up events click (sound 370); an unhandled
-// event of kind 14 with parameter 101 asks to quit with confirmation. The help manager
-// (HelpMgr.h) opens and closes with the stage, ticks after the objects every frame and
-// sees every event first.
-// Main thread only.
-#include <cstdint>
-#include <string>
-
+// "r800x600"; designs of a fixed size are centred on larger screens. Handled mouse-up events click (sound 370); an
+// unhandled event of kind 14 with parameter 101 asks to quit with confirmation. The help manager (HelpMgr.h) opens and
+// closes with the stage, ticks after the objects every frame and sees every event first. Main thread only.
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Core/Rect16.h"
 #include "Vantor/UI/Scene/MainStage.h"
+
+#include <cstdint>
+#include <string>
 
 class tVisObject;
 

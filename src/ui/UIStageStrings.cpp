@@ -14,7 +14,10 @@ bool LoadUIStageStrings()
     return UIStageStrings().mLoadFile(kUIStageStringsPath, false);
 }
 
-void ClearUIStageStrings() { UIStageStrings().mClear(); }
+void ClearUIStageStrings()
+{
+    UIStageStrings().mClear();
+}
 
 int32_t UIStageStringIndex(const tString& name)
 {

@@ -3,9 +3,9 @@
 // variants, that the game's stage loads when it opens and empties when it closes. The
 // labels of buttons and the static texts look their texts up here.
 // Main thread only.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
 
 class tStrMgrCore;
 

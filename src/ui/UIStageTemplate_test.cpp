@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Vantor/UI/Core/VisObject.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/UISceneHelpers.h"
 #include "ui/UIStage.h"
 #include "ui/VQXAppConnector.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

@@ -1,10 +1,5 @@
 #include "ui/UIStage.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/UI/App/Application.h"
 #include "Vantor/UI/Control/ValueBtn.h"
@@ -17,6 +12,10 @@
 #include "ui/UISceneHelpers.h"
 #include "ui/VQXAppConnector.h"
 
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
 namespace {
 
 using nGlueTest::tMember;
@@ -27,7 +26,8 @@ protected:
     std::string Shown(const char* request)
     {
         tObjBase* scene = fStage.mShowScene(request);
-        return scene == nullptr ? "(none)" : nCastTest::Narrow(GetAssetName(static_cast<uint32_t>(scene->mGetAssetId())));
+        return scene == nullptr ? "(none)"
+                                : nCastTest::Narrow(GetAssetName(static_cast<uint32_t>(scene->mGetAssetId())));
     }
 };
 

@@ -10,6 +10,12 @@ tUIStage gGameUIStage;
 
 }  // namespace
 
-void UIClearSecondStage() { gOtherUIStage.mClearStage(); }
+void UIClearSecondStage()
+{
+    gOtherUIStage.mClearStage();
+}
 
-void UIMakeGameStageCurrent() { SetCurrentUIStage(&gGameUIStage); }
+void UIMakeGameStageCurrent()
+{
+    SetCurrentUIStage(&gGameUIStage);
+}

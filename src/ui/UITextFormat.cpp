@@ -1,13 +1,13 @@
 #include "ui/UITextFormat.h"
 
-#include <cmath>
-#include <cstdio>
-#include <string>
-
 #include "Vantor/Base/StrMgr/FormatStr.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "values/StringValue.h"
 #include "values/Value.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace {
 

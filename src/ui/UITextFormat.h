@@ -4,9 +4,9 @@
 // named argument (a text, an integer, or a number written "%1.2f") into a template of
 // the engine string table. Without a string manager, or when a template does not
 // expand, the out text is left as it was.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
 
 class tNotifier;
 

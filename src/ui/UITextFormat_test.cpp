@@ -1,10 +1,5 @@
 #include "ui/UITextFormat.h"
 
-#include <gtest/gtest.h>
-
-#include <limits>
-#include <string>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
@@ -12,6 +7,10 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "values/StringValue.h"
 #include "values/Value.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -30,9 +29,17 @@ TEST(UITextFormat, FloatsShowTwoTruncatedDecimalsWithTheSignFirst)
         const char* fText;
     };
     const tCase cases[] = {
-        {2.0625f, "2.06"}, {3.5f, "3.50"}, {-0.5f, "-0.50"}, {0.0f, "0.00"}, {-0.0f, "0.00"},
-        {0.999f, "0.99"}, {-12.25f, "-12.25"}, {3e9f, "3000000000.00"}, {-1e20f, "-100000002004087734272.00"},
-        {std::numeric_limits<float>::quiet_NaN(), "???"}, {std::numeric_limits<float>::infinity(), "???"},
+        {2.0625f, "2.06"},
+        {3.5f, "3.50"},
+        {-0.5f, "-0.50"},
+        {0.0f, "0.00"},
+        {-0.0f, "0.00"},
+        {0.999f, "0.99"},
+        {-12.25f, "-12.25"},
+        {3e9f, "3000000000.00"},
+        {-1e20f, "-100000002004087734272.00"},
+        {std::numeric_limits<float>::quiet_NaN(), "???"},
+        {std::numeric_limits<float>::infinity(), "???"},
         {-std::numeric_limits<float>::infinity(), "???"},
     };
     for (const tCase& c : cases)
@@ -56,9 +63,8 @@ TEST(UITextFormat, TheFormattersFillTheTablesTemplates)
 {
     nPlatform::tTestFolder temp;
     SetCRTFileRootForTesting(temp.Path());
-    nTestFiles::WriteUtf16(temp / "strings.txt",
-                           u"|VesselStats|Ratio %moveratio%\n||Count %moveratio%\n"
-                           u"|FilmDetail|Title: %title%\n|Plain|One\n||Two\n");
+    nTestFiles::WriteUtf16(temp / "strings.txt", u"|VesselStats|Ratio %moveratio%\n||Count %moveratio%\n"
+                                                 u"|FilmDetail|Title: %title%\n|Plain|One\n||Two\n");
     tPart::tRegistrySandbox sandbox;
     tString out("kept");
     SetScreenTextValueFloat("VesselStats", 0, "moveratio", 1.5f, out);

@@ -1,21 +1,21 @@
 #include "ui/VQXAppConnector.h"
 
-#include <algorithm>
-#include <string>
-
 #include "Vantor/Base/String/Cp1252.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Core/ObjBase.h"
 #include "Vantor/UI/Group/VisGroup.h"
-#include "values/MinMaxInt.h"
 #include "Vantor/UI/Scene/ObjectCreators.h"
 #include "Vantor/UI/Values/ConnectManager.h"
-#include "values/StringValue.h"
 #include "platform/TextCase.h"
 #include "ui/EventAction.h"
-#include "values/MinMaxFloat.h"
 #include "ui/UICommands.h"
 #include "ui/WidgetFactory.h"
+#include "values/MinMaxFloat.h"
+#include "values/MinMaxInt.h"
+#include "values/StringValue.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -78,7 +78,10 @@ tObjBase* FindChildByName(const tObjBase* parent, const char* name)
     return nullptr;
 }
 
-tVQXAppConnector* AppConnector() { return gAlive ? &gConnector : nullptr; }
+tVQXAppConnector* AppConnector()
+{
+    return gAlive ? &gConnector : nullptr;
+}
 
 tVQXAppConnector::tVQXAppConnector()
 {
@@ -134,7 +137,10 @@ void tVQXAppConnector::RegisterSceneControls(tObjBase* scene, const tControlTabl
     });
 }
 
-void tVQXAppConnector::RegisterCurrentStateControls(tObjBase* scene) { RegisterSceneControls(scene, fStateTable); }
+void tVQXAppConnector::RegisterCurrentStateControls(tObjBase* scene)
+{
+    RegisterSceneControls(scene, fStateTable);
+}
 
 void tVQXAppConnector::UnregisterSceneControls(tObjBase* scene)
 {
@@ -212,7 +218,10 @@ void tVQXAppConnector::DeleteNamedEventAction(const tString& name)
     delete action;
 }
 
-tNotifier* tVQXAppConnector::FindNamedString(const tString& name) const { return FindNamedObject(name); }
+tNotifier* tVQXAppConnector::FindNamedString(const tString& name) const
+{
+    return FindNamedObject(name);
+}
 
 bool tVQXAppConnector::SetNamedString(const tString& name, const tString& text)
 {

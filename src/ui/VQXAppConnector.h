@@ -11,13 +11,13 @@
 // Every operation of the static connector goes through AppConnector(), which gives
 // null once the connector is destroyed, because other static objects may still call it
 // while the program exits. Main thread only.
+#include "Vantor/Base/String/String.h"
+#include "Vantor/UI/Values/Connector.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
-
-#include "Vantor/Base/String/String.h"
-#include "Vantor/UI/Values/Connector.h"
 
 class tObjBase;
 class tEventAction;

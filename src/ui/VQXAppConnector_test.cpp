@@ -1,18 +1,17 @@
 #include "ui/VQXAppConnector.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
-#include "values/MinMaxInt.h"
 #include "Vantor/UI/Values/Action.h"
 #include "Vantor/UI/Values/ConnectManager.h"
-#include "values/StringValue.h"
 #include "ui/EventAction.h"
-#include "values/MinMaxFloat.h"
 #include "ui/UIBindings.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/UIProcessState.h"
+#include "values/MinMaxFloat.h"
+#include "values/MinMaxInt.h"
+#include "values/StringValue.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,8 +24,13 @@ protected:
         GlueTest::SetUp();
         // Ids: 1 scene "Panel", 2 "V#OKButton", 3 "Cancel", 4 group "Inner", 5 "Deep",
         // 6 scene "Other", 7 "Again".
-        OpenCast({{"Panel", true}, {"V#OKButton", false}, {"Cancel", false}, {"Inner", true}, {"Deep", false},
-                  {"Other", true}, {"Again", false}});
+        OpenCast({{"Panel", true},
+                  {"V#OKButton", false},
+                  {"Cancel", false},
+                  {"Inner", true},
+                  {"Deep", false},
+                  {"Other", true},
+                  {"Again", false}});
         fConnector = AppConnector();
         ASSERT_NE(fConnector, nullptr);
         fConnector->ClearControlMap();
@@ -48,7 +52,8 @@ protected:
     tObjBase* fDeep = nullptr;
 };
 
-const tControlTableEntry kPanelTable[] = {{0x11005, "okbutton"}, {2, "CANCEL"}, {3, "deep"}, {4, "absent"}, {0, nullptr}};
+const tControlTableEntry kPanelTable[] = {
+    {0x11005, "okbutton"}, {2, "CANCEL"}, {3, "deep"}, {4, "absent"}, {0, nullptr}};
 
 }  // namespace
 
@@ -210,7 +215,8 @@ protected:
     {
         GlueTest::SetUp();
         // Ids: 1 scene "Alert", 2 "#cAlertStatus", 3 scene "Loud", 4 "CALERTSTATUS", 5 "Other".
-        OpenCast({{"Alert", true}, {"#cAlertStatus", false}, {"Loud", true}, {"CALERTSTATUS", false}, {"Other", false}});
+        OpenCast(
+            {{"Alert", true}, {"#cAlertStatus", false}, {"Loud", true}, {"CALERTSTATUS", false}, {"Other", false}});
         fConnector = AppConnector();
         ASSERT_NE(fConnector, nullptr);
         fConnector->ClearControlMap();

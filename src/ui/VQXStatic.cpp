@@ -1,8 +1,5 @@
 #include "ui/VQXStatic.h"
 
-#include <cstdio>
-#include <new>
-
 #include "Vantor/UI/Cast/Asset.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Scene/MainStage.h"
@@ -12,6 +9,9 @@
 #include "ui/UIFont.h"
 #include "ui/UIStageStrings.h"
 #include "ui/UITextFormat.h"
+
+#include <cstdio>
+#include <new>
 
 tVQXStatic::~tVQXStatic()
 {
@@ -24,7 +24,10 @@ tString tVQXStatic::mGetShownText() const
     return fLength > 0 ? tString(fChars.data(), fLength) : tString();
 }
 
-tString tVQXStatic::mValueText() const { return BoundValueText(mGetNotifier()); }
+tString tVQXStatic::mValueText() const
+{
+    return BoundValueText(mGetNotifier());
+}
 
 void tVQXStatic::mSetText(const tString& text)
 {

@@ -5,11 +5,11 @@
 // layout codes; a font they name is used. The character array grows to a longer text
 // and is kept for a shorter one.
 // Main thread only.
-#include <cstdint>
-#include <vector>
-
 #include "Vantor/UI/Group/VisStateObject.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
+
+#include <cstdint>
+#include <vector>
 
 class tBitmapFont;
 

@@ -1,12 +1,12 @@
 #include "ui/VQXStatic.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/UI/Scene/MainStage.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/WidgetFactory.h"
 #include "ui/WidgetTestSupport.h"
 #include "values/Value.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -3,9 +3,9 @@
 // tractor and shuttle bay of a watched ship, filled by the schematic shadows and read by
 // the schematics' system controls. Each field has a setter of its own that tells the
 // observers only of a change (the health fraction by the float rule).
-#include <cstdint>
-
 #include "values/Value.h"
+
+#include <cstdint>
 
 struct tInternalStat {
     static constexpr int32_t kGood = 0;

@@ -1,12 +1,11 @@
 // The per-field setters of the weapon and internal-system status values: each stores its
 // field and tells the observers only of a change.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-
 #include "ui/ValueIntStat.h"
 #include "ui/ValueWeaponStat.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nValueStatSetters {
 

@@ -3,10 +3,10 @@
 // battle panels' weapon shadows and read by the weapon buttons. Each field has a setter
 // of its own that tells the observers only of a change (floats by the float rule); a
 // group or charge index outside the record changes nothing.
-#include <cstdint>
-
 #include "ui/ShadowFields.h"
 #include "values/Value.h"
+
+#include <cstdint>
 
 struct tWeaponStat {
     static constexpr int32_t kBarrels = 5;

@@ -1,14 +1,13 @@
 // The game's own observable values: the weapon status record, the shadows' field
 // setters and the race-and-sector value's fields.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "common/DataStore/FieldStreamTest.h"
 #include "ui/RaceSectorValue.h"
 #include "ui/ShadowFields.h"
 #include "ui/ValueWeaponStat.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

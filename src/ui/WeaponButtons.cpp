@@ -1,16 +1,16 @@
 #include "ui/WeaponButtons.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "ui/BattleButtons.h"
+#include "ui/PushButtons.h"
 #include "ui/ShipPanelActions.h"
 #include "ui/SiblingSearch.h"
-#include "ui/PushButtons.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -19,7 +19,10 @@ constexpr std::array<const char*, tWeaponButtonBase::kMaxCount + 1> kCountTempla
 constexpr int32_t kMaxWeaponType = 40;
 constexpr float kSmallestFullCharge = 0.0001f;
 
-float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
+float Finite(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
 
 // The picture of the template's frame: a value button's normal sprite of that index, or
 // the named image itself for frame 0; 0 when there is none.
@@ -276,9 +279,14 @@ void tWeaponButton::mOnNotify(int32_t code)
         mSetDisabled(0);
         mReadStat();
         break;
-    case tNotifier::kDetached: mSetDisabled(1); break;
-    case tNotifier::kChanged: mReadStat(); break;
-    default: break;
+    case tNotifier::kDetached:
+        mSetDisabled(1);
+        break;
+    case tNotifier::kChanged:
+        mReadStat();
+        break;
+    default:
+        break;
     }
 }
 
@@ -453,7 +461,10 @@ void tA3WeaponButton::mSetGroupValue(int32_t index, int32_t value)
         panel->mSetState(value);
 }
 
-void tA3WeaponButton::mPanelAction(int32_t index) { PanelWeaponAction(fSystem, index); }
+void tA3WeaponButton::mPanelAction(int32_t index)
+{
+    PanelWeaponAction(fSystem, index);
+}
 
 void tA3WeaponButton::mSetPicture(const tString* name)
 {
@@ -468,9 +479,14 @@ void tA3WeaponButton::mOnNotify(int32_t code)
         mSetDisabled(0);
         mReadStat();
         break;
-    case tNotifier::kDetached: mSetDisabled(1); break;
-    case tNotifier::kChanged: mReadStat(); break;
-    default: break;
+    case tNotifier::kDetached:
+        mSetDisabled(1);
+        break;
+    case tNotifier::kChanged:
+        mReadStat();
+        break;
+    default:
+        break;
     }
 }
 

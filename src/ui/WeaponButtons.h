@@ -8,16 +8,16 @@
 // fractions and full-charge values count as 0; barrels beyond 4 and weapon types
 // outside 0 to 40 are left out. The flashing weapon button answers its flashing first.
 // Main thread only.
-#include <array>
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Core/Rect16.h"
 #include "ui/BattleButtons.h"
 #include "ui/Flasher.h"
 #include "ui/SystemButtons.h"
 #include "ui/ValueWeaponStat.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 class tWeaponButtonBase : public tVariableBtn {
 public:

@@ -1,20 +1,20 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <limits>
-#include <string>
-#include <vector>
+#include "ui/WeaponButtons.h"
 
 #include "Vantor/UI/Sprite/SpriteWriter.h"
 #include "Vantor/UI/Stage/Stage.h"
 #include "Vantor/UI/Surface/Surface.h"
-#include "ui/ShipPanelActions.h"
 #include "ui/BattleButtons.h"
+#include "ui/ShipPanelActions.h"
 #include "ui/SystemButtons.h"
-#include "ui/WeaponButtons.h"
 #include "ui/WidgetTestSupport.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace nWeaponButtonsTest {
 
@@ -124,8 +124,8 @@ TEST_F(WeaponButtonsTest, AWeaponIsChargedWhenItsStateCrossesItsKindsReadyLine)
         int32_t fType, fFrom, fTo, fCalls;
     };
     const tCase cases[] = {
-        {34, 7, 6, 1}, {34, 5, 4, 1}, {34, 6, 5, 0}, {12, 8, 6, 1}, {12, 7, 6, 1},
-        {12, 6, 5, 0}, {20, 8, 6, 1}, {20, 7, 6, 0},
+        {34, 7, 6, 1}, {34, 5, 4, 1}, {34, 6, 5, 0}, {12, 8, 6, 1},
+        {12, 7, 6, 1}, {12, 6, 5, 0}, {20, 8, 6, 1}, {20, 7, 6, 0},
     };
     for (const tCase& c : cases) {
         tCountingWeaponButton button;
@@ -143,8 +143,8 @@ TEST_F(WeaponButtonsTest, InRepairModeOnlyTheCommonShieldShowsAnAlmostWholeSyste
         int32_t fType, fHealth, fState;
         bool fBlank;
     };
-    const tCase cases[] = {{76, 85, 85, true}, {20, 85, 13, true}, {76, 100, 13, true}, {20, 50, 50, true},
-                           {20, 5, 5, false}};
+    const tCase cases[] = {
+        {76, 85, 85, true}, {20, 85, 13, true}, {76, 100, 13, true}, {20, 50, 50, true}, {20, 5, 5, false}};
     for (const tCase& c : cases) {
         tUIShipSystem system;
         system.mSetReadings({c.fType, c.fHealth, 100, false});

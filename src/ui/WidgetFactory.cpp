@@ -1,9 +1,5 @@
 #include "ui/WidgetFactory.h"
 
-#include <array>
-#include <cstring>
-#include <utility>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Edit/TextEdit.h"
 #include "ui/BattleButtons.h"
@@ -25,10 +21,17 @@
 #include "ui/VQXStatic.h"
 #include "ui/WeaponButtons.h"
 
+#include <array>
+#include <cstring>
+#include <utility>
+
 namespace {
 
 // The stage falls back to the asset kind's object when a creator makes nothing.
-tObjBase* StandIn() { return nullptr; }
+tObjBase* StandIn()
+{
+    return nullptr;
+}
 
 template <class T>
 tObjBase* Make()
@@ -123,7 +126,10 @@ std::array<tCreatorFunc, kWidgetClassCount>& LateCreators()
 
 }  // namespace
 
-std::span<const tWidgetClass> WidgetClasses() { return kClasses; }
+std::span<const tWidgetClass> WidgetClasses()
+{
+    return kClasses;
+}
 
 void RegisterWidgetClasses()
 {
@@ -135,7 +141,10 @@ void RegisterWidgetClasses()
         RegisterCreator(name, creator);
 }
 
-bool IsStandInCreator(tCreatorFunc creator) { return creator == StandIn; }
+bool IsStandInCreator(tCreatorFunc creator)
+{
+    return creator == StandIn;
+}
 
 bool RegisterLateWidgetClass(const char* name, tCreatorFunc creator)
 {

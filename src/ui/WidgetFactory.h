@@ -4,10 +4,10 @@
 // stage makes the framework's object for the asset's kind; each widget replaces its
 // stand-in with its own creator. "VQXStatic" and "VQXText" make the same class. A
 // widget of a library above this one (the campaign map control) gives its creator late.
+#include "Vantor/UI/Scene/ObjectCreators.h"
+
 #include <cstddef>
 #include <span>
-
-#include "Vantor/UI/Scene/ObjectCreators.h"
 
 struct tWidgetClass {
     const char* fName;

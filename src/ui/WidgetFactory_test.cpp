@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "ui/WidgetFactory.h"
 
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "ui/VQXAppConnector.h"
-#include "ui/WidgetFactory.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 TEST(WidgetFactory, TheFiftySixNamesAreRegisteredInTableOrder)
 {

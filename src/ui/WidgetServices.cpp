@@ -1,10 +1,10 @@
 #include "ui/WidgetServices.h"
 
-#include <chrono>
-
 #include "Vantor/UI/App/Application.h"
 #include "ui/FleetWorld.h"
 #include "ui/MapWorld.h"
+
+#include <chrono>
 
 namespace {
 
@@ -32,7 +32,10 @@ R Ask(const F& slot, R unbound)
 
 }  // namespace
 
-tWidgetServices& WidgetServices() { return State().fServices; }
+tWidgetServices& WidgetServices()
+{
+    return State().fServices;
+}
 
 void ResetWidgetServices()
 {
@@ -41,14 +44,35 @@ void ResetWidgetServices()
     SetFleetWorld(nullptr);
 }
 
-int32_t WidgetSessionState() { return Ask(State().fServices.fSessionState, 0); }
-int32_t WidgetPlayerShipId() { return Ask(State().fServices.fPlayerShipId, -1); }
-int32_t WidgetGameSpeedStep() { return Ask(State().fServices.fGameSpeedStep, 1); }
-float WidgetTurnRate() { return Ask(State().fServices.fTurnRate, 1.0f); }
-int32_t WidgetUIDebug() { return Ask(State().fServices.fUIDebug, 0); }
-float WidgetChargeRate() { return Ask(State().fServices.fChargeRate, 1.0f); }
+int32_t WidgetSessionState()
+{
+    return Ask(State().fServices.fSessionState, 0);
+}
+int32_t WidgetPlayerShipId()
+{
+    return Ask(State().fServices.fPlayerShipId, -1);
+}
+int32_t WidgetGameSpeedStep()
+{
+    return Ask(State().fServices.fGameSpeedStep, 1);
+}
+float WidgetTurnRate()
+{
+    return Ask(State().fServices.fTurnRate, 1.0f);
+}
+int32_t WidgetUIDebug()
+{
+    return Ask(State().fServices.fUIDebug, 0);
+}
+float WidgetChargeRate()
+{
+    return Ask(State().fServices.fChargeRate, 1.0f);
+}
 
-float WidgetAmbientLight() { return Ask(State().fServices.fGetAmbientLight, State().fAmbientLight); }
+float WidgetAmbientLight()
+{
+    return Ask(State().fServices.fGetAmbientLight, State().fAmbientLight);
+}
 
 void WidgetSetAmbientLight(float level)
 {
@@ -58,7 +82,10 @@ void WidgetSetAmbientLight(float level)
         State().fAmbientLight = level;
 }
 
-float WidgetScrollSpeed() { return Ask(State().fServices.fGetScrollSpeed, State().fScrollSpeed); }
+float WidgetScrollSpeed()
+{
+    return Ask(State().fServices.fGetScrollSpeed, State().fScrollSpeed);
+}
 
 void WidgetSetScrollSpeed(float speed)
 {
@@ -81,7 +108,10 @@ double WidgetRealTime()
     return static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
 
-bool WidgetShiftDown() { return State().fServices.fShiftDown ? State().fServices.fShiftDown() : IsShiftKeyDown(); }
+bool WidgetShiftDown()
+{
+    return State().fServices.fShiftDown ? State().fServices.fShiftDown() : IsShiftKeyDown();
+}
 
 bool WidgetControlDown()
 {

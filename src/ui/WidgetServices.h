@@ -18,8 +18,7 @@ struct tWidgetServices {
     // The ship the local player controls; -1 without one.
     std::function<int32_t()> fPlayerShipId;
     // Queues a battle message for every machine (the network queue's QueueMsg).
-    std::function<void(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay)>
-        fQueueMsg;
+    std::function<void(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay)> fQueueMsg;
     // Posts a mission-script event with its ten values.
     std::function<void(uint32_t event, const std::array<int32_t, 10>& values)> fPostScriptEvent;
     // The game clock's game-speed step (1 to 11) and its turning-rate and charge-rate

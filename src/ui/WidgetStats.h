@@ -2,9 +2,9 @@
 // The records the battle panels' gauges read, as observable values: a capture's state
 // (the capturing race, 18 for none; a second counter; the progress 0 to 1) and a
 // transporter's state and level with the level's range. The battle panels fill them.
-#include <cstdint>
-
 #include "values/Value.h"
+
+#include <cstdint>
 
 struct tCaptureStat {
     int32_t fRace = 18;

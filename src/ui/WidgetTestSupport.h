@@ -3,17 +3,10 @@
 // script events the widgets send and answer with the session, ship and clock figures
 // the test sets; a cast fixture that writes the test's assets; and an engine clock part
 // whose time the test sets.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Vantor/Base/Clock/ClockPart.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
+#include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Cast/GroupAssets.h"
 #include "network/msg/NetMsgEntity.h"
@@ -21,10 +14,16 @@
 #include "network/msg/NetMsgSession.h"
 #include "sound/SndMgr.h"
 #include "ui/UIGlueTestSupport.h"
-#include "Vantor/Base/File/BasicFileCRT.h"
-#include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "ui/UIStageStrings.h"
 #include "ui/WidgetServices.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nWidgetTest {
 
@@ -102,10 +101,7 @@ public:
     double mGetTime() override { return fTime; }
     void mAddTimer(int32_t, uint32_t, tTimerResponse*) override { throw TimerException(); }
     void mRemoveTimer(tTimerResponse*) override {}
-    void mAddTimerWithResolution(int32_t, uint32_t, tTimerResponse*, uint32_t) override
-    {
-        throw TimerException();
-    }
+    void mAddTimerWithResolution(int32_t, uint32_t, tTimerResponse*, uint32_t) override { throw TimerException(); }
     double fTime = 1000000.0;
 };
 

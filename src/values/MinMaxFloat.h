@@ -2,8 +2,8 @@
 // An observable float kept between a minimum and a maximum (0.0, 1.0 and 0.0 at
 // first). A setter that stores a new number notifies only when it moved by 1e-5 or
 // more; an equal number changes nothing.
-#include "values/Value.h"
 #include "values/FloatRule.h"
+#include "values/Value.h"
 
 class tMinMaxFloat : public tValue<float> {
 public:

@@ -2,13 +2,12 @@
 // with the field stream, beside the min-max integer field and the fields the field
 // stream serves itself.
 #include "CORE/vxr3d/math/Matrix4.h"
-#include "values/MinMaxInt.h"
 #include "common/DataStore/FieldStreamKinds.h"
 #include "common/DataStore/FieldStreamTest.h"
 #include "values/MinMaxFloat.h"
+#include "values/MinMaxInt.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,7 +1,6 @@
 #include "values/MinMaxFloat.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <string>
 
@@ -18,7 +17,7 @@ struct tMinMaxCase {
     const char* fName;
     float fMin, fMax, fValue;  // before
     tOp fOp;
-    float fA, fB;              // the operation's arguments (fB for mSetRange only)
+    float fA, fB;  // the operation's arguments (fB for mSetRange only)
     float fWantMin, fWantMax, fWantValue;
     int fNotifications;
 };
@@ -44,11 +43,21 @@ TEST_P(MinMaxFloatSetters, FollowTheirChangeRule)
     tCounter counter;
     value.mAttach(&counter);
     switch (c.fOp) {
-    case tOp::kValue: value.mSetValue(c.fA); break;
-    case tOp::kMax: value.mSetMax(c.fA); break;
-    case tOp::kMin: value.mSetMin(c.fA); break;
-    case tOp::kRange: value.mSetRange(c.fA, c.fB); break;
-    case tOp::kAdd: value.mAddToValue(c.fA); break;
+    case tOp::kValue:
+        value.mSetValue(c.fA);
+        break;
+    case tOp::kMax:
+        value.mSetMax(c.fA);
+        break;
+    case tOp::kMin:
+        value.mSetMin(c.fA);
+        break;
+    case tOp::kRange:
+        value.mSetRange(c.fA, c.fB);
+        break;
+    case tOp::kAdd:
+        value.mAddToValue(c.fA);
+        break;
     }
     EXPECT_EQ(value.mGetMin(), c.fWantMin);
     EXPECT_EQ(value.mGetMax(), c.fWantMax);

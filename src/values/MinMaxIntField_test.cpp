@@ -1,12 +1,11 @@
 // The min-max integer field streams through the handler that the values library
 // registers with the field stream, beside fields that the field stream serves itself.
 #include "CORE/vxr3d/math/Matrix4.h"
-#include "values/MinMaxInt.h"
 #include "common/DataStore/FieldStreamKinds.h"
 #include "common/DataStore/FieldStreamTest.h"
+#include "values/MinMaxInt.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

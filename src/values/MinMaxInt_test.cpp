@@ -1,7 +1,6 @@
 #include "values/MinMaxInt.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -77,6 +76,6 @@ TEST(MinMaxInt, NotifierAndNotifieeMayDieInEitherOrder)
         tRecorder shortLived;
         value.mAttach(&shortLived);
     }
-    value.mSetValue(1);   // the gone notifiee is not told
+    value.mSetValue(1);  // the gone notifiee is not told
     EXPECT_EQ(value.mGetValue(), 1);
 }

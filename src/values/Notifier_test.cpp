@@ -1,11 +1,10 @@
 // The one source of this test program that replaces operator new with a counting one.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <vector>
-
 #include "platform/testing/CountingNewTestSupport.h"
 #include "values/Value.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nNotifierTest {
 

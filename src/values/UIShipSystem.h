@@ -3,9 +3,9 @@
 // maximum health and whether it is a weapon. The ship's side keeps the readings fresh
 // (each frame, or by hand in tests); a change of any reading notifies code 3.
 // Main thread only.
-#include <cstdint>
-
 #include "values/Value.h"
+
+#include <cstdint>
 
 struct tShipSystemReadings {
     int32_t fType = -1;

@@ -1,16 +1,15 @@
 // The full set's alert states and its orders on all weapons, on the cruiser with every
 // system and the program's weapons.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/testing/SystemProbe.h"
 #include "weapons/testing/AlertShipFixture.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 

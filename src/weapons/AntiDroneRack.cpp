@@ -3,9 +3,9 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/damage/BPVTable.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
-#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "weapons/WeaponShots.h"
 
 namespace {

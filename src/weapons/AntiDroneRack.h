@@ -4,11 +4,11 @@
 // picks the one its hit table favours and shoots at it, one shot each shot interval
 // from 6- or 12-shot magazines. A shot is a seeker made at the target's position that
 // carries the damage already rolled (0 for a miss).
-#include <array>
-#include <cstdint>
-
 #include "network/msg/NetMsgId.h"
 #include "weapons/DefenceRack.h"
+
+#include <array>
+#include <cstdint>
 
 class tAntiDroneRack : public tDefenceRack {
 public:

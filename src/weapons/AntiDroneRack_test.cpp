@@ -1,12 +1,11 @@
 #include "weapons/AntiDroneRack.h"
+
 #include "network/msg/NetMsgId.h"
+#include "weapons/testing/DefenceRackTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
-#include "weapons/testing/DefenceRackTestSupport.h"
 
 namespace {
 
@@ -35,7 +34,8 @@ protected:
     tInterceptor Shot(std::size_t index) const
     {
         const auto body = Body<tNetMsg_kCreateSeekerAtPoint>(index);
-        return tInterceptor{body.fTargetID, body.fNewEntityID, body.fWeaponKind, body.fMode, body.fMaxDamage, body.fSpecialDamageFlags, body.fPoint};
+        return tInterceptor{body.fTargetID,  body.fNewEntityID,        body.fWeaponKind, body.fMode,
+                            body.fMaxDamage, body.fSpecialDamageFlags, body.fPoint};
     }
     std::vector<int32_t> ShotTargets() const
     {

@@ -1,7 +1,6 @@
 #include "weapons/ArcTable.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 

@@ -10,15 +10,15 @@
 //
 // Shots are decided on the machine that drives the ship; every die comes from the
 // battle's shared sequence through the set's services.
-#include <array>
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
-#include "values/Value.h"
 #include "shipsys/set/RepairableShipSystem.h"
 #include "values/MinMaxFloat.h"
+#include "values/Value.h"
 #include "weapons/ArcTable.h"
 #include "weapons/RangeBracketTable.h"
+
+#include <array>
+#include <cstdint>
 
 class tBaseWeapon : public tRepairableShipSystem {
 public:

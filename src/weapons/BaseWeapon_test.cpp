@@ -1,12 +1,11 @@
 #include "weapons/BaseWeapon.h"
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <string>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "weapons/testing/WeaponTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -126,18 +125,17 @@ TEST_P(ArcTest, HoldsTheBearingsOfItsArcs)
     EXPECT_EQ(weapon.IsBearingInArc(GetParam().fBearing), GetParam().fInside);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bearings, ArcTest,
-    testing::Values(tArcCase{"FullTurnFA", 8, 8192, true}, tArcCase{"ZeroFA", 8, 0, true},
-                    tArcCase{"StartFA", 8, 6826, true}, tArcCase{"EndFA", 8, 1365, true},
-                    tArcCase{"PastEndFA", 8, 1366, false}, tArcCase{"AftFA", 8, 4096, false},
-                    tArcCase{"RightRS", 9, 2048, true},
-                    tArcCase{"Degrees355RS", 9, nWeapons::DegreesToUnits(355), true},
-                    tArcCase{"Degrees200RS", 9, nWeapons::DegreesToUnits(200), false},
-                    tArcCase{"AftDefault", -1, 4096, true}, tArcCase{"AheadDefault", -1, 0, false},
-                    tArcCase{"SecondArcRW", 22, nWeapons::DegreesToUnits(250), true},
-                    tArcCase{"BetweenArcsRW", 22, nWeapons::DegreesToUnits(150), false}),
-    [](const testing::TestParamInfo<tArcCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Bearings, ArcTest,
+                         testing::Values(tArcCase{"FullTurnFA", 8, 8192, true}, tArcCase{"ZeroFA", 8, 0, true},
+                                         tArcCase{"StartFA", 8, 6826, true}, tArcCase{"EndFA", 8, 1365, true},
+                                         tArcCase{"PastEndFA", 8, 1366, false}, tArcCase{"AftFA", 8, 4096, false},
+                                         tArcCase{"RightRS", 9, 2048, true},
+                                         tArcCase{"Degrees355RS", 9, nWeapons::DegreesToUnits(355), true},
+                                         tArcCase{"Degrees200RS", 9, nWeapons::DegreesToUnits(200), false},
+                                         tArcCase{"AftDefault", -1, 4096, true}, tArcCase{"AheadDefault", -1, 0, false},
+                                         tArcCase{"SecondArcRW", 22, nWeapons::DegreesToUnits(250), true},
+                                         tArcCase{"BetweenArcsRW", 22, nWeapons::DegreesToUnits(150), false}),
+                         [](const testing::TestParamInfo<tArcCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(BaseWeaponTest, AnUnknownArcCodeGivesTheDefaultArc)
 {

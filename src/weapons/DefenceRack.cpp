@@ -1,12 +1,12 @@
 #include "weapons/DefenceRack.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "common/DataStore/FieldStream.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

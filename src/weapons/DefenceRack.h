@@ -5,9 +5,9 @@
 // threat list, and the magazine fill shown as element charges. The racks take no
 // energy and refuse every fire order: they pick their own targets in Update, which
 // runs on the machine that drives the ship.
-#include <cstdint>
-
 #include "weapons/BaseWeapon.h"
+
+#include <cstdint>
 
 class tDefenceRack : public tBaseWeapon {
 public:
@@ -57,8 +57,7 @@ public:
     double GetNextScanTime() const { return fNextScanTime; }
 
 protected:
-    tDefenceRack(tShipSystems* owner, const tSpecRecord& record, int32_t capacity, float refillTime,
-                 float shotTimer);
+    tDefenceRack(tShipSystems* owner, const tSpecRecord& record, int32_t capacity, float refillTime, float shotTimer);
 
     // The magazine part of Update after the repairable one: false, the refill timer
     // back at the full time, when no element works; else the shot timer loses the step

@@ -2,13 +2,6 @@
 // values, the refused fire order and energy, readiness at alert, and their streams.
 #include "weapons/DefenceRack.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/damage/BPVTable.h"
@@ -18,6 +11,12 @@
 #include "weapons/WeaponFactory.h"
 #include "weapons/testing/DefenceRackTestSupport.h"
 #include "weapons/testing/StreamTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -41,30 +40,27 @@ struct tRackCase {
     const char* fFields;
 };
 
-const char kAntiDrone6Fields[] =
-    "\t\t\tfNumberOfRacks = 2\n"
-    "\t\t\tfNumberLoaded = 12\n"
-    "\t\t\tfReloads = 24\n"
-    "\t\t\tfTurnTimeLeftForReload = 1.000000\n"
-    "\t\t\tfDefaultTurnTimeForReload = 1.000000\n"
-    "\t\t\tfCapacity = 6\n"
-    "\t\t\tfReloadMultiple = 2\n";
-const char kAntiDrone12Fields[] =
-    "\t\t\tfNumberOfRacks = 2\n"
-    "\t\t\tfNumberLoaded = 24\n"
-    "\t\t\tfReloads = 48\n"
-    "\t\t\tfTurnTimeLeftForReload = 2.000000\n"
-    "\t\t\tfDefaultTurnTimeForReload = 2.000000\n"
-    "\t\t\tfCapacity = 12\n"
-    "\t\t\tfReloadMultiple = 2\n";
-const char kPlasmaDFields[] =
-    "\t\t\tfNumberOfRacks = 2\n"
-    "\t\t\tfNumberLoaded = 8\n"
-    "\t\t\tfReloads = 16\n"
-    "\t\t\tfTurnTimeLeftForReload = 1.330000\n"
-    "\t\t\tfDefaultTurnTimeForReload = 1.330000\n"
-    "\t\t\tfCapacity = 4\n"
-    "\t\t\tfReloadMultiple = 2\n";
+const char kAntiDrone6Fields[] = "\t\t\tfNumberOfRacks = 2\n"
+                                 "\t\t\tfNumberLoaded = 12\n"
+                                 "\t\t\tfReloads = 24\n"
+                                 "\t\t\tfTurnTimeLeftForReload = 1.000000\n"
+                                 "\t\t\tfDefaultTurnTimeForReload = 1.000000\n"
+                                 "\t\t\tfCapacity = 6\n"
+                                 "\t\t\tfReloadMultiple = 2\n";
+const char kAntiDrone12Fields[] = "\t\t\tfNumberOfRacks = 2\n"
+                                  "\t\t\tfNumberLoaded = 24\n"
+                                  "\t\t\tfReloads = 48\n"
+                                  "\t\t\tfTurnTimeLeftForReload = 2.000000\n"
+                                  "\t\t\tfDefaultTurnTimeForReload = 2.000000\n"
+                                  "\t\t\tfCapacity = 12\n"
+                                  "\t\t\tfReloadMultiple = 2\n";
+const char kPlasmaDFields[] = "\t\t\tfNumberOfRacks = 2\n"
+                              "\t\t\tfNumberLoaded = 8\n"
+                              "\t\t\tfReloads = 16\n"
+                              "\t\t\tfTurnTimeLeftForReload = 1.330000\n"
+                              "\t\t\tfDefaultTurnTimeForReload = 1.330000\n"
+                              "\t\t\tfCapacity = 4\n"
+                              "\t\t\tfReloadMultiple = 2\n";
 
 class DefenceRack : public nWeaponTest::tDefenceRackFixture, public testing::WithParamInterface<tRackCase> {
 protected:
@@ -120,8 +116,8 @@ TEST_P(DefenceRack, TakesItsPointValueFromTheSpecificationsOrItsDefault)
     EXPECT_EQ(Make()->GetTotalBPV(), 31000);
     ResetBPVTable();
     std::filesystem::create_directories(fFolder / "assets/specs");
-    std::ofstream(fFolder / "assets/specs/NEWDATA1.INI", std::ios::binary)
-        << "[BPV]\r\n" << GetParam().fBPVKey << "=1234\r\n";
+    std::ofstream(fFolder / "assets/specs/NEWDATA1.INI", std::ios::binary) << "[BPV]\r\n"
+                                                                           << GetParam().fBPVKey << "=1234\r\n";
     EXPECT_EQ(Make()->GetTotalBPV(), 1234);
 }
 

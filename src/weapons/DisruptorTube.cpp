@@ -1,18 +1,19 @@
 #include "weapons/DisruptorTube.h"
 
-#include <algorithm>
-#include <array>
-
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/seams/ShipServices.h"
-#include "weapons/WeaponDamageLog.h"
 #include "weapons/WeaponCreators.h"
+#include "weapons/WeaponDamageLog.h"
 #include "weapons/WeaponShots.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
 constexpr std::size_t kDisruptorTubeBrackets = tDisruptorTube::kBrackets;
-constexpr std::array<float, kDisruptorTubeBrackets> kDisruptorTubeBounds = {10.0f, 20.0f, 30.0f, 50.0f, 90.0f, 160.0f, 230.0f, 310.0f, 410.0f};
+constexpr std::array<float, kDisruptorTubeBrackets> kDisruptorTubeBounds = {10.0f,  20.0f,  30.0f,  50.0f, 90.0f,
+                                                                            160.0f, 230.0f, 310.0f, 410.0f};
 // The normal reach of Disruptor 1 to 4.
 constexpr std::array<float, 4> kDisruptorTubeReach = {160.0f, 230.0f, 310.0f, 410.0f};
 constexpr float kDisruptorTubeOverloadReach = 90.0f;

@@ -3,9 +3,9 @@
 // a normal and an overload mode. One die per shot against the hit table of its type and
 // mode decides the damage; the shot goes to every machine as three bolt messages, the
 // first carrying the damage. A hit from closer than 10 also hurts the firing ship.
-#include <cstdint>
-
 #include "weapons/BaseWeapon.h"
+
+#include <cstdint>
 
 class tDisruptorTube : public tBaseWeapon {
 public:

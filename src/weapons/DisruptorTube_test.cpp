@@ -1,10 +1,9 @@
 #include "weapons/DisruptorTube.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "weapons/testing/FireTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -73,22 +72,21 @@ constexpr uint8_t kNrm = tDisruptorTube::kNormal;
 constexpr uint8_t kOvl = tDisruptorTube::kOverload;
 constexpr int32_t kFar = tBaseWeapon::kOutOfRange;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DisruptorShot,
-    testing::Values(tBoltsCase{"D1NormalAt150", kD1, kNrm, 150.0f, 1, 0, 3},
-                    tBoltsCase{"D1NormalAt161IsTooFar", kD1, kNrm, 161.0f, 0, kFar},
-                    tBoltsCase{"D1OverloadAt91IsTooFar", kD1, kOvl, 91.0f, 0, kFar},
-                    tBoltsCase{"FighterAt49Point9", kFighter, kNrm, 49.9f, 1, 0, 2},
-                    tBoltsCase{"FighterAt50IsTooFar", kFighter, kNrm, 50.0f, 0, kFar},
-                    tBoltsCase{"At10UsesTheSecondColumn", kD1, kNrm, 10.0f, 6, 0, 0},
-                    tBoltsCase{"At9Point9UsesTheFirst", kD1, kNrm, 9.9f, 6, 0, 5, 1},
-                    tBoltsCase{"D4NormalAt400Die2", kD4, kNrm, 400.0f, 2, 0, 1},
-                    tBoltsCase{"D4NormalAt400Die3Misses", kD4, kNrm, 400.0f, 3, 0, 0},
-                    tBoltsCase{"OverloadHitAt5FeedsBack2", kD1, kOvl, 5.0f, 1, 0, 10, 2},
-                    tBoltsCase{"NormalHitAt5FeedsBack1", kD1, kNrm, 5.0f, 1, 0, 5, 1},
-                    tBoltsCase{"HitAt10DoesNotFeedBack", kD1, kNrm, 10.0f, 1, 0, 5},
-                    tBoltsCase{"FighterHitAt5DoesNotFeedBack", kFighter, kNrm, 5.0f, 1, 0, 3}),
-    [](const testing::TestParamInfo<tBoltsCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Cases, DisruptorShot,
+                         testing::Values(tBoltsCase{"D1NormalAt150", kD1, kNrm, 150.0f, 1, 0, 3},
+                                         tBoltsCase{"D1NormalAt161IsTooFar", kD1, kNrm, 161.0f, 0, kFar},
+                                         tBoltsCase{"D1OverloadAt91IsTooFar", kD1, kOvl, 91.0f, 0, kFar},
+                                         tBoltsCase{"FighterAt49Point9", kFighter, kNrm, 49.9f, 1, 0, 2},
+                                         tBoltsCase{"FighterAt50IsTooFar", kFighter, kNrm, 50.0f, 0, kFar},
+                                         tBoltsCase{"At10UsesTheSecondColumn", kD1, kNrm, 10.0f, 6, 0, 0},
+                                         tBoltsCase{"At9Point9UsesTheFirst", kD1, kNrm, 9.9f, 6, 0, 5, 1},
+                                         tBoltsCase{"D4NormalAt400Die2", kD4, kNrm, 400.0f, 2, 0, 1},
+                                         tBoltsCase{"D4NormalAt400Die3Misses", kD4, kNrm, 400.0f, 3, 0, 0},
+                                         tBoltsCase{"OverloadHitAt5FeedsBack2", kD1, kOvl, 5.0f, 1, 0, 10, 2},
+                                         tBoltsCase{"NormalHitAt5FeedsBack1", kD1, kNrm, 5.0f, 1, 0, 5, 1},
+                                         tBoltsCase{"HitAt10DoesNotFeedBack", kD1, kNrm, 10.0f, 1, 0, 5},
+                                         tBoltsCase{"FighterHitAt5DoesNotFeedBack", kFighter, kNrm, 5.0f, 1, 0, 3}),
+                         [](const testing::TestParamInfo<tBoltsCase>& info) { return std::string(info.param.fName); });
 
 class DisruptorTube : public tFireFixture {};
 

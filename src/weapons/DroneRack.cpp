@@ -1,18 +1,18 @@
 #include "weapons/DroneRack.h"
 
-#include <algorithm>
-#include <cmath>
-#include <utility>
-
 #include "common/DataStore/FieldStream.h"
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
-#include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/SensorGroupSystem.h"
 #include "weapons/DroneAmmo.h"
 #include "weapons/WeaponCreators.h"
 #include "weapons/WeaponShots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -252,8 +252,8 @@ void tDroneRack::Launch(float delay)
     if (count <= 0)
         return;
     tShipServices* services = Services();
-    tNetMsg_kCreateSeeker body = nWeapons::SeekerBody(
-        *this, -1, static_cast<int16_t>(nWeapons::DroneAmmoOfType(fDroneAmmoType).fDamage));
+    tNetMsg_kCreateSeeker body =
+        nWeapons::SeekerBody(*this, -1, static_cast<int16_t>(nWeapons::DroneAmmoOfType(fDroneAmmoType).fDamage));
     body.fMode = fDroneAmmoType;
     body.fSpecialDamageFlags = fAmmoTypeFlags;
     float wait = LaunchDelay(delay);

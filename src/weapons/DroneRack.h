@@ -3,11 +3,11 @@
 // the mount's store after a fixed time. A launch sends one create-seeker message per
 // drone to the own ship; the rack takes no energy, and its charge is each rack's
 // reload progress.
-#include <array>
-#include <cstdint>
-
 #include "shipsys/set/GuardedCount.h"
 #include "weapons/BaseWeapon.h"
+
+#include <array>
+#include <cstdint>
 
 class tDroneRack : public tBaseWeapon {
 public:

@@ -1,12 +1,11 @@
 // The drone rack's named-field stream: its fields after the base's, a compact copy, and
 // values out of range that are not kept.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "weapons/DroneRack.h"
 #include "weapons/testing/FireTestSupport.h"
 #include "weapons/testing/StreamTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -16,20 +15,19 @@ using nWeaponTest::ReadInto;
 using nWeaponTest::Written;
 
 // Two racks of four, both reloading, 16 in store.
-const std::string kRackFields =
-    "\t\t\tfDroneAmmoType = 0\n"
-    "\t\t\tfAmmoTypeFlags = 0\n"
-    "\t\t\tfNumberOfRacks = 2\n"
-    "\t\t\tfFireAllAtOnce = 1\n"
-    "\t\t\tfNumberLoaded = 0\n"
-    "\t\t\tfReloads = 16\n"
-    "\t\t\tfTurnTimeLeftForReload0 = 1.000000\n"
-    "\t\t\tfTurnTimeLeftForReload1 = 1.000000\n"
-    "\t\t\tfTurnTimeLeftForReload2 = 1.000000\n"
-    "\t\t\tfTurnTimeLeftForReload3 = 1.000000\n"
-    "\t\t\tfDefaultTurnTimeForReload = 1.000000\n"
-    "\t\t\tfCapacity = 4\n"
-    "\t\t\tfReloadMultiple = 1\n";
+const std::string kRackFields = "\t\t\tfDroneAmmoType = 0\n"
+                                "\t\t\tfAmmoTypeFlags = 0\n"
+                                "\t\t\tfNumberOfRacks = 2\n"
+                                "\t\t\tfFireAllAtOnce = 1\n"
+                                "\t\t\tfNumberLoaded = 0\n"
+                                "\t\t\tfReloads = 16\n"
+                                "\t\t\tfTurnTimeLeftForReload0 = 1.000000\n"
+                                "\t\t\tfTurnTimeLeftForReload1 = 1.000000\n"
+                                "\t\t\tfTurnTimeLeftForReload2 = 1.000000\n"
+                                "\t\t\tfTurnTimeLeftForReload3 = 1.000000\n"
+                                "\t\t\tfDefaultTurnTimeForReload = 1.000000\n"
+                                "\t\t\tfCapacity = 4\n"
+                                "\t\t\tfReloadMultiple = 1\n";
 
 class DroneRackStream : public nWeaponTest::tFireFixture {
 protected:

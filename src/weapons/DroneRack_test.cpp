@@ -1,12 +1,11 @@
 #include "weapons/DroneRack.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "weapons/testing/FireTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 

@@ -2,9 +2,9 @@
 // The weapon maker of the program: a mount's weapon comes from the weapon factory by
 // the specification code of its kind. It registers itself with the full set before the
 // program's main runs (the library is linked whole).
-#include <cstdint>
-
 #include "shipsys/set/WeaponMaker.h"
+
+#include <cstdint>
 
 class tFactoryWeaponMaker final : public tWeaponMaker {
 public:

@@ -1,24 +1,23 @@
 // The fighter set with the program's weapon factory: each fighter's five mounts, the
 // mounts lost with the fighters, the racks' creation order, and the shots that give the
 // wild weasel away and end the helm's recovery.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/ShipSystemsFighter.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/testing/RecordingWeaponMaker.h"
+
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -106,16 +105,15 @@ TEST_P(FighterMountLoss, TheLostFightersAreTheLastOnesAndTakeTheirMounts)
 
 INSTANTIATE_TEST_SUITE_P(
     Losses, FighterMountLoss,
-    testing::Values(tLossCase{"LosingThreeOfFiveLeavesTwo", 5, [](tShipSystemsFighter& s) { s.LoseFighters(3); }, 59},
-                    tLossCase{"KindEightHitForTwentyFiveLosesFightersThreeAndTwo", 4,
-                              [](tShipSystemsFighter& s) { s.TakeVolley(0, 25, 1, 8, 0); }, 59},
-                    tLossCase{"KindZeroHitForTwentyFiveLosesFighterThree", 4,
-                              [](tShipSystemsFighter& s) { s.TakeVolley(0, 25, 1, 0, 0); }, 64},
-                    tLossCase{"ALostFighterOfFiveTakesMount73", 5, [](tShipSystemsFighter& s) { s.LoseFighters(1); },
-                              69},
-                    tLossCase{"LosingMoreThanAreLeftLosesAll", 2,
-                              [](tShipSystemsFighter& s) { s.LoseFighters(1000); }, 49},
-                    tLossCase{"LosingNoneLosesNothing", 2, [](tShipSystemsFighter& s) { s.LoseFighters(-3); }, 59}),
+    testing::Values(
+        tLossCase{"LosingThreeOfFiveLeavesTwo", 5, [](tShipSystemsFighter& s) { s.LoseFighters(3); }, 59},
+        tLossCase{"KindEightHitForTwentyFiveLosesFightersThreeAndTwo", 4,
+                  [](tShipSystemsFighter& s) { s.TakeVolley(0, 25, 1, 8, 0); }, 59},
+        tLossCase{"KindZeroHitForTwentyFiveLosesFighterThree", 4,
+                  [](tShipSystemsFighter& s) { s.TakeVolley(0, 25, 1, 0, 0); }, 64},
+        tLossCase{"ALostFighterOfFiveTakesMount73", 5, [](tShipSystemsFighter& s) { s.LoseFighters(1); }, 69},
+        tLossCase{"LosingMoreThanAreLeftLosesAll", 2, [](tShipSystemsFighter& s) { s.LoseFighters(1000); }, 49},
+        tLossCase{"LosingNoneLosesNothing", 2, [](tShipSystemsFighter& s) { s.LoseFighters(-3); }, 59}),
     CaseName<tLossCase>);
 
 struct tRackCase {
@@ -242,8 +240,7 @@ TEST_P(FighterRecovery, AShotEndsTheHelmsRecovery)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shots, FighterRecovery,
-                         testing::Values(tRecoveryCase{"AShot", 0, false},
-                                         tRecoveryCase{"NoShot", kNotReady, true}),
+                         testing::Values(tRecoveryCase{"AShot", 0, false}, tRecoveryCase{"NoShot", kNotReady, true}),
                          CaseName<tRecoveryCase>);
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "weapons/FusionCannon.h"
 
-#include <algorithm>
-
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/seams/ShipServices.h"
-#include "weapons/WeaponDamageLog.h"
 #include "weapons/WeaponCreators.h"
+#include "weapons/WeaponDamageLog.h"
 #include "weapons/WeaponJudging.h"
 #include "weapons/WeaponShots.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -65,10 +65,13 @@ struct tFusionCannonDamage {
     const tFusionCannonTable& fTable;
     std::array<int32_t, kFusionCannonBrackets> fColumnSums;
 };
-constexpr tFusionCannonDamage kStandardDamage{kFusionCannonStandardTable, nWeapons::ColumnSums(kFusionCannonStandardTable)};
-constexpr tFusionCannonDamage kOverloadDamage{kFusionCannonOverloadTable, nWeapons::ColumnSums(kFusionCannonOverloadTable)};
+constexpr tFusionCannonDamage kStandardDamage{kFusionCannonStandardTable,
+                                              nWeapons::ColumnSums(kFusionCannonStandardTable)};
+constexpr tFusionCannonDamage kOverloadDamage{kFusionCannonOverloadTable,
+                                              nWeapons::ColumnSums(kFusionCannonOverloadTable)};
 constexpr tFusionCannonDamage kMaximumDamage{kMaximumTable, nWeapons::ColumnSums(kMaximumTable)};
-constexpr tFusionCannonDamage kFighterDamage{kFusionCannonFighterTable, nWeapons::ColumnSums(kFusionCannonFighterTable)};
+constexpr tFusionCannonDamage kFighterDamage{kFusionCannonFighterTable,
+                                             nWeapons::ColumnSums(kFusionCannonFighterTable)};
 
 // The damage table of a weapon type in a firing mode; null for a mode with none.
 const tFusionCannonDamage* FusionCannonDamageOf(int32_t weaponType, uint8_t mode)
@@ -284,8 +287,8 @@ int32_t tFusionCannon::CheckRange()
 
 bool tFusionCannon::IsReady() const
 {
-    const bool full = fCharge >= fMaxCharge || fCharge2 >= fMaxCharge || fCharge3 >= fMaxCharge ||
-                      fCharge4 >= fMaxCharge;
+    const bool full =
+        fCharge >= fMaxCharge || fCharge2 >= fMaxCharge || fCharge3 >= fMaxCharge || fCharge4 >= fMaxCharge;
     return full && GetWorkingElements() > 0 && fOnLine;
 }
 

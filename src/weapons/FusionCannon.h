@@ -4,10 +4,10 @@
 // maximum mode whose every shot costs the cannon a box and its ship a point). It
 // charges in its own step, in which an underfed element decays and a fired element
 // takes no charge for its refire time.
+#include "weapons/BaseWeapon.h"
+
 #include <array>
 #include <cstdint>
-
-#include "weapons/BaseWeapon.h"
 
 class tFusionCannon : public tBaseWeapon {
 public:

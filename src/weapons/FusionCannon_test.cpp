@@ -1,10 +1,9 @@
 #include "weapons/FusionCannon.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "weapons/testing/FireTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nFusionCannonTest {
 
@@ -73,18 +72,17 @@ constexpr uint8_t kOvl = tFusionCannon::kOverload;
 constexpr uint8_t kMax = tFusionCannon::kMaximum;
 constexpr int32_t kFar = tBaseWeapon::kOutOfRange;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FusionShot,
-    testing::Values(tShotCase{"StandardAt15Die1", kShip, kStd, 15.0f, 1, 0, 0, 8},
-                    tShotCase{"ARollAbove6MovesOneBracketFarther", kShip, kStd, 5.0f, 6, 1, 0, 4},
-                    tShotCase{"MaximumAt5Die1", kShip, kMax, 5.0f, 1, 0, 0, 39},
-                    tShotCase{"MaximumMissStillCosts", kShip, kMax, 50.0f, 6, 0, 0, 0},
-                    tShotCase{"OverloadAt89Point8", kShip, kOvl, 89.8f, 1, 0, 0, 6},
-                    tShotCase{"OverloadAt95IsTooFar", kShip, kOvl, 95.0f, 0, 0, kFar},
-                    tShotCase{"StandardAbove249Point9IsTooFar", kShip, kStd, 249.95f, 0, 0, kFar},
-                    tShotCase{"FighterAt30IsTooFar", kFighter, kStd, 30.0f, 0, 0, kFar},
-                    tShotCase{"FighterAt25Die4", kFighter, kStd, 25.0f, 4, 0, 0, 3}),
-    [](const testing::TestParamInfo<tShotCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Cases, FusionShot,
+                         testing::Values(tShotCase{"StandardAt15Die1", kShip, kStd, 15.0f, 1, 0, 0, 8},
+                                         tShotCase{"ARollAbove6MovesOneBracketFarther", kShip, kStd, 5.0f, 6, 1, 0, 4},
+                                         tShotCase{"MaximumAt5Die1", kShip, kMax, 5.0f, 1, 0, 0, 39},
+                                         tShotCase{"MaximumMissStillCosts", kShip, kMax, 50.0f, 6, 0, 0, 0},
+                                         tShotCase{"OverloadAt89Point8", kShip, kOvl, 89.8f, 1, 0, 0, 6},
+                                         tShotCase{"OverloadAt95IsTooFar", kShip, kOvl, 95.0f, 0, 0, kFar},
+                                         tShotCase{"StandardAbove249Point9IsTooFar", kShip, kStd, 249.95f, 0, 0, kFar},
+                                         tShotCase{"FighterAt30IsTooFar", kFighter, kStd, 30.0f, 0, 0, kFar},
+                                         tShotCase{"FighterAt25Die4", kFighter, kStd, 25.0f, 4, 0, 0, 3}),
+                         [](const testing::TestParamInfo<tShotCase>& info) { return std::string(info.param.fName); });
 
 class FusionCannon : public tFireFixture {
 protected:
@@ -233,15 +231,16 @@ struct tExpectedCase {
 TEST_F(FusionCannon, TheExpectedDamageIsTheMeanOfTheModesColumn)
 {
     const tExpectedCase cases[] = {
-        {kShip, kStd, 0, 0, 59},   {kShip, kOvl, 1, 0, 56},    {kShip, kMax, 2, 0, 69},
+        {kShip, kStd, 0, 0, 59},    {kShip, kOvl, 1, 0, 56},    {kShip, kMax, 2, 0, 69},
         {kFighter, kStd, 0, 0, 34}, {kFighter, kMax, 1, 0, 25}, {kShip, kStd, 4, 0, 0},
-        {kShip, kStd, 0, 3, 31},   {kShip, kStd, 0, -10, 78},  {kShip, kStd, 6, 0, 0},
+        {kShip, kStd, 0, 3, 31},    {kShip, kStd, 0, -10, 78},  {kShip, kStd, 6, 0, 0},
     };
     for (const tExpectedCase& c : cases) {
         auto& cannon = Add<tFusionCannon>(c.fType);
         cannon.SetMode(c.fMode);
         EXPECT_FLOAT_EQ(cannon.GetExpectedDamage(c.fBracket, 0, c.fShift), static_cast<float>(c.fSum) / 6.0f)
-            << "type " << c.fType << " mode " << int{c.fMode} << " bracket " << int{c.fBracket} << " shift " << c.fShift;
+            << "type " << c.fType << " mode " << int{c.fMode} << " bracket " << int{c.fBracket} << " shift "
+            << c.fShift;
     }
 }
 

@@ -1,21 +1,21 @@
 #include "weapons/LumenarBank.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <utility>
-
 #include "CORE/vxr3d/math/SaturatedTruncation.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/damage/BPVTable.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/StreamCase.h"
-#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "weapons/LumenarTables.h"
-#include "weapons/WeaponJudging.h"
 #include "weapons/WeaponDamageLog.h"
+#include "weapons/WeaponJudging.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -516,7 +516,8 @@ float tLumenarBank::GetExpectedDamage(uint8_t bracket, int32_t, int32_t dieShift
             if (row < 1)
                 row = 1;
             if (column < table->fCount)
-                sum += static_cast<float>(weight * table->Entry(static_cast<int32_t>(row), static_cast<int32_t>(column)));
+                sum +=
+                    static_cast<float>(weight * table->Entry(static_cast<int32_t>(row), static_cast<int32_t>(column)));
         }
     }
     // The thresholds serve the AI and the panels: the machine's judging generator, so

@@ -9,12 +9,12 @@
 // In firing mode 12 (the light kinds' start mode) each bank shoots by itself at
 // seekers and fighters near the ship: the team's shared threat list first, then the
 // ship's own. Everything here runs on the machine that drives the ship.
-#include <array>
-#include <cstdint>
-
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "weapons/BaseWeapon.h"
+
+#include <array>
+#include <cstdint>
 
 class tShipServices;
 

@@ -1,18 +1,17 @@
 // The Lumenar bank's look-ups, ordered fire, capacitor, modes and timers.
 #include "weapons/LumenarBank.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "common/ProcessSwitches.h"
 #include "platform/FileAccess.h"
 #include "platform/Folders.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
-#include "weapons/WeaponDamageLog.h"
 #include "weapons/LumenarTables.h"
+#include "weapons/WeaponDamageLog.h"
 #include "weapons/testing/LumenarTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -50,22 +49,21 @@ TEST_P(LumenarLookUp, RollsTheDieIntoTheKindsTable)
     EXPECT_EQ(fServices.fSequence.fScaledDraws, 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, LumenarLookUp,
-    testing::Values(tLookUpCase{"L1At15Die3", kL1, 0, 15.0f, 3, 0, 5},
-                    tLookUpCase{"L1At5Die6ShiftedOneBracketFarther", kL1, 0, 5.0f, 6, 1, 4},
-                    tLookUpCase{"L1At5ShiftedPastTheLastBracket", kL1, 0, 5.0f, 6, 11, 0},
-                    tLookUpCase{"L2At600BeyondEveryBracket", kL2, 0, 600.0f, 1, 0, 0},
-                    tLookUpCase{"L3At25Die4", kL3, 0, 25.0f, 4, 0, 3},
-                    tLookUpCase{"L3At29_99TruncatedInto29_97", kL3, 0, 29.99f, 4, 0, 3},
-                    tLookUpCase{"L3At30FindsNoBracket", kL3, 0, 30.0f, 1, 0, 0},
-                    tLookUpCase{"GUsesTheL3Table", kLG, 0, 25.0f, 4, 0, 3},
-                    tLookUpCase{"L4At1009_5", kL4, 0, 1009.5f, 1, 0, 1},
-                    tLookUpCase{"NegativeShiftCountsAsDie1", kL1, 0, 15.0f, 2, -5, 8},
-                    tLookUpCase{"Variant2LooksUpAt20ForRange25", kL1, 2, 25.0f, 1, 0, 7},
-                    tLookUpCase{"Variant2LowersTheDie", kL1, 2, 25.0f, 2, 0, 7},
-                    tLookUpCase{"Variant1LowersTheDieOnly", kL1, 1, 15.0f, 4, 0, 5}),
-    [](const testing::TestParamInfo<tLookUpCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Kinds, LumenarLookUp,
+                         testing::Values(tLookUpCase{"L1At15Die3", kL1, 0, 15.0f, 3, 0, 5},
+                                         tLookUpCase{"L1At5Die6ShiftedOneBracketFarther", kL1, 0, 5.0f, 6, 1, 4},
+                                         tLookUpCase{"L1At5ShiftedPastTheLastBracket", kL1, 0, 5.0f, 6, 11, 0},
+                                         tLookUpCase{"L2At600BeyondEveryBracket", kL2, 0, 600.0f, 1, 0, 0},
+                                         tLookUpCase{"L3At25Die4", kL3, 0, 25.0f, 4, 0, 3},
+                                         tLookUpCase{"L3At29_99TruncatedInto29_97", kL3, 0, 29.99f, 4, 0, 3},
+                                         tLookUpCase{"L3At30FindsNoBracket", kL3, 0, 30.0f, 1, 0, 0},
+                                         tLookUpCase{"GUsesTheL3Table", kLG, 0, 25.0f, 4, 0, 3},
+                                         tLookUpCase{"L4At1009_5", kL4, 0, 1009.5f, 1, 0, 1},
+                                         tLookUpCase{"NegativeShiftCountsAsDie1", kL1, 0, 15.0f, 2, -5, 8},
+                                         tLookUpCase{"Variant2LooksUpAt20ForRange25", kL1, 2, 25.0f, 1, 0, 7},
+                                         tLookUpCase{"Variant2LowersTheDie", kL1, 2, 25.0f, 2, 0, 7},
+                                         tLookUpCase{"Variant1LowersTheDieOnly", kL1, 1, 15.0f, 4, 0, 5}),
+                         [](const testing::TestParamInfo<tLookUpCase>& info) { return std::string(info.param.fName); });
 
 TEST(LumenarTables, ADieAbove6MovesOneBracketPerPointAndNeverPastTheTable)
 {
@@ -161,17 +159,16 @@ TEST_P(LumenarRange, FireAnswersTooFarBeforeAnyDraw)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, LumenarRange,
-    testing::Values(tRangeCase{"L1At759", kL1, 759.0f, tBaseWeapon::kFired},
-                    tRangeCase{"L1At760", kL1, 760.0f, tBaseWeapon::kOutOfRange},
-                    tRangeCase{"L2At509", kL2, 509.0f, tBaseWeapon::kFired},
-                    tRangeCase{"L2At510", kL2, 510.0f, tBaseWeapon::kOutOfRange},
-                    tRangeCase{"L3At29_9", kL3, 29.9f, tBaseWeapon::kFired},
-                    tRangeCase{"L3At29_95", kL3, 29.95f, tBaseWeapon::kOutOfRange},
-                    tRangeCase{"L4At1009", kL4, 1009.0f, tBaseWeapon::kFired},
-                    tRangeCase{"L4At1009_5", kL4, 1009.5f, tBaseWeapon::kOutOfRange}),
-    [](const testing::TestParamInfo<tRangeCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Kinds, LumenarRange,
+                         testing::Values(tRangeCase{"L1At759", kL1, 759.0f, tBaseWeapon::kFired},
+                                         tRangeCase{"L1At760", kL1, 760.0f, tBaseWeapon::kOutOfRange},
+                                         tRangeCase{"L2At509", kL2, 509.0f, tBaseWeapon::kFired},
+                                         tRangeCase{"L2At510", kL2, 510.0f, tBaseWeapon::kOutOfRange},
+                                         tRangeCase{"L3At29_9", kL3, 29.9f, tBaseWeapon::kFired},
+                                         tRangeCase{"L3At29_95", kL3, 29.95f, tBaseWeapon::kOutOfRange},
+                                         tRangeCase{"L4At1009", kL4, 1009.0f, tBaseWeapon::kFired},
+                                         tRangeCase{"L4At1009_5", kL4, 1009.5f, tBaseWeapon::kOutOfRange}),
+                         [](const testing::TestParamInfo<tRangeCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(LumenarBankTest, AShotIsADirectFireMessageWithItsDamageAndDelay)
 {
@@ -294,14 +291,14 @@ TEST_P(LumenarChargeStep, FillsTheCapacitorAndGivesBackTheRest)
     EXPECT_EQ(bank.GetCharge(), 1.0f);  // its own charge untouched
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, LumenarChargeStep,
-    testing::Values(tChargeCase{"TakesRateTimesStepTimesTheOffer", 4.0f, 2.0f, 3.0f, 0.5f, 0.0f, 7.0f},
-                    tChargeCase{"CutToWhatTheCapacitorLacks", 9.0f, 2.0f, 3.0f, 0.5f, 2.0f, 10.0f},
-                    tChargeCase{"FullTakesNothing", 10.0f, 2.0f, 3.0f, 0.5f, 3.0f, 10.0f},
-                    tChargeCase{"NoClockRateTakesNothing", 4.0f, 0.0f, 3.0f, 0.5f, 3.0f, 4.0f},
-                    tChargeCase{"NoStepTakesNothing", 4.0f, 2.0f, 3.0f, 0.0f, 3.0f, 4.0f}),
-    [](const testing::TestParamInfo<tChargeCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Steps, LumenarChargeStep,
+                         testing::Values(tChargeCase{"TakesRateTimesStepTimesTheOffer", 4.0f, 2.0f, 3.0f, 0.5f, 0.0f,
+                                                     7.0f},
+                                         tChargeCase{"CutToWhatTheCapacitorLacks", 9.0f, 2.0f, 3.0f, 0.5f, 2.0f, 10.0f},
+                                         tChargeCase{"FullTakesNothing", 10.0f, 2.0f, 3.0f, 0.5f, 3.0f, 10.0f},
+                                         tChargeCase{"NoClockRateTakesNothing", 4.0f, 0.0f, 3.0f, 0.5f, 3.0f, 4.0f},
+                                         tChargeCase{"NoStepTakesNothing", 4.0f, 2.0f, 3.0f, 0.0f, 3.0f, 4.0f}),
+                         [](const testing::TestParamInfo<tChargeCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(LumenarBankTest, TheTimeToChargeFollowsTheCapacitorAndItsRate)
 {

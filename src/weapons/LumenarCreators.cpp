@@ -1,12 +1,12 @@
 #include "weapons/LumenarCreators.h"
 
-#include <array>
-#include <cstring>
-
 #include "entity/specs/SpecCodes.h"
 #include "shipsys/set/SystemKind.h"
 #include "weapons/LumenarBank.h"
 #include "weapons/WeaponCreators.h"
+
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -62,8 +62,8 @@ const char* tLumenarCreator::GetSpecCode() const
 
 int32_t LumenarCreatorAnchor()
 {
-    const std::array<const tWeaponCreator*, 8> creators = {&gHeavyLumenar, &gMediumLumenar, &gLightLumenar,
-                                                            &gXtraHeavyLumenar, &gQv1, &gQv2, &gQv3, &gQvG};
+    const std::array<const tWeaponCreator*, 8> creators = {
+        &gHeavyLumenar, &gMediumLumenar, &gLightLumenar, &gXtraHeavyLumenar, &gQv1, &gQv2, &gQv3, &gQvG};
     int32_t linked = 0;
     for (const tWeaponCreator* creator : creators)
         for (const tWeaponCreator* in = tWeaponCreator::First(); in != nullptr; in = in->GetNext())

@@ -3,9 +3,9 @@
 // with the settings of its row in the table of variants. "Qv1", "Qv2" and "Qv3" are
 // answered by two creators each: the later rows (tQv1_Creator, tQv2_Creator,
 // tQv3_Creator) win, so the heavy, medium and light creators are never chosen.
-#include <cstdint>
-
 #include "weapons/WeaponCreator.h"
+
+#include <cstdint>
 
 struct tCreatorRow;
 

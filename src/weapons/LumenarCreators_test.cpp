@@ -2,10 +2,6 @@
 // values of the kinds from the point-value file.
 #include "weapons/LumenarCreators.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/damage/BPVTable.h"
@@ -13,6 +9,9 @@
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/LumenarBank.h"
 #include "weapons/WeaponFactory.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

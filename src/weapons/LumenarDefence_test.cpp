@@ -1,12 +1,11 @@
 // The Lumenar banks' automatic defence: which threats a look engages, the two passes,
 // the team's threat list and the throttle on the engine clock.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "weapons/LumenarBank.h"
 #include "weapons/testing/LumenarTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -81,14 +80,16 @@ TEST_P(LumenarIgnoredThreat, DrawsNoShot)
     EXPECT_EQ(fSet.GetLumenarCharge(), 10.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, LumenarIgnoredThreat,
-    testing::Values(tIgnoredCase{"PlasmaTorpedoAt15", kPlasmaR, 15.0f}, tIgnoredCase{"DroneAt20", kDroneA, 20.0f},
-                    tIgnoredCase{"PlasmaD", 5, 5.0f}, tIgnoredCase{"Quellon", 11, 5.0f},
-                    tIgnoredCase{"QuellonFighter", 12, 5.0f}, tIgnoredCase{"Vortane13", 13, 5.0f},
-                    tIgnoredCase{"Vortane16", 16, 5.0f}, tIgnoredCase{"VortaneFighter", 17, 5.0f},
-                    tIgnoredCase{"DroneRackD", 28, 5.0f}),
-    [](const testing::TestParamInfo<tIgnoredCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Types, LumenarIgnoredThreat,
+                         testing::Values(tIgnoredCase{"PlasmaTorpedoAt15", kPlasmaR, 15.0f},
+                                         tIgnoredCase{"DroneAt20", kDroneA, 20.0f}, tIgnoredCase{"PlasmaD", 5, 5.0f},
+                                         tIgnoredCase{"Quellon", 11, 5.0f}, tIgnoredCase{"QuellonFighter", 12, 5.0f},
+                                         tIgnoredCase{"Vortane13", 13, 5.0f}, tIgnoredCase{"Vortane16", 16, 5.0f},
+                                         tIgnoredCase{"VortaneFighter", 17, 5.0f},
+                                         tIgnoredCase{"DroneRackD", 28, 5.0f}),
+                         [](const testing::TestParamInfo<tIgnoredCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 TEST_F(LumenarDefenceTest, APlasmaTorpedoWithin10IsEngaged)
 {
@@ -198,14 +199,11 @@ TEST_P(LumenarThreatStrength, AKillLeavesTheTeamListAndAHitLowersIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Hits, LumenarThreatStrength,
-                         testing::Values(tStrengthCase{"OwnListKill", false, true, 4},
-                                         tStrengthCase{"OwnListHit", false, false, 2},
-                                         tStrengthCase{"SharedListKill", true, true, 4},
-                                         tStrengthCase{"SharedListHit", true, false, 2}),
-                         [](const testing::TestParamInfo<tStrengthCase>& info) {
-                             return std::string(info.param.fName);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Hits, LumenarThreatStrength,
+    testing::Values(tStrengthCase{"OwnListKill", false, true, 4}, tStrengthCase{"OwnListHit", false, false, 2},
+                    tStrengthCase{"SharedListKill", true, true, 4}, tStrengthCase{"SharedListHit", true, false, 2}),
+    [](const testing::TestParamInfo<tStrengthCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(LumenarDefenceTest, ALookComesAtMostEvery100000To120000Microseconds)
 {
@@ -254,16 +252,15 @@ TEST_P(LumenarNoLook, FiresNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, LumenarNoLook,
-    testing::Values(
-        tNoLookCase{"AutoFireOff", [](auto&, auto& set, auto&) { set.SetLumenarAutoFire(false); }},
-        tNoLookCase{"BrokenDown", [](auto&, auto& set, auto&) { set.fBrokenDown = true; }},
-        tNoLookCase{"Cloaked", [](auto& services, auto&, auto&) { services.fCloaked = true; }},
-        tNoLookCase{"WeaselOut", [](auto& services, auto&, auto&) { services.fWildWeasel = 44; }},
-        tNoLookCase{"NoThreatList", [](auto& services, auto&, auto&) { services.fHasThreatList = false; }},
-        tNoLookCase{"OrderedMode", [](auto&, auto&, auto& bank) { bank.SetMode(13); }},
-        tNoLookCase{"CapacitorShort", [](auto&, auto& set, auto&) { set.SetLumenarCharge(0.25f); }},
-        tNoLookCase{"NoShip", [](auto& services, auto&, auto&) { services.fHasShip = false; }},
-        tNoLookCase{"TooSoon", [](auto& services, auto&, auto&) { services.fEngineTime = 50000.0; }}),
+    testing::Values(tNoLookCase{"AutoFireOff", [](auto&, auto& set, auto&) { set.SetLumenarAutoFire(false); }},
+                    tNoLookCase{"BrokenDown", [](auto&, auto& set, auto&) { set.fBrokenDown = true; }},
+                    tNoLookCase{"Cloaked", [](auto& services, auto&, auto&) { services.fCloaked = true; }},
+                    tNoLookCase{"WeaselOut", [](auto& services, auto&, auto&) { services.fWildWeasel = 44; }},
+                    tNoLookCase{"NoThreatList", [](auto& services, auto&, auto&) { services.fHasThreatList = false; }},
+                    tNoLookCase{"OrderedMode", [](auto&, auto&, auto& bank) { bank.SetMode(13); }},
+                    tNoLookCase{"CapacitorShort", [](auto&, auto& set, auto&) { set.SetLumenarCharge(0.25f); }},
+                    tNoLookCase{"NoShip", [](auto& services, auto&, auto&) { services.fHasShip = false; }},
+                    tNoLookCase{"TooSoon", [](auto& services, auto&, auto&) { services.fEngineTime = 50000.0; }}),
     [](const testing::TestParamInfo<tNoLookCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(LumenarDefenceTest, TheDefenceRangeFollowsTheSystemKind)

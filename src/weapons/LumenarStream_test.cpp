@@ -1,14 +1,13 @@
 // The Lumenar bank's named-field stream (golden text, compact round trip, refused
 // counts), the draws its estimates make, and the family's creators.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "lockstep/RandomSequence.h"
 #include "shipsys/testing/SystemProbe.h"
 #include "weapons/LumenarBank.h"
 #include "weapons/testing/LumenarTestSupport.h"
 #include "weapons/testing/StreamTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -41,19 +40,18 @@ std::string SystemFields(const std::string& tabs)
 }
 
 // The repairable system's fields, then the bank's.
-const std::string kRepairAndBankFields =
-    "\t\t\tfSubSystemToRepairID = 0\n"
-    "\t\t\tfStandardRepairCostPerHealth = 0.000000\n"
-    "\t\t\tfExcessRepair = 0.000000\n"
-    "\t\t\tfStandardRepairCostPerBox = 0\n"
-    "\t\t\tfRepairToThisHealth = 0\n"
-    "\t\t\tfHowImportantAmIToRepair = 0\n"
-    "\t\t\tfRepairMode = 0\n"
-    "\t\t\tfNumberofBanks = 2\n"
-    "\t\t\tfCurrentBank = 0\n"
-    "\t\t\tfBankUsedthisTimeSlice = 0\n"
-    "\t\t\tfRecoverTimer[0] = 0.000000\n"
-    "\t\t\tfRecoverTimer[1] = 0.500000\n";
+const std::string kRepairAndBankFields = "\t\t\tfSubSystemToRepairID = 0\n"
+                                         "\t\t\tfStandardRepairCostPerHealth = 0.000000\n"
+                                         "\t\t\tfExcessRepair = 0.000000\n"
+                                         "\t\t\tfStandardRepairCostPerBox = 0\n"
+                                         "\t\t\tfRepairToThisHealth = 0\n"
+                                         "\t\t\tfHowImportantAmIToRepair = 0\n"
+                                         "\t\t\tfRepairMode = 0\n"
+                                         "\t\t\tfNumberofBanks = 2\n"
+                                         "\t\t\tfCurrentBank = 0\n"
+                                         "\t\t\tfBankUsedthisTimeSlice = 0\n"
+                                         "\t\t\tfRecoverTimer[0] = 0.000000\n"
+                                         "\t\t\tfRecoverTimer[1] = 0.500000\n";
 
 const std::string kHeading = "Qv1\n\tfUniqueShipSystemID = 3\n";
 const std::string kCompleteText = "\n" + kHeading + "\t\tQv1 = 33\n" + SystemFields("\t\t\t") + kRepairAndBankFields;
@@ -78,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, LumenarStreamText,
                          testing::Values(tGoldenCase{"Complete", tSystem::kStreamComplete, kCompleteText},
                                          tGoldenCase{"State", tSystem::kStreamState, kStateText},
                                          tGoldenCase{"Health", tSystem::kStreamHealth, kHealthText},
-                                         tGoldenCase{"HealthAndState",
-                                                     tSystem::kStreamHealth | tSystem::kStreamState, kHealthText}),
+                                         tGoldenCase{"HealthAndState", tSystem::kStreamHealth | tSystem::kStreamState,
+                                                     kHealthText}),
                          nShipSysTest::CaseName<tGoldenCase>);
 
 TEST_F(LumenarStreamTest, TheCompactFormCarriesTheBanksToACopy)

@@ -2,8 +2,8 @@
 
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/damage/BPVTable.h"
-#include "shipsys/set/MachineWeaponsState.h"
 #include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/MachineWeaponsState.h"
 #include "weapons/WeaponCreators.h"
 #include "weapons/WeaponShots.h"
 

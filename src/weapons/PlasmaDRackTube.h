@@ -4,9 +4,9 @@
 // firing arcs, from 4-torpedo magazines refilled after 1.33 turns. It holds fire while
 // the helm makes erratic maneuvers, and never sends a torpedo after a target that one
 // already chases or that a D-rack of this machine took at the same game time.
-#include <cstdint>
-
 #include "weapons/DefenceRack.h"
+
+#include <cstdint>
 
 class tPlasmaDRackTube : public tDefenceRack {
 public:

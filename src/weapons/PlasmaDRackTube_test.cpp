@@ -1,13 +1,12 @@
 #include "weapons/PlasmaDRackTube.h"
+
 #include "network/msg/NetMsgId.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "weapons/AntiDroneRack.h"
 #include "weapons/testing/DefenceRackTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

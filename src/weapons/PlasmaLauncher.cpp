@@ -1,20 +1,20 @@
 #include "weapons/PlasmaLauncher.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "common/DataStore/FieldStream.h"
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
-#include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/SensorGroupSystem.h"
 #include "weapons/WeaponCreators.h"
 #include "weapons/WeaponDamageLog.h"
 #include "weapons/WeaponShots.h"
 #include "weapons/WeaponStreamFlags.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -33,12 +33,12 @@ constexpr std::array<float, 3> kHoldOther = {5.0f, 4.0f, 2.5f};
 constexpr std::array<const char*, kLoads> kBPVKeys = {"PlasmaRLauncher", "PlasmaSLauncher", "PlasmaGLauncher",
                                                       "PlasmaFLauncher", "PlasmaILauncher", "PlasmaDLauncher"};
 constexpr std::array<int32_t, kLoads> kBPVDefaults = {220170, 126070, 78380, 46750, 46750, 46750};
-constexpr std::array<const char*, kLoads> kRefusals = {
-    "", "Plasma Larger than an S attempted to be loaded into an S",
-    "Plasma Larger than an G attempted to be loaded into an G",
-    "Plasma Larger than an F attempted to be loaded into an F",
-    "Plasma Larger than an I attempted to be loaded into an I",
-    "Plasma Larger than an I attempted to be loaded into an I"};
+constexpr std::array<const char*, kLoads> kRefusals = {"",
+                                                       "Plasma Larger than an S attempted to be loaded into an S",
+                                                       "Plasma Larger than an G attempted to be loaded into an G",
+                                                       "Plasma Larger than an F attempted to be loaded into an F",
+                                                       "Plasma Larger than an I attempted to be loaded into an I",
+                                                       "Plasma Larger than an I attempted to be loaded into an I"};
 constexpr uint32_t kRefusalMask = 2;
 constexpr float kPlasmaLauncherDelayPerDegree = 4.444f;
 constexpr float kPlasmaLauncherScrollInterval = 0.25f;

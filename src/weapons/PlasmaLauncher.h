@@ -6,10 +6,10 @@
 // several hostile ships nearby. The special torpedo of strength 0 recharges over 9
 // turns; a plasma I defends the ship by itself against small craft and PFs. After its
 // destruction a launcher may still fire for a quarter turn.
+#include "weapons/BaseWeapon.h"
+
 #include <array>
 #include <cstdint>
-
-#include "weapons/BaseWeapon.h"
 
 class tPlasmaLauncher : public tBaseWeapon {
 public:

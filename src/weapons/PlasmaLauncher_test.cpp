@@ -1,17 +1,16 @@
 #include "weapons/PlasmaLauncher.h"
-#include "network/msg/NetMsgId.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Part/Part.h"
+#include "network/msg/NetMsgId.h"
 #include "weapons/WeaponShots.h"
 #include "weapons/testing/FireTestSupport.h"
 #include "weapons/testing/StreamTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -1,10 +1,5 @@
 #include "weapons/QRB2.h"
 
-#include <algorithm>
-#include <bit>
-#include <cmath>
-#include <utility>
-
 #include "common/DataStore/FieldStream.h"
 #include "entity/specs/EntityBits.h"
 #include "network/msg/NetMsgEntity.h"
@@ -17,6 +12,11 @@
 #include "weapons/Vortane.h"
 #include "weapons/WeaponShots.h"
 #include "weapons/WeaponStreamFlags.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -38,11 +38,11 @@ constexpr uint8_t kMineHitKind = 8;
 constexpr uint8_t kFieldHitByte = 8;
 constexpr int32_t kSettingPack = 65536;
 const std::array<const char*, tQRB2::kBanks> kRecoverNames = {"fRecoverTimer[0]", "fRecoverTimer[1]",
-                                                             "fRecoverTimer[2]", "fRecoverTimer[3]"};
+                                                              "fRecoverTimer[2]", "fRecoverTimer[3]"};
 const std::array<const char*, tQRB2::kBanks> kDurationNames = {"fQRBDurationTimer[0]", "fQRBDurationTimer[1]",
-                                                              "fQRBDurationTimer[2]", "fQRBDurationTimer[3]"};
+                                                               "fQRBDurationTimer[2]", "fQRBDurationTimer[3]"};
 const std::array<const char*, tQRB2::kBanks> kDamageNames = {"fDamageRemaining[0]", "fDamageRemaining[1]",
-                                                            "fDamageRemaining[2]", "fDamageRemaining[3]"};
+                                                             "fDamageRemaining[2]", "fDamageRemaining[3]"};
 
 // a + b held to the int range, added in a width that cannot overflow.
 int32_t SaturatedSum(int32_t a, int32_t b)
@@ -326,8 +326,8 @@ int32_t tQRB2::AbsorbDamage(int32_t damage, int32_t setting, int32_t* absorbed)
 
 int32_t tQRB2::CountRecoveringBanks() const
 {
-    return static_cast<int32_t>(std::count_if(fRecoverTimer.begin(), fRecoverTimer.end(),
-                                              [](float timer) { return timer > 1e-7f; }));
+    return static_cast<int32_t>(
+        std::count_if(fRecoverTimer.begin(), fRecoverTimer.end(), [](float timer) { return timer > 1e-7f; }));
 }
 
 bool tQRB2::IsReady() const
@@ -635,8 +635,7 @@ int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius)
     return fOwner != nullptr ? ApplyFieldDamage(damage, radius, nWeapons::CollectQRBGenerators(*fOwner), false) : 0;
 }
 
-int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius, const nWeapons::tQRBGenerators& generators,
-                                bool reuse)
+int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius, const nWeapons::tQRBGenerators& generators, bool reuse)
 {
     tShipServices* services = Services();
     if (services == nullptr || !services->HasShip())
@@ -766,9 +765,8 @@ void tQRB2::MeetEntity(tSweep& sweep, int32_t entityID, const tShipEntityFacts& 
     // Every question above is asked before any hit is queued; after one, the fields are
     // asked again.
     fields.fKnown = false;
-    if (facts.fWeapon &&
-        (((facts.fPropertyFlags & (kPropertyTargetable)) != 0) ||
-         kind == tVortane::kShipType || kind == tVortane::kFighterType)) {
+    if (facts.fWeapon && (((facts.fPropertyFlags & (kPropertyTargetable)) != 0) || kind == tVortane::kShipType ||
+                          kind == tVortane::kFighterType)) {
         if (kind == tVortane::kShipType || kind == tVortane::kFighterType) {
             sweep.fHit = true;
             HitVortaneShot(sweep.fGenerators, entityID, facts, setting);
@@ -837,8 +835,8 @@ void tQRB2::HitShip(const nWeapons::tQRBGenerators& generators, int32_t entityID
     ReportHit(entityID, absorbed, strength, absorbed);
 }
 
-void tQRB2::HitVortaneShot(const nWeapons::tQRBGenerators& generators, int32_t entityID,
-                           const tShipEntityFacts& facts, int32_t setting)
+void tQRB2::HitVortaneShot(const nWeapons::tQRBGenerators& generators, int32_t entityID, const tShipEntityFacts& facts,
+                           int32_t setting)
 {
     tShipServices* services = Services();
     const int32_t ship = services->GetShipID();

@@ -4,13 +4,13 @@
 // which set the field's damage pool). A field forms over 0.125 turn, then lives for one
 // turn; a bank recovers for 1.5 turns. The firing-mode byte holds the radius setting
 // (bits 0 to 2) and the level setting (bits 4 to 7).
-#include <array>
-#include <cstdint>
-#include <vector>
-
 #include "network/msg/NetMsgId.h"
 #include "shipsys/seams/ShipEntityFacts.h"
 #include "weapons/BaseWeapon.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 namespace nWeapons {
 struct tQRBGenerators;
@@ -137,7 +137,8 @@ private:
     // team), what it has used of its points so far and whether it hit anything.
     struct tSweep {
         tSweep(tShipServices& services, const nWeapons::tQRBGenerators& generators)
-            : fServices(services), fGenerators(generators)
+            : fServices(services),
+              fGenerators(generators)
         {
         }
         tShipServices& fServices;

@@ -1,14 +1,13 @@
 // The QRB field generator's field at work: what its sweeps hit on the driving machine,
 // and FireAt, the time to charge, the repair block and the sphere removal.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "network/msg/NetMsgId.h"
 #include "weapons/QRB2.h"
 #include "weapons/QRBFields.h"
 #include "weapons/WeaponShots.h"
 #include "weapons/testing/FireTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -177,8 +176,7 @@ TEST_P(QRBMine, AMineIsDestroyedAndWhatTheFieldLeavesHitsTheShip)
     EXPECT_EQ(fServices.fShipDamage[0].fKind, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QRBMine,
-                         testing::Values(tMineCase{"Soaked", 10, 2, 0}, tMineCase{"Through", 20, 0, 8}),
+INSTANTIATE_TEST_SUITE_P(Cases, QRBMine, testing::Values(tMineCase{"Soaked", 10, 2, 0}, tMineCase{"Through", 20, 0, 8}),
                          [](const auto& info) { return std::string(info.param.fName); });
 
 TEST_F(QRBField, AnEnemyShipTakesThePoolAndASmallCraftItsBoxes)

@@ -1,12 +1,11 @@
 // The QRB field generator's named-field stream: its bank fields after the base's, a
 // compact copy, and values out of range that are not kept.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "weapons/QRB2.h"
 #include "weapons/testing/FireTestSupport.h"
 #include "weapons/testing/StreamTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -16,16 +15,15 @@ using nWeaponTest::ReadInto;
 using nWeaponTest::Written;
 
 // Two banks, bank 0 just raised at setting 0 from a capacitor of 3.4.
-const std::string kBankFields =
-    "\t\t\tfNumberofBanks = 2\n"
-    "\t\t\tfCurrentBank = 0\n"
-    "\t\t\tfBankUsedthisTimeSlice = 1\n"
-    "\t\t\tfRecoverTimer[0] = 1.500000\n"
-    "\t\t\tfQRBDurationTimer[0] = 1.125000\n"
-    "\t\t\tfDamageRemaining[0] = 12\n"
-    "\t\t\tfRecoverTimer[1] = 0.000000\n"
-    "\t\t\tfQRBDurationTimer[1] = 0.000000\n"
-    "\t\t\tfDamageRemaining[1] = 0\n";
+const std::string kBankFields = "\t\t\tfNumberofBanks = 2\n"
+                                "\t\t\tfCurrentBank = 0\n"
+                                "\t\t\tfBankUsedthisTimeSlice = 1\n"
+                                "\t\t\tfRecoverTimer[0] = 1.500000\n"
+                                "\t\t\tfQRBDurationTimer[0] = 1.125000\n"
+                                "\t\t\tfDamageRemaining[0] = 12\n"
+                                "\t\t\tfRecoverTimer[1] = 0.000000\n"
+                                "\t\t\tfQRBDurationTimer[1] = 0.000000\n"
+                                "\t\t\tfDamageRemaining[1] = 0\n";
 
 class QRBStream : public nWeaponTest::tFireFixture {
 protected:

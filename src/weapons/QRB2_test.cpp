@@ -1,11 +1,10 @@
 #include "weapons/QRB2.h"
+
 #include "network/msg/NetMsgId.h"
+#include "weapons/testing/FireTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
-
-#include "weapons/testing/FireTestSupport.h"
 
 namespace {
 

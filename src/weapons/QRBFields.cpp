@@ -1,10 +1,10 @@
 #include "weapons/QRBFields.h"
 
-#include <algorithm>
-#include <tuple>
-
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/QRB2.h"
+
+#include <algorithm>
+#include <tuple>
 
 namespace nWeapons {
 

@@ -1,14 +1,14 @@
 #include "weapons/QXL.h"
 
-#include <cmath>
-
 #include "network/msg/NetMsgId.h"
 #include "shipsys/damage/BPVTable.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
-#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "weapons/WeaponDamageLog.h"
 #include "weapons/WeaponShots.h"
+
+#include <cmath>
 
 namespace {
 
@@ -28,7 +28,8 @@ struct tModeRow {
     float fHold;
     float fArm;
 };
-constexpr std::array<tModeRow, 3> kModes = {{{8.0f, 4.0f, 2.0f, 4.0f}, {12.0f, 6.0f, 5.0f, 6.0f}, {4.0f, 2.0f, 1.0f, 2.0f}}};
+constexpr std::array<tModeRow, 3> kModes = {
+    {{8.0f, 4.0f, 2.0f, 4.0f}, {12.0f, 6.0f, 5.0f, 6.0f}, {4.0f, 2.0f, 1.0f, 2.0f}}};
 
 int32_t DamageOf(float range)
 {

@@ -4,10 +4,10 @@
 // against the range and sending a direct-fire message when it hits. Up to four volleys
 // are in flight; a fifth pushes the oldest out. While the volley at queue place k - 1
 // is in flight, element k counts as charged and takes no charge.
+#include "weapons/BaseWeapon.h"
+
 #include <array>
 #include <cstdint>
-
-#include "weapons/BaseWeapon.h"
 
 class tQXL : public tBaseWeapon {
 public:

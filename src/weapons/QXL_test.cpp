@@ -1,8 +1,8 @@
 #include "weapons/QXL.h"
 
-#include <gtest/gtest.h>
-
 #include "weapons/testing/FireTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,17 +1,18 @@
 #include "weapons/QuellonTube.h"
 
+#include "shipsys/damage/BPVTable.h"
+#include "shipsys/seams/ShipServices.h"
+#include "weapons/WeaponCreators.h"
+#include "weapons/WeaponDamageLog.h"
+#include "weapons/WeaponShots.h"
+
 #include <algorithm>
 #include <array>
 
-#include "shipsys/damage/BPVTable.h"
-#include "shipsys/seams/ShipServices.h"
-#include "weapons/WeaponDamageLog.h"
-#include "weapons/WeaponCreators.h"
-#include "weapons/WeaponShots.h"
-
 namespace {
 
-constexpr std::array<float, tQuellonTube::kBrackets> kQuellonTubeBounds = {20.0f, 30.0f, 50.0f, 90.0f, 130.0f, 310.0f, 560.0f};
+constexpr std::array<float, tQuellonTube::kBrackets> kQuellonTubeBounds = {20.0f,  30.0f,  50.0f, 90.0f,
+                                                                           130.0f, 310.0f, 560.0f};
 constexpr float kShortestLongRange = 90.0f;
 constexpr float kLongestRange = 310.0f;
 constexpr float kQuellonTubeFighterReach = 50.0f;

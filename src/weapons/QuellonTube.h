@@ -2,9 +2,9 @@
 // The Quellon tube: a torpedo whose hit and damage one die decides at launch, in three
 // modes (standard, overload, and long range only), sent to every machine as a seeker
 // creation message; a close standard or overloaded hit also hurts the firing ship.
-#include <cstdint>
-
 #include "weapons/BaseWeapon.h"
+
+#include <cstdint>
 
 class tQuellonTube : public tBaseWeapon {
 public:

@@ -36,8 +36,7 @@ void tRangeBracketTable::SortAndUnique()
     const auto begin = fEntries.begin();
     const auto end = begin + fCount;
     std::stable_sort(begin, end, RangeBefore);
-    const auto last =
-        std::unique(begin, end, [](const tEntry& a, const tEntry& b) { return a.fRange == b.fRange; });
+    const auto last = std::unique(begin, end, [](const tEntry& a, const tEntry& b) { return a.fRange == b.fRange; });
     fCount = static_cast<uint8_t>(last - begin);
 }
 

@@ -1,8 +1,7 @@
 #include "weapons/RangeBracketTable.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {

@@ -1,17 +1,16 @@
 // Red Alert presets over the preset file of a test folder, applied to and captured from
 // the cruiser with every system and the program's weapons.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Vantor/Base/Ini/INIFile.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/ShieldSystem.h"
 #include "shipsys/testing/SystemProbe.h"
 #include "weapons/testing/AlertShipFixture.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 

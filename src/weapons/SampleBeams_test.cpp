@@ -3,12 +3,6 @@
 // to 72) fill it, so a beam mounted among the heavy weapons would never be ready. Every
 // sample class with beams is built on the program's weapon factory and brought to red
 // alert; within two turns each of its beams on line is ready.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/specs/ShipSpecManager.h"
@@ -16,6 +10,11 @@
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "weapons/BaseWeapon.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nSampleBeamsTest {
 namespace {

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "weapons/SeekerStrength.h"
 
 #include <cstdint>
-
-#include "weapons/SeekerStrength.h"
+#include <gtest/gtest.h>
 
 namespace {
 

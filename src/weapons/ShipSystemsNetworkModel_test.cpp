@@ -1,13 +1,6 @@
 // A ship driven here and its copy on another machine. Only the driver allocates
 // energy, repairs, charges and fires; both take the same hits, since every machine
 // runs the damage allocation; the driver's change streams keep the copy in step.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "common/DataStore/FieldStream.h"
 #include "platform/Crc32.h"
 #include "shipsys/set/IndividualShipSystem.h"
@@ -18,6 +11,12 @@
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/WeaponFactory.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -107,9 +106,9 @@ public:
 
         SetSystemIDCounter(2);
         fHull = fSet.Add(NewGroup(kKindHullGroup, 20));
-        for (tRepairableShipSystem* section : {AddMember(*fHull, kKindForwardHull, 4, 3),
-                                               AddMember(*fHull, kKindCenterHull, 6, 2),
-                                               AddMember(*fHull, kKindAftHull, 4, 1)})
+        for (tRepairableShipSystem* section :
+             {AddMember(*fHull, kKindForwardHull, 4, 3), AddMember(*fHull, kKindCenterHull, 6, 2),
+              AddMember(*fHull, kKindAftHull, 4, 1)})
             fHits.push_back(section);
         fHull->SetRepairCost(64, -1);
         fHull->SetPowerGroup(3);
@@ -121,7 +120,8 @@ public:
         fSensors->SetPowerGroup(4);
 
         for (int32_t i = 0; i < kConsumers; ++i) {
-            tConsumer* consumer = fSet.Add(new tConsumer(kKindTransporters, 0.5f + 0.25f * static_cast<float>(i), 1.5f));
+            tConsumer* consumer =
+                fSet.Add(new tConsumer(kKindTransporters, 0.5f + 0.25f * static_cast<float>(i), 1.5f));
             consumer->SetRepairCost(48, -1);
             consumer->SetRepairImportance(5);
             consumer->SetPowerGroup(static_cast<uint8_t>(2 + i % 4));

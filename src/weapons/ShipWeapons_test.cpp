@@ -1,14 +1,6 @@
 // The full set with the program's weapon factory: a ship's mounts built from its row.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "weapons/FactoryWeaponMaker.h"
 #include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/ShipSystemsExt.h"
@@ -18,8 +10,15 @@
 #include "shipsys/testing/SystemProbe.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/DroneRack.h"
+#include "weapons/FactoryWeaponMaker.h"
 #include "weapons/LumenarBank.h"
 #include "weapons/testing/RecordingWeaponMaker.h"
+
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

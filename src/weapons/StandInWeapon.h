@@ -5,9 +5,9 @@
 // records each shot instead of building one. The families replace it one by one and
 // keep their creators' rows. Its shot rolls one six-sided die, as a family's shot
 // rolls its damage.
-#include <cstdint>
-
 #include "weapons/BaseWeapon.h"
+
+#include <cstdint>
 
 class tStandInWeapon : public tBaseWeapon {
 public:

@@ -1,17 +1,16 @@
 // The stores manager's drone stores on the real drone racks of a full set.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <string>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/script/TacticalStoresManager.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 #include "weapons/DroneRack.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 // The bearing of a target from a ship: the angle of the direction to it against the
 // ship's heading, in the arc table's units (a turn of kAnglesPerTurn).
-#include <cstdint>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "CORE/vxr3d/math/Vector3.h"
 #include "weapons/ArcTable.h"
+
+#include <cstdint>
 
 namespace nWeapons {
 

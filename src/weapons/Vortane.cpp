@@ -1,11 +1,11 @@
 #include "weapons/Vortane.h"
 
-#include <array>
-
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/seams/ShipServices.h"
 #include "weapons/WeaponDamageLog.h"
 #include "weapons/WeaponShots.h"
+
+#include <array>
 
 namespace {
 

@@ -2,9 +2,9 @@
 // The Vortane: a seeking bolt whose hit two dice decide at launch against a hit number
 // that falls with range; a miss still launches, its damage sent negative. A close
 // overloaded hit also hurts the firing ship.
-#include <cstdint>
-
 #include "weapons/BaseWeapon.h"
+
+#include <cstdint>
 
 class tVortane : public tBaseWeapon {
 public:

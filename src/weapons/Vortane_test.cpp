@@ -1,10 +1,9 @@
 #include "weapons/Vortane.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "weapons/testing/FireTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nVortaneTest {
 

@@ -1,9 +1,9 @@
 // Charging, holding and the fire check of the weapon base.
-#include <algorithm>
-#include <utility>
-
 #include "shipsys/seams/ShipServices.h"
 #include "weapons/BaseWeapon.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <string>
-
 #include "weapons/BaseWeapon.h"
 #include "weapons/testing/WeaponTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "weapons/WeaponCreator.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {

@@ -3,8 +3,6 @@
 // row wins, so the heavy, medium and light Lumenar rows are never chosen.
 #include "weapons/WeaponCreators.h"
 
-#include <string_view>
-
 #include "entity/specs/SpecCodes.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
@@ -13,19 +11,21 @@
 #include "weapons/DisruptorTube.h"
 #include "weapons/DroneRack.h"
 #include "weapons/FusionCannon.h"
+#include "weapons/LumenarCreators.h"
+#include "weapons/PlasmaDRackTube.h"
 #include "weapons/PlasmaLauncher.h"
 #include "weapons/QRB2.h"
 #include "weapons/QXL.h"
 #include "weapons/QuellonTube.h"
-#include "weapons/LumenarCreators.h"
-#include "weapons/PlasmaDRackTube.h"
 #include "weapons/StandInWeapon.h"
 #include "weapons/Vortane.h"
 
+#include <string_view>
+
 namespace {
 
-constexpr tCreatorRow WeaponCreatorsRow(const char* name, int32_t kind, int32_t type, int32_t priority, int32_t importance,
-                          int32_t cost)
+constexpr tCreatorRow WeaponCreatorsRow(const char* name, int32_t kind, int32_t type, int32_t priority,
+                                        int32_t importance, int32_t cost)
 {
     tCreatorRow row;
     row.fName = name;
@@ -98,9 +98,10 @@ constexpr std::array<tCreatorRow, kWeaponCreatorCount> kRows = {
     Builds<tDisruptorTube>(Shots(WeaponCreatorsRow("tDisruptor3_Creator", kKindDis3, 20, 45, 98, 8))),
     Builds<tDisruptorTube>(Shots(WeaponCreatorsRow("tDisruptor4_Creator", kKindDis4, 21, 45, 99, 10))),
     // The fighter form's creator gives the kind of Disruptor 4; the set files it as its own.
-    Builds<tDisruptorTube>(CreatesKind(
-        PreCharge(Shots(WeaponCreatorsRow("tDisruptorF_Creator", kKindDisF, 22, 45, 99, 10)), tPreCharge::kAlways, 0.75f),
-        kKindDis4)),
+    Builds<tDisruptorTube>(
+        CreatesKind(PreCharge(Shots(WeaponCreatorsRow("tDisruptorF_Creator", kKindDisF, 22, 45, 99, 10)),
+                              tPreCharge::kAlways, 0.75f),
+                    kKindDis4)),
     Builds<tDroneRack>(Drones(WeaponCreatorsRow("tDroneRackA_Creator", kKindDroA, 25, 20, 72, 3), 1.0f, 4)),
     Builds<tDroneRack>(Drones(WeaponCreatorsRow("tDroneRackB_Creator", kKindDroB, 26, 20, 72, 3), 1.0f, 6)),
     Builds<tDroneRack>(Drones(WeaponCreatorsRow("tDroneRackC_Creator", kKindDroC, 27, 20, 72, 3), 0.5f, 4)),
@@ -112,11 +113,13 @@ constexpr std::array<tCreatorRow, kWeaponCreatorCount> kRows = {
     Builds<tDroneRack>(Drones(WeaponCreatorsRow("tDroneRackG_Creator", kKindDroG, 31, 20, 72, 3), 1.0f, 4)),
     Builds<tQRB2>(HealthAndShots(WeaponCreatorsRow("tQRB_Creator", kKindQRB, 24, 30, 96, 15))),
     Builds<tFusionCannon>(HealthAndShots(WeaponCreatorsRow("tStandard_Fusion_Creator", kKindFus, 14, 31, 61, 6))),
-    Builds<tFusionCannon>(PreCharge(HealthAndShots(WeaponCreatorsRow("tStandard_Fusion_Fighter_Creator", kKindFusF, 15, 31, 61, 6)),
-                                    tPreCharge::kAlways, 0.75f)),
+    Builds<tFusionCannon>(
+        PreCharge(HealthAndShots(WeaponCreatorsRow("tStandard_Fusion_Fighter_Creator", kKindFusF, 15, 31, 61, 6)),
+                  tPreCharge::kAlways, 0.75f)),
     Builds<tVortane>(HealthAndShots(WeaponCreatorsRow("tStandard_Vortane_Creator", kKindQJ, 16, 25, 120, 15))),
-    Builds<tVortane>(PreCharge(HealthAndShots(WeaponCreatorsRow("tStandard_Vortane_Fighter_Creator", kKindVrtf, 17, 25, 120, 15)),
-                               tPreCharge::kAlways, 0.75f)),
+    Builds<tVortane>(
+        PreCharge(HealthAndShots(WeaponCreatorsRow("tStandard_Vortane_Fighter_Creator", kKindVrtf, 17, 25, 120, 15)),
+                  tPreCharge::kAlways, 0.75f)),
     LastElement(WeaponCreatorsRow("tHeavyLumenar_Creator", kKindQv1, 6, 50, 68, 5), 3),
     WeaponCreatorsRow("tLightLumenar_Creator", kKindQv3, 8, 55, 12, 2),
     WeaponCreatorsRow("tMediumLumenar_Creator", kKindQv2, 7, 50, 30, 4),
@@ -126,9 +129,11 @@ constexpr std::array<tCreatorRow, kWeaponCreatorCount> kRows = {
     WeaponCreatorsRow("tQvG_Creator", kKindQvG, 10, 60, 70, 6),
     WeaponCreatorsRow("tXtraHeavyLumenar_Creator", kKindQv4, 9, 50, 250, 10),
     Builds<tQuellonTube>(HealthAndShots(WeaponCreatorsRow("tStandard_Quellon_Creator", kKindQlot, 11, 30, 98, 8))),
-    Builds<tQuellonTube>(PreCharge(HealthAndShots(WeaponCreatorsRow("tStandard_Quellon_Fighter_Creator", kKindQloF, 12, 30, 98, 8)),
-                                   tPreCharge::kAlways, 0.75f)),
-    Builds<tPlasmaLauncher>(PreCharge(Shots(WeaponCreatorsRow("tPlasmaF_Creator", kKindPlaF, 3, 39, 65, 5)), tPreCharge::kOnPF, 2.75f)),
+    Builds<tQuellonTube>(
+        PreCharge(HealthAndShots(WeaponCreatorsRow("tStandard_Quellon_Fighter_Creator", kKindQloF, 12, 30, 98, 8)),
+                  tPreCharge::kAlways, 0.75f)),
+    Builds<tPlasmaLauncher>(
+        PreCharge(Shots(WeaponCreatorsRow("tPlasmaF_Creator", kKindPlaF, 3, 39, 65, 5)), tPreCharge::kOnPF, 2.75f)),
     Builds<tPlasmaLauncher>(Shots(WeaponCreatorsRow("tPlasmaG_Creator", kKindPlaG, 2, 35, 100, 10))),
     Builds<tPlasmaLauncher>(Shots(WeaponCreatorsRow("tPlasmaI_Creator", kKindPlaI, 4, 25, 32, 5))),
     Builds<tPlasmaLauncher>(Shots(WeaponCreatorsRow("tPlasmaR_Creator", kKindPlaR, 0, 25, 200, 20))),
@@ -169,7 +174,8 @@ const std::array<tCreatorRow, kWeaponCreatorCount>& WeaponCreatorRows()
 }
 
 tRowCreator::tRowCreator(int32_t row)
-    : tWeaponCreator(row, kRows[static_cast<std::size_t>(row)].fName), fSettings(kRows[static_cast<std::size_t>(row)])
+    : tWeaponCreator(row, kRows[static_cast<std::size_t>(row)].fName),
+      fSettings(kRows[static_cast<std::size_t>(row)])
 {
 }
 

@@ -3,12 +3,12 @@
 // number is the creator's rank where two answer one code), and the creator that builds
 // a row's weapon. Until a family's own class is there its rows build tStandInWeapon
 // with the row's settings.
+#include "weapons/BaseWeapon.h"
+#include "weapons/WeaponCreator.h"
+
 #include <array>
 #include <cstdint>
 #include <initializer_list>
-
-#include "weapons/BaseWeapon.h"
-#include "weapons/WeaponCreator.h"
 
 // When a variant charges once with a large offer of energy as it is made.
 enum class tPreCharge : uint8_t {
@@ -22,15 +22,15 @@ using tWeaponBuilder = tBaseWeapon* (*)(tShipSystems* owner, const tBaseWeapon::
 
 struct tCreatorRow {
     const char* fName = nullptr;
-    int32_t fKind = -1;              // the specification code's index, the system kind
+    int32_t fKind = -1;  // the specification code's index, the system kind
     int32_t fWeaponType = -1;
     int32_t fRecordLastElement = 0;  // the record's last element index
     int32_t fPowerPriority = 0;
     int32_t fRepairImportance = 0;
     int32_t fRepairCostPerBox = 0;
-    bool fSetsHealth = false;        // health for the record's elements
-    bool fTakesShots = false;        // the mount's number of shots
-    float fDroneFactor = 0.0f;       // drone racks: reload factor and drone count
+    bool fSetsHealth = false;   // health for the record's elements
+    bool fTakesShots = false;   // the mount's number of shots
+    float fDroneFactor = 0.0f;  // drone racks: reload factor and drone count
     int32_t fDroneCount = 0;
     tPreCharge fPreCharge = tPreCharge::kNever;
     float fPreChargeStep = 0.0f;

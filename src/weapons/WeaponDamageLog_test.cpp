@@ -43,10 +43,9 @@ TEST_F(WeaponDamageLogTest, AppendsOneLineEachShotWhileSwitchedOn)
     LogWeaponDamage(3, 7, 12.5f, 9, "PlasmaLauncher");
     LogWeaponDamage(-1, 8, 0.25f, 0, "QXL");
     LogWeaponText("free text\n");
-    EXPECT_EQ(Trace(),
-              "PlasmaLauncher fired from # 3 at # 7 at 12.500000 ticks away and did 9 points of damage \n"
-              "QXL fired from # -1 at # 8 at 0.250000 ticks away and did 0 points of damage \n"
-              "free text\n");
+    EXPECT_EQ(Trace(), "PlasmaLauncher fired from # 3 at # 7 at 12.500000 ticks away and did 9 points of damage \n"
+                       "QXL fired from # -1 at # 8 at 0.250000 ticks away and did 0 points of damage \n"
+                       "free text\n");
 }
 
 TEST_F(WeaponDamageLogTest, AFileThatDoesNotOpenIsSkipped)

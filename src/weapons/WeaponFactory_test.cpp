@@ -1,20 +1,19 @@
 #include "weapons/WeaponFactory.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "entity/specs/SpecCodes.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
-#include "weapons/LumenarBank.h"
 #include "weapons/DroneRack.h"
+#include "weapons/LumenarBank.h"
 #include "weapons/PlasmaLauncher.h"
 #include "weapons/StandInWeapon.h"
 #include "weapons/WeaponCreators.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -121,8 +120,7 @@ TEST_F(WeaponFactoryTest, FighterVariantsArePreChargedOnAnyShip)
         tBaseWeapon* weapon = tWeaponMgr::CreateWeapon(&fSet, code, 1, kArcFA, fNextMount, -1);
         ASSERT_NE(weapon, nullptr) << code;
         fSet.AddWeapon(weapon, fNextMount++);
-        EXPECT_FLOAT_EQ(weapon->GetCharge(), std::min(0.75f * weapon->GetChargeRate(), weapon->GetMaxCharge()))
-            << code;
+        EXPECT_FLOAT_EQ(weapon->GetCharge(), std::min(0.75f * weapon->GetChargeRate(), weapon->GetMaxCharge())) << code;
         EXPECT_GT(weapon->GetCharge(), 0.0f) << code;
     }
 }

@@ -1,15 +1,6 @@
 // What the torpedo, bolt and cannon families share: their point values, the range
 // tables the AI fills without moving the shared sequence, and the kinds their creators
 // give.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <limits>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "common/ProcessSwitches.h"
 #include "platform/FileAccess.h"
@@ -18,15 +9,23 @@
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "weapons/DisruptorTube.h"
-#include "weapons/StandInWeapon.h"
 #include "weapons/FusionCannon.h"
 #include "weapons/QuellonTube.h"
+#include "weapons/StandInWeapon.h"
 #include "weapons/Vortane.h"
 #include "weapons/WeaponCreators.h"
 #include "weapons/WeaponDamageLog.h"
 #include "weapons/WeaponFactory.h"
 #include "weapons/WeaponShots.h"
 #include "weapons/testing/FireTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -81,8 +80,8 @@ TEST_P(WeaponFamily, TakesItsPointValueFromTheSpecificationsOrItsDefault)
     ResetBPVTable();
 
     std::filesystem::create_directories(fFolder / "assets/specs");
-    std::ofstream(fFolder / "assets/specs/NEWDATA1.INI", std::ios::binary)
-        << "[BPV]\r\n" << GetParam().fKey << "=1234\r\n";
+    std::ofstream(fFolder / "assets/specs/NEWDATA1.INI", std::ios::binary) << "[BPV]\r\n"
+                                                                           << GetParam().fKey << "=1234\r\n";
     weapon = Create();
     ASSERT_NE(weapon, nullptr);
     EXPECT_EQ(weapon->GetTotalBPV(), 1234);
@@ -151,7 +150,8 @@ TEST_P(WeaponFamily, AnyDieRangeBracketOrShiftAnswersWithinTheTables)
     tBaseWeapon* weapon = Create();
     ASSERT_NE(weapon, nullptr);
     const int32_t dice[] = {INT32_MIN, -7, 0, 1, 6, 7, 13, INT32_MAX};
-    const float ranges[] = {-1.0e30f, -1.0f, 0.0f, 9.99f, 10.0f, 409.9f, 1.0e30f, std::numeric_limits<float>::quiet_NaN()};
+    const float ranges[] = {-1.0e30f, -1.0f,  0.0f,    9.99f,
+                            10.0f,    409.9f, 1.0e30f, std::numeric_limits<float>::quiet_NaN()};
     for (const uint8_t mode : {0, 1, 3, 7, 200}) {
         weapon->SetMode(mode);
         for (const int32_t shift : {INT32_MIN, -3, 0, 5, INT32_MAX})

@@ -3,11 +3,11 @@
 // and the panels read draw this machine's judging generator (its weapons state's), so
 // that judging a weapon never moves a battle sequence. A weapon without services judges
 // with the process's.
-#include <cstdint>
-
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/seams/ShipSession.h"
 #include "shipsys/set/MachineWeaponsState.h"
+
+#include <cstdint>
 
 namespace nWeapons {
 

@@ -1,11 +1,6 @@
 // The overload load of the weapon families: a family with an overload mode takes it and
 // leaves it for its normal mode, and arming again keeps the load; the others keep their
 // firing mode.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <ostream>
-
 #include "weapons/DisruptorTube.h"
 #include "weapons/FusionCannon.h"
 #include "weapons/LumenarBank.h"
@@ -13,6 +8,10 @@
 #include "weapons/QuellonTube.h"
 #include "weapons/Vortane.h"
 #include "weapons/testing/FireTestSupport.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <ostream>
 
 namespace nWeaponOverloadTest {
 

@@ -1,14 +1,14 @@
 #include "weapons/WeaponShots.h"
 
+#include "CORE/vxr3d/math/SaturatedTruncation.h"
+#include "network/msg/NetMsgId.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/ShipSystems.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
-#include "CORE/vxr3d/math/SaturatedTruncation.h"
-#include "network/msg/NetMsgId.h"
-#include "shipsys/seams/ShipServices.h"
-#include "shipsys/set/ShipSystems.h"
-#include "shipsys/officers/WeaponsOfficerSystem.h"
 
 namespace nWeapons {
 

@@ -3,14 +3,14 @@
 // machine that drives the ship: the die shift of the sensor rules and the weapons
 // officer's help, the effective range, the seed of a damage to the firing ship, the
 // creation messages and the common firing passes.
+#include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
+#include "weapons/BaseWeapon.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-
-#include "network/msg/NetMsgEntity.h"
-#include "network/msg/NetMsgId.h"
-#include "weapons/BaseWeapon.h"
 
 class tShipServices;
 class tShipSystems;

@@ -1,9 +1,9 @@
 #pragma once
 // Whether a weapon's stream carries the family's own fields: under the complete flag,
 // or the state flag without the health flag.
-#include <cstdint>
-
 #include "shipsys/set/IndividualShipSystem.h"
+
+#include <cstdint>
 
 namespace nWeapons {
 

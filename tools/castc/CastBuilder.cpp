@@ -1,15 +1,15 @@
 #include "tools/castc/CastBuilder.h"
 
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <type_traits>
-
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Cast/GroupAssets.h"
 #include "Vantor/UI/Script/Assembler.h"
 #include "tools/castc/CastItems.h"
 #include "tools/common/ToolSupport.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <type_traits>
 
 namespace nCastc {
 
@@ -440,7 +440,9 @@ private:
             }
         }
         if (sprites != nullptr && (key == "normal" || key == "disabled" || key == "highlighted")) {
-            members(key == "normal" ? sprites->fNormal : key == "disabled" ? sprites->fDisabled : sprites->fHighlighted);
+            members(key == "normal"     ? sprites->fNormal
+                    : key == "disabled" ? sprites->fDisabled
+                                        : sprites->fHighlighted);
             return;
         }
         if (auto* text = dynamic_cast<tTextButtonAsset*>(&asset); text != nullptr && key == "colourtable") {

@@ -4,12 +4,12 @@
 // a cast writer in the order written. Member references are names of records in the
 // same cast or cast-relative ids; objects placed with `at` or `rect` become cells of
 // their scene. Throws tToolError naming the file and line of the first fault.
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "tools/castc/SceneText.h"
+
+#include <string>
+#include <vector>
 
 namespace nCastc {
 

@@ -1,12 +1,5 @@
 #include "tools/castc/CastDump.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <set>
-#include <sstream>
-
 #include "Vantor/UI/Cast/AssetParts.h"
 #include "Vantor/UI/Cast/ByteStream.h"
 #include "Vantor/UI/Cast/CastMgr.h"
@@ -17,6 +10,13 @@
 #include "tools/castc/CastItems.h"
 #include "tools/castc/SceneText.h"
 #include "tools/common/ToolSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sstream>
 
 namespace nCastc {
 
@@ -35,7 +35,10 @@ std::string Hex(const uint8_t* bytes, size_t count)
     return text;
 }
 
-std::string Q(const tString& text) { return QuoteWord(Narrow(text)); }
+std::string Q(const tString& text)
+{
+    return QuoteWord(Narrow(text));
+}
 
 std::string Word(uint32_t value)
 {
@@ -46,7 +49,10 @@ std::string Word(uint32_t value)
     return text;
 }
 
-uint32_t BigEndian16(const tBytes& code, size_t at) { return uint32_t{code[at]} << 8 | code[at + 1]; }
+uint32_t BigEndian16(const tBytes& code, size_t at)
+{
+    return uint32_t{code[at]} << 8 | code[at + 1];
+}
 
 // A text the assembler's tokenizer reads back as the same bytes.
 std::string AsmQuote(const std::string& text)
@@ -76,7 +82,10 @@ bool SameScript(const tScriptCode& a, const tScriptCode& b)
     return true;
 }
 
-void Line(std::ostream& out, const std::string& key, const std::string& values) { out << "    " << key << " " << values << "\n"; }
+void Line(std::ostream& out, const std::string& key, const std::string& values)
+{
+    out << "    " << key << " " << values << "\n";
+}
 
 void HexLines(std::ostream& out, const char* key, const tBytes& bytes)
 {
@@ -189,9 +198,11 @@ void DumpItem(std::ostream& out, const tCastItem& item, const tBytes& file)
         // The entries that are not all zero; entry 0 stands for an all-zero palette.
         for (size_t i = 0; i < 256; ++i) {
             const uint8_t* e = &data[4 * i];
-            if ((e[0] | e[1] | e[2] | e[3]) != 0 || (i == 0 && std::all_of(data.begin(), data.end(), [](uint8_t b) { return b == 0; })))
-                Line(out, "entry", std::to_string(i) + " " + std::to_string(e[0]) + " " + std::to_string(e[1]) + " " +
-                                       std::to_string(e[2]) + " " + std::to_string(e[3]));
+            if ((e[0] | e[1] | e[2] | e[3]) != 0 ||
+                (i == 0 && std::all_of(data.begin(), data.end(), [](uint8_t b) { return b == 0; })))
+                Line(out, "entry",
+                     std::to_string(i) + " " + std::to_string(e[0]) + " " + std::to_string(e[1]) + " " +
+                         std::to_string(e[2]) + " " + std::to_string(e[3]));
         }
         return;
     }
@@ -223,9 +234,10 @@ void DumpAsset(std::ostream& out, const tAsset& asset, const tBytes& file)
         DumpScript(out, group->fScript, asset.fVersion < 153);
     } else if (const auto* table = dynamic_cast<const tTableAsset*>(&asset)) {
         Line(out, "size", std::to_string(table->fArea.fX) + " " + std::to_string(table->fArea.fY));
-        Line(out, "layout", std::to_string(table->fColumns) + " " + std::to_string(table->fRows) + " " +
-                                std::to_string(table->fRowGap) + " " + std::to_string(table->fColumnGap) + " " +
-                                Word(table->fLayoutFlags));
+        Line(out, "layout",
+             std::to_string(table->fColumns) + " " + std::to_string(table->fRows) + " " +
+                 std::to_string(table->fRowGap) + " " + std::to_string(table->fColumnGap) + " " +
+                 Word(table->fLayoutFlags));
         for (const tTableCell& c : table->fCells)
             Line(out, "tcell", std::to_string(c.fMemberId) + " " + Q(c.fMemberName) + " " + Word(c.fCellAlign));
     } else if (const auto* browser = dynamic_cast<const tBrowserAsset*>(&asset)) {
@@ -263,7 +275,9 @@ void DumpAsset(std::ostream& out, const tAsset& asset, const tBytes& file)
         out << "    disabled" << Members(sprites->fDisabled) << "\n";
         out << "    highlighted" << Members(sprites->fHighlighted) << "\n";
     }
-    auto point = [&](const char* key, tPoint16 p) { Line(out, key, std::to_string(p.fX) + " " + std::to_string(p.fY)); };
+    auto point = [&](const char* key, tPoint16 p) {
+        Line(out, key, std::to_string(p.fX) + " " + std::to_string(p.fY));
+    };
     if (const auto* r = dynamic_cast<const tPushRectAsset*>(&asset)) {
         point("size", r->fSize);
     } else if (const auto* t = dynamic_cast<const tTextButtonAsset*>(&asset)) {
@@ -431,7 +445,8 @@ void DumpCastFile(const std::string& path, std::ostream& out)
         for (const tCastEntry& e : entries) {
             std::string name = Narrow(e.fName);
             name = name.substr(name.find_last_of('\\') + 1) + ".x5";
-            out << "# cast " << QuoteWord(Narrow(e.fName)) << ": " << e.fCount << " records, data in " << name << "\n\n";
+            out << "# cast " << QuoteWord(Narrow(e.fName)) << ": " << e.fCount << " records, data in " << name
+                << "\n\n";
             const std::filesystem::path data = folder / name;
             const tBytes castFile = std::filesystem::is_regular_file(data) ? ReadBytes(data.string()) : tBytes{};
             stream.mSeek(static_cast<int32_t>(e.fPosition));

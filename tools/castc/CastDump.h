@@ -6,11 +6,11 @@
 // that assembles back to the same code, else as raw code lines), so that compiling the
 // dump of a compiled cast gives the same bytes. Throws tToolError for a file that is
 // not a cast; a record of a kind without class ends its cast with a comment.
+#include "Vantor/UI/Script/ScriptCode.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "Vantor/UI/Script/ScriptCode.h"
 
 namespace nCastc {
 

@@ -1,13 +1,13 @@
 #include "tools/castc/CastItems.h"
 
-#include <filesystem>
-
 #include "Vantor/UI/Cast/ByteStream.h"
 #include "Vantor/UI/Sprite/SpriteWriter.h"
 #include "tools/common/ToolSupport.h"
 #include "tools/sndgen/WaveFile.h"
 #include "tools/vqximg/ImageReadBack.h"
 #include "tools/vqximg/ImageRecipe.h"
+
+#include <filesystem>
 
 namespace nCastc {
 
@@ -21,10 +21,14 @@ uint16_t Rgb555(uint32_t rgb)
 uint8_t RateCode(uint32_t rate)
 {
     switch (rate) {
-    case 11025: return 0x11;
-    case 22050: return 0x22;
-    case 44100: return 0x44;
-    default: return 0;
+    case 11025:
+        return 0x11;
+    case 22050:
+        return 0x22;
+    case 44100:
+        return 0x44;
+    default:
+        return 0;
     }
 }
 

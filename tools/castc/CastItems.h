@@ -8,13 +8,13 @@
 // (24 bits) is left undrawn (encoding 1). A sound keeps the WAV's samples as they are,
 // behind the 78-byte header that names its channels, rate and bits; only 1 or 2
 // channels of 8 or 16 bits at 11025, 22050 or 44100 Hz can be said in that header.
+#include "Vantor/UI/Cast/CastWriter.h"
+#include "Vantor/UI/Script/ScriptCode.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "Vantor/UI/Cast/CastWriter.h"
-#include "Vantor/UI/Script/ScriptCode.h"
 
 namespace nCastc {
 

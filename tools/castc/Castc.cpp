@@ -1,21 +1,20 @@
 #include "tools/castc/Castc.h"
 
-#include <filesystem>
-#include <memory>
-
 #include "tools/castc/CastBuilder.h"
 #include "tools/castc/CastDump.h"
 #include "tools/castc/SceneText.h"
 #include "tools/common/ToolSupport.h"
 
+#include <filesystem>
+#include <memory>
+
 namespace nCastc {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: castc <cast.x5> <a.scene> [b.scene ...]\n"
-    "       castc --index <casts.qdx> <a.scene> [b.scene ...]\n"
-    "       castc --dump <file.x5|file.qdx>\n";
+constexpr const char* kUsage = "usage: castc <cast.x5> <a.scene> [b.scene ...]\n"
+                               "       castc --index <casts.qdx> <a.scene> [b.scene ...]\n"
+                               "       castc --dump <file.x5|file.qdx>\n";
 
 }  // namespace
 

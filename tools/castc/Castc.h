@@ -8,11 +8,11 @@
 //
 // Every input is read and compiled before anything is written; a fault names its file
 // and line, exits with 1 and writes nothing.
+#include "Vantor/UI/Cast/CastWriter.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "Vantor/UI/Cast/CastWriter.h"
 
 namespace nCastc {
 

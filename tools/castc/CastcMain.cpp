@@ -1,8 +1,8 @@
 // castc: see Castc.h.
-#include <iostream>
-
 #include "tools/castc/Castc.h"
 #include "tools/common/ToolSupport.h"
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {

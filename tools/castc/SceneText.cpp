@@ -1,10 +1,10 @@
 #include "tools/castc/SceneText.h"
 
+#include "tools/common/ToolSupport.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <utility>
-
-#include "tools/common/ToolSupport.h"
 
 namespace nCastc {
 
@@ -17,10 +17,10 @@ struct tKindWord {
 
 // The words of the kinds with a class; "scene" is a group that objects are placed in.
 constexpr tKindWord kKindWords[] = {
-    {"sprite", 1},       {"group", 3},      {"scene", 3},          {"sound", 4},        {"palette", 5},
-    {"pushbutton", 8},   {"textedit", 9},   {"valuebutton", 10},   {"slider", 11},      {"browser", 12},
-    {"bound", 13},       {"scrollbox", 15}, {"navigator", 16},     {"radio", 17},       {"pushrect", 18},
-    {"statictext", 21},  {"sequence", 22},  {"textbutton", 23},    {"table", 24},       {"genericrect", 25},
+    {"sprite", 1},         {"group", 3},      {"scene", 3},        {"sound", 4},   {"palette", 5},
+    {"pushbutton", 8},     {"textedit", 9},   {"valuebutton", 10}, {"slider", 11}, {"browser", 12},
+    {"bound", 13},         {"scrollbox", 15}, {"navigator", 16},   {"radio", 17},  {"pushrect", 18},
+    {"statictext", 21},    {"sequence", 22},  {"textbutton", 23},  {"table", 24},  {"genericrect", 25},
     {"genericbitmap", 26},
 };
 
@@ -118,8 +118,8 @@ public:
         if (line.fWords[0] == "record") {
             if (line.fWords.size() < 2)
                 line.mFail("record needs its kind");
-            record.fKind = static_cast<uint16_t>(
-                nTools::ParseNumber(line.fWords[1], 0, 65535, "kind", line.fFile, line.fLine));
+            record.fKind =
+                static_cast<uint16_t>(nTools::ParseNumber(line.fWords[1], 0, 65535, "kind", line.fFile, line.fLine));
             if (!WordOfKind(record.fKind).empty())
                 line.mFail("kind " + line.fWords[1] + " has a class: write '" + WordOfKind(record.fKind) + "'");
             record.fRaw = true;
@@ -161,7 +161,10 @@ private:
 
 }  // namespace
 
-void tSceneLine::mFail(const std::string& text) const { nTools::FailAt(fFile, fLine, text); }
+void tSceneLine::mFail(const std::string& text) const
+{
+    nTools::FailAt(fFile, fLine, text);
+}
 
 uint16_t KindOfWord(const std::string& word)
 {

@@ -1,10 +1,10 @@
 #pragma once
 // Appending a number's little-endian bytes to a growing file image, the way every tool
 // writes its formats: field by field.
+#include "platform/LittleEndian.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "platform/LittleEndian.h"
 
 namespace nTools {
 

@@ -1,11 +1,11 @@
 #include "tools/common/ToolSupport.h"
 
+#include "platform/ReplaceFile.h"
+
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "platform/ReplaceFile.h"
 
 namespace nTools {
 
@@ -146,8 +146,8 @@ std::string EncodeUtf8(std::u32string_view text)
     return out;
 }
 
-int64_t ParseNumber(std::string_view word, int64_t low, int64_t high, const std::string& what,
-                    const std::string& file, int line)
+int64_t ParseNumber(std::string_view word, int64_t low, int64_t high, const std::string& what, const std::string& file,
+                    int line)
 {
     int64_t value = 0;
     const char* end = word.data() + word.size();

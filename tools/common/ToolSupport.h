@@ -48,8 +48,8 @@ std::u32string DecodeUtf8(std::string_view text, const std::string& file, int li
 std::string EncodeUtf8(std::u32string_view text);
 
 // A whole decimal number in [low, high]; otherwise fails at the line naming what.
-int64_t ParseNumber(std::string_view word, int64_t low, int64_t high, const std::string& what,
-                    const std::string& file, int line);
+int64_t ParseNumber(std::string_view word, int64_t low, int64_t high, const std::string& what, const std::string& file,
+                    int line);
 
 // Writes the bytes to a temporary file beside path and renames it into place, making
 // path's folder first; throws tToolError with the reason.

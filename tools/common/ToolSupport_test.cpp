@@ -1,11 +1,10 @@
 #include "tools/common/ToolSupport.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "platform/testing/FolderTestSupport.h"
 #include "tools/common/ToolTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 // Test support for the data tools: running a built tool as a program (its exit code and
 // what it printed on both streams) and catching the located error of a tool's work.
+#include "platform/testing/ProcessTestSupport.h"
+#include "tools/common/ToolSupport.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/testing/ProcessTestSupport.h"
-#include "tools/common/ToolSupport.h"
 
 namespace nToolTest {
 

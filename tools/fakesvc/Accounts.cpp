@@ -1,12 +1,11 @@
 #include "Accounts.h"
 
-#include <sys/stat.h>
+#include "platform/RandomBytes.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-
-#include "platform/RandomBytes.h"
+#include <sys/stat.h>
 
 namespace nFakeSvc {
 
@@ -22,8 +21,8 @@ namespace {
 
 bool IsDigest(const std::string& text)
 {
-    return text.size() == 32 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == 32 && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 }  // namespace

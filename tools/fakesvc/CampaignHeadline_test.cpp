@@ -2,13 +2,6 @@
 // sink and 20 campaign stand-ins; online_probe reporting a campaign of its own; this
 // test's acquisition listing them all; and online_probe chatting in a channel of the
 // test's ngircd.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <filesystem>
-#include <map>
-#include <thread>
-
 #include "QvTestPaths.h"
 #include "common/Timer/HeartbeatTimer.h"
 #include "online/Campaigns/ServerListAquisition.h"
@@ -17,6 +10,12 @@
 #include "platform/testing/IrcTestServer.h"
 #include "platform/testing/ProcessTestSupport.h"
 #include "tools/fakesvc/testing/StandinTestSupport.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <thread>
 
 namespace nFakeSvc {
 namespace {

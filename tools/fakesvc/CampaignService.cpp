@@ -1,9 +1,9 @@
 #include "CampaignService.h"
 
-#include <algorithm>
-
 #include "KeyValueText.h"
 #include "online/WONAPI/Scramble.h"
+
+#include <algorithm>
 
 namespace nFakeSvc {
 

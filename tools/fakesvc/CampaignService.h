@@ -4,11 +4,11 @@
 // "\secure\" challenge, "\final\" and the query id last, in one to three packets) and
 // heartbeats to the master. On script the servers fall silent, split each answer into
 // three packets, or answer twice.
+#include "StandinLoop.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "StandinLoop.h"
 
 namespace nFakeSvc {
 

@@ -1,9 +1,9 @@
 #include "DirectoryService.h"
 
+#include "online/WONAPI/Buffers.h"
+
 #include <algorithm>
 #include <ctime>
-
-#include "online/WONAPI/Buffers.h"
 
 namespace nFakeSvc {
 
@@ -72,8 +72,7 @@ struct tEntity {
     const tDirService* fService = nullptr;
 };
 
-void WriteEntity(WONAPI::WriteBuffer& out, const tEntity& entity, uint32_t flags,
-                 const std::vector<std::string>& types)
+void WriteEntity(WONAPI::WriteBuffer& out, const tEntity& entity, uint32_t flags, const std::vector<std::string>& types)
 {
     const char type = entity.fService != nullptr ? 'S' : 'D';
     const char written = (flags & 0x10) != 0 ? type : 0;

@@ -6,13 +6,13 @@
 // byte's top bit on the last. A missing path answers -1200, a missing service -1201, and
 // so does a service added from another source address. On script it stalls: it reads
 // and answers nothing.
+#include "DirectoryTree.h"
+#include "StandinLoop.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "DirectoryTree.h"
-#include "StandinLoop.h"
 
 namespace nFakeSvc {
 

@@ -1,11 +1,11 @@
 #include "DirectoryTree.h"
 
+#include "online/WONAPI/Buffers.h"
+#include "platform/Socket.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-
-#include "online/WONAPI/Buffers.h"
-#include "platform/Socket.h"
 
 namespace nFakeSvc {
 

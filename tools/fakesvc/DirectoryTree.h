@@ -25,11 +25,11 @@ struct tDataObject {
 struct tDirService {
     std::u16string fName;
     std::u16string fDisplayName;
-    std::string fAddress;  // the wire form: u16 port, u32 IPv4 address, both network order
-    uint32_t fOwner = 0;   // the source address that added it
-    uint64_t fExpires = 0; // 0: never
+    std::string fAddress;   // the wire form: u16 port, u32 IPv4 address, both network order
+    uint32_t fOwner = 0;    // the source address that added it
+    uint64_t fExpires = 0;  // 0: never
     uint32_t fLifespan = 0;
-    uint32_t fAdded = 0;   // seconds since 1970
+    uint32_t fAdded = 0;  // seconds since 1970
     std::vector<tDataObject> fData;
 };
 

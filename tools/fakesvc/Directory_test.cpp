@@ -1,10 +1,9 @@
 #include "DirectoryService.h"
-
-#include <gtest/gtest.h>
-
 #include "online/WONAPI/Buffers.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "tools/fakesvc/testing/StandinTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace nFakeSvc {
 namespace {
@@ -145,8 +144,8 @@ TEST_F(DirectoryTest, EntryIsGoneAfterItsLifespanAndOnlyItsSourceMayRenewIt)
 TEST_F(DirectoryTest, ChangeReplacesOrInsertsDataObjects)
 {
     ASSERT_EQ(Ask(AddCentral(8, 0, Le16(1) + "\x01" + "a" + Le16(1) + "1")), StatusReply(0));
-    const std::string change = Framed(Header(305) + Key() + Le16(2) + Le16(0) + std::string(1, '\0') + "\x01" + "a" + Le16(1) +
-                                      "2" + Le16(1) + "\x01" + "\x01" + "b" + Le16(1) + "3");
+    const std::string change = Framed(Header(305) + Key() + Le16(2) + Le16(0) + std::string(1, '\0') + "\x01" + "a" +
+                                      Le16(1) + "2" + Le16(1) + "\x01" + "\x01" + "b" + Le16(1) + "3");
     EXPECT_EQ(Ask(change), StatusReply(0));
     ASSERT_NE(fTree.mFind(u"/Campaigns"), nullptr);
     const auto& objects = fTree.mFind(u"/Campaigns")->fServices.at(0).fData;

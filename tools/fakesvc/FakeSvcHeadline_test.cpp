@@ -1,10 +1,5 @@
 // The stand-ins and the client as separate processes: fakesvc with every service,
 // online_probe run against it, and this test's own online core publishing a switch entry.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <map>
-
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "QvTestPaths.h"
 #include "common/DataStore/testing/StreamTestSupport.h"
@@ -14,6 +9,10 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
 #include "tools/fakesvc/testing/StandinTestSupport.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <map>
 
 namespace nFakeSvc {
 namespace {
@@ -50,10 +49,10 @@ struct FakeSvcHeadline : testing::Test {
         ASSERT_TRUE(ReadStandinPorts(*fProgram, fPorts));
         fClient.Write("ServerSettings.gf", "ProfilesPath = Profiles" + n);
         fClient.Write("Profiles/Setup.gf", "Name = ServerSetup" + n + "[WONDirectoryServer]" + n +
-                                               "Addresses = \"127.0.0.1:" + std::to_string(fPorts["directory"]) +
-                                               "\"" + n);
-        fClient.Write("Profiles/Online.gf", "Name = OnlineServices/MessageOfTheDay" + n + "Address = \"127.0.0.1:" +
-                                                std::to_string(fPorts["motd"]) + "\"" + n);
+                                               "Addresses = \"127.0.0.1:" + std::to_string(fPorts["directory"]) + "\"" +
+                                               n);
+        fClient.Write("Profiles/Online.gf", "Name = OnlineServices/MessageOfTheDay" + n +
+                                                "Address = \"127.0.0.1:" + std::to_string(fPorts["motd"]) + "\"" + n);
     }
 
     // The probe's output lines.
@@ -179,9 +178,9 @@ TEST_F(FakeSvcHeadline, DeadAndStalledDirectoriesEndInTheCallersLimit)
     const uint16_t closed = probe.LocalPort();
     probe.Close();
     const std::string n = "\r\n";
-    fClient.Write("Profiles/Setup.gf", "Name = ServerSetup" + n + "[WONDirectoryServer]" + n + "Addresses = \"127.0.0.1:" +
-                                           std::to_string(closed) + " 127.0.0.1:" +
-                                           std::to_string(fPorts["directory"]) + "\"" + n);
+    fClient.Write("Profiles/Setup.gf", "Name = ServerSetup" + n + "[WONDirectoryServer]" + n +
+                                           "Addresses = \"127.0.0.1:" + std::to_string(closed) +
+                                           " 127.0.0.1:" + std::to_string(fPorts["directory"]) + "\"" + n);
     ASSERT_TRUE(fProgram->mWriteLine("script directory stall"));
     std::string line;
     ASSERT_TRUE(fProgram->mReadLine(line));

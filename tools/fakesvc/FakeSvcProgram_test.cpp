@@ -1,14 +1,13 @@
 // fakesvc as people and the client tests start it: a real process on loopback.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <map>
-#include <memory>
-
 #include "QvTestPaths.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
 #include "tools/fakesvc/testing/StandinTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sys/stat.h>
 
 namespace nFakeSvc {
 namespace {
@@ -82,8 +81,8 @@ TEST(FakeSvcProgram, ConfigGivesPortsAccountsAndTheSeed)
         folder.Write("fakesvc.conf", "gamekey qv2kx7\naccounts " + (folder / "accounts.txt") + "\ndirectory " +
                                          (folder / "seed.txt") + "\ncampaigns 2\nsearch.port " + std::to_string(free) +
                                          "  # fixed\n");
-        program = std::make_unique<nPlatform::tSpawnedProgram>(QV_FAKESVC,
-                                                               std::vector<std::string>{"--config", folder / "fakesvc.conf"});
+        program = std::make_unique<nPlatform::tSpawnedProgram>(
+            QV_FAKESVC, std::vector<std::string>{"--config", folder / "fakesvc.conf"});
         if (!ReadPorts(*program, ports)) {
             ports.clear();
             EXPECT_TRUE(program->mWait().fExited);

@@ -1,9 +1,9 @@
 #include "FirewallService.h"
 
+#include "online/WONAPI/Buffers.h"
+
 #include <algorithm>
 #include <memory>
-
-#include "online/WONAPI/Buffers.h"
 
 namespace nFakeSvc {
 
@@ -22,8 +22,8 @@ bool tFirewallService::ReadRequest(const uint8_t* message, std::size_t length, u
 {
     try {
         WONAPI::ReadBuffer in(message, static_cast<uint32_t>(length));
-        if (length != kRequestLength || in.ReadShort() != kRequestLength || in.ReadByte() != 5 ||
-            in.ReadShort() != 3 || in.ReadShort() != 1)
+        if (length != kRequestLength || in.ReadShort() != kRequestLength || in.ReadByte() != 5 || in.ReadShort() != 3 ||
+            in.ReadShort() != 1)
             return false;
         port = in.ReadShort();
         (void)in.ReadBool();

@@ -4,10 +4,10 @@
 // source address at the port the request names, within the request's connect wait
 // (milliseconds, at most kMaxWaitMs), and answers status 0 when it could connect, -17
 // (behind a firewall) when not.
+#include "StandinLoop.h"
+
 #include <cstdint>
 #include <string>
-
-#include "StandinLoop.h"
 
 namespace nFakeSvc {
 

@@ -1,8 +1,7 @@
 #include "FirewallService.h"
+#include "tools/fakesvc/testing/StandinTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include "tools/fakesvc/testing/StandinTestSupport.h"
 
 namespace nFakeSvc {
 namespace {
@@ -48,8 +47,8 @@ TEST_F(FirewallTest, ConnectWaitIsHeldToThirtySeconds)
     uint16_t port = 0;
     uint32_t wait = 0;
     const std::string request = Request(4000, 0xFFFFFFFF);
-    ASSERT_TRUE(tFirewallService::ReadRequest(reinterpret_cast<const uint8_t*>(request.data()), request.size(), port,
-                                              wait));
+    ASSERT_TRUE(
+        tFirewallService::ReadRequest(reinterpret_cast<const uint8_t*>(request.data()), request.size(), port, wait));
     EXPECT_EQ(port, 4000);
     EXPECT_EQ(wait, 30000u);
 }

@@ -1,9 +1,9 @@
 #include "KeyValueText.h"
 
+#include "platform/RandomBytes.h"
+
 #include <stdexcept>
 #include <vector>
-
-#include "platform/RandomBytes.h"
 
 namespace nFakeSvc {
 

@@ -1,9 +1,9 @@
 #include "MasterService.h"
 
-#include <charconv>
-
 #include "KeyValueText.h"
 #include "online/WONAPI/Scramble.h"
+
+#include <charconv>
 
 namespace nFakeSvc {
 

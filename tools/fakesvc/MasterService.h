@@ -5,13 +5,13 @@
 // "\final\". Over UDP a heartbeat makes it ask the sender's address, at the port the
 // heartbeat reports, "\status\\secure\<challenge>"; the server is listed while its
 // answer validates, for kListedMs after its last heartbeat.
+#include "StandinLoop.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "StandinLoop.h"
 
 namespace nFakeSvc {
 

@@ -1,11 +1,10 @@
-#include "MasterService.h"
-
-#include <gtest/gtest.h>
-
 #include "CampaignService.h"
 #include "KeyValueText.h"
+#include "MasterService.h"
 #include "online/WONAPI/Scramble.h"
 #include "tools/fakesvc/testing/StandinTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace nFakeSvc {
 namespace {
@@ -38,7 +37,8 @@ struct MasterTest : testing::Test {
     // A server of the test heartbeats and answers the master's challenge with answer.
     void Heartbeat(tTestDatagram& server, bool rightAnswer)
     {
-        server.mSendTo(fMaster.mHeartbeatPort(), "\\heartbeat\\" + std::to_string(server.mPort()) + "\\gamename\\quorvane2");
+        server.mSendTo(fMaster.mHeartbeatPort(),
+                       "\\heartbeat\\" + std::to_string(server.mPort()) + "\\gamename\\quorvane2");
         std::string query;
         uint16_t from = 0;
         ASSERT_TRUE(server.mReceive(fLoop, query, from));

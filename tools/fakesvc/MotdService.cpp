@@ -1,6 +1,6 @@
 #include "MotdService.h"
 
-#include <sys/stat.h>
+#include "online/WONAPI/HttpDate.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,9 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <system_error>
-
-#include "online/WONAPI/HttpDate.h"
 
 namespace nFakeSvc {
 
@@ -42,7 +41,8 @@ bool HeaderValue(const std::string& head, const std::string& name, std::string& 
             continue;
         bool same = true;
         for (std::size_t i = 0; i < colon && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(line[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+            same =
+                std::tolower(static_cast<unsigned char>(line[i])) == std::tolower(static_cast<unsigned char>(name[i]));
         if (!same)
             continue;
         const std::size_t start = line.find_first_not_of(' ', colon + 1);
@@ -135,8 +135,9 @@ std::string tMotdService::mAnswer(const std::string& head)
                          "\r\nLast-Modified: " + date + "\r\n") +
                 body.substr(from);
     } else {
-        reply = Head(200, "OK", "Content-Length: " + std::to_string(body.size()) + "\r\nLast-Modified: " + date + "\r\n") +
-                body;
+        reply =
+            Head(200, "OK", "Content-Length: " + std::to_string(body.size()) + "\r\nLast-Modified: " + date + "\r\n") +
+            body;
         from = 0;
     }
     if (fMode == eMode::kCut)

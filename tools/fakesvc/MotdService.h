@@ -5,10 +5,10 @@
 // matches the file's date, and 404 for every other path: the files served are the ones
 // found in the folder, never a path taken from a request. On script it redirects in a
 // chain of 301 and 302 replies, answers 500, stalls, or closes inside the body.
+#include "StandinLoop.h"
+
 #include <cstdint>
 #include <string>
-
-#include "StandinLoop.h"
 
 namespace nFakeSvc {
 

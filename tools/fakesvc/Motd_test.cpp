@@ -1,13 +1,11 @@
 #include "MotdService.h"
-
-#include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <ctime>
-
 #include "platform/testing/FolderTestSupport.h"
 #include "tools/fakesvc/testing/StandinTestSupport.h"
+
+#include <ctime>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace nFakeSvc {
 namespace {
@@ -66,8 +64,9 @@ TEST_F(MotdTest, RangeWhoseDateMatchesGetsTheRest)
 TEST_F(MotdTest, EveryOtherPathIsNotFound)
 {
     const std::string notFound = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    for (const char* path : {"/motd/../x", "/motd/../secret.txt", "/secret.txt", "/motd/sys/../sys/motd.txt",
-                             "/motd/other/motd.txt", "/motd/sys/motd.txt?x", "/motd//sys/motd.txt", "/r/x/motd/sys/motd.txt"})
+    for (const char* path :
+         {"/motd/../x", "/motd/../secret.txt", "/secret.txt", "/motd/sys/../sys/motd.txt", "/motd/other/motd.txt",
+          "/motd/sys/motd.txt?x", "/motd//sys/motd.txt", "/r/x/motd/sys/motd.txt"})
         EXPECT_EQ(Get(path), notFound) << path;
 }
 

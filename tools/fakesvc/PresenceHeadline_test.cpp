@@ -1,15 +1,14 @@
 // The presence stand-in and the account commands of online_probe as separate processes:
 // an account created, a log-on with it, a wrong password, a stalled service timing out,
 // and the service killed while a log-on waits.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <map>
-
 #include "QvTestPaths.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
 #include "tools/fakesvc/testing/StandinTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/stat.h>
 
 namespace nFakeSvc {
 namespace {

@@ -1,9 +1,9 @@
 #include "PresenceService.h"
 
-#include <charconv>
-
 #include "KeyValueText.h"
 #include "platform/Digest.h"
+
+#include <charconv>
 
 namespace nFakeSvc {
 
@@ -37,7 +37,8 @@ std::string ErrorReply(const std::string& code, const std::string& text, bool fa
 }  // namespace
 
 tPresenceService::tPresenceService(tAccounts& accounts, tChallengeSource challenge)
-    : fAccounts(accounts), fChallenge(challenge ? std::move(challenge) : tChallengeSource([] { return RandomLetters(10); }))
+    : fAccounts(accounts),
+      fChallenge(challenge ? std::move(challenge) : tChallengeSource([] { return RandomLetters(10); }))
 {
 }
 

@@ -4,11 +4,11 @@
 // messages, a wrong proof, a stall and a close; and the search server's e-mail check
 // and session check (a live session is answered with its account's nickname,
 // "\ac\1\nick\<nickname>\final\").
-#include <functional>
-#include <string>
-
 #include "Accounts.h"
 #include "StandinLoop.h"
+
+#include <functional>
+#include <string>
 
 namespace nFakeSvc {
 
@@ -27,8 +27,7 @@ public:
 
     // The reply to one message of a connection whose server challenge is given; empty
     // when none goes back. session is set when the message logged a user on (or off: 0).
-    std::string mAnswer(const std::string& message, const std::string& serverChallenge, int& session,
-                        bool& closeAfter);
+    std::string mAnswer(const std::string& message, const std::string& serverChallenge, int& session, bool& closeAfter);
 
 private:
     tAccounts& fAccounts;

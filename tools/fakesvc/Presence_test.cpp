@@ -1,12 +1,11 @@
-#include "PresenceService.h"
-
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
 #include "KeyValueText.h"
+#include "PresenceService.h"
 #include "platform/Digest.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "tools/fakesvc/testing/StandinTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace nFakeSvc {
 namespace {
@@ -25,8 +24,8 @@ struct PresenceTest : testing::Test {
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(fAccounts.mLoad(WriteAccounts(fFolder, std::string("ann@example.org ann ") + kSecretMd5 + "\n"),
-                                    error))
+        ASSERT_TRUE(
+            fAccounts.mLoad(WriteAccounts(fFolder, std::string("ann@example.org ann ") + kSecretMd5 + "\n"), error))
             << error;
         ASSERT_EQ(fLoop.mListen(fPresence, 0, fPresencePort), 0);
         ASSERT_EQ(fLoop.mListen(fSearch, 0, fSearchPort), 0);
@@ -35,10 +34,12 @@ struct PresenceTest : testing::Test {
     std::string LogOn(tTestClient& client, const std::string& response)
     {
         EXPECT_TRUE(client.mConnect(fLoop, fPresencePort));
-        EXPECT_EQ(client.mReadUntilHolds(fLoop, std::string(kFinal)), "\\lc\\1\\challenge\\SRVCHALLENGE\\id\\1\\final\\");
+        EXPECT_EQ(client.mReadUntilHolds(fLoop, std::string(kFinal)),
+                  "\\lc\\1\\challenge\\SRVCHALLENGE\\id\\1\\final\\");
         client.mTake();
         EXPECT_TRUE(client.mSend("\\login\\\\challenge\\ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef\\user\\ann@ann@example.org"
-                                 "\\response\\" + response + "\\firewall\\1\\port\\0\\id\\1\\final\\"));
+                                 "\\response\\" +
+                                 response + "\\firewall\\1\\port\\0\\id\\1\\final\\"));
         return client.mReadUntilHolds(fLoop, std::string(kFinal));
     }
 
@@ -71,10 +72,11 @@ TEST_F(PresenceTest, RightResponseGetsTheProofAndALiveSession)
     EXPECT_TRUE(FindValue(reply, "profileid", profile));
     EXPECT_TRUE(HasKey(reply, "userid"));
 
-    EXPECT_EQ(Search("\\authcheck\\\\email\\ANN@example.org\\sesskey\\" + key + "\\final\\"), "\\ac\\1\\nick\\ann\\final\\");
-    EXPECT_EQ(Search("\\authcheck\\\\email\\ann@example.org\\sesskey\\" + std::to_string(std::stoi(key) ^ 1) +
-                     "\\final\\"),
-              "\\ac\\0\\final\\");
+    EXPECT_EQ(Search("\\authcheck\\\\email\\ANN@example.org\\sesskey\\" + key + "\\final\\"),
+              "\\ac\\1\\nick\\ann\\final\\");
+    EXPECT_EQ(
+        Search("\\authcheck\\\\email\\ann@example.org\\sesskey\\" + std::to_string(std::stoi(key) ^ 1) + "\\final\\"),
+        "\\ac\\0\\final\\");
     EXPECT_EQ(Search("\\authcheck\\\\email\\ann@example.org\\sesskey\\99999999999\\final\\"), "\\ac\\0\\final\\");
     EXPECT_EQ(Search("\\authcheck\\\\email\\bob@example.org\\sesskey\\" + key + "\\final\\"), "\\ac\\0\\final\\");
     // Logging out ends the session and the link.
@@ -110,7 +112,7 @@ TEST_F(PresenceTest, EmailCheckKnowsAccountsAndNewUsers)
     EXPECT_EQ(Search("\\valid\\\\email\\bob@example.org\\final\\"), "\\vr\\1\\final\\");
     // The new user logs on with the digest of the password it gave.
     const std::string response = nPlatform::Md5Hex(nPlatform::Md5Hex("hunter2") + std::string(48, ' ') +
-                                                    "bob@bob@example.orgUCSRVCHALLENGE" + nPlatform::Md5Hex("hunter2"));
+                                                   "bob@bob@example.orgUCSRVCHALLENGE" + nPlatform::Md5Hex("hunter2"));
     client.mTake();
     ASSERT_TRUE(client.mSend("\\login\\\\challenge\\UC\\user\\bob@bob@example.org\\response\\" + response +
                              "\\id\\1\\final\\"));

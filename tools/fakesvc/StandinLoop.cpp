@@ -13,7 +13,8 @@ uint64_t SteadyMilliseconds()
 }
 
 tStandinLoop::tStandinLoop(uint32_t address, tClock clock)
-    : fAddress(address), fClock(clock ? std::move(clock) : tClock(SteadyMilliseconds))
+    : fAddress(address),
+      fClock(clock ? std::move(clock) : tClock(SteadyMilliseconds))
 {
 }
 
@@ -230,7 +231,8 @@ void tStandinLoop::mStep(int maxWaitMs)
     int wait = maxWaitMs;
     const uint64_t now = SteadyMilliseconds();
     for (const tOutgoing& outgoing : fOutgoing)
-        wait = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(wait), outgoing.fDeadline - std::min(now, outgoing.fDeadline)));
+        wait = static_cast<int>(
+            std::min<uint64_t>(static_cast<uint64_t>(wait), outgoing.fDeadline - std::min(now, outgoing.fDeadline)));
     if (!fConnections.empty())
         wait = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(wait), fIdleLimitMs + 1));
     if (fPoller.Wait(entries, wait) > 0) {

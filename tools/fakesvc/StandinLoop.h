@@ -4,6 +4,9 @@
 // connects a service starts itself, and outside descriptors (the program's input).
 // Every connection is bounded: more than kMaxUnread bytes waiting to be read, more than
 // kMaxUnsent waiting to be sent, or no traffic for the idle limit, closes it.
+#include "platform/NetSocket.h"
+#include "platform/Socket.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -12,9 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/NetSocket.h"
-#include "platform/Socket.h"
 
 namespace nFakeSvc {
 

@@ -1,8 +1,8 @@
 #include "StandinLoop.h"
 
-#include <gtest/gtest.h>
-
 #include "tools/fakesvc/testing/StandinTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace nFakeSvc {
 namespace {

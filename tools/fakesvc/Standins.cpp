@@ -1,16 +1,16 @@
 #include "Standins.h"
 
-#include <algorithm>
-#include <charconv>
-#include <fstream>
-#include <sstream>
-
 #include "CampaignService.h"
 #include "DirectoryService.h"
 #include "FirewallService.h"
 #include "MasterService.h"
 #include "MotdService.h"
 #include "PresenceService.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
 
 namespace nFakeSvc {
 
@@ -37,7 +37,8 @@ bool IsPortSetting(const std::string& name)
     if (dot == std::string::npos || name.substr(dot) != ".port")
         return false;
     const std::string service = name.substr(0, dot);
-    return service == "heartbeat" || std::find(kServiceNames.begin(), kServiceNames.end(), service) != kServiceNames.end();
+    return service == "heartbeat" ||
+           std::find(kServiceNames.begin(), kServiceNames.end(), service) != kServiceNames.end();
 }
 
 }  // namespace

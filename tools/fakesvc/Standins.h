@@ -10,16 +10,16 @@
 //   campaigns <n>               simulated campaign servers (at most 64)
 //   <service>.port <port>       a fixed port (without one, any free port)
 // Without a config every service starts empty.
+#include "Accounts.h"
+#include "DirectoryTree.h"
+#include "StandinLoop.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "Accounts.h"
-#include "DirectoryTree.h"
-#include "StandinLoop.h"
 
 namespace nFakeSvc {
 

@@ -43,7 +43,8 @@ std::vector<uint8_t> WriteArtFont(const tArtFontFile& font)
                 if (g.fInk[static_cast<size_t>(y) * g.fWidth + x] == 0)
                     continue;
                 const uint32_t column = starts[c] + static_cast<uint32_t>(x);
-                out[bitmap + static_cast<size_t>(y) * bytesPerRow + column / 8] |= static_cast<uint8_t>(0x80 >> (column % 8));
+                out[bitmap + static_cast<size_t>(y) * bytesPerRow + column / 8] |=
+                    static_cast<uint8_t>(0x80 >> (column % 8));
             }
         }
     }

@@ -13,9 +13,9 @@
 namespace nFontGen {
 
 struct tArtGlyph {
-    int32_t fAdvance = 0;   // 0 to 255
-    int32_t fBearing = 0;   // -128 to 127: added to the pen where the glyph is drawn
-    int32_t fWidth = 0;     // columns of the glyph in the bitmap
+    int32_t fAdvance = 0;       // 0 to 255
+    int32_t fBearing = 0;       // -128 to 127: added to the pen where the glyph is drawn
+    int32_t fWidth = 0;         // columns of the glyph in the bitmap
     std::vector<uint8_t> fInk;  // height × width, rows top first, non-zero = ink
 };
 

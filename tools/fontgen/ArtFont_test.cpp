@@ -1,14 +1,13 @@
 // fontgen's cast fonts read back and drawn by the framework's cast-font reader.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <sstream>
-#include <vector>
-
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "Vantor/UI/Text/CastFont.h"
 #include "tools/common/ToolTestSupport.h"
 #include "tools/fontgen/FontGen.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -31,10 +30,10 @@ TEST_F(ArtFontTest, ACastFontFromTheRecipeDrawsItsGlyphsWhereTheReaderPutsThem)
     const std::string recipe = "art fntB.art 1 12 1 32-126\n";
     MakeFile("r.txt", recipe);
     std::ostringstream out;
-    ASSERT_EQ(nFontGen::Run({At("r.txt"), "--glyphs", At("g"), "--list", At("fonts.txt"), "--bft", At("aa"), "--art",
-                             At("prog")},
-                            out),
-              0)
+    ASSERT_EQ(
+        nFontGen::Run(
+            {At("r.txt"), "--glyphs", At("g"), "--list", At("fonts.txt"), "--bft", At("aa"), "--art", At("prog")}, out),
+        0)
         << out.str();
     const nFontGen::tRecipe parsed = nFontGen::ParseRecipe(recipe, "r.txt");
     const nFontGen::tArtFontFile font = nFontGen::RenderArtFont(parsed, parsed.fFonts[0]);
@@ -86,8 +85,7 @@ TEST_F(ArtFontTest, ARecipeWithCastFontsNeedsTheArtFolder)
     MakeFile("r.txt", "art fntA.art 1 8 1 32-126\n");
     EXPECT_EQ(nToolTest::ErrorOf([&] {
                   std::ostringstream out;
-                  nFontGen::Run({At("r.txt"), "--glyphs", At("g"), "--list", At("fonts.txt"), "--bft", At("aa")},
-                                out);
+                  nFontGen::Run({At("r.txt"), "--glyphs", At("g"), "--list", At("fonts.txt"), "--bft", At("aa")}, out);
               }),
               At("r.txt") + ":1: a cast font needs --art <folder>");
 }

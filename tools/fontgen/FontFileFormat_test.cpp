@@ -1,8 +1,8 @@
 #include "tools/fontgen/FontFileFormat.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/LittleEndian.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(FontFileFormatTest, GlyphFontLayoutIsPinnedAndReadsBack)
 {
     const tBytes bytes = nFontGen::WriteGlyphFont(TwoGlyphs(3));
     const tBytes head{'F', 'O', 'N', 'T', 76, 0, 0, 0, 3, 0, 0, 0, 0x08, 0x02, 0x01, 0, 65, 0, 66, 0,
-                      2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0, 62, 0, 0, 0};
+                      2,   0,   0,   0,   1,  0, 0, 0, 0, 0, 0, 0, 40,   0,    0,    0, 62, 0, 0,  0};
     ASSERT_EQ(bytes.size(), 76u + 4 + 14);  // header, table, two glyphs, counted name
     EXPECT_EQ(tBytes(bytes.begin(), bytes.begin() + 40), head);
     EXPECT_EQ(tBytes(bytes.begin() + 40, bytes.begin() + 62),
@@ -95,7 +95,8 @@ TEST(BitmapFontFormatTest, EveryCutAndAbsurdCountIsRefused)
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(read->fGlyphs[1].fCoverage, (tBytes{0, 255}));
     for (size_t cut = 0; cut < bytes.size(); ++cut)
-        EXPECT_FALSE(nFontGen::ReadBitmapFont(tBytes(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(cut)), error))
+        EXPECT_FALSE(
+            nFontGen::ReadBitmapFont(tBytes(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(cut)), error))
             << cut;
     for (const auto& [at, value] : std::vector<std::pair<size_t, int32_t>>{
              {8, -1}, {8, 0x7FFFFFFF}, {32 + 12, -2}, {32 + 12, 0x7FFFFFFF}, {32 + 16, 0x10000}}) {

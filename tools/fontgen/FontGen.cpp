@@ -1,14 +1,14 @@
 #include "tools/fontgen/FontGen.h"
 
+#include "platform/FontFiles.h"
+#include "platform/FontRaster.h"
+#include "tools/common/ToolSupport.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <sstream>
-
-#include "platform/FontFiles.h"
-#include "platform/FontRaster.h"
-#include "tools/common/ToolSupport.h"
 
 namespace nFontGen {
 namespace {
@@ -154,8 +154,8 @@ void Generate(const tRecipe& recipe, const std::string& glyphFolder, const std::
               const std::string& bitmapFolder, const std::string& artFolder)
 {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
-    std::string list = "; glyph fonts made by fontgen from " +
-                       std::filesystem::path(recipe.fFile).filename().string() + "\n";
+    std::string list =
+        "; glyph fonts made by fontgen from " + std::filesystem::path(recipe.fFile).filename().string() + "\n";
     for (const tFontRequest& request : recipe.fFonts) {
         if (request.fKind == tFontKind::kBitmap) {
             files.emplace_back(bitmapFolder + "/" + request.fFile, WriteBitmapFont(RenderBitmapFont(recipe, request)));
@@ -183,9 +183,9 @@ std::string Dump(const std::string& path, const std::string& character)
     int32_t wanted = -1;
     if (!character.empty()) {
         const std::u32string code = nTools::DecodeUtf8(character, "argument", 1);
-        wanted = code.size() == 1 ? static_cast<int32_t>(code[0])
-                                  : static_cast<int32_t>(nTools::ParseNumber(character, 0, 65535, "character",
-                                                                             "argument", 1));
+        wanted = code.size() == 1
+                     ? static_cast<int32_t>(code[0])
+                     : static_cast<int32_t>(nTools::ParseNumber(character, 0, 65535, "character", "argument", 1));
     }
     char line[96];
     if (path.ends_with(".bft")) {
@@ -214,8 +214,8 @@ std::string Dump(const std::string& path, const std::string& character)
     std::optional<tGlyphFontFile> font = ReadGlyphFont(bytes, error);
     if (!font)
         nTools::Fail(path + ": " + error);
-    std::snprintf(line, sizeof line, "FONT type %u key 0x%05X characters %u-%u height %u baseline %u",
-                  font->fType, font->fKey, font->fFirst, font->fLast, font->fHeight, font->fBaseline);
+    std::snprintf(line, sizeof line, "FONT type %u key 0x%05X characters %u-%u height %u baseline %u", font->fType,
+                  font->fKey, font->fFirst, font->fLast, font->fHeight, font->fBaseline);
     out << line;
     if (font->fType != 1)
         out << " name \"" << NarrowName(font->fName) << "\"";

@@ -14,13 +14,13 @@
 // Control characters (below 32, 127 to 159) and characters the face lacks get empty
 // cells of width 0. Bold and italic come from the family's own files when it has them,
 // else are drawn over the plain face. A face that is not installed fails naming it.
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "tools/fontgen/ArtFontFile.h"
 #include "tools/fontgen/FontFileFormat.h"
 #include "tools/fontgen/FontRecipe.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace nFontGen {
 

@@ -1,8 +1,8 @@
 // fontgen: see FontGen.h.
-#include <iostream>
-
 #include "tools/common/ToolSupport.h"
 #include "tools/fontgen/FontGen.h"
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {

@@ -1,9 +1,9 @@
 #include "tools/fontgen/FontRecipe.h"
 
-#include <set>
-
 #include "tools/common/ToolSupport.h"
 #include "tools/fontgen/ArtFontFile.h"
+
+#include <set>
 
 namespace nFontGen {
 namespace {
@@ -89,7 +89,8 @@ tRecipe ParseRecipe(const std::string& text, const std::string& file)
             nTools::FailAt(file, at, "expected " + std::to_string(expected) + " words on a " + verb + " line");
         request.fFile = words[1];
         if (!IsPlainName(request.fFile))
-            nTools::FailAt(file, at, "file name \"" + request.fFile + "\" may hold only letters, digits, '_', '-', '.'");
+            nTools::FailAt(file, at,
+                           "file name \"" + request.fFile + "\" may hold only letters, digits, '_', '-', '.'");
         if (request.fKind == tFontKind::kBitmap)
             request.fFile += ".bft";
         else if (request.fKind == tFontKind::kArt) {

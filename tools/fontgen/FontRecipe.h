@@ -37,7 +37,7 @@ struct tFontRequest {
     int32_t fStyle = 0;
     int32_t fFirst = 0;
     int32_t fLast = 0;
-    int32_t fType = 1;   // glyph font type 1, 2 or 3
+    int32_t fType = 1;     // glyph font type 1, 2 or 3
     std::u16string fName;  // of a named font
 };
 

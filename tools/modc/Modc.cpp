@@ -1,20 +1,20 @@
 #include "tools/modc/Modc.h"
 
+#include "tools/common/ToolSupport.h"
+#include "tools/modc/ModelSource.h"
+#include "tools/modc/ModelWriter.h"
+#include "tools/modc/Profile.h"
+
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-
-#include "tools/common/ToolSupport.h"
-#include "tools/modc/ModelSource.h"
-#include "tools/modc/Profile.h"
-#include "tools/modc/ModelWriter.h"
 
 namespace nModc {
 
 std::string SizeKey(const std::string& modPath, const std::string& root)
 {
-    const std::filesystem::path relative =
-        std::filesystem::absolute(modPath).lexically_normal().lexically_relative(std::filesystem::absolute(root).lexically_normal());
+    const std::filesystem::path relative = std::filesystem::absolute(modPath).lexically_normal().lexically_relative(
+        std::filesystem::absolute(root).lexically_normal());
     std::string key = relative.generic_string();
     if (key.empty() || key.starts_with(".."))
         nTools::Fail(modPath + ": not below " + root);

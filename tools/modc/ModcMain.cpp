@@ -1,8 +1,8 @@
 // modc: see Modc.h.
-#include <iostream>
-
 #include "tools/common/ToolSupport.h"
 #include "tools/modc/Modc.h"
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {

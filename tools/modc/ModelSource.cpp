@@ -1,12 +1,12 @@
 #include "tools/modc/ModelSource.h"
 
+#include "fx/ModelTextures.h"
+#include "tools/common/ToolSupport.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
-
-#include "fx/ModelTextures.h"
-#include "tools/common/ToolSupport.h"
 
 namespace nModc {
 namespace {
@@ -186,9 +186,9 @@ void tParser::mBox(const std::vector<std::string>& words)
     tLevel& level = mLevel();
     uint16_t first = 0;
     for (int i = 0; i < 8; ++i) {
-        const uint16_t index = mAddVertex(level, {centre.fX + ((i & 1) ? half.fX : -half.fX),
-                                                  centre.fY + ((i & 2) ? half.fY : -half.fY),
-                                                  centre.fZ + ((i & 4) ? half.fZ : -half.fZ)});
+        const uint16_t index =
+            mAddVertex(level, {centre.fX + ((i & 1) ? half.fX : -half.fX), centre.fY + ((i & 2) ? half.fY : -half.fY),
+                               centre.fZ + ((i & 4) ? half.fZ : -half.fZ)});
         if (i == 0)
             first = index;
     }
@@ -196,8 +196,8 @@ void tParser::mBox(const std::vector<std::string>& words)
         std::array<uint16_t, 4> fCorners;
         tVec fOutward;
     };
-    const tFace faces[6] = {{{1, 3, 7, 5}, {1, 0, 0}}, {{0, 4, 6, 2}, {-1, 0, 0}}, {{2, 6, 7, 3}, {0, 1, 0}},
-                            {{0, 1, 5, 4}, {0, -1, 0}}, {{4, 5, 7, 6}, {0, 0, 1}}, {{0, 2, 3, 1}, {0, 0, -1}}};
+    const tFace faces[6] = {{{1, 3, 7, 5}, {1, 0, 0}},  {{0, 4, 6, 2}, {-1, 0, 0}}, {{2, 6, 7, 3}, {0, 1, 0}},
+                            {{0, 1, 5, 4}, {0, -1, 0}}, {{4, 5, 7, 6}, {0, 0, 1}},  {{0, 2, 3, 1}, {0, 0, -1}}};
     for (const tFace& face : faces) {
         std::vector<uint16_t> corners;
         for (uint16_t c : face.fCorners)
@@ -239,8 +239,9 @@ void tParser::mRound(const std::vector<std::string>& words, bool cone)
             mAddPolygon(material, {lower[j], lower[k], apex}, {radial[j], radial[k], Unit(out)},
                         {{{u0, 1}}, {{u1, 1}}, {{(u0 + u1) / 2, 0}}}, out);
         else
-            mAddPolygon(material, {lower[j], lower[k], upper[k], upper[j]}, {radial[j], radial[k], radial[k], radial[j]},
-                        {{{u0, 1}}, {{u1, 1}}, {{u1, 0}}, {{u0, 0}}}, out);
+            mAddPolygon(material, {lower[j], lower[k], upper[k], upper[j]},
+                        {radial[j], radial[k], radial[k], radial[j]}, {{{u0, 1}}, {{u1, 1}}, {{u1, 0}}, {{u0, 0}}},
+                        out);
     }
     std::vector<std::array<float, 2>> capUVs;
     for (uint32_t j = 0; j < segments; ++j)
@@ -295,7 +296,8 @@ void tParser::mSphere(const std::vector<std::string>& words)
     for (uint32_t j = 0; j < segments; ++j) {
         const uint32_t k1 = (j + 1) % segments;
         const tVec out{normal[last][j].fX + normal[last][k1].fX, -2, normal[last][j].fZ + normal[last][k1].fZ};
-        mAddPolygon(material, {ring[last][j], ring[last][k1], south}, {normal[last][j], normal[last][k1], tVec{0, -1, 0}},
+        mAddPolygon(material, {ring[last][j], ring[last][k1], south},
+                    {normal[last][j], normal[last][k1], tVec{0, -1, 0}},
                     {{{u(j), v(last)}}, {{u(j + 1), v(last)}}, {{(u(j) + u(j + 1)) / 2, 1}}}, out);
     }
 }

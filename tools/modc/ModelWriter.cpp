@@ -1,14 +1,14 @@
 #include "tools/modc/ModelWriter.h"
 
-#include <bit>
-#include <cstdio>
-#include <filesystem>
-#include <map>
-
 #include "fx/ModelFormat.h"
 #include "fx/Visual3DModel.h"
 #include "tools/common/ByteWriter.h"
 #include "tools/common/ToolSupport.h"
+
+#include <bit>
+#include <cstdio>
+#include <filesystem>
+#include <map>
 
 namespace nModc {
 namespace {

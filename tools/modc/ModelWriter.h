@@ -5,11 +5,11 @@
 // with the empty text and holds every other name once, in the order of first use
 // (material textures, then points). Texture handles are written as 0. The same source
 // always gives the same bytes.
+#include "tools/modc/ModelSource.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "tools/modc/ModelSource.h"
 
 namespace nModc {
 

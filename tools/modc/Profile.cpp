@@ -1,12 +1,12 @@
 #include "tools/modc/Profile.h"
 
+#include "tools/common/ToolSupport.h"
+#include "tools/vqximg/ImageWriter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include "tools/common/ToolSupport.h"
-#include "tools/vqximg/ImageWriter.h"
 
 namespace nModc {
 namespace {

@@ -4,11 +4,11 @@
 // centred. Each face is filled flat in its material's colour, the lowest faces first so
 // the higher ones cover them. The picture has 8 bits: index 0 is the transparent
 // background, material n takes index n + 1.
-#include <cstdint>
-#include <vector>
-
 #include "tools/modc/ModelSource.h"
 #include "tools/vqximg/ImageRecipe.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace nModc {
 

@@ -30,7 +30,9 @@ tGFEntry* ChildEntry(const tGFSection* parent, const std::string& name)
 class tPacker {
 public:
     tPacker(const tDataFactory& map, const tWidths& widths, const std::string& file)
-        : fMap(map), fWidths(widths), fFile(file)
+        : fMap(map),
+          fWidths(widths),
+          fFile(file)
     {
     }
 
@@ -72,8 +74,8 @@ private:
         const tGFSection* classSection = nullptr;
         if (kind < 0) {
             classSection = ChildSection(fMap.GetClasses(), type);
-            if (classSection == nullptr || tDataFactory::EntryText(const_cast<tGFSection*>(classSection), "type") !=
-                                               "class")
+            if (classSection == nullptr ||
+                tDataFactory::EntryText(const_cast<tGFSection*>(classSection), "type") != "class")
                 Refuse(item, "the type \"" + type + "\" is neither int, float, string, index nor a class");
         }
         const tGFEntry* rangeEntry = ChildEntry(&declaration, "range");
@@ -89,7 +91,8 @@ private:
         uint32_t count = 0;
         for (;;) {
             const std::string element = std::to_string(count);
-            const bool present = kind < 0 ? ChildSection(list, element) != nullptr : ChildEntry(list, element) != nullptr;
+            const bool present =
+                kind < 0 ? ChildSection(list, element) != nullptr : ChildEntry(list, element) != nullptr;
             if (!present)
                 break;
             ++count;
@@ -132,8 +135,8 @@ private:
             const int32_t width = fWidths.fSize[kind];
             // Four bytes read back signed, narrower ones zero-extended.
             if (width == 4 ? (number < INT32_MIN || number > INT32_MAX) : number < 0)
-                Refuse(item, "the value " + text + " does not fit the " + std::string(kSizeNames[kind]) +
-                                 " width of " + std::to_string(width) + " bytes");
+                Refuse(item, "the value " + text + " does not fit the " + std::string(kSizeNames[kind]) + " width of " +
+                                 std::to_string(width) + " bytes");
             Store(static_cast<uint64_t>(number) & 0xFFFFFFFFu, kind, item);
             return;
         }
@@ -203,8 +206,9 @@ void ReadSource(const std::string& bytes, const std::string& file, tDataFactory&
 
 std::string Pack(const tDataFactory& map, const tWidths& widths, const std::string& file)
 {
-    for (const auto& [section, name] : {std::pair{map.GetVersion(), "Version"}, std::pair{map.GetClasses(), "Classes"},
-                                        std::pair{map.GetDeclare(), "Declare"}, std::pair{map.GetObjects(), "Objects"}}) {
+    for (const auto& [section, name] :
+         {std::pair{map.GetVersion(), "Version"}, std::pair{map.GetClasses(), "Classes"},
+          std::pair{map.GetDeclare(), "Declare"}, std::pair{map.GetObjects(), "Objects"}}) {
         if (section == nullptr)
             nTools::Fail(file + ": \"" + name + "\": the section is missing");
     }

@@ -5,10 +5,9 @@
 #include "tools/common/ToolSupport.h"
 #include "tools/common/ToolTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -204,25 +203,23 @@ TEST_P(DamagedMapTest, ThrowsInitFailedWithItsReason)
 // Data block layout of the sample: Name's string offset, Width, Height, the count of
 // Cells, then the cells.
 const tDamage kDamages[] = {
-    {"DataOffsetMissing", [](const std::string& p) { return EditHeader(p, "\r\nData=", "\r\nDat_="); },
-     "data offset"},
+    {"DataOffsetMissing", [](const std::string& p) { return EditHeader(p, "\r\nData=", "\r\nDat_="); }, "data offset"},
     {"DataOffsetZero", [](const std::string& p) { return Digits(p, "\r\nData=", '0'); }, "data offset"},
-    {"TextOffsetMissing", [](const std::string& p) { return EditHeader(p, "\r\nText=", "\r\nTex_="); },
-     "text offset"},
+    {"TextOffsetMissing", [](const std::string& p) { return EditHeader(p, "\r\nText=", "\r\nTex_="); }, "text offset"},
     {"TextOffsetZero", [](const std::string& p) { return Digits(p, "\r\nText=", '0'); }, "text offset"},
     {"WidthOfFive", [](const std::string& p) { return EditHeader(p, "\r\nindex=4", "\r\nindex=5"); },
      "Data/Sizes/index"},
-    {"DataOffsetBeyondTheFile", [](const std::string& p) { return Digits(p, "\r\nData=", '9'); },
-     "beyond the file"},
+    {"DataOffsetBeyondTheFile", [](const std::string& p) { return Digits(p, "\r\nData=", '9'); }, "beyond the file"},
     {"CellsCountAboveTheBytesLeft", [](const std::string& p) { return SetWord(p, 12, 0xFFFFFFFFu); },
      "counts 4294967295 elements"},
     {"StringOffsetBeyondTheText", [](const std::string& p) { return SetWord(p, 0, 0x10000u); },
      "beyond the text block"},
     {"StringOver8191Bytes",
-     [](const std::string& p) { return p.substr(0, p.rfind("Default")) + std::string(9000, 'a'); },
-     "longer than 8191"},
+     [](const std::string& p) { return p.substr(0, p.rfind("Default")) + std::string(9000, 'a'); }, "longer than 8191"},
     {"ClassContainingItself",
-     [](const std::string& p) { return EditHeader(p, "[Classes/Cell/Base]\r\ntype=\"index\"", "[Classes/Cell/Base]\r\ntype=\"Cell\" "); },
+     [](const std::string& p) {
+         return EditHeader(p, "[Classes/Cell/Base]\r\ntype=\"index\"", "[Classes/Cell/Base]\r\ntype=\"Cell\" ");
+     },
      "contains itself"},
     {"TreeAboveTheLimit", [](const std::string& p) { return p; }, "size limit", 2600},
 };

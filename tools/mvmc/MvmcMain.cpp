@@ -1,8 +1,8 @@
 // mvmc: see MapPacker.h.
-#include <iostream>
-
 #include "tools/common/ToolSupport.h"
 #include "tools/mvmc/MapPacker.h"
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {

@@ -1,11 +1,11 @@
 #include "tools/sampletree/SampleTree.h"
 
+#include "platform/ProcessSpawn.h"
+#include "tools/common/ToolSupport.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
-
-#include "platform/ProcessSpawn.h"
-#include "tools/common/ToolSupport.h"
 
 namespace nSampleTree {
 namespace {
@@ -66,8 +66,7 @@ tStepList ReadStepList(const std::string& path)
         const std::string kind = fields.front();
         fields.erase(fields.begin());
         const bool header = kind == "tree" || kind == "stage";
-        if (header != (line.fNumber <= 2) || (header && fields.size() != 1) ||
-            (kind == "tree") != (line.fNumber == 1))
+        if (header != (line.fNumber <= 2) || (header && fields.size() != 1) || (kind == "tree") != (line.fNumber == 1))
             nTools::FailAt(path, line.fNumber, "a step list begins with its tree and stage lines");
         if (kind == "tree") {
             list.fTree = fields[0];

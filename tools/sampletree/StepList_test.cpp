@@ -1,14 +1,12 @@
 // The step list of the sample tree: read back with every bad line named, replayed with
 // its folders moved, stopped at a failing command, and trees compared file by file.
-#include "tools/sampletree/SampleTree.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "platform/testing/FolderTestSupport.h"
 #include "tools/common/ToolSupport.h"
 #include "tools/common/ToolTestSupport.h"
+#include "tools/sampletree/SampleTree.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace nStepListTest {
 namespace {
@@ -51,9 +49,11 @@ TEST(StepListTest, AReplayRunsEveryCommandInOrderWithTheFoldersMoved)
     folder.Write("steps", "tree\t/old/data\nstage\t/old/data_stage\n"
                           "step\t/old/data/sub/a.txt\n"
                           "run\t/bin/mkdir\t-p\t/old/data/sub\t/old/data_stage\n"
-                          "run\t/bin/cp\t" + folder / "source.txt" + "\t/old/data_stage/copy.txt\n"
-                          "step\t/old/data/sub/a.txt\n"
-                          "run\t/bin/cp\t/old/data_stage/copy.txt\t/old/data/sub/a.txt\n");
+                          "run\t/bin/cp\t" +
+                              folder / "source.txt" +
+                              "\t/old/data_stage/copy.txt\n"
+                              "step\t/old/data/sub/a.txt\n"
+                              "run\t/bin/cp\t/old/data_stage/copy.txt\t/old/data/sub/a.txt\n");
     const nSampleTree::tStepList list = nSampleTree::ReadStepList(folder / "steps");
     EXPECT_EQ(list.fTree, "/old/data");
     EXPECT_EQ(list.fStage, "/old/data_stage");
@@ -74,8 +74,9 @@ TEST(StepListTest, AFailingCommandStopsTheReplayNamingItsStep)
     folder.Write("steps", "tree\t/old/data\nstage\t/old/stage\n"
                           "step\t/old/data/a\nrun\t/bin/false\n"
                           "step\t/old/data/b\nrun\t/bin/mkdir\t/old/data\n");
-    const std::string error = nToolTest::ErrorOf(
-        [&] { nSampleTree::ReplaySteps(nSampleTree::ReadStepList(folder / "steps"), folder / "tree", folder / "stage"); });
+    const std::string error = nToolTest::ErrorOf([&] {
+        nSampleTree::ReplaySteps(nSampleTree::ReadStepList(folder / "steps"), folder / "tree", folder / "stage");
+    });
     EXPECT_EQ(error, "step /old/data/a: /bin/false ended with 1");
     std::error_code missing;
     EXPECT_FALSE(std::filesystem::exists(folder / "tree", missing));
@@ -97,8 +98,7 @@ TEST(StepListTest, TreesCompareFileByFileInPathOrder)
     folder.Write("b/sub/longer.bin", "abcd");
     folder.Write("a/first.only", "1");
     folder.Write("b/z/second.only", "2");
-    const std::vector<nSampleTree::tTreeDifference> differences =
-        nSampleTree::CompareTrees(folder / "a", folder / "b");
+    const std::vector<nSampleTree::tTreeDifference> differences = nSampleTree::CompareTrees(folder / "a", folder / "b");
     ASSERT_EQ(differences.size(), 4u);
     const std::pair<const char*, const char*> expected[] = {
         {"first.only", "only in the first"},

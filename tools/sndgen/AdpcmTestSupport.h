@@ -11,12 +11,12 @@
 namespace nAdpcmTest {
 
 inline const int32_t kStepTable[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,    31,
-    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,   130,   143,
-    157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,   544,   598,   658,
-    724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749,  3024,
-    3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493,  10442, 11487, 12635, 13899,
-    15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+    7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+    31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+    130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+    544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+    2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 inline const int32_t kIndexTable[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
 
 // Interleaved frames of whole blocks (a cut last block is ignored).
@@ -65,8 +65,8 @@ inline std::vector<int16_t> DecodeImaAdpcm(const std::vector<uint8_t>& data, int
 
 // The root-mean-square difference of one channel over the source's frames, relative to
 // the source's own root-mean-square level (1 for silence against anything).
-inline double RelativeError(const std::vector<int16_t>& source, const std::vector<int16_t>& decoded,
-                            int32_t channels, int32_t channel)
+inline double RelativeError(const std::vector<int16_t>& source, const std::vector<int16_t>& decoded, int32_t channels,
+                            int32_t channel)
 {
     double signal = 0;
     double noise = 0;

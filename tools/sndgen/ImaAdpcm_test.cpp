@@ -1,12 +1,11 @@
 #include "tools/sndgen/ImaAdpcm.h"
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-
 #include "platform/LittleEndian.h"
 #include "tools/sndgen/AdpcmTestSupport.h"
 #include "tools/sndgen/WaveFile.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -46,14 +45,19 @@ TEST_P(ImaAdpcmTest, DecodesToTheSourceWithinTheCodecsError)
 const tCodecCase kCodecCases[] = {
     {"Mono22050Tone", 22050, 1, {{tStep::tKind::kTone, 880, 0, 300, 50}}},
     {"Mono11025Sweep", 11025, 1, {{tStep::tKind::kSweep, 200, 1200, 400, 60}}},
-    {"Stereo22050Tones", 22050, 2,
-     {{tStep::tKind::kTone, 440, 0, 200, 50}, {tStep::tKind::kSilence, 0, 0, 50, 0},
+    {"Stereo22050Tones",
+     22050,
+     2,
+     {{tStep::tKind::kTone, 440, 0, 200, 50},
+      {tStep::tKind::kSilence, 0, 0, 50, 0},
       {tStep::tKind::kTone, 660, 0, 200, 80}}},
     {"Stereo44100Sweep", 44100, 2, {{tStep::tKind::kSweep, 100, 3000, 250, 40}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImaAdpcmTest, ::testing::ValuesIn(kCodecCases),
-                         [](const ::testing::TestParamInfo<tCodecCase>& info) { return std::string(info.param.fName); });
+                         [](const ::testing::TestParamInfo<tCodecCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 // Block layout: a header per channel with the frame's first sample, the step index and
 // a zero byte; the samples per block the fmt chunk announces.

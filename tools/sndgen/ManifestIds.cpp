@@ -1,11 +1,11 @@
 #include "tools/sndgen/ManifestIds.h"
 
+#include "tools/common/ToolSupport.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
-
-#include "tools/common/ToolSupport.h"
 
 namespace nSndGen {
 namespace {
@@ -16,9 +16,12 @@ constexpr int64_t kMaxRange = 4096;
 const char* KindName(tRequiredId::tKind kind)
 {
     switch (kind) {
-    case tRequiredId::tKind::kSound: return "sound";
-    case tRequiredId::tKind::kVoice: return "voice";
-    case tRequiredId::tKind::kMusic: return "music category";
+    case tRequiredId::tKind::kSound:
+        return "sound";
+    case tRequiredId::tKind::kVoice:
+        return "voice";
+    case tRequiredId::tKind::kMusic:
+        return "music category";
     }
     return "?";
 }
@@ -53,13 +56,12 @@ tIdList ParseIdList(const std::string& text, const std::string& file)
         else
             nTools::FailAt(file, line.fNumber, "unknown kind \"" + kind + "\" (sound, voice or music)");
         const size_t dash = range.find('-');
-        const int64_t first =
-            nTools::ParseNumber(range.substr(0, dash), 0, kMaxListedId, "id", file, line.fNumber);
-        const int64_t last = dash == std::string::npos
-                                 ? first
-                                 : nTools::ParseNumber(range.substr(dash + 1), first,
-                                                       std::min(first + kMaxRange - 1, kMaxListedId), "last id",
-                                                       file, line.fNumber);
+        const int64_t first = nTools::ParseNumber(range.substr(0, dash), 0, kMaxListedId, "id", file, line.fNumber);
+        const int64_t last =
+            dash == std::string::npos
+                ? first
+                : nTools::ParseNumber(range.substr(dash + 1), first, std::min(first + kMaxRange - 1, kMaxListedId),
+                                      "last id", file, line.fNumber);
         std::map<int32_t, int>& listed = id.fKind == tRequiredId::tKind::kMusic ? categories : rows;
         for (int64_t n = first; n <= last; ++n) {
             id.fId = static_cast<int32_t>(n);

@@ -11,11 +11,11 @@
 // Blank lines and '#' lines are comments. A sound or voice id listed twice (in either
 // kind: both are rows of the one sound table), or a music category listed twice, is
 // refused.
+#include "tools/sndgen/SoundManifest.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "tools/sndgen/SoundManifest.h"
 
 namespace nSndGen {
 

@@ -1,8 +1,8 @@
 // sndgen: see SoundGen.h.
-#include <iostream>
-
 #include "tools/common/ToolSupport.h"
 #include "tools/sndgen/SoundGen.h"
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,5 @@
 #include "tools/sndgen/SoundGen.h"
 
-#include <filesystem>
-#include <sstream>
-
 #include "Vantor/Base/File/ZipWriter.h"
 #include "Vantor/Base/Part/GenericException.h"
 #include "sound/MusicList.h"
@@ -12,6 +9,9 @@
 #include "tools/sndgen/ManifestIds.h"
 #include "tools/sndgen/WaveFile.h"
 #include "tools/vqxzip/ZipTool.h"
+
+#include <filesystem>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -129,8 +129,9 @@ void ReadMusicList(const std::string& text, ParseTabData& table, tMusicList& lis
 
 std::string SoundTableText(const tManifest& manifest)
 {
-    std::string text = Row({"kind", "name", "file", "limit", "replace", "extra", "", "", "", "loop", "", "",
-                            "number", "id", "", "", "priority", "class", "low rate", "high rate", "", "volume"});
+    std::string text =
+        Row({"kind",   "name", "file", "limit", "replace",  "extra", "",         "",          "", "loop",  "", "",
+             "number", "id",   "",     "",      "priority", "class", "low rate", "high rate", "", "volume"});
     for (const tClass& entry : manifest.fClasses)
         text += Row({"class", entry.fName, "", std::to_string(entry.fLimit), entry.fNever ? "never" : "replace",
                      std::to_string(entry.fExtra)});
@@ -194,7 +195,8 @@ tDrawnSounds DrawSounds(const tManifest& manifest)
     tDrawnSounds drawn;
     for (const tSound& sound : manifest.fSounds) {
         const tWaveFormat format{sound.fRate, sound.fChannels, sound.fBits, sound.fAdpcm};
-        (sound.fVoice ? drawn.fVoices : drawn.fSounds).push_back({sound.fFile, WriteWave(SourceSamples(sound), format)});
+        (sound.fVoice ? drawn.fVoices : drawn.fSounds)
+            .push_back({sound.fFile, WriteWave(SourceSamples(sound), format)});
     }
     auto music = [&](const tTrack& track) {
         drawn.fMusic.push_back({track.fName + ".wav", WriteWave(SourceSamples(track), {kMusicRate, 2, 16, false})});
@@ -266,7 +268,8 @@ void CheckRoundTrip(const tManifest& manifest, const std::string& soundTable, co
                 Mismatch(what + " has track " + got.fTracks[i] + " for " + track.fName);
             const tMusicLink* loop = tMusicCategory::Find(got.fLoopLinks, track.fName);
             const tMusicLink* end = tMusicCategory::Find(got.fEndLinks, track.fName);
-            if ((loop ? loop->fTarget : std::string()) != track.fLoop || (end ? end->fTarget : std::string()) != track.fEnd)
+            if ((loop ? loop->fTarget : std::string()) != track.fLoop ||
+                (end ? end->fTarget : std::string()) != track.fEnd)
                 Mismatch(what + ", track " + track.fName + " differs in its LOOP or END link");
             loops += !track.fLoop.empty();
             ends += !track.fEnd.empty();

@@ -21,12 +21,12 @@
 // The manifest is parsed and every file drawn before anything is written; the tables
 // are read back through the game's readers and must give the manifest's rows. The
 // same manifest always gives the same bytes.
+#include "tools/sndgen/SoundManifest.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "tools/sndgen/SoundManifest.h"
 
 namespace nSndGen {
 

@@ -1,9 +1,9 @@
 #include "tools/sndgen/SoundManifest.h"
 
+#include "tools/common/ToolSupport.h"
+
 #include <map>
 #include <set>
-
-#include "tools/common/ToolSupport.h"
 
 namespace nSndGen {
 namespace {
@@ -283,8 +283,8 @@ void tParser::mTrack(const std::vector<std::string>& words, bool extra)
         if (!category)
             mFail("category \"" + words[1] + "\" is not defined above");
     }
-    const auto options = extra ? mOptions(words, fixed, {"recipe"})
-                               : mOptions(words, fixed, {"recipe", "loop", "end", "to:"});
+    const auto options =
+        extra ? mOptions(words, fixed, {"recipe"}) : mOptions(words, fixed, {"recipe", "loop", "end", "to:"});
     tTrack track;
     track.fLine = fLine;
     track.fName = mName(words[fixed - 1], kMaxTrackName, "track name");

@@ -40,8 +40,8 @@ namespace nSndGen {
 struct tStep {
     enum class tKind { kTone, kSweep, kNoise, kSilence };
     tKind fKind = tKind::kSilence;
-    int32_t fFrom = 0;     // hz
-    int32_t fTo = 0;       // hz (sweep)
+    int32_t fFrom = 0;  // hz
+    int32_t fTo = 0;    // hz (sweep)
     int32_t fMillis = 0;
     int32_t fPercent = 50;
 };

@@ -1,10 +1,9 @@
 #include "tools/sndgen/SoundManifest.h"
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-
 #include "tools/common/ToolTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -106,9 +105,11 @@ const tBadLine kBadLines[] = {
     {"NoRecipe", "sound 30 x.wav", "recipe= is missing"},
     {"BadStep", "sound 30 x.wav recipe=square:1:1", "unknown recipe step"},
     {"StepValues", "sound 30 x.wav recipe=tone:440", "wrong number of values"},
-    {"LongRecipe", "sound 30 x.wav recipe=tone:440:60000,tone:440:60000,tone:440:60000,tone:440:60000,"
-                   "tone:440:60000,tone:440:60000,tone:440:60000,tone:440:60000,tone:440:60000,tone:440:60000,"
-                   "tone:440:1", "more than"},
+    {"LongRecipe",
+     "sound 30 x.wav recipe=tone:440:60000,tone:440:60000,tone:440:60000,tone:440:60000,"
+     "tone:440:60000,tone:440:60000,tone:440:60000,tone:440:60000,tone:440:60000,tone:440:60000,"
+     "tone:440:1",
+     "more than"},
     {"UnknownOption", "sound 30 x.wav colour=red recipe=tone:1:1", "unknown option"},
     {"OptionTwice", "sound 30 x.wav loop=yes loop=no recipe=tone:1:1", "given twice"},
     {"NotKeyValue", "sound 30 x.wav loud recipe=tone:1:1", "is not key=value"},
@@ -137,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundManifestBadLineTest, ::testing::ValuesIn(kB
 
 TEST(SoundManifestTest, ACategoryWithoutTracksIsRefusedAtItsLine)
 {
-    const std::string error = ErrorOf([] { nSndGen::ParseManifest("category A 1\n\ncategory B 2\ntrack A A1 recipe=tone:1:1\n", "m.txt"); });
+    const std::string error =
+        ErrorOf([] { nSndGen::ParseManifest("category A 1\n\ncategory B 2\ntrack A A1 recipe=tone:1:1\n", "m.txt"); });
     EXPECT_EQ(error, "m.txt:3: category \"B\" has no track");
 }
 

@@ -1,13 +1,13 @@
 #include "tools/sndgen/WaveFile.h"
 
+#include "platform/LittleEndian.h"
+#include "tools/common/ByteWriter.h"
+#include "tools/sndgen/ImaAdpcm.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
-
-#include "platform/LittleEndian.h"
-#include "tools/common/ByteWriter.h"
-#include "tools/sndgen/ImaAdpcm.h"
 
 namespace nSndGen {
 namespace {
@@ -34,7 +34,8 @@ std::vector<int16_t> DrawRecipe(const std::vector<tStep>& recipe, int32_t rate, 
             case tStep::tKind::kTone:
             case tStep::tKind::kSweep: {
                 const double t = frames > 1 ? static_cast<double>(i) / static_cast<double>(frames - 1) : 0.0;
-                const double hz = step.fKind == tStep::tKind::kTone ? step.fFrom : step.fFrom + (step.fTo - step.fFrom) * t;
+                const double hz =
+                    step.fKind == tStep::tKind::kTone ? step.fFrom : step.fFrom + (step.fTo - step.fFrom) * t;
                 value = amplitude * std::sin(phase);
                 phase += 2 * std::numbers::pi * hz / rate;
                 if (phase > 2 * std::numbers::pi)

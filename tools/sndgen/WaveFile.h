@@ -10,11 +10,11 @@
 // Files: "RIFF" size "WAVE", a "fmt " chunk (16 bytes for PCM; 20 with the samples per
 // block for IMA ADPCM, followed by a "fact" chunk holding the frame count), then "data".
 // PCM 8-bit is unsigned (128 is silence), 16-bit signed; every field little-endian.
+#include "tools/sndgen/SoundManifest.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "tools/sndgen/SoundManifest.h"
 
 namespace nSndGen {
 

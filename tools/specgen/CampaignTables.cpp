@@ -1,17 +1,17 @@
 #include "tools/specgen/CampaignTables.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <limits>
-#include <map>
-#include <set>
-
 #include "Meta/MetaDatabase/MetaSpecLoader.h"
 #include "Meta/MetaDatabase/MetaSpecTable.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Output.h"
 #include "platform/TextCase.h"
 #include "tools/common/ToolSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <set>
 
 namespace nSpecgen {
 namespace {
@@ -46,24 +46,45 @@ const std::vector<tColumn>& ShipColumns()
                                   {"size class", tCell::kNumber, "3"},
                                   {"turn mode", tCell::kTurnMode, "D"},
                                   {"move cost", tCell::kWord, "1"}};
-        for (const char* title : {"HET +2 turns and nimble", "HET breakdown", "stealth", "regular crew",
-                                  "boarding parties base", "boarding parties max", "deck crews", "total crew",
-                                  "min crew", "shield 1", "shields 2 and 6", "shields 3 and 5", "shield 4", "cloak",
-                                  "cloak boxes"})
+        for (const char* title :
+             {"HET +2 turns and nimble", "HET breakdown", "stealth", "regular crew", "boarding parties base",
+              "boarding parties max", "deck crews", "total crew", "min crew", "shield 1", "shields 2 and 6",
+              "shields 3 and 5", "shield 4", "cloak", "cloak boxes"})
             c.push_back({title, tCell::kNumber, "0"});
         for (int slot = 1; slot <= 25; ++slot)
             c.push_back({"weapon " + std::to_string(slot), tCell::kWeapon, "0 - -"});
-        for (const char* title : {"probes", "T-bombs base", "T-bombs max", "nuclear mines base", "nuclear mines max",
-                                  "drone control", "ADD 6", "ADD 12", "shuttles size", "launch rate",
-                                  "general shuttles base", "general shuttles max"})
+        for (const char* title :
+             {"probes", "T-bombs base", "T-bombs max", "nuclear mines base", "nuclear mines max", "drone control",
+              "ADD 6", "ADD 12", "shuttles size", "launch rate", "general shuttles base", "general shuttles max"})
             c.push_back({title, tCell::kNumber, "0"});
         for (int bay = 1; bay <= 4; ++bay)
             c.push_back({"fighter bay " + std::to_string(bay), tCell::kBay, "0 -"});
-        for (const char* title : {"armor", "forward hull", "center hull", "aft hull", "cargo", "barracks", "repair",
-                                  "left/right warp", "center warp", "impulse", "APR", "battery", "bridge",
-                                  "security", "lab", "transporters", "tractors", "mech tractors", "special sensors",
-                                  "sensors", "scanners", "explosion strength", "acceleration", "damage control",
-                                  "extra damage", "ship cost"})
+        for (const char* title : {"armor",
+                                  "forward hull",
+                                  "center hull",
+                                  "aft hull",
+                                  "cargo",
+                                  "barracks",
+                                  "repair",
+                                  "left/right warp",
+                                  "center warp",
+                                  "impulse",
+                                  "APR",
+                                  "battery",
+                                  "bridge",
+                                  "security",
+                                  "lab",
+                                  "transporters",
+                                  "tractors",
+                                  "mech tractors",
+                                  "special sensors",
+                                  "sensors",
+                                  "scanners",
+                                  "explosion strength",
+                                  "acceleration",
+                                  "damage control",
+                                  "extra damage",
+                                  "ship cost"})
             c.push_back({title, tCell::kNumber, "0"});
         for (const char* title : {"refit base class", "geometry", "UI"})
             c.push_back({title, tCell::kWord, "-"});
@@ -75,8 +96,8 @@ const std::vector<tColumn>& ShipColumns()
 const std::vector<tColumn>& FighterColumns()
 {
     static const std::vector<tColumn> columns = [] {
-        std::vector<tColumn> c = {{"race", tCell::kFighterRace, ""}, {"name", tCell::kWord, ""},
-                                  {"value 0", tCell::kNumber, "0"}};
+        std::vector<tColumn> c = {
+            {"race", tCell::kFighterRace, ""}, {"name", tCell::kWord, ""}, {"value 0", tCell::kNumber, "0"}};
         for (int group = 1; group <= 5; ++group)
             c.push_back({"group " + std::to_string(group), tCell::kGroup, "0 - - -1"});
         const tFighterSpecEntry reset;
@@ -115,8 +136,9 @@ void CheckWord(std::string_view word, const std::string& what, const tWhere& at)
 {
     if (word.empty() || word.find_first_of(" \t\r\n\v\f") != std::string_view::npos ||
         word.size() > nMetaSpecTable::kMaxLineLength / 200)
-        FailAt(at.fFile, at.fLine, what + " \"" + std::string(word) + "\" must be one word of 1 to " +
-                                       std::to_string(nMetaSpecTable::kMaxLineLength / 200) + " characters");
+        FailAt(at.fFile, at.fLine,
+               what + " \"" + std::string(word) + "\" must be one word of 1 to " +
+                   std::to_string(nMetaSpecTable::kMaxLineLength / 200) + " characters");
 }
 
 void CheckNumber(std::string_view word, int64_t low, int64_t high, const std::string& what, const tWhere& at)
@@ -257,7 +279,8 @@ std::string Line(const tBlock& block, const std::string& file)
         } else if (const auto given = block.fCells.find(column.fTitle); given != block.fCells.end()) {
             cell = given->second;
         } else if (column.fDefault.empty()) {
-            FailAt(file, block.fLine, std::string("a ") + (block.fShip ? "ship" : "fighter") + " needs " + column.fTitle);
+            FailAt(file, block.fLine,
+                   std::string("a ") + (block.fShip ? "ship" : "fighter") + " needs " + column.fTitle);
         } else {
             cell = column.fDefault;
             for (char& c : cell)
@@ -389,8 +412,8 @@ int RunCampaign(const std::vector<std::string>& args, std::ostream& out)
         loader.GetShipSpecs().size() != tables.fShipLines.size() ||
         loader.GetFighterSpecs().size() != tables.fFighterLines.size())
         nTools::Fail("the campaign tables do not read back");
-    out << "campaignships.txt: " << tables.fShipLines.size() << " classes\ncampaignfighters.txt: "
-        << tables.fFighterLines.size() << " fighters\n";
+    out << "campaignships.txt: " << tables.fShipLines.size()
+        << " classes\ncampaignfighters.txt: " << tables.fFighterLines.size() << " fighters\n";
     return 0;
 }
 

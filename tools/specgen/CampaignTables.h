@@ -21,11 +21,11 @@
 //
 //   specgen --campaign <blocks.txt>... --root <data folder>
 //   specgen --campaign --dump <blocks.txt>...   the rows as they stream, one a line
+#include "tools/specgen/SpecGen.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "tools/specgen/SpecGen.h"
 
 namespace nSpecgen {
 

@@ -1,19 +1,17 @@
 #include "tools/specgen/CampaignTables.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/MetaSpecLoader.h"
 #include "Meta/MetaDatabase/testing/SpecTableLines.h"
+#include "QvTestPaths.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "tools/common/ToolSupport.h"
 #include "tools/common/ToolTestSupport.h"
 
-#include "QvTestPaths.h"
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,10 +30,31 @@ std::string FullRowBlock()
                         "    nuclear mines max = 4\n    ADD 6 = 6\n    ADD 12 = 7\n    general shuttles base = 4\n"
                         "    general shuttles max = 6\n    fighter bay 1 = 2 F-A\n    fighter bay 2 = 0 F-B\n"
                         "    refit base class = Sabre\n";
-    const char* systems[] = {"armor", "forward hull", "center hull", "aft hull", "cargo", "barracks", "repair",
-                             "left/right warp", "center warp", "impulse", "APR", "battery", "bridge", "security",
-                             "lab", "transporters", "tractors", "mech tractors", "special sensors", "sensors",
-                             "scanners", "explosion strength", "acceleration", "damage control", "extra damage"};
+    const char* systems[] = {"armor",
+                             "forward hull",
+                             "center hull",
+                             "aft hull",
+                             "cargo",
+                             "barracks",
+                             "repair",
+                             "left/right warp",
+                             "center warp",
+                             "impulse",
+                             "APR",
+                             "battery",
+                             "bridge",
+                             "security",
+                             "lab",
+                             "transporters",
+                             "tractors",
+                             "mech tractors",
+                             "special sensors",
+                             "sensors",
+                             "scanners",
+                             "explosion strength",
+                             "acceleration",
+                             "damage control",
+                             "extra damage"};
     int value = 2;
     for (const char* title : systems)
         block += std::string("    ") + title + " = " + std::to_string(value++) + "\n";
@@ -88,7 +107,8 @@ TEST(CampaignSpecgen, TheSampleTablesLoadAndAreTheSameEachTime)
     const nToolTest::tProgramRun dump = nToolTest::RunProgram(QV_SPECGEN, {"--campaign", "--dump", kCampaign});
     ASSERT_EQ(dump.fExitCode, 0);
     EXPECT_EQ(std::count(dump.fOutput.begin(), dump.fOutput.end(), '\n'), 10 + 1 + 2);
-    EXPECT_EQ(dump.fOutput, nSpecgen::DumpCampaign(nSpecgen::GenerateCampaign({{kCampaign, nTools::ReadWholeFile(kCampaign)}})));
+    EXPECT_EQ(dump.fOutput,
+              nSpecgen::DumpCampaign(nSpecgen::GenerateCampaign({{kCampaign, nTools::ReadWholeFile(kCampaign)}})));
 }
 
 struct tRefusal {
@@ -100,10 +120,10 @@ struct tRefusal {
 const tRefusal kRefusals[] = {
     {"UnknownTitle", "campaign-ship A\n race = Vehlani\n class type = FRIGATE\n BPV = 1\n speed = 3\nend\n",
      "bad.txt:5: unknown title \"speed\""},
-    {"RepeatedTitle", "campaign-ship A\n race = Vehlani\n race = Draketh\nend\n", "bad.txt:3: title \"race\" given twice"},
+    {"RepeatedTitle", "campaign-ship A\n race = Vehlani\n race = Draketh\nend\n",
+     "bad.txt:3: title \"race\" given twice"},
     {"ClassIsTheBlocksName", "campaign-ship A\n class = B\nend\n", "bad.txt:2: unknown title \"class\""},
-    {"RepeatedBlock",
-     "campaign-ship A\n race = Vehlani\n class type = FRIGATE\n BPV = 1\nend\ncampaign-ship A\nend\n",
+    {"RepeatedBlock", "campaign-ship A\n race = Vehlani\n class type = FRIGATE\n BPV = 1\nend\ncampaign-ship A\nend\n",
      "bad.txt:6: campaign-ship \"A\" given twice"},
     {"UnknownRace", "campaign-ship A\n race = Foo\nend\n", "bad.txt:2: unknown race \"Foo\""},
     {"UnknownClassType", "campaign-ship A\n class type = CRUISER\nend\n", "bad.txt:2: unknown class type \"CRUISER\""},
@@ -122,8 +142,7 @@ class CampaignSpecgenRefusal : public testing::TestWithParam<tRefusal> {};
 
 TEST_P(CampaignSpecgenRefusal, NamesTheFileAndLineAndWritesNothing)
 {
-    const std::string error =
-        nToolTest::ErrorOf([] { nSpecgen::GenerateCampaign({{"bad.txt", GetParam().fText}}); });
+    const std::string error = nToolTest::ErrorOf([] { nSpecgen::GenerateCampaign({{"bad.txt", GetParam().fText}}); });
     EXPECT_EQ(error.substr(0, std::string(GetParam().fError).size()), GetParam().fError) << error;
     nPlatform::tTestFolder folder;
     folder.Write("bad.txt", GetParam().fText);

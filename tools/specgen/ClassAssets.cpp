@@ -1,15 +1,15 @@
 #include "tools/specgen/ClassAssets.h"
 
+#include "entity/specs/ShipEnums.h"
+#include "entity/specs/SpecCodes.h"
+#include "shipsys/set/RedAlertPreset.h"
+#include "tools/common/ToolSupport.h"
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <set>
 #include <string_view>
-
-#include "entity/specs/ShipEnums.h"
-#include "entity/specs/SpecCodes.h"
-#include "shipsys/set/RedAlertPreset.h"
-#include "tools/common/ToolSupport.h"
 
 namespace nSpecgen {
 namespace {
@@ -53,10 +53,10 @@ constexpr std::array<tButtonPlace, 6> kFacingPlaces = {{{96, 16}, {120, 26}, {12
 constexpr const char* kInternalSystems[] = {"Sensors", "Transporter", "Tractor", "Shuttle"};
 
 // Arcs that face one side more than the other.
-constexpr std::array<std::string_view, 14> kLeftArcs = {"LS",  "FLL", "LLR",  "FAL",  "LW",   "FHL", "LWX",
-                                                        "LP",  "RAL", "FLLX", "FALX", "LSRF", "RLP", "VQBL"};
-constexpr std::array<std::string_view, 14> kRightArcs = {"RS",  "FRR", "RRR",  "FAR",  "RW",   "FHR", "RWX",
-                                                         "RP",  "RAR", "FRRX", "FARX", "RSLF", "RRP", "VQBR"};
+constexpr std::array<std::string_view, 14> kLeftArcs = {"LS", "FLL", "LLR",  "FAL",  "LW",   "FHL", "LWX",
+                                                        "LP", "RAL", "FLLX", "FALX", "LSRF", "RLP", "VQBL"};
+constexpr std::array<std::string_view, 14> kRightArcs = {"RS", "FRR", "RRR",  "FAR",  "RW",   "FHR", "RWX",
+                                                         "RP", "RAR", "FRRX", "FARX", "RSLF", "RRP", "VQBR"};
 
 bool IsDirectFire(int32_t code)
 {
@@ -71,11 +71,16 @@ bool IsLauncher(int32_t code)
 bool InGroup(int32_t group, int32_t mount, int32_t code)
 {
     switch (group) {
-    case 1: return mount <= kHeavyMounts;
-    case 2: return IsDirectFire(code);
-    case 3: return true;
-    case 4: return IsLauncher(code);
-    default: return false;
+    case 1:
+        return mount <= kHeavyMounts;
+    case 2:
+        return IsDirectFire(code);
+    case 3:
+        return true;
+    case 4:
+        return IsLauncher(code);
+    default:
+        return false;
     }
 }
 
@@ -237,8 +242,9 @@ tButtonPlace CompactSystemPlace(int32_t index)
 std::string ClassSceneName(const tShipSpecs& ship)
 {
     std::string name = ship.fUIName;
-    if (name.empty() && ship.fRaceType >= 0 && ship.fRaceType < static_cast<int32_t>(std::string_view(kRaceLetters).size()) &&
-        ship.fHullType >= 0 && ship.fHullType < static_cast<int32_t>(kHullTypeNames.size()))
+    if (name.empty() && ship.fRaceType >= 0 &&
+        ship.fRaceType < static_cast<int32_t>(std::string_view(kRaceLetters).size()) && ship.fHullType >= 0 &&
+        ship.fHullType < static_cast<int32_t>(kHullTypeNames.size()))
         name = std::string(1, kRaceLetters[ship.fRaceType]) + kHullTypeNames[static_cast<std::size_t>(ship.fHullType)];
     if (name.empty() || name.size() > 64 || !std::all_of(name.begin(), name.end(), IsSceneNameChar))
         nTools::Fail(std::string(ship.fClassName) + ": the scene name \"" + name +
@@ -276,7 +282,8 @@ std::string WriteSchematicScenes(const tShipSpecs& ship, const std::string& sche
 {
     const std::string hull = "VERTICALS_" + schematic;
     const std::string systems = "SYSTEMS_" + schematic;
-    std::string text = "# The duty panels' schematic of " + schematic + ": its places in the duty area's template,\n"
+    std::string text = "# The duty panels' schematic of " + schematic +
+                       ": its places in the duty area's template,\n"
                        "# the hull's small picture and the system buttons.\n";
     const std::string picture = hull + "_Picture";
     const std::string frame = hull + "_Frame";
@@ -320,8 +327,8 @@ std::string WriteRedAlertPresets(const std::vector<tShipSpecs>& ships)
             nTools::Fail(section + ": a second class of the same preset section");
         text += "[" + section + "]\r\n";
         const std::pair<const char*, int32_t> keys[] = {
-            {"RedAlertOverride", 0},     {"RedAlertEnginePriority", 5}, {"RedAlertWeaponPriority", 5},
-            {"RedAlertShieldPriority", 5}, {"RedAlertTractorPriority", 5}, {"RedAlertEWPriority", 5},
+            {"RedAlertOverride", 0},           {"RedAlertEnginePriority", 5},  {"RedAlertWeaponPriority", 5},
+            {"RedAlertShieldPriority", 5},     {"RedAlertTractorPriority", 5}, {"RedAlertEWPriority", 5},
             {"RedAlertShieldReinforcement", 0}};
         for (const auto& [key, value] : keys)
             text += std::string(key) + "=" + Number(value) + "\r\n";

@@ -31,12 +31,12 @@
 //
 // The groups: 1 the heavy weapon mounts (1 to 10), 2 the direct-fire weapons, 3 every
 // weapon, 4 the drones and defence launchers; 0 and 5 to 9 empty.
+#include "entity/specs/ShipSpecs.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "entity/specs/ShipSpecs.h"
 
 namespace nSpecgen {
 

@@ -3,14 +3,7 @@
 // class has its files.
 #include "tools/specgen/ClassAssets.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
-
+#include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Ini/INIFile.h"
 #include "Vantor/UI/Cast/CastTestSupport.h"
@@ -21,7 +14,12 @@
 #include "tools/common/ToolTestSupport.h"
 #include "tools/specgen/SpecGen.h"
 
-#include "QvTestPaths.h"
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace nClassAssetsTest {
 namespace {
@@ -91,9 +89,9 @@ struct tPlaceCase {
 TEST(ClassAssets, AWeaponButtonSitsOnTheSideItsArcFacesInItsMountsRowAndColumn)
 {
     const tPlaceCase cases[] = {
-        {1, "FA", 0, 0},     {2, "FA", 256, 0},   {3, "LS", 0, 18},    {4, "LS", 18, 18},  {5, "RS", 238, 36},
-        {6, "FAR", 256, 36}, {7, "FAL", 0, 54},   {8, "RAL", 18, 54},  {9, "Arc360", 0, 72}, {10, "RA", 256, 72},
-        {24, "VQBR", 256, 198}, {25, "RH", 0, 216},
+        {1, "FA", 0, 0},      {2, "FA", 256, 0},   {3, "LS", 0, 18},       {4, "LS", 18, 18},
+        {5, "RS", 238, 36},   {6, "FAR", 256, 36}, {7, "FAL", 0, 54},      {8, "RAL", 18, 54},
+        {9, "Arc360", 0, 72}, {10, "RA", 256, 72}, {24, "VQBR", 256, 198}, {25, "RH", 0, 216},
     };
     for (const tPlaceCase& c : cases) {
         const nSpecgen::tButtonPlace place = nSpecgen::WeaponButtonPlace(c.fMount, LookupArcCode(c.fArc));
@@ -114,8 +112,9 @@ TEST(ClassAssets, SceneNamesComeFromTheUINameOrTheRaceAndHullAndRefuseOtherChara
                   std::string::npos)
             << bad;
     }
-    EXPECT_NE(nToolTest::ErrorOf([&] { nSpecgen::WriteClassScenes({Ship("A", {}), Ship("A", {})}); })
-                  .find("a second class"),
+    EXPECT_NE(nToolTest::ErrorOf([&] {
+                  nSpecgen::WriteClassScenes({Ship("A", {}), Ship("A", {})});
+              }).find("a second class"),
               std::string::npos);
 }
 
@@ -239,8 +238,9 @@ TEST(ClassAssets, ThePresetsHoldASectionPerClassThatTheINIReaderFinds)
     tShipSpecs spaced = Ship("Bad]Name", {});
     EXPECT_NE(nToolTest::ErrorOf([&] { nSpecgen::WriteRedAlertPresets({spaced}); }).find("Bad]Name"),
               std::string::npos);
-    EXPECT_NE(nToolTest::ErrorOf([&] { nSpecgen::WriteRedAlertPresets({Ship("ab", {}), Ship("AB", {})}); })
-                  .find("AB: a second class"),
+    EXPECT_NE(nToolTest::ErrorOf([&] {
+                  nSpecgen::WriteRedAlertPresets({Ship("ab", {}), Ship("AB", {})});
+              }).find("AB: a second class"),
               std::string::npos);
 }
 

@@ -1,5 +1,13 @@
 #include "tools/specgen/SpecGen.h"
 
+#include "Meta/MetaDatabase/MetaSpecTable.h"
+#include "common/DataStore/FieldStream.h"
+#include "entity/specs/ShipEnums.h"
+#include "entity/specs/ShipSpecColumns.h"
+#include "entity/specs/SpecCodes.h"
+#include "platform/Crc32.h"
+#include "platform/TextCase.h"
+#include "tools/common/ToolSupport.h"
 #include "tools/specgen/CampaignTables.h"
 #include "tools/specgen/ClassAssets.h"
 
@@ -10,15 +18,6 @@
 #include <limits>
 #include <map>
 #include <set>
-
-#include "common/DataStore/FieldStream.h"
-#include "Meta/MetaDatabase/MetaSpecTable.h"
-#include "entity/specs/ShipEnums.h"
-#include "entity/specs/ShipSpecColumns.h"
-#include "entity/specs/SpecCodes.h"
-#include "platform/Crc32.h"
-#include "platform/TextCase.h"
-#include "tools/common/ToolSupport.h"
 
 namespace nSpecgen {
 namespace {
@@ -51,11 +50,11 @@ std::size_t TextCapacity(const std::string& title)
 void CheckText(std::string_view text, std::size_t capacity, const std::string& what, const tWhere& at)
 {
     if (text.size() > capacity)
-        FailAt(at.fFile, at.fLine, what + " is " + std::to_string(text.size()) + " characters, " +
-                                       std::to_string(capacity) + " at most");
+        FailAt(at.fFile, at.fLine,
+               what + " is " + std::to_string(text.size()) + " characters, " + std::to_string(capacity) + " at most");
     // The table cuts cells at tabs and trims blanks and commas from their ends.
-    if (text.find_first_of("\t\r\n") != std::string_view::npos || (!text.empty() && (text.front() == ',' ||
-                                                                                     text.back() == ',')))
+    if (text.find_first_of("\t\r\n") != std::string_view::npos ||
+        (!text.empty() && (text.front() == ',' || text.back() == ',')))
         FailAt(at.fFile, at.fLine, what + " \"" + std::string(text) + "\" holds what the table would cut");
 }
 
@@ -101,10 +100,12 @@ void CheckModelPath(const std::string& shipClass, std::string_view path, const t
     const std::string_view extension = dot == std::string_view::npos ? std::string_view{} : file.substr(dot + 1);
     const bool named = std::all_of(path.begin(), path.end(),
                                    [](char c) { return IsSceneNameChar(c) || c == '/' || c == '\\' || c == '.'; });
-    if (!named || stem.empty() || extension.empty() || !std::all_of(extension.begin(), extension.end(), IsSceneNameChar))
-        FailAt(at.fFile, at.fLine, shipClass + ": Geometry \"" + std::string(path) +
-                                       "\" must be a path of folders and a model file named by letters, digits, "
-                                       "'-' and '_', with one extension");
+    if (!named || stem.empty() || extension.empty() ||
+        !std::all_of(extension.begin(), extension.end(), IsSceneNameChar))
+        FailAt(at.fFile, at.fLine,
+               shipClass + ": Geometry \"" + std::string(path) +
+                   "\" must be a path of folders and a model file named by letters, digits, "
+                   "'-' and '_', with one extension");
 }
 
 // The cell text of a column, checked as its reader takes it.
@@ -112,12 +113,18 @@ void CheckCell(const tShipSpecColumn& column, const std::string& value, const tW
 {
     const std::string& title = column.fTitle;
     switch (column.fRule) {
-    case tColumnRule::kRace: return CheckName(value, kRaceNames, "race", at);
-    case tColumnRule::kHullType: return CheckName(value, kHullTypeNames, "hull type", at);
-    case tColumnRule::kClassType: return CheckName(value, kClassTypeNames, "class type", at);
-    case tColumnRule::kSpecialRole: return CheckName(value, kSpecialRoleNames, "special role", at);
-    case tColumnRule::kTurnMode: return CheckName(value, kTurnModeNames, "turn mode", at);
-    case tColumnRule::kFighterType: return CheckText(value, kFighterTypeSize - 1, title, at);
+    case tColumnRule::kRace:
+        return CheckName(value, kRaceNames, "race", at);
+    case tColumnRule::kHullType:
+        return CheckName(value, kHullTypeNames, "hull type", at);
+    case tColumnRule::kClassType:
+        return CheckName(value, kClassTypeNames, "class type", at);
+    case tColumnRule::kSpecialRole:
+        return CheckName(value, kSpecialRoleNames, "special role", at);
+    case tColumnRule::kTurnMode:
+        return CheckName(value, kTurnModeNames, "turn mode", at);
+    case tColumnRule::kFighterType:
+        return CheckText(value, kFighterTypeSize - 1, title, at);
     case tColumnRule::kShield:
     case tColumnRule::kFighterBay:
     case tColumnRule::kRLWarp:
@@ -133,10 +140,13 @@ void CheckCell(const tShipSpecColumn& column, const std::string& value, const tW
     case tColumnKind::kInteger:
         nTools::ParseNumber(value, kMin32, kMax32, title, at.fFile, at.fLine);
         return;
-    case tColumnKind::kReal: return CheckReal(value, title, at);
-    case tColumnKind::kText: return CheckText(value, TextCapacity(title), title, at);
+    case tColumnKind::kReal:
+        return CheckReal(value, title, at);
+    case tColumnKind::kText:
+        return CheckText(value, TextCapacity(title), title, at);
     case tColumnKind::kCustom:
-    case tColumnKind::kIndexed: break;
+    case tColumnKind::kIndexed:
+        break;
     }
 }
 
@@ -152,9 +162,9 @@ constexpr const char* kCloakBoxesTitle = "Cloak Boxes";
 // The columns that the campaign loader has no place for; they follow its last.
 bool FollowsTheLoadersColumns(const tShipSpecColumn& column)
 {
-    static const std::set<std::string> kTitles = {"Suicide Base",     "Suicide Max",      "ScatterPack Base",
-                                                  "ScatterPack Max",  "Wild Weasel Base", "Wild Weasel Max",
-                                                  "Full Name",        "refits"};
+    static const std::set<std::string> kTitles = {
+        "Suicide Base",     "Suicide Max",     "ScatterPack Base", "ScatterPack Max",
+        "Wild Weasel Base", "Wild Weasel Max", "Full Name",        "refits"};
     return kTitles.count(column.fTitle) != 0;
 }
 
@@ -199,11 +209,16 @@ std::string TableName(const tShipSpecColumn& column, const std::string& cell)
         return index < 0 ? cell : std::string(names[std::size_t(index)]);
     };
     switch (column.fRule) {
-    case tColumnRule::kRace: return named(kRaceNames);
-    case tColumnRule::kClassType: return named(kClassTypeNames);
-    case tColumnRule::kSpecialRole: return named(kSpecialRoleNames);
-    case tColumnRule::kTurnMode: return named(kTurnModeNames);
-    default: return cell;
+    case tColumnRule::kRace:
+        return named(kRaceNames);
+    case tColumnRule::kClassType:
+        return named(kClassTypeNames);
+    case tColumnRule::kSpecialRole:
+        return named(kSpecialRoleNames);
+    case tColumnRule::kTurnMode:
+        return named(kTurnModeNames);
+    default:
+        return cell;
     }
 }
 
@@ -264,8 +279,8 @@ const std::vector<std::pair<std::string, tFighterField>>& FighterFields()
                                                                 {"fMaxSpeed", tFighterField::kNumber}};
         for (int32_t m = 1; m <= kFighterMounts; ++m)
             f.push_back({"fMount " + std::to_string(m), tFighterField::kMount});
-        for (const char* name : {"fHitPoints", "fADD_6", "fColumn26", "fMaxEcm", "fMaxEccm", "fBPV",
-                                 "fSquadronValue1", "fFirstYearAvailable", "fColumn32", "fSquadronValue2"})
+        for (const char* name : {"fHitPoints", "fADD_6", "fColumn26", "fMaxEcm", "fMaxEccm", "fBPV", "fSquadronValue1",
+                                 "fFirstYearAvailable", "fColumn32", "fSquadronValue2"})
             f.push_back({name, tFighterField::kNumber});
         f.push_back({"fUIName", tFighterField::kText});
         f.push_back({"fGeometryFileName", tFighterField::kText});
@@ -276,10 +291,10 @@ const std::vector<std::pair<std::string, tFighterField>>& FighterFields()
 
 void CheckWord(std::string_view text, const std::string& what, const tWhere& at)
 {
-    if (text.empty() || text.find_first_of(" \t\n\v\f\r") != std::string_view::npos ||
-        text.size() > kFighterTextSize)
-        FailAt(at.fFile, at.fLine, what + " \"" + std::string(text) + "\" must be one word of 1 to " +
-                                       std::to_string(kFighterTextSize) + " characters");
+    if (text.empty() || text.find_first_of(" \t\n\v\f\r") != std::string_view::npos || text.size() > kFighterTextSize)
+        FailAt(at.fFile, at.fLine,
+               what + " \"" + std::string(text) + "\" must be one word of 1 to " + std::to_string(kFighterTextSize) +
+                   " characters");
 }
 
 void ReadFighterField(tBlock& block, std::string_view name, std::string_view value, const tWhere& at)
@@ -291,9 +306,15 @@ void ReadFighterField(tBlock& block, std::string_view name, std::string_view val
     if (block.fEntries.count(field->first) != 0)
         FailAt(at.fFile, at.fLine, "field \"" + std::string(name) + "\" given twice");
     switch (field->second) {
-    case tFighterField::kRace: CheckName(value, kRaceNames, "race", at); break;
-    case tFighterField::kNumber: nTools::ParseNumber(value, kMin32, kMax32, field->first, at.fFile, at.fLine); break;
-    case tFighterField::kText: CheckWord(value, field->first, at); break;
+    case tFighterField::kRace:
+        CheckName(value, kRaceNames, "race", at);
+        break;
+    case tFighterField::kNumber:
+        nTools::ParseNumber(value, kMin32, kMax32, field->first, at.fFile, at.fLine);
+        break;
+    case tFighterField::kText:
+        CheckWord(value, field->first, at);
+        break;
     case tFighterField::kMount: {
         const std::vector<std::string> words = nTools::SplitWords({at.fLine, std::string(value)}, at.fFile);
         if (words.size() != 4)
@@ -384,11 +405,12 @@ std::string FighterLine(const tBlock& block)
              nTools::SplitWords({0, field("fMount " + std::to_string(m), "0 - - 255")}, "defaults"))
             words.push_back(word);
     }
-    const int32_t numbers[] = {defaults.fHitPoints, defaults.fADD_6, defaults.fColumn26, defaults.fMaxEcm,
-                               defaults.fMaxEccm, defaults.fBPV, defaults.fSquadronValue1,
-                               defaults.fFirstYearAvailable, defaults.fColumn32, defaults.fSquadronValue2};
-    const char* names[] = {"fHitPoints", "fADD_6", "fColumn26", "fMaxEcm", "fMaxEccm", "fBPV", "fSquadronValue1",
-                           "fFirstYearAvailable", "fColumn32", "fSquadronValue2"};
+    const int32_t numbers[] = {
+        defaults.fHitPoints, defaults.fADD_6,         defaults.fColumn26,       defaults.fMaxEcm,
+        defaults.fMaxEccm,   defaults.fBPV,           defaults.fSquadronValue1, defaults.fFirstYearAvailable,
+        defaults.fColumn32,  defaults.fSquadronValue2};
+    const char* names[] = {"fHitPoints", "fADD_6",          "fColumn26",           "fMaxEcm",   "fMaxEccm",
+                           "fBPV",       "fSquadronValue1", "fFirstYearAvailable", "fColumn32", "fSquadronValue2"};
     for (std::size_t i = 0; i < std::size(numbers); ++i)
         words.push_back(field(names[i], std::to_string(numbers[i])));
     words.push_back(field("fUIName", block.fName));
@@ -461,9 +483,9 @@ tTables Generate(const std::vector<tInput>& inputs)
                 continue;
             }
             const std::string& title = column.fColumn->fTitle;
-            const std::string key = column.fMount > 0 ? title + " " + std::to_string(column.fMount)
-                                    : title == "Class"  ? std::string()
-                                                        : title;
+            const std::string key = column.fMount > 0  ? title + " " + std::to_string(column.fMount)
+                                    : title == "Class" ? std::string()
+                                                       : title;
             std::string cell = key.empty() ? block.fName : std::string();
             if (!key.empty()) {
                 const auto found = block.fEntries.find(key);
@@ -473,17 +495,19 @@ tTables Generate(const std::vector<tInput>& inputs)
             // A race of a blank is none of the loader's; it skips the row by its first word.
             if (c < std::size_t(nMetaSpecTable::kShipLineMaxTokens) && column.fColumn->fRule != tColumnRule::kRace &&
                 cell.find_first_of(" \v\f") != std::string::npos)
-                FailAt(at.fFile, at.fLine, (key.empty() ? "the class name" : key) + " \"" + cell +
-                                               "\" holds a blank: the campaign loader reads a row's first " +
-                                               std::to_string(nMetaSpecTable::kShipLineMaxTokens) + " cells as words");
+                FailAt(at.fFile, at.fLine,
+                       (key.empty() ? "the class name" : key) + " \"" + cell +
+                           "\" holds a blank: the campaign loader reads a row's first " +
+                           std::to_string(nMetaSpecTable::kShipLineMaxTokens) + " cells as words");
             if (!ApplyShipSpecCell(*column.fColumn, cell.c_str(), spec, scratch, why))
                 FailAt(at.fFile, at.fLine, why);
             row += (c > 0 ? "\t" : "") + cell;
         }
         const uint32_t size = StreamSize(spec);
         if (size > kMaxSpecStream)
-            FailAt(at.fFile, at.fLine, "the record streams to " + std::to_string(size) + " bytes, " +
-                                           std::to_string(kMaxSpecStream) + " at most");
+            FailAt(at.fFile, at.fLine,
+                   "the record streams to " + std::to_string(size) + " bytes, " + std::to_string(kMaxSpecStream) +
+                       " at most");
         spec.AddToCRC(shipCrc);
         tables.fShips.push_back(spec);
         shipList += row + "\n";
@@ -574,7 +598,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
     if (root.empty())
         return 0;
     char line[160];
-    std::snprintf(line, sizeof line, "shiplist.txt: %zu classes, checksum 0x%08X\nftrlist.txt: %zu fighters, checksum 0x%08X\n",
+    std::snprintf(line, sizeof line,
+                  "shiplist.txt: %zu classes, checksum 0x%08X\nftrlist.txt: %zu fighters, checksum 0x%08X\n",
                   tables.fShips.size(), tables.fShipChecksum, tables.fFighters.size(), tables.fFighterChecksum);
     out << line;
     return 0;

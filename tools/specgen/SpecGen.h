@@ -23,13 +23,13 @@
 // title or field, a bad number or name, a text the table would cut or split (a blank
 // in the first 150 cells, which the campaign loader reads as words), a class
 // whose record streams to more than 480 bytes, a fighter the table would skip.
+#include "entity/specs/FighterSpecs.h"
+#include "entity/specs/ShipSpecs.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "entity/specs/FighterSpecs.h"
-#include "entity/specs/ShipSpecs.h"
 
 namespace nSpecgen {
 

@@ -1,8 +1,8 @@
 // specgen: see SpecGen.h.
-#include <iostream>
-
 #include "tools/common/ToolSupport.h"
 #include "tools/specgen/SpecGen.h"
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {

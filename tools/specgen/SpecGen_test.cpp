@@ -1,28 +1,26 @@
 #include "tools/specgen/SpecGen.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstdio>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Meta/MetaDatabase/MetaSpecLoader.h"
 #include "Meta/MetaDatabase/MetaSpecTable.h"
+#include "QvTestPaths.h"
 #include "common/DataStore/FieldStream.h"
 #include "common/Log/LogTestSupport.h"
-#include "entity/specs/ShipEnums.h"
 #include "entity/specs/FighterSpecs.h"
+#include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "tools/common/ToolSupport.h"
 #include "tools/common/ToolTestSupport.h"
 
-#include "QvTestPaths.h"
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,7 +37,8 @@ std::string StreamText(tShipSpecs spec, uint32_t mode = tFieldStream::kText)
 std::string Checksums(const tShipSpecManager& ships, tFighterSpecMgr& fighters)
 {
     char text[160];
-    std::snprintf(text, sizeof text, "shiplist.txt: %d classes, checksum 0x%08X\nftrlist.txt: %zu fighters, checksum 0x%08X\n",
+    std::snprintf(text, sizeof text,
+                  "shiplist.txt: %d classes, checksum 0x%08X\nftrlist.txt: %zu fighters, checksum 0x%08X\n",
                   ships.GetSpecCount(), ships.GetTableCRC(), fighters.GetRecords().size(), fighters.GetChecksum());
     return text;
 }
@@ -151,18 +150,27 @@ TEST_F(SpecGen, TheCampaignLoaderReadsEveryRowOfTheSampleTableWithTheGamesValues
                 EXPECT_EQ(row.fStoresState.fFighterType[std::size_t(bay)], game.GetFighterType(bay)) << bay;
         }
         using tSystem = tDamageState::tSystem;
-        const std::pair<tSystem, int32_t> systems[] = {
-            {tDamageState::kLeftWarp, game.fLeftWarp},      {tDamageState::kCentreWarp, game.fCenterWarp},
-            {tDamageState::kImpulse, game.fImpulse},        {tDamageState::kAPR, game.fAPR},
-            {tDamageState::kBridge, game.fBridge},          {tDamageState::kSensors, game.fSensors},
-            {tDamageState::kScanners, game.fScanners},      {tDamageState::kDamageControl, game.fDamageControl},
-            {tDamageState::kInternalRepair, game.fRepair},  {tDamageState::kForwardHull, game.fForwardHull},
-            {tDamageState::kAftHull, game.fAftHull},        {tDamageState::kCentreHull, game.fCenterHull},
-            {tDamageState::kTractor, game.fTractors},       {tDamageState::kExcessDamage, game.fExtraDamage},
-            {tDamageState::kTransporters, game.fTransporters}, {tDamageState::kBattery, game.fBattery},
-            {tDamageState::kLab, game.fLab},                {tDamageState::kCargo, game.fCargo},
-            {tDamageState::kArmor, game.fArmor},            {tDamageState::kProbes, game.fProbes},
-            {tDamageState::kBarracks, game.fBarracks}};
+        const std::pair<tSystem, int32_t> systems[] = {{tDamageState::kLeftWarp, game.fLeftWarp},
+                                                       {tDamageState::kCentreWarp, game.fCenterWarp},
+                                                       {tDamageState::kImpulse, game.fImpulse},
+                                                       {tDamageState::kAPR, game.fAPR},
+                                                       {tDamageState::kBridge, game.fBridge},
+                                                       {tDamageState::kSensors, game.fSensors},
+                                                       {tDamageState::kScanners, game.fScanners},
+                                                       {tDamageState::kDamageControl, game.fDamageControl},
+                                                       {tDamageState::kInternalRepair, game.fRepair},
+                                                       {tDamageState::kForwardHull, game.fForwardHull},
+                                                       {tDamageState::kAftHull, game.fAftHull},
+                                                       {tDamageState::kCentreHull, game.fCenterHull},
+                                                       {tDamageState::kTractor, game.fTractors},
+                                                       {tDamageState::kExcessDamage, game.fExtraDamage},
+                                                       {tDamageState::kTransporters, game.fTransporters},
+                                                       {tDamageState::kBattery, game.fBattery},
+                                                       {tDamageState::kLab, game.fLab},
+                                                       {tDamageState::kCargo, game.fCargo},
+                                                       {tDamageState::kArmor, game.fArmor},
+                                                       {tDamageState::kProbes, game.fProbes},
+                                                       {tDamageState::kBarracks, game.fBarracks}};
         // The campaign's counts are bytes.
         for (const auto& [system, boxes] : systems)
             EXPECT_EQ(row.fDamageState.fSystemMaximum[std::size_t(system)], int8_t(boxes)) << system;

@@ -1,17 +1,16 @@
 #include "tools/vqximg/ImageReadBack.h"
 
-#include <cstdio>
-#include <filesystem>
-
-#include <memory>
-
 #include "CORE/vxr3d/common/TexBmp.h"
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/ErrInfo.h"
 #include "Vantor/Base/File/Stream.h"
-#include "app/CursorFile.h"
 #include "Vantor/Base/File/ZipWriter.h"
+#include "app/CursorFile.h"
 #include "tools/common/ToolSupport.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 
 namespace nVqxImg {
 
@@ -107,10 +106,10 @@ std::string DumpReadBack(const tReadBack& image)
             bytes.push_back(static_cast<uint8_t>(value >> shift));
     }
     char line[192];
-    const int length = std::snprintf(line, sizeof line, "%s %dx%d depth %d colours %zu pixels crc %08X",
-                                     kKinds[image.fKind >= 0 && image.fKind <= 4 ? image.fKind : 0], image.fWidth,
-                                     image.fHeight, image.fDepth, image.fPalette.size(),
-                                     nZipWriter::Crc32(bytes.data(), bytes.size()));
+    const int length =
+        std::snprintf(line, sizeof line, "%s %dx%d depth %d colours %zu pixels crc %08X",
+                      kKinds[image.fKind >= 0 && image.fKind <= 4 ? image.fKind : 0], image.fWidth, image.fHeight,
+                      image.fDepth, image.fPalette.size(), nZipWriter::Crc32(bytes.data(), bytes.size()));
     if (image.fKind == 4 && length > 0 && static_cast<size_t>(length) < sizeof line)
         std::snprintf(line + length, sizeof line - static_cast<size_t>(length), " mask crc %08X hot spot %d,%d",
                       nZipWriter::Crc32(image.fMask.data(), image.fMask.size()), image.fHotX, image.fHotY);

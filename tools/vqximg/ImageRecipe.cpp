@@ -1,8 +1,8 @@
 #include "tools/vqximg/ImageRecipe.h"
 
-#include <algorithm>
-
 #include "tools/common/ToolSupport.h"
+
+#include <algorithm>
 
 namespace nVqxImg {
 namespace {

@@ -1,12 +1,12 @@
 #include "tools/vqximg/ImageWriter.h"
 
-#include <ostream>
-#include <sstream>
-
 #include "platform/LittleEndian.h"
 #include "tools/common/ByteWriter.h"
-#include "tools/vqximg/ImageReadBack.h"
 #include "tools/common/ToolSupport.h"
+#include "tools/vqximg/ImageReadBack.h"
+
+#include <ostream>
+#include <sstream>
 
 namespace nVqxImg {
 namespace {
@@ -65,8 +65,7 @@ void PutPalette(std::vector<uint8_t>& out, const tImage& image, bool quads)
     }
 }
 
-void PutInfoHeader(std::vector<uint8_t>& out, const tImage& image, int32_t height, uint32_t imageSize,
-                   uint32_t colours)
+void PutInfoHeader(std::vector<uint8_t>& out, const tImage& image, int32_t height, uint32_t imageSize, uint32_t colours)
 {
     nTools::Append<uint32_t>(out, 40);
     nTools::Append<int32_t>(out, image.fWidth);
@@ -242,8 +241,8 @@ std::string DumpImage(const std::vector<uint8_t>& bytes)
         out << " data at " << Get<uint32_t>(bytes, 10) << "\n";
     } else if (bytes.size() >= 128 && bytes[0] == 10) {
         out << "PCX v" << int{bytes[1]} << " " << Get<uint16_t>(bytes, 8) - Get<uint16_t>(bytes, 4) + 1 << "x"
-            << Get<uint16_t>(bytes, 10) - Get<uint16_t>(bytes, 6) + 1 << " planes " << int{bytes[65]}
-            << " palette " << (bytes.size() >= 769 && bytes[bytes.size() - 769] == 12 ? "256" : "none") << "\n";
+            << Get<uint16_t>(bytes, 10) - Get<uint16_t>(bytes, 6) + 1 << " planes " << int{bytes[65]} << " palette "
+            << (bytes.size() >= 769 && bytes[bytes.size() - 769] == 12 ? "256" : "none") << "\n";
     } else if (IsCursor(bytes)) {
         out << "CUR " << Get<int32_t>(bytes, 26) << "x" << Get<int32_t>(bytes, 30) / 2 << " depth "
             << Get<uint16_t>(bytes, 36) << " hot spot " << Get<uint16_t>(bytes, 10) << "," << Get<uint16_t>(bytes, 12)

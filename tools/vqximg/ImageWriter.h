@@ -16,11 +16,11 @@
 //     twice the height, the palette as for BMP, the colour rows and the one-bit mask
 //     rows (1 = transparent), both bottom first padded to 4 bytes. Transparent pixels
 //     are written as 0 in the colour rows.
+#include "tools/vqximg/ImageRecipe.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "tools/vqximg/ImageRecipe.h"
 
 namespace nVqxImg {
 

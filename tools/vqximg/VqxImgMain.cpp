@@ -1,8 +1,8 @@
 // vqximg: see ImageRecipe.h and ImageWriter.h.
-#include <iostream>
-
 #include "tools/common/ToolSupport.h"
 #include "tools/vqximg/ImageWriter.h"
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {

@@ -1,12 +1,12 @@
 #include "tools/vqxstr/StringTool.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <sstream>
-
 #include "Vantor/Base/StrMgr/StrMgrCore.h"
 #include "Vantor/Base/String/Cp1252.h"
 #include "tools/common/ToolSupport.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
 
 namespace nVqxStr {
 namespace {

@@ -1,11 +1,10 @@
 // vqxstr's big-endian output read back as the framework reads the UI string file.
-#include <gtest/gtest.h>
-
-#include <sstream>
-
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "Vantor/UI/Scene/UIStringTable.h"
 #include "tools/vqxstr/StringTool.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
 
 namespace nUIStringFileTest {
 
@@ -20,11 +19,10 @@ class VqxStrUIStringsTest : public nFileInterfaceTest::FileTest {};
 
 TEST_F(VqxStrUIStringsTest, TheBigEndianTableReadsBackThroughTheUIStringLoader)
 {
-    MakeFile("ui.txt",
-             "# the framework's error texts\n"
-             "tX5Error_X5CAST_ReadSprite\tThe sprite cannot be read\n"
-             "tAccents\t\xC3\xA9t\xC3\xA9 \xE2\x82\xAC | bar kept\r\n"
-             "tLast\tEnd\n");
+    MakeFile("ui.txt", "# the framework's error texts\n"
+                       "tX5Error_X5CAST_ReadSprite\tThe sprite cannot be read\n"
+                       "tAccents\t\xC3\xA9t\xC3\xA9 \xE2\x82\xAC | bar kept\r\n"
+                       "tLast\tEnd\n");
     std::ostringstream out;
     ASSERT_EQ(nVqxStr::Run({"--be", At("ui.txt"), At("prog/ux5.txt")}, out), 0) << out.str();
     tUIStringTable table;

@@ -1,8 +1,8 @@
 // vqxstr: see StringTool.h.
-#include <iostream>
-
 #include "tools/common/ToolSupport.h"
 #include "tools/vqxstr/StringTool.h"
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,8 @@
 // vqxzip: see ZipTool.h.
-#include <iostream>
-
 #include "tools/common/ToolSupport.h"
 #include "tools/vqxzip/ZipTool.h"
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {

@@ -1,17 +1,17 @@
 #include "tools/vqxzip/ZipTool.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <map>
-#include <sstream>
-
 #include "Vantor/Base/File/BasicFileZip.h"
 #include "Vantor/Base/File/ZipArchive.h"
 #include "Vantor/Base/File/ZipDirectory.h"
 #include "Vantor/Base/String/Cp1252.h"
 #include "platform/FileNames.h"
 #include "tools/common/ToolSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
 
 namespace nVqxZip {
 namespace {
@@ -151,8 +151,7 @@ std::string Dump(const std::string& archive)
     const std::string path = fs::absolute(archive).string();
     tZipArchive zip;
     if (!zip.mOpen(path.c_str()))
-        nTools::Fail(archive + ": not a readable zip archive (" + nZipDirectory::ErrorText(zip.mGetLastError()) +
-                     ")");
+        nTools::Fail(archive + ": not a readable zip archive (" + nZipDirectory::ErrorText(zip.mGetLastError()) + ")");
     std::ostringstream out;
     tBasicFileZipNamespace::tBasicFileZip file(&zip);
     for (uint32_t i = 0; i < zip.mGetCount(); ++i) {

@@ -12,14 +12,15 @@
 //   vqxzip --dump <archive.zip>     the entries as the engine's archive reads them
 //
 // Names are read as UTF-8 and stored in Windows-1252, the engine's 8-bit text; a name
-// that code page cannot hold is refused. Names that fold (letter case, '\') to one another, absolute names and names with
+// that code page cannot hold is refused. Names that fold (letter case, '\') to one another, absolute names and names
+// with
 // "." or ".." components are refused, since the engine could not tell them apart or
 // would find them outside the archive's tree.
+#include "Vantor/Base/File/ZipWriter.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "Vantor/Base/File/ZipWriter.h"
 
 namespace nVqxZip {
 

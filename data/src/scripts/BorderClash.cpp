@@ -8,12 +8,12 @@
 // game second (within 3,000 frames of 25 ms at the default speed); every team played by
 // a person gets the debriefing lines naming the team left or the time limit and its
 // status (a success for the team left), and the mission end follows.
+#include "SampleScript.h"
+#include "missions/records/ScriptApi.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "SampleScript.h"
-#include "missions/records/ScriptApi.h"
 
 namespace {
 
@@ -64,8 +64,9 @@ private:
     float TimeLimit() const override { return kBattleSeconds; }
     void TimeUp() override
     {
-        EndWith("The time limit ended the clash.", "No fleet held the border alone.",
-                [](int32_t) { return tEndStatus{false, kPrestige, kBonus}; });
+        EndWith("The time limit ended the clash.", "No fleet held the border alone.", [](int32_t) {
+            return tEndStatus{false, kPrestige, kBonus};
+        });
     }
     void Destroyed(int32_t) override
     {
@@ -81,8 +82,9 @@ private:
         const std::string first =
             left >= 0 ? std::string("The ") + kTeamNames[static_cast<std::size_t>(left)] + " team holds the border."
                       : std::string("No fleet is left at the border.");
-        EndWith(first, "Every other fleet is gone.",
-                [left](int32_t team) { return tEndStatus{team == left, kPrestige, kBonus}; });
+        EndWith(first, "Every other fleet is gone.", [left](int32_t team) {
+            return tEndStatus{team == left, kPrestige, kBonus};
+        });
     }
 
     static tMissionDescription MakeBorderClash()
@@ -98,13 +100,15 @@ private:
         // The small map: four starts about a sun; the fleet battles' map with its four.
         tMissionMapDescription clash = MakeMap("ClashMap", 128, 128);
         Place(clash, kSun, 64, 64);
-        const std::array<std::array<int32_t, 2>, kClashTeams> clashStarts = {{{24, 24}, {104, 104}, {104, 24}, {24, 104}}};
+        const std::array<std::array<int32_t, 2>, kClashTeams> clashStarts = {
+            {{24, 24}, {104, 104}, {104, 24}, {24, 104}}};
         for (int32_t team = 0; team < kClashTeams; ++team)
             Place(clash, kTeamStart, clashStarts[static_cast<std::size_t>(team)][0],
                   clashStarts[static_cast<std::size_t>(team)][1], team);
         made.fMaps.push_back(clash);
         tMissionMapDescription fleet = MakeMap("FleetMap", 256, 256);
-        const std::array<std::array<int32_t, 2>, kClashTeams> fleetStarts = {{{80, 100}, {176, 156}, {176, 100}, {80, 156}}};
+        const std::array<std::array<int32_t, 2>, kClashTeams> fleetStarts = {
+            {{80, 100}, {176, 156}, {176, 100}, {80, 156}}};
         for (int32_t team = 0; team < kClashTeams; ++team)
             Place(fleet, kTeamStart, fleetStarts[static_cast<std::size_t>(team)][0],
                   fleetStarts[static_cast<std::size_t>(team)][1], team);

@@ -6,9 +6,9 @@
 // both whole is the success. The tutorial fails when the player's ship is lost or 300
 // game seconds pass first. A player without a ship of the fleet flies the empire's heavy
 // cruiser.
-#include <array>
-
 #include "SampleScript.h"
+
+#include <array>
 
 namespace {
 

@@ -13,14 +13,14 @@
 // its squadrons to be taken aboard and rearmed, and on again once they are, to launch
 // them again when the enemy is near. A module gives its title and its fleet's shape
 // (FleetShape).
+#include "SampleScript.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "SampleScript.h"
 
 namespace {
 
@@ -62,7 +62,10 @@ constexpr float kRearmSeconds = 8.0f;
 constexpr int32_t kRecallKey = 2;
 constexpr int32_t kRelaunchKey = 3;
 
-int32_t AllianceOf(int32_t team) { return team < 2 ? 0 : 1; }
+int32_t AllianceOf(int32_t team)
+{
+    return team < 2 ? 0 : 1;
+}
 
 class tFleetBattle final : public tSampleScript<tFleetBattle> {
 public:
@@ -191,7 +194,8 @@ private:
         // The first alliance forms up leftwards of its start, the second rightwards.
         const int32_t direction = alliance == 0 ? -1 : 1;
         const int32_t rowLength = FleetShape().fRowLength;
-        const int32_t column = kStartColumns[static_cast<std::size_t>(alliance)] + direction * kSpacing * (place % rowLength);
+        const int32_t column =
+            kStartColumns[static_cast<std::size_t>(alliance)] + direction * kSpacing * (place % rowLength);
         const int32_t row = kStartRows[static_cast<std::size_t>(team % 2)] + kSpacing * (place / rowLength - 1);
         CreateShip(nSampleScript::NearCell(ClassName(team, hull), team, assignment, column, row,
                                            kStartColumns[static_cast<std::size_t>(1 - alliance)], row));

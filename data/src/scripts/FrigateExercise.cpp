@@ -30,7 +30,8 @@ private:
     }
     void Finish(bool success)
     {
-        End(success, success ? "[PLAYER_NAME] passed the frigate exercise." : "[PLAYER_NAME] failed the frigate exercise.",
+        End(success,
+            success ? "[PLAYER_NAME] passed the frigate exercise." : "[PLAYER_NAME] failed the frigate exercise.",
             success ? "Both frigates were beaten." : "The examiners expect both frigates beaten.", success ? 4 : 0,
             success ? 1 : 0);
     }

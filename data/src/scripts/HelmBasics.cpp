@@ -4,9 +4,9 @@
 // the third one reached is the success. The tutorial fails when the player's ship is
 // lost or 180 game seconds pass first. A player without a ship of the fleet flies the
 // empire's frigate.
-#include <array>
-
 #include "SampleScript.h"
+
+#include <array>
 
 namespace {
 

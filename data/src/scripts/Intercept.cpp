@@ -10,13 +10,13 @@
 // lost its last ship or the timer runs out: the player's team gets its status (a success
 // when the computer side is gone, else a failure; prestige 10, bonus 5) and two
 // debriefing lines, and the mission end (79) follows.
+#include "SampleScript.h"
+#include "missions/records/ScriptApi.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include "SampleScript.h"
-#include "missions/records/ScriptApi.h"
 
 namespace {
 
@@ -190,7 +190,8 @@ private:
     void End(bool success)
     {
         fEnded = true;
-        const char* lines[2] = {success ? "[PLAYER_NAME] intercepted the raiders." : "The raiders got past [PLAYER_NAME].",
+        const char* lines[2] = {success ? "[PLAYER_NAME] intercepted the raiders."
+                                        : "The raiders got past [PLAYER_NAME].",
                                 success ? "[PLAYER_SHIP_NAME] holds the line." : "[PLAYER_SHIP_NAME] falls back."};
         for (const char* text : lines) {
             tScriptInfo line;

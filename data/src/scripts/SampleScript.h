@@ -10,13 +10,13 @@
 //
 // A script acts only through the host's callbacks and reads nothing else (no file, no
 // clock, no generator of its own), so every machine that runs it gets the same calls.
+#include "missions/records/ScriptApi.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "missions/records/ScriptApi.h"
 
 namespace nSampleScript {
 
@@ -176,8 +176,8 @@ inline tScriptShipRequest AtStart(const char* className, int32_t owner, int32_t 
     request.fEntry.SetStartIndex(start);
     return request;
 }
-inline tScriptShipRequest NearCell(const char* className, int32_t owner, int32_t aiControl, int32_t column,
-                                   int32_t row, int32_t facingColumn, int32_t facingRow)
+inline tScriptShipRequest NearCell(const char* className, int32_t owner, int32_t aiControl, int32_t column, int32_t row,
+                                   int32_t facingColumn, int32_t facingRow)
 {
     tScriptShipRequest request;
     request.fEntry.fClassName = className;
@@ -532,13 +532,13 @@ private:
 };
 
 // The two exports of a module whose script class is the argument.
-#define QV_SAMPLE_SCRIPT_EXPORTS(tScript)                                                               \
-    extern "C" __attribute__((visibility("default"))) const tMissionDescription* MissionSpecEntry(float v) \
-    {                                                                                                  \
-        return v == kScriptInterfaceVersion ? &tScript::Description() : nullptr;                       \
-    }                                                                                                  \
-    extern "C" __attribute__((visibility("default"))) tMissionScriptObject* ScriptEntry()              \
-    {                                                                                                  \
-        static tScript script;                                                                         \
-        return &script;                                                                                \
+#define QV_SAMPLE_SCRIPT_EXPORTS(tScript)                                                                              \
+    extern "C" __attribute__((visibility("default"))) const tMissionDescription* MissionSpecEntry(float v)             \
+    {                                                                                                                  \
+        return v == kScriptInterfaceVersion ? &tScript::Description() : nullptr;                                       \
+    }                                                                                                                  \
+    extern "C" __attribute__((visibility("default"))) tMissionScriptObject* ScriptEntry()                              \
+    {                                                                                                                  \
+        static tScript script;                                                                                         \
+        return &script;                                                                                                \
     }

@@ -54,7 +54,8 @@ private:
     static int32_t Bits() { return nSampleScript::kDestroyedEvent | nSampleScript::kNearPointEvent; }
     void Finish(bool success)
     {
-        End(success, success ? "[PLAYER_RANK] [PLAYER_NAME] delivered the dispatch." : "The dispatch never reached the relay.",
+        End(success,
+            success ? "[PLAYER_RANK] [PLAYER_NAME] delivered the dispatch." : "The dispatch never reached the relay.",
             success ? "The relay station thanks [PLAYER_SHIP_NAME]." : "Command expects better of [PLAYER_NAME].",
             success ? 20 : 0, success ? 5 : 0);
     }

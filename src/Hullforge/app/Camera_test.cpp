@@ -1,8 +1,8 @@
 #include "Hullforge/app/Camera.h"
 
-#include <gtest/gtest.h>
-
 #include "Hullforge/app/Trackball.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

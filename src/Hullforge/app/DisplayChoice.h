@@ -16,7 +16,7 @@ class tWindow;
 
 struct tDisplayCandidate {
     std::string fDescription;
-    bool fHardware = false;            // its renderer is no software rasteriser
+    bool fHardware = false;  // its renderer is no software rasteriser
     bool fCanRenderOnDesktop = false;
 };
 
@@ -33,7 +33,8 @@ using tDisplayDialog = std::function<int32_t(const std::string& title, const std
 using tDisplayFilter = std::function<bool(const tDisplayCandidate&)>;
 
 // The dialog's buttons for the adapters that pass the filter, in list order.
-std::vector<tDisplayButton> DisplayButtons(const std::vector<tDisplayCandidate>& adapters, const tDisplayFilter& filter);
+std::vector<tDisplayButton> DisplayButtons(const std::vector<tDisplayCandidate>& adapters,
+                                           const tDisplayFilter& filter);
 // Runs the dialog and answers the chosen position in the list (0 on every failure).
 int32_t ChooseDisplayDialog(const std::vector<tDisplayCandidate>& adapters, const tDisplayFilter& filter,
                             const tDisplayDialog& dialog);

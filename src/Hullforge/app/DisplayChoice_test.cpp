@@ -1,12 +1,11 @@
 #include "Hullforge/app/DisplayChoice.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
 #include "platform/VideoDisplays.h"
 #include "platform/Window.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -60,7 +59,7 @@ TEST(DisplayChoice, SeveralQualifyingAreOfferedWithTheirPositions)
     ASSERT_EQ(dialog.fButtons.size(), 2u);
     EXPECT_EQ(dialog.fButtons[0].fId, 10000);
     EXPECT_EQ(dialog.fButtons[0].fText, "A");
-    EXPECT_EQ(dialog.fButtons[1].fId, 10002);   // B filtered out but counted
+    EXPECT_EQ(dialog.fButtons[1].fId, 10002);  // B filtered out but counted
     EXPECT_EQ(dialog.fButtons[1].fText, "C");
 }
 

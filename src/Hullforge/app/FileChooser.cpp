@@ -1,7 +1,5 @@
 #include "Hullforge/app/FileChooser.h"
 
-#include <algorithm>
-
 #include "Hullforge/app/OverlayPaint.h"
 #include "Hullforge/app/Trackball.h"
 #include "Vantor/UI/Text/GLDC.h"
@@ -9,6 +7,8 @@
 #include "platform/FileNames.h"
 #include "platform/Folders.h"
 #include "platform/TextCase.h"
+
+#include <algorithm>
 
 using namespace nOverlayPaint;
 
@@ -19,7 +19,7 @@ constexpr int32_t kKeyEnter = 13;
 constexpr int32_t kKeyEscape = 27;
 constexpr int32_t kKeyPageUp = 256;
 constexpr int32_t kKeyPageDown = 257;
-constexpr int32_t kMaxTyped = 259;   // a 260-character name with its terminator
+constexpr int32_t kMaxTyped = 259;  // a 260-character name with its terminator
 
 bool Inside(const tGLRect& rect, int32_t x, int32_t y)
 {
@@ -54,7 +54,8 @@ bool MatchesFilter(const std::string& name, const std::string& filter)
     if (filter.size() < 2 || filter[0] != '*')
         return nPlatform::EqualNoCase(name, filter);
     const std::string_view tail = std::string_view(filter).substr(1);
-    return name.size() >= tail.size() && nPlatform::EqualNoCase(std::string_view(name).substr(name.size() - tail.size()), tail);
+    return name.size() >= tail.size() &&
+           nPlatform::EqualNoCase(std::string_view(name).substr(name.size() - tail.size()), tail);
 }
 
 bool tFileChooser::mAskOpen(const tRequest& request, std::string& chosen)

@@ -13,14 +13,14 @@
 // stays open. Once accepted the chooser closes and tells its owner, which asks again
 // and gets the path. Cancel (or Esc) closes it and leaves nothing to answer. Main
 // thread only.
+#include "CORE/vxr3d/glsurface/GLRect.h"
+#include "Vantor/Base/FileSys/FileDialogs.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/GLRect.h"
-#include "Vantor/Base/FileSys/FileDialogs.h"
 
 class tGLDC;
 
@@ -73,7 +73,7 @@ public:
 
     tGLRect mBox() const;
     tGLRect mListRect() const;
-    tGLRect mRowRect(int32_t row) const;   // row of the visible list, from 0
+    tGLRect mRowRect(int32_t row) const;  // row of the visible list, from 0
     tGLRect mTypedRect() const;
     tGLRect mOKRect() const;
     tGLRect mCancelRect() const;

@@ -3,15 +3,14 @@
 // Either reaches the ordered shutdown, which releases the model's textures, the overlay
 // and the view while the window and its GL context are still there: the viewer ends
 // with status 0 and leaves its settings as they were.
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <string>
-
 #include "Hullforge/app/ViewerShell.h"
 #include "Hullforge/app/testing/HullscopeRunTestSupport.h"
 #include "platform/Window.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -40,7 +39,10 @@ struct tCloseCase {
     bool fSoftware;
     bool fByWindow;  // the window's close, else SIGTERM
 };
-void PrintTo(const tCloseCase& c, std::ostream* os) { *os << c.fName; }
+void PrintTo(const tCloseCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class HullscopeClose : public testing::TestWithParam<tCloseCase> {};
 

@@ -3,19 +3,18 @@
 // dark blue background, and the pixel at the middle of the view, on the hull, is of the
 // empire's colours (of the four empires' hull and trim colours, the nearest in hue is one
 // of its own; a grey pixel is the Pardaxi grey). The frames are kept as PNGs in the build folder's "screens".
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <string>
-
 #include "Hullforge/app/ViewerShell.h"
 #include "Hullforge/app/testing/HullscopeRunTestSupport.h"
 #include "platform/FileAccess.h"
 #include "platform/Window.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nHullscopeRacesTest {
 namespace {
@@ -30,8 +29,8 @@ struct tRace {
     uint32_t fHull;  // the models' hull and trim colours, 0xRRGGBB
     uint32_t fTrim;
 };
-const tRace kRaces[] = {{'V', 0xA8C0E0, 0x2050C0}, {'D', 0x963C32, 0x3C1E1E}, {'S', 0x5AAA6E, 0xC8AA3C},
-                        {'P', 0x96968C, 0xDC6E1E}};
+const tRace kRaces[] = {
+    {'V', 0xA8C0E0, 0x2050C0}, {'D', 0x963C32, 0x3C1E1E}, {'S', 0x5AAA6E, 0xC8AA3C}, {'P', 0x96968C, 0xDC6E1E}};
 
 // The colour's direction in the chroma plane, in degrees, and how far from grey it lies
 // (0 to 1).
@@ -108,8 +107,8 @@ TEST_P(HullscopeRaces, ShowsTheModelWithItsRacesColourAtTheMiddle)
     const uint32_t middle = last.At(kMiddleX, kMiddleY);
     EXPECT_EQ(NearestRace(middle), name[0]) << std::hex << middle << " " << png;
     // The model stands clear of the view's edges.
-    for (const auto& [x, y] : {std::pair{5, 40}, {last.fWidth - 5, 40}, {5, last.fHeight - 5},
-                               {last.fWidth - 5, last.fHeight - 5}})
+    for (const auto& [x, y] :
+         {std::pair{5, 40}, {last.fWidth - 5, 40}, {5, last.fHeight - 5}, {last.fWidth - 5, last.fHeight - 5}})
         EXPECT_TRUE(IsBackground(last.At(x, y))) << x << "," << y << " " << png;
 }
 

@@ -3,14 +3,13 @@
 // build folder), without the fonts archive, and on a start model that is not there.
 // Each start ends by itself with status 1 after its report, whose last line says the
 // cause; nothing crashes and no sanitizer reports.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Hullforge/app/testing/HullscopeRunTestSupport.h"
 #include "platform/Window.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,10 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                                      {kModel},
                                      "assets/fonts.zip",
                                      {kLocation, kInitFailed, "fonts archive not found: <folder>/assets/fonts.zip"}},
-                    tFailedStartCase{"MissingModel",
-                                     {"QV_HULLSCOPE_MODEL=assets/models/ship/none.mod"},
-                                     nullptr,
-                                     {kLocation, kInitFailed, "model not found: <folder>/assets/models/ship/none.mod"}}),
+                    tFailedStartCase{
+                        "MissingModel",
+                        {"QV_HULLSCOPE_MODEL=assets/models/ship/none.mod"},
+                        nullptr,
+                        {kLocation, kInitFailed, "model not found: <folder>/assets/models/ship/none.mod"}}),
     [](const testing::TestParamInfo<tFailedStartCase>& info) { return std::string(info.param.fName); });
 
 }  // namespace

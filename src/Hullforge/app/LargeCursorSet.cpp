@@ -45,8 +45,8 @@ bool tLargeCursorSet::mLoad(tGLSurface* surface)
     if (!format)
         return false;
     for (int32_t i = 0; i < kCount; ++i) {
-        fSprites[static_cast<size_t>(i)] = LoadSprite(fFolder + kFiles[static_cast<size_t>(i)].fName,
-                                                    kFiles[static_cast<size_t>(i)], format);
+        fSprites[static_cast<size_t>(i)] =
+            LoadSprite(fFolder + kFiles[static_cast<size_t>(i)].fName, kFiles[static_cast<size_t>(i)], format);
         if (!fSprites[static_cast<size_t>(i)]) {
             mRelease();
             return false;

@@ -8,8 +8,8 @@ using namespace nOverlayPaint;
 
 namespace {
 
-constexpr int32_t kTextInset = 3;   // text top below a row's top
-constexpr int32_t kHintMargin = 18; // key hints and arrows end this far from the right
+constexpr int32_t kTextInset = 3;    // text top below a row's top
+constexpr int32_t kHintMargin = 18;  // key hints and arrows end this far from the right
 
 bool Inside(const tGLRect& rect, int32_t x, int32_t y)
 {

@@ -8,11 +8,11 @@
 //
 // Geometry is fixed (cells of kTitleWidth, dropdowns of kDropWidth, rows of kRowHeight),
 // so it is the same whatever the glyph fonts measure. Main thread only.
-#include <cstdint>
-#include <functional>
-
 #include "CORE/vxr3d/glsurface/GLRect.h"
 #include "Hullforge/app/ViewerMenu.h"
+
+#include <cstdint>
+#include <functional>
 
 class tGLDC;
 
@@ -58,7 +58,7 @@ public:
 private:
     struct tHit {
         const tMenuEntry* fEntry = nullptr;
-        int32_t fIndex = -1;     // index in its menu
+        int32_t fIndex = -1;  // index in its menu
         bool fInSubmenu = false;
     };
     tHit mHitTest(int32_t x, int32_t y) const;

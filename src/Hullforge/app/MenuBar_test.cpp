@@ -1,12 +1,11 @@
 #include "Hullforge/app/MenuBar.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
 #include "Hullforge/app/Trackball.h"
 #include "Vantor/UI/Text/GLDC.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -79,7 +78,7 @@ TEST_F(MenuBar, EventsPassThroughWhileClosedAndEscClosesAnOpenMenu)
 {
     EXPECT_FALSE(fBar.mMouseEvent(300, 300, kLeftPress));
     EXPECT_FALSE(fBar.mMouseEvent(300, 300, kMove));
-    EXPECT_TRUE(fBar.mMouseEvent(300, 5, kLeftPress));   // the bar itself
+    EXPECT_TRUE(fBar.mMouseEvent(300, 5, kLeftPress));  // the bar itself
     EXPECT_FALSE(fBar.mKeyDown(27));
     fBar.mOpen(0);
     EXPECT_TRUE(fBar.mKeyDown(27));
@@ -107,8 +106,8 @@ TEST_F(MenuBar, TheRadioAndCheckMarksAreDrawnAtTheirItems)
     EXPECT_EQ(markCentre(40012), 0u);
     EXPECT_EQ(markCentre(40010), face);
     EXPECT_EQ(markCentre(40011), face);
-    EXPECT_EQ(surface.mPixel(2, 2), face);              // the bar
-    EXPECT_EQ(surface.mPixel(630, 390), 0x5555u);       // untouched below
+    EXPECT_EQ(surface.mPixel(2, 2), face);         // the bar
+    EXPECT_EQ(surface.mPixel(630, 390), 0x5555u);  // untouched below
     fBar.mOpenSubmenu(-1);
     fBar.mDraw(dc, 640);
     const tGLRect zbuffer = fBar.mItemRect(40023);

@@ -7,8 +7,8 @@ namespace {
 
 tGLColor ColourOf(uint32_t rgb)
 {
-    return tGLColor::FromRGB(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
-                             static_cast<uint8_t>(rgb), 255);
+    return tGLColor::FromRGB(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb),
+                             255);
 }
 
 }  // namespace

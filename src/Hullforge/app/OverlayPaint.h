@@ -1,17 +1,17 @@
 #pragma once
 // Small drawing steps shared by the viewer's menu bar, file chooser and overlay text,
 // all through the drawing context on the frame's 2D surface. Colours are 0xRRGGBB.
+#include "CORE/vxr3d/glsurface/GLRect.h"
+
 #include <cstdint>
 #include <string>
-
-#include "CORE/vxr3d/glsurface/GLRect.h"
 
 class tGLDC;
 
 namespace nOverlayPaint {
 
-constexpr uint32_t kFace = 0xC0C0C0;      // menus and dialog
-constexpr uint32_t kShadow = 0x808080;    // borders, greyed text
+constexpr uint32_t kFace = 0xC0C0C0;    // menus and dialog
+constexpr uint32_t kShadow = 0x808080;  // borders, greyed text
 constexpr uint32_t kInk = 0x000000;
 constexpr uint32_t kHighlight = 0x000080;
 constexpr uint32_t kPaper = 0xFFFFFF;

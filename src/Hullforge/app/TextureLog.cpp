@@ -1,10 +1,10 @@
 #include "Hullforge/app/TextureLog.h"
 
-#include <cstdio>
-
 #include "CORE/vxr3d/common/TexBmpZip.h"
 #include "fx/TexMgrBmpTable.h"
 #include "platform/FileAccess.h"
+
+#include <cstdio>
 
 namespace nTextureLog {
 

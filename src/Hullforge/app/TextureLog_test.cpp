@@ -1,10 +1,10 @@
 #include "Hullforge/app/TextureLog.h"
 
-#include <gtest/gtest.h>
-
 #include "fx/testing/FxTestSupport.h"
 #include "platform/FileAccess.h"
 #include "platform/Folders.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,8 +25,8 @@ protected:
     }
     static nFxTest::tBytes Bmp(int depth)
     {
-        const std::string recipe =
-            "format bmp\nsize 4 4\ndepth " + std::to_string(depth) + (depth > 8 ? "\nfill 0 0 4 4 #ff0000\n" : "\nfill 0 0 4 4 1\n");
+        const std::string recipe = "format bmp\nsize 4 4\ndepth " + std::to_string(depth) +
+                                   (depth > 8 ? "\nfill 0 0 4 4 #ff0000\n" : "\nfill 0 0 4 4 1\n");
         return nVqxImg::WriteImage(nVqxImg::DrawRecipe(recipe, "t.recipe"));
     }
     std::string Log() const { return nPlatform::ReadFileText(fFolder / nTextureLog::kFileName); }

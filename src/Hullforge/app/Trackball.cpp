@@ -123,10 +123,22 @@ const tMatrix4& tTrackball::mGetMatrix()
     if (fMatrixDirty) {
         const float x = fRotation.fX, y = fRotation.fY, z = fRotation.fZ, w = fRotation.fW;
         const float elements[16] = {
-            1 - 2 * (y * y + z * z), 2 * (x * y + z * w),     2 * (z * x - y * w),     0,
-            2 * (x * y - z * w),     1 - 2 * (z * z + x * x), 2 * (y * z + x * w),     0,
-            2 * (z * x + y * w),     2 * (y * z - x * w),     1 - 2 * (y * y + x * x), 0,
-            0,                       0,                       0,                       1,
+            1 - 2 * (y * y + z * z),
+            2 * (x * y + z * w),
+            2 * (z * x - y * w),
+            0,
+            2 * (x * y - z * w),
+            1 - 2 * (z * z + x * x),
+            2 * (y * z + x * w),
+            0,
+            2 * (z * x + y * w),
+            2 * (y * z - x * w),
+            1 - 2 * (y * y + x * x),
+            0,
+            0,
+            0,
+            0,
+            1,
         };
         fMatrix = tMatrix4(elements);
         fMatrix.mSet3x4(1);

@@ -4,9 +4,9 @@
 // onto a sphere of size 0.8 (a hyperbolic sheet outside it). Every 98th addition the
 // quaternion is divided by its sum of squares so that rounding does not let it grow.
 // Nothing moves before the first view size is set. Main thread only.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Matrix4.h"
+
+#include <cstdint>
 
 struct tQuaternion {
     float fX = 0.0f, fY = 0.0f, fZ = 0.0f, fW = 1.0f;

@@ -1,8 +1,7 @@
 #include "Hullforge/app/Trackball.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,7 +26,8 @@ tRef ReferenceSpin(double ax, double ay, double bx, double by)
                             p2[0] * p1[1] - p2[1] * p1[0]};
     const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
     double t = std::sqrt((p1[0] - p2[0]) * (p1[0] - p2[0]) + (p1[1] - p2[1]) * (p1[1] - p2[1]) +
-                         (p1[2] - p2[2]) * (p1[2] - p2[2])) / (2 * r);
+                         (p1[2] - p2[2]) * (p1[2] - p2[2])) /
+               (2 * r);
     t = std::fmin(1.0, std::fmax(-1.0, t));
     const double phi = 2 * std::asin(t);
     const double s = std::sin(phi / 2) / length;
@@ -102,7 +102,7 @@ TEST(Trackball, TheNinetyEighthAdditionDividesBySumOfSquares)
     EXPECT_EQ(q.fW, 2.0f);
     q = AddQuaternions(none, doubled, counter);
     EXPECT_EQ(counter, 0);
-    EXPECT_EQ(q.fW, 0.5f);   // 2 / (2 * 2), no square root
+    EXPECT_EQ(q.fW, 0.5f);  // 2 / (2 * 2), no square root
 
     tQuaternion unit{0.6f, 0.0f, 0.0f, 0.8f};
     counter = 97;

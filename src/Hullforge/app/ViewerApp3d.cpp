@@ -1,26 +1,26 @@
 #include "Hullforge/app/ViewerApp3d.h"
 
-#include <algorithm>
-#include <cstdlib>
-
-#include "Hullforge/app/DisplayChoice.h"
-#include "Hullforge/app/TextureLog.h"
 #include "CORE/vxr3d/glsurface/GLSurface.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "CORE/vxr3d/view3d/View3DExt.h"
+#include "Hullforge/app/DisplayChoice.h"
+#include "Hullforge/app/TextureLog.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/ErrInfo.h"
-#include "Vantor/UI/Text/GLDC.h"
 #include "Vantor/UI/App/Application.h"
+#include "Vantor/UI/Text/GLDC.h"
 #include "app/PauseClock.h"
 #include "app/ShellArchives.h"
 #include "fx/Visual3DModel.h"
-#include "platform/GLDevice.h"
 #include "platform/FileAccess.h"
 #include "platform/FileNames.h"
+#include "platform/GLDevice.h"
 #include "platform/MessageBox.h"
 #include "platform/StartFailure.h"
 #include "platform/Window.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace nHullscope {
 
@@ -67,8 +67,8 @@ bool tTestApp3d::mInit()
     desc.fLight[2] = 10.0f;
     // No display is configured: the GL view's display is chosen among those that qualify.
     if (!desc.fSoftware) {
-        fDisplay = PickWindowedDisplay(SystemDisplayCandidates(nPlatform::GLDevice().RendererName()),
-                                       SystemDisplayDialog());
+        fDisplay =
+            PickWindowedDisplay(SystemDisplayCandidates(nPlatform::GLDevice().RendererName()), SystemDisplayDialog());
         PlaceWindowOnDisplay(tApplication::GetMainWindow(), fDisplay);
     }
     if (!mCreateView(tApplication::GetMainWindow(), desc))
@@ -324,8 +324,8 @@ void tTestApp3d::mRefreshModel()
         return;
     const std::string path = fModelPath;
     if (!mLoadModelFile(path))
-        nPlatform::ShowMessageBox({"Error", "Unable to refresh model", nPlatform::tMessageButtons::kOk,
-                                   nPlatform::tMessageIcon::kError});
+        nPlatform::ShowMessageBox(
+            {"Error", "Unable to refresh model", nPlatform::tMessageButtons::kOk, nPlatform::tMessageIcon::kError});
 }
 
 void tTestApp3d::mShowAbout()

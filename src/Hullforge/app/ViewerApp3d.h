@@ -5,9 +5,6 @@
 // the frame rate over it, draws the menu bar and the file chooser there and keeps the
 // window title in step. The chooser and an open menu take the mouse and the keys first. Model files are outside
 // input: a file that does not load leaves no model. Main thread only.
-#include <cstdint>
-#include <string>
-
 #include "Hullforge/app/FileChooser.h"
 #include "Hullforge/app/LargeCursorSet.h"
 #include "Hullforge/app/MenuBar.h"
@@ -15,6 +12,9 @@
 #include "Hullforge/app/ViewerTitle.h"
 #include "app/App3dBase.h"
 #include "app/INIMgr.h"
+
+#include <cstdint>
+#include <string>
 
 class t3DVisual_Model;
 

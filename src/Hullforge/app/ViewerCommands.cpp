@@ -60,18 +60,42 @@ bool tViewerCommands::mKeyDown(int32_t key)
         return true;
     }
     switch (key) {
-    case 'A': mSetAutoLOD(); return true;
-    case 'N': mSetShadeMode(3); return true;
-    case 'F': mSetShadeMode(4); return true;
-    case 'S': mSetShadeMode(5); return true;
-    case 'P': mSetPolygonMode(8); return true;
-    case 'I': mSetPolygonMode(9); return true;
-    case 'D': mSetPolygonMode(10); return true;
-    case 'H': mSetDecals(!fDecals); return true;
-    case 'Z': mSetZBuffer(!fZBuffer); return true;
-    case 'L': fHost.mBrowseModel(); return true;
-    case 'R': mResetCamera(); return true;
-    case nViewerKeys::kF5: fHost.mRefreshModel(); return true;
+    case 'A':
+        mSetAutoLOD();
+        return true;
+    case 'N':
+        mSetShadeMode(3);
+        return true;
+    case 'F':
+        mSetShadeMode(4);
+        return true;
+    case 'S':
+        mSetShadeMode(5);
+        return true;
+    case 'P':
+        mSetPolygonMode(8);
+        return true;
+    case 'I':
+        mSetPolygonMode(9);
+        return true;
+    case 'D':
+        mSetPolygonMode(10);
+        return true;
+    case 'H':
+        mSetDecals(!fDecals);
+        return true;
+    case 'Z':
+        mSetZBuffer(!fZBuffer);
+        return true;
+    case 'L':
+        fHost.mBrowseModel();
+        return true;
+    case 'R':
+        mResetCamera();
+        return true;
+    case nViewerKeys::kF5:
+        fHost.mRefreshModel();
+        return true;
     case '-':
     case nViewerKeys::kKeypadMinus:
         fZoom.mStepFarther();

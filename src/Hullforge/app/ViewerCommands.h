@@ -3,11 +3,11 @@
 // mKeyDown, and the setters keep the settings and the menu's marks in step. What needs
 // the model, the view or a dialog is asked of the host (the 3D application). Without a
 // model the level commands change nothing. Main thread only.
-#include <cstdint>
-
 #include "Hullforge/app/Camera.h"
 #include "Hullforge/app/Trackball.h"
 #include "Hullforge/app/ViewerMenu.h"
+
+#include <cstdint>
 
 class tViewerHost {
 public:

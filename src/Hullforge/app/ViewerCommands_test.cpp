@@ -122,8 +122,8 @@ TEST_F(ViewerCommands, KeysDoWhatTheirItemsDo)
         bool fAuto;
         int32_t fForced;
     } cases[] = {
-        {'2', 5, 10, false, 1}, {'A', 5, 10, true, 1}, {'N', 3, 10, true, 1}, {'F', 4, 10, true, 1},
-        {'S', 5, 10, true, 1},  {'P', 5, 8, true, 1},  {'I', 5, 9, true, 1},  {'D', 5, 10, true, 1},
+        {'2', 5, 10, false, 1}, {'A', 5, 10, true, 1},  {'N', 3, 10, true, 1}, {'F', 4, 10, true, 1},
+        {'S', 5, 10, true, 1},  {'P', 5, 8, true, 1},   {'I', 5, 9, true, 1},  {'D', 5, 10, true, 1},
         {'1', 5, 10, false, 0}, {'3', 5, 10, false, 2},
     };
     for (const auto& c : cases) {
@@ -171,7 +171,7 @@ TEST_F(ViewerCommands, TheLevelMenuFollowsTheModel)
 {
     const struct {
         int32_t fLevels;
-        int32_t fEnabledUpTo;   // last enabled level id, 100 for none
+        int32_t fEnabledUpTo;  // last enabled level id, 100 for none
     } cases[] = {{0, 100}, {1, 100}, {2, 102}, {3, 103}, {5, 105}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fLevels);
@@ -193,7 +193,7 @@ TEST_F(ViewerCommands, KeyFourOnATwoLevelModelTakesTheReportedLevel)
     EXPECT_FALSE(fCommands.mMenu().mIsChecked(104));
 
     // Forcing an index the model refuses marks the item of the level it reports.
-    fHost.fCurrent = 3;   // as a model reports a level it cannot offer
+    fHost.fCurrent = 3;  // as a model reports a level it cannot offer
     fCommands.mForceLOD(4);
     EXPECT_EQ(fCommands.fForcedLOD, 3);
     EXPECT_TRUE(fCommands.mMenu().mIsChecked(104));

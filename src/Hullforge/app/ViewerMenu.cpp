@@ -61,23 +61,24 @@ tViewerMenu::tViewerMenu()
 {
     using namespace nViewerIds;
     fBar.push_back(Menu("&File", {Item(kLoadModel, "&Load Model\t'L'"), Item(kExit, "E&xit\tEsc")}));
-    fBar.push_back(Menu("&Options", {
-        Menu("&LOD", {Item(kAutoLOD, "&Automatic\t'A'"), Item(101, "LOD 1\t'1'", true),
-                      Item(102, "LOD 2\t'2'", true), Item(103, "LOD 3\t'3'", true),
-                      Item(104, "LOD 4\t'4'", true), Item(105, "LOD 5\t'5'", true)}),
-        Menu("Shade &Mode", {Item(kNoShade, "&No Shade\t'N'"), Item(kFlatShade, "&Flat Shade\t'F'"),
-                             Item(kSmoothShade, "&Smooth Shade\t'S'")}),
-        Menu("&Polygon Mode", {Item(kPoints, "&Points\t'P'"), Item(kLines, "L&ines\t'I'"),
-                               Item(kSolid, "Soli&d\t'D'")}),
-        Item(kRefresh, "&Refresh\tF5"),
-        Item(kResetCamera, "Reset &Camera\t'R'"),
-        tMenuEntry{},
-        Item(kZBuffer, "Render with &ZBuffer\t'Z'"),
-        tMenuEntry{},
-        Item(kDecals, "S&how Decals\t'H'"),
-        Item(kSurfaceNormals, "Show Surface Normals"),
-        Item(kVertexNormals, "Show Vertex Normals"),
-    }));
+    fBar.push_back(Menu(
+        "&Options", {
+                        Menu("&LOD", {Item(kAutoLOD, "&Automatic\t'A'"), Item(101, "LOD 1\t'1'", true),
+                                      Item(102, "LOD 2\t'2'", true), Item(103, "LOD 3\t'3'", true),
+                                      Item(104, "LOD 4\t'4'", true), Item(105, "LOD 5\t'5'", true)}),
+                        Menu("Shade &Mode", {Item(kNoShade, "&No Shade\t'N'"), Item(kFlatShade, "&Flat Shade\t'F'"),
+                                             Item(kSmoothShade, "&Smooth Shade\t'S'")}),
+                        Menu("&Polygon Mode",
+                             {Item(kPoints, "&Points\t'P'"), Item(kLines, "L&ines\t'I'"), Item(kSolid, "Soli&d\t'D'")}),
+                        Item(kRefresh, "&Refresh\tF5"),
+                        Item(kResetCamera, "Reset &Camera\t'R'"),
+                        tMenuEntry{},
+                        Item(kZBuffer, "Render with &ZBuffer\t'Z'"),
+                        tMenuEntry{},
+                        Item(kDecals, "S&how Decals\t'H'"),
+                        Item(kSurfaceNormals, "Show Surface Normals"),
+                        Item(kVertexNormals, "Show Vertex Normals"),
+                    }));
     fBar.push_back(Menu("&Help", {Item(kAbout, "&About")}));
 }
 

@@ -30,12 +30,12 @@ constexpr int32_t kAbout = 40019;
 }  // namespace nViewerIds
 
 struct tMenuEntry {
-    int32_t fId = 0;              // 0: a separator or a submenu
-    std::string fCaption;         // "&Load Model\t'L'"; empty for a separator
+    int32_t fId = 0;       // 0: a separator or a submenu
+    std::string fCaption;  // "&Load Model\t'L'"; empty for a separator
     bool fChecked = false;
-    bool fRadio = false;          // the mark is a radio dot rather than a tick
+    bool fRadio = false;  // the mark is a radio dot rather than a tick
     bool fGreyed = false;
-    std::vector<tMenuEntry> fItems;   // a submenu's items
+    std::vector<tMenuEntry> fItems;  // a submenu's items
 
     bool mIsSeparator() const { return fId == 0 && fCaption.empty(); }
     bool mIsSubmenu() const { return !fItems.empty(); }

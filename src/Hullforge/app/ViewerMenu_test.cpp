@@ -1,7 +1,6 @@
 #include "Hullforge/app/ViewerMenu.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -24,17 +23,16 @@ TEST(ViewerMenu, HoldsTheMainMenuInOrder)
                                         "-", "Render with &ZBuffer\t'Z'", "-", "S&how Decals\t'H'",
                                         "Show Surface Normals", "Show Vertex Normals"}));
     EXPECT_EQ(Labels(menu.mBar()[2].fItems), (std::vector<std::string>{"&About"}));
-    EXPECT_EQ(Labels(menu.mSubmenu(0)->fItems),
-              (std::vector<std::string>{"&Automatic\t'A'", "LOD 1\t'1'", "LOD 2\t'2'", "LOD 3\t'3'", "LOD 4\t'4'",
-                                        "LOD 5\t'5'"}));
+    EXPECT_EQ(Labels(menu.mSubmenu(0)->fItems), (std::vector<std::string>{"&Automatic\t'A'", "LOD 1\t'1'", "LOD 2\t'2'",
+                                                                          "LOD 3\t'3'", "LOD 4\t'4'", "LOD 5\t'5'"}));
     EXPECT_EQ(Labels(menu.mSubmenu(1)->fItems),
               (std::vector<std::string>{"&No Shade\t'N'", "&Flat Shade\t'F'", "&Smooth Shade\t'S'"}));
     EXPECT_EQ(Labels(menu.mSubmenu(2)->fItems),
               (std::vector<std::string>{"&Points\t'P'", "L&ines\t'I'", "Soli&d\t'D'"}));
     EXPECT_EQ(menu.mSubmenu(3), nullptr);
 
-    const int32_t ids[] = {40018, 40001, 100, 101, 102, 103, 104, 105, 40010, 40011, 40012, 40030, 40031,
-                           40032, 40025, 40016, 40023, 40033, 40034, 40035, 40019};
+    const int32_t ids[] = {40018, 40001, 100,   101,   102,   103,   104,   105,   40010, 40011, 40012,
+                           40030, 40031, 40032, 40025, 40016, 40023, 40033, 40034, 40035, 40019};
     for (int32_t id : ids) {
         ASSERT_NE(menu.mFind(id), nullptr) << id;
         EXPECT_EQ(menu.mIsGreyed(id), id >= 101 && id <= 105) << id;

@@ -1,14 +1,14 @@
 #include "Hullforge/app/ViewerShell.h"
 
-#include <exception>
-#include <string>
-
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/ErrInfo.h"
 #include "Vantor/Base/FileInterface/File.h"
 #include "Vantor/Base/Part/PartStartup.h"
 #include "app/ShellTrace.h"
 #include "platform/Window.h"
+
+#include <exception>
+#include <string>
 
 namespace nHullscope {
 namespace {

@@ -3,10 +3,10 @@
 // the window is made, makes the window resizable, starts the 3D application, hands it
 // every key, command and mouse event and each idle turn, and shuts down in order. The
 // viewer never refuses a second copy. Main thread only.
-#include <cstdint>
-
 #include "Hullforge/app/ViewerApp3d.h"
 #include "Vantor/UI/App/Application.h"
+
+#include <cstdint>
 
 namespace nHullscope {
 

@@ -10,11 +10,11 @@
 struct tViewerStatus {
     bool fHasModel = false;
     int32_t fLODCount = 0;
-    int32_t fCurrentLOD = 0;   // the model's index, from 0
+    int32_t fCurrentLOD = 0;  // the model's index, from 0
     bool fAutoLOD = true;
     bool fZBuffer = true;
     float fZoom = 1.0f;
-    float fDistance = 0.0f;    // −mGetDistance()
+    float fDistance = 0.0f;  // −mGetDistance()
     float fFramesPerSecond = 0.0f;
 };
 

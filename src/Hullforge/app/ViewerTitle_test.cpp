@@ -45,7 +45,7 @@ TEST(ViewerTitle, ChangesOnlyWhenWhatItShowsChangesOrEveryHalfSecond)
     const std::optional<std::string> first = title.mUpdate(status, 1000.0);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(*first, "[AutoLOD] LOD count = 3, current LOD = 1, ZBuffer=on, Dist: 100.000000, FPS: 60.000000");
-    status.fFramesPerSecond = 30.0f;   // the rate alone does not count
+    status.fFramesPerSecond = 30.0f;  // the rate alone does not count
     EXPECT_FALSE(title.mUpdate(status, 1000.0 + 500000.0).has_value());
     EXPECT_TRUE(title.mUpdate(status, 1000.0 + 500001.0).has_value());
 

@@ -15,8 +15,8 @@ tAuctionItem::tAuctionItem() : tDatabaseObject(kVersion)
     Init(nDatabase::tID(), "", 0, 0, 1.0);
 }
 
-tAuctionItem::tAuctionItem(const nDatabase::tID& itemID, const std::string& itemName, uint32_t itemInfo,
-                           uint32_t value, double rate)
+tAuctionItem::tAuctionItem(const nDatabase::tID& itemID, const std::string& itemName, uint32_t itemInfo, uint32_t value,
+                           double rate)
     : tDatabaseObject(kVersion)
 {
     Init(itemID, itemName, itemInfo, value, rate);
@@ -46,8 +46,8 @@ void tAuctionItem::Init(const nDatabase::tID& itemID, const std::string& itemNam
     fBidMaximum = 0;
 }
 
-int tAuctionItem::MakeBid(const nDatabase::tID& bidder, uint32_t turn, uint32_t maximum,
-                          nDatabase::tID& previousBidder, uint32_t& previousMaximum)
+int tAuctionItem::MakeBid(const nDatabase::tID& bidder, uint32_t turn, uint32_t maximum, nDatabase::tID& previousBidder,
+                          uint32_t& previousMaximum)
 {
     previousBidder.Clear();
     if (!bidder.IsValid() || IsClosed(turn))
@@ -83,15 +83,24 @@ int tAuctionItem::MakeBid(const nDatabase::tID& bidder, uint32_t turn, uint32_t 
 uint32_t tAuctionItem::GetBidForKind(int kind, const nDatabase::tID& bidder) const
 {
     const uint32_t base = IsHighBidder(bidder) ? fBidMaximum : fCurrentBid;
-    const auto percent = [base](double share) { return nRecordForm::TruncToUInt32(double(base) + double(base) * share); };
+    const auto percent = [base](double share) {
+        return nRecordForm::TruncToUInt32(double(base) + double(base) * share);
+    };
     switch (kind) {
-    case 0: return fBiddingHasBegun ? base : fCurrentBid;
-    case 2: return nRecordForm::SaturatedAdd(base, uint64_t(5));
-    case 3: return nRecordForm::SaturatedAdd(base, uint64_t(10));
-    case 4: return percent(0.01);
-    case 5: return percent(0.05);
-    case 6: return percent(0.1);
-    default: return nRecordForm::SaturatedAdd(base, uint64_t(1));
+    case 0:
+        return fBiddingHasBegun ? base : fCurrentBid;
+    case 2:
+        return nRecordForm::SaturatedAdd(base, uint64_t(5));
+    case 3:
+        return nRecordForm::SaturatedAdd(base, uint64_t(10));
+    case 4:
+        return percent(0.01);
+    case 5:
+        return percent(0.05);
+    case 6:
+        return percent(0.1);
+    default:
+        return nRecordForm::SaturatedAdd(base, uint64_t(1));
     }
 }
 
@@ -127,12 +136,11 @@ void tAuctionItem::WriteSQLValues(std::ostream& stream, bool) const
 {
     nRecordForm::WriteBaseValues(*this, stream);
     stream << nRecordForm::Bool(fBiddingHasBegun) << ", " << nRecordForm::Text(fItemName) << ", "
-           << nRecordForm::Number(fItemID.Get()) << ", " << nRecordForm::Number(static_cast<int32_t>(fItemInfo))
-           << ", " << nRecordForm::Number(static_cast<int32_t>(fAuctionValue)) << ", "
-           << nRecordForm::Real(fAuctionRate) << ", " << nRecordForm::Number(fTurnOpened) << ", "
-           << nRecordForm::Number(fTurnToClose) << ", " << nRecordForm::Number(fCurrentBid) << ", "
-           << nRecordForm::Number(fBidOwnerID.Get()) << ", " << nRecordForm::Number(fTurnBidMade) << ", "
-           << nRecordForm::Number(fBidMaximum) << " )";
+           << nRecordForm::Number(fItemID.Get()) << ", " << nRecordForm::Number(static_cast<int32_t>(fItemInfo)) << ", "
+           << nRecordForm::Number(static_cast<int32_t>(fAuctionValue)) << ", " << nRecordForm::Real(fAuctionRate)
+           << ", " << nRecordForm::Number(fTurnOpened) << ", " << nRecordForm::Number(fTurnToClose) << ", "
+           << nRecordForm::Number(fCurrentBid) << ", " << nRecordForm::Number(fBidOwnerID.Get()) << ", "
+           << nRecordForm::Number(fTurnBidMade) << ", " << nRecordForm::Number(fBidMaximum) << " )";
 }
 
 void tAuctionItem::WriteSQLAssignments(std::ostream* stream, bool last) const

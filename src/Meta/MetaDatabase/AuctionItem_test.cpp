@@ -4,10 +4,9 @@
 #include "Meta/MetaDatabase/testing/RecordCases.h"
 #include "common/DataStore/testing/StreamTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
@@ -46,7 +45,7 @@ struct tBidCase {
     uint32_t fCurrentBid;
     tID fHighBidder;
     tID fPrevious;
-    uint32_t fPreviousMaximum;   // what the out maximum holds afterwards (it starts at 0xAAAA)
+    uint32_t fPreviousMaximum;  // what the out maximum holds afterwards (it starts at 0xAAAA)
 };
 
 void PrintTo(const tBidCase& c, std::ostream* os)
@@ -169,7 +168,8 @@ TEST(AuctionItemTest, BytesAndTexts)
     nStreamTest::ExpectEveryCutThrows<tAuctionItem>(golden, 8);
     std::ostringstream values;
     item.WriteSQLValues(values, false);
-    EXPECT_EQ(values.str(), "Values( 4, '1969-12-31 19:00:00', 0, 0, 'Ash''vale', 9, 100, 100, 1.5, 0, 0, 150, 0, 0, 0 )");
+    EXPECT_EQ(values.str(),
+              "Values( 4, '1969-12-31 19:00:00', 0, 0, 'Ash''vale', 9, 100, 100, 1.5, 0, 0, 150, 0, 0, 0 )");
     std::ostringstream assignments;
     item.WriteSQLAssignments(&assignments, true);
     EXPECT_EQ(assignments.str(), "BiddingHasBegun=0, ItemName='Ash''vale', ItemID=9, ItemInfo=100, AuctionValue=100, "

@@ -41,8 +41,8 @@ std::string tBattles::TimeText(uint32_t time)
     const std::tm fields = tDateAndTime::LocalOrUTC(static_cast<int32_t>(time));
     char text[64];
     // The precision pads with zeros already ("%02.2d" writes the same).
-    std::snprintf(text, sizeof text, "%4.4d-%.2d-%.2d %.2d:%.2d:%.2d", fields.tm_year + 1900,
-                  fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec);
+    std::snprintf(text, sizeof text, "%4.4d-%.2d-%.2d %.2d:%.2d:%.2d", fields.tm_year + 1900, fields.tm_mon + 1,
+                  fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec);
     return text;
 }
 

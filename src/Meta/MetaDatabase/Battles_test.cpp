@@ -3,10 +3,9 @@
 #include "Meta/MetaDatabase/testing/MissionCases.h"
 #include "common/DataStore/testing/StreamTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
@@ -112,8 +111,8 @@ TEST_F(BattlesTest, TheStreamHoldsTheTimesHostCountHexesAndResults)
 {
     const tBattles battle = Battle();
     tBytes expected = Hex("05000000 00000000 | 4C074E40 540E4E40 | 08000000 | 03000000");
-    for (const tBytes& part : {nRecordTest::BodyBytes(battle.GetHexBefore()), nRecordTest::BodyBytes(battle.GetHexAfter()),
-                               Hex("0C000000 07000000 00000000")})
+    for (const tBytes& part : {nRecordTest::BodyBytes(battle.GetHexBefore()),
+                               nRecordTest::BodyBytes(battle.GetHexAfter()), Hex("0C000000 07000000 00000000")})
         expected.insert(expected.end(), part.begin(), part.end());
     EXPECT_EQ(nStreamTest::Written(battle, 0), expected);
     tBattles back;

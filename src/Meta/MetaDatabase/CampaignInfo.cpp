@@ -87,9 +87,8 @@ bool tCampaignInfo::operator<(const tCampaignInfo& other) const
 {
     const auto key = [](const tCampaignInfo& info) {
         return std::make_tuple(info.fTemplateName, info.GetMapNamesText(), info.fPlayersCurrent, info.fDescription,
-                               info.GetStatusText(), info.GetRaceListText(), info.fServerPassword,
-                               info.GetExtraText(), info.fPlayersLoggedOnMax, info.fServerVersion,
-                               info.fValidClientVersion);
+                               info.GetStatusText(), info.GetRaceListText(), info.fServerPassword, info.GetExtraText(),
+                               info.fPlayersLoggedOnMax, info.fServerVersion, info.fValidClientVersion);
     };
     return key(*this) < key(other);
 }
@@ -109,8 +108,7 @@ void tCampaignInfo::SetMapNamesFromText(const std::string& text)
     const std::size_t first = text.find(' ');
     const std::size_t second = first == std::string::npos ? first : text.find(' ', first + 1);
     if (second == std::string::npos)
-        throw nException::tBaseException("tCampaignInfo: a map names text needs two blanks", QV_SOURCE_FILE,
-                                         __LINE__);
+        throw nException::tBaseException("tCampaignInfo: a map names text needs two blanks", QV_SOURCE_FILE, __LINE__);
     fEarlyMapName = text.substr(0, first);
     fMidMapName = text.substr(first + 1, second - first - 1);
     fLateMapName = text.substr(second + 1);

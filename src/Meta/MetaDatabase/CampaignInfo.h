@@ -14,8 +14,8 @@
 // their old order. Another version reads nothing after the base part. Table
 // "CampaignInfo"; the two lists and the time are blob column pairs.
 #include "Meta/Servers/Values/CurrentTime.h"
-#include "common/Database/DatabaseObject.h"
 #include "common/DataStore/GenericFile.h"
+#include "common/Database/DatabaseObject.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,6 +1,5 @@
 // The campaign information record's stream form and SQL-like texts.
 #include "Meta/MetaDatabase/CampaignInfo.h"
-
 #include "Meta/MetaDatabase/RecordForm.h"
 #include "Meta/MetaDatabase/SQLBlobWriter.h"
 #include "common/DataStore/Buffer.h"
@@ -74,13 +73,12 @@ void tCampaignInfo::WriteSQLValues(std::ostream& stream, bool) const
     blobs->WriteBlobValue(stream, ListBlob(&WriteTexts, fMissionList), false);
     blobs->WriteBlobValue(stream, ListBlob(&WriteRaces, fRaceList), false);
     // The password's hash is no text for listings: always ''.
-    stream << Number(fCampaignEra) << ", " << Number(fCampaignDifficulty) << ", " << Number(fTriggerPrestige)
-           << ", " << Text(fTriggerMission) << ", " << Text(fCampaignName) << ", " << Text(fCharacterName) << ", "
+    stream << Number(fCampaignEra) << ", " << Number(fCampaignDifficulty) << ", " << Number(fTriggerPrestige) << ", "
+           << Text(fTriggerMission) << ", " << Text(fCampaignName) << ", " << Text(fCharacterName) << ", "
            << Number(fCharacterRace) << ", '', ";
     blobs->WriteBlobValue(stream, nRecordForm::StreamBlob(fCurrentTime), false);
-    stream << Number(fPlayersCurrent) << ", " << Number(fPlayersMax) << ", " << Number(fPlayersLoggedOnCurrent)
-           << ", " << Number(fPlayersLoggedOnMax) << ", " << Text(fServerVersion) << ", "
-           << Text(fValidClientVersion) << " )";
+    stream << Number(fPlayersCurrent) << ", " << Number(fPlayersMax) << ", " << Number(fPlayersLoggedOnCurrent) << ", "
+           << Number(fPlayersLoggedOnMax) << ", " << Text(fServerVersion) << ", " << Text(fValidClientVersion) << " )";
 }
 
 void tCampaignInfo::WriteSQLAssignments(std::ostream* stream, bool last) const
@@ -100,8 +98,7 @@ void tCampaignInfo::WriteSQLAssignments(std::ostream* stream, bool last) const
             << ", TriggerPrestige=" << Number(fTriggerPrestige) << ", TriggerMission=" << Text(fTriggerMission)
             << ", CampaignName=" << Text(fCampaignName) << ", CharacterName=" << Text(fCharacterName)
             << ", CharacterRace=" << Number(fCharacterRace) << ", ServerPassword='', ";
-    blobs->WriteBlobAssignment(*stream, "CurrentTimeSize", "CurrentTime", nRecordForm::StreamBlob(fCurrentTime),
-                               false);
+    blobs->WriteBlobAssignment(*stream, "CurrentTimeSize", "CurrentTime", nRecordForm::StreamBlob(fCurrentTime), false);
     *stream << "PlayersCurrent=" << Number(fPlayersCurrent) << ", PlayersMax=" << Number(fPlayersMax)
             << ", PlayersLoggedOnCurrent=" << Number(fPlayersLoggedOnCurrent)
             << ", PlayersLoggedOnMax=" << Number(fPlayersLoggedOnMax) << ", ServerVersion=" << Text(fServerVersion)

@@ -3,9 +3,8 @@
 #include "common/ProcessSwitches.h"
 #include "missions/records/testing/StreamTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -56,8 +55,13 @@ TEST_P(CampaignTemplateTest, FieldsFromTheKeys)
 
 const tTemplateCase kTemplateCases[] = {
     {"NameFillsBothNames", "Name = \"Frontier\"\r\nDescription = \"Wide\"\r\n", "Frontier", {}, {}, 0, 0},
-    {"ListsInOrder", "Name = \"N\"\r\n[Missions]\r\na = \"Patrol\"\r\nb = \"Escort\"\r\n[Races]\r\na = 5\r\nb = \"x\"\r\n",
-     "N", {"Patrol", "Escort"}, {5, 0}, 0, 0},
+    {"ListsInOrder",
+     "Name = \"N\"\r\n[Missions]\r\na = \"Patrol\"\r\nb = \"Escort\"\r\n[Races]\r\na = 5\r\nb = \"x\"\r\n",
+     "N",
+     {"Patrol", "Escort"},
+     {5, 0},
+     0,
+     0},
     {"SignedEraUpToTheFirstOtherCharacter", "Era = \" -2x\"\r\nDifficultyLevel = 3\r\n", "", {}, {}, -2, 3},
     {"AMissingNumberKeyLeavesItsField", "DifficultyLevel = 4\r\n", "", {}, {}, 0, 4},
 };
@@ -160,13 +164,22 @@ const tOrderCase kOrderCases[] = {
     {"TemplateName", [](tCampaignInfo& i) { i.SetTemplateName("B"); },
      [](tCampaignInfo& i) { i.SetMapNamesFromText("Z Z Z"); }},
     {"MapNames", [](tCampaignInfo& i) { i.SetMapNamesFromText("B A A"); },
-     [](tCampaignInfo& i) { i.SetMapNamesFromText("A Z Z"); i.SetPlayersCurrent(9); }},
+     [](tCampaignInfo& i) {
+         i.SetMapNamesFromText("A Z Z");
+         i.SetPlayersCurrent(9);
+     }},
     {"PlayersCurrent", [](tCampaignInfo& i) { i.SetPlayersCurrent(2); },
-     [](tCampaignInfo& i) { i.SetPlayersCurrent(1); i.SetDescription("Z"); }},
+     [](tCampaignInfo& i) {
+         i.SetPlayersCurrent(1);
+         i.SetDescription("Z");
+     }},
     {"Description", [](tCampaignInfo& i) { i.SetDescription("B"); },
      [](tCampaignInfo& i) { i.SetRaceListFromText("9"); }},
     {"RaceList", [](tCampaignInfo& i) { i.SetRaceListFromText("5"); },
-     [](tCampaignInfo& i) { i.SetRaceListFromText("4"); i.SetPlayersLoggedOnMax(9); }},
+     [](tCampaignInfo& i) {
+         i.SetRaceListFromText("4");
+         i.SetPlayersLoggedOnMax(9);
+     }},
     {"PlayersLoggedOnMax", [](tCampaignInfo& i) { i.SetPlayersLoggedOnMax(1); },
      [](tCampaignInfo& i) { i.SetServerVersion("9"); }},
     {"ServerVersion", [](tCampaignInfo& i) { i.SetServerVersion("3"); },
@@ -289,11 +302,8 @@ TEST_P(CampaignInfoVersionTest, ReadsItsLayoutAndWritesTheCurrent)
 }
 
 const tVersionCase kVersionCases[] = {
-    {"V3", 3, "pw", "9.9", 1},
-    {"V2", 2, "pw", "0.0", 1},
-    {"V1", 1, "*", "0.0", 1},
-    {"V0", 0, "*", "0.0", 11},
-    {"V4", 4, "*", "2.6.6.0", 11},
+    {"V3", 3, "pw", "9.9", 1}, {"V2", 2, "pw", "0.0", 1},     {"V1", 1, "*", "0.0", 1},
+    {"V0", 0, "*", "0.0", 11}, {"V4", 4, "*", "2.6.6.0", 11},
 };
 
 INSTANTIATE_TEST_SUITE_P(Versions, CampaignInfoVersionTest, testing::ValuesIn(kVersionCases),

@@ -11,10 +11,9 @@
 #include "Meta/MetaDatabase/testing/StampClock.h"
 #include "common/DataStore/testing/StreamTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -74,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, CharacterListStampTest,
     testing::Values(
         Case<tPreparedMissions>("PreparedMissionsNearby", &tPreparedMissions::GetNearbyCharacters),
-        Case<tGetCharactersRequest::tGetCharactersResponse>("GetCharacters",
-                                                            &tGetCharactersRequest::tGetCharactersResponse::GetCharacters),
+        Case<tGetCharactersRequest::tGetCharactersResponse>(
+            "GetCharacters", &tGetCharactersRequest::tGetCharactersResponse::GetCharacters),
         Case<tCreateAICharactersRequest::tCreateAICharactersResponse>(
             "CreateAICharacters", &tCreateAICharactersRequest::tCreateAICharactersResponse::GetCharacters),
         Case<tUpdateCharactersRequest::tUpdateCharactersResponse>(

@@ -15,7 +15,9 @@ class tCharacterScore : public nDataStore::tStreamable {
 
     tCharacterScore() : tStreamable(kVersion) {}
     tCharacterScore(uint32_t score, const nDatabase::tID& character)
-        : tStreamable(kVersion), fScore(score), fCharacter(character)
+        : tStreamable(kVersion),
+          fScore(score),
+          fCharacter(character)
     {
     }
     tCharacterScore(const tCharacterScore& other) = default;

@@ -3,9 +3,8 @@
 #include "common/DataStore/SettingsInstances.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -36,20 +35,20 @@ std::string DecorateLobby(const std::string& campaign)
     return Decorate(campaign, "Lobby");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ChatChannelNameTest,
-    ::testing::Values(tNameCase{"Decorate", &DecorateLobby, "Alpha", "Lobby@Alpha"},
-                      tNameCase{"DecorateEmptyCampaign", &DecorateLobby, "", "Lobby@"},
-                      tNameCase{"Suffix", &CampaignSuffix, "Alpha", "@Alpha"},
-                      tNameCase{"BaseOfTwoAts", &ChannelBaseName, "Lobby@Alpha@Beta", "Lobby"},
-                      tNameCase{"CampaignPartOfTwoAts", &ChannelCampaignPart, "Lobby@Alpha@Beta", "@Alpha@Beta"},
-                      tNameCase{"BaseWithoutAt", &ChannelBaseName, "Lobby", "Lobby"},
-                      tNameCase{"CampaignPartWithoutAt", &ChannelCampaignPart, "Lobby", ""},
-                      tNameCase{"StripTwoAts", &StripLeadingAt, "@@x", "x"},
-                      tNameCase{"StripOnlyAts", &StripLeadingAt, "@@", ""},
-                      tNameCase{"StripEmpty", &StripLeadingAt, "", ""},
-                      tNameCase{"StripNone", &StripLeadingAt, "x@y", "x@y"}),
-    [](const ::testing::TestParamInfo<tNameCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Names, ChatChannelNameTest,
+                         ::testing::Values(tNameCase{"Decorate", &DecorateLobby, "Alpha", "Lobby@Alpha"},
+                                           tNameCase{"DecorateEmptyCampaign", &DecorateLobby, "", "Lobby@"},
+                                           tNameCase{"Suffix", &CampaignSuffix, "Alpha", "@Alpha"},
+                                           tNameCase{"BaseOfTwoAts", &ChannelBaseName, "Lobby@Alpha@Beta", "Lobby"},
+                                           tNameCase{"CampaignPartOfTwoAts", &ChannelCampaignPart, "Lobby@Alpha@Beta",
+                                                     "@Alpha@Beta"},
+                                           tNameCase{"BaseWithoutAt", &ChannelBaseName, "Lobby", "Lobby"},
+                                           tNameCase{"CampaignPartWithoutAt", &ChannelCampaignPart, "Lobby", ""},
+                                           tNameCase{"StripTwoAts", &StripLeadingAt, "@@x", "x"},
+                                           tNameCase{"StripOnlyAts", &StripLeadingAt, "@@", ""},
+                                           tNameCase{"StripEmpty", &StripLeadingAt, "", ""},
+                                           tNameCase{"StripNone", &StripLeadingAt, "x@y", "x@y"}),
+                         [](const ::testing::TestParamInfo<tNameCase>& info) { return std::string(info.param.fName); });
 
 // The server settings and campaign files in a folder of the test's own, which is the
 // current folder while the test runs.

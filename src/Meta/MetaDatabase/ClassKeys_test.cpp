@@ -2,10 +2,10 @@
 // and the allocator ids of the records.
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/CompressedPosition.h"
-#include "Meta/MetaDatabase/MatchedMission.h"
 #include "Meta/MetaDatabase/FighterSpecEntry.h"
-#include "Meta/MetaDatabase/SpecEntry.h"
+#include "Meta/MetaDatabase/MatchedMission.h"
 #include "Meta/MetaDatabase/RecordAllocators.h"
+#include "Meta/MetaDatabase/SpecEntry.h"
 #include "Meta/Servers/Values/CurrentTime.h"
 #include "Meta/Servers/Values/Idiom.h"
 #include "common/DataStore/DynamicAllocator.h"
@@ -14,7 +14,6 @@
 #include "missions/records/Strength.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <set>
 #include <string>
@@ -39,27 +38,40 @@ std::vector<tKey> AllKeys()
 {
     using tTension = tPoliticalTensionMatrix::tPoliticalTension;
     using tRow = tPoliticalTensionMatrix::tPoliticalTensionVector;
-    return {KeyOf<tCompressedPosition>(".?AVtCompressedPosition@@"), KeyOf<tMetaMapDesc>(".?AVtMetaMapDesc@@"),
+    return {KeyOf<tCompressedPosition>(".?AVtCompressedPosition@@"),
+            KeyOf<tMetaMapDesc>(".?AVtMetaMapDesc@@"),
             KeyOf<tMetaMapHex>(".?AVtMetaMapHex@@"),
-            KeyOf<tNotify>(".?AVtNotify@@"), KeyOf<tTurn>(".?AVtTurn@@"),
-            KeyOf<tCampaignInfo>(".?AVtCampaignInfo@@"), KeyOf<tNewsStory>(".?AVtNewsStory@@"),
+            KeyOf<tNotify>(".?AVtNotify@@"),
+            KeyOf<tTurn>(".?AVtTurn@@"),
+            KeyOf<tCampaignInfo>(".?AVtCampaignInfo@@"),
+            KeyOf<tNewsStory>(".?AVtNewsStory@@"),
             KeyOf<tNewsStory::tDetailTime>(".?AVtDetailTime@tNewsStory@@"),
             KeyOf<tPoliticalTensionMatrix>(".?AVtPoliticalTensionMatrix@@"),
             KeyOf<tRow>(".?AVtPoliticalTensionVector@tPoliticalTensionMatrix@@"),
             KeyOf<tTension>(".?AVtPoliticalTension@tPoliticalTensionVector@tPoliticalTensionMatrix@@"),
-            KeyOf<tCurrentTime>(".?AVtCurrentTime@@"), KeyOf<tIdiom>(".?AVtIdiom@@"),
-            KeyOf<tMetaLocationSpec>(".?AVtMetaLocationSpec@@"), KeyOf<tShipStrength>(".?AVtShipStrength@@"),
-            KeyOf<tStrength>(".?AVtStrength@@"), KeyOf<tShip>(".?AVtShip@@"),
-            KeyOf<tAuctionItem>(".?AVtAuctionItem@@"), KeyOf<tServCharacter>(".?AVtServCharacter@@"),
+            KeyOf<tCurrentTime>(".?AVtCurrentTime@@"),
+            KeyOf<tIdiom>(".?AVtIdiom@@"),
+            KeyOf<tMetaLocationSpec>(".?AVtMetaLocationSpec@@"),
+            KeyOf<tShipStrength>(".?AVtShipStrength@@"),
+            KeyOf<tStrength>(".?AVtStrength@@"),
+            KeyOf<tShip>(".?AVtShip@@"),
+            KeyOf<tAuctionItem>(".?AVtAuctionItem@@"),
+            KeyOf<tServCharacter>(".?AVtServCharacter@@"),
             KeyOf<tServCharacter::tShipCache>(".?AVtShipCache@tServCharacter@@"),
-            KeyOf<tClientCharacter>(".?AVtClientCharacter@@"), KeyOf<tSpecEntry>(".?AVtSpecEntry@@"),
+            KeyOf<tClientCharacter>(".?AVtClientCharacter@@"),
+            KeyOf<tSpecEntry>(".?AVtSpecEntry@@"),
             KeyOf<tFighterSpecEntry>(".?AVtFighterSpecEntry@@"),
-            KeyOf<tCharacterScore>(".?AVtCharacterScore@@"), KeyOf<tTeamSlot>(".?AVtTeamSlot@@"),
-            KeyOf<tTeamInfo>(".?AVtTeamInfo@@"), KeyOf<tMissionProfile::tMissionInfo>(".?AVtMissionInfo@tMissionProfile@@"),
-            KeyOf<tMissionProfile>(".?AVtMissionProfile@@"), KeyOf<tPreparedMissions>(".?AVtPreparedMissions@@"),
-            KeyOf<tPlayingTeamInfo>(".?AVtPlayingTeamInfo@@"), KeyOf<tMatchedMission>(".?AVtMatchedMission@@"),
+            KeyOf<tCharacterScore>(".?AVtCharacterScore@@"),
+            KeyOf<tTeamSlot>(".?AVtTeamSlot@@"),
+            KeyOf<tTeamInfo>(".?AVtTeamInfo@@"),
+            KeyOf<tMissionProfile::tMissionInfo>(".?AVtMissionInfo@tMissionProfile@@"),
+            KeyOf<tMissionProfile>(".?AVtMissionProfile@@"),
+            KeyOf<tPreparedMissions>(".?AVtPreparedMissions@@"),
+            KeyOf<tPlayingTeamInfo>(".?AVtPlayingTeamInfo@@"),
+            KeyOf<tMatchedMission>(".?AVtMatchedMission@@"),
             KeyOf<tTeamMissionCompleteResults>(".?AVtTeamMissionCompleteResults@@"),
-            KeyOf<tMissionCompleteResults>(".?AVtMissionCompleteResults@@"), KeyOf<tBattles>(".?AVtBattles@@")};
+            KeyOf<tMissionCompleteResults>(".?AVtMissionCompleteResults@@"),
+            KeyOf<tBattles>(".?AVtBattles@@")};
 }
 
 TEST(ClassKeysTest, EveryStreamableHasAWellFormedUniqueKeyOfItsOwn)
@@ -93,10 +105,9 @@ TEST(ClassKeysTest, AllocatorIdsFollowTheKeyTexts)
 {
     // The twelve records, in the byte order of their key texts.
     const std::vector<const char*> records = {
-        ".?AVtAuctionItem@@",  ".?AVtBattles@@",    ".?AVtCampaignInfo@@",
-        ".?AVtMetaMapDesc@@",  ".?AVtMetaMapHex@@", ".?AVtNewsStory@@",
-        ".?AVtNotify@@",       ".?AVtPoliticalTensionMatrix@@", ".?AVtPreparedMissions@@",
-        ".?AVtServCharacter@@", ".?AVtShip@@",      ".?AVtTurn@@"};
+        ".?AVtAuctionItem@@",      ".?AVtBattles@@",       ".?AVtCampaignInfo@@", ".?AVtMetaMapDesc@@",
+        ".?AVtMetaMapHex@@",       ".?AVtNewsStory@@",     ".?AVtNotify@@",       ".?AVtPoliticalTensionMatrix@@",
+        ".?AVtPreparedMissions@@", ".?AVtServCharacter@@", ".?AVtShip@@",         ".?AVtTurn@@"};
     tDynamicAllocator* registry = tDynamicAllocator::Instance();
     for (std::size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(registry->FindIndexByName(records[i]), int32_t(i)) << records[i];

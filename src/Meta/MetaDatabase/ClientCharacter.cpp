@@ -10,7 +10,9 @@
 #include <utility>
 
 tClientCharacter::tClientCharacter()
-    : tStreamable(kVersion), fLock(tVQXThreadState::Instance()->GetValue()), fShipCache(new tShipList),
+    : tStreamable(kVersion),
+      fLock(tVQXThreadState::Instance()->GetValue()),
+      fShipCache(new tShipList),
       fCurrentHex(new tMetaMapHex)
 {
 }
@@ -109,17 +111,17 @@ void tClientCharacter::CopyServCharacter(const tServCharacter& record)
     ReplaceShips(std::move(ships));
 }
 
-#define QV_LOCKED_SETTER(Name, Type, field)                                                                       \
-    void tClientCharacter::Set##Name(Type value)                                                                  \
-    {                                                                                                             \
-        const tOptexLock lock(&fLock);                                                                            \
-        fFields.field = value;                                                                                    \
+#define QV_LOCKED_SETTER(Name, Type, field)                                                                            \
+    void tClientCharacter::Set##Name(Type value)                                                                       \
+    {                                                                                                                  \
+        const tOptexLock lock(&fLock);                                                                                 \
+        fFields.field = value;                                                                                         \
     }
-#define QV_LOCKED_GETTER(Name, Type, field)                                                                       \
-    Type tClientCharacter::Get##Name() const                                                                      \
-    {                                                                                                             \
-        const tOptexLock lock(&fLock);                                                                            \
-        return fFields.field;                                                                                     \
+#define QV_LOCKED_GETTER(Name, Type, field)                                                                            \
+    Type tClientCharacter::Get##Name() const                                                                           \
+    {                                                                                                                  \
+        const tOptexLock lock(&fLock);                                                                                 \
+        return fFields.field;                                                                                          \
     }
 
 QV_LOCKED_SETTER(LogonName, const std::string&, fLogonName)

@@ -7,9 +7,8 @@
 #include "platform/Socket.h"
 #include "switch/testing/SwitchTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>

@@ -38,7 +38,10 @@ void tFighterSpecEntry::ReadBody(nDataStore::tInput& input)
         input.BufferTransfer32(value);
     input.BufferTransfer32(fExtra).ReadString(fText1).ReadString(fText2);
     for (tGroup& group : fGroups)
-        input.BufferTransfer32(group.fNumber).ReadString(group.fFirst).ReadString(group.fSecond).BufferTransfer32(group.fLast);
+        input.BufferTransfer32(group.fNumber)
+            .ReadString(group.fFirst)
+            .ReadString(group.fSecond)
+            .BufferTransfer32(group.fLast);
     if (nCommon::ProcessSwitches().fRulesMode.load()) {
         // Wrapping, as the 32-bit words do.
         for (const int index : {kYearFirstValue, kYearLastValue})

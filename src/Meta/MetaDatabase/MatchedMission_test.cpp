@@ -4,9 +4,8 @@
 #include "common/DataStore/testing/StreamTestSupport.h"
 #include "common/Log/LogTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -107,12 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Versions, PlayingTeamVersionTest, testing::ValuesIn(kTe
 // The date, the empty name, value E, the default clock, the hex, the map name, three
 // empty texts, value H, the side values, two empty rows, no teams, G, F, the human
 // players and the location.
-const tBytes kDefaultMatch = Hex(
-    "04030201 00000000 00000000 |"
-    "FFFFFFFF 00000000 01000000 60EA0000 73080000 00000000 07000000 14000000 |"
-    "FFFFFFFF FFFFFFFF | 0B000000 73706163653030 2E6D6F64 | 00000000 00000000 00000000 | 05000000 |"
-    "FEFFFFFF FEFFFFFF | FFFFFFFF 00000000 | FFFFFFFF 00000000 | 00000000 | 00000000 00000000 00000000 |"
-    "00000000 3F000000 01000000");
+const tBytes kDefaultMatch =
+    Hex("04030201 00000000 00000000 |"
+        "FFFFFFFF 00000000 01000000 60EA0000 73080000 00000000 07000000 14000000 |"
+        "FFFFFFFF FFFFFFFF | 0B000000 73706163653030 2E6D6F64 | 00000000 00000000 00000000 | 05000000 |"
+        "FEFFFFFF FEFFFFFF | FFFFFFFF 00000000 | FFFFFFFF 00000000 | 00000000 | 00000000 00000000 00000000 |"
+        "00000000 3F000000 01000000");
 
 TEST(MatchedMissionTest, ADefaultMatchStreamsTheTeamsAfterTheRowsAndTheLocationLast)
 {

@@ -10,7 +10,10 @@ tClassAllocator<tMetaMapDesc> gMetaMapDescAllocator;
 tMetaMapDesc::tMetaMapDesc() : tDatabaseObject(kVersion) {}
 
 tMetaMapDesc::tMetaMapDesc(uint32_t width, uint32_t height, bool correctedBaseAIs)
-    : tDatabaseObject(kVersion), fWidth(width), fHeight(height), fCorrectedBaseAIs(correctedBaseAIs)
+    : tDatabaseObject(kVersion),
+      fWidth(width),
+      fHeight(height),
+      fCorrectedBaseAIs(correctedBaseAIs)
 {
 }
 

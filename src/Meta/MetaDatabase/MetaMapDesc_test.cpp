@@ -4,7 +4,6 @@
 #include "missions/records/testing/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <locale>
 #include <sstream>
 

@@ -47,7 +47,8 @@ tHexDefaults HexDefaults()
 }  // namespace
 
 tMetaMapHex::tMetaMapHex(bool settingsDefaults)
-    : tDatabaseObject(kVersion), fLock(tVQXThreadState::Instance()->GetValue())
+    : tDatabaseObject(kVersion),
+      fLock(tVQXThreadState::Instance()->GetValue())
 {
     if (!settingsDefaults)
         return;
@@ -97,16 +98,16 @@ void tMetaMapHex::ResetHexDefaults()
     gDefaults = {};
 }
 
-#define QV_LOCKED_FIELD(Name, Type, field)                                                                        \
-    Type tMetaMapHex::Get##Name() const                                                                           \
-    {                                                                                                             \
-        const tOptexLock lock(&fLock);                                                                            \
-        return field;                                                                                             \
-    }                                                                                                             \
-    void tMetaMapHex::Set##Name(Type value)                                                                       \
-    {                                                                                                             \
-        const tOptexLock lock(&fLock);                                                                            \
-        field = value;                                                                                            \
+#define QV_LOCKED_FIELD(Name, Type, field)                                                                             \
+    Type tMetaMapHex::Get##Name() const                                                                                \
+    {                                                                                                                  \
+        const tOptexLock lock(&fLock);                                                                                 \
+        return field;                                                                                                  \
+    }                                                                                                                  \
+    void tMetaMapHex::Set##Name(Type value)                                                                            \
+    {                                                                                                                  \
+        const tOptexLock lock(&fLock);                                                                                 \
+        field = value;                                                                                                 \
     }
 
 QV_LOCKED_FIELD(PoliticalControl, uint32_t, fPoliticalControl)
@@ -175,7 +176,7 @@ std::vector<tHexPoint> tMetaMapHex::GetNeighbours(uint32_t width, uint32_t heigh
     const int64_t x = fPosition.GetColumn();
     const int64_t y = fPosition.GetRow();
     const int64_t d = x % 2 == 0 ? -1 : 0;
-    const int64_t candidates[6][2] = {{x - 1, y + d}, {x, y - 1},         {x + 1, y + d},
+    const int64_t candidates[6][2] = {{x - 1, y + d},     {x, y - 1}, {x + 1, y + d},
                                       {x + 1, y + d + 1}, {x, y + 1}, {x - 1, y + d + 1}};
     std::vector<tHexPoint> neighbours;
     neighbours.reserve(6);

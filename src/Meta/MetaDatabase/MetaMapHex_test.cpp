@@ -7,9 +7,8 @@
 #include "missions/records/testing/StreamTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -129,7 +128,10 @@ const tNeighbourCase kNeighbourCases[] = {
     {"Corner", {0, 0}, 10, {{1, 0}, {0, 1}}},
     {"Unbounded", {0, 0}, tMetaMapHex::kUnbounded, {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {0, 1}, {-1, 0}}},
     {"MinusOneIsOdd", {-1, 0}, tMetaMapHex::kUnbounded, {{-2, 0}, {-1, -1}, {0, 0}, {0, 1}, {-1, 1}, {-2, 1}}},
-    {"LargestColumn", {2147483647, 0}, tMetaMapHex::kUnbounded, {{2147483646, 0}, {2147483647, -1}, {2147483647, 1}, {2147483646, 1}}},
+    {"LargestColumn",
+     {2147483647, 0},
+     tMetaMapHex::kUnbounded,
+     {{2147483646, 0}, {2147483647, -1}, {2147483647, 1}, {2147483646, 1}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MetaMapHexNeighbourTest, testing::ValuesIn(kNeighbourCases),
@@ -153,8 +155,8 @@ protected:
     void WriteHexValues(const char* economy, const char* victory, const char* speed)
     {
         fFolder.Write("Profiles/Hex.gf", std::string("Name = HexValues\r\n[Economy]\r\na = ") + economy +
-                                             "\r\nb = 7\r\n[Victory]\r\na = " + victory + "\r\n[Speed]\r\na = " +
-                                             speed + "\r\n");
+                                             "\r\nb = 7\r\n[Victory]\r\na = " + victory +
+                                             "\r\n[Speed]\r\na = " + speed + "\r\n");
         tServerSettings::Instance()->SelectProfile("None");
     }
 

@@ -14,10 +14,14 @@
 #include <string_view>
 
 tMetaSpecLoader::tCreateShipParams::tCreateShipParams(int32_t minBPV, int32_t maxBPV, int32_t minClassType,
-                                                      int32_t maxClassType, int32_t selection,
-                                                      uint32_t specialRoleMask)
-    : tStreamable(kVersion), fMinBPV(minBPV), fMaxBPV(maxBPV), fMinClassType(minClassType),
-      fMaxClassType(maxClassType), fSpecialRoleMask(specialRoleMask), fSelection(selection)
+                                                      int32_t maxClassType, int32_t selection, uint32_t specialRoleMask)
+    : tStreamable(kVersion),
+      fMinBPV(minBPV),
+      fMaxBPV(maxBPV),
+      fMinClassType(minClassType),
+      fMaxClassType(maxClassType),
+      fSpecialRoleMask(specialRoleMask),
+      fSelection(selection)
 {
 }
 
@@ -30,8 +34,8 @@ bool tMetaSpecLoader::tCreateShipParams::operator==(const tCreateShipParams& oth
            fSelection == other.fSelection;
 }
 
-void tMetaSpecLoader::tCreateShipParams::Set(int32_t minBPV, int32_t maxBPV, int32_t minClassType,
-                                             int32_t maxClassType, int32_t selection)
+void tMetaSpecLoader::tCreateShipParams::Set(int32_t minBPV, int32_t maxBPV, int32_t minClassType, int32_t maxClassType,
+                                             int32_t selection)
 {
     fMinBPV = minBPV;
     fMaxBPV = maxBPV;

@@ -28,9 +28,26 @@ public:
     static constexpr int32_t kMaxClasses = 20;
     // The campaign's class types in the ship table's own order.
     enum tClassType : int32_t {
-        kShuttle, kPF, kFreighter, kFrigate, kDestroyer, kWarDestroyer, kLightCruiser, kHeavyCruiser,
-        kNewHeavyCruiser, kHeavyBattlecruiser, kCarrier, kDreadnought, kBattleship, kListeningPost, kBaseStation,
-        kBattleStation, kStarbase, kMonster, kPlanet, kSpecial
+        kShuttle,
+        kPF,
+        kFreighter,
+        kFrigate,
+        kDestroyer,
+        kWarDestroyer,
+        kLightCruiser,
+        kHeavyCruiser,
+        kNewHeavyCruiser,
+        kHeavyBattlecruiser,
+        kCarrier,
+        kDreadnought,
+        kBattleship,
+        kListeningPost,
+        kBaseStation,
+        kBattleStation,
+        kStarbase,
+        kMonster,
+        kPlanet,
+        kSpecial
     };
     static constexpr int32_t kMonsterRace = 9;
     static constexpr std::size_t kShipRowsReserved = 800;
@@ -46,8 +63,8 @@ public:
 
         tCreateShipParams() : tStreamable(kVersion) {}
         // The selection before the mask, as the callers give them.
-        tCreateShipParams(int32_t minBPV, int32_t maxBPV, int32_t minClassType, int32_t maxClassType,
-                          int32_t selection, uint32_t specialRoleMask);
+        tCreateShipParams(int32_t minBPV, int32_t maxBPV, int32_t minClassType, int32_t maxClassType, int32_t selection,
+                          uint32_t specialRoleMask);
         tCreateShipParams(const tCreateShipParams& other) = default;
         tCreateShipParams& operator=(const tCreateShipParams& other) = default;
         ~tCreateShipParams() override;

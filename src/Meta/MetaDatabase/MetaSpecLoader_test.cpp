@@ -6,10 +6,9 @@
 #include "common/DataStore/testing/StreamTestSupport.h"
 #include "common/ProcessSwitches.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 
@@ -267,8 +266,8 @@ TEST_P(SpecFullRowTest, EveryFieldFromItsToken)
     EXPECT_EQ(row.fADD6, 6);
     EXPECT_EQ(row.fADD12, 7);
 
-    const tDamageState::tEntries systems = {9, 9, 10, 11, 12, 14, 21, 22, 25, 8, 3, 5, 4,
-                                            18, 26, 17, 17, 13, 16, 6, 2, 30, 25, 31, 7};
+    const tDamageState::tEntries systems = {9,  9,  10, 11, 12, 14, 21, 22, 25, 8,  3,  5, 4,
+                                            18, 26, 17, 17, 13, 16, 6,  2,  30, 25, 31, 7};
     EXPECT_EQ(row.fDamageState.fSystemMaximum, systems);
     EXPECT_EQ(row.fDamageState.fSystemBoxes, systems);
     tDamageState::tEntries weapons{};
@@ -314,8 +313,8 @@ TEST_P(SpecFullRowTest, EveryFieldFromItsToken)
     EXPECT_EQ(stock(tStoresState::kBoardingParties), (std::array<int, 3>{8, 5, 5}));
     EXPECT_EQ(stock(tStoresState::kTransporterBombs), (std::array<int, 3>{3, 2, 2}));
     // Damage control 25: (maximum, base, current).
-    EXPECT_EQ(stock(tStoresState::kSpareParts), rulesMode ? (std::array<int, 3>{25, 25, 12})
-                                                          : (std::array<int, 3>{75, 25, 25}));
+    EXPECT_EQ(stock(tStoresState::kSpareParts),
+              rulesMode ? (std::array<int, 3>{25, 25, 12}) : (std::array<int, 3>{75, 25, 25}));
     EXPECT_EQ(stores.fCountC[0], 2);
     EXPECT_EQ(stores.fCountB[0], 2);
     EXPECT_EQ(stores.fFighters[0], 2);

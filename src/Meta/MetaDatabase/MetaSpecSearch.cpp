@@ -15,8 +15,8 @@ struct tRoleBit {
     int32_t fRole;
     uint32_t fBit;
 };
-constexpr tRoleBit kRoleBits[] = {{6, 0x1},   {15, 0x2},   {9, 0x4},    {11, 0x10}, {5, 0x20},
-                                  {4, 0x40},  {16, 0x100}, {13, 0x200}, {14, 0x400}};
+constexpr tRoleBit kRoleBits[] = {{6, 0x1},  {15, 0x2},   {9, 0x4},    {11, 0x10}, {5, 0x20},
+                                  {4, 0x40}, {16, 0x100}, {13, 0x200}, {14, 0x400}};
 
 bool RoleAllowed(int32_t role, uint32_t mask)
 {

@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/MetaSpecLoader.h"
-
 #include "Meta/MetaDatabase/Ship.h"
 #include "Meta/MetaDatabase/testing/SpecLoaderFixture.h"
 #include "Meta/MetaDatabase/testing/SpecTableLines.h"
@@ -7,7 +6,6 @@
 #include "platform/CrtRand.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -22,9 +20,17 @@ using tParams = tMetaSpecLoader::tCreateShipParams;
 std::string Row(const std::string& race, const std::string& name, const std::string& classType, int bpv,
                 const std::string& role = "-", int first = 0, int last = 999, int drones = 0, int bay = 0)
 {
-    return ShipLine({{1, race}, {3, name}, {4, classType}, {5, std::to_string(bpv)}, {6, role},
-                     {7, std::to_string(first)}, {8, std::to_string(last)}, {27, std::to_string(drones)},
-                     {28, drones != 0 ? "DroA" : "-"}, {114, std::to_string(bay)}, {115, "F-A"}});
+    return ShipLine({{1, race},
+                     {3, name},
+                     {4, classType},
+                     {5, std::to_string(bpv)},
+                     {6, role},
+                     {7, std::to_string(first)},
+                     {8, std::to_string(last)},
+                     {27, std::to_string(drones)},
+                     {28, drones != 0 ? "DroA" : "-"},
+                     {114, std::to_string(bay)},
+                     {115, "F-A"}});
 }
 
 tCurrentTime Year(int32_t years)
@@ -48,51 +54,115 @@ const tSelectionCase kSelectionCases[] = {
     {"FallsBackToALightCruiserOnTheSecondPass",
      {Row("Vehlani", "HC", "HEAVY_CRUISER", 100), Row("Vehlani", "LC", "LIGHT_CRUISER", 100),
       Row("Vehlani", "FF", "FRIGATE", 100)},
-     0, tParams(0, 200, 5, 5, 1, 0), 0, false, "LC"},
-    {"NoFrigateThisYear", {Row("Vehlani", "FF", "FRIGATE", 100, "-", 5)}, 0, tParams(0, 200, 3, 3, 1, 0), 2, false,
-     ""},
+     0,
+     tParams(0, 200, 5, 5, 1, 0),
+     0,
+     false,
+     "LC"},
+    {"NoFrigateThisYear", {Row("Vehlani", "FF", "FRIGATE", 100, "-", 5)}, 0, tParams(0, 200, 3, 3, 1, 0), 2, false, ""},
     {"NoRowOfTheRace", {Row("Vehlani", "FF", "FRIGATE", 100)}, 3, tParams(0, 200, 3, 3, 1, 0), 0, false, ""},
     {"NearestBelowTheWindowFirstInOrder",
-     {Row("Vehlani", "V90", "FRIGATE", 90), Row("Vehlani", "V130", "FRIGATE", 130)}, 0,
-     tParams(100, 120, 3, 3, 2, 0), 0, false, "V90"},
-    {"MonsterWhateverWasAsked", {Row("Monster", "Kraken", "MONSTER", 300), Row("Monster", "Eel", "FRIGATE", 100)},
-     9, tParams(0, 500, 3, 11, 1, 0), 0, false, "Kraken"},
+     {Row("Vehlani", "V90", "FRIGATE", 90), Row("Vehlani", "V130", "FRIGATE", 130)},
+     0,
+     tParams(100, 120, 3, 3, 2, 0),
+     0,
+     false,
+     "V90"},
+    {"MonsterWhateverWasAsked",
+     {Row("Monster", "Kraken", "MONSTER", 300), Row("Monster", "Eel", "FRIGATE", 100)},
+     9,
+     tParams(0, 500, 3, 11, 1, 0),
+     0,
+     false,
+     "Kraken"},
     {"SelectionLowest",
      {Row("Vehlani", "A", "FRIGATE", 60), Row("Vehlani", "B", "DESTROYER", 50), Row("Vehlani", "C", "FRIGATE", 50)},
-     0, tParams(0, 200, 3, 4, 1, 0), 0, false, "C"},
+     0,
+     tParams(0, 200, 3, 4, 1, 0),
+     0,
+     false,
+     "C"},
     {"SelectionHighest",
      {Row("Vehlani", "A", "FRIGATE", 60), Row("Vehlani", "B", "DESTROYER", 70), Row("Vehlani", "C", "DESTROYER", 70)},
-     0, tParams(0, 200, 3, 4, 2, 0), 0, false, "B"},
-    {"SelectionHighestAllZero", {Row("Vehlani", "A", "FRIGATE", 0), Row("Vehlani", "B", "FRIGATE", 0)}, 0,
-     tParams(0, 200, 3, 3, 2, 0), 0, false, "A"},
+     0,
+     tParams(0, 200, 3, 4, 2, 0),
+     0,
+     false,
+     "B"},
+    {"SelectionHighestAllZero",
+     {Row("Vehlani", "A", "FRIGATE", 0), Row("Vehlani", "B", "FRIGATE", 0)},
+     0,
+     tParams(0, 200, 3, 3, 2, 0),
+     0,
+     false,
+     "A"},
     {"SelectionNearestTheMiddle",
-     {Row("Vehlani", "A", "FRIGATE", 10), Row("Vehlani", "B", "FRIGATE", 95), Row("Vehlani", "C", "FRIGATE", 105)}, 0,
-     tParams(0, 201, 3, 3, 3, 0), 0, false, "B"},
+     {Row("Vehlani", "A", "FRIGATE", 10), Row("Vehlani", "B", "FRIGATE", 95), Row("Vehlani", "C", "FRIGATE", 105)},
+     0,
+     tParams(0, 201, 3, 3, 3, 0),
+     0,
+     false,
+     "B"},
     {"SelectionAtRandom",
-     {Row("Vehlani", "A", "FRIGATE", 10), Row("Vehlani", "B", "FRIGATE", 95), Row("Vehlani", "C", "FRIGATE", 105)}, 0,
-     tParams(0, 200, 3, 3, 0, 0), 0, false, "B"},
-    {"MaskExcludesARefit", {Row("Vehlani", "R", "FRIGATE", 100, "R"), Row("Vehlani", "P", "FRIGATE", 50)}, 0,
-     tParams(0, 200, 3, 3, 2, 1654), 0, false, "P"},
-    {"MaskAdmitsARefit", {Row("Vehlani", "R", "FRIGATE", 100, "R"), Row("Vehlani", "P", "FRIGATE", 50)}, 0,
-     tParams(0, 200, 3, 3, 2, 0x1), 0, false, "R"},
+     {Row("Vehlani", "A", "FRIGATE", 10), Row("Vehlani", "B", "FRIGATE", 95), Row("Vehlani", "C", "FRIGATE", 105)},
+     0,
+     tParams(0, 200, 3, 3, 0, 0),
+     0,
+     false,
+     "B"},
+    {"MaskExcludesARefit",
+     {Row("Vehlani", "R", "FRIGATE", 100, "R"), Row("Vehlani", "P", "FRIGATE", 50)},
+     0,
+     tParams(0, 200, 3, 3, 2, 1654),
+     0,
+     false,
+     "P"},
+    {"MaskAdmitsARefit",
+     {Row("Vehlani", "R", "FRIGATE", 100, "R"), Row("Vehlani", "P", "FRIGATE", 50)},
+     0,
+     tParams(0, 200, 3, 3, 2, 0x1),
+     0,
+     false,
+     "R"},
     {"SecondRunOfTheRaceNeverChosen",
-     {Row("Vehlani", "A", "FRIGATE", 50), Row("Draketh", "D", "FRIGATE", 80), Row("Vehlani", "C", "FRIGATE", 60)}, 0,
-     tParams(0, 200, 3, 3, 2, 0), 0, false, "A"},
+     {Row("Vehlani", "A", "FRIGATE", 50), Row("Draketh", "D", "FRIGATE", 80), Row("Vehlani", "C", "FRIGATE", 60)},
+     0,
+     tParams(0, 200, 3, 3, 2, 0),
+     0,
+     false,
+     "A"},
     {"RulesModeRanksByTheAdjustedValue",
-     {Row("Vehlani", "P", "FRIGATE", 100, "-", 0, 999, 10), Row("Vehlani", "Q", "FRIGATE", 105)}, 0,
-     tParams(0, 200, 3, 3, 2, 0), 7, true, "P"},
+     {Row("Vehlani", "P", "FRIGATE", 100, "-", 0, 999, 10), Row("Vehlani", "Q", "FRIGATE", 105)},
+     0,
+     tParams(0, 200, 3, 3, 2, 0),
+     7,
+     true,
+     "P"},
     {"RulesModeOffRanksByTheValue",
-     {Row("Vehlani", "P", "FRIGATE", 100, "-", 0, 999, 10), Row("Vehlani", "Q", "FRIGATE", 105)}, 0,
-     tParams(0, 200, 3, 3, 2, 0), 0, false, "Q"},
+     {Row("Vehlani", "P", "FRIGATE", 100, "-", 0, 999, 10), Row("Vehlani", "Q", "FRIGATE", 105)},
+     0,
+     tParams(0, 200, 3, 3, 2, 0),
+     0,
+     false,
+     "Q"},
     {"RulesModeLowestRanksByTheValue",
-     {Row("Vehlani", "P", "FRIGATE", 100, "-", 0, 999, 10), Row("Vehlani", "Q", "FRIGATE", 105)}, 0,
-     tParams(0, 200, 3, 3, 1, 0), 7, true, "P"},
-    {"ByEra", {Row("Vehlani", "Old", "FRIGATE", 100, "-", 0, 6), Row("Vehlani", "New", "FRIGATE", 50, "-", 9, 12)}, 0,
-     tParams(0, 200, 3, 3, 2, 0), 8, false, "New", true},
+     {Row("Vehlani", "P", "FRIGATE", 100, "-", 0, 999, 10), Row("Vehlani", "Q", "FRIGATE", 105)},
+     0,
+     tParams(0, 200, 3, 3, 1, 0),
+     7,
+     true,
+     "P"},
+    {"ByEra",
+     {Row("Vehlani", "Old", "FRIGATE", 100, "-", 0, 6), Row("Vehlani", "New", "FRIGATE", 50, "-", 9, 12)},
+     0,
+     tParams(0, 200, 3, 3, 2, 0),
+     8,
+     false,
+     "New",
+     true},
 };
 
-class SpecSelectionTest : public nSpecTableTest::tSpecLoaderTest,
-                          public testing::WithParamInterface<tSelectionCase> {};
+class SpecSelectionTest : public nSpecTableTest::tSpecLoaderTest, public testing::WithParamInterface<tSelectionCase> {};
 
 TEST_P(SpecSelectionTest, ChoosesTheRow)
 {
@@ -169,7 +239,8 @@ TEST_F(SpecSearchTest, ClassTypeBoundsOutsideTheTableAreReportedAndClamped)
 TEST_F(SpecSearchTest, ShipNames)
 {
     tMetaSpecLoader& loader = Load(nSpecTableTest::kHeaders);
-    const char* names[] = {"Vehlani", "Draketh", "Sevrani", "Pardaxi", "Vessori", "Ruvash", "QEH", "Tovashi", "Marauth"};
+    const char* names[] = {"Vehlani", "Draketh", "Sevrani", "Pardaxi", "Vessori",
+                           "Ruvash",  "QEH",     "Tovashi", "Marauth"};
     for (int32_t race = 0; race < 9; ++race) {
         fDrawn = 3;
         EXPECT_EQ(loader.GetShipName(race), std::string(names[race]) + "2");
@@ -209,19 +280,20 @@ TEST_F(SpecSearchTest, TheDefaultDrawIsTheThreadsGenerator)
 
 TEST_F(SpecSearchTest, AvailableFighters)
 {
-    const std::string fighters = Table({"Vehlani\tF-A\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t"
-                                        "1\t0\t0\t0\t0\t7\t0\t1\t999\t1",
-                                        "Draketh\tF-D\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t"
-                                        "1\t0\t0\t0\t0\t8\t0\t0\t999\t1",
-                                        "Vehlani\tF-Late\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t"
-                                        "1\t0\t0\t0\t0\t9\t0\t5\t6\t1",
-                                        "VEHLANI\tF-B\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t"
-                                        "1\t0\t0\t0\t0\t5\t0\t0\t1\t1"});
-    tMetaSpecLoader& loader =
-        Load(Table({Row("Vehlani", "Carrier", "CARRIER", 150, "-", 0, 999, 0, 2), Row("Vehlani", "Plain", "FRIGATE", 80),
-                    Row("Vehlani", "PF-1", "PF", 20, "-", 1), Row("Draketh", "PF-D", "PF", 20),
-                    Row("Vehlani", "PF-9", "PF", 30, "-", 9), Row("Vehlani", "PF-0", "PF", 25, "-", 0, 0)}),
-             fighters);
+    const std::string fighters =
+        Table({"Vehlani\tF-A\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t"
+               "1\t0\t0\t0\t0\t7\t0\t1\t999\t1",
+               "Draketh\tF-D\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t"
+               "1\t0\t0\t0\t0\t8\t0\t0\t999\t1",
+               "Vehlani\tF-Late\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t"
+               "1\t0\t0\t0\t0\t9\t0\t5\t6\t1",
+               "VEHLANI\tF-B\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t"
+               "1\t0\t0\t0\t0\t5\t0\t0\t1\t1"});
+    tMetaSpecLoader& loader = Load(
+        Table({Row("Vehlani", "Carrier", "CARRIER", 150, "-", 0, 999, 0, 2), Row("Vehlani", "Plain", "FRIGATE", 80),
+               Row("Vehlani", "PF-1", "PF", 20, "-", 1), Row("Draketh", "PF-D", "PF", 20),
+               Row("Vehlani", "PF-9", "PF", 30, "-", 9), Row("Vehlani", "PF-0", "PF", 25, "-", 0, 0)}),
+        fighters);
     loader.SetCurrentTime(Year(3));
     const tShip carrier(loader.GetShipSpec(0), 0, "C");
     const tShip plain(loader.GetShipSpec(1), 0, "P");

@@ -11,15 +11,30 @@ namespace nMetaSpecTable {
 namespace {
 
 constexpr std::array<const char*, kRaceNameCount> kRaceNames = {
-    "Vehlani", "Draketh", "Sevrani", "Pardaxi", "Vessori", "Ruvash", "QEH",  "Tovashi",  "Marauth",
-    "Monster", "Crysthen", "PXR",    "QYR",     "Ostrakai", "Nevra", "Neutral", "Mirror", "All Races"};
-constexpr std::array<const char*, kClassTypeCount> kClassTypeNames = {
-    "SHUTTLE",         "PF",          "FREIGHTER",           "FRIGATE",  "DESTROYER",    "WAR_DESTROYER",
-    "LIGHT_CRUISER",   "HEAVY_CRUISER", "NEW_HEAVY_CRUISER", "HEAVY_BATTLECRUISER", "CARRIER", "DREADNOUGHT",
-    "BATTLESHIP",      "LISTENING_POST", "BASE_STATION",     "BATTLE_STATION", "STARBASE", "MONSTER", "PLANET",
-    "SPECIAL"};
+    "Vehlani", "Draketh",  "Sevrani", "Pardaxi", "Vessori",  "Ruvash", "QEH",     "Tovashi", "Marauth",
+    "Monster", "Crysthen", "PXR",     "QYR",     "Ostrakai", "Nevra",  "Neutral", "Mirror",  "All Races"};
+constexpr std::array<const char*, kClassTypeCount> kClassTypeNames = {"SHUTTLE",
+                                                                      "PF",
+                                                                      "FREIGHTER",
+                                                                      "FRIGATE",
+                                                                      "DESTROYER",
+                                                                      "WAR_DESTROYER",
+                                                                      "LIGHT_CRUISER",
+                                                                      "HEAVY_CRUISER",
+                                                                      "NEW_HEAVY_CRUISER",
+                                                                      "HEAVY_BATTLECRUISER",
+                                                                      "CARRIER",
+                                                                      "DREADNOUGHT",
+                                                                      "BATTLESHIP",
+                                                                      "LISTENING_POST",
+                                                                      "BASE_STATION",
+                                                                      "BATTLE_STATION",
+                                                                      "STARBASE",
+                                                                      "MONSTER",
+                                                                      "PLANET",
+                                                                      "SPECIAL"};
 constexpr std::array<const char*, 22> kSpecialRoles = {"C", "D", "K", "KM", "M", "S", "R", "NT", "A", "E", "I",
-                                                       "L", "P", "q", "Q", "V", "T", "U", "F", "H", "J", "X"};
+                                                       "L", "P", "q", "Q",  "V", "T", "U", "F",  "H", "J", "X"};
 constexpr std::array<const char*, 9> kTurnModes = {"AA", "A", "B", "C", "D", "E", "F", "G", "H"};
 constexpr int32_t kUnknownTurnMode = 4;
 constexpr int32_t kEmptyTurnMode = 9;
@@ -31,8 +46,8 @@ struct tRack {
     const char* fName;
     uint16_t fMissilesPerRack;
 };
-constexpr std::array<tRack, 8> kRacks = {{{"DroA", 4}, {"DroB", 6}, {"DroC", 4}, {"DroD", 4}, {"DroE", 8},
-                                          {"DroF", 4}, {"DroG", 4}, {"DroH", 4}}};
+constexpr std::array<tRack, 8> kRacks = {
+    {{"DroA", 4}, {"DroB", 6}, {"DroC", 4}, {"DroD", 4}, {"DroE", 8}, {"DroF", 4}, {"DroG", 4}, {"DroH", 4}}};
 
 // Token numbers (from 1) of the ship line.
 constexpr int kFirstSlotToken = 27;
@@ -97,8 +112,7 @@ int32_t Plus(int32_t a, int64_t b)
 bool IsIgnoredShipToken(int token)
 {
     return (token >= 12 && token <= 14) || (token >= 21 && token <= 25) || token == 107 || token == 110 ||
-           token == 111 || token == 135 || token == 139 || token == 140 || token == 143 || token == 144 ||
-           token == 147;
+           token == 111 || token == 135 || token == 139 || token == 140 || token == 143 || token == 144 || token == 147;
 }
 
 bool IsShipTextToken(int token)

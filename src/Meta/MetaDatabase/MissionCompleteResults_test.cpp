@@ -3,10 +3,9 @@
 #include "Meta/MetaDatabase/testing/MissionCases.h"
 #include "common/DataStore/testing/StreamTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -16,7 +15,8 @@ using nStreamTest::tBytes;
 
 TEST(MissionCompleteResultsTest, DefaultsStreamNoTeamAndZeros)
 {
-    const tBytes team = Hex("FFFFFFFF 00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000");
+    const tBytes team =
+        Hex("FFFFFFFF 00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000");
     EXPECT_EQ(nStreamTest::Written(tTeamMissionCompleteResults(), 0), team);
     nStreamTest::ExpectEveryCutThrows<tTeamMissionCompleteResults>(team, 8);
     tMissionCompleteResults results;

@@ -10,7 +10,6 @@
 #include "common/DataStore/testing/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -46,8 +45,7 @@ tBytes WithCount(const char* before, const char* count)
 TEST_P(ListCountTest, ACountBeyondTheBytesLeftThrowsBeforeReserving)
 {
     const std::unique_ptr<nDataStore::tStreamable> value = GetParam().fFresh();
-    EXPECT_THROW(nStreamTest::ReadInto(*value, WithCount(GetParam().fBefore, "FFFFFFFF"), 8),
-                 nException::tOutOfBounds);
+    EXPECT_THROW(nStreamTest::ReadInto(*value, WithCount(GetParam().fBefore, "FFFFFFFF"), 8), nException::tOutOfBounds);
     // The same fields with an empty list read whole: the count stood where the list is.
     const std::unique_ptr<nDataStore::tStreamable> empty = GetParam().fFresh();
     EXPECT_NO_THROW(nStreamTest::ReadInto(*empty, WithCount(GetParam().fBefore, "00000000"), 8));
@@ -61,16 +59,18 @@ const std::string kMatchBeforeTeams =
 const std::string kPreparedProfiles = std::string(kBase) + "00000000";
 const std::string kPreparedNearby = std::string(kBase) + "00000000 00000000 00";
 const std::string kPreparedHumans = std::string(kBase) + "00000000 00000000 00 00000000";
-const std::string kBattleTeams = std::string(kBase) + "00000000 00000000 00000000 00000000 " +
-                                 "00000000 00000000 00000000 00000000 0B000000 00000000 00000000 00000000 00000000 00000000 00000000 "
-                                 "00000000 0000000000000000 0000000000000000 " +
-                                 "00000000 00000000 00000000 00000000 0B000000 00000000 00000000 00000000 00000000 00000000 00000000 "
-                                 "00000000 0000000000000000 0000000000000000 " +
-                                 "FFFFFFFF FFFFFFFF";
+const std::string kBattleTeams =
+    std::string(kBase) + "00000000 00000000 00000000 00000000 " +
+    "00000000 00000000 00000000 00000000 0B000000 00000000 00000000 00000000 00000000 00000000 00000000 "
+    "00000000 0000000000000000 0000000000000000 " +
+    "00000000 00000000 00000000 00000000 0B000000 00000000 00000000 00000000 00000000 00000000 00000000 "
+    "00000000 0000000000000000 0000000000000000 " +
+    "FFFFFFFF FFFFFFFF";
 
 const tCountCase kCountCases[] = {
-    {"Scores", "00 00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000 00 00000000 00000000 "
-               "00000000 00000000",
+    {"Scores",
+     "00 00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000 00 00000000 00000000 "
+     "00000000 00000000",
      &Fresh<tTeamInfo>},
     {"SlotShips", "00000000 00000000 00 00000000", &Fresh<tTeamSlot>},
     {"Teams", "00000000 00000000", &Fresh<tMissionProfile::tMissionInfo>},

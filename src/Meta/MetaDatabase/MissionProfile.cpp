@@ -8,8 +8,10 @@
 #include <bit>
 
 tMissionProfile::tMissionInfo::tMissionInfo(const tMissionDescription& description)
-    : tStreamable(kVersion), fName(description.fTitle),
-      fSpecificationValue(std::bit_cast<float>(description.fFirstWord)), fSpecification(&description)
+    : tStreamable(kVersion),
+      fName(description.fTitle),
+      fSpecificationValue(std::bit_cast<float>(description.fFirstWord)),
+      fSpecification(&description)
 {
 }
 

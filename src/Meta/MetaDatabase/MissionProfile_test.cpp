@@ -6,11 +6,10 @@
 #include "common/Log/LogTestSupport.h"
 #include "missions/records/MissionDescription.h"
 
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -164,7 +163,8 @@ const tSlotCase kSlotCases[] = {
     {"None", [](tServCharacter&) -> const tServCharacter* { return nullptr; },
      "character failed the validate in ..\\Meta\\MetaDatabase\\Objects\\MissionObjects\\TeamSlot(47)", false},
     {"InvalidID", [](tServCharacter& c) { return &c; },
-     "character->GetID().IsValid() failed the validate in ..\\Meta\\MetaDatabase\\Objects\\MissionObjects\\TeamSlot(48)",
+     "character->GetID().IsValid() failed the validate in "
+     "..\\Meta\\MetaDatabase\\Objects\\MissionObjects\\TeamSlot(48)",
      true},
 };
 

@@ -22,8 +22,7 @@ tClassAllocator<tNewsStory> gNewsStoryAllocator;
 namespace {
 
 constexpr const char* kCategoryKeys[tNewsStory::kCategoryCount] = {"/System", "/Empire", "/PlayerSpecific"};
-constexpr const char* kUrgencyKeys[tNewsStory::kUrgencyCount] = {"/Ultra", "/Top", "/High",
-                                                                 "/Med",   "/Low", "/VeryLow"};
+constexpr const char* kUrgencyKeys[tNewsStory::kUrgencyCount] = {"/Ultra", "/Top", "/High", "/Med", "/Low", "/VeryLow"};
 
 // value x 255 truncated into 0 ... 255; limited in floating point first, as NaN and
 // huge products have no integer value.
@@ -61,14 +60,17 @@ void tNewsStory::tDetailTime::ReadBody(nDataStore::tInput& input)
 
 tNewsStory::tNewsStory() : tDatabaseObject(kVersion) {}
 
-tNewsStory::tNewsStory(const std::string& text, uint8_t category, uint8_t urgency, uint8_t persistence,
-                       uint32_t color)
+tNewsStory::tNewsStory(const std::string& text, uint8_t category, uint8_t urgency, uint8_t persistence, uint32_t color)
     : tNewsStory(tIdiom(text), category, urgency, persistence, color)
 {
 }
 
 tNewsStory::tNewsStory(const tIdiom& idiom, uint8_t category, uint8_t urgency, uint8_t persistence, uint32_t color)
-    : tDatabaseObject(kVersion), fPersistence(persistence), fUrgency(urgency), fCategory(category), fIdiom(idiom),
+    : tDatabaseObject(kVersion),
+      fPersistence(persistence),
+      fUrgency(urgency),
+      fCategory(category),
+      fIdiom(idiom),
       fColor(color)
 {
     StampTime();

@@ -11,8 +11,8 @@
 // the whole idiom. Another version reads nothing after the base part. Table
 // "NewsStory"; the idiom is a blob column pair.
 #include "Meta/Servers/Values/Idiom.h"
-#include "common/Database/DatabaseObject.h"
 #include "common/DataStore/Streamable.h"
+#include "common/Database/DatabaseObject.h"
 
 #include <cstdint>
 #include <ostream>

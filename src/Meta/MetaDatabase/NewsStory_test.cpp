@@ -7,9 +7,8 @@
 #include "missions/records/testing/StreamTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -22,7 +21,7 @@ using tDetailTime = tNewsStory::tDetailTime;
 
 struct tComponentCase {
     const char* fName;
-    const char* fLine;   // the "Red" entry; none when empty
+    const char* fLine;  // the "Red" entry; none when empty
     uint32_t fComponent;
 };
 
@@ -64,9 +63,10 @@ TEST_P(NewsStoryColorTest, EachComponentIsLimitedToAByte)
 }
 
 const tComponentCase kComponentCases[] = {
-    {"One", "Red = 1.0\r\n", 255},       {"Half", "Red = 0.5\r\n", 127},     {"Zero", "Red = 0.0\r\n", 0},
-    {"Two", "Red = 2.0\r\n", 255},       {"Negative", "Red = -0.5\r\n", 0},  {"NaN", "Red = nan.\r\n", 0},
-    {"Huge", "Red = 1e30.\r\n", 255},    {"Missing", "", 255},
+    {"One", "Red = 1.0\r\n", 255},     {"Half", "Red = 0.5\r\n", 127},
+    {"Zero", "Red = 0.0\r\n", 0},      {"Two", "Red = 2.0\r\n", 255},
+    {"Negative", "Red = -0.5\r\n", 0}, {"NaN", "Red = nan.\r\n", 0},
+    {"Huge", "Red = 1e30.\r\n", 255},  {"Missing", "", 255},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, NewsStoryColorTest, testing::ValuesIn(kComponentCases),
@@ -159,7 +159,7 @@ TEST(NewsStoryTest, AStoryWithoutTextIsWrittenWithAnEmptyText)
 struct tVersionCase {
     const char* fName;
     uint8_t fVersion;
-    tBytes fBody;   // after the version byte and the base part (flags 4)
+    tBytes fBody;  // after the version byte and the base part (flags 4)
     std::vector<std::string> fTexts;
     uint8_t fPersistence;
 };

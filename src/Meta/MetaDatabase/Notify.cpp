@@ -10,10 +10,13 @@ tClassAllocator<tNotify> gNotifyAllocator;
 
 tNotify::tNotify() : tDatabaseObject(kVersion) {}
 
-tNotify::tNotify(eNotifyCategory category, uint8_t event, int32_t extraID, nSwitch::tUniqueName name,
-                 uint32_t dataID)
-    : tDatabaseObject(kVersion), fCategory(category), fNotifyEvent(event), fExtraID(extraID),
-      fNameToNotify(std::move(name)), fDataID(dataID)
+tNotify::tNotify(eNotifyCategory category, uint8_t event, int32_t extraID, nSwitch::tUniqueName name, uint32_t dataID)
+    : tDatabaseObject(kVersion),
+      fCategory(category),
+      fNotifyEvent(event),
+      fExtraID(extraID),
+      fNameToNotify(std::move(name)),
+      fDataID(dataID)
 {
 }
 

@@ -4,7 +4,6 @@
 #include "missions/records/testing/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 
@@ -13,8 +12,8 @@ namespace {
 using nStreamTest::tBytes;
 
 // Category 2, event 255, extra -1, name "ab", data 9, ID 4, output flags 0.
-const tBytes kGolden = {0x04, 0, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
-                        0xFF, 0x02, 0, 0, 0, 0x61, 0x62, 0x09, 0, 0, 0};
+const tBytes kGolden = {0x04, 0,    0,    0,    0, 0, 0, 0,    0x02, 0,    0, 0, 0xFF, 0xFF,
+                        0xFF, 0xFF, 0xFF, 0x02, 0, 0, 0, 0x61, 0x62, 0x09, 0, 0, 0};
 
 tNotify Golden()
 {

@@ -14,8 +14,8 @@
 // a list of nested rows, then both ratios' 32 bits. Another version reads nothing
 // after the base part. Counts are checked against the bytes left before anything is
 // reserved. Table "PoliticalTensionMatrix"; the rows are a blob in their full form.
-#include "common/Database/DatabaseObject.h"
 #include "common/DataStore/Streamable.h"
+#include "common/Database/DatabaseObject.h"
 
 #include <cstdint>
 #include <ostream>
@@ -32,15 +32,17 @@ class tPoliticalTensionMatrix : public nDatabase::tDatabaseObject {
         // One entry: the other empire, the accumulated tension and its ratio to the
         // largest of the row. Body: race, value and the ratio's bits as three u32.
         class tPoliticalTension : public nDataStore::tStreamable {
-            QV_CLASS_KEY(tPoliticalTension,
-                         ".?AVtPoliticalTension@tPoliticalTensionVector@tPoliticalTensionMatrix@@")
+            QV_CLASS_KEY(tPoliticalTension, ".?AVtPoliticalTension@tPoliticalTensionVector@tPoliticalTensionMatrix@@")
 
             static constexpr uint8_t kVersion = 0;
             static constexpr uint32_t kBodySize = 12;
 
             tPoliticalTension() : tStreamable(kVersion) {}
             tPoliticalTension(int32_t race, int32_t value, float ratio)
-                : tStreamable(kVersion), fRace(race), fValue(value), fRatio(ratio)
+                : tStreamable(kVersion),
+                  fRace(race),
+                  fValue(value),
+                  fRatio(ratio)
             {
             }
 

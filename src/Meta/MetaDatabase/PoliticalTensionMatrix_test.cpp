@@ -4,10 +4,9 @@
 #include "missions/records/testing/StreamTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
 #include <sstream>
@@ -41,10 +40,8 @@ TEST_P(PoliticalTensionBandTest, FirstThresholdAboveTheRatio)
 }
 
 const tBandCase kBandCases[] = {
-    {"WellBelowAlly", 0.3f, 0.7f, 0.05f, 1},
-    {"AtAllyRatio", 0.3f, 0.7f, 0.3f, 6},
-    {"AtNeutralRatio", 0.3f, 0.7f, 0.7f, 9},
-    {"Full", 0.3f, 0.7f, 1.0f, 14},
+    {"WellBelowAlly", 0.3f, 0.7f, 0.05f, 1}, {"AtAllyRatio", 0.3f, 0.7f, 0.3f, 6},
+    {"AtNeutralRatio", 0.3f, 0.7f, 0.7f, 9}, {"Full", 0.3f, 0.7f, 1.0f, 14},
     {"AllZero", 0.0f, 0.0f, 0.0f, 9},
 };
 
@@ -147,8 +144,8 @@ tBytes AfterBase(const tBytes& rest)
 
 TEST(PoliticalTensionStreamTest, CompactFormClampsAndTruncates)
 {
-    const tBytes golden = AfterBase({0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x2D, 0xFF, 0x7F, 0x64,
-                                     0xFB, 0xFF, 0xCE, 0x1E, 0x46});
+    const tBytes golden = AfterBase(
+        {0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x2D, 0xFF, 0x7F, 0x64, 0xFB, 0xFF, 0xCE, 0x1E, 0x46});
     EXPECT_EQ(nStreamTest::Written(TwoByTwo(), 0), golden);
     tPoliticalTensionMatrix back;
     EXPECT_EQ(nStreamTest::ReadInto(back, golden, 8), golden.size());
@@ -205,9 +202,8 @@ TEST(PoliticalTensionStreamTest, VersionZeroIsTheFullForm)
     // Input flags 4: the record's version 0 and the nested ID's version byte, ID 0,
     // lock 0; one row (version byte, race 0, one entry: version byte, race 5, value
     // 7, ratio 0.5f), then AllyRatio 0.25f and NeutralRatio 0.75f.
-    const tBytes bytes = {0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 1,    0,    0,    0,    0x00, 0, 0, 0,    0,
-                          1,    0,    0, 0, 0x00, 5, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0x00, 0x3F, 0, 0, 0x80, 0x3E,
-                          0,    0,    0x40, 0x3F};
+    const tBytes bytes = {0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0,    0,    0x00, 0, 0,    0,    0, 1, 0,    0,
+                          0,    0x00, 5, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0x00, 0x3F, 0,    0, 0x80, 0x3E, 0, 0, 0x40, 0x3F};
     tPoliticalTensionMatrix matrix;
     EXPECT_EQ(nStreamTest::ReadInto(matrix, bytes, 4), bytes.size());
     ASSERT_EQ(matrix.GetRows().size(), 1u);
@@ -251,7 +247,9 @@ TEST_P(PoliticalTensionCountTest, ACountBeyondTheBytesLeftThrowsBeforeReserving)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, PoliticalTensionCountTest, testing::Values(0x10000u, 0xFFFFFFFFu, 2u),
-                         [](const testing::TestParamInfo<uint32_t>& info) { return "Count" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                             return "Count" + std::to_string(info.param);
+                         });
 
 TEST(PoliticalTensionSQLTest, NoRows)
 {

@@ -1,7 +1,6 @@
 // The diplomacy sentences of the political tension record: a phrase per band in the
 // first and the third person, then the full name of the other empire.
 #include "Meta/MetaDatabase/PoliticalTensionMatrix.h"
-
 #include "common/DataStore/SettingsInstances.h"
 
 #include <array>

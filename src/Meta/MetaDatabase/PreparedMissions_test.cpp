@@ -5,9 +5,8 @@
 #include "common/Log/LogTestSupport.h"
 #include "missions/records/MissionDescription.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,7 +117,9 @@ const tVersionCase kVersionCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Versions, PreparedMissionsVersionTest, testing::ValuesIn(kVersionCases),
-                         [](const testing::TestParamInfo<tVersionCase>& info) { return std::string(info.param.fName); });
+                         [](const testing::TestParamInfo<tVersionCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 TEST(PreparedMissionsTest, SqlTextsOfADefaultRecord)
 {

@@ -25,8 +25,12 @@ void ReportUnknownVersion(const nDataStore::tStreamable& record, uint8_t version
 }
 
 tSQLStreamGuard::tSQLStreamGuard(std::ostream& stream)
-    : fStream(stream), fLocale(stream.imbue(std::locale::classic())), fFlags(stream.flags(std::ios_base::dec)),
-      fPrecision(stream.precision(6)), fWidth(stream.width(0)), fFill(stream.fill(' '))
+    : fStream(stream),
+      fLocale(stream.imbue(std::locale::classic())),
+      fFlags(stream.flags(std::ios_base::dec)),
+      fPrecision(stream.precision(6)),
+      fWidth(stream.width(0)),
+      fFill(stream.fill(' '))
 {
 }
 

@@ -47,10 +47,22 @@ private:
 };
 
 // Under a guard, `<<` of these is locale-free; these spell the SQL forms outright.
-inline std::string Number(uint32_t value) { return std::to_string(value); }
-inline std::string Number(int32_t value) { return std::to_string(value); }
-inline std::string Number(uint8_t value) { return std::to_string(unsigned(value)); }
-inline const char* Bool(bool value) { return value ? "1" : "0"; }
+inline std::string Number(uint32_t value)
+{
+    return std::to_string(value);
+}
+inline std::string Number(int32_t value)
+{
+    return std::to_string(value);
+}
+inline std::string Number(uint8_t value)
+{
+    return std::to_string(unsigned(value));
+}
+inline const char* Bool(bool value)
+{
+    return value ? "1" : "0";
+}
 // Six significant digits, as the default stream format.
 std::string Real(double value);
 // "'" + the text with every "'" doubled + "'".
@@ -72,7 +84,10 @@ nDataStore::tBuffer StreamBlob(const nDataStore::tStreamable& value);
 
 // A real truncated toward zero into the integer's range: beyond it the nearest end,
 // NaN 0. Values from stored records and peers never make the conversion undefined.
-inline int32_t TruncToInt32(double value) { return SaturatedDoubleTruncation(value); }
+inline int32_t TruncToInt32(double value)
+{
+    return SaturatedDoubleTruncation(value);
+}
 uint32_t TruncToUInt32(double value);
 // The sum held at the ends of the range.
 int32_t SaturatedAdd(int32_t a, int64_t b);

@@ -10,10 +10,9 @@
 #include "missions/records/testing/StreamTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -154,13 +153,13 @@ TEST_P(RecordFormTest, RecordsCompareByIdAlone)
     EXPECT_TRUE(three->IsEqual(otherThree.get()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, RecordFormTest,
-                         ::testing::Values(nRecordTest::kMapDescCase, nRecordTest::kMapHexCase, nRecordTest::kNotifyCase,
-                                           nRecordTest::kTurnCase, nRecordTest::kTensionCase, nRecordTest::kNewsCase,
-                                           nRecordTest::kCampaignInfoCase, nRecordTest::kShipCase,
-                                           nRecordTest::kAuctionItemCase, nRecordTest::kServCharacterCase,
-                                           nRecordTest::kPreparedMissionsCase, nRecordTest::kBattlesCase),
-                         [](const ::testing::TestParamInfo<tRecordCase>& info) { return nRecordTest::CaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Records, RecordFormTest,
+    ::testing::Values(nRecordTest::kMapDescCase, nRecordTest::kMapHexCase, nRecordTest::kNotifyCase,
+                      nRecordTest::kTurnCase, nRecordTest::kTensionCase, nRecordTest::kNewsCase,
+                      nRecordTest::kCampaignInfoCase, nRecordTest::kShipCase, nRecordTest::kAuctionItemCase,
+                      nRecordTest::kServCharacterCase, nRecordTest::kPreparedMissionsCase, nRecordTest::kBattlesCase),
+    [](const ::testing::TestParamInfo<tRecordCase>& info) { return nRecordTest::CaseName(info.param); });
 
 // A record read back and written again: the stream that was read, and a record equal
 // to the first one read, so that a stored campaign does not change with every save.
@@ -208,15 +207,14 @@ TEST_P(RecordRoundTripTest, AnSDS0FileSavedLoadedAndSavedAgainKeepsItsBytes)
     EXPECT_TRUE(GetParam().fSameFields(*before, *after));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, RecordRoundTripTest,
-                         ::testing::Values(nRecordTest::kMapDescCase, nRecordTest::kMapHexCase, nRecordTest::kNotifyCase,
-                                           nRecordTest::kTurnCase, nRecordTest::kTensionCase,
-                                           nRecordTest::kTensionInHundredthsCase, nRecordTest::kNewsCase,
-                                           nRecordTest::kNewsWithoutTextCase, nRecordTest::kCampaignInfoCase,
-                                           nRecordTest::kShipCase, nRecordTest::kAuctionItemCase,
-                                           nRecordTest::kServCharacterCase, nRecordTest::kPreparedMissionsCase,
-                                           nRecordTest::kBattlesCase),
-                         [](const ::testing::TestParamInfo<tRecordCase>& info) { return nRecordTest::CaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Records, RecordRoundTripTest,
+    ::testing::Values(nRecordTest::kMapDescCase, nRecordTest::kMapHexCase, nRecordTest::kNotifyCase,
+                      nRecordTest::kTurnCase, nRecordTest::kTensionCase, nRecordTest::kTensionInHundredthsCase,
+                      nRecordTest::kNewsCase, nRecordTest::kNewsWithoutTextCase, nRecordTest::kCampaignInfoCase,
+                      nRecordTest::kShipCase, nRecordTest::kAuctionItemCase, nRecordTest::kServCharacterCase,
+                      nRecordTest::kPreparedMissionsCase, nRecordTest::kBattlesCase),
+    [](const ::testing::TestParamInfo<tRecordCase>& info) { return nRecordTest::CaseName(info.param); });
 
 TEST(RecordFormHelpersTest, RealsInSixSignificantDigits)
 {

@@ -10,7 +10,6 @@
 #include "switch/testing/SwitchTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <set>
 #include <string>
@@ -87,13 +86,33 @@ protected:
 };
 
 const std::set<std::string> kAliceMaySend = {
-    "RegisterForTurnBreakRequest", "GetCharacterRankRequest", "GetCharacterPrestigeRequest",
-    "GetCharacterMedalsRequest", "GetCharacterOpenBidShipIDsRequest", "GetCharacterPositionRequest",
-    "GetFleetDataRequest", "GetClientCharacterRequest", "CharacterRequest", "MetaMapSizeRequest",
-    "MetaMapDataRequest", "MetaMapMoveRequest", "GetPoliticalTensionRequest", "ChooseMissionResponse",
-    "PushMatchedMissionResponse", "MissionCompleteReport", "ForfeitEvent", "GetSupplyDockInfoRequest",
-    "RepairShipsRequest", "SellShipRequest", "TransactionUpdateStoresRequest", "GetAuctionShipsRequest",
-    "BidRequest", "GetNewsRequest", "RegisterForNotify", "VerifyClientRequest", "RequestChatServerInfo",
+    "RegisterForTurnBreakRequest",
+    "GetCharacterRankRequest",
+    "GetCharacterPrestigeRequest",
+    "GetCharacterMedalsRequest",
+    "GetCharacterOpenBidShipIDsRequest",
+    "GetCharacterPositionRequest",
+    "GetFleetDataRequest",
+    "GetClientCharacterRequest",
+    "CharacterRequest",
+    "MetaMapSizeRequest",
+    "MetaMapDataRequest",
+    "MetaMapMoveRequest",
+    "GetPoliticalTensionRequest",
+    "ChooseMissionResponse",
+    "PushMatchedMissionResponse",
+    "MissionCompleteReport",
+    "ForfeitEvent",
+    "GetSupplyDockInfoRequest",
+    "RepairShipsRequest",
+    "SellShipRequest",
+    "TransactionUpdateStoresRequest",
+    "GetAuctionShipsRequest",
+    "BidRequest",
+    "GetNewsRequest",
+    "RegisterForNotify",
+    "VerifyClientRequest",
+    "RequestChatServerInfo",
     "GetChatChannelsRequest",
 };
 

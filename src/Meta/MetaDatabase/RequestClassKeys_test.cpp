@@ -2,11 +2,9 @@
 // class it is declared in, scopes and all, and no two classes share one.
 #include "Meta/MetaDatabase/testing/ValueSets.h"
 
-#include <gtest/gtest.h>
-
-#include <cxxabi.h>
-
 #include <cstdlib>
+#include <cxxabi.h>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <string>

@@ -18,8 +18,8 @@ public:
     void WriteBlobValue(std::ostream& stream, const uint8_t* bytes, uint32_t count, bool last) const;
     void WriteBlobAssignment(std::ostream& stream, const char* sizeColumn, const char* blobColumn,
                              const nDataStore::tBuffer& buffer, bool last) const;
-    void WriteBlobAssignment(std::ostream& stream, const char* sizeColumn, const char* blobColumn,
-                             const uint8_t* bytes, uint32_t count, bool last) const;
+    void WriteBlobAssignment(std::ostream& stream, const char* sizeColumn, const char* blobColumn, const uint8_t* bytes,
+                             uint32_t count, bool last) const;
 
     // Two upper-case hexadecimal digits per byte, in order; "" for none.
     static std::string ToHex(const uint8_t* bytes, uint32_t count);

@@ -1,7 +1,6 @@
 #include "Meta/MetaDatabase/SQLBlobWriter.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace {

@@ -60,9 +60,13 @@ nDataStore::tBuffer ListBlob(const std::vector<T>& list)
 }  // namespace
 
 tServCharacter::tShipCache::tShipCache(const tShip& ship)
-    : tStreamable(kVersion), fShipID(ship.GetID()), fBPV(static_cast<uint32_t>(ship.GetBPV())),
-      fClassType(static_cast<uint32_t>(ship.GetClassType())), fShipClassName(ship.GetShipClassName()),
-      fHealth(static_cast<float>(1.0 - ship.GetDamageFraction())), fName(ship.GetName()),
+    : tStreamable(kVersion),
+      fShipID(ship.GetID()),
+      fBPV(static_cast<uint32_t>(ship.GetBPV())),
+      fClassType(static_cast<uint32_t>(ship.GetClassType())),
+      fShipClassName(ship.GetShipClassName()),
+      fHealth(static_cast<float>(1.0 - ship.GetDamageFraction())),
+      fName(ship.GetName()),
       fFlags(static_cast<uint32_t>(ship.GetFlags()))
 {
 }
@@ -91,7 +95,10 @@ void tServCharacter::tShipCache::ReadBody(nDataStore::tInput& input)
 }
 
 tServCharacter::tServCharacter(bool ai)
-    : tDatabaseObject(0), fLastLoggedOn(Now()), fMissionsPlayed(new tMissionList), fShipCache(new tShipList)
+    : tDatabaseObject(0),
+      fLastLoggedOn(Now()),
+      fMissionsPlayed(new tMissionList),
+      fShipCache(new tShipList)
 {
     fCurrentPrestige = fLifetimePrestige = StartingPrestige();
     SetVersion(kVersion);
@@ -101,7 +108,8 @@ tServCharacter::tServCharacter(bool ai)
 // The lists that the assignment replaces are not made first: only a computer's copy,
 // whose missions it leaves, starts with an empty list of them.
 tServCharacter::tServCharacter(const tServCharacter& other)
-    : tDatabaseObject(other), fLastLoggedOn(Now()),
+    : tDatabaseObject(other),
+      fLastLoggedOn(Now()),
       fMissionsPlayed((other.fFlags & kAI) != 0 ? new tMissionList : nullptr)
 {
     *this = other;
@@ -210,8 +218,8 @@ void tServCharacter::SubtractCurrentPrestige(int32_t amount)
 
 bool tServCharacter::AddRating(int32_t amount)
 {
-    fRating = static_cast<uint32_t>(
-        std::clamp<int64_t>(int64_t(fRating) + amount, 0, std::numeric_limits<uint32_t>::max()));
+    fRating =
+        static_cast<uint32_t>(std::clamp<int64_t>(int64_t(fRating) + amount, 0, std::numeric_limits<uint32_t>::max()));
     return true;
 }
 
@@ -270,7 +278,8 @@ void tServCharacter::UpdateShipInCache(const tShip& ship)
 bool tServCharacter::IsShipInCache(const nDatabase::tID& ship) const
 {
     const tLockedPtrGuard<tShipList> ships = fShipCache.LockAndGetPointer();
-    return std::any_of(ships->begin(), ships->end(), [&ship](const tShipCache& entry) { return entry.GetID() == ship; });
+    return std::any_of(ships->begin(), ships->end(),
+                       [&ship](const tShipCache& entry) { return entry.GetID() == ship; });
 }
 
 bool tServCharacter::HasBaseShip() const
@@ -308,9 +317,9 @@ void tServCharacter::WriteSQLValues(std::ostream& stream, bool) const
            << Number(int32_t(fFlags)) << ", " << nRecordForm::Real(fLastBattleResult) << ", "
            << Number(fLocation.GetColumn()) << ", " << Number(fLocation.GetRow()) << ", " << Number(fRating) << ", "
            << Number(int32_t(fMedals)) << ", " << Number(uint32_t(fCurrentPrestige)) << ", "
-           << Number(uint32_t(fLifetimePrestige)) << ", " << Number(fBattlesPlayed) << ", "
-           << Number(fMissionSlotIdx) << ", " << Number(int32_t(fMoveCompletes)) << ", "
-           << Number(fMoveDestination.GetColumn()) << ", " << Number(fMoveDestination.GetRow()) << " )";
+           << Number(uint32_t(fLifetimePrestige)) << ", " << Number(fBattlesPlayed) << ", " << Number(fMissionSlotIdx)
+           << ", " << Number(int32_t(fMoveCompletes)) << ", " << Number(fMoveDestination.GetColumn()) << ", "
+           << Number(fMoveDestination.GetRow()) << " )";
 }
 
 void tServCharacter::WriteSQLAssignments(std::ostream* stream, bool last) const

@@ -1,13 +1,11 @@
 #include "Meta/MetaDatabase/ServCharacter.h"
-
 #include "Meta/MetaDatabase/testing/MissionCases.h"
 #include "Meta/MetaDatabase/testing/StampClock.h"
 #include "common/Timer/DateAndTime.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -8,11 +8,10 @@
 #include "common/ProcessSwitches.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -126,7 +125,7 @@ TEST_P(ServCharacterHumanTest, HumanWithoutAIBaseAIOrDeath)
 }
 
 const tFlagCase kFlagCases[] = {
-    {"Plain", 0x10, true}, {"LoggedOnMustPlay", 0x392, true}, {"AI", 0x4, false}, {"BaseAI", 0x8, false},
+    {"Plain", 0x10, true},  {"LoggedOnMustPlay", 0x392, true}, {"AI", 0x4, false}, {"BaseAI", 0x8, false},
     {"Dead", 0x400, false},
 };
 
@@ -208,7 +207,7 @@ tBytes VersionBytes(uint8_t version)
 struct tVersionCase {
     const char* fName;
     uint8_t fVersion;
-    bool fStamped;        // LastLoggedOn the stamp clock's time at reading
+    bool fStamped;  // LastLoggedOn the stamp clock's time at reading
     bool fBidsRead;
     bool fMoveRead;
     uint32_t fPrepared;

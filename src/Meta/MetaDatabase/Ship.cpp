@@ -89,14 +89,13 @@ int32_t tShip::GetTradeInValue(double tradeInRate, double repairRate, tStoresSta
     const int64_t repair = GetRepairCost(repairRate);
 
     const tStoresState::tShuttleStock& shuttles = fStores.fShuttles[tStoresState::kPlainShuttles];
-    const int64_t shuttleShort = nRecordForm::TruncToInt32(
-        double(Shortfall(shuttles.fCount, shuttles.fBase)) * rates.GetRate(tItemRates::kShuttles));
+    const int64_t shuttleShort = nRecordForm::TruncToInt32(double(Shortfall(shuttles.fCount, shuttles.fBase)) *
+                                                           rates.GetRate(tItemRates::kShuttles));
 
     const tStoresState::tMissileInfo& missiles = fStores.GetMissileInfo();
     const int64_t missing =
         std::min<int64_t>(0, int64_t(missiles.TotalMissiles()) - 2 * int64_t(missiles.FullLoadCount()));
-    const int64_t missileShort =
-        nRecordForm::TruncToInt32(double(missing) * missiles.MissileReloadCostFactor(rates));
+    const int64_t missileShort = nRecordForm::TruncToInt32(double(missing) * missiles.MissileReloadCostFactor(rates));
 
     int64_t fighterShort = 0;
     for (int bay = 0; bay < tStoresState::kFighterBayCount; ++bay) {
@@ -106,8 +105,8 @@ int32_t tShip::GetTradeInValue(double tradeInRate, double repairRate, tStoresSta
             current = 0;
         if (!rates.ScaledFighterCost(fStores.fSecondText[bay], base))
             base = 0;
-        fighterShort += std::min<int64_t>(
-            0, int64_t(fStores.fFighters[bay]) * int64_t(current) - int64_t(fStores.fCountB[bay]) * int64_t(base));
+        fighterShort += std::min<int64_t>(0, int64_t(fStores.fFighters[bay]) * int64_t(current) -
+                                                 int64_t(fStores.fCountB[bay]) * int64_t(base));
     }
 
     double stockShort = 0.0;
@@ -183,10 +182,9 @@ void tShip::WriteSQLValues(std::ostream& stream, bool) const
 {
     nRecordForm::WriteBaseValues(*this, stream);
     stream << nRecordForm::Number(fOwner.Get()) << ", " << nRecordForm::Bool(fIsInAuction) << ", "
-           << nRecordForm::Number(fRace) << ", " << nRecordForm::Number(fClassType) << ", "
-           << nRecordForm::Number(fBPV) << ", " << nRecordForm::Number(fEPV) << ", "
-           << nRecordForm::Text(fShipClassName) << ", " << nRecordForm::Number(fTurnCreated) << ", "
-           << nRecordForm::Text(fName) << ", ";
+           << nRecordForm::Number(fRace) << ", " << nRecordForm::Number(fClassType) << ", " << nRecordForm::Number(fBPV)
+           << ", " << nRecordForm::Number(fEPV) << ", " << nRecordForm::Text(fShipClassName) << ", "
+           << nRecordForm::Number(fTurnCreated) << ", " << nRecordForm::Text(fName) << ", ";
     const tSQLBlobWriter* blobs = tSQLBlobWriter::Instance();
     blobs->WriteBlobValue(stream, nRecordForm::StreamBlob(fDamage), false);
     blobs->WriteBlobValue(stream, nRecordForm::StreamBlob(fStores), false);
@@ -203,8 +201,7 @@ void tShip::WriteSQLAssignments(std::ostream* stream, bool last) const
             << ", Race=" << nRecordForm::Number(fRace) << ", ClassType=" << nRecordForm::Number(fClassType)
             << ", BPV=" << nRecordForm::Number(fBPV) << ", EPV=" << nRecordForm::Number(fEPV)
             << ", ShipClassName=" << nRecordForm::Text(fShipClassName)
-            << ", TurnCreated=" << nRecordForm::Number(fTurnCreated) << ", Name=" << nRecordForm::Text(fName)
-            << ", ";
+            << ", TurnCreated=" << nRecordForm::Number(fTurnCreated) << ", Name=" << nRecordForm::Text(fName) << ", ";
     const tSQLBlobWriter* blobs = tSQLBlobWriter::Instance();
     blobs->WriteBlobAssignment(*stream, "DamageSize", "Damage", nRecordForm::StreamBlob(fDamage), false);
     blobs->WriteBlobAssignment(*stream, "StoresSize", "Stores", nRecordForm::StreamBlob(fStores), false);

@@ -5,11 +5,10 @@
 #include "common/DataStore/testing/StreamTestSupport.h"
 #include "common/ProcessSwitches.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -32,10 +31,10 @@ tBytes DefaultDamage()
 
 tBytes DefaultStores()
 {
-    tBytes bytes(214 + 12 + 4, 0x00);   // missiles, shuttle triples, the hold's count
+    tBytes bytes(214 + 12 + 4, 0x00);  // missiles, shuttle triples, the hold's count
     for (int mount = 0; mount < 25; ++mount)
-        Append(bytes, {0xFF, 0xFF, 0x00, 0x00});   // no weapon, arc 0
-    Append(bytes, tBytes(9 + 4 * 12, 0x00));       // the stock, the bays
+        Append(bytes, {0xFF, 0xFF, 0x00, 0x00});  // no weapon, arc 0
+    Append(bytes, tBytes(9 + 4 * 12, 0x00));      // the stock, the bays
     return bytes;
 }
 
@@ -153,8 +152,8 @@ TEST_P(ShipFromSpecTest, CopiesTheRowAndFlagsBasesAndPlanets)
 }
 
 const tClassTypeCase kClassTypeCases[] = {
-    {"Cruiser", 6, 0}, {"ListeningPost", 13, 1}, {"BaseStation", 14, 1}, {"Starbase", 16, 1},
-    {"Monster", 17, 0}, {"Planet", 18, 2},
+    {"Cruiser", 6, 0},   {"ListeningPost", 13, 1}, {"BaseStation", 14, 1},
+    {"Starbase", 16, 1}, {"Monster", 17, 0},       {"Planet", 18, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(ClassTypes, ShipFromSpecTest, testing::ValuesIn(kClassTypeCases),
@@ -360,8 +359,8 @@ const tTradeInCase kTradeInCases[] = {
          s.GetStoresState().fSecondText[0] = "F9";
      },
      0.5, 1.0, 0},
-    {"AHugeRateStopsAtTheTop",
-     [](tShip& s, tItemRates&) { s.SetBPV(std::numeric_limits<int32_t>::max()); }, 1e10, 1.0, INT32_MAX},
+    {"AHugeRateStopsAtTheTop", [](tShip& s, tItemRates&) { s.SetBPV(std::numeric_limits<int32_t>::max()); }, 1e10, 1.0,
+     INT32_MAX},
     {"ANaNRateIsWorthNothing", [](tShip& s, tItemRates&) { s.SetBPV(100); }, std::nan(""), std::nan(""), 0},
 };
 

@@ -24,8 +24,9 @@ void tSpecEntry::ReadBody(nDataStore::tInput& input)
     input.BufferTransfer32(fClassType).BufferTransfer32(fBPV).BufferTransfer32(fEPV).BufferTransfer32(fSpecFlag);
     input.BufferTransfer32(fSpecialRole).BufferTransfer32(fYearFirstAvailable).BufferTransfer32(fYearLastAvailable);
     input.BufferTransfer32(fSizeClass).BufferTransfer32(fTurnMode).BufferTransfer32(fMoveCost);
-    for (int32_t* value : {&fBoardingPartiesBase, &fBoardingPartiesMax, &fRegularCrew, &fDeckCrews, &fTotalCrew,
-                           &fMinCrew, &fTBombsBase, &fTBombsMax, &fNuclearMinesBase, &fNuclearMinesMax, &fADD6, &fADD12})
+    for (int32_t* value :
+         {&fBoardingPartiesBase, &fBoardingPartiesMax, &fRegularCrew, &fDeckCrews, &fTotalCrew, &fMinCrew, &fTBombsBase,
+          &fTBombsMax, &fNuclearMinesBase, &fNuclearMinesMax, &fADD6, &fADD12})
         input.BufferTransfer32(*value);
     nDataStore::ReadStreamable(input, fDamageState);
     nDataStore::ReadStreamable(input, fStoresState);

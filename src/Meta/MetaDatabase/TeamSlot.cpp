@@ -13,8 +13,7 @@ void tTeamSlot::SetCharacter(const tServCharacter* character)
     QV_VALIDATE_TEXT_AT(character != nullptr, "character", kReportSource, kNoCharacterLine);
     if (character == nullptr)
         return;
-    QV_VALIDATE_TEXT_AT(character->GetID().IsValid(), "character->GetID().IsValid()", kReportSource,
-                        kInvalidIDLine);
+    QV_VALIDATE_TEXT_AT(character->GetID().IsValid(), "character->GetID().IsValid()", kReportSource, kInvalidIDLine);
     fIsComputer = !character->IsHuman();
     fCharacter = character->GetID();
     fRace = character->GetRace();

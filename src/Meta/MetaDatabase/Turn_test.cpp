@@ -3,7 +3,6 @@
 #include "missions/records/testing/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace {

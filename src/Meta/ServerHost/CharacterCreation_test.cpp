@@ -5,18 +5,17 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/testing/CharacterServerBench.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
-#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/CreateShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetStartLocationRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
+#include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/CreateShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/RequestAssignShip.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/Servers/Character/CharacterCtlrS.h"
 #include "Meta/Servers/Character/CharacterWatchdog.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,9 +211,9 @@ TEST_P(tRefusedTest, ACreationThatFailsLeavesNoCharacter)
     Start(c.fStartResult, c.fGrant);
     const uint32_t players = fServer.Campaign().GetPlayersCurrent();
     nServerTest::tFakeClientRelay& alice = fServer.Bench().FakeClient("alice", "ClientRelayName");
-    alice.SendRecord(*Server(), 3,
-                     tCharacterRequest(alice.GetAddress(), kCreateAnswer, "alice", c.fCharacterName, c.fPassword, 0,
-                                       false));
+    alice.SendRecord(
+        *Server(), 3,
+        tCharacterRequest(alice.GetAddress(), kCreateAnswer, "alice", c.fCharacterName, c.fPassword, 0, false));
     if (!c.fGrant) {
         fServer.Bench().WaitFor([&] { return fShip->Count(8) == 1; }, "the grant asked");
         fServer.Bench().Clock().Advance(kGrantWaitMs - 1);
@@ -224,7 +223,9 @@ TEST_P(tRefusedTest, ACreationThatFailsLeavesNoCharacter)
     }
     fServer.Bench().WaitFor([&] { return alice.Count(kCreateAnswer) == 1; }, "the answer");
     EXPECT_EQ(Last(alice, kCreateAnswer).GetResult(), c.fResult);
-    fServer.Bench().WaitFor([&] { return static_cast<tCharacterRelayS*>(fWatchdog->GetRelay())->ProcedureCount() == 0; }, "the creation's end");
+    fServer.Bench().WaitFor(
+        [&] { return static_cast<tCharacterRelayS*>(fWatchdog->GetRelay())->ProcedureCount() == 0; },
+        "the creation's end");
     fServer.Bench().Pump();
     EXPECT_EQ(alice.Count(kCreateAnswer), 1U);
     if (!c.fCharacterName.empty()) {
@@ -236,31 +237,36 @@ TEST_P(tRefusedTest, ACreationThatFailsLeavesNoCharacter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, tRefusedTest,
-    testing::Values(tRefusedCase{"WrongPassword", "Alice", "wrong", 0, true, 4},
-                    tRefusedCase{"NoStartHex", "Alice", kPassword, 1, true, 1},
-                    tRefusedCase{"GrantNeverAnswered", "Alice", kPassword, 0, false, 1},
-                    tRefusedCase{"EmptyName", "", kPassword, 0, true, 6},
-                    tRefusedCase{"NameOver32Bytes", std::string(33, 'a'), kPassword, 0, true, 6},
-                    tRefusedCase{"NameWithAControlByte", "Ali\x1f" "ce", kPassword, 0, true, 6}),
-    [](const testing::TestParamInfo<tRefusedCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Cases, tRefusedTest,
+                         testing::Values(tRefusedCase{"WrongPassword", "Alice", "wrong", 0, true, 4},
+                                         tRefusedCase{"NoStartHex", "Alice", kPassword, 1, true, 1},
+                                         tRefusedCase{"GrantNeverAnswered", "Alice", kPassword, 0, false, 1},
+                                         tRefusedCase{"EmptyName", "", kPassword, 0, true, 6},
+                                         tRefusedCase{"NameOver32Bytes", std::string(33, 'a'), kPassword, 0, true, 6},
+                                         tRefusedCase{"NameWithAControlByte",
+                                                      "Ali\x1f"
+                                                      "ce",
+                                                      kPassword, 0, true, 6}),
+                         [](const testing::TestParamInfo<tRefusedCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 class tAICreationTest : public tCreationTest {
 protected:
     // The ship server's stand-in makes one ship per entry asked, owned by the character.
     void MakeShipsOnRequest()
     {
-        fShip->AnswerWith(2, [this](const nSwitch::tRequestWithResponse& request, const nServerTest::tReceived& received) {
-            tCreateShipsRequest asked;
-            if (!nServerTest::ReadRecord(received.fBytes, asked))
-                return;
-            for (size_t i = 0; i < asked.GetParams().size(); ++i)
-                fServer.GiveShip(asked.GetOwnerID(), 5);
-            tCreateShipsRequest::tCreateShipsResponse response;
-            response.SetResult(0);
-            request.Respond(response);
-        });
+        fShip->AnswerWith(2,
+                          [this](const nSwitch::tRequestWithResponse& request, const nServerTest::tReceived& received) {
+                              tCreateShipsRequest asked;
+                              if (!nServerTest::ReadRecord(received.fBytes, asked))
+                                  return;
+                              for (size_t i = 0; i < asked.GetParams().size(); ++i)
+                                  fServer.GiveShip(asked.GetOwnerID(), 5);
+                              tCreateShipsRequest::tCreateShipsResponse response;
+                              response.SetResult(0);
+                              request.Respond(response);
+                          });
     }
     size_t CreatedEvents() const
     {
@@ -289,7 +295,8 @@ TEST_F(tAICreationTest, TwoComputerCharactersAreMadeOnLineAtTheirHexesWithTheirS
     two.fShipCount = 2;
     two.fHasShips = 1;
     const std::vector<tAICharacterParameters> parameters = {
-        tAICharacterParameters(1, tHexPoint(4, 5), 3, 1500, tStrength({tShipStrength(2, 5, 50, 90)}), 1, 0, false, false),
+        tAICharacterParameters(1, tHexPoint(4, 5), 3, 1500, tStrength({tShipStrength(2, 5, 50, 90)}), 1, 0, false,
+                               false),
         tAICharacterParameters(1, tHexPoint(6, 7), 5, 1700, two, 2, 0, false, false)};
     const size_t events = CreatedEvents();
     nServerTest::tFakeRelay& asker = fServer.Bench().Fake("AIAsker");

@@ -12,12 +12,11 @@
 #include "Meta/Servers/Economy/EconomySettings.h"
 #include "common/Log/LogTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -144,10 +143,11 @@ protected:
     {
         const std::string n = "\r\n";
         nServerHostTest::WriteDatabaseSettings(fFolder, port);
-        nServerHostTest::WriteServerSetup(fFolder, port, {"Database", "ClockServer", "CharacterServer", "EconomyServer"});
-        fFolder.Write("Profiles/Servers/Time.gf", "Name = Time" + n + "[Clock]" + n + "MilliSecondsPerTurn = 300" +
-                                                      n + "DelayBeforeFirstTurn = 300" + n +
-                                                      "TimeStopWhenInTactical = 0" + n);
+        nServerHostTest::WriteServerSetup(fFolder, port,
+                                          {"Database", "ClockServer", "CharacterServer", "EconomyServer"});
+        fFolder.Write("Profiles/Servers/Time.gf", "Name = Time" + n + "[Clock]" + n + "MilliSecondsPerTurn = 300" + n +
+                                                      "DelayBeforeFirstTurn = 300" + n + "TimeStopWhenInTactical = 0" +
+                                                      n);
         std::string costs;
         for (const std::string key : tEconomySettings::BuildCostKeys())
             costs += key.substr(key.rfind('/') + 1) + " = 1.0" + n;
@@ -259,7 +259,8 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAnd
         mallory.mWriteLine("logon-relay");
         EXPECT_EQ(ReadUntil(mallory, "logged on"), "logged on 0 " + made.substr(std::string("created 0 ").size()));
         // Forty rank requests at once, answered or refused over the cap of live requests.
-        nServerHostTest::FloodAndEnd(mallory, [this] { return ServersLog(); }, "rank 0 ");
+        nServerHostTest::FloodAndEnd(
+            mallory, [this] { return ServersLog(); }, "rank 0 ");
     }
     EXPECT_EQ(nServerTest::BytesOfRecord(nServerHostTest::StoredCharacter(central, aliceID)), before);
 

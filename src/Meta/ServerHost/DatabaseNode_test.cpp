@@ -15,11 +15,10 @@
 #include "Meta/ServerHost/testing/CentralSwitchBench.h"
 #include "common/Log/LogTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -30,9 +29,9 @@
 namespace {
 
 using namespace nStoredProcedureArguments;
+using nPlatform::tSpawnedProgram;
 using nServerHostTest::ReadUntil;
 using nServerTest::tReceived;
-using nPlatform::tSpawnedProgram;
 
 const std::string kNode = QV_CAMPAIGN_SERVER_NODE;
 
@@ -81,7 +80,7 @@ protected:
     }
 
     nPlatform::tTestFolder fFolder;
-    tVQXFileDatabaseMgr fFiles;   // reads the save folders only
+    tVQXFileDatabaseMgr fFiles;  // reads the save folders only
     std::string fSettings;
     std::vector<nDatabase::tID> fIDs;
     tGetCharactersRequest fList;
@@ -91,7 +90,8 @@ TEST_F(tDatabaseNodeTest, CharactersTurnsAndNewsOutliveAKilledNodeAndAClientsRem
 {
     using namespace nSwitch;
     tTestLogFile log;
-    nServerHostTest::tCentral central({tAdmissionDecision::Server(), tAdmissionDecision::Server(), tAdmissionDecision::Client("mallory")});
+    nServerHostTest::tCentral central(
+        {tAdmissionDecision::Server(), tAdmissionDecision::Server(), tAdmissionDecision::Client("mallory")});
     WriteSettings(central.Port());
 
     auto servers = std::make_unique<tSpawnedProgram>(kNode, std::vector<std::string>{"servers", Settings(), "Servers"});
@@ -118,8 +118,8 @@ TEST_F(tDatabaseNodeTest, CharactersTurnsAndNewsOutliveAKilledNodeAndAClientsRem
     tReportNewsRequest story;
     const auto added = central.Ask<tReportNewsRequest::tReportNewsRequestResponse>(
         database, 61, [&](uint32_t answerID) -> tRequestWithResponse& {
-            story = tReportNewsRequest(tNewsStory("Convoy sighted", 0, 1, 1, 0), central.Asker().GetAddress(),
-                                       answerID);
+            story =
+                tReportNewsRequest(tNewsStory("Convoy sighted", 0, 1, 1, 0), central.Asker().GetAddress(), answerID);
             return story;
         });
     ASSERT_EQ(added.GetResult(), 0u);
@@ -144,8 +144,8 @@ TEST_F(tDatabaseNodeTest, CharactersTurnsAndNewsOutliveAKilledNodeAndAClientsRem
             if (first == 1 && i == 4) {
                 EXPECT_EQ(FolderBytes(AutoSave()), firstSave);
             }
-            const auto locked = central.Ask<tTurnRequest::tTurnResponse>(
-                database, 3, [&](uint32_t answerID) -> tRequestWithResponse& {
+            const auto locked =
+                central.Ask<tTurnRequest::tTurnResponse>(database, 3, [&](uint32_t answerID) -> tRequestWithResponse& {
                     turn = tTurnRequest(central.Asker().GetAddress(), answerID);
                     return turn;
                 });
@@ -158,8 +158,8 @@ TEST_F(tDatabaseNodeTest, CharactersTurnsAndNewsOutliveAKilledNodeAndAClientsRem
             }
             tCampaignInfo next = locked.GetCampaignInfo();
             next.SetDescription(Round(i));
-            const auto unlocked = central.Ask<tTurnRequest::tTurnResponse>(
-                database, 4, [&](uint32_t answerID) -> tRequestWithResponse& {
+            const auto unlocked =
+                central.Ask<tTurnRequest::tTurnResponse>(database, 4, [&](uint32_t answerID) -> tRequestWithResponse& {
                     turn = tTurnRequest(central.Asker().GetAddress(), answerID, next);
                     return turn;
                 });
@@ -205,9 +205,8 @@ TEST_F(tDatabaseNodeTest, CharactersTurnsAndNewsOutliveAKilledNodeAndAClientsRem
     // The central switch hands the client's request on with her origin; the database,
     // which takes no request from a client, refuses it.
     const auto serversLog = [&] { return nPlatform::ReadFileText(fFolder / "servers.log"); };
-    nSwitchTest::WaitUntil(
-        [&] { return serversLog().find("Message from client \"mallory\"") != std::string::npos; },
-        "the database's refusal");
+    nSwitchTest::WaitUntil([&] { return serversLog().find("Message from client \"mallory\"") != std::string::npos; },
+                           "the database's refusal");
     EXPECT_NE(serversLog().find("code 0x19 refused"), std::string::npos) << serversLog();
     EXPECT_EQ(Names(central, database), (std::vector<std::string>{"Ann", "Bob", "Cyd"}));
     mallory.mCloseInput();

@@ -7,7 +7,6 @@
 #include "tools/fakesvc/testing/StandinTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 #include <vector>

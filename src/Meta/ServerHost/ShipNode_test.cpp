@@ -13,13 +13,12 @@
 #include "Meta/ServerHost/testing/NodeStandIns.h"
 #include "common/Log/LogTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <regex>
@@ -48,10 +47,7 @@ constexpr int32_t kStartingPrestige = 500;
 // A client node that counts the lines it reads by their first word.
 class tClient {
 public:
-    tClient(uint16_t port, const std::string& account)
-        : fProgram(kNode, {"client", std::to_string(port), account})
-    {
-    }
+    tClient(uint16_t port, const std::string& account) : fProgram(kNode, {"client", std::to_string(port), account}) {}
 
     void Write(const std::string& line) { fProgram.mWriteLine(line); }
     // The next line that starts with the prefix.
@@ -129,26 +125,29 @@ protected:
         nServerHostTest::WriteDatabaseSettings(fFolder, port);
         nServerHostTest::WriteServerSetup(
             fFolder, port, {"Database", "ClockServer", "NewsServer", "CharacterServer", "EconomyServer", "ShipServer"});
-        fFolder.Write("Profiles/Servers/Time.gf", "Name = Time" + n + "[Clock]" + n + "MilliSecondsPerTurn = 300" +
-                                                      n + "TurnsPerYear = " + std::to_string(kTurnsPerYear) + n +
+        fFolder.Write("Profiles/Servers/Time.gf", "Name = Time" + n + "[Clock]" + n + "MilliSecondsPerTurn = 300" + n +
+                                                      "TurnsPerYear = " + std::to_string(kTurnsPerYear) + n +
                                                       "DelayBeforeFirstTurn = 300" + n + "TimeStopWhenInTactical = 0" +
                                                       n);
         fFolder.Write("Profiles/Servers/News.gf",
                       "Name = News" + n + "[General]" + n + "TurnFrequency = 1" + n + "MaximumItemsAtOnce = 1000" + n);
-        fFolder.Write("Profiles/Servers/Character.gf", "Name = Character" + n + "[General]" + n + "PlayersMax = 10" +
-                                                           n + "PlayersLoggedOnMax = 10" + n + "StartingPrestige = " +
-                                                           std::to_string(kStartingPrestige) + n);
+        fFolder.Write("Profiles/Servers/Character.gf",
+                      "Name = Character" + n + "[General]" + n + "PlayersMax = 10" + n + "PlayersLoggedOnMax = 10" + n +
+                          "StartingPrestige = " + std::to_string(kStartingPrestige) + n);
         nServerHostTest::WriteSampleShipFiles(fFolder, kDataSource, kSampleData);
         std::string economy = Sample("Profiles/Economy.gf");
         for (const auto& [key, value] : std::map<std::string, std::string>{{"PlayerModifierStep", "0"},
-                                                                            {"BuildBaseFrequency", "0"},
-                                                                            {"BuildBigShipFrequency", "0"},
-                                                                            {"MaximumAge", "100000"},
-                                                                            {"TurnsUntilClose", "100000"}})
+                                                                           {"BuildBaseFrequency", "0"},
+                                                                           {"BuildBigShipFrequency", "0"},
+                                                                           {"MaximumAge", "100000"},
+                                                                           {"TurnsUntilClose", "100000"}})
             economy = std::regex_replace(economy, std::regex("\n" + key + " = [^\r\n]*"), "\n" + key + " = " + value);
         fFolder.Write("Profiles/Servers/Economy.gf", economy);
     }
-    static std::string Sample(const std::string& relative) { return nPlatform::ReadFileText(kDataSource + "/" + relative); }
+    static std::string Sample(const std::string& relative)
+    {
+        return nPlatform::ReadFileText(kDataSource + "/" + relative);
+    }
     std::string Settings() const { return fFolder / "ServerSettings.gf"; }
     std::string ServersLog() const { return nPlatform::ReadFileText(fFolder / "servers.log"); }
     // The clock's log of each turn it starts ("Turn N Year ..."): how many, and the last.
@@ -227,17 +226,17 @@ std::set<std::string> SampleNames(const std::string& race)
 }
 
 // The announcements of the sample table's year-1 rows (the PF row is not announced).
-const std::vector<std::string> kYearOneNews = {"New ship available: VCL - 'LIGHT_CRUISER'.",
-                                               "New ship available: VCA - 'HEAVY_CRUISER'.",
-                                               "New ship available: DCA - 'HEAVY_CRUISER'.",
-                                               "New fighter available: 'F-V'."};
+const std::vector<std::string> kYearOneNews = {
+    "New ship available: VCL - 'LIGHT_CRUISER'.", "New ship available: VCA - 'HEAVY_CRUISER'.",
+    "New ship available: DCA - 'HEAVY_CRUISER'.", "New fighter available: 'F-V'."};
 
 bool IsAnnouncement(const std::string& text)
 {
     return text.rfind("New ship available: ", 0) == 0 || text.rfind("New fighter available: ", 0) == 0;
 }
 
-TEST_F(tShipNodeTest, AFirstShipFromTheTablesIsDockedRepairedAndStockedForgeriesFailAndARestartKeepsAndAnnouncesNothingTwice)
+TEST_F(tShipNodeTest,
+       AFirstShipFromTheTablesIsDockedRepairedAndStockedForgeriesFailAndARestartKeepsAndAnnouncesNothingTwice)
 {
     using nSwitch::tAdmissionDecision;
     tTestLogFile log;

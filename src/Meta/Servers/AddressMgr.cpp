@@ -6,9 +6,9 @@ namespace {
 
 // The relay class of each server, in the order of eServer.
 constexpr const char* kRelayClasses[tAddressMgr::kServerCount] = {
-    "tClockRelayS",   "tShipRelayS",           "tEconomyRelayS",  "tDataBaseHandler", "tMapRelayS",
+    "tClockRelayS",     "tShipRelayS",           "tEconomyRelayS",  "tDataBaseHandler", "tMapRelayS",
     "tCharacterRelayS", "tMissionMatcherRelayS", "tDataValidatorS", "tNewsRelayS",      "tChatRelayS",
-    "tNotifyRelayS",  "tMessengerRelayS",      "tSecurityRelayS", "tInfoRelayS",      "tServerManager"};
+    "tNotifyRelayS",    "tMessengerRelayS",      "tSecurityRelayS", "tInfoRelayS",      "tServerManager"};
 
 std::unique_ptr<tAddressMgr>& InstanceSlot()
 {

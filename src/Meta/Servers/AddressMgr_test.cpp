@@ -5,9 +5,8 @@
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "switch/testing/SwitchTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 
@@ -41,7 +40,7 @@ TEST(tAddressMgrTest, TwoGettersMakeOneLookupOfOneAddress)
     book->Init();
     tRefPtr<nSwitch::tAddress> again = book->GetNewsRelayAddress();
     EXPECT_EQ(counting.fLookups.load(), 2);
-    EXPECT_EQ(again.Get(), first.Get());   // the switch keeps the name's address
+    EXPECT_EQ(again.Get(), first.Get());  // the switch keeps the name's address
     book->Reset();
 }
 

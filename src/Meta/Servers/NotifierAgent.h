@@ -45,58 +45,151 @@ public:
     void NotifyCharacterEvent14(const tID& id) { Publish(kNotifyCharacters, 14, id.Get()); }
     void NotifyCharacterListChanged() { Publish(kNotifyCharacters, 15, 0); }
     template <class tContainer>
-    void NotifyCharacterChangedList(const tContainer& records) { PublishEach(kNotifyCharacters, 2, records); }
+    void NotifyCharacterChangedList(const tContainer& records)
+    {
+        PublishEach(kNotifyCharacters, 2, records);
+    }
     template <class tContainer>
-    void NotifyCharactersCreatedList(const tContainer& records) { PublishEach(kNotifyCharacters, 9, records); }
+    void NotifyCharactersCreatedList(const tContainer& records)
+    {
+        PublishEach(kNotifyCharacters, 9, records);
+    }
     template <class tContainer>
-    void NotifyCharacterBattleUpdatedList(const tContainer& records) { PublishEach(kNotifyCharacters, 10, records); }
+    void NotifyCharacterBattleUpdatedList(const tContainer& records)
+    {
+        PublishEach(kNotifyCharacters, 10, records);
+    }
 
     // Ship, hex and news events.
     void NotifyShipChanged(const tID& id) { Publish(kNotifyShips, 0, id.Get()); }
     void NotifyShipRemoved(const tID& id) { Publish(kNotifyShips, 1, id.Get()); }
     template <class tContainer>
-    void NotifyShipChangedList(const tContainer& records) { PublishEach(kNotifyShips, 0, records); }
+    void NotifyShipChangedList(const tContainer& records)
+    {
+        PublishEach(kNotifyShips, 0, records);
+    }
     template <class tContainer>
-    void NotifyShipRemovedList(const tContainer& records) { PublishEach(kNotifyShips, 1, records); }
+    void NotifyShipRemovedList(const tContainer& records)
+    {
+        PublishEach(kNotifyShips, 1, records);
+    }
     void NotifyHexChanged(const tCompressedPosition& hex) { Publish(kNotifyMapHexes, 0, hex.GetPacked()); }
     void NotifyNewsAdded(const tID& id) { Publish(kNotifyNews, 0, id.Get()); }
 
     // Character subscriptions.
-    void SubscribeAnyLoggedOn(const tName& name, uint32_t messageID) { SubscribeAny(kNotifyCharacters, 0, name, messageID); }
-    void SubscribeAnyLoggedOff(const tName& name, uint32_t messageID) { SubscribeAny(kNotifyCharacters, 1, name, messageID); }
-    void SubscribeCharacterEvent2(const tID& id, const tName& name, uint32_t messageID) { Subscribe(kNotifyCharacters, 2, id, name, messageID); }
-    void SubscribeAnyCharacterEvent2(const tName& name, uint32_t messageID) { SubscribeAny(kNotifyCharacters, 2, name, messageID); }
-    void SubscribeCharacterUpdated(const tID& id, const tName& name, uint32_t messageID) { Subscribe(kNotifyCharacters, 3, id, name, messageID); }
-    void SubscribeCharacterMoved(const tID& id, const tName& name, uint32_t messageID) { Subscribe(kNotifyCharacters, 4, id, name, messageID); }
-    void SubscribeCharacterEvent5(const tID& id, const tName& name, uint32_t messageID) { Subscribe(kNotifyCharacters, 5, id, name, messageID); }
-    void SubscribeCharacterEvent6(const tID& id, const tName& name, uint32_t messageID) { Subscribe(kNotifyCharacters, 6, id, name, messageID); }
-    void SubscribeCharacterPrestigeChanged(const tID& id, const tName& name, uint32_t messageID) { Subscribe(kNotifyCharacters, 7, id, name, messageID); }
-    void SubscribeCharacterBidsChanged(const tID& id, const tName& name, uint32_t messageID) { Subscribe(kNotifyCharacters, 8, id, name, messageID); }
-    void SubscribeAnyCharactersCreated(const tName& name, uint32_t messageID) { SubscribeAny(kNotifyCharacters, 9, name, messageID); }
-    void SubscribeCharacterEvent10(const tID& id, const tName& name, uint32_t messageID) { Subscribe(kNotifyCharacters, 10, id, name, messageID); }
-    void SubscribeAnyCharacterEvent10(const tName& name, uint32_t messageID) { SubscribeAny(kNotifyCharacters, 10, name, messageID); }
-    void SubscribeCharacterEvent11(const tID& id, const tName& name, uint32_t messageID) { Subscribe(kNotifyCharacters, 11, id, name, messageID); }
-    void SubscribeCharacterEvent12(const tID& id, const tName& name, uint32_t messageID) { Subscribe(kNotifyCharacters, 12, id, name, messageID); }
-    void SubscribeCharacterEvent13(const tID& id, const tName& name, uint32_t messageID) { Subscribe(kNotifyCharacters, 13, id, name, messageID); }
-    void SubscribeCharacterEvent14(const tID& id, const tName& name, uint32_t messageID) { Subscribe(kNotifyCharacters, 14, id, name, messageID); }
-    void SubscribeAnyCharacterListChanged(const tName& name, uint32_t messageID) { SubscribeAny(kNotifyCharacters, 15, name, messageID); }
+    void SubscribeAnyLoggedOn(const tName& name, uint32_t messageID)
+    {
+        SubscribeAny(kNotifyCharacters, 0, name, messageID);
+    }
+    void SubscribeAnyLoggedOff(const tName& name, uint32_t messageID)
+    {
+        SubscribeAny(kNotifyCharacters, 1, name, messageID);
+    }
+    void SubscribeCharacterEvent2(const tID& id, const tName& name, uint32_t messageID)
+    {
+        Subscribe(kNotifyCharacters, 2, id, name, messageID);
+    }
+    void SubscribeAnyCharacterEvent2(const tName& name, uint32_t messageID)
+    {
+        SubscribeAny(kNotifyCharacters, 2, name, messageID);
+    }
+    void SubscribeCharacterUpdated(const tID& id, const tName& name, uint32_t messageID)
+    {
+        Subscribe(kNotifyCharacters, 3, id, name, messageID);
+    }
+    void SubscribeCharacterMoved(const tID& id, const tName& name, uint32_t messageID)
+    {
+        Subscribe(kNotifyCharacters, 4, id, name, messageID);
+    }
+    void SubscribeCharacterEvent5(const tID& id, const tName& name, uint32_t messageID)
+    {
+        Subscribe(kNotifyCharacters, 5, id, name, messageID);
+    }
+    void SubscribeCharacterEvent6(const tID& id, const tName& name, uint32_t messageID)
+    {
+        Subscribe(kNotifyCharacters, 6, id, name, messageID);
+    }
+    void SubscribeCharacterPrestigeChanged(const tID& id, const tName& name, uint32_t messageID)
+    {
+        Subscribe(kNotifyCharacters, 7, id, name, messageID);
+    }
+    void SubscribeCharacterBidsChanged(const tID& id, const tName& name, uint32_t messageID)
+    {
+        Subscribe(kNotifyCharacters, 8, id, name, messageID);
+    }
+    void SubscribeAnyCharactersCreated(const tName& name, uint32_t messageID)
+    {
+        SubscribeAny(kNotifyCharacters, 9, name, messageID);
+    }
+    void SubscribeCharacterEvent10(const tID& id, const tName& name, uint32_t messageID)
+    {
+        Subscribe(kNotifyCharacters, 10, id, name, messageID);
+    }
+    void SubscribeAnyCharacterEvent10(const tName& name, uint32_t messageID)
+    {
+        SubscribeAny(kNotifyCharacters, 10, name, messageID);
+    }
+    void SubscribeCharacterEvent11(const tID& id, const tName& name, uint32_t messageID)
+    {
+        Subscribe(kNotifyCharacters, 11, id, name, messageID);
+    }
+    void SubscribeCharacterEvent12(const tID& id, const tName& name, uint32_t messageID)
+    {
+        Subscribe(kNotifyCharacters, 12, id, name, messageID);
+    }
+    void SubscribeCharacterEvent13(const tID& id, const tName& name, uint32_t messageID)
+    {
+        Subscribe(kNotifyCharacters, 13, id, name, messageID);
+    }
+    void SubscribeCharacterEvent14(const tID& id, const tName& name, uint32_t messageID)
+    {
+        Subscribe(kNotifyCharacters, 14, id, name, messageID);
+    }
+    void SubscribeAnyCharacterListChanged(const tName& name, uint32_t messageID)
+    {
+        SubscribeAny(kNotifyCharacters, 15, name, messageID);
+    }
     template <class tContainer>
-    void SubscribeCharacterChangedList(const tContainer& records, const tName& name, uint32_t messageID) { SubscribeEach(kNotifyCharacters, 2, records, name, messageID); }
+    void SubscribeCharacterChangedList(const tContainer& records, const tName& name, uint32_t messageID)
+    {
+        SubscribeEach(kNotifyCharacters, 2, records, name, messageID);
+    }
 
     // Ship, hex and news subscriptions.
-    void SubscribeShipChanged(const tID& id, const tName& name, uint32_t messageID) { Subscribe(kNotifyShips, 0, id, name, messageID); }
-    void SubscribeAnyShipChanged(const tName& name, uint32_t messageID) { SubscribeAny(kNotifyShips, 0, name, messageID); }
-    void SubscribeShipRemoved(const tID& id, const tName& name, uint32_t messageID) { Subscribe(kNotifyShips, 1, id, name, messageID); }
-    void SubscribeAnyShipRemoved(const tName& name, uint32_t messageID) { SubscribeAny(kNotifyShips, 1, name, messageID); }
+    void SubscribeShipChanged(const tID& id, const tName& name, uint32_t messageID)
+    {
+        Subscribe(kNotifyShips, 0, id, name, messageID);
+    }
+    void SubscribeAnyShipChanged(const tName& name, uint32_t messageID)
+    {
+        SubscribeAny(kNotifyShips, 0, name, messageID);
+    }
+    void SubscribeShipRemoved(const tID& id, const tName& name, uint32_t messageID)
+    {
+        Subscribe(kNotifyShips, 1, id, name, messageID);
+    }
+    void SubscribeAnyShipRemoved(const tName& name, uint32_t messageID)
+    {
+        SubscribeAny(kNotifyShips, 1, name, messageID);
+    }
     template <class tContainer>
-    void SubscribeShipChangedList(const tContainer& records, const tName& name, uint32_t messageID) { SubscribeEach(kNotifyShips, 0, records, name, messageID); }
+    void SubscribeShipChangedList(const tContainer& records, const tName& name, uint32_t messageID)
+    {
+        SubscribeEach(kNotifyShips, 0, records, name, messageID);
+    }
     template <class tContainer>
-    void SubscribeShipRemovedList(const tContainer& records, const tName& name, uint32_t messageID) { SubscribeEach(kNotifyShips, 1, records, name, messageID); }
+    void SubscribeShipRemovedList(const tContainer& records, const tName& name, uint32_t messageID)
+    {
+        SubscribeEach(kNotifyShips, 1, records, name, messageID);
+    }
     void SubscribeHexChanged(const tCompressedPosition& hex, const tName& name, uint32_t messageID)
     {
         Register(tNotify(kNotifyMapHexes, 0, static_cast<int32_t>(hex.GetPacked()), name, messageID));
     }
-    void SubscribeAnyHexChanged(const tName& name, uint32_t messageID) { SubscribeAny(kNotifyMapHexes, 0, name, messageID); }
+    void SubscribeAnyHexChanged(const tName& name, uint32_t messageID)
+    {
+        SubscribeAny(kNotifyMapHexes, 0, name, messageID);
+    }
     void SubscribeAnyNewsAdded(const tName& name, uint32_t messageID) { SubscribeAny(kNotifyNews, 0, name, messageID); }
 
     tNotifierAgent(const tNotifierAgent&) = delete;

@@ -4,9 +4,8 @@
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace nServerTest {
@@ -40,8 +39,11 @@ TEST_P(tNotifierPublishTest, EachPublisherSendsItsEventAsMessageThree)
     EXPECT_EQ(event.GetExtraID(), GetParam().fExtraID);
 }
 
-#define QV_PUBLISH(method, category, event) \
-    tPublishCase{#method, [](tNotifierAgent& agent) { agent.method(tID(42)); }, category, event, 42}
+#define QV_PUBLISH(method, category, event)                                                                            \
+    tPublishCase                                                                                                       \
+    {                                                                                                                  \
+#method, [](tNotifierAgent & agent) { agent.method(tID(42)); }, category, event, 42                            \
+    }
 
 INSTANTIATE_TEST_SUITE_P(
     Publishers, tNotifierPublishTest,
@@ -57,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                     tPublishCase{"NotifyCharacterListChanged",
                                  [](tNotifierAgent& agent) { agent.NotifyCharacterListChanged(); }, 0, 15, 0},
                     tPublishCase{"NotifyHexChanged",
-                                 [](tNotifierAgent& agent) { agent.NotifyHexChanged(tCompressedPosition(3, 7)); },
-                                 2, 0, 0x00030007}),
+                                 [](tNotifierAgent& agent) { agent.NotifyHexChanged(tCompressedPosition(3, 7)); }, 2, 0,
+                                 0x00030007}),
     [](const testing::TestParamInfo<tPublishCase>& info) { return std::string(info.param.fName); });
 
 #undef QV_PUBLISH
@@ -99,10 +101,10 @@ TEST_F(tNotifierAgentTest, SubscriptionsCarryTheirIDOrAny)
     agent.SubscribeHexChanged(tCompressedPosition(3, 7), fName, 5);
     agent.SubscribeAnyCharacterListChanged(fName, 6);
     fBench.Pump();
-    EXPECT_EQ(Subscriptions(), (std::vector<tNotify>{tNotify(kNotifyCharacters, 7, 9, fName, 17),
-                                                     tNotify(kNotifyNews, 0, -1, fName, 61),
-                                                     tNotify(kNotifyMapHexes, 0, 0x00030007, fName, 5),
-                                                     tNotify(kNotifyCharacters, 15, -1, fName, 6)}));
+    EXPECT_EQ(Subscriptions(),
+              (std::vector<tNotify>{tNotify(kNotifyCharacters, 7, 9, fName, 17), tNotify(kNotifyNews, 0, -1, fName, 61),
+                                    tNotify(kNotifyMapHexes, 0, 0x00030007, fName, 5),
+                                    tNotify(kNotifyCharacters, 15, -1, fName, 6)}));
 }
 
 TEST_F(tNotifierAgentTest, ListFormsSendOnePerElementInOrderAndNoneWhenEmpty)

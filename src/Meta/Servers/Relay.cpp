@@ -1,9 +1,9 @@
 #include "Meta/Servers/Relay.h"
 
 #include "Meta/MetaDatabase/StoredProcedures/ClientRequests.h"
-#include "common/Thread/ThreadState.h"
 #include "common/Database/ID.h"
 #include "common/Log/LogStream.h"
+#include "common/Thread/ThreadState.h"
 
 #include <ostream>
 #include <string>
@@ -47,8 +47,7 @@ void tRelay::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, 
             return;
         }
         int pending = fStartsPending.load();
-        while (pending > 0 && !fStartsPending.compare_exchange_weak(pending, pending - 1)) {
-        }
+        while (pending > 0 && !fStartsPending.compare_exchange_weak(pending, pending - 1)) {}
         if (pending <= 0) {
             ReportRefused(origin, messageID, "the relay was not started");
             return;

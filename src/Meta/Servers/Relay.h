@@ -17,19 +17,18 @@
 // read): the dispatcher reports the exception and removes the procedure, so no such
 // request keeps a place of the client's link.
 #include "common/DataStore/Streamable.h"
+#include "common/Database/ID.h"
 #include "common/Thread/Optex.h"
 #include "switch/AsyncDataHandler.h"
 #include "switch/Origin.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/SwitchAccess.h"
 
-#include "common/Database/ID.h"
-
 #include <atomic>
 #include <map>
 #include <mutex>
-#include <vector>
 #include <string>
+#include <vector>
 
 class tRelay : public nSwitch::tAsyncDataHandler {
 public:

@@ -9,9 +9,9 @@
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
-#include "common/Timer/HeartbeatTimer.h"
 #include "common/ProcessSwitches.h"
 #include "common/Thread/ThreadPool.h"
+#include "common/Timer/HeartbeatTimer.h"
 #include "online/WONAPI/WONAPICore.h"
 #include "switch/Switch.h"
 
@@ -52,7 +52,8 @@ tServerManager::tServerManager(const tServerListEntry* entry)
 {
     nDataStore::tInput::SetDefaultFlags(nDataStore::tInput::kKeepOwnVersion);
     nDataStore::tOutput::SetDefaultFlags(0);
-    fLostLinkCallback = std::make_unique<tMemberCallback<tServerManager, long>>(this, &tServerManager::OnLostCentralSwitch);
+    fLostLinkCallback =
+        std::make_unique<tMemberCallback<tServerManager, long>>(this, &tServerManager::OnLostCentralSwitch);
 
     tServerSettings* settings = tServerSettings::Instance();
     // Before any server reads its tables or its clock value; a 1 only switches it on (the
@@ -226,10 +227,10 @@ void tServerManager::ConnectTo(const std::string& address)
     if (WONAPI::WONAPICore::Running() == nullptr)
         fOnlineCore = std::make_unique<WONAPI::WONAPICore>(true, true);
     // An online client proves its account; a server process the link key.
-    const tLinkCredentials credentials =
-        fServerListEntry ? tLinkCredentials::Client(tWonLogon::Instance()->GetLogonEmail(),
-                                                    tWonLogon::Instance()->GetLogonSessionKey())
-                         : LinkCredentials();
+    const tLinkCredentials credentials = fServerListEntry
+                                             ? tLinkCredentials::Client(tWonLogon::Instance()->GetLogonEmail(),
+                                                                        tWonLogon::Instance()->GetLogonSessionKey())
+                                             : LinkCredentials();
     fCentralLink = tRefPtr<tWONInterSwitchConnection>(new tWONInterSwitchConnection(central, credentials));
     nSwitch::tSwitch::SetupConnected(tRefPtr<nSwitch::tInterSwitchConnection>(fCentralLink.Get()));
 }
@@ -365,9 +366,9 @@ void tServerManager::SetCampaignInfoReceiver(tCampaignInfoReceiver receiver)
 void tServerManager::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const nSwitch::tOrigin& origin)
 {
     if (origin.fKind == nSwitch::tOrigin::kClient) {
-        nLog::GeneralStream << nLog::Warning << "Message from " << origin << " to the server manager code 0x" << std::hex
-                            << messageID << std::dec << " refused: only this process and servers may send it"
-                            << nLog::EndMessage;
+        nLog::GeneralStream << nLog::Warning << "Message from " << origin << " to the server manager code 0x"
+                            << std::hex << messageID << std::dec
+                            << " refused: only this process and servers may send it" << nLog::EndMessage;
         return;
     }
     if (messageID != 0 || data == nullptr) {

@@ -10,23 +10,21 @@
 #include "Meta/WON/WonLogon.h"
 #include "Meta/WON/testing/CampaignListing.h"
 #include "Meta/WON/testing/RawLinkPeer.h"
-#include "switch/testing/HeartbeatTestSupport.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Log/LogTestSupport.h"
 #include "common/ProcessSwitches.h"
+#include "common/Timer/HeartbeatTimer.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "switch/SwitchThreadState.h"
-#include "common/Timer/HeartbeatTimer.h"
+#include "switch/testing/HeartbeatTestSupport.h"
 #include "tools/fakesvc/DirectoryService.h"
 #include "tools/fakesvc/DirectoryTree.h"
 #include "tools/fakesvc/StandinLoop.h"
 
 #include <atomic>
-#include <thread>
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
 
 namespace nServerTest {
 namespace {
@@ -154,11 +152,11 @@ TEST_P(tServerManagerPoolTest, SingleThreadedChoosesThePoolAndItsValues)
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, tServerManagerPoolTest,
-    testing::Values(
-        tPoolCase{"Missing", "DelayMultiple = 2.5\r\nBlockSize = 700\r\n", 0, 0.5F, 11},
-        tPoolCase{"Zero", "SingleThreaded = 0\r\nDelayMultiple = 2.5\r\nBlockSize = 700\r\n", 0, 0.5F, 11},
-        tPoolCase{"One", "SingleThreaded = 1\r\nDelayMultiple = 2.5\r\nBlockSize = 700\r\nPacketQueLimit = 9\r\n", 1,
-                  2.5F, 700}),
+    testing::Values(tPoolCase{"Missing", "DelayMultiple = 2.5\r\nBlockSize = 700\r\n", 0, 0.5F, 11},
+                    tPoolCase{"Zero", "SingleThreaded = 0\r\nDelayMultiple = 2.5\r\nBlockSize = 700\r\n", 0, 0.5F, 11},
+                    tPoolCase{"One",
+                              "SingleThreaded = 1\r\nDelayMultiple = 2.5\r\nBlockSize = 700\r\nPacketQueLimit = 9\r\n",
+                              1, 2.5F, 700}),
     [](const testing::TestParamInfo<tPoolCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(tServerManagerTest, LaunchFollowsTheSectionAndShutdownTheTableInReverse)
@@ -250,7 +248,8 @@ TEST_F(tServerManagerTest, IsFullyDownWaitsForARelayBusyWithAPacket)
 TEST_F(tServerManagerTest, AnEntryMakesThirteenWatchdogsAndTheCampaignFlags)
 {
     for (uint8_t order = 1; order <= 14; ++order)
-        nServerTable::Register(order, "Server" + std::to_string(order), MakerOf<tProbeRelayS>("Server" + std::to_string(order)));
+        nServerTable::Register(order, "Server" + std::to_string(order),
+                               MakerOf<tProbeRelayS>("Server" + std::to_string(order)));
     Settings("");
     nDataStore::tOutput::SetDefaultFlags(3);
     nDataStore::tInput::SetDefaultFlags(3);
@@ -284,13 +283,15 @@ TEST_F(tServerManagerTest, CampaignInformationReachesTheReceiverWithoutItsPasswo
         nDataStore::tOutput output(&bytes);
         nDataStore::WriteStreamable(output, info);
     }
-    nSwitch::tSwitch::Instance()->SendBuffer(*fManager->GetAddress(), 0, &bytes, nSwitch::tOrigin::Client(3, "mallory"));
+    nSwitch::tSwitch::Instance()->SendBuffer(*fManager->GetAddress(), 0, &bytes,
+                                             nSwitch::tOrigin::Client(3, "mallory"));
     Pump();
     ASSERT_EQ(received.size(), 1U);
     EXPECT_NE(fLog.Messages().find("only this process and servers may send it"), std::string::npos);
     EXPECT_TRUE(received[0].GetServerPassword().empty());
     EXPECT_NE(fLog.Messages().find("false failed the validate in ServerManager"), std::string::npos);
-    EXPECT_TRUE(nSwitch::tSwitch::Instance()->FindAddress(tAddressMgr::NameOf(tAddressMgr::kServerManager))->IsTemporary());
+    EXPECT_TRUE(
+        nSwitch::tSwitch::Instance()->FindAddress(tAddressMgr::NameOf(tAddressMgr::kServerManager))->IsTemporary());
 }
 
 TEST_F(tServerManagerTest, ALostCentralLinkIsLoggedAndMarksTheShutdown)

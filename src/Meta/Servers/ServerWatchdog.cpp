@@ -8,7 +8,9 @@
 #include <thread>
 
 tServerWatchdog::tServerWatchdog(std::string serverName, const nSwitch::tUniqueName& uniqueName)
-    : nSwitch::tCreateHandler(uniqueName), fServerName(std::move(serverName)), fUniqueName(uniqueName)
+    : nSwitch::tCreateHandler(uniqueName),
+      fServerName(std::move(serverName)),
+      fUniqueName(uniqueName)
 {
 }
 

@@ -9,10 +9,10 @@
 // pool's items (which alone could run that last job) it reports and only asks. Both
 // write "Shutting down <name>" and "Shutdown complete <name>"; a watchdog that has no
 // relay writes nothing.
+#include "common/Thread/Optex.h"
 #include "switch/CreateHandler.h"
 #include "switch/DataHandler.h"
 #include "switch/UniqueName.h"
-#include "common/Thread/Optex.h"
 
 #include <atomic>
 #include <memory>

@@ -5,9 +5,8 @@
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "common/Log/LogTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 
 namespace nServerTest {
 namespace {

@@ -20,7 +20,8 @@ tCampaignLinkAdmission::tCampaignLinkAdmission(const std::string& keyFile, tClie
 }
 
 tCampaignLinkAdmission::tCampaignLinkAdmission(std::vector<uint8_t> key, tClientCheck clientCheck)
-    : fKey(std::move(key)), fClientCheck(std::move(clientCheck))
+    : fKey(std::move(key)),
+      fClientCheck(std::move(clientCheck))
 {
 }
 
@@ -31,8 +32,8 @@ tRefPtr<tCampaignLinkAdmission> tCampaignLinkAdmission::FromSettings(tClientChec
     return tRefPtr<tCampaignLinkAdmission>(new tCampaignLinkAdmission(keyFile, std::move(clientCheck)));
 }
 
-void tCampaignLinkAdmission::Admit(const tRefPtr<nSwitch::tInterSwitchConnection>&,
-                                   const tAdmissionRequest& request, tDecide decide)
+void tCampaignLinkAdmission::Admit(const tRefPtr<nSwitch::tInterSwitchConnection>&, const tAdmissionRequest& request,
+                                   tDecide decide)
 {
     switch (request.fRole) {
     case tAdmissionRequest::kServer: {

@@ -32,7 +32,8 @@ constexpr uint8_t kPingAnswer = 6;
 
 // The proof of a challenge under a key.
 std::array<uint8_t, nSwitch::tAdmissionRequest::kProofBytes>
-Proof(const std::vector<uint8_t>& key, const std::array<uint8_t, nSwitch::tAdmissionRequest::kChallengeBytes>& challenge);
+Proof(const std::vector<uint8_t>& key,
+      const std::array<uint8_t, nSwitch::tAdmissionRequest::kChallengeBytes>& challenge);
 
 // The body of a connection request (from the kind byte on) for the request's role and
 // proof or account. False for a role other than server or client or an e-mail too long.

@@ -67,9 +67,9 @@ private:
             return;
         }
         const WONAPI::SmartPtr<WONAPI::ByteBuffer> bytes = static_cast<WONAPI::RecvBytesOp*>(op.Get())->GetBytes();
-        const std::string_view text = bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                                               bytes->length())
-                                            : std::string_view();
+        const std::string_view text =
+            bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->length())
+                  : std::string_view();
         bool confirmed = false;
         std::string nickname;
         if (!ReadAnswer(text, confirmed, nickname))

@@ -6,9 +6,8 @@
 #include "online/WONAPI/WONAPICore.h"
 #include "online/presence/testing/PresenceTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,15 +108,14 @@ TEST_P(PresenceCheckTest, AdmitsOnlyALiveSessionUnderItsNickname)
         EXPECT_EQ(fSearch.mStats(), "search checks 0");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sessions, PresenceCheckTest,
-    testing::Values(tCheckCase{"LiveSession", tCheckCase::kLive, true},
-                    tCheckCase{"StaleKey", tCheckCase::kStale, false},
-                    tCheckCase{"UnknownEmail", tCheckCase::kUnknown, false},
-                    tCheckCase{"EmailWithABackslash", tCheckCase::kBackslash, false},
-                    tCheckCase{"SilentService", tCheckCase::kSilent, false},
-                    tCheckCase{"ServiceDown", tCheckCase::kDown, false}),
-    [](const testing::TestParamInfo<tCheckCase>& info) { return info.param.fName; });
+INSTANTIATE_TEST_SUITE_P(Sessions, PresenceCheckTest,
+                         testing::Values(tCheckCase{"LiveSession", tCheckCase::kLive, true},
+                                         tCheckCase{"StaleKey", tCheckCase::kStale, false},
+                                         tCheckCase{"UnknownEmail", tCheckCase::kUnknown, false},
+                                         tCheckCase{"EmailWithABackslash", tCheckCase::kBackslash, false},
+                                         tCheckCase{"SilentService", tCheckCase::kSilent, false},
+                                         tCheckCase{"ServiceDown", tCheckCase::kDown, false}),
+                         [](const testing::TestParamInfo<tCheckCase>& info) { return info.param.fName; });
 
 TEST(PresenceCheckAnswers, ReadOnlyAnAuthcheckAnswerAndANicknameThatFits)
 {
@@ -127,13 +125,11 @@ TEST(PresenceCheckAnswers, ReadOnlyAnAuthcheckAnswerAndANicknameThatFits)
         bool fConfirmed;
         const char* fNickname;
     };
-    for (const tAnswer& c : {tAnswer{"\\ac\\1\\nick\\ann\\final\\", true, true, "ann"},
-                             tAnswer{"\\ac\\0\\final\\", true, false, ""},
-                             tAnswer{"\\ac\\1\\final\\", false, false, ""},
-                             tAnswer{"\\ac\\1\\nick\\\\final\\", false, false, ""},
-                             tAnswer{"\\ac\\2\\nick\\ann\\final\\", false, false, ""},
-                             tAnswer{"\\vr\\1\\final\\", false, false, ""},
-                             tAnswer{"\\ac\\1\\nick\\ann", false, false, ""}, tAnswer{"", false, false, ""}}) {
+    for (const tAnswer& c :
+         {tAnswer{"\\ac\\1\\nick\\ann\\final\\", true, true, "ann"}, tAnswer{"\\ac\\0\\final\\", true, false, ""},
+          tAnswer{"\\ac\\1\\final\\", false, false, ""}, tAnswer{"\\ac\\1\\nick\\\\final\\", false, false, ""},
+          tAnswer{"\\ac\\2\\nick\\ann\\final\\", false, false, ""}, tAnswer{"\\vr\\1\\final\\", false, false, ""},
+          tAnswer{"\\ac\\1\\nick\\ann", false, false, ""}, tAnswer{"", false, false, ""}}) {
         bool confirmed = true;
         std::string nickname = "x";
         EXPECT_EQ(nPresenceCheck::ReadAnswer(c.fText, confirmed, nickname), c.fReads) << c.fText;

@@ -19,8 +19,7 @@ constexpr uint32_t kPieceHeader = nLinkMessages::kLengthField + 1;
 
 }  // namespace
 
-tWONInterSwitchConnection::tWONInterSwitchConnection(const WONAPI::NetAddress& address,
-                                                     tLinkCredentials credentials)
+tWONInterSwitchConnection::tWONInterSwitchConnection(const WONAPI::NetAddress& address, tLinkCredentials credentials)
     : fCredentials(std::move(credentials)),
       fAddress(address),
       fPeerAddress(address.GetHostString()),
@@ -52,7 +51,10 @@ tWONInterSwitchConnection::tWONInterSwitchConnection(const std::string& centralN
 
 tWONInterSwitchConnection::tWONInterSwitchConnection(const WONAPI::SmartPtr<WONAPI::QueueSocket>& socket,
                                                      tRefPtr<nSwitch::tInterSwitchServer> server, bool watchdog)
-    : fWatchdog(watchdog), fSocket(socket), fIncoming(true), fpSwitchServer(std::move(server))
+    : fWatchdog(watchdog),
+      fSocket(socket),
+      fIncoming(true),
+      fpSwitchServer(std::move(server))
 {
     QV_VALIDATE_TEXT(fSocket.IsValid(), "socket");
     if (!fSocket)
@@ -392,8 +394,9 @@ bool tWONInterSwitchConnection::QueueMessage(const WONAPI::SmartPtr<WONAPI::Byte
             size_t end = 1;
             while (end < fQueued.size() && !fQueued[end].fFirstOfPacket)
                 ++end;
-            const bool sent = std::all_of(fQueued.begin(), fQueued.begin() + static_cast<std::ptrdiff_t>(end),
-                                          [](const tQueuedPiece& queued) { return queued.fOp && queued.fOp->Succeeded(); });
+            const bool sent =
+                std::all_of(fQueued.begin(), fQueued.begin() + static_cast<std::ptrdiff_t>(end),
+                            [](const tQueuedPiece& queued) { return queued.fOp && queued.fOp->Succeeded(); });
             if (!sent)
                 break;
             for (size_t i = 0; i < end; ++i) {
@@ -541,12 +544,27 @@ void tWONInterSwitchConnection::Close()
     Lose(false);
 }
 
-void tWONInterSwitchConnection::ProtocolFault(const std::string& reason) { CloseForFault(reason); }
+void tWONInterSwitchConnection::ProtocolFault(const std::string& reason)
+{
+    CloseForFault(reason);
+}
 
-bool tWONInterSwitchConnection::IsConnected() const { return fConnected && fOpen; }
+bool tWONInterSwitchConnection::IsConnected() const
+{
+    return fConnected && fOpen;
+}
 
-bool tWONInterSwitchConnection::IsClosed() const { return !fOpen && !fConnecting; }
+bool tWONInterSwitchConnection::IsClosed() const
+{
+    return !fOpen && !fConnecting;
+}
 
-std::string tWONInterSwitchConnection::GetPeerAddress() const { return fPeerAddress; }
+std::string tWONInterSwitchConnection::GetPeerAddress() const
+{
+    return fPeerAddress;
+}
 
-int tWONInterSwitchConnection::GetSocketNumber() const { return fSocketNumber; }
+int tWONInterSwitchConnection::GetSocketNumber() const
+{
+    return fSocketNumber;
+}

@@ -19,10 +19,10 @@
 //
 // Sends are cut into pieces of at most 32,767 bytes; more than kMaxQueuedBytes waiting
 // closes the link. An outgoing link holds the packets it is given until it is accepted
-// (the far end drops them before) and then sends them first. When the socket closes under the link (the peer, a reset, a bad
-// length), the whole packets not yet sent go back to the directory (ReturnUnsent), then
-// the loss is reported (ConnectionLost). Close ends the link without the "lost" line and
-// without giving packets back; the directory still learns it is gone.
+// (the far end drops them before) and then sends them first. When the socket closes under the link (the peer, a reset,
+// a bad length), the whole packets not yet sent go back to the directory (ReturnUnsent), then the loss is reported
+// (ConnectionLost). Close ends the link without the "lost" line and without giving packets back; the directory still
+// learns it is gone.
 //
 // The socket's completions hold the link until it closes: a link lives until it is
 // closed, by either side.
@@ -63,7 +63,7 @@ public:
     ~tWONInterSwitchConnection() override;
 
     void SetSwitchDirectory(tRefPtr<nSwitch::tLinkDirectory> directory, int32_t switchID,
-                           const nSwitch::tOrigin& origin) override;
+                            const nSwitch::tOrigin& origin) override;
     bool IsConnected() const override;
     void Close() override;
     bool IsClosed() const override;
@@ -93,7 +93,7 @@ protected:
 private:
     struct tQueuedPiece {
         WONAPI::SmartPtr<WONAPI::AsyncOp> fOp;
-        WONAPI::SmartPtr<WONAPI::ByteBuffer> fMessage;   // prefix, kind, piece
+        WONAPI::SmartPtr<WONAPI::ByteBuffer> fMessage;  // prefix, kind, piece
         bool fFirstOfPacket;
     };
 
@@ -149,10 +149,10 @@ private:
 
     tOptex fRequestLock{4000};
     std::atomic<bool> fAccepted{false};
-    bool fChallengeSent = false;   // accepted side
-    bool fRequested = false;       // accepted side: the request went to the listener
-    bool fChallengeSeen = false;   // outgoing side
-    bool fRequestSent = false;     // outgoing side
+    bool fChallengeSent = false;  // accepted side
+    bool fRequested = false;      // accepted side: the request went to the listener
+    bool fChallengeSeen = false;  // outgoing side
+    bool fRequestSent = false;    // outgoing side
     std::array<uint8_t, nSwitch::tAdmissionRequest::kChallengeBytes> fChallenge{};
     tRefPtr<nSwitch::tInterSwitchServer> fpSwitchServer;
 

@@ -8,7 +8,6 @@
 #include "switch/testing/LinkTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -21,8 +20,13 @@ using tBytes = std::vector<uint8_t>;
 
 tBytes Ping(uint8_t second, uint32_t value)
 {
-    return {3, 1, second, static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    return {3,
+            1,
+            second,
+            static_cast<uint8_t>(value),
+            static_cast<uint8_t>(value >> 8),
+            static_cast<uint8_t>(value >> 16),
+            static_cast<uint8_t>(value >> 24)};
 }
 
 class WONInterSwitchConnectionTest : public nWONTest::tWONLinkFixture {
@@ -142,8 +146,7 @@ struct tOutgoingFault {
     tBytes fBody;
 };
 
-class WONOutgoingFaultTest : public WONInterSwitchConnectionTest,
-                             public testing::WithParamInterface<tOutgoingFault> {};
+class WONOutgoingFaultTest : public WONInterSwitchConnectionTest, public testing::WithParamInterface<tOutgoingFault> {};
 
 TEST_P(WONOutgoingFaultTest, ClosesTheLink)
 {
@@ -158,14 +161,17 @@ TEST_P(WONOutgoingFaultTest, ClosesTheLink)
     EXPECT_FALSE(fLink->IsConnected());
 }
 
-tBytes Challenge() { return tBytes(33, 4); }
+tBytes Challenge()
+{
+    return tBytes(33, 4);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, WONOutgoingFaultTest,
-    testing::Values(tOutgoingFault{"ARequest", true, {1, 1, 1}}, tOutgoingFault{"ASecondChallenge", true, Challenge()},
-                    tOutgoingFault{"AnAcceptanceBeforeTheChallenge", false, {2}},
-                    tOutgoingFault{"AShortChallenge", false, {4, 1, 2}}),
-    [](const testing::TestParamInfo<tOutgoingFault>& info) { return info.param.fName; });
+INSTANTIATE_TEST_SUITE_P(Messages, WONOutgoingFaultTest,
+                         testing::Values(tOutgoingFault{"ARequest", true, {1, 1, 1}},
+                                         tOutgoingFault{"ASecondChallenge", true, Challenge()},
+                                         tOutgoingFault{"AnAcceptanceBeforeTheChallenge", false, {2}},
+                                         tOutgoingFault{"AShortChallenge", false, {4, 1, 2}}),
+                         [](const testing::TestParamInfo<tOutgoingFault>& info) { return info.param.fName; });
 
 TEST_F(WONInterSwitchConnectionTest, A70000BytePacketLeavesInThreePieces)
 {

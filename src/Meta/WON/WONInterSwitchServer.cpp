@@ -4,13 +4,13 @@
 #include "Meta/WON/WonLogon.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Output.h"
-#include "common/Log/LogStream.h"
 #include "common/DataStore/SettingsInstances.h"
+#include "common/Log/LogStream.h"
 #include "online/WONAPI/DirEntityOps.h"
 #include "online/WONAPI/SocketOp.h"
 
-tWONInterSwitchServer::tWONInterSwitchServer(tRefPtr<nSwitch::tLinkAdmission> admission, uint16_t port,
-                                             bool watchdog, const std::string& address)
+tWONInterSwitchServer::tWONInterSwitchServer(tRefPtr<nSwitch::tLinkAdmission> admission, uint16_t port, bool watchdog,
+                                             const std::string& address)
     : tVQXInterSwitchServer(std::move(admission)),
       fPort(port),
       fServerContext(new WONAPI::ServerContext),
@@ -222,7 +222,10 @@ void tWONInterSwitchServer::LinkRefused(const tRefPtr<nSwitch::tInterSwitchConne
                       << nLog::EndMessage;
 }
 
-bool tWONInterSwitchServer::IsListening() const { return fListening; }
+bool tWONInterSwitchServer::IsListening() const
+{
+    return fListening;
+}
 
 void tWONInterSwitchServer::Close()
 {
@@ -255,7 +258,10 @@ void tWONInterSwitchServer::Close()
     ClosePending();
 }
 
-bool tWONInterSwitchServer::IsClosed() const { return fSocketClosed && !fUnlisting; }
+bool tWONInterSwitchServer::IsClosed() const
+{
+    return fSocketClosed && !fUnlisting;
+}
 
 uint16_t tWONInterSwitchServer::GetPort() const
 {

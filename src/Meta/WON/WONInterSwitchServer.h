@@ -22,13 +22,13 @@
 // The socket's completions hold the server until Close.
 #include "Meta/WON/VQXInterSwitchServer.h"
 #include "Meta/WON/WONInterSwitchConnection.h"
+#include "common/Thread/Callback.h"
 #include "common/Thread/Optex.h"
+#include "common/Timer/HeartbeatTimer.h"
 #include "online/WONAPI/Buffers.h"
 #include "online/WONAPI/NetAddress.h"
 #include "online/WONAPI/QueueSocket.h"
 #include "online/WONAPI/ServerRequest.h"
-#include "common/Thread/Callback.h"
-#include "common/Timer/HeartbeatTimer.h"
 
 #include <atomic>
 #include <cstdint>
@@ -100,7 +100,7 @@ private:
     std::u16string fPath;
     std::u16string fName;
     WONAPI::SmartPtr<WONAPI::ServerContext> fServerContext;
-    bool fHasDirectory = false;   // under the lock
+    bool fHasDirectory = false;  // under the lock
     std::atomic<uint32_t> fFailedListings{0};
     std::atomic<bool> fListed{false};
     std::atomic<bool> fUnlisting{false};

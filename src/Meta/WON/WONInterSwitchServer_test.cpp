@@ -8,7 +8,6 @@
 #include "platform/Digest.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -44,8 +43,13 @@ tBytes ClientRequest(const std::string& email, uint32_t sessionKey)
 
 tBytes Ping(uint8_t first, uint8_t second, uint32_t value)
 {
-    return {3, first, second, static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    return {3,
+            first,
+            second,
+            static_cast<uint8_t>(value),
+            static_cast<uint8_t>(value >> 8),
+            static_cast<uint8_t>(value >> 16),
+            static_cast<uint8_t>(value >> 24)};
 }
 
 class WONInterSwitchServerTest : public nWONTest::tWONLinkFixture {
@@ -55,8 +59,8 @@ protected:
                  bool watchdog = false)
     {
         fAdmission = tRefPtr<tCampaignLinkAdmission>(new tCampaignLinkAdmission(keyFile, std::move(clientCheck)));
-        fServer = tRefPtr<tWONInterSwitchServer>(new tWONInterSwitchServer(
-            tRefPtr<nSwitch::tLinkAdmission>(fAdmission.Get()), 0, watchdog, "127.0.0.1"));
+        fServer = tRefPtr<tWONInterSwitchServer>(
+            new tWONInterSwitchServer(tRefPtr<nSwitch::tLinkAdmission>(fAdmission.Get()), 0, watchdog, "127.0.0.1"));
         tSwitch::SetupCentral(tRefPtr<nSwitch::tInterSwitchServer>(fServer.Get()), 60);
         ASSERT_TRUE(fServer->IsListening());
         ASSERT_NE(fServer->GetPort(), 0);
@@ -90,8 +94,8 @@ struct tServerCase {
     const char* fName;
     size_t fKeyBytes;
     std::filesystem::perms fMode;
-    bool fOtherKey;         // the peer proves with another key
-    bool fOtherChallenge;   // the peer proves another challenge
+    bool fOtherKey;        // the peer proves with another key
+    bool fOtherChallenge;  // the peer proves another challenge
     bool fAdmitted;
 };
 
@@ -122,8 +126,9 @@ TEST_P(WONServerAdmissionTest, AdmitsOnlyTheKeyedProofOfItsOwnChallenge)
         EXPECT_TRUE(Answers(peer, 9));
     } else {
         EXPECT_TRUE(peer.WaitClosed());
-        EXPECT_TRUE(WaitFor([&] { return log.Messages().find("Connection failed to authenticate (") != std::string::npos; }))
-            << log.Messages();
+        EXPECT_TRUE(WaitFor([&] {
+            return log.Messages().find("Connection failed to authenticate (") != std::string::npos;
+        })) << log.Messages();
         EXPECT_TRUE(Admitted(0));
     }
     const std::string messages = log.Messages();
@@ -139,21 +144,21 @@ TEST_P(WONServerAdmissionTest, AdmitsOnlyTheKeyedProofOfItsOwnChallenge)
 constexpr auto kOwnerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 constexpr auto kReadable = kOwnerOnly | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
 
-INSTANTIATE_TEST_SUITE_P(
-    Proofs, WONServerAdmissionTest,
-    testing::Values(tServerCase{"RightProof", 32, kOwnerOnly, false, false, true},
-                    tServerCase{"OwnerReadOnly", 40, std::filesystem::perms::owner_read, false, false, true},
-                    tServerCase{"AnotherKey", 32, kOwnerOnly, true, false, false},
-                    tServerCase{"AnotherChallenge", 32, kOwnerOnly, false, true, false},
-                    tServerCase{"KeyFileOf31Bytes", 31, kOwnerOnly, false, false, false},
-                    tServerCase{"KeyFileReadableByOthers", 32, kReadable, false, false, false}),
-    [](const testing::TestParamInfo<tServerCase>& info) { return info.param.fName; });
+INSTANTIATE_TEST_SUITE_P(Proofs, WONServerAdmissionTest,
+                         testing::Values(tServerCase{"RightProof", 32, kOwnerOnly, false, false, true},
+                                         tServerCase{"OwnerReadOnly", 40, std::filesystem::perms::owner_read, false,
+                                                     false, true},
+                                         tServerCase{"AnotherKey", 32, kOwnerOnly, true, false, false},
+                                         tServerCase{"AnotherChallenge", 32, kOwnerOnly, false, true, false},
+                                         tServerCase{"KeyFileOf31Bytes", 31, kOwnerOnly, false, false, false},
+                                         tServerCase{"KeyFileReadableByOthers", 32, kReadable, false, false, false}),
+                         [](const testing::TestParamInfo<tServerCase>& info) { return info.param.fName; });
 
 TEST_F(WONInterSwitchServerTest, AClientIsAdmittedUnderTheNameThePresenceCheckGives)
 {
     std::vector<std::pair<std::string, uint32_t>> asked;
     Central(KeyFile(nWONTest::KeyBytes(32)), [&asked](const std::string& email, uint32_t sessionKey,
-                                                     const tCampaignLinkAdmission::tClientAnswer& answer) {
+                                                      const tCampaignLinkAdmission::tClientAnswer& answer) {
         asked.emplace_back(email, sessionKey);
         answer(email == "alice@example.org" && sessionKey == 55, "alice", "");
     });
@@ -183,7 +188,7 @@ TEST_F(WONInterSwitchServerTest, AClientIsAdmittedUnderTheNameThePresenceCheckGi
 
 struct tFaultCase {
     const char* fName;
-    tBytes fBody;   // sent after the challenge
+    tBytes fBody;  // sent after the challenge
 };
 
 class WONAcceptedFaultTest : public WONInterSwitchServerTest, public testing::WithParamInterface<tFaultCase> {};
@@ -206,14 +211,15 @@ tBytes Padded(tBytes body, size_t size)
     return body;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, WONAcceptedFaultTest,
-    testing::Values(tFaultCase{"BodyOf129Bytes", Padded({1, 1, 1}, 129)}, tFaultCase{"Version2", Padded({1, 2, 1}, 35)},
-                    tFaultCase{"Role3", Padded({1, 1, 3}, 35)}, tFaultCase{"CutServerBody", Padded({1, 1, 1}, 20)},
-                    tFaultCase{"CutClientBody", {1, 1, 2, 10, 0, 'a', 'b'}},
-                    tFaultCase{"EmptyRequest", {1}}, tFaultCase{"Acceptance", {2}},
-                    tFaultCase{"Challenge", Padded({4}, 33)}, tFaultCase{"LengthOf4", {}}),
-    [](const testing::TestParamInfo<tFaultCase>& info) { return info.param.fName; });
+INSTANTIATE_TEST_SUITE_P(Requests, WONAcceptedFaultTest,
+                         testing::Values(tFaultCase{"BodyOf129Bytes", Padded({1, 1, 1}, 129)},
+                                         tFaultCase{"Version2", Padded({1, 2, 1}, 35)},
+                                         tFaultCase{"Role3", Padded({1, 1, 3}, 35)},
+                                         tFaultCase{"CutServerBody", Padded({1, 1, 1}, 20)},
+                                         tFaultCase{"CutClientBody", {1, 1, 2, 10, 0, 'a', 'b'}},
+                                         tFaultCase{"EmptyRequest", {1}}, tFaultCase{"Acceptance", {2}},
+                                         tFaultCase{"Challenge", Padded({4}, 33)}, tFaultCase{"LengthOf4", {}}),
+                         [](const testing::TestParamInfo<tFaultCase>& info) { return info.param.fName; });
 
 TEST_F(WONInterSwitchServerTest, ASecondRequestIsIgnoredAndPingsAreAnswered)
 {

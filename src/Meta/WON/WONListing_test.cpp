@@ -5,16 +5,15 @@
 #include "Meta/WON/WONInterSwitchServer.h"
 #include "Meta/WON/WonLogon.h"
 #include "Meta/WON/testing/CampaignListing.h"
-#include "common/DataStore/SettingsInstances.h"
 #include "Meta/WON/testing/WONLinkFixture.h"
+#include "common/DataStore/SettingsInstances.h"
 #include "tools/fakesvc/DirectoryService.h"
 #include "tools/fakesvc/DirectoryTree.h"
 #include "tools/fakesvc/StandinLoop.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -77,7 +76,8 @@ TEST_F(WONListingTest, ListsItselfWithItsRecordRenewsAndIsUnlistedOnClose)
     EXPECT_EQ(service.fDisplayName, u"Frontier");
     EXPECT_EQ(service.fLifespan, tWONInterSwitchServer::kListingLifetimeSeconds);
     const uint16_t port = fServer->GetPort();
-    EXPECT_EQ(service.fAddress, std::string({static_cast<char>(port >> 8), static_cast<char>(port & 0xFF), 127, 0, 0, 1}));
+    EXPECT_EQ(service.fAddress,
+              std::string({static_cast<char>(port >> 8), static_cast<char>(port & 0xFF), 127, 0, 0, 1}));
     ASSERT_EQ(service.fData.size(), 1u);
     EXPECT_EQ(service.fData[0].fType, "tCampaignInfo");
     EXPECT_NE(log.Messages().find("Listed on directory server, using IP:127.0.0.1:" + std::to_string(port)),

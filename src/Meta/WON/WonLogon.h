@@ -12,11 +12,6 @@
 // Every operation and every completion runs under the object's lock. Completions that
 // arrive after the object was deleted do nothing. No entry of the listing carries a
 // server password.
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "common/Thread/InterlockedType.h"
 #include "common/Thread/Optex.h"
@@ -26,6 +21,11 @@
 #include "online/WONAPI/NetAddress.h"
 #include "online/WONAPI/ServerRequest.h"
 #include "online/WONAPI/WONStatus.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 class tPresence;
 

@@ -1,12 +1,7 @@
 // tWonLogon's set-up: the campaign servers' listing, the version check, the firewall test
 // and the messages of the day.
-#include "Meta/WON/WonLogon.h"
-
-#include <algorithm>
-#include <exception>
-#include <mutex>
-
 #include "Meta/Servers/Values/VQXThreadState.h"
+#include "Meta/WON/WonLogon.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/SettingsInstances.h"
@@ -16,6 +11,10 @@
 #include "online/WONAPI/GetDirOp.h"
 #include "online/WONAPI/GetMOTDOp.h"
 #include "online/WONAPI/VersionOps.h"
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
 
 struct tWonLogon::tGate {
     std::mutex fMutex;
@@ -30,8 +29,7 @@ class tLogonCompletion : public WONAPI::OpCompletionBase {
 public:
     using tMember = void (tWonLogon::*)(const WONAPI::AsyncOpPtr&);
 
-    tLogonCompletion(std::shared_ptr<tWonLogon::tGate> gate, tMember member)
-        : fGate(std::move(gate)), fMember(member)
+    tLogonCompletion(std::shared_ptr<tWonLogon::tGate> gate, tMember member) : fGate(std::move(gate)), fMember(member)
     {
     }
     void Complete(WONAPI::AsyncOpPtr op) override;
@@ -214,8 +212,9 @@ std::vector<tWonLogon::tServerEntry> tWonLogon::ReadServerList(const WONAPI::Dir
     for (const WONAPI::DirEntityPtr& entity : entities) {
         if (!entity || !entity->IsService())
             continue;
-        const auto object = std::find_if(entity->fDataObjects.begin(), entity->fDataObjects.end(),
-                                         [&](const WONAPI::DirDataObject& each) { return each.fDataType == recordType; });
+        const auto object =
+            std::find_if(entity->fDataObjects.begin(), entity->fDataObjects.end(),
+                         [&](const WONAPI::DirDataObject& each) { return each.fDataType == recordType; });
         if (object == entity->fDataObjects.end())
             continue;
         tServerEntry entry;
@@ -237,9 +236,8 @@ std::vector<tWonLogon::tServerEntry> tWonLogon::ReadServerList(const WONAPI::Dir
         servers.push_back(std::move(entry));
     }
     // Newest first; of the same time, in listing order.
-    std::stable_sort(servers.begin(), servers.end(), [](const tServerEntry& left, const tServerEntry& right) {
-        return right.fTime < left.fTime;
-    });
+    std::stable_sort(servers.begin(), servers.end(),
+                     [](const tServerEntry& left, const tServerEntry& right) { return right.fTime < left.fTime; });
     return servers;
 }
 

@@ -1,23 +1,14 @@
 // The log-on's set-up against the stand-in directory, firewall detector and message
 // service on loopback in this process (the stand-ins' loop stepped while a test waits).
-#include "Meta/WON/WonLogon.h"
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/CampaignInfo.h"
+#include "Meta/WON/WonLogon.h"
+#include "Meta/WON/testing/CampaignListing.h"
+#include "Meta/WON/testing/RawLinkPeer.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Output.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Log/LogTestSupport.h"
 #include "online/WONAPI/WONAPICore.h"
-#include "Meta/WON/testing/CampaignListing.h"
-#include "Meta/WON/testing/RawLinkPeer.h"
 #include "online/testing/LoopbackSettings.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "tools/fakesvc/DirectoryService.h"
@@ -25,6 +16,13 @@
 #include "tools/fakesvc/FirewallService.h"
 #include "tools/fakesvc/MotdService.h"
 #include "tools/fakesvc/StandinLoop.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nWonLogonSetupTest {
 
@@ -59,9 +57,9 @@ protected:
     {
         const std::string n = "\r\n";
         fFolder.Write("ServerSettings.gf", "ProfilesPath = Profiles" + n);
-        std::string setup = "Name = ServerSetup" + n + "[WONDirectoryServer]" + n + "ServerPath = \"/Campaigns\"" +
-                            n + "[WONDirectoryServer/Addresses]" + n +
-                            "First = " + nOnlineTest::Loopback(fDirectoryPort) + n;
+        std::string setup = "Name = ServerSetup" + n + "[WONDirectoryServer]" + n + "ServerPath = \"/Campaigns\"" + n +
+                            "[WONDirectoryServer/Addresses]" + n + "First = " + nOnlineTest::Loopback(fDirectoryPort) +
+                            n;
         if (!centralPort.empty())
             setup += "[CentralSwitchSetup]" + n + "CentralSwitchPort = " + centralPort + n;
         fFolder.Write("Profiles/Setup.gf", setup);
@@ -176,8 +174,8 @@ TEST_F(WonLogonSetup, TheVersionCheckWaitsForItsAnswerAndKnowsTheLatest)
         std::vector<std::string> fListed;
         bool fCurrent;
     };
-    for (const tCase& c : {tCase{{"2.6.6.0"}, true}, tCase{{"2.6.6.0", "2.6.10.0"}, false},
-                           tCase{{"2.6.10.0"}, false}}) {
+    for (const tCase& c :
+         {tCase{{"2.6.6.0"}, true}, tCase{{"2.6.6.0", "2.6.10.0"}, false}, tCase{{"2.6.10.0"}, false}}) {
         tWonLogon::ResetInstance();
         fTree.mMake(u"/Version/QuorvaneCommand2KX").fData.clear();
         for (const std::string& version : c.fListed)
@@ -212,10 +210,9 @@ TEST_F(WonLogonSetup, TheFirewallTestThroughTheSeam)
     };
     // A free port the detector reaches; the directory's own port, in use (10048): both
     // pass. A detector that is not there fails the set-up.
-    for (const tCase& c :
-         {tCase{"0", true, WS_Success, "firewall requests 1 reached 1"},
-          tCase{std::to_string(fDirectoryPort), true, WS_Success, "firewall requests 1 reached 1"},
-          tCase{"0", false, WS_ServerReq_FailedAllServers, "firewall requests 1 reached 1"}}) {
+    for (const tCase& c : {tCase{"0", true, WS_Success, "firewall requests 1 reached 1"},
+                           tCase{std::to_string(fDirectoryPort), true, WS_Success, "firewall requests 1 reached 1"},
+                           tCase{"0", false, WS_ServerReq_FailedAllServers, "firewall requests 1 reached 1"}}) {
         tWonLogon::ResetInstance();
         if (!c.fDetectorUp) {
             fTree.mMake(u"/Servers/Firewall").fServices.clear();

@@ -2,4 +2,7 @@
 
 #include "MetaClient/MetaClientCharacter/CharacterLogOnRelayC.h"
 
-nSwitch::tDataHandler* tCharacterLogOnRelayCreator::MakeHandler() { return new tCharacterLogOnRelayC(fControl); }
+nSwitch::tDataHandler* tCharacterLogOnRelayCreator::MakeHandler()
+{
+    return new tCharacterLogOnRelayC(fControl);
+}

@@ -11,7 +11,8 @@ public:
     static constexpr const char* kName = "CharacterLogOnRelayNameC";
 
     explicit tCharacterLogOnRelayCreator(tCharacterLogOnCtlrC* controller)
-        : tMetaClientCreator(kName), fControl(controller)
+        : tMetaClientCreator(kName),
+          fControl(controller)
     {
     }
     nSwitch::tDataHandler* MakeHandler() override;

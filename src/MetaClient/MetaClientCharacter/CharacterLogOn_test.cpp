@@ -8,7 +8,6 @@
 #include "common/Log/LogTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace nCharacterLogOnTest {

@@ -7,9 +7,8 @@
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
 #include "MetaClient/testing/SampleCampaignServers.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 

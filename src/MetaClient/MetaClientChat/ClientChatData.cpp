@@ -100,8 +100,8 @@ void tClientChatData::PushAwayRequest(uint32_t value)
     tOptexLock lock(&fLock);
     if (fAwayRequests.size() >= kMaxAwayRequests) {
         ++fDropWarnings;
-        nLog::GeneralStream << nLog::Warning << "MetaClient: chat away request " << value << " dropped: "
-                            << kMaxAwayRequests << " are waiting" << nLog::EndMessage;
+        nLog::GeneralStream << nLog::Warning << "MetaClient: chat away request " << value
+                            << " dropped: " << kMaxAwayRequests << " are waiting" << nLog::EndMessage;
         return;
     }
     fAwayRequests.push_back(value);

@@ -1,14 +1,14 @@
 #include "MetaClient/MetaClientChat/MetaClientChatCtlrC.h"
 
-#include <algorithm>
-#include <atomic>
-
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "MetaClient/MetaClientChat/ClientChatData.h"
 #include "common/DataStore/CRC32.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Timer/HeartbeatTimer.h"
 #include "network/VQXPlayer.h"
+
+#include <algorithm>
+#include <atomic>
 
 namespace {
 

@@ -17,17 +17,17 @@
 //
 // Locks: every public operation and every IRC handler (they all run inside Think) holds
 // the controller's recursive lock; the timers' callbacks take it too.
-#include <cstdint>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/ChatChannel.h"
 #include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/ChatServerInfo.h"
 #include "common/Thread/Callback.h"
 #include "common/Thread/Optex.h"
 #include "platform/IrcConnection.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 class tHeartbeatTimer;
 class tMetaClientChatPanel;

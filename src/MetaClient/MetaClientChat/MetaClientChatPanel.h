@@ -7,11 +7,11 @@
 //
 // Who sent it: the start-up (0) runs only from this process; its answers come from the
 // chat server (the base refuses a client link's packet).
-#include <cstdint>
-#include <memory>
-
 #include "MetaClient/MetaClientPanel.h"
 #include "MetaClient/PanelMgrSlots.h"
+
+#include <cstdint>
+#include <memory>
 
 class tMetaClientChatCtlrC;
 

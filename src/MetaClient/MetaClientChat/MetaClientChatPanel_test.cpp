@@ -3,23 +3,23 @@
 // and told the away flags), the report of a missing chat server, the window colours, the
 // layouts kept across hide and show, typed lines, the mailbox drained into the chat
 // window's store, and who may start the panel.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
+#include "MetaClient/MetaClientChat/MetaClientChatPanel.h"
 
 #include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/GetChatChannelsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/RequestChatServerInfo.h"
 #include "MetaClient/MetaClientChat/AsyncChatPanelProcedures/ChatPanelProcedures.h"
 #include "MetaClient/MetaClientChat/ClientChatData.h"
 #include "MetaClient/MetaClientChat/MetaClientChatCtlrC.h"
-#include "MetaClient/MetaClientChat/MetaClientChatPanel.h"
 #include "MetaClient/MetaClientChat/MetaClientChatPanelCreator.h"
 #include "MetaClient/MetaClientChat/testing/ChatClientFixture.h"
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
 #include "common/Log/LogTestSupport.h"
 #include "platform/Socket.h"
 #include "ui/MessageBoxes.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nChatPanelTest {
 

@@ -2,12 +2,12 @@
 // The help library's topics, read once from "ClientSettings.gf": one per child section
 // of "Help/Race" (live, asking the map server about that empire, when it has an
 // "UpdateData" number) and of "Help/General", each with its "Text".
+#include "common/Thread/Callback.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "common/Thread/Callback.h"
 
 class tHelpItem {
 public:

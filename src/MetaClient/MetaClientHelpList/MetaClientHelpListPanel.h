@@ -9,17 +9,17 @@
 // Who sent it: the empire question (2) runs only from this process (a peer sending it
 // would have the panel ask the map on its behalf); the map's answer (3) comes from a
 // server (the base refuses a client link's packet).
-#include <cstdint>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "MetaClient/MetaClientHelpList/HelpItems.h"
 #include "MetaClient/MetaClientPanel.h"
 #include "MetaClient/PanelMgrSlots.h"
 #include "common/Thread/Callback.h"
 #include "common/Thread/Optex.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 class tMetaClientHelpListPanel : public tMetaClientPanel {
 public:

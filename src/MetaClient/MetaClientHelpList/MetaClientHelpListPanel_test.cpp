@@ -2,14 +2,9 @@
 // panel in tab 2 and the player information panel of the panel manager: its topics from
 // the client settings, a topic printed into the news and the page turned, in English and
 // German, and a live topic's request and advisory notice.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
+#include "MetaClient/MetaClientHelpList/MetaClientHelpListPanel.h"
 
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetPoliticalTensionRequest.h"
-#include "MetaClient/MetaClientHelpList/MetaClientHelpListPanel.h"
 #include "MetaClient/MetaClientHelpList/MetaClientHelpListPanelCreator.h"
 #include "MetaClient/MetaClientNews/MetaClientNewsCtlrC.h"
 #include "MetaClient/MetaClientNews/testing/NewsFixture.h"
@@ -17,6 +12,11 @@
 #include "QvTestPaths.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nHelpListTest {
 

@@ -16,7 +16,10 @@ constexpr std::array<tZoomRow, 3> kZoomRows{{
 
 }  // namespace
 
-tHexMetrics::tHexMetrics() { SetZoom(1); }
+tHexMetrics::tHexMetrics()
+{
+    SetZoom(1);
+}
 
 void tHexMetrics::SetZoom(int32_t zoom)
 {

@@ -13,11 +13,17 @@ void ReportMissing(const char* name, uint32_t frame)
                       << "; it is drawn as nothing" << nLog::EndMessage;
 }
 
-bool IsSprite(uint32_t id) { return dynamic_cast<const tBmpAsset*>(gCastMgr.mGetCast(id)) != nullptr; }
+bool IsSprite(uint32_t id)
+{
+    return dynamic_cast<const tBmpAsset*>(gCastMgr.mGetCast(id)) != nullptr;
+}
 
 }  // namespace
 
-tMapImageSet::~tMapImageSet() { Release(); }
+tMapImageSet::~tMapImageSet()
+{
+    Release();
+}
 
 void tMapImageSet::Release()
 {

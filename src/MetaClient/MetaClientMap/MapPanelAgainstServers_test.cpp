@@ -6,19 +6,18 @@
 // click on a neighbouring hex moves her there, with the arrow of the travel time at the
 // departure, and a hex stored with her empire, as the score server stores it, reaches
 // the panel's sprite of that hex.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDataRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexUpdateRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapSizeRequest.h"
 #include "MetaClient/testing/ServersInProcessFixture.h"
 #include "common/Log/LogTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace nMapPanelAgainstServersTest {
 
@@ -40,8 +39,8 @@ constexpr uint32_t kMapStoreHex = 12;
 class MapPanelAgainstServers : public ServersInProcessFixture {
 protected:
     MapPanelAgainstServers()
-        : ServersInProcessFixture({"Database", "ClockServer", "ShipServer", "NewsServer", "NotifyServer",
-                                   "CharacterServer", "MapServer"})
+        : ServersInProcessFixture(
+              {"Database", "ClockServer", "ShipServer", "NewsServer", "NotifyServer", "CharacterServer", "MapServer"})
     {
     }
     // Moves of 2,000 ms.
@@ -174,8 +173,7 @@ TEST_F(MapPanelAgainstServers, TheMapArrivesAliceMovesAndAStoredHexIsRedrawn)
     const tHexPoint origin =
         panel->ClampToScrollBounds(tHexPoint(start.GetColumn() - halfColumns, start.GetRow() - halfRows));
     EXPECT_EQ(view.GetScrollOrigin(), origin);
-    EXPECT_EQ(panel->GetViewCentre(),
-              tHexPoint(origin.GetColumn() + halfColumns, origin.GetRow() + halfRows));
+    EXPECT_EQ(panel->GetViewCentre(), tHexPoint(origin.GetColumn() + halfColumns, origin.GetRow() + halfRows));
 
     // A click on a neighbouring hex: the departure's arrow, then the arrival.
     const tRect16 window = Window();

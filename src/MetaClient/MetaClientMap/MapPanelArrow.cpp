@@ -48,7 +48,6 @@ void tMetaClientMapPanel::LayoutArrow(const tRect16& rect, tMovementArrow& arrow
         dy = -quarter;
         dx = -side;
     }
-    arrow.SetScreenPosition(
-        tPoint16{static_cast<int16_t>(from.fX + dx), static_cast<int16_t>(from.fY + dy)});
+    arrow.SetScreenPosition(tPoint16{static_cast<int16_t>(from.fX + dx), static_cast<int16_t>(from.fY + dy)});
     arrow.SetDirection(direction);
 }

@@ -8,7 +8,10 @@
 
 namespace {
 
-int32_t Truncated(float value) { return static_cast<int32_t>(std::trunc(value)); }
+int32_t Truncated(float value)
+{
+    return static_cast<int32_t>(std::trunc(value));
+}
 
 }  // namespace
 
@@ -20,8 +23,7 @@ void tMetaClientMapPanel::SetViewRect(const tRect16& rect)
     const int32_t cw = static_cast<int32_t>(fMetrics.GetCellWidth());
     const int32_t rh = static_cast<int32_t>(fMetrics.GetRowHeight());
 
-    const int32_t fitColumns =
-        Truncated(static_cast<float>(width - (cw >> 2)) / (static_cast<float>(cw) * 0.75F));
+    const int32_t fitColumns = Truncated(static_cast<float>(width - (cw >> 2)) / (static_cast<float>(cw) * 0.75F));
     const int32_t fitRows = Truncated(static_cast<float>(height - (rh >> 1)) / static_cast<float>(rh));
     const int32_t vc = std::max(0, std::min(fMapWidth, fitColumns));
     const int32_t vr = std::max(0, std::min(fMapHeight, fitRows));
@@ -67,10 +69,10 @@ tPoint16 tMetaClientMapPanel::HexToScreenLocked(const tHexPoint& hex) const
                       (static_cast<int64_t>(hex.GetColumn()) - static_cast<int32_t>(fViewPort.GetFirstColumn())) *
                           fMetrics.GetColumnStep() +
                       fMetrics.GetCentreX();
-    const int64_t y = static_cast<int32_t>(fMetrics.GetOriginY()) +
-                      (static_cast<int64_t>(hex.GetRow()) - static_cast<int32_t>(fViewPort.GetFirstRow())) *
-                          fMetrics.GetRowHeight() +
-                      fMetrics.GetColumnOffset(hex) + fMetrics.GetCentreY();
+    const int64_t y =
+        static_cast<int32_t>(fMetrics.GetOriginY()) +
+        (static_cast<int64_t>(hex.GetRow()) - static_cast<int32_t>(fViewPort.GetFirstRow())) * fMetrics.GetRowHeight() +
+        fMetrics.GetColumnOffset(hex) + fMetrics.GetCentreY();
     return tPoint16{static_cast<int16_t>(x), static_cast<int16_t>(y)};
 }
 

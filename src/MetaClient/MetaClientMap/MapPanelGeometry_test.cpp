@@ -28,8 +28,8 @@ TEST_F(MapPanelGeometryTest, HexCentresFollowTheColumnStepAndTheOddColumnOffset)
         tHexPoint hex;
         int32_t x, y;
     };
-    for (const tCase& c : {tCase{tHexPoint(3, 2), 286, 264}, tCase{tHexPoint(2, 2), 208, 220},
-                           tCase{tHexPoint(0, 0), 52, 44}}) {
+    for (const tCase& c :
+         {tCase{tHexPoint(3, 2), 286, 264}, tCase{tHexPoint(2, 2), 208, 220}, tCase{tHexPoint(0, 0), 52, 44}}) {
         const tPoint16 p = panel.HexToScreen(c.hex);
         EXPECT_EQ(p.fX - x0, c.x) << c.hex.GetColumn();
         EXPECT_EQ(p.fY - y0, c.y) << c.hex.GetColumn();
@@ -164,9 +164,9 @@ TEST_F(MapPanelGeometryTest, ThePointsOfASlantedLeftEdgeBelongToTheNeighbourAbov
         int32_t px, py;
         tHexPoint hex;
     };
-    for (const tCase& c : {tCase{171, 178, tHexPoint(1, 1)}, tCase{171, 262, tHexPoint(1, 2)},
-                           tCase{171, 220, tHexPoint(2, 2)}, tCase{171 + 78, 178 + 44, tHexPoint(2, 2)},
-                           tCase{171 + 78, 262 + 44, tHexPoint(2, 3)}}) {
+    for (const tCase& c :
+         {tCase{171, 178, tHexPoint(1, 1)}, tCase{171, 262, tHexPoint(1, 2)}, tCase{171, 220, tHexPoint(2, 2)},
+          tCase{171 + 78, 178 + 44, tHexPoint(2, 2)}, tCase{171 + 78, 262 + 44, tHexPoint(2, 3)}}) {
         tMetaMapNormalHex sprite;
         EXPECT_EQ(panel.HitTest(MapPixel(panel, c.px, c.py), rect, &sprite), c.hex) << c.px << ", " << c.py;
         EXPECT_EQ(sprite.fHex, c.hex);
@@ -222,10 +222,10 @@ TEST(MapPanelTerrainTest, TerrainBitsPickTheirImages)
     struct tCase {
         uint32_t type, image;
     };
-    for (const tCase& c : {tCase{2, 1}, tCase{4, 2}, tCase{128, 7}, tCase{256, 8}, tCase{64, 6}, tCase{512, 6},
-                           tCase{1024, 6}, tCase{2048, 6}, tCase{4096, 12}, tCase{0x8000, 15}, tCase{0x10000, 16},
-                           tCase{0x800000, 23}, tCase{0, 0}, tCase{1, 0}, tCase{3, 0}, tCase{0x1000000, 0},
-                           tCase{0x80000000, 0}})
+    for (const tCase& c :
+         {tCase{2, 1}, tCase{4, 2}, tCase{128, 7}, tCase{256, 8}, tCase{64, 6}, tCase{512, 6}, tCase{1024, 6},
+          tCase{2048, 6}, tCase{4096, 12}, tCase{0x8000, 15}, tCase{0x10000, 16}, tCase{0x800000, 23}, tCase{0, 0},
+          tCase{1, 0}, tCase{3, 0}, tCase{0x1000000, 0}, tCase{0x80000000, 0}})
         EXPECT_EQ(tMetaClientMapPanel::TerrainImage(c.type), c.image) << c.type;
 }
 

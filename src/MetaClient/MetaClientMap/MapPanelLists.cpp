@@ -1,11 +1,11 @@
 // The map panel's drawing lists: the hex sprites of the drawn area and the icons and
 // overlays on it, with their screen positions, for the map control to draw in order.
-#include <algorithm>
-
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "MetaClient/ColorWords.h"
 #include "MetaClient/MetaClientMap/MetaClientMapPanel.h"
 #include "network/VQXPlayer.h"
+
+#include <algorithm>
 
 namespace {
 

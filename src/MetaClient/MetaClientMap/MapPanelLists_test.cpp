@@ -3,7 +3,6 @@
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace nMapPanelListsTest {
@@ -61,8 +60,9 @@ TEST_F(MapPanelListsTest, TheZoomDecidesWhetherFleetsAndOverlaysAreDrawn)
         int32_t zoom;
         std::vector<uint32_t> flags;
     };
-    for (const tCase& c : {tCase{0, {tIcon::kPlanet, tIcon::kOwnFleet, tIcon::kStarbase, tIcon::kVictory,
-                                     tIcon::kCharacter, tIcon::kOtherFleet}},
+    for (const tCase& c : {tCase{0,
+                                 {tIcon::kPlanet, tIcon::kOwnFleet, tIcon::kStarbase, tIcon::kVictory,
+                                  tIcon::kCharacter, tIcon::kOtherFleet}},
                            tCase{1, {tIcon::kPlanet, tIcon::kStarbase, tIcon::kVictory, tIcon::kCharacter}},
                            tCase{2, {tIcon::kPlanet, tIcon::kStarbase, tIcon::kCharacter}}}) {
         tMetaClientMapPanel& panel = MakeMap(c.zoom);
@@ -84,11 +84,12 @@ TEST_F(MapPanelListsTest, ZoomZeroPlacesEachKindAroundTheCentreAndHighlightsTheH
         uint32_t highlight;
     };
     const tMetaClientMapPanel::tIconList icons = Collect(panel);
-    for (const tCase& c : {tCase{tIcon::kPlanet, -17, -28, 1}, tCase{tIcon::kStarbase, 17, 28, 1},
-                           tCase{tIcon::kOwnFleet, -27, 22, 0}, tCase{tIcon::kOtherFleet, 27, -22, 0},
-                           tCase{tIcon::kVictory, 22, -38, 0}, tCase{tIcon::kEconomy, -34, 0, 0},
-                           tCase{tIcon::kImpedance, 0, 38, 0}, tCase{tIcon::kCharacter, 0, 0, 0}}) {
-        const auto found = std::find_if(icons.begin(), icons.end(), [&](const tIcon& i) { return i.fFlags == c.flags; });
+    for (const tCase& c :
+         {tCase{tIcon::kPlanet, -17, -28, 1}, tCase{tIcon::kStarbase, 17, 28, 1}, tCase{tIcon::kOwnFleet, -27, 22, 0},
+          tCase{tIcon::kOtherFleet, 27, -22, 0}, tCase{tIcon::kVictory, 22, -38, 0}, tCase{tIcon::kEconomy, -34, 0, 0},
+          tCase{tIcon::kImpedance, 0, 38, 0}, tCase{tIcon::kCharacter, 0, 0, 0}}) {
+        const auto found =
+            std::find_if(icons.begin(), icons.end(), [&](const tIcon& i) { return i.fFlags == c.flags; });
         ASSERT_NE(found, icons.end()) << c.flags;
         EXPECT_EQ(found->fScreenPos.fX - centre.fX, c.dx) << c.flags;
         EXPECT_EQ(found->fScreenPos.fY - centre.fY, c.dy) << c.flags;

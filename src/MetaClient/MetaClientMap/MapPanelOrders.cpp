@@ -3,10 +3,10 @@
 // information written to the chat lines.
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/Servers/AddressMgr.h"
+#include "MetaClient/MainThreadQueue.h"
 #include "MetaClient/MetaClientMap/AsyncClientMapProcedures/ClientMapProcedures.h"
 #include "MetaClient/MetaClientMap/MapControlView.h"
 #include "MetaClient/MetaClientMap/MetaClientMapPanel.h"
-#include "MetaClient/MainThreadQueue.h"
 #include "MetaClient/PanelMgr.h"
 #include "MetaClient/PanelMgrServices.h"
 #include "Vantor/UI/Text/FontFiles.h"

@@ -6,7 +6,6 @@
 #include "common/TokenizedStrings/ResponseStrings.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -186,11 +185,10 @@ TEST_F(MapPanelOrdersTest, HexInformationGoesToTheChatLines)
     fPanel->HitTest(fPanel->HexToScreen(tHexPoint(3, 2)), tMetaClientMapPanel::ViewRect(), &own);
     fPanel->ShowHexInfo(own);
     PumpAll();
-    EXPECT_EQ(fMapServices.fChat,
-              (std::vector<std::string>{"Scan ( 3 , 2 ) : ??? " + std::to_string(0x145514),
-                                        "Defense : 37 " + std::to_string(0x806000),
-                                        "Economy : 50 " + std::to_string(0x806000),
-                                        "Impedence : 1.25 " + std::to_string(0x806000)}));
+    EXPECT_EQ(fMapServices.fChat, (std::vector<std::string>{"Scan ( 3 , 2 ) : ??? " + std::to_string(0x145514),
+                                                            "Defense : 37 " + std::to_string(0x806000),
+                                                            "Economy : 50 " + std::to_string(0x806000),
+                                                            "Impedence : 1.25 " + std::to_string(0x806000)}));
     EXPECT_EQ(fMap->Count(18), 0u) << "alice's own empire";
 
     fMap->AnswerWith(18, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {

@@ -4,14 +4,16 @@
 #include "MetaClient/PanelMgr.h"
 #include "MetaClient/PanelMgrSlots.h"
 
-tMetaClientMapPanel* tPanelMgr::GetMapPanel() const { return dynamic_cast<tMetaClientMapPanel*>(GetTabPanel(0)); }
+tMetaClientMapPanel* tPanelMgr::GetMapPanel() const
+{
+    return dynamic_cast<tMetaClientMapPanel*>(GetTabPanel(0));
+}
 
 namespace {
 
 const bool kMapPanelPlaced = [] {
-    nPanelMgrSlots::RegisterTabPanel(0, [] {
-        return dynamic_cast<tMetaClientMapPanel*>(tMetaClientMapPanelCreator().CreateHandler());
-    });
+    nPanelMgrSlots::RegisterTabPanel(
+        0, [] { return dynamic_cast<tMetaClientMapPanel*>(tMetaClientMapPanelCreator().CreateHandler()); });
     return true;
 }();
 

@@ -14,7 +14,6 @@
 #include "common/Log/LogTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -107,9 +106,8 @@ TEST_F(MapProceduresTest, StartUpPublishesSubscribesAsksAndChainsInOrder)
     map.AnswerWith(2, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
         request.Respond(tMetaMapSizeRequest::tResponse(3, 2));
     });
-    map.AnswerWith(3, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
-        request.Respond(WholeMap(3, 2));
-    });
+    map.AnswerWith(
+        3, [](const nSwitch::tRequestWithResponse& request, const tReceived&) { request.Respond(WholeMap(3, 2)); });
     clock.AnswerResult(2, 0);
     characters.AnswerWith(8, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
         tClientCharacter alice;
@@ -208,8 +206,7 @@ TEST_F(MapProceduresTest, MapDataFillsHexesIconsAndOverlays)
         const tMetaClientMapPanel::tIconList overlays = panel.GetOverlays();
         EXPECT_EQ(overlays.size(), 18u) << "one overlay of each kind per hex";
         EXPECT_EQ(FindIcon(overlays, tIcon::kVictory, tHexPoint(2, 1))->fOverlayColour, c.victoryColour) << c.victory;
-        EXPECT_EQ(FindIcon(overlays, tIcon::kImpedance, tHexPoint(2, 1))->fOverlayColour, c.impedanceColour)
-            << c.speed;
+        EXPECT_EQ(FindIcon(overlays, tIcon::kImpedance, tHexPoint(2, 1))->fOverlayColour, c.impedanceColour) << c.speed;
         EXPECT_EQ(FindIcon(overlays, tIcon::kEconomy, tHexPoint(2, 1))->fOverlayColour, 1u);
     }
     // The planet of (2, 0) and the starbase of (2, 1) follow the hexes.
@@ -255,9 +252,21 @@ TEST_F(MapProceduresTest, AHexChangeFetchesOnlyThatHex)
 
 TEST_F(MapProceduresTest, FleetUpdatesReplaceEveryFleetIcon)
 {
-    for (const auto& [type, kind] : std::vector<std::pair<int64_t, uint32_t>>{
-             {0, 6}, {1, 14}, {3, 7}, {4, 8}, {7, 9}, {10, 10}, {11, 11}, {12, 11}, {13, 14}, {14, 12}, {15, 13},
-             {16, 14}, {17, 14}, {18, 14}, {-1, 14}})
+    for (const auto& [type, kind] : std::vector<std::pair<int64_t, uint32_t>>{{0, 6},
+                                                                              {1, 14},
+                                                                              {3, 7},
+                                                                              {4, 8},
+                                                                              {7, 9},
+                                                                              {10, 10},
+                                                                              {11, 11},
+                                                                              {12, 11},
+                                                                              {13, 14},
+                                                                              {14, 12},
+                                                                              {15, 13},
+                                                                              {16, 14},
+                                                                              {17, 14},
+                                                                              {18, 14},
+                                                                              {-1, 14}})
         EXPECT_EQ(nAsyncClientMapProcedures::FleetIconKind(type), kind) << type;
 
     tFakeRelay& characters = Fake(tAddressMgr::kCharacter);
@@ -314,26 +323,26 @@ protected:
     void Serve(int failures, bool empty = false)
     {
         fCharacters = &Fake(tAddressMgr::kCharacter);
-        fCharacters->AnswerWith(8, [this, failures, empty](const nSwitch::tRequestWithResponse& request,
-                                                           const tReceived&) {
-            fTimes.push_back(fElapsed);
-            if (static_cast<int>(fTimes.size()) <= failures) {
-                tGetClientCharacterRequest::tGetClientCharacterResponse refusal;
-                refusal.SetResult(1);
-                request.Respond(refusal);
-                return;
-            }
-            std::vector<tClientCharacter> list;
-            if (!empty) {
-                list.emplace_back();
-                list.back().SetID(nDatabase::tID(1));
-                list.back().SetPoliticalControl(3);
-                list.back().SetLocation(tHexPoint(2, 1));
-            }
-            tGetClientCharacterRequest::tGetClientCharacterResponse response(list);
-            response.SetResult(0);
-            request.Respond(response);
-        });
+        fCharacters->AnswerWith(
+            8, [this, failures, empty](const nSwitch::tRequestWithResponse& request, const tReceived&) {
+                fTimes.push_back(fElapsed);
+                if (static_cast<int>(fTimes.size()) <= failures) {
+                    tGetClientCharacterRequest::tGetClientCharacterResponse refusal;
+                    refusal.SetResult(1);
+                    request.Respond(refusal);
+                    return;
+                }
+                std::vector<tClientCharacter> list;
+                if (!empty) {
+                    list.emplace_back();
+                    list.back().SetID(nDatabase::tID(1));
+                    list.back().SetPoliticalControl(3);
+                    list.back().SetLocation(tHexPoint(2, 1));
+                }
+                tGetClientCharacterRequest::tGetClientCharacterResponse response(list);
+                response.SetResult(0);
+                request.Respond(response);
+            });
         fNotify = &Fake(tAddressMgr::kNotify);
         fPanel = &MakeServedPanel(10, 8);
         Send(*fPanel, 5, tLogonInformationRequest(nAsyncClientMapProcedures::kLogonRetries), 0);

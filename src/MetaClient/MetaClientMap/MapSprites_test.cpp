@@ -6,9 +6,8 @@
 #include "common/Log/LogTestSupport.h"
 #include "common/Timer/Clock.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -60,9 +59,8 @@ TEST(MapSpritesTest, MetricsFollowTheZoomTableAndIgnoreOtherLevels)
     tHexMetrics metrics;
     for (const tRow& row : rows) {
         metrics.SetZoom(row.zoom);
-        const std::array<uint32_t, 7> got{metrics.GetCellWidth(),       metrics.GetRowHeight(),
-                                          metrics.GetColumnStep(),      metrics.GetOddColumnOffset(),
-                                          metrics.GetEdgeInset(),       metrics.GetCentreX(),
+        const std::array<uint32_t, 7> got{metrics.GetCellWidth(),       metrics.GetRowHeight(), metrics.GetColumnStep(),
+                                          metrics.GetOddColumnOffset(), metrics.GetEdgeInset(), metrics.GetCentreX(),
                                           metrics.GetCentreY()};
         EXPECT_EQ(got, row.values) << "zoom " << row.zoom;
     }
@@ -103,10 +101,7 @@ protected:
             sprite->AddFrame(Image(i));
         return sprite;
     }
-    tAnimatingSprite::tImage Image(size_t i) const
-    {
-        return reinterpret_cast<tAnimatingSprite::tImage>(&fImages[i]);
-    }
+    tAnimatingSprite::tImage Image(size_t i) const { return reinterpret_cast<tAnimatingSprite::tImage>(&fImages[i]); }
     // The index of a frame.
     int Index(tAnimatingSprite::tImage image) const
     {

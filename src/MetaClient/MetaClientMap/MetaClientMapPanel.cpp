@@ -120,8 +120,7 @@ int32_t tMetaClientMapPanel::GetMapHeight()
 
 bool tMetaClientMapPanel::IsMapSizeAccepted(int64_t width, int64_t height)
 {
-    return width >= 0 && height >= 0 && width <= kMaxMapSide && height <= kMaxMapSide &&
-           width * height <= kMaxMapHexes;
+    return width >= 0 && height >= 0 && width <= kMaxMapSide && height <= kMaxMapSide && width * height <= kMaxMapHexes;
 }
 
 void tMetaClientMapPanel::BuildHexSprites()
@@ -157,7 +156,8 @@ void tMetaClientMapPanel::SetHexData(uint8_t owner, int32_t column, int32_t row,
     tOptexLock lock(&fMapLock);
     tLockedPtrGuard<tHexList> hexes = fHexSprites.LockAndGetPointer();
     const int64_t index = static_cast<int64_t>(row) * fMapWidth + column;
-    if (column < 0 || row < 0 || column >= fMapWidth || row >= fMapHeight || index >= static_cast<int64_t>(hexes->size())) {
+    if (column < 0 || row < 0 || column >= fMapWidth || row >= fMapHeight ||
+        index >= static_cast<int64_t>(hexes->size())) {
         nLog::GeneralStream << nLog::Warning << "MetaClient: map data for hex (" << column << ", " << row
                             << ") outside the " << fMapWidth << " x " << fMapHeight << " map is dropped"
                             << nLog::EndMessage;
@@ -361,7 +361,10 @@ void tMetaClientMapPanel::QueueArrow(const tMovementArrowRequest& request)
     fArrows.push_back(request);
 }
 
-void tMetaClientMapPanel::ClearArrow() { QueueArrow(tMovementArrowRequest()); }
+void tMetaClientMapPanel::ClearArrow()
+{
+    QueueArrow(tMovementArrowRequest());
+}
 
 bool tMetaClientMapPanel::TakeArrow(tMovementArrowRequest& out)
 {

@@ -13,12 +13,6 @@
 // Sizes and positions come from the map server: a map larger than 1,024 hexes a side
 // or 65,536 hexes in all is refused with an error line and gets no sprites; nothing
 // writes outside the hex table.
-#include <atomic>
-#include <cstdint>
-#include <deque>
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
 #include "Meta/Servers/Values/HexPoint.h"
 #include "MetaClient/MetaClientMap/HexMetrics.h"
@@ -29,6 +23,12 @@
 #include "Vantor/UI/Core/Rect16.h"
 #include "common/Thread/LockedPtr.h"
 #include "common/Thread/Optex.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
 
 namespace nMetaClient {
 class tMapControlView;

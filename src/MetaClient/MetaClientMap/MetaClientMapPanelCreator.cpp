@@ -2,4 +2,7 @@
 
 #include "MetaClient/MetaClientMap/MetaClientMapPanel.h"
 
-nSwitch::tDataHandler* tMetaClientMapPanelCreator::MakeHandler() { return new tMetaClientMapPanel; }
+nSwitch::tDataHandler* tMetaClientMapPanelCreator::MakeHandler()
+{
+    return new tMetaClientMapPanel;
+}

@@ -22,10 +22,9 @@ struct tRgb {
 };
 
 constexpr std::array<tRgb, tMetaMapControl::kRaceColourCount> kRaceColors{{
-    {0, 102, 245},   {207, 51, 0},    {64, 255, 96},   {223, 159, 0},   {135, 98, 186},
-    {160, 102, 18},  {206, 101, 230}, {17, 220, 203},  {100, 164, 103}, {125, 125, 125},
-    {255, 0, 0},     {125, 125, 125}, {17, 220, 203},  {125, 125, 125}, {255, 0, 0},
-    {220, 220, 220}, {255, 0, 0},     {255, 0, 0},     {255, 0, 0},     {255, 0, 0},
+    {0, 102, 245},  {207, 51, 0},    {64, 255, 96},   {223, 159, 0}, {135, 98, 186},  {160, 102, 18}, {206, 101, 230},
+    {17, 220, 203}, {100, 164, 103}, {125, 125, 125}, {255, 0, 0},   {125, 125, 125}, {17, 220, 203}, {125, 125, 125},
+    {255, 0, 0},    {220, 220, 220}, {255, 0, 0},     {255, 0, 0},   {255, 0, 0},     {255, 0, 0},
 }};
 
 constexpr const char* kTerrainNames[] = {"space1", "asteroids1", "nebula1", "blackhole1"};
@@ -34,11 +33,14 @@ constexpr size_t kHexImageCount = 25;
 constexpr size_t kOutlineImage = 24;
 constexpr size_t kIconImageCount = 24;
 constexpr const char* kTinyNames[] = {"GreyTinyHex", "GreyTinyHexP", "GreyTinyHexSB"};
-constexpr uint32_t kOverlayFlags = tMetaMapNormalIcon::kVictory | tMetaMapNormalIcon::kEconomy |
-                                   tMetaMapNormalIcon::kImpedance;
+constexpr uint32_t kOverlayFlags =
+    tMetaMapNormalIcon::kVictory | tMetaMapNormalIcon::kEconomy | tMetaMapNormalIcon::kImpedance;
 constexpr uint32_t kTinyOverlayKind = 5;
 
-uint8_t Channel(uint32_t colour, int shift) { return static_cast<uint8_t>((colour >> shift) & 0xFF); }
+uint8_t Channel(uint32_t colour, int shift)
+{
+    return static_cast<uint8_t>((colour >> shift) & 0xFF);
+}
 
 }  // namespace
 
@@ -53,7 +55,10 @@ tMetaMapControl::~tMetaMapControl()
     fCompass.reset();
 }
 
-tMetaClientMapPanel* tMetaMapControl::MapPanel() { return tPanelMgr::Instance().GetMapPanel(); }
+tMetaClientMapPanel* tMetaMapControl::MapPanel()
+{
+    return tPanelMgr::Instance().GetMapPanel();
+}
 
 void tMetaMapControl::AskRedraw()
 {
@@ -116,13 +121,26 @@ void tMetaMapControl::HandleUIEvent(tGameEvent event)
 {
     if (event.fType == tGameEvent::kKeyDown) {
         switch (event.fKey) {
-        case 261: ZoomOut(); break;
-        case 262: ZoomIn(); break;
-        case 265: ScrollLeft(); break;
-        case 266: ScrollUp(); break;
-        case 267: ScrollRight(); break;
-        case 268: ScrollDown(); break;
-        default: break;
+        case 261:
+            ZoomOut();
+            break;
+        case 262:
+            ZoomIn();
+            break;
+        case 265:
+            ScrollLeft();
+            break;
+        case 266:
+            ScrollUp();
+            break;
+        case 267:
+            ScrollRight();
+            break;
+        case 268:
+            ScrollDown();
+            break;
+        default:
+            break;
         }
     }
     fCompass->HandleCommand(event);
@@ -215,9 +233,15 @@ bool tMetaMapControl::mHandleEvent(tUIEvent& event)
     const tPoint16 point{static_cast<int16_t>(event.mWord(1)), static_cast<int16_t>(event.mWord(2))};
     bool handled = true;
     switch (event.mType()) {
-    case nUIEvent::kLeftDown: panel->OnClick(point, fBounds); break;
-    case nUIEvent::kRightUp: panel->OnInfoClick(point, fBounds); break;
-    case nUIEvent::kMiddleDown: CentreOnPlayer(); break;
+    case nUIEvent::kLeftDown:
+        panel->OnClick(point, fBounds);
+        break;
+    case nUIEvent::kRightUp:
+        panel->OnInfoClick(point, fBounds);
+        break;
+    case nUIEvent::kMiddleDown:
+        CentreOnPlayer();
+        break;
     default:
         handled = false;
         panel->OnPointerMove(point, fBounds, handled);
@@ -228,7 +252,10 @@ bool tMetaMapControl::mHandleEvent(tUIEvent& event)
     return tValueBtn::mHandleEvent(event);
 }
 
-void tMetaMapControl::mPress(tPoint16 /*point*/) { mRunScriptEvent(2, 0); }
+void tMetaMapControl::mPress(tPoint16 /*point*/)
+{
+    mRunScriptEvent(2, 0);
+}
 
 void tMetaMapControl::mTick()
 {
@@ -320,8 +347,8 @@ void tMetaMapControl::DrawIcons(const tRect16& clip)
     }
 }
 
-void tMetaMapControl::DrawSprite(const tMetaMapSprite& sprite, const tRect16& clip, tImage image, int32_t x,
-                                 int32_t y, int64_t colour)
+void tMetaMapControl::DrawSprite(const tMetaMapSprite& sprite, const tRect16& clip, tImage image, int32_t x, int32_t y,
+                                 int64_t colour)
 {
     const void* data = tMapImageSet::SpriteData(image);
     if (data == nullptr || fSurface == nullptr)

@@ -1,9 +1,9 @@
 // The map control's place: the widget class "MetaMapCntl", given to the UI's widget
 // table late (the UI's library does not know the campaign client), and the arrow's
 // clock.
-#include "common/Timer/Clock.h"
 #include "MetaClient/MetaClientMap/MetaMapControl.h"
 #include "MetaClient/MetaClientMap/MovementArrowClock.h"
+#include "common/Timer/Clock.h"
 #include "ui/WidgetFactory.h"
 
 namespace nMetaClient {
@@ -16,7 +16,10 @@ tArrowClockMaker& ArrowClockMaker()
     return maker;
 }
 
-tObjBase* MakeMapControl() { return new tMetaMapControl; }
+tObjBase* MakeMapControl()
+{
+    return new tMetaMapControl;
+}
 
 const bool kMapControlRegistered = RegisterLateWidgetClass(tMetaMapControl::kWidgetClass, MakeMapControl);
 
@@ -28,8 +31,14 @@ std::unique_ptr<tClock> MakeArrowClock()
     return maker ? maker() : nullptr;
 }
 
-void SetArrowClockMaker(tArrowClockMaker maker) { ArrowClockMaker() = std::move(maker); }
+void SetArrowClockMaker(tArrowClockMaker maker)
+{
+    ArrowClockMaker() = std::move(maker);
+}
 
-bool IsMapControlRegistered() { return kMapControlRegistered; }
+bool IsMapControlRegistered()
+{
+    return kMapControlRegistered;
+}
 
 }  // namespace nMetaClient

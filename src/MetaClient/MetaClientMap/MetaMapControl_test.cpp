@@ -1,9 +1,10 @@
 // The map control over a real cast (written by the cast writer), a memory surface, the
 // map panel of the panel manager's tab 0, a stepped frame clock and stepped arrow
 // clocks.
+#include "MetaClient/MetaClientMap/MetaMapControl.h"
+
 #include "MetaClient/ColorWords.h"
 #include "MetaClient/MetaClientMap/CompassRose.h"
-#include "MetaClient/MetaClientMap/MetaMapControl.h"
 #include "MetaClient/MetaClientMap/MovementArrow.h"
 #include "MetaClient/MetaClientMap/MovementArrowClock.h"
 #include "MetaClient/MetaClientMap/testing/MapCast.h"
@@ -21,7 +22,6 @@
 #include "ui/WidgetFactory.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace nMetaMapControlTest {
@@ -29,7 +29,10 @@ namespace nMetaMapControlTest {
 using namespace nMetaClientTest;
 
 int64_t gFrameMicros = 1;
-int64_t FrameTimer() { return gFrameMicros; }
+int64_t FrameTimer()
+{
+    return gFrameMicros;
+}
 
 // The colour word's tint as the control gives it, shaded at 0.6 for shade 2.
 uint32_t Tint(uint32_t word, uint32_t shade)
@@ -319,7 +322,8 @@ TEST_F(MapControlTest, ARedrawOfPartOfTheWindowDrawsTheSameHexesThereAsAWholeOne
 
 TEST_F(MapControlTest, OverlaysAreDrawnASecondTimeInTheirOverlayColour)
 {
-    tMetaMapNormalIcon overlay(tMetaMapNormalIcon::kVictory, nDatabase::tID(4), 15, tHexPoint(2, 2), tPoint16{-1, -1}, 3);
+    tMetaMapNormalIcon overlay(tMetaMapNormalIcon::kVictory, nDatabase::tID(4), 15, tHexPoint(2, 2), tPoint16{-1, -1},
+                               3);
     overlay.fOverlayColour = MakeColor24(0, 255, 0);
     fPanel->SetOverlay(overlay);
     fControl->ShowMap(1);

@@ -40,8 +40,8 @@ public:
 class tMetaMapNormalHex : public tMetaMapSprite {
 public:
     tMetaMapNormalHex() = default;
-    tMetaMapNormalHex(const nDatabase::tID& id, uint32_t kind, const tHexPoint& hex, tPoint16 screenPos,
-                      uint32_t owner, tPoint16 outlinePos);
+    tMetaMapNormalHex(const nDatabase::tID& id, uint32_t kind, const tHexPoint& hex, tPoint16 screenPos, uint32_t owner,
+                      tPoint16 outlinePos);
 
     uint32_t GetColourIndex() const override { return fOwner; }
 

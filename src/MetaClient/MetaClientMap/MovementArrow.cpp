@@ -17,7 +17,10 @@ tMovementArrow::tMovementArrow(const tMovementArrowRequest& request, std::unique
     Start();
 }
 
-tMovementArrow::~tMovementArrow() { nMetaClient::ClientUI().mHideScene(kGaugeScene); }
+tMovementArrow::~tMovementArrow()
+{
+    nMetaClient::ClientUI().mHideScene(kGaugeScene);
+}
 
 void tMovementArrow::Start()
 {
@@ -94,7 +97,10 @@ tMovementArrow::tImage tMovementArrow::GetCurrentImage()
     return fSprites[static_cast<size_t>(fDirection)].GetFrame();
 }
 
-void tMovementArrow::RestartSprites() { BuildSprites(); }
+void tMovementArrow::RestartSprites()
+{
+    BuildSprites();
+}
 
 void tMovementArrow::ClearSprites()
 {
@@ -102,7 +108,10 @@ void tMovementArrow::ClearSprites()
     fImages.Release();
 }
 
-void tMovementArrow::InvalidateGauge() { nMetaClient::ClientUI().mInvalidateScene(kGaugeScene); }
+void tMovementArrow::InvalidateGauge()
+{
+    nMetaClient::ClientUI().mInvalidateScene(kGaugeScene);
+}
 
 void tMovementArrow::RepaintGauge()
 {

@@ -11,7 +11,10 @@ struct tMovementArrowRequest {
 
     tMovementArrowRequest() = default;
     tMovementArrowRequest(int32_t kind, const tHexPoint& from, const tHexPoint& to, uint32_t duration)
-        : fKind(kind), fFrom(from), fTo(to), fDuration(duration)
+        : fKind(kind),
+          fFrom(from),
+          fTo(to),
+          fDuration(duration)
     {
     }
 

@@ -1,12 +1,12 @@
 // The movement arrow over the recording UI and a stepped clock: its place and
 // direction on the map panel, the gauge's percentages and its end.
 #include "MetaClient/MetaClientMap/MovementArrow.h"
+
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
 #include "MetaClient/MetaClientMap/testing/SteppedClock.h"
 #include "ui/Gauge.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace nMovementArrowTest {
@@ -39,7 +39,7 @@ TEST_F(MovementArrowTest, TheArrowSitsOnTheEdgeOfItsStartHexFacingItsDestination
         tHexPoint fFrom, fTo;
         int32_t fDirection, fDx, fDy;
     } kCases[] = {
-        {{2, 2}, {2, 1}, 0, 0, -44}, {{2, 2}, {2, 3}, 3, 0, 44},  {{1, 2}, {2, 2}, 1, 52, -22},
+        {{2, 2}, {2, 1}, 0, 0, -44}, {{2, 2}, {2, 3}, 3, 0, 44},   {{1, 2}, {2, 2}, 1, 52, -22},
         {{2, 2}, {3, 2}, 2, 52, 22}, {{2, 2}, {1, 2}, 4, -52, 22}, {{1, 2}, {0, 2}, 5, -52, -22},
         {{2, 2}, {2, 2}, 0, 0, 0},
     };

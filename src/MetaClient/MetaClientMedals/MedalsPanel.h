@@ -8,10 +8,10 @@
 //
 // Who sent it: the panel has no procedures; its creator is server-facing, so nothing from
 // a client link reaches it.
+#include "MetaClient/MetaClientPanel.h"
+
 #include <cstdint>
 #include <string>
-
-#include "MetaClient/MetaClientPanel.h"
 
 class tMedalsPanel : public tMetaClientPanel {
 public:

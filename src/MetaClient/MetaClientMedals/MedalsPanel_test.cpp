@@ -1,14 +1,14 @@
 // The medals tab over the recording UI: its two scenes, the medal buttons of the bits the
 // character holds (the low 13 only), and the control name of each medal number.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "MetaClient/MetaClientMedals/MedalsPanel.h"
 
 #include "Meta/MetaDatabase/ClientCharacter.h"
-#include "MetaClient/MetaClientMedals/MedalsPanel.h"
 #include "MetaClient/testing/FakePanels.h"
 #include "network/VQXPlayer.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nMedalsPanelTest {
 

@@ -18,7 +18,6 @@ bool tMessengerRelayC::IsReady()
     return true;
 }
 
-
 void tMessengerRelayC::RegisterCreators()
 {
     tOptexLock lock(&fLock);
@@ -26,7 +25,10 @@ void tMessengerRelayC::RegisterCreators()
                [] { return tRefPtr<nSwitch::tAsyncProcedure>(new nAsyncClientMessengerProcedures::tAcceptMessage); });
 }
 
-nSwitch::tDataHandler* tMessengerRelayCreator::MakeHandler() { return new tMessengerRelayC; }
+nSwitch::tDataHandler* tMessengerRelayCreator::MakeHandler()
+{
+    return new tMessengerRelayC;
+}
 
 namespace {
 

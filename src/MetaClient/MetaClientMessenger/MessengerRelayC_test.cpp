@@ -1,6 +1,8 @@
 // The messenger relay on the bench's switch, in the entered panel manager over the
 // recording UI: a message's chat line, dialog and news story in that order, the types
 // that show nothing, the bounds of the texts, and who may send it a message.
+#include "MetaClient/MetaClientMessenger/MessengerRelayC.h"
+
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RelayMessageRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
 #include "Meta/Servers/Messenger/MessengerRelayS.h"
@@ -8,12 +10,10 @@
 #include "MetaClient/MetaClientChat/ClientChatData.h"
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
 #include "MetaClient/MetaClientMessenger/AsyncClientMessengerProcedures/AcceptMessage.h"
-#include "MetaClient/MetaClientMessenger/MessengerRelayC.h"
 #include "MetaClient/MetaClientMessenger/MessengerRelayCreator.h"
 #include "common/Log/LogTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -122,12 +122,10 @@ TEST_P(MessengerRelayCType, EachBitShowsItsOwnWay)
     EXPECT_EQ(Shown(), GetParam().fShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, MessengerRelayCType,
-    testing::Values(tTypeCase{1, {"chat *** hi *** 255"}},
-                    tTypeCase{2, {"dialog"}},
-                    tTypeCase{4, {"news"}}, tTypeCase{5, {"chat *** hi *** 255", "news"}}, tTypeCase{8, {}},
-                    tTypeCase{0x18, {}}));
+INSTANTIATE_TEST_SUITE_P(Types, MessengerRelayCType,
+                         testing::Values(tTypeCase{1, {"chat *** hi *** 255"}}, tTypeCase{2, {"dialog"}},
+                                         tTypeCase{4, {"news"}}, tTypeCase{5, {"chat *** hi *** 255", "news"}},
+                                         tTypeCase{8, {}}, tTypeCase{0x18, {}}));
 
 TEST_F(MessengerRelayCTest, TypeNoneIsLoggedAndAMeaninglessBitNot)
 {

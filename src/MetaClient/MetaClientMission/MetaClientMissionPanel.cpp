@@ -31,7 +31,10 @@ nDatabase::tID PanelCharacterId()
     return character.Get() != nullptr ? character->GetID() : nDatabase::tID();
 }
 
-std::string Indexed(const char* stem, size_t index) { return stem + std::to_string(index); }
+std::string Indexed(const char* stem, size_t index)
+{
+    return stem + std::to_string(index);
+}
 
 }  // namespace
 
@@ -49,7 +52,10 @@ tMetaClientMissionPanel::~tMetaClientMissionPanel()
         ClientUI().mHideScene(Indexed("MissionEntry", i).c_str());
 }
 
-void tMetaClientMissionPanel::RegisterCreators() { tOptexLock lock(&fLock); }
+void tMetaClientMissionPanel::RegisterCreators()
+{
+    tOptexLock lock(&fLock);
+}
 
 std::string tMetaClientMissionPanel::ControlName(uint32_t id)
 {

@@ -8,8 +8,8 @@ constexpr int kPlayLine = 443;
 
 }  // namespace
 
-std::unique_ptr<tMetaClientMissionPanel::tMissionAction> tMetaClientMissionPanel::NewMissionAction(
-    tMetaClientMissionPanel* panel, bool play)
+std::unique_ptr<tMetaClientMissionPanel::tMissionAction>
+tMetaClientMissionPanel::NewMissionAction(tMetaClientMissionPanel* panel, bool play)
 {
     return std::make_unique<tMissionAction>(panel, play);
 }

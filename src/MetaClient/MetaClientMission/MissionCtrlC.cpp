@@ -42,8 +42,8 @@ int32_t Held(int32_t value, int32_t low, int32_t high, const char* what)
 {
     if (value >= low && value <= high)
         return value;
-    nLog::GeneralStream << nLog::Warning << "MetaClient: mission result " << what << " " << value << " held to "
-                        << low << " to " << high << nLog::EndMessage;
+    nLog::GeneralStream << nLog::Warning << "MetaClient: mission result " << what << " " << value << " held to " << low
+                        << " to " << high << nLog::EndMessage;
     return value < low ? low : high;
 }
 
@@ -53,7 +53,10 @@ std::unique_ptr<tMissionCtrlC>& Holder()
     return holder;
 }
 
-uint32_t SpinCount() { return tThreadState::Instance()->GetValue(); }
+uint32_t SpinCount()
+{
+    return tThreadState::Instance()->GetValue();
+}
 
 }  // namespace
 
@@ -65,14 +68,20 @@ tMissionCtrlC& tMissionCtrlC::Instance()
     return *holder;
 }
 
-void tMissionCtrlC::ResetInstance() { Holder().reset(); }
+void tMissionCtrlC::ResetInstance()
+{
+    Holder().reset();
+}
 
 tMissionCtrlC::tMissionCtrlC() : fClock(std::make_unique<tWinClock>()), fLock(SpinCount())
 {
     fLastTick = fClock->GetTime();
 }
 
-tMissionCtrlC::~tMissionCtrlC() { DestroyRelay(); }
+tMissionCtrlC::~tMissionCtrlC()
+{
+    DestroyRelay();
+}
 
 void tMissionCtrlC::CreateRelay()
 {
@@ -413,14 +422,20 @@ void tMissionCtrlC::AppendLines(const char* line)
 
 // The texts go to the UI's texts of the controls' names, which the scenes show when
 // they are up.
-void tMissionCtrlC::ShowBriefingText() { ClientUI().mSetText(kTextControl, fBriefingText); }
+void tMissionCtrlC::ShowBriefingText()
+{
+    ClientUI().mSetText(kTextControl, fBriefingText);
+}
 
 void tMissionCtrlC::ShowCountdown(const char* /*scene*/, const char* control, const std::string& text)
 {
     ClientUI().mSetText(control, text);
 }
 
-bool tMissionCtrlC::IsOnline() const { return GameInfo().GetGameType() == kOnlineGameType; }
+bool tMissionCtrlC::IsOnline() const
+{
+    return GameInfo().GetGameType() == kOnlineGameType;
+}
 
 int32_t tMissionCtrlC::LocalRace()
 {
@@ -440,7 +455,10 @@ std::string tMissionCtrlC::RaceEndSceneName(int32_t race, const char* suffix)
     return letter != '\0' ? std::string(1, letter) + "_" + suffix : std::string();
 }
 
-std::string tMissionCtrlC::RaceSceneName(int32_t race) { return RaceEndSceneName(race, kPreBriefing); }
+std::string tMissionCtrlC::RaceSceneName(int32_t race)
+{
+    return RaceEndSceneName(race, kPreBriefing);
+}
 
 int32_t tMissionCtrlC::GetState()
 {

@@ -5,7 +5,10 @@
 #include "MetaClient/PanelMgr.h"
 #include "MetaClient/PanelMgrSlots.h"
 
-nSwitch::tDataHandler* tMetaClientMissionPanelCreator::MakeHandler() { return new tMetaClientMissionPanel; }
+nSwitch::tDataHandler* tMetaClientMissionPanelCreator::MakeHandler()
+{
+    return new tMetaClientMissionPanel;
+}
 
 tMetaClientMissionPanel* tMetaClientMissionPanel::Find()
 {

@@ -129,7 +129,8 @@ TEST_F(MissionPanelTest, PlayOnAnEntrySendsTheChoiceToTheReplyAddressAndWaits)
     EXPECT_TRUE(fPanel->IsMissionListEmpty());
     EXPECT_TRUE(fPanel->IsPlaySelected());
     for (uint32_t id : {0x1001cu, 0x10022u, 0x1002au, 0x10030u})
-        EXPECT_FALSE(fUI.mIsAvailable(tRecordingClientUI::Key("Missions", tMetaClientMissionPanel::ControlName(id).c_str())));
+        EXPECT_FALSE(
+            fUI.mIsAvailable(tRecordingClientUI::Key("Missions", tMetaClientMissionPanel::ControlName(id).c_str())));
     ASSERT_FALSE(tClientChatData::Instance().HasNoAwayRequests());
     EXPECT_EQ(tClientChatData::Instance().PopAwayRequest(), 1u);
     EXPECT_EQ(tMissionCtrlC::Instance().GetState(), 1);

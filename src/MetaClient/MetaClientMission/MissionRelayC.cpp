@@ -38,8 +38,7 @@ tLocalCharacter LocalCharacter()
 
 }  // namespace
 
-tMissionRelayC::tMissionRelayC(tMissionCtrlC* controller)
-    : fControl(controller), fResults(new tMissionCompleteResults)
+tMissionRelayC::tMissionRelayC(tMissionCtrlC* controller) : fControl(controller), fResults(new tMissionCompleteResults)
 {
     QV_VALIDATE_TEXT_AT(fControl != nullptr, "fControl", kSource, kControlLine);
     QV_VALIDATE_TEXT_AT(LocalCharacter().fPresent, "character", kSource, kCharacterLine);
@@ -58,8 +57,7 @@ bool tMissionRelayC::IsReady()
     return true;
 }
 
-void tMissionRelayC::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data,
-                                   const nSwitch::tOrigin& origin)
+void tMissionRelayC::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const nSwitch::tOrigin& origin)
 {
     if (nMetaClient::RefusedClientPacket(*this, origin, messageID, "a client reaches no mission relay", fRefused))
         return;
@@ -82,7 +80,7 @@ void tMissionRelayC::RespondToPush(const nStoredProcedureArguments::tPushMatched
 {
     tOptexLock lock(&fLock);
     const nStoredProcedureArguments::tPushMatchedMission::tResponse response(GetAddress(), kReadyToPlayId, accepted,
-                                                                           LocalCharacter().fId);
+                                                                             LocalCharacter().fId);
     const tRefPtr<nSwitch::tAddress> returnAddress = push.GetReturnAddress();
     const bool addressed = returnAddress.IsValid() && returnAddress->IsValid();
     QV_VALIDATE_TEXT_AT(addressed, "mission.GetReturnID()", kSource, kReturnLine);
@@ -104,16 +102,18 @@ void tMissionRelayC::SendMissionComplete(bool wasHost)
             copy = *results;
     }
     const nStoredProcedureArguments::tReadyToPlayRequest::tResponse missionComplete(copy, local.fId, local.fName,
-                                                                                     wasHost);
+                                                                                    wasHost);
     const size_t teams = missionComplete.GetMissionCompleteResults().fTeamMissionCompleteResults.size();
     QV_VALIDATE_TEXT_AT(teams > 0, "missionComplete.fMissionCompleteResults.fTeamMissionCompleteResults.size() > 0",
                         kSource, kAnyTeamLine);
-    QV_VALIDATE_TEXT_AT(!wasHost || teams > 1,
-                        "( ! wasHost ) || ( missionComplete.fMissionCompleteResults.fTeamMissionCompleteResults.size() > 1 )",
-                        kSource, kHostTeamsLine);
-    QV_VALIDATE_TEXT_AT(wasHost || teams == 1,
-                        "wasHost || ( missionComplete.fMissionCompleteResults.fTeamMissionCompleteResults.size() == 1 )",
-                        kSource, kPlayerTeamLine);
+    QV_VALIDATE_TEXT_AT(
+        !wasHost || teams > 1,
+        "( ! wasHost ) || ( missionComplete.fMissionCompleteResults.fTeamMissionCompleteResults.size() > 1 )", kSource,
+        kHostTeamsLine);
+    QV_VALIDATE_TEXT_AT(
+        wasHost || teams == 1,
+        "wasHost || ( missionComplete.fMissionCompleteResults.fTeamMissionCompleteResults.size() == 1 )", kSource,
+        kPlayerTeamLine);
     GetSwitchAccess().SendIfAddressed(tAddressMgr::Instance()->GetDataValidatorAddress(), kMissionCompleteId,
                                       missionComplete);
 }

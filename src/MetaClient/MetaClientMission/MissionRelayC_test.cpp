@@ -1,16 +1,17 @@
 // The mission relay on the bench's switch: its procedures for the matcher's push and
 // go-play request and the servers' campaign events, its answers, and who may send them.
+#include "MetaClient/MetaClientMission/MissionRelayC.h"
+
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PushMatchedMission.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
 #include "MetaClient/MetaClientMission/AsyncClientMissionProcedures/ClientMissionProcedures.h"
-#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
 #include "MetaClient/MetaClientMission/MetaClientMissionPanel.h"
 #include "MetaClient/MetaClientMission/MetaClientMissionPanelCreator.h"
 #include "MetaClient/MetaClientMission/MissionCtrlC.h"
 #include "MetaClient/PanelMgrSlots.h"
-#include "MetaClient/MetaClientMission/MissionRelayC.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "common/Log/LogTestSupport.h"
 #include "missions/GameInfo.h"
@@ -268,8 +269,8 @@ protected:
         tChooseMissionRequest::tSelections selections;
         for (size_t i = 0; i < count; ++i)
             selections.emplace_back("Errand " + std::to_string(i), false);
-        return tChooseMissionRequest(answered ? fAnswers->GetAddress() : tRefPtr<nSwitch::tAddress>(), 21,
-                                     selections, 14999, forced);
+        return tChooseMissionRequest(answered ? fAnswers->GetAddress() : tRefPtr<nSwitch::tAddress>(), 21, selections,
+                                     14999, forced);
     }
 
     tMetaClientMissionPanel* fPanel = nullptr;
@@ -314,9 +315,9 @@ TEST_P(MissionRelayCSender, AClientOriginStartsNoProcedure)
     const tPushMatchedMission push = Push(true);
     const tReadyToPlayRequest go(tRefPtr<nSwitch::tAddress>(), 0, 0, {});
     const tDisplayCampaignEvent event(2, 3);
-    const nDataStore::tStreamable& record =
-        id <= 3 ? static_cast<const nDataStore::tStreamable&>(push)
-                : id == 6 ? static_cast<const nDataStore::tStreamable&>(go) : static_cast<const nDataStore::tStreamable&>(event);
+    const nDataStore::tStreamable& record = id <= 3   ? static_cast<const nDataStore::tStreamable&>(push)
+                                            : id == 6 ? static_cast<const nDataStore::tStreamable&>(go)
+                                                      : static_cast<const nDataStore::tStreamable&>(event);
     for (uint8_t forged : {uint8_t{2}, uint8_t{3}}) {
         Send(id, record, forged);
     }
@@ -330,10 +331,17 @@ TEST_P(MissionRelayCSender, AClientOriginStartsNoProcedure)
     EXPECT_EQ(Relay().RefusedCount(), 2u);
     switch (id) {
     case 2:
-    case 3: EXPECT_EQ(fCtrl().GetState(), 2); break;
-    case 6: EXPECT_EQ(fCtrl().GetState(), 3); break;
-    case 7: EXPECT_EQ(fMapServices.fChat.size(), 1u); break;
-    default: break;
+    case 3:
+        EXPECT_EQ(fCtrl().GetState(), 2);
+        break;
+    case 6:
+        EXPECT_EQ(fCtrl().GetState(), 3);
+        break;
+    case 7:
+        EXPECT_EQ(fMapServices.fChat.size(), 1u);
+        break;
+    default:
+        break;
     }
 }
 

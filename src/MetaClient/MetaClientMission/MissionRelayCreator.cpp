@@ -2,4 +2,7 @@
 
 #include "MetaClient/MetaClientMission/MissionRelayC.h"
 
-nSwitch::tDataHandler* tMissionRelayCreator::MakeHandler() { return new tMissionRelayC(fControl); }
+nSwitch::tDataHandler* tMissionRelayCreator::MakeHandler()
+{
+    return new tMissionRelayC(fControl);
+}

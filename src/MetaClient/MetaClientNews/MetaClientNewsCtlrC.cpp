@@ -32,14 +32,18 @@ constexpr tTexts kEnglish{{"Sorted By Time", "Sorted By Category", "Sorted By Ur
                           {"Universal", "Personal", "Empire"},
                           " -- ON",
                           " -- OFF"};
-constexpr tTexts kGerman{{"Zeit", "Kategorie", "Dringlichkeit"},
-                         {"Universal", "Persönlich", "Imperium"},
-                         " -- Ein",
-                         " -- Aus"};
+constexpr tTexts kGerman{
+    {"Zeit", "Kategorie", "Dringlichkeit"}, {"Universal", "Persönlich", "Imperium"}, " -- Ein", " -- Aus"};
 constexpr std::array<uint32_t, 3> kSubscriptionCategories{0, 2, 1};
 
-uint32_t Language() { return GetASCIICharacterSet() != 0 ? 1 : 0; }
-const tTexts& Texts() { return Language() != 0 ? kGerman : kEnglish; }
+uint32_t Language()
+{
+    return GetASCIICharacterSet() != 0 ? 1 : 0;
+}
+const tTexts& Texts()
+{
+    return Language() != 0 ? kGerman : kEnglish;
+}
 
 }  // namespace
 
@@ -53,7 +57,8 @@ std::string tMetaClientNewsCtlrC::tSubscription::GetLabel() const
 }
 
 tMetaClientNewsCtlrC::tMetaClientNewsCtlrC(tMetaClientNewsPanel* relay)
-    : fRelay(relay), fLock(tThreadState::Instance()->GetValue())
+    : fRelay(relay),
+      fLock(tThreadState::Instance()->GetValue())
 {
     QV_VALIDATE_TEXT(relay != nullptr, "relay");
 }
@@ -107,7 +112,8 @@ void tMetaClientNewsCtlrC::ResetAndRequestAll()
     if (fRelay != nullptr && own)
         fRelay->GetSwitchAccess().SendIfAddressed(
             own, kNewsFlash,
-            nStoredProcedureArguments::tNotifyEvent(kNewsCategory, 0, nStoredProcedureArguments::tGetNewsRequest::kAllNews));
+            nStoredProcedureArguments::tNotifyEvent(kNewsCategory, 0,
+                                                    nStoredProcedureArguments::tGetNewsRequest::kAllNews));
 }
 
 void tMetaClientNewsCtlrC::BuildMenus()
@@ -229,9 +235,15 @@ void tMetaClientNewsCtlrC::RefillNewsLines()
                                box);
 }
 
-int32_t tMetaClientNewsCtlrC::NewestTop(int32_t lineCount) { return std::max(0, lineCount - kVisibleLines); }
+int32_t tMetaClientNewsCtlrC::NewestTop(int32_t lineCount)
+{
+    return std::max(0, lineCount - kVisibleLines);
+}
 
-void tMetaClientNewsCtlrC::ScrollToNewest() { nMetaClient::ClientUI().mSetNewsTop(NewestTop(NewsPool().GetCount())); }
+void tMetaClientNewsCtlrC::ScrollToNewest()
+{
+    nMetaClient::ClientUI().mSetNewsTop(NewestTop(NewsPool().GetCount()));
+}
 
 int16_t tMetaClientNewsCtlrC::ToDisplayColour(uint32_t colour)
 {

@@ -44,7 +44,8 @@ public:
     class tSubscription : public tMenuItem {
     public:
         tSubscription(std::string text, uint32_t category)
-            : tMenuItem(kSubscriptionMenu, std::move(text)), fCategory(category)
+            : tMenuItem(kSubscriptionMenu, std::move(text)),
+              fCategory(category)
         {
         }
         // The text and " -- ON" or " -- OFF" (German " -- Ein", " -- Aus"); the bare

@@ -5,7 +5,10 @@
 #include "MetaClient/MetaClientNews/MetaClientNewsPanelCreator.h"
 #include "MetaClient/PanelMgr.h"
 
-nSwitch::tDataHandler* tMetaClientNewsPanelCreator::MakeHandler() { return new tMetaClientNewsPanel; }
+nSwitch::tDataHandler* tMetaClientNewsPanelCreator::MakeHandler()
+{
+    return new tMetaClientNewsPanel;
+}
 
 tMetaClientNewsPanel::tMetaClientNewsPanel() : fCtlr(std::make_unique<tMetaClientNewsCtlrC>(this)) {}
 
@@ -22,7 +25,10 @@ bool tMetaClientNewsPanel::IsReady()
     return false;
 }
 
-void tMetaClientNewsPanel::RegisterCreators() { nAsyncClientNewsProcedures::RegisterCreators(*this); }
+void tMetaClientNewsPanel::RegisterCreators()
+{
+    nAsyncClientNewsProcedures::RegisterCreators(*this);
+}
 
 void tMetaClientNewsPanel::NotifyMenus(std::initializer_list<size_t> menus)
 {
@@ -53,10 +59,17 @@ void tMetaClientNewsPanel::HandleUIEvent(tGameEvent event)
         NotifyMenus({0, 1});
         values[2].SetSelected(value);
         break;
-    case kSortOpened: NotifyMenus({1, 2}); break;
-    case kSubscriptionOpened: NotifyMenus({0, 2}); break;
-    case kMenuTwoOpened: NotifyMenus({0, 1}); break;
-    default: break;
+    case kSortOpened:
+        NotifyMenus({1, 2});
+        break;
+    case kSubscriptionOpened:
+        NotifyMenus({0, 2});
+        break;
+    case kMenuTwoOpened:
+        NotifyMenus({0, 1});
+        break;
+    default:
+        break;
     }
 }
 

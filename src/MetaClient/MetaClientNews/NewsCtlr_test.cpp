@@ -66,8 +66,8 @@ TEST_F(NewsCtlrTest, TheSortMenuSortsTheListAndAStoryMergedAfterASortGoesToTheEn
 {
     std::vector<tNewsStory> stories;
     for (uint8_t urgency = 0; urgency < 6; ++urgency)
-        stories.push_back(Story("u" + std::to_string(urgency), static_cast<uint8_t>(urgency % 3), urgency,
-                                200 - urgency));
+        stories.push_back(
+            Story("u" + std::to_string(urgency), static_cast<uint8_t>(urgency % 3), urgency, 200 - urgency));
     tMetaClientNewsPanel& panel = Shown(stories);
     Menu(2) = {tString("kept")};
     EXPECT_EQ(Labels(Menu(0)), (std::vector<std::string>{"Sorted By Time", "Sorted By Category", "Sorted By Urgency"}));

@@ -22,7 +22,6 @@
 #include "common/Log/LogTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,8 +51,8 @@ protected:
     }
     void BeforeShutdown() override
     {
-        for (nSwitch::tDataHandler* relay : {static_cast<nSwitch::tDataHandler*>(fPlayer),
-                                            static_cast<nSwitch::tDataHandler*>(fMessenger)})
+        for (nSwitch::tDataHandler* relay :
+             {static_cast<nSwitch::tDataHandler*>(fPlayer), static_cast<nSwitch::tDataHandler*>(fMessenger)})
             if (relay != nullptr && relay->RequestDelete(nullptr))
                 delete relay;
         fPlayer = nullptr;
@@ -127,10 +126,12 @@ TEST_F(PlayerAgainstServers, TheRelaysFollowAlicesCharacterAndShowTheMessengersM
     tNotifierAgent notifier;
     notifier.NotifyCharacterEvent11(id);
     notifier.NotifyCharacterPrestigeChanged(id);
-    EXPECT_TRUE(PumpWithin(10000, [&] {
-        const tClientCharacter now = Stored();
-        return now.GetRank() == rank && now.GetCurrentPrestige() == prestige;
-    })) << "her rank " << Stored().GetRank() << " and prestige " << Stored().GetCurrentPrestige();
+    EXPECT_TRUE(PumpWithin(10000,
+                           [&] {
+                               const tClientCharacter now = Stored();
+                               return now.GetRank() == rank && now.GetCurrentPrestige() == prestige;
+                           }))
+        << "her rank " << Stored().GetRank() << " and prestige " << Stored().GetCurrentPrestige();
 
     // A medal (its bit) awarded by the character server, which publishes event 12 itself.
     nSwitch::tSwitch::Instance()->Send(*characters, kAwardMedal, tAwardMedal(id, 1u << 5));
@@ -148,7 +149,9 @@ TEST_F(PlayerAgainstServers, TheRelaysFollowAlicesCharacterAndShowTheMessengersM
     bool held = false;
     EXPECT_TRUE(PumpWithin(10000, [&] {
         const std::optional<tGetNewsRequest::tGetNewsResponse> stories = Ask<tGetNewsRequest::tGetNewsResponse>(
-            news, kGetNews, tGetNewsRequest(reader.GetAddress(), kNewsAnswer, nDatabase::tID(tGetNewsRequest::kAllNews)), reader, kNewsAnswer);
+            news, kGetNews,
+            tGetNewsRequest(reader.GetAddress(), kNewsAnswer, nDatabase::tID(tGetNewsRequest::kAllNews)), reader,
+            kNewsAnswer);
         if (stories)
             for (const tNewsStory& story : stories->GetNewsStories())
                 held = held || (!story.GetIdiom().GetTexts().empty() &&

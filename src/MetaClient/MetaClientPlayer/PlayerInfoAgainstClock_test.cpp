@@ -2,17 +2,16 @@
 // sample's single-player profile in this process: the panel made by its creator is
 // published and registered, takes the clock's time, and a turn break asked of the clock
 // reaches it as the next turn, which it acknowledges, so the clock completes the break.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/CauseTurnBreak.h"
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
 #include "MetaClient/MetaClientPlayer/PlayerInfoPanel.h"
 #include "MetaClient/MetaClientPlayer/PlayerInfoPanelCreator.h"
 #include "MetaClient/testing/SampleCampaignServers.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nPlayerInfoAgainstClockTest {
 

@@ -1,8 +1,5 @@
 #include "MetaClient/MetaClientPlayer/PlayerInfoPanel.h"
 
-#include <algorithm>
-#include <mutex>
-
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "MetaClient/ClientUI.h"
 #include "MetaClient/MetaClientPlayer/AsyncClientPlayerProcedures/PlayerInfoProcedures.h"
@@ -11,6 +8,9 @@
 #include "missions/GameInfo.h"
 #include "network/VQXPlayer.h"
 #include "ui/Gauge.h"
+
+#include <algorithm>
+#include <mutex>
 
 namespace {
 

@@ -10,14 +10,14 @@
 //
 // Locks: the panel lock guards the scene and gauge lists; the campaign time has a lock of
 // its own, so reading it never waits for the panel.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "Meta/Servers/Values/CurrentTime.h"
 #include "MetaClient/MetaClientPanel.h"
 #include "MetaClient/PanelMgrSlots.h"
 #include "common/Thread/LockedPtr.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 class tClientCharacter;
 class tGauge;

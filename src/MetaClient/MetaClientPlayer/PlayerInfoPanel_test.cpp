@@ -2,11 +2,7 @@
 // displays of the character (bank, rank and name, the first three ships and their
 // gauges, the date), its start-up with the clock, the turn break that stores the time
 // before it acknowledges, and the campaign time the panel manager's seam answers.
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <string>
-#include <vector>
+#include "MetaClient/MetaClientPlayer/PlayerInfoPanel.h"
 
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
@@ -14,11 +10,15 @@
 #include "MetaClient/MetaClientMedals/MedalsPanel.h"
 #include "MetaClient/MetaClientMedals/MedalsPanelCreator.h"
 #include "MetaClient/MetaClientPlayer/AsyncClientPlayerProcedures/PlayerInfoProcedures.h"
-#include "MetaClient/MetaClientPlayer/PlayerInfoPanel.h"
 #include "MetaClient/MetaClientPlayer/PlayerInfoPanelCreator.h"
 #include "MetaClient/testing/PanelMgrTestAccess.h"
 #include "common/Log/LogTestSupport.h"
 #include "ui/Gauge.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nPlayerInfoPanelTest {
 

@@ -59,11 +59,13 @@ bool tPlayerRelayC::IsReady()
     return false;
 }
 
-
 void tPlayerRelayC::RegisterCreators()
 {
     tOptexLock lock(&fLock);
     nAsyncClientPlayerProcedures::RegisterCreators(*this);
 }
 
-nSwitch::tDataHandler* tPlayerRelayCCreator::MakeHandler() { return new tPlayerRelayC; }
+nSwitch::tDataHandler* tPlayerRelayCCreator::MakeHandler()
+{
+    return new tPlayerRelayC;
+}

@@ -2,26 +2,26 @@
 // servers: its subscriptions and start-up fetches, what each answer stores in the player
 // record and the events it publishes, the failures, the missing servers, and who may
 // send it what.
+#include "MetaClient/MetaClientPlayer/PlayerRelayC.h"
+
 #include "Meta/MetaDatabase/ClientCharacter.h"
+#include "Meta/MetaDatabase/Ship.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterPositionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetSupplyDockInfoRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/SupplyDockInfo.h"
-#include "Meta/MetaDatabase/Ship.h"
-#include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
 #include "MetaClient/MetaClientMessenger/MessengerRelayC.h"
 #include "MetaClient/MetaClientPlayer/AsyncClientPlayerProcedures/ClientPlayerProcedures.h"
-#include "MetaClient/MetaClientPlayer/PlayerRelayC.h"
 #include "MetaClient/MetaClientPlayer/PlayerRelayCCreator.h"
 #include "MetaClient/PanelMgrSlots.h"
 #include "MetaClient/testing/PanelMgrTestAccess.h"
 #include "common/Log/LogTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,10 +122,9 @@ TEST_F(PlayerRelayCTest, TheStartSubscribesNineEventsInOrderThenFetchesTheCharac
     tFakeRelay& ships = Fake(tAddressMgr::kShip);
     tClientCharacter served = Character(1, 640);
     served.SetCurrentHex(Hex(4, 5));
-    AnswerRequest<tGetClientCharacterRequest>(characters, kServerGetClientCharacter,
-                                              [&](const tGetClientCharacterRequest&) {
-                                                  return tClientCharacterResponse({served});
-                                              });
+    AnswerRequest<tGetClientCharacterRequest>(
+        characters, kServerGetClientCharacter,
+        [&](const tGetClientCharacterRequest&) { return tClientCharacterResponse({served}); });
     const tSupplyDockInfo dock({PlayerShip(7), PlayerShip(8), PlayerShip(9)}, {}, {}, {});
     AnswerRequest<tGetSupplyDockInfoRequest>(ships, kShipServerGetSupplyDockInfo,
                                              [&](const tGetSupplyDockInfoRequest&) { return tDockResponse(dock); });
@@ -139,7 +138,7 @@ TEST_F(PlayerRelayCTest, TheStartSubscribesNineEventsInOrderThenFetchesTheCharac
         EXPECT_EQ(notify.GetNameToNotify().GetBytes(), "PlayerRelayCalice");
         subscribed.emplace_back(notify.GetNotifyEvent(), notify.GetDataID());
     }
-    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{2, 2}, {4, 3}, {5, 4}, {6, 4}, {7, 5},
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{2, 2}, {4, 3}, {5, 4},  {6, 4}, {7, 5},
                                                                  {8, 6}, {3, 3}, {11, 7}, {12, 8}};
     EXPECT_EQ(subscribed, expected);
 
@@ -198,7 +197,10 @@ struct tValueCase {
     const char* fLogged;
 };
 
-void PrintTo(const tValueCase& value, std::ostream* out) { *out << value.fName; }
+void PrintTo(const tValueCase& value, std::ostream* out)
+{
+    *out << value.fName;
+}
 
 template <class tResponse>
 void RespondWith(const nSwitch::tRequestWithResponse& request, tResponse response, uint32_t result)
@@ -222,7 +224,8 @@ void Respond(const nSwitch::tRequestWithResponse& request, const tValueCase& val
         break;
     default:
         RespondWith(request,
-                    tBidsRequest::tGetCharacterOpenBidShipIDsResponse(std::vector<nDatabase::tID>{nDatabase::tID(value.fValue)}),
+                    tBidsRequest::tGetCharacterOpenBidShipIDsResponse(
+                        std::vector<nDatabase::tID>{nDatabase::tID(value.fValue)}),
                     value.fResult);
         break;
     }
@@ -241,10 +244,9 @@ TEST_P(PlayerRelayCValue, TheAnswerIsStoredOnlyOnSuccess)
         character->SetMedals(0x1234);
     }
     tFakeRelay& characters = Fake(tAddressMgr::kCharacter);
-    characters.AnswerWith(static_cast<uint16_t>(value.fServerCode),
-                          [&value](const nSwitch::tRequestWithResponse& request, const tReceived&) {
-                              Respond(request, value);
-                          });
+    characters.AnswerWith(
+        static_cast<uint16_t>(value.fServerCode),
+        [&value](const nSwitch::tRequestWithResponse& request, const tReceived&) { Respond(request, value); });
     MakeRelay();
     // The start's two fetches wait for answers that never come.
     const size_t live = fRelay->ProcedureCount();
@@ -269,34 +271,82 @@ TEST_P(PlayerRelayCValue, TheAnswerIsStoredOnlyOnSuccess)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, PlayerRelayCValue,
-    testing::Values(
-        tValueCase{"RankStored", kCharacterRankChanged, kServerGetCharacterRank, 0, 6,
-                   [](const tClientCharacter& c) { EXPECT_EQ(c.GetRank(), 6); }, {}, "MetaClient: kCharacterRankChanged"},
-        tValueCase{"RankFailed", kCharacterRankChanged, kServerGetCharacterRank, 2, 6,
-                   [](const tClientCharacter& c) { EXPECT_EQ(c.GetRank(), 4); }, {}, "Did not get character rank"},
-        tValueCase{"PrestigeStoredAndPublished", kCharacterPrestigeChanged, kServerGetCharacterPrestige, 0, 900,
-                   [](const tClientCharacter& c) { EXPECT_EQ(c.GetCurrentPrestige(), 900); }, {13},
-                   "MetaClient: kCharacterPrestigeChanged"},
-        tValueCase{"PrestigeFailed", kCharacterPrestigeChanged, kServerGetCharacterPrestige, 2, 900,
-                   [](const tClientCharacter& c) { EXPECT_EQ(c.GetCurrentPrestige(), 50); }, {},
-                   "Did not get character prestige"},
-        tValueCase{"MedalsZeroClearsEveryBit", kCharacterMedalsChanged, kServerGetCharacterMedals, 0, 0,
-                   [](const tClientCharacter& c) { EXPECT_EQ(c.GetMedals(), 0u); }, {},
-                   "MetaClient: kCharacterMedalsChanged"},
-        tValueCase{"MedalsStored", kCharacterMedalsChanged, kServerGetCharacterMedals, 0, 0x1021,
-                   [](const tClientCharacter& c) { EXPECT_EQ(c.GetMedals(), 0x1021u); }, {}, nullptr},
-        tValueCase{"MedalsFailed", kCharacterMedalsChanged, kServerGetCharacterMedals, 2, 0,
-                   [](const tClientCharacter& c) { EXPECT_EQ(c.GetMedals(), 0x1234u); }, {},
-                   "Did not get character medals"},
-        tValueCase{"BidsStoreNothing", kCharacterBidsChanged, kServerGetCharacterOpenBids, 0, 3,
-                   [](const tClientCharacter& c) {
-                       EXPECT_EQ(c.GetRank(), 4);
-                       EXPECT_EQ(c.GetCurrentPrestige(), 50);
-                       EXPECT_EQ(c.GetMedals(), 0x1234u);
-                   },
-                   {}, "MetaClient: kCharacterBidsChanged"},
-        tValueCase{"BidsFailed", kCharacterBidsChanged, kServerGetCharacterOpenBids, 2, 3,
-                   [](const tClientCharacter& c) { EXPECT_EQ(c.GetRank(), 4); }, {}, "Did not get character open bids"}),
+    testing::Values(tValueCase{"RankStored",
+                               kCharacterRankChanged,
+                               kServerGetCharacterRank,
+                               0,
+                               6,
+                               [](const tClientCharacter& c) { EXPECT_EQ(c.GetRank(), 6); },
+                               {},
+                               "MetaClient: kCharacterRankChanged"},
+                    tValueCase{"RankFailed",
+                               kCharacterRankChanged,
+                               kServerGetCharacterRank,
+                               2,
+                               6,
+                               [](const tClientCharacter& c) { EXPECT_EQ(c.GetRank(), 4); },
+                               {},
+                               "Did not get character rank"},
+                    tValueCase{"PrestigeStoredAndPublished",
+                               kCharacterPrestigeChanged,
+                               kServerGetCharacterPrestige,
+                               0,
+                               900,
+                               [](const tClientCharacter& c) { EXPECT_EQ(c.GetCurrentPrestige(), 900); },
+                               {13},
+                               "MetaClient: kCharacterPrestigeChanged"},
+                    tValueCase{"PrestigeFailed",
+                               kCharacterPrestigeChanged,
+                               kServerGetCharacterPrestige,
+                               2,
+                               900,
+                               [](const tClientCharacter& c) { EXPECT_EQ(c.GetCurrentPrestige(), 50); },
+                               {},
+                               "Did not get character prestige"},
+                    tValueCase{"MedalsZeroClearsEveryBit",
+                               kCharacterMedalsChanged,
+                               kServerGetCharacterMedals,
+                               0,
+                               0,
+                               [](const tClientCharacter& c) { EXPECT_EQ(c.GetMedals(), 0u); },
+                               {},
+                               "MetaClient: kCharacterMedalsChanged"},
+                    tValueCase{"MedalsStored",
+                               kCharacterMedalsChanged,
+                               kServerGetCharacterMedals,
+                               0,
+                               0x1021,
+                               [](const tClientCharacter& c) { EXPECT_EQ(c.GetMedals(), 0x1021u); },
+                               {},
+                               nullptr},
+                    tValueCase{"MedalsFailed",
+                               kCharacterMedalsChanged,
+                               kServerGetCharacterMedals,
+                               2,
+                               0,
+                               [](const tClientCharacter& c) { EXPECT_EQ(c.GetMedals(), 0x1234u); },
+                               {},
+                               "Did not get character medals"},
+                    tValueCase{"BidsStoreNothing",
+                               kCharacterBidsChanged,
+                               kServerGetCharacterOpenBids,
+                               0,
+                               3,
+                               [](const tClientCharacter& c) {
+                                   EXPECT_EQ(c.GetRank(), 4);
+                                   EXPECT_EQ(c.GetCurrentPrestige(), 50);
+                                   EXPECT_EQ(c.GetMedals(), 0x1234u);
+                               },
+                               {},
+                               "MetaClient: kCharacterBidsChanged"},
+                    tValueCase{"BidsFailed",
+                               kCharacterBidsChanged,
+                               kServerGetCharacterOpenBids,
+                               2,
+                               3,
+                               [](const tClientCharacter& c) { EXPECT_EQ(c.GetRank(), 4); },
+                               {},
+                               "Did not get character open bids"}),
     [](const testing::TestParamInfo<tValueCase>& info) { return std::string(info.param.fName); });
 
 // The whole character's answer with these characters.
@@ -317,10 +367,9 @@ TEST_P(PlayerRelayCChange, OnlyTheOnePlayersCharacterReplacesTheRecord)
     std::vector<tClientCharacter> served;
     for (uint32_t id : change.fIDs)
         served.push_back(Character(id, 777));
-    AnswerRequest<tGetClientCharacterRequest>(characters, kServerGetClientCharacter,
-                                              [&](const tGetClientCharacterRequest&) {
-                                                  return tClientCharacterResponse(served);
-                                              });
+    AnswerRequest<tGetClientCharacterRequest>(
+        characters, kServerGetClientCharacter,
+        [&](const tGetClientCharacterRequest&) { return tClientCharacterResponse(served); });
     ProgramPlayer().GetLockedCharacter()->SetCurrentPrestige(5);
     MakeRelay();
     EXPECT_EQ(Stored().GetCurrentPrestige(), change.fStored ? 777 : 5);
@@ -333,7 +382,9 @@ TEST_P(PlayerRelayCChange, OnlyTheOnePlayersCharacterReplacesTheRecord)
 INSTANTIATE_TEST_SUITE_P(Answers, PlayerRelayCChange,
                          testing::Values(tChangeCase{"None", {}, false, nullptr},
                                          tChangeCase{"ThePlayers", {1}, true, nullptr},
-                                         tChangeCase{"Another", {2}, false,
+                                         tChangeCase{"Another",
+                                                     {2},
+                                                     false,
                                                      "character.GetCharacterID() == "
                                                      "thePlayer->GetClientCharacter()->GetCharacterID()"},
                                          tChangeCase{"Two", {1, 2}, false, kMoreThanOneText}),

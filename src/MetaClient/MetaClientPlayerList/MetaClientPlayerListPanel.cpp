@@ -1,7 +1,5 @@
 #include "MetaClient/MetaClientPlayerList/MetaClientPlayerListPanel.h"
 
-#include <algorithm>
-
 #include "Meta/Servers/NotifierAgent.h"
 #include "MetaClient/ClientUI.h"
 #include "MetaClient/MetaClientChat/ClientChatData.h"
@@ -9,6 +7,8 @@
 #include "MetaClient/PanelMgr.h"
 #include "MetaClient/RaceRowStyles.h"
 #include "common/Debug/Validate.h"
+
+#include <algorithm>
 
 using nMetaClient::ClientUI;
 

@@ -14,16 +14,16 @@
 // Who sent it: the start-up (0) runs only from this process; the character server's
 // answers (1, 3, 4) and the notification server's events (2, 3) come from a server (the
 // base refuses a client link's packet).
+#include "Meta/MetaDatabase/ClientCharacter.h"
+#include "MetaClient/MetaClientPanel.h"
+#include "MetaClient/PanelMgrSlots.h"
+#include "common/Thread/Optex.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Meta/MetaDatabase/ClientCharacter.h"
-#include "MetaClient/MetaClientPanel.h"
-#include "MetaClient/PanelMgrSlots.h"
-#include "common/Thread/Optex.h"
 
 struct tPlayerListEntry {
     static constexpr uint32_t kCharacter = 2;

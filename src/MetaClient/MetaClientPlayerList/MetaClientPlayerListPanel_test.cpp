@@ -1,18 +1,18 @@
 // The player list over the bench, a fake character server and the recording UI: its
 // entries and sorted rows under log-on and log-off events, the chat's away changes, the
 // race styles, the details of a right click, and who may send it what.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "MetaClient/MetaClientPlayerList/MetaClientPlayerListPanel.h"
 
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
 #include "MetaClient/MetaClientChat/ClientChatData.h"
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
 #include "MetaClient/MetaClientPlayerList/AsyncClientPlayerListProcedures/PlayerListProcedures.h"
-#include "MetaClient/MetaClientPlayerList/MetaClientPlayerListPanel.h"
 #include "MetaClient/MetaClientPlayerList/MetaClientPlayerListPanelCreator.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nPlayerListTest {
 

@@ -11,4 +11,7 @@ tPanelMgrHolder& GetPanelMgrHolder()
     return holder;
 }
 
-bool PushPanelMgrState() { return tGameStateMgr::PushStateByName("PanelMgr"); }
+bool PushPanelMgrState()
+{
+    return tGameStateMgr::PushStateByName("PanelMgr");
+}

@@ -54,8 +54,7 @@ void tSecurityRelayC::RegisterCreators()
     nAsyncClientSecurityProcedures::RegisterCreators(*this);
 }
 
-void tSecurityRelayC::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data,
-                                    const nSwitch::tOrigin& origin)
+void tSecurityRelayC::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const nSwitch::tOrigin& origin)
 {
     if (nMetaClient::RefusedClientPacket(*this, origin, messageID, "a client reaches no security relay", fRefused))
         return;

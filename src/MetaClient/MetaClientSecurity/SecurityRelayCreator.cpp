@@ -8,8 +8,12 @@
 tSecurityRelayCreator::tSecurityRelayCreator() : tSecurityRelayCreator(nPlatform::ProgramPath()) {}
 
 tSecurityRelayCreator::tSecurityRelayCreator(std::string programPath)
-    : tMetaClientCreator(kName), fProgramPath(std::move(programPath))
+    : tMetaClientCreator(kName),
+      fProgramPath(std::move(programPath))
 {
 }
 
-nSwitch::tDataHandler* tSecurityRelayCreator::MakeHandler() { return new tSecurityRelayC(fProgramPath); }
+nSwitch::tDataHandler* tSecurityRelayCreator::MakeHandler()
+{
+    return new tSecurityRelayC(fProgramPath);
+}

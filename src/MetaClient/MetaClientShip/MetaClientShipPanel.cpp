@@ -44,10 +44,10 @@ constexpr uint32_t kBuyKind = 0;
 
 nPanelMgrSlots::tControlRows BuildRows()
 {
-    nPanelMgrSlots::tControlRows rows = {
-        {0x11400, "BidListBox_Class"},   {0x11401, "BidListBox_BPV"},     {0x11402, "BidListBox_CurBid"},
-        {0x11403, "BidListBox_YoreBid"}, {0x11404, "BidListBox_Closing"}, {0x11405, "BidListBox2_Class"},
-        {0x11406, "BidListBox2_BPV"},    {0x11407, "BidListBox2_CurBid"}};
+    nPanelMgrSlots::tControlRows rows = {{0x11400, "BidListBox_Class"},   {0x11401, "BidListBox_BPV"},
+                                         {0x11402, "BidListBox_CurBid"},  {0x11403, "BidListBox_YoreBid"},
+                                         {0x11404, "BidListBox_Closing"}, {0x11405, "BidListBox2_Class"},
+                                         {0x11406, "BidListBox2_BPV"},    {0x11407, "BidListBox2_CurBid"}};
     for (int32_t i = 0; i < kSteps; ++i)
         rows.emplace_back(tMetaClientShipPanel::kBidText0 + i, "Bid%" + std::to_string(i));
     for (int32_t i = 0; i < kSteps; ++i)
@@ -56,13 +56,17 @@ nPanelMgrSlots::tControlRows BuildRows()
 }
 
 const bool kRowsRegistered = [] {
-    nPanelMgrSlots::RegisterControlRows(tMetaClientShipPanel::kControlRowsOrder, tMetaClientShipPanel::GetControlTable());
+    nPanelMgrSlots::RegisterControlRows(tMetaClientShipPanel::kControlRowsOrder,
+                                        tMetaClientShipPanel::GetControlTable());
     return true;
 }();
 
 }  // namespace
 
-nSwitch::tDataHandler* tMetaClientShipPanelCreator::MakeHandler() { return new tMetaClientShipPanel; }
+nSwitch::tDataHandler* tMetaClientShipPanelCreator::MakeHandler()
+{
+    return new tMetaClientShipPanel;
+}
 
 const nPanelMgrSlots::tControlRows& tMetaClientShipPanel::GetControlTable()
 {
@@ -72,7 +76,8 @@ const nPanelMgrSlots::tControlRows& tMetaClientShipPanel::GetControlTable()
 
 tMetaClientShipPanel::tMetaClientShipPanel()
     : fEconomyRelayID(tAddressMgr::Instance()->GetEconomyRelayAddress()),
-      fTimerCallback(std::make_unique<tMemberCallback<tMetaClientShipPanel, uint32_t>>(this, &tMetaClientShipPanel::OnTimer))
+      fTimerCallback(
+          std::make_unique<tMemberCallback<tMetaClientShipPanel, uint32_t>>(this, &tMetaClientShipPanel::OnTimer))
 {
     int32_t singleThreaded = 0;
     tServerSettings::Instance()->GetInt("ServerSetup/Settings/SingleThreaded", &singleThreaded);
@@ -91,9 +96,15 @@ tMetaClientShipPanel::~tMetaClientShipPanel()
     fTimerCallback.reset();
 }
 
-nDatabase::tID tMetaClientShipPanel::CharacterID() const { return ProgramPlayer().GetLockedCharacter()->GetID(); }
+nDatabase::tID tMetaClientShipPanel::CharacterID() const
+{
+    return ProgramPlayer().GetLockedCharacter()->GetID();
+}
 
-bool tMetaClientShipPanel::IsOnline() const { return GameInfo().GetGameType() == kOnlineGame; }
+bool tMetaClientShipPanel::IsOnline() const
+{
+    return GameInfo().GetGameType() == kOnlineGame;
+}
 
 bool tMetaClientShipPanel::IsReady()
 {
@@ -104,9 +115,15 @@ bool tMetaClientShipPanel::IsReady()
     return false;
 }
 
-void tMetaClientShipPanel::RegisterCreators() { nAsyncClientShipProcedures::RegisterCreators(*this); }
+void tMetaClientShipPanel::RegisterCreators()
+{
+    nAsyncClientShipProcedures::RegisterCreators(*this);
+}
 
-const char* tMetaClientShipPanel::SceneName() const { return fOnline ? kOnlineScene : kSingleScene; }
+const char* tMetaClientShipPanel::SceneName() const
+{
+    return fOnline ? kOnlineScene : kSingleScene;
+}
 
 std::vector<int32_t> tMetaClientShipPanel::Columns() const
 {
@@ -303,8 +320,8 @@ void tMetaClientShipPanel::UpdateBidButtons()
             const uint32_t price = item->GetBidForKind(static_cast<int>(kStepKinds[i]), bidder);
             const uint32_t cost = item->GetBidRaise(static_cast<int>(kStepKinds[i]), bidder);
             const bool affordable = cost <= prestige;
-            ClientUI().mSetControlText(kBidText0 + i, std::to_string(price) +
-                                                          (affordable ? " (" + std::to_string(cost) + ")" : ""));
+            ClientUI().mSetControlText(kBidText0 + i,
+                                       std::to_string(price) + (affordable ? " (" + std::to_string(cost) + ")" : ""));
             ClientUI().mSetControlAvailable(SceneName(), kStepObjects[i], affordable);
         }
         return;

@@ -251,13 +251,13 @@ TEST_P(DockAvailability, FollowsTheHexAndThePendingMove)
     PumpUntil([&] { return panel.IsEnabled() == c.fAvailable; }, "the availability");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hexes, DockAvailability,
-    testing::Values(tDockCase{"OwnPlanet", 3, 2, 0, false, true}, tDockCase{"OwnStarbase", 3, 0, 1, false, true},
-                    tDockCase{"MovingFromOwnPlanet", 3, 2, 1, true, false},
-                    tDockCase{"AnotherEmpiresPlanet", 4, 2, 0, false, false},
-                    tDockCase{"OwnEmptyHex", 3, 0, 0, false, false}),
-    [](const testing::TestParamInfo<tDockCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Hexes, DockAvailability,
+                         testing::Values(tDockCase{"OwnPlanet", 3, 2, 0, false, true},
+                                         tDockCase{"OwnStarbase", 3, 0, 1, false, true},
+                                         tDockCase{"MovingFromOwnPlanet", 3, 2, 1, true, false},
+                                         tDockCase{"AnotherEmpiresPlanet", 4, 2, 0, false, false},
+                                         tDockCase{"OwnEmptyHex", 3, 0, 0, false, false}),
+                         [](const testing::TestParamInfo<tDockCase>& info) { return std::string(info.param.fName); });
 
 // Each code of both panels: from a client, refused and counted; from a server, run.
 struct tSenderCase {
@@ -273,10 +273,10 @@ TEST_P(DockPanelSenders, AClientsPacketRunsNothingAndAServersRuns)
     const tSenderCase& c = GetParam();
     Economy();
     fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kShip).GetBytes());
-    tMetaClientPanel* panel = std::string(c.fPanel) == "ship"
-                                  ? static_cast<tMetaClientPanel*>(
-                                        &Served<tMetaClientShipPanelCreator, tMetaClientShipPanel>())
-                                  : &Served<tMetaClientSupplyDockPanelCreator, tMetaClientSupplyDockPanel>();
+    tMetaClientPanel* panel =
+        std::string(c.fPanel) == "ship"
+            ? static_cast<tMetaClientPanel*>(&Served<tMetaClientShipPanelCreator, tMetaClientShipPanel>())
+            : &Served<tMetaClientSupplyDockPanelCreator, tMetaClientSupplyDockPanel>();
     const tTestLogFile log;
     for (uint8_t client : {2, 3})
         fBench->InjectRecord(*panel->GetAddress(), c.fCode, tNotifyEvent(3, 13, 1), BenchOrigin(client));
@@ -289,17 +289,16 @@ TEST_P(DockPanelSenders, AClientsPacketRunsNothingAndAServersRuns)
     EXPECT_EQ(panel->RefusedCount(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, DockPanelSenders,
-    testing::Values(tSenderCase{"ship", 2, "MetaClient: kGetShipsResponse"},
-                    tSenderCase{"ship", 4, "MetaClient: kBidResponse"},
-                    tSenderCase{"ship", 5, "MetaClient: kCharacterChanged (Ship)"},
-                    tSenderCase{"dock", 2, "MetaClient: kRepairShipsResponse"},
-                    tSenderCase{"dock", 3, "MetaClient: kUpdateStoresResponse"},
-                    tSenderCase{"dock", 4, "MetaClient: kCharacterChanged (SupplyDock)"},
-                    tSenderCase{"dock", 5, "MetaClient: kCharacterShipsChanged"}),
-    [](const testing::TestParamInfo<tSenderCase>& info) {
-        return std::string(info.param.fPanel) + std::to_string(info.param.fCode);
-    });
+INSTANTIATE_TEST_SUITE_P(Codes, DockPanelSenders,
+                         testing::Values(tSenderCase{"ship", 2, "MetaClient: kGetShipsResponse"},
+                                         tSenderCase{"ship", 4, "MetaClient: kBidResponse"},
+                                         tSenderCase{"ship", 5, "MetaClient: kCharacterChanged (Ship)"},
+                                         tSenderCase{"dock", 2, "MetaClient: kRepairShipsResponse"},
+                                         tSenderCase{"dock", 3, "MetaClient: kUpdateStoresResponse"},
+                                         tSenderCase{"dock", 4, "MetaClient: kCharacterChanged (SupplyDock)"},
+                                         tSenderCase{"dock", 5, "MetaClient: kCharacterShipsChanged"}),
+                         [](const testing::TestParamInfo<tSenderCase>& info) {
+                             return std::string(info.param.fPanel) + std::to_string(info.param.fCode);
+                         });
 
 }  // namespace nShipYardPanelTest

@@ -33,12 +33,12 @@ constexpr std::pair<uint32_t, const char*> kButtons[] = {{tMetaClientSupplyDockP
 
 }  // namespace
 
-nSwitch::tDataHandler* tMetaClientSupplyDockPanelCreator::MakeHandler() { return new tMetaClientSupplyDockPanel; }
-
-tMetaClientSupplyDockPanel::tMetaClientSupplyDockPanel()
-    : fShipRelay(tAddressMgr::Instance()->GetShipRelayAddress())
+nSwitch::tDataHandler* tMetaClientSupplyDockPanelCreator::MakeHandler()
 {
+    return new tMetaClientSupplyDockPanel;
 }
+
+tMetaClientSupplyDockPanel::tMetaClientSupplyDockPanel() : fShipRelay(tAddressMgr::Instance()->GetShipRelayAddress()) {}
 
 tMetaClientSupplyDockPanel::~tMetaClientSupplyDockPanel()
 {
@@ -47,9 +47,15 @@ tMetaClientSupplyDockPanel::~tMetaClientSupplyDockPanel()
         slot.reset();
 }
 
-const nPanelMgrSlots::tControlRows& tMetaClientSupplyDockPanel::GetControlTable() { return nSupplyDockRows::Rows(); }
+const nPanelMgrSlots::tControlRows& tMetaClientSupplyDockPanel::GetControlTable()
+{
+    return nSupplyDockRows::Rows();
+}
 
-std::size_t tMetaClientSupplyDockPanel::GetControlTableSize() { return GetControlTable().size(); }
+std::size_t tMetaClientSupplyDockPanel::GetControlTableSize()
+{
+    return GetControlTable().size();
+}
 
 nDatabase::tID tMetaClientSupplyDockPanel::CharacterID() const
 {
@@ -60,13 +66,17 @@ bool tMetaClientSupplyDockPanel::IsReady()
 {
     tOptexLock lock(&fLock);
     tNotifierAgent agent;
-    agent.SubscribeCharacterEvent13(CharacterID(), GetUniqueName(), nAsyncClientSupplyDockProcedures::kCharacterChanged);
+    agent.SubscribeCharacterEvent13(CharacterID(), GetUniqueName(),
+                                    nAsyncClientSupplyDockProcedures::kCharacterChanged);
     agent.SubscribeCharacterEvent14(CharacterID(), GetUniqueName(),
                                     nAsyncClientSupplyDockProcedures::kCharacterShipsChanged);
     return true;
 }
 
-void tMetaClientSupplyDockPanel::RegisterCreators() { nAsyncClientSupplyDockProcedures::RegisterCreators(*this); }
+void tMetaClientSupplyDockPanel::RegisterCreators()
+{
+    nAsyncClientSupplyDockProcedures::RegisterCreators(*this);
+}
 
 tSupplyDockShipInfo* tMetaClientSupplyDockPanel::GetSlot(int32_t index) const
 {
@@ -155,10 +165,9 @@ void tMetaClientSupplyDockPanel::Rebuild()
         const int32_t repair = ship.GetRepairCost(repairRate->second);
         const int32_t slot = fSlotCount;
         auto& built = fShipSlots[static_cast<size_t>(slot)];
-        built = std::make_unique<tSupplyDockShipInfo>(kScene, table, kRadio, slot, ship.GetDamageState(),
-                                                      ship.GetStoresState(), ship.GetOfficers(), ship.GetName(),
-                                                      ship.GetShipClassName(), repair, itemRates->second,
-                                                      ship.GetRace(), id.Get());
+        built = std::make_unique<tSupplyDockShipInfo>(
+            kScene, table, kRadio, slot, ship.GetDamageState(), ship.GetStoresState(), ship.GetOfficers(),
+            ship.GetName(), ship.GetShipClassName(), repair, itemRates->second, ship.GetRace(), id.Get());
         built->SetTradeIn(true, ship.GetTradeInValue(tradeInRate->second, repairRate->second, itemRates->second));
         if (!ship.IsBase()) {
             ++warships;
@@ -245,9 +254,10 @@ void tMetaClientSupplyDockPanel::RepairSelected()
     const nDatabase::tID ship(slot->GetShipID());
     ClearSlots();
     QV_VALIDATE_TEXT(fShipRelay.IsValid(), "fShipRelay");
-    GetSwitchAccess().SendIfAddressed(
-        fShipRelay, nAsyncClientSupplyDockProcedures::kShipServerRepair,
-        tRepairShipsRequest(GetAddress(), nAsyncClientSupplyDockProcedures::kRepairShipsResponse, CharacterID(), {ship}));
+    GetSwitchAccess().SendIfAddressed(fShipRelay, nAsyncClientSupplyDockProcedures::kShipServerRepair,
+                                      tRepairShipsRequest(GetAddress(),
+                                                          nAsyncClientSupplyDockProcedures::kRepairShipsResponse,
+                                                          CharacterID(), {ship}));
 }
 
 void tMetaClientSupplyDockPanel::TradeInSelected()

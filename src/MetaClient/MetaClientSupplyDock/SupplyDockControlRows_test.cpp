@@ -1,8 +1,8 @@
 #include "MetaClient/MetaClientSupplyDock/SupplyDockControlRows.h"
+
 #include "MetaClient/PanelMgr.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace nSupplyDockControlRowsTest {

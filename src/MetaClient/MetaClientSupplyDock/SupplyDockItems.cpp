@@ -12,15 +12,20 @@ namespace {
 
 using nMetaClient::ClientUI;
 
-int32_t CommandOf(const tGameEvent& event) { return static_cast<int32_t>(event.fType); }
+int32_t CommandOf(const tGameEvent& event)
+{
+    return static_cast<int32_t>(event.fType);
+}
 
 // The truncated product held at 0 and above.
-int32_t NonNegative(double value) { return std::max(0, SaturatedDoubleTruncation(value)); }
+int32_t NonNegative(double value)
+{
+    return std::max(0, SaturatedDoubleTruncation(value));
+}
 
-constexpr const char* kBayScenes[tSupplyDockFighters::kBays] = {"CC_FighterBay1", "CC_FighterBay2",
-                                                                "CC_FighterBay3", "CC_FighterBay4"};
-constexpr const char* kBayMinus[tSupplyDockFighters::kBays] = {"Fsq1_Minus", "Fsq2_Minus", "Fsq3_Minus",
-                                                               "Fsq4_Minus"};
+constexpr const char* kBayScenes[tSupplyDockFighters::kBays] = {"CC_FighterBay1", "CC_FighterBay2", "CC_FighterBay3",
+                                                                "CC_FighterBay4"};
+constexpr const char* kBayMinus[tSupplyDockFighters::kBays] = {"Fsq1_Minus", "Fsq2_Minus", "Fsq3_Minus", "Fsq4_Minus"};
 constexpr const char* kBayPlus[tSupplyDockFighters::kBays] = {"Fsq1_Plus", "Fsq2_Plus", "Fsq3_Plus", "Fsq4_Plus"};
 constexpr const char* kBayLeft[tSupplyDockFighters::kBays] = {"Ftr_1_L", "Ftr_2_L", "Ftr_3_L", "Ftr_4_L"};
 constexpr const char* kBayRight[tSupplyDockFighters::kBays] = {"Ftr_1_R", "Ftr_2_R", "Ftr_3_R", "Ftr_4_R"};
@@ -37,7 +42,10 @@ constexpr const char* kMiscPlus[tSupplyDockMisc::kKinds] = {"Marines_Plus", "Min
 
 tSupplyDockItem::tSupplyDockItem(std::string scene, std::string parentScene, const tControlTableEntry* table,
                                  tShipSystemMask* mask, const tStoresState::tItemRates& rates)
-    : fScene(std::move(scene)), fParentScene(std::move(parentScene)), fControlTable(table), fMask(mask),
+    : fScene(std::move(scene)),
+      fParentScene(std::move(parentScene)),
+      fControlTable(table),
+      fMask(mask),
       fRates(rates)
 {
     QV_VALIDATE_TEXT(fMask != nullptr, "mask");
@@ -75,7 +83,10 @@ void tSupplyDockItem::Hide()
     fShown = false;
 }
 
-int32_t tSupplyDockItem::HandleCommand(const tGameEvent& /*event*/) { return GetTotalCost(); }
+int32_t tSupplyDockItem::HandleCommand(const tGameEvent& /*event*/)
+{
+    return GetTotalCost();
+}
 
 int32_t tSupplyDockItem::ApplyTo(tStoresState& stores)
 {
@@ -89,7 +100,10 @@ int32_t tSupplyDockItem::CostOfChange(int32_t count, int32_t start, double unit)
     return NonNegative((static_cast<double>(count) - start) * unit);
 }
 
-void tSupplyDockItem::SetField(int32_t id, int64_t value) const { ClientUI().mSetControlText(id, std::to_string(value)); }
+void tSupplyDockItem::SetField(int32_t id, int64_t value) const
+{
+    ClientUI().mSetControlText(id, std::to_string(value));
+}
 
 void tSupplyDockItem::SetButtonEnabled(const char* control, bool enabled) const
 {
@@ -121,9 +135,15 @@ int32_t tSupplyDockShuttles::GetCount()
     return fMask != nullptr ? fMask->GetShuttleStock(tShipSystemMask::kPlainShuttles) : 0;
 }
 
-double tSupplyDockShuttles::GetUnitCost() { return fRates.GetRate(tStoresState::tItemRates::kShuttles); }
+double tSupplyDockShuttles::GetUnitCost()
+{
+    return fRates.GetRate(tStoresState::tItemRates::kShuttles);
+}
 
-int32_t tSupplyDockShuttles::GetCost() { return CostOfChange(GetCount(), fStartCount, GetUnitCost()); }
+int32_t tSupplyDockShuttles::GetCost()
+{
+    return CostOfChange(GetCount(), fStartCount, GetUnitCost());
+}
 
 bool tSupplyDockShuttles::Adjust(int32_t delta)
 {
@@ -180,9 +200,9 @@ int32_t tSupplyDockShuttles::HandleCommand(const tGameEvent& event)
 // Missiles.
 
 tSupplyDockMissiles::tSupplyDockMissiles(std::string parentScene, const tControlTableEntry* table,
-                                         tShipSystemMask* mask, const tStoresState::tItemRates& rates,
-                                         int32_t maxSpeed)
-    : tSupplyDockItem(kScene, std::move(parentScene), table, mask, rates), fMaxSpeed(std::clamp(maxSpeed, 0, 2))
+                                         tShipSystemMask* mask, const tStoresState::tItemRates& rates, int32_t maxSpeed)
+    : tSupplyDockItem(kScene, std::move(parentScene), table, mask, rates),
+      fMaxSpeed(std::clamp(maxSpeed, 0, 2))
 {
     if (tStoresState::tMissileInfo* info = Info()) {
         // Counted both per rack and in totals from here on.
@@ -204,8 +224,9 @@ tSupplyDockMissiles::~tSupplyDockMissiles()
 
 std::vector<std::pair<int32_t, std::string>> tSupplyDockMissiles::Buttons() const
 {
-    return {{kMinus, "Missiles_Minus"},        {kPlus, "Missiles_Plus"},          {kTypeLeft, "Missiles_Type_L"},
-            {kTypeRight, "Missiles_Type_R"},   {kSpeedLeft, "Missiles_Speed_L"},  {kSpeedRight, "Missiles_Speed_R"},
+    return {{kMinus, "Missiles_Minus"},           {kPlus, "Missiles_Plus"},
+            {kTypeLeft, "Missiles_Type_L"},       {kTypeRight, "Missiles_Type_R"},
+            {kSpeedLeft, "Missiles_Speed_L"},     {kSpeedRight, "Missiles_Speed_R"},
             {kReloadsLeft, "Missiles_Reloads_L"}, {kReloadsRight, "Missiles_Reloads_R"}};
 }
 
@@ -362,7 +383,10 @@ std::vector<std::pair<int32_t, std::string>> tSupplyDockFighters::Buttons() cons
     return buttons;
 }
 
-bool tSupplyDockFighters::HasBay(int32_t bay) const { return GetBayCapacity(bay) != 0; }
+bool tSupplyDockFighters::HasBay(int32_t bay) const
+{
+    return GetBayCapacity(bay) != 0;
+}
 
 int32_t tSupplyDockFighters::GetBayCapacity(int32_t bay) const
 {
@@ -448,7 +472,9 @@ void tSupplyDockFighters::StepClass(int32_t bay, int direction)
 int32_t tSupplyDockFighters::HandleCommand(const tGameEvent& event)
 {
     const int32_t command = CommandOf(event);
-    const auto bayOf = [command](int32_t first) { return command >= first && command < first + kBays ? command - first : -1; };
+    const auto bayOf = [command](int32_t first) {
+        return command >= first && command < first + kBays ? command - first : -1;
+    };
     bool changed = false;
     if (fMask != nullptr) {
         tStoresState& stores = fMask->GetStoresState();

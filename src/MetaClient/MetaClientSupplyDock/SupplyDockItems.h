@@ -20,8 +20,8 @@ struct tGameEvent;
 class tSupplyDockItem {
 public:
     // A null snapshot is reported ("mask") and the item then does nothing.
-    tSupplyDockItem(std::string scene, std::string parentScene, const tControlTableEntry* table,
-                    tShipSystemMask* mask, const tStoresState::tItemRates& rates);
+    tSupplyDockItem(std::string scene, std::string parentScene, const tControlTableEntry* table, tShipSystemMask* mask,
+                    const tStoresState::tItemRates& rates);
     virtual ~tSupplyDockItem() = default;
     tSupplyDockItem(const tSupplyDockItem&) = delete;
     tSupplyDockItem& operator=(const tSupplyDockItem&) = delete;

@@ -1,4 +1,5 @@
 #include "MetaClient/MetaClientSupplyDock/SupplyDockItems.h"
+
 #include "MetaClient/MetaClientSupplyDock/SupplyDockShipInfo.h"
 #include "MetaClient/MetaClientSupplyDock/testing/SupplyDockFixture.h"
 #include "MetaClient/testing/RecordingClientUI.h"
@@ -6,9 +7,8 @@
 #include "common/Log/LogTestSupport.h"
 #include "missions/GameInfo.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace nSupplyDockItemsTest {
@@ -55,7 +55,10 @@ struct tItemCase {
     int32_t fCost;
 };
 
-void PrintTo(const tItemCase& c, std::ostream* os) { *os << c.fName; }
+void PrintTo(const tItemCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 std::unique_ptr<tSupplyDockItem> MakeItem(int32_t kind, tShipSystemMask* mask, const tStoresState::tItemRates& rates)
 {
@@ -107,29 +110,56 @@ INSTANTIATE_TEST_SUITE_P(
     Items, SupplyDockItemCases,
     ::testing::Values(
         // Shuttles at rate 3 with 2 aboard.
-        tItemCase{"ShuttlesRaisedToFour", ShuttleRate3, tSupplyDockShipInfo::kShuttles, {kShuttlesPlus, kShuttlesPlus}, 4, 6},
+        tItemCase{
+            "ShuttlesRaisedToFour", ShuttleRate3, tSupplyDockShipInfo::kShuttles, {kShuttlesPlus, kShuttlesPlus}, 4, 6},
         tItemCase{"ShuttlesLoweredToOne", ShuttleRate3, tSupplyDockShipInfo::kShuttles, {kShuttlesMinus}, 1, 0},
-        tItemCase{"PlusOnAFullBayIsRefused", ShuttleRate3, tSupplyDockShipInfo::kShuttles,
-                  {kShuttlesPlus, kShuttlesPlus, kShuttlesPlus}, 4, 6},
-        tItemCase{"ShuttlesNeverBelowZero", ShuttleRate3, tSupplyDockShipInfo::kShuttles,
-                  {kShuttlesMinus, kShuttlesMinus, kShuttlesMinus}, 0, 0},
+        tItemCase{"PlusOnAFullBayIsRefused",
+                  ShuttleRate3,
+                  tSupplyDockShipInfo::kShuttles,
+                  {kShuttlesPlus, kShuttlesPlus, kShuttlesPlus},
+                  4,
+                  6},
+        tItemCase{"ShuttlesNeverBelowZero",
+                  ShuttleRate3,
+                  tSupplyDockShipInfo::kShuttles,
+                  {kShuttlesMinus, kShuttlesMinus, kShuttlesMinus},
+                  0,
+                  0},
         tItemCase{"NaNRateCostsNothing",
                   [](tStoresState&, tStoresState::tItemRates& rates) {
                       rates.SetRate(tStoresState::tItemRates::kShuttles, std::numeric_limits<double>::quiet_NaN());
                   },
-                  tSupplyDockShipInfo::kShuttles, {kShuttlesPlus}, 3, 0},
+                  tSupplyDockShipInfo::kShuttles,
+                  {kShuttlesPlus},
+                  3,
+                  0},
         tItemCase{"HugeRateIsHeldAtTheTop",
                   [](tStoresState&, tStoresState::tItemRates& rates) {
                       rates.SetRate(tStoresState::tItemRates::kShuttles, 1e300);
                   },
-                  tSupplyDockShipInfo::kShuttles, {kShuttlesPlus}, 3, std::numeric_limits<int32_t>::max()},
+                  tSupplyDockShipInfo::kShuttles,
+                  {kShuttlesPlus},
+                  3,
+                  std::numeric_limits<int32_t>::max()},
         // Marines 2 of 4 and mines 1 of 3 at the default kind rates 2 and 4.
-        tItemCase{"MarinesUpToTheMaximum", [](tStoresState&, tStoresState::tItemRates&) {}, tSupplyDockShipInfo::kMisc,
-                  {kMarinesPlus, kMarinesPlus, kMarinesPlus}, -1, 4},
-        tItemCase{"MinesDownStopAtZero", [](tStoresState&, tStoresState::tItemRates&) {}, tSupplyDockShipInfo::kMisc,
-                  {kMinesMinus, kMinesMinus, kMarinesMinus}, -1, 0},
-        tItemCase{"MarinesAndMines", [](tStoresState&, tStoresState::tItemRates&) {}, tSupplyDockShipInfo::kMisc,
-                  {kMarinesPlus, kMinesPlus, kMinesPlus}, -1, 2 + 8}));
+        tItemCase{"MarinesUpToTheMaximum",
+                  [](tStoresState&, tStoresState::tItemRates&) {},
+                  tSupplyDockShipInfo::kMisc,
+                  {kMarinesPlus, kMarinesPlus, kMarinesPlus},
+                  -1,
+                  4},
+        tItemCase{"MinesDownStopAtZero",
+                  [](tStoresState&, tStoresState::tItemRates&) {},
+                  tSupplyDockShipInfo::kMisc,
+                  {kMinesMinus, kMinesMinus, kMarinesMinus},
+                  -1,
+                  0},
+        tItemCase{"MarinesAndMines",
+                  [](tStoresState&, tStoresState::tItemRates&) {},
+                  tSupplyDockShipInfo::kMisc,
+                  {kMarinesPlus, kMinesPlus, kMinesPlus},
+                  -1,
+                  2 + 8}));
 
 TEST_F(SupplyDockItemsTest, ShuttleButtonsFollowTheCount)
 {

@@ -25,7 +25,10 @@ tSupplyDockShipInfo::tSupplyDockShipInfo(const char* parentScene, const tControl
                                          const tOfficerList& officers, const std::string& shipName,
                                          const std::string& className, int32_t repairCost,
                                          const tStoresState::tItemRates& rates, int32_t race, uint32_t shipID)
-    : fMask(&damage, &stores, &officers, race), fScene(parentScene), fRadio(radio), fShipIndex(shipIndex),
+    : fMask(&damage, &stores, &officers, race),
+      fScene(parentScene),
+      fRadio(radio),
+      fShipIndex(shipIndex),
       fShipID(shipID)
 {
     QV_VALIDATE_TEXT(IsPlaced(), "shipIndex < tSupplyDockShipInfo::kMaxDisplayableOwnedShips");
@@ -40,15 +43,16 @@ tSupplyDockShipInfo::tSupplyDockShipInfo(const char* parentScene, const tControl
     ClientUI().mBindValue(&fShipName, RowName("SD_ShipNameText_Ship_").c_str());
 
     const std::string lineScene = RowName("SDship");
-    ClientUI().mShowSceneInParent(lineScene.c_str(), lineScene.c_str(), fScene.c_str(), table,
-                                  kDesignWidth, kDesignHeight);
+    ClientUI().mShowSceneInParent(lineScene.c_str(), lineScene.c_str(), fScene.c_str(), table, kDesignWidth,
+                                  kDesignHeight);
     fShipName.Set(tString(shipName.c_str()));
     ClientUI().mSetText(RowName("RC_ClassName_").c_str(), className);
 
     if (fMask.GetShuttleLevel(0) != 0)
         fItems[kShuttles] = std::make_unique<tSupplyDockShuttles>(fScene, table, &fMask, rates);
     if (fMask.GetStoresState().GetMissileInfo().fTotalCapacity != 0)
-        fItems[kMissiles] = std::make_unique<tSupplyDockMissiles>(fScene, table, &fMask, rates, GameInfo().GetDifficulty());
+        fItems[kMissiles] =
+            std::make_unique<tSupplyDockMissiles>(fScene, table, &fMask, rates, GameInfo().GetDifficulty());
     bool bays = false;
     for (int32_t bay = 0; bay < tSupplyDockFighters::kBays; ++bay)
         bays = bays || fMask.GetStockFighterCountC(bay) > 0;
@@ -80,7 +84,10 @@ tSupplyDockShipInfo::~tSupplyDockShipInfo()
     ClientUI().mUnbindCommand(RowName("RC_Ship_").c_str());
 }
 
-std::string tSupplyDockShipInfo::RowName(const char* base) const { return base + std::to_string(fShipIndex + 1); }
+std::string tSupplyDockShipInfo::RowName(const char* base) const
+{
+    return base + std::to_string(fShipIndex + 1);
+}
 
 int32_t tSupplyDockShipInfo::Activate(int32_t preferred)
 {

@@ -22,10 +22,10 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/SupplyDockInfo.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "MetaClient/MetaClientMap/MetaClientMapPanel.h"
-#include "MetaClient/MetaClientMission/MissionCtrlC.h"
-#include "MetaClient/MetaClientMission/MissionRelayC.h"
 #include "MetaClient/MetaClientMap/MetaMapControl.h"
 #include "MetaClient/MetaClientMap/MovementArrow.h"
+#include "MetaClient/MetaClientMission/MissionCtrlC.h"
+#include "MetaClient/MetaClientMission/MissionRelayC.h"
 #include "MetaClient/MetaClientNews/MetaClientNewsPanel.h"
 #include "MetaClient/MetaClientPlayer/PlayerInfoPanel.h"
 #include "MetaClient/MetaClientShip/MetaClientShipPanel.h"
@@ -190,8 +190,8 @@ private:
         at.GetNeighbours(around, width, map.GetMapHeight());
         const auto empire = static_cast<uint32_t>(map.GetLocalPoliticalControl());
         for (const tHexPoint& hex : around) {
-            const size_t index = static_cast<size_t>(hex.GetRow()) * static_cast<size_t>(width) +
-                                 static_cast<size_t>(hex.GetColumn());
+            const size_t index =
+                static_cast<size_t>(hex.GetRow()) * static_cast<size_t>(width) + static_cast<size_t>(hex.GetColumn());
             if (index >= hexes.size() || hexes[index].fOwner == empire || map.IsOffScreen(hex))
                 continue;
             const tPoint16 point = map.HexToScreen(hex);

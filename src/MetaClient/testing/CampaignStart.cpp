@@ -59,20 +59,31 @@ public:
     void Update() override
     {
         switch (fStep) {
-            case kStart: Start(); break;
-            case kServers:
-                if (gCampaignServerManager->AreServersRegistered()) {
-                    Controller().LogOn(fLogOn, "", "", "127.0.0.1", tCharacterLogOnCtlrC::kLogOnSeconds);
-                    Next(kConnected);
-                } else {
-                    Bound("the servers' registration");
-                }
-                break;
-            case kConnected: TakeLogOn(); break;
-            case kCreated: TakeCreation(); break;
-            case kLoggedOn: TakeCreatedLogOn(); break;
-            case kInCampaign: break;
-            case kDown: Finish(); break;
+        case kStart:
+            Start();
+            break;
+        case kServers:
+            if (gCampaignServerManager->AreServersRegistered()) {
+                Controller().LogOn(fLogOn, "", "", "127.0.0.1", tCharacterLogOnCtlrC::kLogOnSeconds);
+                Next(kConnected);
+            } else {
+                Bound("the servers' registration");
+            }
+            break;
+        case kConnected:
+            TakeLogOn();
+            break;
+        case kCreated:
+            TakeCreation();
+            break;
+        case kLoggedOn:
+            TakeCreatedLogOn();
+            break;
+        case kInCampaign:
+            break;
+        case kDown:
+            Finish();
+            break;
         }
     }
 
@@ -92,7 +103,8 @@ private:
         gCampaignServerManager = new tServerManager();
         gCampaignServerManager->Start();
         gCampaignServerManager->LaunchServers([](const tServerManager::tServerInitInfo& info) {
-            std::printf("launch %s %u/%u\n", info.fServerName.c_str(), unsigned(info.fIndex) + 1, unsigned(info.fCount));
+            std::printf("launch %s %u/%u\n", info.fServerName.c_str(), unsigned(info.fIndex) + 1,
+                        unsigned(info.fCount));
         });
         if (gCampaignServerManager->GetWatchdogs().empty()) {
             std::printf("no campaign server to launch\n");
@@ -132,7 +144,8 @@ private:
             return;
         std::printf("connected %u\n", *status);
         if (*status == tCharacterLogOnCtlrC::kNoCharacter) {
-            Controller().CreateCharacter(fLogOn, "Commander " + fLogOn, "", fRace, tCharacterLogOnCtlrC::kCreateSeconds);
+            Controller().CreateCharacter(fLogOn, "Commander " + fLogOn, "", fRace,
+                                         tCharacterLogOnCtlrC::kCreateSeconds);
             Next(kCreated);
             return;
         }

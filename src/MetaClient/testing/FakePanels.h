@@ -14,7 +14,6 @@
 #include "network/VQXPlayer.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>

@@ -4,8 +4,8 @@
 // and selections are kept per name and id.
 #include "MetaClient/ClientUI.h"
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -20,8 +20,8 @@ public:
     bool mShowSceneAt(const char* scene, bool reset, const tControlTableEntry* table, int32_t width,
                       int32_t height) override
     {
-        Note("show " + std::string(scene) + (reset ? " 1" : " 0") + (table ? " table " : " ") +
-             std::to_string(width) + "x" + std::to_string(height));
+        Note("show " + std::string(scene) + (reset ? " 1" : " 0") + (table ? " table " : " ") + std::to_string(width) +
+             "x" + std::to_string(height));
         return Shows(scene);
     }
     bool mShowScene(const char* scene, const tControlTableEntry* table) override

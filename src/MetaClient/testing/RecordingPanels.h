@@ -12,7 +12,6 @@
 
 namespace nMetaClientTest {
 
-
 // The calls of every fake, in order ("Show map", "~map", ...).
 inline std::vector<std::string>& FakeLog()
 {
@@ -93,8 +92,10 @@ inline void RegisterFakePanels()
     nPanelMgrSlots::RegisterRelay(1, [] { return new tRecordingRelay("messenger relay"); });
     nPanelMgrSlots::RegisterFixedPanel(0, [] { return new tRecordingPanel("player info"); });
     nPanelMgrSlots::RegisterFixedPanel(1, [] { return new tRecordingPanel("chat"); });
-    nPanelMgrSlots::RegisterSideBarPanel(0, [] { return new tRecordingPanel("player list"); }, true);
-    nPanelMgrSlots::RegisterSideBarPanel(1, [] { return new tRecordingPanel("help list"); }, false);
+    nPanelMgrSlots::RegisterSideBarPanel(
+        0, [] { return new tRecordingPanel("player list"); }, true);
+    nPanelMgrSlots::RegisterSideBarPanel(
+        1, [] { return new tRecordingPanel("help list"); }, false);
     for (int32_t tab = 0; tab < 6; ++tab)
         nPanelMgrSlots::RegisterTabPanel(tab, [tab] { return new tRecordingPanel(kTabNames[tab]); });
 }

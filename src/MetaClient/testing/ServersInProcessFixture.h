@@ -10,9 +10,8 @@
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>

@@ -1,10 +1,10 @@
 #include "Vantor/UI/BltPart.h"
 
-#include <cstring>
-
 #include "Vantor/Base/Debug/Say.h"
 #include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/UI/Stage/MemBlocks.h"
+
+#include <cstring>
 
 bool tBltPart::mCopyRect(int32_t, int32_t, int32_t width, int32_t height, int32_t destX, int32_t destY)
 {

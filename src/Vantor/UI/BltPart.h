@@ -4,11 +4,11 @@
 // after the six of tPart); tVantorX5BltPart, the framework's own, allocates the buffer
 // and reports every copied rectangle to its rectangle callback. Its start and stop do
 // nothing. One instance is a static object of the program; GetBltPart finds it.
-#include <cstdint>
-
 #include "CORE/vxr3d/glsurface/GLRect.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/UI/Core/Rect16.h"
+
+#include <cstdint>
 
 class tBltPart : public tPart {
 public:
@@ -25,7 +25,11 @@ public:
     virtual void mReleaseFrameBuffer() {}
     virtual bool mBeginPalette() { return false; }
     // 256 entries of 4 bytes.
-    virtual bool mSetPalette(const uint8_t* entries) { (void)entries; return false; }
+    virtual bool mSetPalette(const uint8_t* entries)
+    {
+        (void)entries;
+        return false;
+    }
     virtual bool mEndPalette() { return false; }
     virtual bool mBeginCopy() { return false; }
     // Calls the rectangle callback, when set, with the destination rectangle; true.

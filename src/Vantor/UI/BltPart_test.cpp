@@ -1,10 +1,9 @@
 #include "Vantor/UI/BltPart.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Vantor/Base/Debug/DebugPart.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -79,7 +78,7 @@ public:
 };
 
 tGLRect gSeen;
-void *gSeenData = nullptr;
+void* gSeenData = nullptr;
 void Record(const tGLRect& rect, void* data)
 {
     gSeen = rect;

@@ -1,12 +1,12 @@
 #include "Vantor/UI/Stream.h"
 
-#include <algorithm>
-#include <cstring>
-#include <string>
-
 #include "Vantor/Base/File/ByteOrder.h"
 #include "Vantor/Base/String/String.h"
 #include "platform/LittleEndian.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -144,7 +144,7 @@ tStream& tStream::ReadCString(char* buffer, int32_t size)
 
 tStream& tStream::ReadNewCString(char** text)
 {
-    delete[] *text;
+    delete[] * text;
     *text = nullptr;
     const uint32_t length = mReadRawLength();
     std::string bytes;

@@ -2,10 +2,10 @@
 // The framework's byte stream base. Numbers travel least significant byte first on
 // every host; the swap flag tells whether the host stores them the other way.
 // Derived streams report failures by throwing.
+#include "Vantor/UI/Core/Rect16.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "Vantor/UI/Core/Rect16.h"
 
 class tString;
 

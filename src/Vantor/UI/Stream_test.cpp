@@ -1,15 +1,14 @@
 #include "Vantor/UI/Stream.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "Vantor/Base/String/String.h"
 #include "Vantor/Base/String/ThrownText.h"
 #include "Vantor/UI/FileStream.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,8 +43,7 @@ TEST(Stream, NumbersAndRecordsAreLeastSignificantByteFirst)
     stream << uint8_t{0x01} << uint16_t{0x0302} << uint32_t{0x07060504};
     stream.WriteQuad16({0x0908, 0x0B0A, 0x0D0C, 0x0F0E});
     stream.WriteBytes({0xAA, 0xBB});
-    const std::vector<uint8_t> expected = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                                           2, 0, 0, 0, 0xAA, 0xBB};
+    const std::vector<uint8_t> expected = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 2, 0, 0, 0, 0xAA, 0xBB};
     EXPECT_EQ(stream.fBytes, expected);
 
     uint8_t byte = 0;
@@ -115,7 +113,9 @@ TEST_F(FileStreamTest, TextsSerialiseAsLengthAndBytesAndReadBack)
     tFileStream out(&file);
     out << tString("abc");
     file.mClose();
-    EXPECT_EQ(ReadFile("work/text.bin"), std::string("\x03\x00\x00\x00" "abc", 7));
+    EXPECT_EQ(ReadFile("work/text.bin"), std::string("\x03\x00\x00\x00"
+                                                     "abc",
+                                                     7));
 
     MakeFile("prog/text.bin", ReadFile("work/text.bin") + std::string("\x01\x00\x00\x00\xE9", 5));
     tFile in;

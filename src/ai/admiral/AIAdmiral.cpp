@@ -1,12 +1,12 @@
 #include "ai/admiral/AIAdmiral.h"
 
-#include <algorithm>
-
 #include "ai/captain/AICaptain.h"
 #include "ai/manager/AIManager.h"
 #include "ai/orders/Commands.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/teams/TeamMgr.h"
+
+#include <algorithm>
 
 namespace nAI {
 

@@ -9,14 +9,14 @@
 // stances and formation, then answers its captains' events with orders. Every chance
 // decision draws from the manager's machine-local generator; its diagnostic lines go
 // nowhere.
+#include "ai/admiral/AIContact.h"
+#include "ai/designation/Designation.h"
+#include "entity/core/Entity.h"
+
 #include <array>
 #include <cstdint>
 #include <list>
 #include <vector>
-
-#include "ai/admiral/AIContact.h"
-#include "ai/designation/Designation.h"
-#include "entity/core/Entity.h"
 
 namespace nAI {
 

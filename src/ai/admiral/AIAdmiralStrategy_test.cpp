@@ -1,19 +1,18 @@
 // The admiral's strategy, its target search, its answers to the captains' events and its
 // choice among the designation's sets, on the AI peer with bodies standing in for ships
 // (each of strength 100).
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <list>
-#include <string>
-#include <vector>
-
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/angles/Angles.h"
 #include "ai/fleet/FleetTestSupport.h"
 #include "ai/orders/Commands.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <list>
+#include <string>
+#include <vector>
 
 namespace nAI {
 namespace {
@@ -140,8 +139,7 @@ TEST_F(AIAdmiralStrategyTest, StanceZeroLeavesAShipOutOfTheBestButNotTheNearest)
     nEntityTest::tProbeBody& plain = AddShip(kTeamB, {120, 0, 0});
     EXPECT_EQ(fAdmiral->SelectTarget(fCaptain->fID, false, nullptr, false).fTargetID, enemy.fID);
     ASSERT_TRUE(fCaptain->AddContact(plain.fID, 5));
-    EXPECT_EQ(fAdmiral->SelectTarget(fCaptain->fID, false, nullptr, false),
-              (tAIContact{plain.fID, kTeamB, 5, 1}));
+    EXPECT_EQ(fAdmiral->SelectTarget(fCaptain->fID, false, nullptr, false), (tAIContact{plain.fID, kTeamB, 5, 1}));
 }
 
 TEST_F(AIAdmiralStrategyTest, AFullyCloakedShipIsNeverTheBestButStillTheNearest)

@@ -1,6 +1,4 @@
 // The admiral's frame: the fleet group and the strategy, then the captains' events.
-#include <iterator>
-
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/admiral/AdmiralRules.h"
 #include "ai/captain/AICaptain.h"
@@ -10,6 +8,8 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipEnums.h"
+
+#include <iterator>
 
 namespace nAI {
 
@@ -78,7 +78,7 @@ void tAIAdmiral::ProcessOrders()
         }
         const tAdmiralEvent event = *it;
         const bool answered = event.fKind == tAdmiralEvent::kCaptainNeedsOrders ? NeedsOrders(*captain, event)
-                                                                               : ShipDetected(*captain, event);
+                                                                                : ShipDetected(*captain, event);
         it = answered ? fEvents.erase(it) : std::next(it);
     }
 }

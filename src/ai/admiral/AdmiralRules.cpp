@@ -1,12 +1,12 @@
 #include "ai/admiral/AdmiralRules.h"
 
-#include <algorithm>
-
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/CloakState.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
+
+#include <algorithm>
 
 namespace nAI {
 

@@ -1,8 +1,7 @@
 #include "ai/admiral/AdmiralRules.h"
 
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <gtest/gtest.h>
 
 namespace nAI {
 namespace {
@@ -63,10 +62,9 @@ TEST(AdmiralRules, AnIntruderIsCapturedOrKilledByTheStanceAndTheDraw)
         bool fCaptures;
     };
     const tCase cases[] = {
-        {3, 200, 150, 50, false}, {3, 200, 150, 49, true}, {3, 50, 300, 0, false},
-        {2, 100, 80, 81, true},   {2, 100, 80, 80, false}, {2, 50, 300, 100, true},
-        {2, 50, 300, 250, false}, {2, 100, 120, 20, false}, {1, 900, 50, 0, false},
-        {0, 900, 50, 0, false},
+        {3, 200, 150, 50, false}, {3, 200, 150, 49, true}, {3, 50, 300, 0, false},   {2, 100, 80, 81, true},
+        {2, 100, 80, 80, false},  {2, 50, 300, 100, true}, {2, 50, 300, 250, false}, {2, 100, 120, 20, false},
+        {1, 900, 50, 0, false},   {0, 900, 50, 0, false},
     };
     for (const tCase& c : cases)
         EXPECT_EQ(CapturesIntruder(c.fStance, c.fMine, c.fTheirs, c.fR), c.fCaptures)

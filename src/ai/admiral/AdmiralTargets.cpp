@@ -1,7 +1,4 @@
 // The admiral's target search and its choice among the designation's assignment sets.
-#include <algorithm>
-#include <limits>
-
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/admiral/AdmiralRules.h"
 #include "ai/angles/Angles.h"
@@ -10,6 +7,9 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipEnums.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace nAI {
 

@@ -1,10 +1,10 @@
 #include "ai/angles/Angles.h"
 
+#include "CORE/vxr3d/math/AngleTables.h"
+
 #include <array>
 #include <bit>
 #include <cmath>
-
-#include "CORE/vxr3d/math/AngleTables.h"
 
 namespace nAI {
 

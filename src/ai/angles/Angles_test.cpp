@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "ai/angles/Angles.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
-
-#include "ai/angles/Angles.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // relative flight path, when it will cross into a neighbouring arc. Start finds the
 // present arc and the first change; each Advance moves to the predicted arc and predicts
 // the next, until no change is foreseen within the horizon (time 1000.0).
+#include "ai/angles/Angles.h"
+#include "ai/angles/PathQuery.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include "ai/angles/Angles.h"
-#include "ai/angles/PathQuery.h"
 
 namespace nAI {
 

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "ai/angles/ArcTracker.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
-
-#include "ai/angles/ArcTracker.h"
 
 namespace {
 

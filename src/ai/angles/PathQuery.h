@@ -1,9 +1,9 @@
 #pragma once
 // The record through which the AI asks how another entity, or a fixed point, moves
 // relative to an observer over the forecast horizon.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <cstdint>
 
 namespace nAI {
 

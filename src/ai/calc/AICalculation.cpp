@@ -52,11 +52,20 @@ void tAICalculation::SetPriority(uint32_t priority)
 {
     fPriority = priority;
     switch (priority) {
-    case 0: fTimeFactor = 2.0f; break;
-    case 1: fTimeFactor = 1.0f; break;
-    case 2: fTimeFactor = 0.5f; break;
-    case 3: fTimeFactor = 0.1f; break;
-    default: break;
+    case 0:
+        fTimeFactor = 2.0f;
+        break;
+    case 1:
+        fTimeFactor = 1.0f;
+        break;
+    case 2:
+        fTimeFactor = 0.5f;
+        break;
+    case 3:
+        fTimeFactor = 0.1f;
+        break;
+    default:
+        break;
     }
 }
 

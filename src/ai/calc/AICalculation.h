@@ -9,10 +9,10 @@
 //
 // The calculation manager (CalculationMgr.h) owns and launches calculations; an aborted
 // one ends at its next checkpoint with its stack unwound.
+#include "Vantor/Base/Thread/ClientThread.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "Vantor/Base/Thread/ClientThread.h"
 
 namespace nAI {
 

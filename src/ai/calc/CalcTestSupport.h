@@ -2,13 +2,13 @@
 // Test support of the AI calculations: a calculation scripted by a body function, its
 // init data, and a fixture with the cooperative-thread part on a test clock and a
 // calculation manager of its own. Not used by the programs.
-#include <functional>
-#include <utility>
-
 #include "Vantor/Base/Thread/CoopThreadTestSupport.h"
 #include "ai/calc/AICalculation.h"
 #include "ai/calc/CalculationData.h"
 #include "ai/calc/CalculationMgr.h"
+
+#include <functional>
+#include <utility>
 
 namespace nAITest {
 
@@ -16,7 +16,9 @@ class tScriptCalc : public nAI::tAICalculation {
 public:
     using tBody = std::function<void(tScriptCalc&)>;
     tScriptCalc(int8_t slot, tBody setUp, tBody compute)
-        : tAICalculation(7, slot), fSetUp(std::move(setUp)), fCompute(std::move(compute))
+        : tAICalculation(7, slot),
+          fSetUp(std::move(setUp)),
+          fCompute(std::move(compute))
     {
     }
     using tAICalculation::PostFinal;
@@ -40,7 +42,9 @@ private:
 class tScriptData : public nAI::tCalculationInitData {
 public:
     explicit tScriptData(tScriptCalc::tBody setUp = {}, tScriptCalc::tBody compute = {})
-        : tCalculationInitData(7), fSetUp(std::move(setUp)), fCompute(std::move(compute))
+        : tCalculationInitData(7),
+          fSetUp(std::move(setUp)),
+          fCompute(std::move(compute))
     {
     }
     nAI::tAICalculation* CreateCalculation(int8_t slot) const override

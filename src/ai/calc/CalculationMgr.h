@@ -40,8 +40,7 @@ public:
 
     // The callback of a calculation's results: the context given at the start, the slot,
     // the final and success flags and the result (owned by the manager: copy what you keep).
-    using tCallback = void (*)(void* context, int8_t slot, int32_t final, int32_t success,
-                               tCalculationData* result);
+    using tCallback = void (*)(void* context, int8_t slot, int32_t final, int32_t success, tCalculationData* result);
 
     tCalculationMgr();
     ~tCalculationMgr();
@@ -50,11 +49,10 @@ public:
 
     // The slot of the new calculation (made by data.CreateCalculation), or -1 when 5 run
     // or its coroutine cannot be made (no cooperative-thread part, no record left).
-    int8_t StartCalculation(uint32_t priority, const tCalculationInitData& data, void* context,
-                            tCallback callback);
+    int8_t StartCalculation(uint32_t priority, const tCalculationInitData& data, void* context, tCallback callback);
     // The same, its results told as message 41 to entity on world's local player.
-    int8_t StartCalculationForEntity(uint32_t priority, const tCalculationInitData& data,
-                                     tEntityMgr& world, int32_t entity);
+    int8_t StartCalculationForEntity(uint32_t priority, const tCalculationInitData& data, tEntityMgr& world,
+                                     int32_t entity);
     // Nothing for a free slot or one outside 0 to 4; the kept result stays.
     void StopCalculation(int8_t slot);
     // Every slot: kept result deleted, calculation stopped, taken flag cleared.

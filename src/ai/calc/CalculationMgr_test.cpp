@@ -1,15 +1,14 @@
 #include "ai/calc/CalculationMgr.h"
 
-#include <cmath>
-#include <exception>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "ai/calc/CalcTestSupport.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
+
+#include <cmath>
+#include <exception>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -1,8 +1,5 @@
 #include "ai/captain/AICaptain.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/admiral/AdmiralRules.h"
 #include "ai/fleet/FleetGroup.h"
@@ -20,6 +17,9 @@
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/ProbeSystem.h"
 #include "shipsys/systems/TractorSystem.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace nAI {
 
@@ -110,7 +110,8 @@ void tAICaptain::PostUpdate()
     SelectTarget();
     const tEntity* ship = Ship();
     const tEntityShip* hull = tEntityShip::Of(const_cast<tEntity*>(ship));
-    const bool follows = fFleetGroup != nullptr && fFleetGroup->IsActive(fShipID) && fFleetGroup->GetStance(fShipID) >= 2;
+    const bool follows =
+        fFleetGroup != nullptr && fFleetGroup->IsActive(fShipID) && fFleetGroup->GetStance(fShipID) >= 2;
     fCrew.fOffence->SetSectorSplit(hull != nullptr && hull->GetSpeed() == 0.0f && !follows ? 3 : 0);
     Think();
     fCrew.fHelm->Steer(fPlan.fRow, fPlan.fOption);
@@ -230,7 +231,8 @@ void tAICaptain::StartCommand(const tShipCommand& command)
 void tAICaptain::SetAggressiveState()
 {
     const tEntityShip* ship = tEntityShip::Of(Ship());
-    const tEntityShip* target = fCommandTarget >= 0 ? tEntityShip::Of(fAI.Entities().GetEntity(fCommandTarget)) : nullptr;
+    const tEntityShip* target =
+        fCommandTarget >= 0 ? tEntityShip::Of(fAI.Entities().GetEntity(fCommandTarget)) : nullptr;
     const bool both = ship != nullptr && target != nullptr;
     const float r = fAI.Random().NextFraction();
     fWeights = nTemper::AggressiveState(fPersonality, both ? ship->GetRace() : nTemper::kNoRace,
@@ -350,8 +352,8 @@ void tAICaptain::WeighOfficers(float weight)
 
 void tAICaptain::RegisterOfficerBids()
 {
-    for (const std::size_t slot : {kSlotTractor, kSlotECM, kSlotECCM, kSlotHitAndRun, kSlotTBomb,
-                                   kSlotShieldReinforcement})
+    for (const std::size_t slot :
+         {kSlotTractor, kSlotECM, kSlotECCM, kSlotHitAndRun, kSlotTBomb, kSlotShieldReinforcement})
         if (auto* request = dynamic_cast<tExtraEnergyRequest*>(fOfficers[slot].get()))
             fPlanner.AddExtraRequest(*request, slot == kSlotTractor);
 }
@@ -495,7 +497,8 @@ void tAICaptain::CheckMoveObject(const tCommandHelmMoveObject& command)
         return;
     }
     tEntityShip* hull = tEntityShip::Of(ship);
-    tTractorSystem* tractor = hull != nullptr && hull->GetSystems() != nullptr ? hull->GetSystems()->GetTractor() : nullptr;
+    tTractorSystem* tractor =
+        hull != nullptr && hull->GetSystems() != nullptr ? hull->GetSystems()->GetTractor() : nullptr;
     switch (fMoveStage) {
     case 1:
         if (entities.SurfaceDistance(ship, object) <= kArrived) {
@@ -552,8 +555,7 @@ int32_t tAICaptain::DetectShip(const tVector3& around, float range, int32_t skip
     const tAIAdmiral* admiral = Admiral();
     if (admiral == nullptr)
         return -1;
-    const std::vector<tEntity*>& found =
-        fAI.Entities().Grid().QueryNeighbours(around.fX, around.fY, around.fZ, range);
+    const std::vector<tEntity*>& found = fAI.Entities().Grid().QueryNeighbours(around.fX, around.fY, around.fZ, range);
     for (const tEntity* entity : found) {
         if (entity != nullptr && entity->IsShip() && entity->fID != skip && entity->fID != fShipID &&
             entity->fIsAlive && admiral->IsTargetable(entity, false))

@@ -9,21 +9,21 @@
 // It acts on the battle only as the ship's driver does: the ship's target changes by a
 // queued select-target message (id 28) when it differs, never by setting it here; a
 // probe launch swaps the target locally for the launch and puts it back.
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "ai/admiral/AIContact.h"
 #include "ai/captain/AICaptainCrew.h"
 #include "ai/captain/AIOfficerMaker.h"
-#include "ai/captain/CaptainTemper.h"
 #include "ai/captain/CaptainPlannerShip.h"
+#include "ai/captain/CaptainTemper.h"
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/ShipTargetRequest.h"
 #include "ai/orders/ShipOrders.h"
 #include "ai/planner/AIPowerPlanner.h"
 #include "entity/core/Entity.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace nAI {
 

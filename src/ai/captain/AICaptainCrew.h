@@ -3,11 +3,11 @@
 // defence. A crew maker fills them for each new captain; the seats of this base do
 // nothing, so a captain without a real crew takes orders, picks targets and thinks
 // without moving or firing. The real officers sit in the same seats.
-#include <cstdint>
-#include <memory>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "ai/officers/AIPlan.h"
+
+#include <cstdint>
+#include <memory>
 
 class tView3D;
 

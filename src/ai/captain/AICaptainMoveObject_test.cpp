@@ -3,12 +3,6 @@
 // the object to the destination on a real hold that both peers link, and lets go there.
 // The helm flies by the driver's own move and speed messages; both peers keep equal
 // frame hashes and links.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "ai/captain/AICaptain.h"
 #include "ai/manager/AIManager.h"
@@ -24,6 +18,11 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/systems/TractorSystem.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace nAI {
 namespace {

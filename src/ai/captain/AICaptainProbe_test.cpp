@@ -1,8 +1,6 @@
 // The captain on the sample ships: the probe action's launch reads the action's target
 // and the ship's own target is back when it returns; a fighter's disengage pursues its
 // home ship; moving an object engages the tractor once the object is within 10.
-#include <gtest/gtest.h>
-
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "ai/orders/Commands.h"
@@ -19,6 +17,8 @@
 #include "shipsys/systems/ProbeSystem.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <gtest/gtest.h>
 
 namespace nAI {
 namespace {
@@ -131,8 +131,8 @@ TEST_F(AICaptainProbeTest, MovingAnObjectEngagesTheTractorWithinTenAndEndsWithTh
     captain.CheckCommand();
     EXPECT_EQ(captain.MoveObjectStage(), 0);
     EXPECT_EQ(captain.CurrentCode(), -1);
-    EXPECT_EQ(fCrew.Take(), (std::vector<std::string>{"helm target " + std::to_string(object.fID), "helm stop",
-                                                      "helm clear"}));
+    EXPECT_EQ(fCrew.Take(),
+              (std::vector<std::string>{"helm target " + std::to_string(object.fID), "helm stop", "helm clear"}));
 }
 
 }  // namespace

@@ -2,16 +2,15 @@
 // goes to the local player's queue alone, the captain's AI sees war and its admiral takes
 // the attacker's team as contacts, while both peers' team managers still answer 5 and
 // their frame hashes stay equal.
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/manager/AIManager.h"
 #include "entity/core/WorldHash.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace nAI {
 namespace {
@@ -55,8 +54,8 @@ TEST(AICaptainWar, AHitAtRelationFiveIsWarInTheHitCaptainsAIOnly)
 
     double now = 0.0;
     const auto frame = [&] {
-        const std::vector<uint64_t> hashes = nEntityTest::RunHarnessFrame({&a, &b}, wire, now, kStep,
-                                                                          kWorldHashState | kWorldHashMotion);
+        const std::vector<uint64_t> hashes =
+            nEntityTest::RunHarnessFrame({&a, &b}, wire, now, kStep, kWorldHashState | kWorldHashMotion);
         EXPECT_EQ(hashes[0], hashes[1]);
     };
     frame();

@@ -1,7 +1,5 @@
 #include "ai/captain/AICaptain.h"
 
-#include <gtest/gtest.h>
-
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/orders/Commands.h"
 #include "ai/testing/AIPeerTestSupport.h"
@@ -9,6 +7,8 @@
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
+
+#include <gtest/gtest.h>
 
 namespace nAI {
 namespace {
@@ -64,9 +64,9 @@ TEST_F(AICaptainTest, NothingRunsBeforeTheRealTimeClockReadsFiveSeconds)
     EXPECT_EQ(fCaptain->GetTarget(), fOther->fID);
     EXPECT_EQ(Queued(tNetMsgId::kSelectTarget), 1);
     EXPECT_EQ(fShip->GetTargetID(), -1);
-    EXPECT_EQ(fCrew.Take(), (std::vector<std::string>{"helm target " + std::to_string(fOther->fID),
-                                                      "offence target " + std::to_string(fOther->fID),
-                                                      "helm steer 0 2"}));
+    EXPECT_EQ(fCrew.Take(),
+              (std::vector<std::string>{"helm target " + std::to_string(fOther->fID),
+                                        "offence target " + std::to_string(fOther->fID), "helm steer 0 2"}));
 }
 
 TEST_F(AICaptainTest, ACaptainOnHoldOrOfThePlayersShipDoesNotThink)
@@ -131,7 +131,8 @@ TEST_F(AICaptainTest, AClearWithASavedCommandPutsTheSavedOneBack)
     fCaptain->AddOrder(clear);
     EXPECT_EQ(fCaptain->CurrentCode(), kCommandHelmPatrol);
     EXPECT_EQ(fCaptain->Orders().CurrentPriority(), 10);
-    EXPECT_EQ(fCrew.Take(), (std::vector<std::string>{"helm destination 100 0", "helm clear", "helm destination 100 0"}));
+    EXPECT_EQ(fCrew.Take(),
+              (std::vector<std::string>{"helm destination 100 0", "helm clear", "helm destination 100 0"}));
     // A patrol without way points becomes current and starts nothing.
     fCaptain->AddOrder(tCommandHelmPatrol(10, 20.0f, 0, nullptr));
     EXPECT_EQ(fCaptain->CurrentCode(), kCommandHelmPatrol);
@@ -145,8 +146,9 @@ TEST_F(AICaptainTest, WithdrawalCellsLieJustOutsideTheNearestEdge)
     };
     // 256 x 256: left unless top, right or bottom is strictly nearer.
     const tCase cases[] = {
-        {10, 100, -1, 100},  {127, 127, -1, 127}, {128, 128, 256, 128}, {100, 10, 100, -1}, {10, 9, 10, -1},  {9, 9, -1, 9},
-        {250, 100, 256, 100}, {100, 250, 100, 256}, {250, 250, 256, 250}, {0, 0, -1, 0}, {255, 255, 256, 255},
+        {10, 100, -1, 100},   {127, 127, -1, 127}, {128, 128, 256, 128}, {100, 10, 100, -1},
+        {10, 9, 10, -1},      {9, 9, -1, 9},       {250, 100, 256, 100}, {100, 250, 100, 256},
+        {250, 250, 256, 250}, {0, 0, -1, 0},       {255, 255, 256, 255},
     };
     for (const tCase& c : cases) {
         int32_t x = 0, y = 0;

@@ -5,11 +5,11 @@
 // slot has no officer. An officer maker fills it for each new captain; this base makes
 // none. The captain then drops the officers that cannot act and registers the energy
 // bids of the others with its power planner.
+#include "ai/officers/AIOfficer.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
-
-#include "ai/officers/AIOfficer.h"
 
 namespace nAI {
 

@@ -1,6 +1,5 @@
-#include "ai/captain/AICaptain.h"
-
 #include "CORE/vxr3d/math/AngleTables.h"
+#include "ai/captain/AICaptain.h"
 #include "ai/data/AIData.h"
 #include "ai/manager/AIManager.h"
 #include "ai/paths/FlightPathCache.h"

@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
 #include "ai/captain/AICaptain.h"
@@ -11,6 +7,9 @@
 #include "ai/paths/PathDrawing.h"
 #include "ai/paths/RelativeFlightPath.h"
 #include "ai/testing/AIPeerTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace nAI {
 namespace {

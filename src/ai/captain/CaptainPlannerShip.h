@@ -1,9 +1,9 @@
 #pragma once
 // What the captain's power planner reads of the ship, from the ship's system set as
 // the entity manager holds it.
-#include <cstdint>
-
 #include "ai/planner/PowerPlannerShip.h"
+
+#include <cstdint>
 
 class tEntityMgr;
 class tShipSystems;

@@ -1,11 +1,12 @@
 // What the captain's power planner reads of a ship's system set: the energy already
 // bound by the shields, the set's standing costs, a high-energy turn and the cloak.
-#include <gtest/gtest.h>
-
 #include "ai/captain/CaptainPlannerShip.h"
+
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/officers/EnergyRequests.h"
 #include "ai/planner/AIPowerPlanner.h"
+
+#include <gtest/gtest.h>
 
 namespace nCaptainPlannerShipTest {
 

@@ -2,7 +2,6 @@
 #include "ai/captain/CaptainRating.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace nAI {
@@ -51,12 +50,11 @@ TEST(CaptainRating, TheBandsOfReadinessAndRange)
         float fScore;
     };
     const std::vector<tCase> cases = {
-        {170.0f, 0, false, 1.0f, 0, false, 8.0f},  // beyond L + 80: H
-        {160.5f, 0, false, 1.0f, 0, false, 8.0f},
-        {160.0f, 0, false, 1.0f, 0, false, 11.0f},  // beyond L: H + D
-        {80.0f, 0, false, 0.8f, 0, false, 22.5f},  // facing: 1.5H + 1.5O + D
-        {80.0f, 0, false, 0.5f, 0, false, 18.6f},  // 1.2H + 1.2O + D
-        {80.0f, 1, true, 0.3f, 0, false, 16.0f},   // H + O + D
+        {170.0f, 0, false, 1.0f, 0, false, 8.0f},                                             // beyond L + 80: H
+        {160.5f, 0, false, 1.0f, 0, false, 8.0f}, {160.0f, 0, false, 1.0f, 0, false, 11.0f},  // beyond L: H + D
+        {80.0f, 0, false, 0.8f, 0, false, 22.5f},                                             // facing: 1.5H + 1.5O + D
+        {80.0f, 0, false, 0.5f, 0, false, 18.6f},                                             // 1.2H + 1.2O + D
+        {80.0f, 1, true, 0.3f, 0, false, 16.0f},                                              // H + O + D
         {80.0f, 1, false, 0.8f, 0, false, 20.0f},  // not facing: 1.5H + O + D
         {80.0f, 4, false, 0.3f, 0, false, 11.0f},  // H + D
         {80.0f, 4, false, 0.3f, 1, true, 22.0f},   // ready30 above t3 adds H, weaker adds D
@@ -82,9 +80,9 @@ TEST(CaptainRating, EqualScoresKeepTheLastChosenOptionElseACoinAboveHalfDecides)
         bool fAsks;
     };
     const std::vector<tCase> cases = {
-        {2.0f, 1.0f, 1, 0, -1, 0.9f, true, false},  {1.0f, 2.0f, 1, 0, 1, 0.9f, false, false},
-        {1.0f, 1.0f, 2, 0, 2, 0.0f, true, false},   {1.0f, 1.0f, 2, 0, 0, 0.9f, false, false},
-        {1.0f, 1.0f, 2, 0, 3, 0.51f, true, true},   {1.0f, 1.0f, 2, 0, 3, 0.5f, false, true},
+        {2.0f, 1.0f, 1, 0, -1, 0.9f, true, false}, {1.0f, 2.0f, 1, 0, 1, 0.9f, false, false},
+        {1.0f, 1.0f, 2, 0, 2, 0.0f, true, false},  {1.0f, 1.0f, 2, 0, 0, 0.9f, false, false},
+        {1.0f, 1.0f, 2, 0, 3, 0.51f, true, true},  {1.0f, 1.0f, 2, 0, 3, 0.5f, false, true},
         {1.0f, 1.0f, 2, 0, -1, 0.7f, true, true},
     };
     for (const tCase& c : cases) {

@@ -2,10 +2,10 @@
 // A captain's personality, drawn once at construction (five whole numbers below 100
 // mapped onto ladders), and the weights and preferred range it gives the captain's
 // officers after every command start.
+#include "entity/specs/ShipEnums.h"
+
 #include <cstdint>
 #include <functional>
-
-#include "entity/specs/ShipEnums.h"
 
 namespace nAI {
 

@@ -1,8 +1,5 @@
 // The captain's thinking cycle: the high-energy turn, the helm's tactic mode, the rating
 // of the four manoeuvre options, the energy for the chosen one and the officers' acts.
-#include <algorithm>
-#include <array>
-
 #include "ai/captain/AICaptain.h"
 #include "ai/captain/CaptainRating.h"
 #include "ai/fleet/FleetGroup.h"
@@ -14,6 +11,9 @@
 #include "entity/ship/EntityShip.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <algorithm>
+#include <array>
 
 namespace nAI {
 
@@ -222,8 +222,8 @@ void tAICaptain::ActOfficers()
     auto* ecm = dynamic_cast<tAIEWOfficer*>(fOfficers[kSlotECM].get());
     auto* eccm = dynamic_cast<tAIEWOfficer*>(fOfficers[kSlotECCM].get());
     const tEntityShip* ship = tEntityShip::Of(Ship());
-    const bool eccmRace = ship != nullptr && std::find(kECCMRaces.begin(), kECCMRaces.end(), ship->GetRace()) !=
-                                                 kECCMRaces.end();
+    const bool eccmRace =
+        ship != nullptr && std::find(kECCMRaces.begin(), kECCMRaces.end(), ship->GetRace()) != kECCMRaces.end();
     const bool eccmLeads = eccmRace && fCrew.fOffence->CountUsableDirectFire() >= fCrew.fOffence->CountReady() / 4;
     tAIEWOfficer* leader = eccmLeads ? eccm : ecm;
     tAIEWOfficer* follower = eccmLeads ? ecm : eccm;

@@ -1,18 +1,17 @@
 // The captain's thinking cycle: which electronic-warfare officer leads, the order in
 // which the officers act on the plan, who chooses the helm's tactic mode, and the options
 // taken on equal scores.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <string>
-#include <vector>
-
 #include "ai/captain/AICaptain.h"
 #include "ai/fleet/FleetGroup.h"
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/officers/EWOfficers.h"
 #include "ai/orders/Commands.h"
+
+#include <algorithm>
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,7 +21,12 @@ using tActLog = std::vector<std::string>;
 
 class tLoggingOfficer : public tAIOfficer {
 public:
-    tLoggingOfficer(int32_t shipID, tActLog& log, std::string name) : tAIOfficer(shipID), fLog(log), fName(std::move(name)) {}
+    tLoggingOfficer(int32_t shipID, tActLog& log, std::string name)
+        : tAIOfficer(shipID),
+          fLog(log),
+          fName(std::move(name))
+    {
+    }
     void Act(const tAIPlan&, int32_t) override { fLog.push_back(fName); }
     tActLog& fLog;
     std::string fName;
@@ -32,7 +36,9 @@ public:
 class tLoggingEWOfficer : public tAIEWOfficer {
 public:
     tLoggingEWOfficer(tAIManager& manager, int32_t shipID, tActLog& log, std::string name)
-        : tAIEWOfficer(manager, shipID, 0), fLog(log), fName(std::move(name))
+        : tAIEWOfficer(manager, shipID, 0),
+          fLog(log),
+          fName(std::move(name))
     {
     }
     void Act(const tAIPlan& plan, int32_t target) override
@@ -271,9 +277,9 @@ TEST_F(CaptainThink, EqualScoresWithoutATargetKeepTheOptionTheFirstFlipsChose)
     const int32_t first = fCaptain->Plan().fOption;
     ASSERT_GE(first, 0);
     ASSERT_LT(first, 4);
-    for (const std::array<float, 4>& scores : {std::array<float, 4>{0.5f, 0.5f, 0.5f, 0.5f},
-                                               std::array<float, 4>{0.9f, 0.1f, 0.1f, 0.1f},
-                                               std::array<float, 4>{0.1f, 0.1f, 0.1f, 0.9f}}) {
+    for (const std::array<float, 4>& scores :
+         {std::array<float, 4>{0.5f, 0.5f, 0.5f, 0.5f}, std::array<float, 4>{0.9f, 0.1f, 0.1f, 0.1f},
+          std::array<float, 4>{0.1f, 0.1f, 0.1f, 0.9f}}) {
         fCrew.fHelm->fScores = scores;
         for (int32_t cycle = 0; cycle < 10; ++cycle) {
             fCaptain->Think();

@@ -1,9 +1,9 @@
 #include "ai/data/AIData.h"
 
-#include <cstdio>
-
 #include "entity/core/Entity.h"
 #include "entity/core/EntityMgr.h"
+
+#include <cstdio>
 
 namespace nAI {
 

@@ -9,11 +9,11 @@
 // up to 5 every 0.1 s, at 75 up to 3 every 0.25 s, at 50 one every 0.75 s and only
 // transient ones; below 50 the settings stay). A reclaimed record is deleted and the
 // entity's next GetAIData makes a new one. Times are game seconds, given by the caller.
+#include "entity/core/ETrait.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
-
-#include "entity/core/ETrait.h"
 
 class tEntityMgr;
 
@@ -59,8 +59,8 @@ public:
 
     struct tSlot {
         bool fTransient = false;
-        float fLastUse = 0.0f;   // game seconds
-        int32_t fEntity = -1;    // -1: free
+        float fLastUse = 0.0f;  // game seconds
+        int32_t fEntity = -1;   // -1: free
         tAIData* fRecord = nullptr;
     };
 

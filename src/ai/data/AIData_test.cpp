@@ -1,11 +1,10 @@
 #include "ai/data/AIData.h"
 
-#include <memory>
-#include <vector>
+#include "entity/testing/EntityFakes.h"
 
 #include <gtest/gtest.h>
-
-#include "entity/testing/EntityFakes.h"
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -79,9 +78,8 @@ TEST_F(AIDataTest, TheReclaimSettingsFollowTheUsedCount)
         bool fFlaggedOnly;
     };
     // Filling up, then emptying down to 40: below 50 the last settings stay.
-    const tCase up[] = {{1, 0.0f, 0, true},     {49, 0.0f, 0, true},   {50, 0.75f, 1, true},
-                        {74, 0.75f, 1, true},   {75, 0.25f, 3, false}, {89, 0.25f, 3, false},
-                        {90, 0.1f, 5, false},   {100, 0.1f, 5, false}};
+    const tCase up[] = {{1, 0.0f, 0, true},    {49, 0.0f, 0, true},   {50, 0.75f, 1, true}, {74, 0.75f, 1, true},
+                        {75, 0.25f, 3, false}, {89, 0.25f, 3, false}, {90, 0.1f, 5, false}, {100, 0.1f, 5, false}};
     MakeEntities(100);
     int32_t made = 0;
     for (const tCase& c : up) {

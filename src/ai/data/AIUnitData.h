@@ -3,10 +3,10 @@
 // priority units (its big ships, which get targets assigned) and each side's threats
 // (the enemy units it may assign them to). Side 0 is the local player's enemies, side 1
 // the local player's side. The AI manager fills it while the mission makes its ships.
+#include "ai/calc/CalculationData.h"
+
 #include <array>
 #include <cstdint>
-
-#include "ai/calc/CalculationData.h"
 
 namespace nAI {
 

@@ -1,8 +1,8 @@
 #include "ai/designation/DesignateTargetsCalc.h"
 
-#include <algorithm>
-
 #include "ai/designation/DesignationFight.h"
+
+#include <algorithm>
 
 namespace nAI {
 
@@ -12,7 +12,9 @@ tAICalculation* tAIUnitData::CreateCalculation(int8_t slot) const
 }
 
 tAIDesignateTargetsCalc::tAIDesignateTargetsCalc(const tAIUnitData& data, int8_t slot)
-    : tAICalculation(kTypeCode, slot), fData(data), fAttackers(tAIUnitData::kMaxUnits, 0)
+    : tAICalculation(kTypeCode, slot),
+      fData(data),
+      fAttackers(tAIUnitData::kMaxUnits, 0)
 {
 }
 
@@ -27,7 +29,8 @@ void tAIDesignateTargetsCalc::Search()
     tIndexList priority[2];
     tThreatList threats[2];
     for (int32_t side = 0; side < 2; ++side) {
-        priority[side].assign(fData.fPriority[side].begin(), fData.fPriority[side].begin() + fData.fPriorityCount[side]);
+        priority[side].assign(fData.fPriority[side].begin(),
+                              fData.fPriority[side].begin() + fData.fPriorityCount[side]);
         threats[side].assign(fData.fThreats[side].begin(), fData.fThreats[side].begin() + fData.fThreatCount[side]);
     }
     const tUnits units(fData.fUnits.begin(), fData.fUnits.begin() + fData.fUnitCount);

@@ -7,13 +7,13 @@
 // designation's fight rules, DesignationFight.h). Side 1's best answers are picked by
 // minimax, and the result lists, per side-0 assignment, the pairs of both sides with
 // the scores. It yields at every search step (AICalculation.h).
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "ai/calc/AICalculation.h"
 #include "ai/data/AIUnitData.h"
 #include "ai/designation/DesignationResult.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace nAI {
 

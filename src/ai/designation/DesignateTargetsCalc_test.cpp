@@ -1,9 +1,9 @@
 #include "ai/designation/DesignateTargetsCalc.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/Part/Part.h"
 #include "ai/designation/DesignationFixtures.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -7,7 +7,8 @@ namespace nAI {
 tAIDesignation::tAIDesignation(tTargets targets) : tAIDesignation(std::move(targets), CalculationMgr()) {}
 
 tAIDesignation::tAIDesignation(tTargets targets, tCalculationMgr& calculations)
-    : fTargets(std::move(targets)), fCalculations(calculations)
+    : fTargets(std::move(targets)),
+      fCalculations(calculations)
 {
 }
 

@@ -11,13 +11,13 @@
 //
 // Main thread only; the calculation runs on its coroutine (CalculationMgr.h) and its
 // result arrives through DispatchResults.
+#include "ai/data/AIUnitData.h"
+#include "ai/designation/DesignationResult.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
-
-#include "ai/data/AIUnitData.h"
-#include "ai/designation/DesignationResult.h"
 
 namespace nAI {
 

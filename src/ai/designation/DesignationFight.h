@@ -1,10 +1,10 @@
 #pragma once
 // The rules of the designation's simulated fights, on a table of units (AIUnitData.h)
 // and the count of attackers of each unit.
+#include "ai/data/AIUnitData.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "ai/data/AIUnitData.h"
 
 namespace nAI::nDesignationFight {
 

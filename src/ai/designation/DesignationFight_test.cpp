@@ -18,17 +18,17 @@ nAI::tAIUnit Unit(int32_t index, int32_t side, float value, bool big = false)
 TEST(DesignationFight, AHitIsValuedByBand)
 {
     struct tCase {
-        float fLeft;    // of an initial 100
+        float fLeft;  // of an initial 100
         float fHit;
         float fValue;
         float fLanded;
     };
     const tCase cases[] = {
-        {100.0f, 30.0f, 6.0f, 30.0f},   // 0.3 I on a full unit: 0.06 I
-        {100.0f, 60.0f, 26.0f, 60.0f},  // 50 at 0.2, 10 at 1.6
-        {50.0f, 10.0f, 16.0f, 10.0f},   // the middle band
+        {100.0f, 30.0f, 6.0f, 30.0f},         // 0.3 I on a full unit: 0.06 I
+        {100.0f, 60.0f, 26.0f, 60.0f},        // 50 at 0.2, 10 at 1.6
+        {50.0f, 10.0f, 16.0f, 10.0f},         // the middle band
         {60.0f, 40.0f, 2.0f + 40.0f, 35.0f},  // 10 at 0.2, 25 at 1.6; held at the broken threshold
-        {25.0f, 10.0f, 0.0f, 0.0f},     // at the broken threshold: nothing lands
+        {25.0f, 10.0f, 0.0f, 0.0f},           // at the broken threshold: nothing lands
     };
     for (const tCase& c : cases) {
         nFight::tUnits units{Unit(0, 1, 100.0f)};

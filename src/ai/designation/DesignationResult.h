@@ -1,11 +1,11 @@
 #pragma once
 // What the target designation gives the admirals: for each side, the candidate
 // assignment sets, each with the scores of the fight it leads to.
+#include "ai/calc/CalculationData.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include "ai/calc/CalculationData.h"
 
 namespace nAI {
 

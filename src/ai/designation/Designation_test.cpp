@@ -1,12 +1,11 @@
 #include "ai/designation/Designation.h"
 
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "ai/calc/CalcTestSupport.h"
 #include "ai/designation/DesignationFixtures.h"
 #include "entity/testing/EntityFakes.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -49,11 +48,11 @@ protected:
     void Fill(const nAI::tAIUnitData& data) { fDesignation.UnitData() = data; }
 
     tAdmiralStore fEnemies, fFriends, fNoSide;
-    tAIDesignation fDesignation{[this] {
-                                    return std::vector<tDesignationTarget>{
-                                        {&fEnemies, 0}, {&fFriends, 1}, {&fNoSide, -1}};
-                                },
-                                fCalcs};
+    tAIDesignation fDesignation{
+        [this] {
+            return std::vector<tDesignationTarget>{{&fEnemies, 0}, {&fFriends, 1}, {&fNoSide, -1}};
+        },
+        fCalcs};
 };
 
 TEST_F(DesignationTest, ASideWithoutAThreatDoesNotStart)

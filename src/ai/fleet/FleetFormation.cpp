@@ -36,37 +36,53 @@ tFormationOffset FormationOffset(uint32_t kind, uint32_t variant, int32_t i, int
     switch (kind) {
     case 1:
         switch (variant) {
-        case 0: return {0, -s2 * i};
-        case 1: return {0, s2 * Half(i) * Alt(i)};
-        case 2: return {0, s2 * i};
-        default: return line;
+        case 0:
+            return {0, -s2 * i};
+        case 1:
+            return {0, s2 * Half(i) * Alt(i)};
+        case 2:
+            return {0, s2 * i};
+        default:
+            return line;
         }
     case 2:
     case 3: {
         const int32_t side = kind == 2 ? 1 : -1;
         switch (variant) {
-        case 0: return {s1 * Half(i) * Alt(i), -side * s2 * Half(i)};
-        case 1: return {s1 * i, side * s2 * Wedge(i, m)};
-        case 2: return {-s1 * i, side * s2 * Wedge(i, m)};
-        default: return line;
+        case 0:
+            return {s1 * Half(i) * Alt(i), -side * s2 * Half(i)};
+        case 1:
+            return {s1 * i, side * s2 * Wedge(i, m)};
+        case 2:
+            return {-s1 * i, side * s2 * Wedge(i, m)};
+        default:
+            return line;
         }
     }
     case 4:
     case 5: {
         const int32_t side = kind == 4 ? -1 : 1;
         switch (variant) {
-        case 0: return {side * s1 * i, -s2 * i};
-        case 1: return {side * s1 * Half(i) * Alt(i), -s2 * Half(i) * Alt(i)};
-        case 2: return {-side * s1 * i, s2 * i};
-        default: return line;
+        case 0:
+            return {side * s1 * i, -s2 * i};
+        case 1:
+            return {side * s1 * Half(i) * Alt(i), -s2 * Half(i) * Alt(i)};
+        case 2:
+            return {-side * s1 * i, s2 * i};
+        default:
+            return line;
         }
     }
     default:
         switch (variant) {
-        case 0: return line;
-        case 1: return {s1 * Half(i) * Alt(i), 0};
-        case 2: return {-s1 * i, 0};
-        default: return line;
+        case 0:
+            return line;
+        case 1:
+            return {s1 * Half(i) * Alt(i), 0};
+        case 2:
+            return {-s1 * i, 0};
+        default:
+            return line;
         }
     }
 }

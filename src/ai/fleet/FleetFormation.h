@@ -2,9 +2,9 @@
 // The formation slots of a fleet group: the offset of a formation index along and
 // across the leader's heading, and its turn by that heading through the engine's sine
 // and cosine tables.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <cstdint>
 
 namespace nAI {
 

@@ -1,9 +1,5 @@
 #include "ai/fleet/FleetGroup.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/captain/AICaptain.h"
 #include "ai/fleet/FleetFormation.h"
@@ -11,6 +7,10 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace nAI {
 

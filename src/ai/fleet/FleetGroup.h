@@ -10,12 +10,12 @@
 // (the lock-on rolls, the drop of an unguided seeker) comes from the AI manager's
 // machine-local generator, a seeker is damaged only where it is driven (the damage
 // message tells every machine), and the lost-seeker sound and voice are local.
-#include <cstdint>
-#include <vector>
-
 #include "ai/helm/AIFleetView.h"
 #include "ai/officers/WeaponFireControl.h"
 #include "entity/teams/TeamMgr.h"
+
+#include <cstdint>
+#include <vector>
 
 class tEntity;
 

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <limits>
-#include <vector>
+#include "ai/fleet/FleetGroup.h"
 
 #include "ai/admiral/AIAdmiral.h"
-#include "ai/fleet/FleetGroup.h"
 #include "ai/fleet/FleetTestSupport.h"
 #include "entity/core/EntityMgr.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <vector>
 
 namespace nAI {
 namespace {

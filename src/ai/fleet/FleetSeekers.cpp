@@ -1,7 +1,5 @@
 // The guided seekers of a fleet group: the capacity of the members' sensors, the
 // lock-on rolls that keep each seeker guided, and the seekers lost.
-#include <algorithm>
-
 #include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
 #include "entity/core/EntityMgr.h"
@@ -9,6 +7,8 @@
 #include "entity/ship/EntityShip.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/SensorGroupSystem.h"
+
+#include <algorithm>
 
 namespace nAI {
 

@@ -3,11 +3,11 @@
 // hand, ships with captains or without, a leader whose flight controller steers to a
 // heading the test sets, and a fleet whose targets' facts the test sets. Not used by the
 // programs.
-#include <map>
-#include <memory>
-
 #include "ai/fleet/FleetGroup.h"
 #include "ai/testing/AIPeerTestSupport.h"
+
+#include <map>
+#include <memory>
 
 namespace nAITest {
 

@@ -2,9 +2,9 @@
 // What the helm reads of its captain's fleet group: the leader, whether a member is
 // active, its stance and its formation slot. The fleet group implements it; the helm
 // never owns it.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <cstdint>
 
 namespace nAI {
 

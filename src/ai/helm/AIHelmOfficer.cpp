@@ -1,8 +1,5 @@
 #include "ai/helm/AIHelmOfficer.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "ai/helm/AIFleetView.h"
 #include "ai/helm/FormationHelpers.h"
@@ -18,6 +15,9 @@
 #include "network/msg/NetMsgId.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace nAI {
 

@@ -11,13 +11,13 @@
 // only through OrderMoveInDirection and queued messages; every chance draw comes from
 // the AI manager's own generator. Placements it makes while scoring are undone before
 // it returns, so nothing of them reaches the world's hash.
-#include <array>
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "ai/angles/PathQuery.h"
 #include "ai/captain/AICaptainCrew.h"
 #include "ai/officers/EnergyRequests.h"
+
+#include <array>
+#include <cstdint>
 
 class tEntity;
 class tEntityShip;

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "ai/helm/HelmTestSupport.h"
 #include "ai/officers/AIPlan.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nAITest {
 namespace {
@@ -80,7 +79,7 @@ TEST_F(HelmOfficerTest, TheSpeedLimitsStayWithin8And31WhateverTheDraws)
     };
     // The raw ranges widened by the jitter of +-9 and clamped.
     const tCase cases[] = {
-        {0, true, 8, 20, 8, 25},  {0, false, 8, 21, 8, 29},  {1, true, 8, 22, 8, 29},
+        {0, true, 8, 20, 8, 25},   {0, false, 8, 21, 8, 29},  {1, true, 8, 22, 8, 29},
         {1, false, 9, 31, 15, 31}, {2, true, 11, 32, 15, 31}, {2, false, 11, 32, 15, 31},
     };
     for (const tCase& c : cases) {
@@ -217,10 +216,10 @@ TEST_F(HelmOfficerTest, PursuitSpeed)
     };
     // The maximum speed is 31.0 at construction.
     const tCase cases[] = {
-        {false, false, 0, 100, 10, false, 15},  {false, false, 3, 100, 10, false, 20},
-        {false, false, 1, 300, 5, false, 20},   {false, false, 2, 300, 12, false, 22},
-        {false, false, 0, 100, 10, true, 31},   {false, true, 3, 300, 7, false, 7},
-        {true, false, 0, 10, 1, false, 31},     {false, false, 4, 100, 28, false, 31},
+        {false, false, 0, 100, 10, false, 15}, {false, false, 3, 100, 10, false, 20},
+        {false, false, 1, 300, 5, false, 20},  {false, false, 2, 300, 12, false, 22},
+        {false, false, 0, 100, 10, true, 31},  {false, true, 3, 300, 7, false, 7},
+        {true, false, 0, 10, 1, false, 31},    {false, false, 4, 100, 28, false, 31},
     };
     for (const tCase& c : cases) {
         helm.SetSprintState(c.fSprint, 0, 0.0f);

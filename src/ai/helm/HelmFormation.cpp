@@ -1,8 +1,5 @@
 // The formation step of a fleet group's member: the slot for the leader's position, and
 // the heading and speed that bring the ship into it and keep it there.
-#include <algorithm>
-#include <cmath>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "ai/helm/AIFleetView.h"
 #include "ai/helm/AIHelmOfficer.h"
@@ -12,6 +9,9 @@
 #include "ai/paths/FlightPathCache.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace nAI {
 

@@ -1,12 +1,6 @@
 // The helm's scoring of its four manoeuvre options: obstacles ahead, the map's edge,
 // the end range to the target, the tactic's preferred turns and the escape from an
 // obstacle the ship lies inside.
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <optional>
-#include <vector>
-
 #include "ai/helm/AIFleetView.h"
 #include "ai/helm/AIHelmOfficer.h"
 #include "ai/manager/AIManager.h"
@@ -19,6 +13,12 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/EntityBits.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace nAI {
 
@@ -33,7 +33,10 @@ constexpr int32_t kQuarter = 2048;
 class tPlacementGuard {
 public:
     tPlacementGuard(tEntityShip& ship, const tVector3& at, uint16_t heading)
-        : fShip(ship), fPosition(ship.fCurrPos), fLast(ship.fLastPos), fHeading(ship.GetHeading())
+        : fShip(ship),
+          fPosition(ship.fCurrPos),
+          fLast(ship.fLastPos),
+          fHeading(ship.GetHeading())
     {
         fShip.fLastPos = fShip.fCurrPos;
         fShip.fCurrPos = at;
@@ -220,8 +223,8 @@ void tAIHelmOfficer::ScoreOptions(bool hasTarget)
         float& value = raw[static_cast<std::size_t>(o)];
         if (fInsideObstacle == 0 && value >= 0.0f) {
             const tShipSystems* systems = hull != nullptr ? hull->GetSystems() : nullptr;
-            const bool homeTarget = smallCraft && systems != nullptr &&
-                                    const_cast<tShipSystems*>(systems)->GetHomeShipID() == fTargetID;
+            const bool homeTarget =
+                smallCraft && systems != nullptr && const_cast<tShipSystems*>(systems)->GetHomeShipID() == fTargetID;
             if (range >= 8.0f || (!hasTarget && fMode == kHeadForPoint) || homeTarget) {
                 tPathQuery key = Key(o);
                 if (!hasTarget && key.fMode == tPathQuery::kOtherEntity)
@@ -322,13 +325,22 @@ bool tAIHelmOfficer::ScoreTactic(bool hasTarget, float range)
         } else {
             fSteadyCount = 0;
             switch (fOwnFacing) {
-            case 0: fPrimaryOption = fSecondaryOption = 2; break;
+            case 0:
+                fPrimaryOption = fSecondaryOption = 2;
+                break;
             case 1:
-            case 2: fPrimaryOption = fSecondaryOption = 1; break;
-            case 3: fPrimaryOption = 3, fSecondaryOption = 1; break;
+            case 2:
+                fPrimaryOption = fSecondaryOption = 1;
+                break;
+            case 3:
+                fPrimaryOption = 3, fSecondaryOption = 1;
+                break;
             case 4:
-            case 5: fPrimaryOption = fSecondaryOption = 3; break;
-            default: break;
+            case 5:
+                fPrimaryOption = fSecondaryOption = 3;
+                break;
+            default:
+                break;
             }
         }
         fTailTarget = fOwnFacing == 0 && fThreatFacing == 3 ? 1 : 0;

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <stdexcept>
-
 #include "ai/helm/FormationHelpers.h"
 #include "ai/helm/HelmTestSupport.h"
 #include "entity/core/WorldHash.h"
 #include "entity/specs/EntityBits.h"
 #include "entity/testing/EntityFakes.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace nAITest {
 namespace {

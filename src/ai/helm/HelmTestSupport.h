@@ -2,10 +2,6 @@
 // Test support of the helm: flying ships of the flight world (AI-controlled, movement
 // cost 2), an AI manager over them, a power planner and the helm of the first ship,
 // and a fleet view the test sets. Not used by the programs.
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "ai/helm/AIFleetView.h"
 #include "ai/helm/AIHelmOfficer.h"
 #include "ai/manager/AIManager.h"
@@ -14,6 +10,9 @@
 #include "ai/testing/FixedPlannerShip.h"
 #include "entity/teams/TeamMgr.h"
 #include "entity/testing/FlightTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace nAITest {
 

@@ -4,9 +4,9 @@
 // the set-up sequence, so an AI decision leaves its machine only as a message. It is the
 // linear kind of 31 bits on a state of its own, seed 1 at construction and at Reset,
 // so two managers in one process (two simulated peers) share no draws.
-#include <cstdint>
-
 #include "lockstep/RandomSequence.h"
+
+#include <cstdint>
 
 namespace nAI {
 

@@ -1,7 +1,6 @@
 #include "ai/manager/AILocalRandom.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace nAI {

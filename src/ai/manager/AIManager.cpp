@@ -1,7 +1,5 @@
 #include "ai/manager/AIManager.h"
 
-#include <algorithm>
-
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/captain/AICaptain.h"
 #include "ai/fleet/FleetGroup.h"
@@ -9,6 +7,8 @@
 #include "ai/paths/RelativeFlightPath.h"
 #include "ai/solution/ShipFiringSolution.h"
 #include "entity/core/EntityMgr.h"
+
+#include <algorithm>
 
 namespace nAI {
 
@@ -415,7 +415,8 @@ bool tAIManager::RaiseToWar(int32_t from, int32_t to)
 void tAIManager::OrderCraft(tEntity& carrier, int32_t order, int32_t craftID, int32_t targetID)
 {
     (void)carrier;
-    GiveCraftOrders(order, targetID, [this, craftID](const tShipCommand& command) { GiveOrderToShip(craftID, command); });
+    GiveCraftOrders(order, targetID,
+                    [this, craftID](const tShipCommand& command) { GiveOrderToShip(craftID, command); });
 }
 
 std::unique_ptr<tShipCombatRecord> tAIManager::MakeCombatRecord(tEntityShip& ship)

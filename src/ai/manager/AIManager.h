@@ -11,12 +11,6 @@
 // captain is made only for a ship this machine drives, and acts on it only through the
 // driver's operations and queued messages; every chance decision draws from the
 // manager's own generator.
-#include <cstdint>
-#include <map>
-#include <memory>
-#include <set>
-#include <vector>
-
 #include "ai/captain/AICaptainCrew.h"
 #include "ai/captain/AIOfficerMaker.h"
 #include "ai/data/AIData.h"
@@ -31,6 +25,12 @@
 #include "entity/binding/EntityServices.h"
 #include "entity/core/Entity.h"
 #include "entity/teams/TeamMgr.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
 
 class tEntityMgr;
 

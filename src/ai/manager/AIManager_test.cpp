@@ -1,11 +1,11 @@
 #include "ai/manager/AIManager.h"
 
-#include <gtest/gtest.h>
-
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/orders/Commands.h"
 #include "ai/testing/AIPeerTestSupport.h"
 #include "entity/core/EntityMgr.h"
+
+#include <gtest/gtest.h>
 
 namespace nAI {
 namespace {
@@ -123,8 +123,9 @@ TEST_F(AIManagerTest, ANewAdmiralTakesTheMembersOfTeamsAtWarAsContacts)
     fPeer.fTeams.GetTeam(4);
     const tAIAdmiral* admiral = fAI->GetAdmiralOfTeam(4);
     ASSERT_NE(admiral, nullptr);
-    EXPECT_EQ(admiral->Contacts(), (std::vector<tAIContact>{
-                                       {first.fID, kTeamA, 1, 0}, {second.fID, kTeamA, 1, 0}, {third.fID, kTeamB, 1, 0}}));
+    EXPECT_EQ(
+        admiral->Contacts(),
+        (std::vector<tAIContact>{{first.fID, kTeamA, 1, 0}, {second.fID, kTeamA, 1, 0}, {third.fID, kTeamB, 1, 0}}));
     // A team that is no longer at war leaves.
     SetRelation(4, kTeamB, 2);
     EXPECT_EQ(admiral->Contacts().size(), 2u);

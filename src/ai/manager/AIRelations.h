@@ -7,11 +7,11 @@
 //
 // The side of a team is taken against the local player's team: -1 none, 1 friends of
 // the local player (relations 1 to 5), 0 its enemies (6).
+#include "entity/specs/TeamRelation.h"
+
 #include <cstdint>
 #include <set>
 #include <utility>
-
-#include "entity/specs/TeamRelation.h"
 
 class tEntityTeams;
 

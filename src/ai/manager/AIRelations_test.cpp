@@ -1,9 +1,9 @@
 #include "ai/manager/AIRelations.h"
 
-#include <gtest/gtest.h>
-
 #include "ai/manager/AIWorld.h"
 #include "entity/testing/EntityFakes.h"
+
+#include <gtest/gtest.h>
 
 namespace nAI {
 namespace {

@@ -1,7 +1,6 @@
 #include "ai/manager/AITimers.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace nAI {

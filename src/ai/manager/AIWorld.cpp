@@ -40,8 +40,9 @@ tVector3 tAIWorld::MapToWorldPoint(const tMapPoint& cell) const
 
 int32_t tAIWorld::PlayerFleetShip(int32_t index) const
 {
-    return index >= 0 && static_cast<std::size_t>(index) < fPlayerFleet.size() ? fPlayerFleet[static_cast<std::size_t>(index)]
-                                                                              : -1;
+    return index >= 0 && static_cast<std::size_t>(index) < fPlayerFleet.size()
+               ? fPlayerFleet[static_cast<std::size_t>(index)]
+               : -1;
 }
 
 }  // namespace nAI

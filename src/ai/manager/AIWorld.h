@@ -5,10 +5,10 @@
 // and the placed-entity flag) and whether the helm steers around planets. The session
 // and the mission host bind the real ones; this base is the world without a mission: a
 // 256 x 256 map at 1/16 cell per world unit, every mission relation 0, the flag clear.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 namespace nAI {
 

@@ -27,7 +27,7 @@ TEST(AIWorld, WorldPointsAndCellsConvertBothWays)
     const tCase cases[] = {
         {{0, 0, 0}, {128, 128}},
         {{160, -320, 55}, {148, 118}},
-        {{8, 24, 0}, {126, 128}},   // 0.5 -> 0, 1.5 -> 2
+        {{8, 24, 0}, {126, 128}},  // 0.5 -> 0, 1.5 -> 2
         {{-2048, 2032, 0}, {1, 256}},
     };
     for (const tCase& c : cases) {

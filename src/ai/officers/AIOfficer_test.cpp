@@ -1,11 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
+#include "ai/officers/AIOfficer.h"
 
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
-#include "ai/officers/AIOfficer.h"
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/EnergyRequests.h"
 #include "ai/officers/FiringSolution.h"
@@ -21,6 +17,10 @@
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 

@@ -2,9 +2,9 @@
 // The plan of a captain's current decision, as its helm fills it: the manoeuvre option
 // chosen (row and option 0 to 3), the target and the point aimed at. The officers act on
 // it and the power planner serves the energy needs filed for its option.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <cstdint>
 
 namespace nAI {
 

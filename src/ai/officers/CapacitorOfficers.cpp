@@ -1,13 +1,13 @@
 #include "ai/officers/CapacitorOfficers.h"
 
-#include <algorithm>
-
 #include "ai/manager/AIManager.h"
 #include "ai/officers/AIPlan.h"
 #include "ai/planner/AIPowerPlanner.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/QRB2.h"
+
+#include <algorithm>
 
 namespace nAI {
 

@@ -8,10 +8,10 @@
 //
 // The rate is the set's own setting on the driving machine, as the player's panels set
 // it; the shots travel as their creation messages.
+#include "ai/officers/WeaponOfficer.h"
+
 #include <array>
 #include <cstdint>
-
-#include "ai/officers/WeaponOfficer.h"
 
 class tEntityShip;
 

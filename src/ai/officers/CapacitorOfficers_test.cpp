@@ -1,13 +1,9 @@
 // The Lumenar and QRB officers: the capacitor's shortfall, their one bid per plan, the
 // energy they spend and the rates they set, the QRB's radius and its forced fire.
-#include <gtest/gtest.h>
-
-#include <map>
-#include <memory>
+#include "ai/officers/CapacitorOfficers.h"
 
 #include "ai/manager/AILocalRandom.h"
 #include "ai/manager/AIManager.h"
-#include "ai/officers/CapacitorOfficers.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
 #include "entity/fired/Seeker.h"
@@ -16,6 +12,10 @@
 #include "network/msg/NetMsgId.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
 #include "weapons/QRB2.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "ai/officers/CloakOfficer.h"
 
-#include <cmath>
-
 #include "ai/captain/AICaptainCrew.h"
 #include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
@@ -14,17 +12,25 @@
 #include "shipsys/systems/CloakSystem.h"
 #include "weapons/BaseWeapon.h"
 
+#include <cmath>
+
 namespace nAI {
 
 namespace {
 
 // Kinds below 6 and 11 to 24: not the beams, not the drones.
-bool IsWatched(int32_t kind) { return kind < 6 || (kind >= 11 && kind <= 24); }
+bool IsWatched(int32_t kind)
+{
+    return kind < 6 || (kind >= 11 && kind <= 24);
+}
 
 }  // namespace
 
 tAICloakOfficer::tAICloakOfficer(tAIManager& manager, int32_t shipID, tAICaptainHelm* helm, tAIPowerPlanner& planner)
-    : tAIOfficer(shipID), fAI(manager), fHelm(helm), fPlanner(&planner)
+    : tAIOfficer(shipID),
+      fAI(manager),
+      fHelm(helm),
+      fPlanner(&planner)
 {
     const tCloakSystem* cloak = Cloak();
     if (cloak == nullptr)

@@ -3,10 +3,10 @@
 // the cloak and still move, and its heavy weapons are all still charging (a ship whose
 // weapons are about to be ready stays visible to fire them); while cloaked it limits the
 // helm's speed to what the energy left over pays for. It bids for no energy.
+#include "ai/officers/AIOfficer.h"
+
 #include <array>
 #include <cstdint>
-
-#include "ai/officers/AIOfficer.h"
 
 class tBaseWeapon;
 class tCloakSystem;

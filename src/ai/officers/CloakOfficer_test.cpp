@@ -1,15 +1,15 @@
 // The cloak officer: the reach, the weapons it watches and their charge margins, the
 // speed limit the spare energy pays for, the disabled officer and when it can act.
-#include <gtest/gtest.h>
-
-#include <vector>
+#include "ai/officers/CloakOfficer.h"
 
 #include "ai/captain/AICaptainCrew.h"
-#include "ai/officers/CloakOfficer.h"
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/planner/AIPowerPlanner.h"
 #include "ai/testing/FixedPlannerShip.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -3,10 +3,10 @@
 // (tShuttleConversionBase::kToAdmin .. kToAssault) for a ship, tells whether one can be
 // made and starts one. The battle control panels' order factory implements it; without
 // one the shuttle officer orders nothing.
+#include "shipsys/bay/ShuttleConversion.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "shipsys/bay/ShuttleConversion.h"
 
 class tEntityShip;
 

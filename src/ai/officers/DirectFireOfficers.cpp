@@ -1,13 +1,13 @@
 #include "ai/officers/DirectFireOfficers.h"
 
-#include <iterator>
-
 #include "ai/manager/AIManager.h"
 #include "ai/officers/FiringSolution.h"
 #include "ai/officers/WeaponFireControl.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "weapons/BaseWeapon.h"
+
+#include <iterator>
 
 namespace nAI {
 
@@ -88,11 +88,11 @@ bool tAIDirectFireOfficer::TargetOutweighs(int32_t targetId, float share)
     if (fOutweighs < 0) {
         const tEntityShip* own = Ship();
         const tEntityShip* target = tEntityShip::Of(Manager().Entities().GetEntity(targetId));
-        fOutweighs = own != nullptr && target != nullptr &&
-                             static_cast<float>(target->GetSystemsValue()) >
-                                 share * static_cast<float>(own->GetSystemsValue())
-                         ? 1
-                         : 0;
+        fOutweighs =
+            own != nullptr && target != nullptr &&
+                    static_cast<float>(target->GetSystemsValue()) > share * static_cast<float>(own->GetSystemsValue())
+                ? 1
+                : 0;
     }
     return fOutweighs != 0;
 }
@@ -254,8 +254,8 @@ void tAIQuellonOfficer::ChooseFor(int32_t w, const tAIPlan& plan, int32_t target
         }
         const tEntity* own = Manager().Entities().GetEntity(fShipID);
         const tEntity* target = Manager().Entities().GetEntity(targetId);
-        const bool facingOff = own != nullptr && target != nullptr &&
-                               (own->GetTargetID() == targetId || target->GetTargetID() == fShipID);
+        const bool facingOff =
+            own != nullptr && target != nullptr && (own->GetTargetID() == targetId || target->GetTargetID() == fShipID);
         if (facingOff)
             ChooseOnly(plan, w, 2);
         else if (weapon.GetTimeToCharge(0) <= kChargedLater ||

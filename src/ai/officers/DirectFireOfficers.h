@@ -8,10 +8,10 @@
 //
 // A mode a family sets is the weapon's own setting on the driving machine, as the
 // player's panels set it: the shot's creation message carries it to every machine.
+#include "ai/officers/WeaponOfficer.h"
+
 #include <array>
 #include <cstdint>
-
-#include "ai/officers/WeaponOfficer.h"
 
 namespace nAI {
 

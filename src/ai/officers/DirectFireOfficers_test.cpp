@@ -1,16 +1,16 @@
 // The direct-fire weapon officers: their options from the first weapon, the fleet's
 // choice, the per-mode range and charge rules, the refused targets, the QXL's range gate
 // and the Quellon's bracket penalty.
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "ai/officers/DirectFireOfficers.h"
+
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
 #include "entity/specs/ShipEnums.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 

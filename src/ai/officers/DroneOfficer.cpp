@@ -1,8 +1,5 @@
 #include "ai/officers/DroneOfficer.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "ai/angles/Angles.h"
 #include "ai/data/AIData.h"
 #include "ai/fleet/FleetGroup.h"
@@ -19,6 +16,9 @@
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "weapons/DroneRack.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace nAI {
 

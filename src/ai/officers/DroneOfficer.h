@@ -5,10 +5,10 @@
 // ship on the line of fire. Drones bid for no energy.
 //
 // A launch is the rack's own Fire on the driving machine (the seeker's creation message).
+#include "ai/officers/WeaponOfficer.h"
+
 #include <array>
 #include <cstdint>
-
-#include "ai/officers/WeaponOfficer.h"
 
 namespace nAI {
 

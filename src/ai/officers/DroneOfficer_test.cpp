@@ -1,14 +1,9 @@
 // The drone officer: the racks' reaches by ammunition and rules mode, the line of fire,
 // the launch allowance and the hold on shields down.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <memory>
-#include <vector>
+#include "ai/officers/DroneOfficer.h"
 
 #include "ai/data/AIData.h"
 #include "ai/manager/AIManager.h"
-#include "ai/officers/DroneOfficer.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/solution/SolutionTestSupport.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
@@ -16,6 +11,11 @@
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "weapons/DroneRack.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 

@@ -1,15 +1,16 @@
 // The duty officers a captain gets: each made, those that cannot act dropped, and the
 // energy bids of the others registered with the captain's planner.
-#include <gtest/gtest.h>
+#include "ai/officers/DutyOfficerMaker.h"
 
 #include "ai/captain/AICaptain.h"
 #include "ai/manager/AILocalRandom.h"
-#include "ai/officers/DutyOfficerMaker.h"
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/officers/PlanetKillerOfficer.h"
 #include "ai/officers/TractorOfficer.h"
 #include "entity/specs/ShipEnums.h"
 #include "shipsys/systems/TransporterSystem.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

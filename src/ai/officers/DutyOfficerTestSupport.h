@@ -2,12 +2,6 @@
 // Test support of the duty officers: two ships of the flight world (the own ship and its
 // target), each on a hand-filled test system set whose systems the test hands it, and
 // an AI manager over them. Not used by the programs.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <memory>
-#include <vector>
-
 #include "ai/manager/AIManager.h"
 #include "ai/manager/AIWorld.h"
 #include "ai/officers/AIPlan.h"
@@ -25,6 +19,11 @@
 #include "shipsys/systems/TractorSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace nAITest {
 
@@ -63,9 +62,9 @@ struct tDutyShip {
     tSensorGroupSystem& AddSensors()
     {
         constexpr int32_t kBox = 128;
-        const std::vector<tSystemDescriptor> descriptors = {
-            WholeSystem(kKindSensors, 11 * kBox), WholeSystem(kKindScanners, 3 * kBox),
-            WholeSystem(kKindSpecialSensors, kBox)};
+        const std::vector<tSystemDescriptor> descriptors = {WholeSystem(kKindSensors, 11 * kBox),
+                                                            WholeSystem(kKindScanners, 3 * kBox),
+                                                            WholeSystem(kKindSpecialSensors, kBox)};
         fSensors = std::make_unique<tSensorGroupSystem>(&fSet, nullptr, descriptors.data(),
                                                         static_cast<int32_t>(descriptors.size()));
         fSet.fSensorGroup = fSensors.get();

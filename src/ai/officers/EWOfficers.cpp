@@ -1,14 +1,14 @@
 #include "ai/officers/EWOfficers.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "ai/manager/AIManager.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace nAI {
 
@@ -27,7 +27,10 @@ bool IsCloaked(tEntityShip& ship)
     return cloak != nullptr && cloak->GetState() != kCloakVisible;
 }
 
-int32_t WholePart(double value) { return static_cast<int32_t>(std::trunc(value)); }
+int32_t WholePart(double value)
+{
+    return static_cast<int32_t>(std::trunc(value));
+}
 
 }  // namespace
 
@@ -37,7 +40,9 @@ int32_t NetECCM(const tSensorGroupSystem& group, int32_t selector)
 }
 
 tAIEWOfficer::tAIEWOfficer(tAIManager& manager, int32_t shipID, uint8_t leads)
-    : tAIOfficer(shipID), fAI(manager), fLeads(leads)
+    : tAIOfficer(shipID),
+      fAI(manager),
+      fLeads(leads)
 {
 }
 
@@ -175,8 +180,8 @@ void tAIECMOfficer::PlanSteps(tEntityShip& ship, tEntityShip& target)
     float total = 0.0f;
     for (int32_t i = 0; i < kMaxSteps; ++i) {
         const int32_t n = levels + 1 + i;
-        const auto points = static_cast<float>(std::max(
-            1, WholePart(static_cast<double>(nSensorMath::SquareOf(n)) + static_cast<double>(v) - total)));
+        const auto points = static_cast<float>(
+            std::max(1, WholePart(static_cast<double>(nSensorMath::SquareOf(n)) + static_cast<double>(v) - total)));
         if (budget < points + total)
             break;
         total += points;

@@ -6,12 +6,12 @@
 // the officer received becomes the sensor group's desired ECM or ECCM. The two share a
 // budget of 6 points: the captain makes one lead and hands the other the leader's
 // planned level.
+#include "ai/officers/AIOfficer.h"
+#include "ai/officers/EnergyRequests.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
-
-#include "ai/officers/AIOfficer.h"
-#include "ai/officers/EnergyRequests.h"
 
 class tEntityShip;
 class tSensorGroupSystem;

@@ -1,12 +1,12 @@
 // The ECM and ECCM officers: the steps they plan against the target's and the own
 // sensors, the budget a leader leaves its follower, what the energy received buys, and
 // the gate.
-#include <gtest/gtest.h>
-
-#include <vector>
+#include "ai/officers/EWOfficers.h"
 
 #include "ai/officers/DutyOfficerTestSupport.h"
-#include "ai/officers/EWOfficers.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

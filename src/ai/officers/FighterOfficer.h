@@ -2,9 +2,9 @@
 // tAIFighterOfficer: launches the fighters of the ship's shuttle bay once the target
 // comes within a distance drawn anew each cycle (250 to 390 in steps of 10), and orders
 // them to disengage when the officer is disabled. It bids for no energy.
-#include <cstdint>
-
 #include "ai/officers/AIOfficer.h"
+
+#include <cstdint>
 
 class tEntityShip;
 class tShuttleBaySystem;

@@ -1,10 +1,11 @@
 // The fighter officer: the launch distance drawn each cycle, the nebula, the disengage
 // orders of a disabled officer and when it can act at all.
-#include <gtest/gtest.h>
+#include "ai/officers/FighterOfficer.h"
 
 #include "ai/manager/AILocalRandom.h"
 #include "ai/officers/DutyOfficerTestSupport.h"
-#include "ai/officers/FighterOfficer.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

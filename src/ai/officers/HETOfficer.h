@@ -3,9 +3,9 @@
 // on a target off the ship's forward aspects; the captain then has its helm execute the
 // turn and notes its time, and no turn is wanted again within the helm officer
 // system's turn delay.
-#include <cstdint>
-
 #include "ai/officers/AIOfficer.h"
+
+#include <cstdint>
 
 class tEntityShip;
 

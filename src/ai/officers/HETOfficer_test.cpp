@@ -1,15 +1,15 @@
 // The high-energy-turn officer: which aspects may call for a turn, the success chance it
 // needs, and the pause after a turn.
-#include <gtest/gtest.h>
+#include "ai/officers/HETOfficer.h"
+
+#include "ai/officers/DutyOfficerTestSupport.h"
+#include "ai/officers/WeaponOfficerTestSupport.h"
+#include "ai/solution/ShipFiringSolution.h"
 
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <iterator>
-
-#include "ai/officers/DutyOfficerTestSupport.h"
-#include "ai/officers/HETOfficer.h"
-#include "ai/officers/WeaponOfficerTestSupport.h"
-#include "ai/solution/ShipFiringSolution.h"
 
 namespace {
 

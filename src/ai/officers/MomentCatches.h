@@ -4,17 +4,20 @@
 // while a moment's weapons are rated, so a rack or launcher of a speed already asked
 // gets the answer the forecasts gave it (and asking again would change nothing they
 // keep).
+#include "ai/angles/PathQuery.h"
+
 #include <array>
 #include <cstdint>
-
-#include "ai/angles/PathQuery.h"
 
 namespace nAI {
 
 class tMomentCatches {
 public:
     tMomentCatches(tRangeForecast& forecasts, int32_t launcher, int32_t target, float t)
-        : fForecasts(forecasts), fLauncher(launcher), fTarget(target), fTime(t)
+        : fForecasts(forecasts),
+          fLauncher(launcher),
+          fTarget(target),
+          fTime(t)
     {
     }
 

@@ -1,8 +1,7 @@
-#include "ai/officers/OffensiveOfficer.h"
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "ai/manager/AIManager.h"
+#include "ai/officers/OffensiveOfficer.h"
 #include "ai/paths/PathDrawing.h"
 #include "ai/solution/ShipFiringSolution.h"
 #include "entity/core/EntityMgr.h"
@@ -17,8 +16,8 @@ void DrawArcLimits(tView3D& view, const tAngleArc& arc, const tObserverFrame& fr
     for (const uint16_t limit : {arc.fStart, arc.fEnd}) {
         const auto angle = static_cast<int16_t>(limit & kAngleMask);
         const tVector3 from = frame.fPosition;
-        const tVector3 to = OutOfObserverFrame(
-            tVector3(CosTable(angle), SinTable(angle), 0.0f) * tAIOffensiveOfficer::kArcLine, frame);
+        const tVector3 to =
+            OutOfObserverFrame(tVector3(CosTable(angle), SinTable(angle), 0.0f) * tAIOffensiveOfficer::kArcLine, frame);
         view.mVertexV(&from);
         view.mVertexV(&to);
     }

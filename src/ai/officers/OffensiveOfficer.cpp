@@ -1,8 +1,5 @@
 #include "ai/officers/OffensiveOfficer.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "ai/angles/ArcTracker.h"
 #include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
@@ -16,6 +13,9 @@
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace nAI {
 

@@ -9,11 +9,6 @@
 // creation message every machine runs), the ship's target changes by the select-target
 // message; its scores and samples are its own, and every chance comes from the AI
 // manager's machine-local generator.
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "ai/angles/Angles.h"
 #include "ai/angles/PathQuery.h"
 #include "ai/captain/AICaptainCrew.h"
@@ -22,6 +17,11 @@
 #include "ai/officers/ShipTargetRequest.h"
 #include "ai/officers/WeaponScratch.h"
 #include "entity/specs/ShipEnums.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class tEntityShip;
 
@@ -97,8 +97,7 @@ public:
     // The moments along the key's path: the solution's aspect and bracket now and at each
     // change, with the target's shield facing toward the ship and its strength. Answers
     // the count (0 when the target shows the ship no facing).
-    int32_t BuildSamples(tShipFiringSolution& solution, const tPathQuery& key, int32_t target,
-                         tMomentSamples& samples);
+    int32_t BuildSamples(tShipFiringSolution& solution, const tPathQuery& key, int32_t target, tMomentSamples& samples);
 
     // Counts over the weapon officers.
     int16_t CountReady() const override;

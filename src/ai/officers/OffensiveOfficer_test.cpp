@@ -1,16 +1,9 @@
 // The offensive officer: the weapon officers it keeps, the rating of the four plans and
 // its reach, the moments it samples with the target's facings, the combat styles, the
 // volley budget and the facing strengths.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
-#include <utility>
-#include <vector>
+#include "ai/officers/OffensiveOfficer.h"
 
 #include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
-
-#include "ai/officers/OffensiveOfficer.h"
 #include "ai/officers/WeaponOfficer.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/solution/ShipFiringSolution.h"
@@ -22,6 +15,12 @@
 #include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -1,9 +1,6 @@
 // The offensive officer's strikes besides the volley: the mine dropped behind for a
 // chaser, the beams' shots at an entity linked to the target by a tractor and the
 // capture style's transporter raid.
-#include <algorithm>
-#include <cmath>
-
 #include "ai/angles/Angles.h"
 #include "ai/manager/AIManager.h"
 #include "ai/officers/OffensiveOfficer.h"
@@ -16,6 +13,9 @@
 #include "shipsys/systems/TransporterSystem.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/RangeBracketTable.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace nAI {
 

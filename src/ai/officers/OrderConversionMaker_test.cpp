@@ -1,15 +1,15 @@
 // The AI's conversion maker over the ships' conversion orders: the shuttle officer
 // queues a real sensor decoy order through it, the order's checks answer the ship's
 // bay, and the queued order takes its shuttle when it starts.
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "ai/officers/OrderConversionMaker.h"
 
 #include "ai/officers/DutyOfficerTestSupport.h"
-#include "ai/officers/OrderConversionMaker.h"
 #include "ai/officers/ShuttleOfficer.h"
 #include "entity/ship/ShuttleConversionOrders.h"
 #include "weapons/DroneRack.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace nOrderConversionMakerTest {
 

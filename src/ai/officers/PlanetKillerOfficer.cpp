@@ -1,7 +1,5 @@
 #include "ai/officers/PlanetKillerOfficer.h"
 
-#include <vector>
-
 #include "ai/manager/AIManager.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/SpatialGrid.h"
@@ -10,6 +8,8 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgQueue.h"
+
+#include <vector>
 
 namespace nAI {
 

@@ -3,9 +3,9 @@
 // straight ahead of its maw within reach takes 5000 points of damage; a small ship it
 // meets makes it stop and hand control to the mission script. It acts only where the
 // monster is driven, through queued messages every machine runs.
-#include <cstdint>
-
 #include "ai/officers/AIOfficer.h"
+
+#include <cstdint>
 
 namespace nAI {
 

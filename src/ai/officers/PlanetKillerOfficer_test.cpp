@@ -1,12 +1,12 @@
 // The planet-killer officer: what lies straight ahead of the maw within reach takes the
 // damage, and a small ship stops the monster once.
-#include <gtest/gtest.h>
-
-#include <cmath>
+#include "ai/officers/PlanetKillerOfficer.h"
 
 #include "ai/officers/DutyOfficerTestSupport.h"
-#include "ai/officers/PlanetKillerOfficer.h"
 #include "entity/specs/ShipEnums.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "ai/officers/PlasmaOfficer.h"
 
-#include <cmath>
-
 #include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
 #include "ai/officers/AIPlan.h"
@@ -12,6 +10,8 @@
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "weapons/BaseWeapon.h"
+
+#include <cmath>
 
 namespace nAI {
 

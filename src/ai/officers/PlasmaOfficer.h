@@ -8,10 +8,10 @@
 //
 // Its chances (the torpedo's speed, the warhead floor) come from the AI manager's
 // machine-local generator; a shot is the launcher's own Fire on the driving machine.
+#include "ai/officers/WeaponOfficer.h"
+
 #include <array>
 #include <cstdint>
-
-#include "ai/officers/WeaponOfficer.h"
 
 namespace nAI {
 

@@ -1,14 +1,14 @@
 // The plasma officer: the fixed option per kind, its unit-by-unit payment, the torpedo's
 // rating against the warhead floor, the refused small craft, the hold and the tractor.
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "ai/officers/PlasmaOfficer.h"
+
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
 #include "entity/specs/ShipEnums.h"
 #include "shipsys/systems/CloakSystem.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 

@@ -1,7 +1,4 @@
 // The QRB officer's sphere decision against incoming seekers and small craft.
-#include <algorithm>
-#include <vector>
-
 #include "ai/manager/AIManager.h"
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/CapacitorOfficers.h"
@@ -14,6 +11,9 @@
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "weapons/QRB2.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace nAI {
 

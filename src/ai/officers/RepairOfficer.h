@@ -5,9 +5,9 @@
 // and a repair is under way while its queue has a head. The most important damaged
 // weapon is the first choice; a system of the table that is more important replaces
 // it, and the table is scanned even when no weapon is damaged.
-#include <cstdint>
-
 #include "ai/officers/AIOfficer.h"
+
+#include <cstdint>
 
 class tRepairableShipSystem;
 class tShipSystems;

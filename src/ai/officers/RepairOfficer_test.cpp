@@ -1,14 +1,14 @@
 // The repair officer: the damaged weapon or system it hands to the engineering
 // officer's emergency repairs, and when it hands none.
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "ai/officers/RepairOfficer.h"
 
 #include "ai/officers/DutyOfficerTestSupport.h"
-#include "ai/officers/RepairOfficer.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "weapons/testing/WeaponTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace nRepairOfficerTest {
 

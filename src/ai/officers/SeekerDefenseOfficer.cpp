@@ -1,8 +1,5 @@
 #include "ai/officers/SeekerDefenseOfficer.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "ai/manager/AIManager.h"
 #include "entity/core/EntityMgr.h"
@@ -15,6 +12,9 @@
 #include "shipsys/systems/TractorSystem.h"
 #include "values/MinMaxFloat.h"
 #include "weapons/BaseWeapon.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace nAI {
 
@@ -31,7 +31,8 @@ bool TakesDefenceMode(int32_t kind)
 }  // namespace
 
 tAISeekingWeaponDefenseOfficer::tAISeekingWeaponDefenseOfficer(tAIManager& manager, int32_t shipID)
-    : tAIOfficer(shipID), fAI(manager)
+    : tAIOfficer(shipID),
+      fAI(manager)
 {
     tEntityShip* ship = Ship();
     tShipSystems* set = ship != nullptr ? ship->GetSystems() : nullptr;

@@ -8,9 +8,9 @@
 //
 // Its reach estimates draw only the AI manager's machine-local generator; what it sets
 // are the tractor's and the bay's own panel operations on the driving machine.
-#include <cstdint>
-
 #include "ai/officers/AIOfficer.h"
+
+#include <cstdint>
 
 class tEntityShip;
 class tTractorSystem;

@@ -1,18 +1,18 @@
 // The seeking-weapon defence: the seekers the tractor's beams are asked to catch, the
 // damage expected through them and the wild weasel it sends out.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <memory>
-#include <utility>
-#include <vector>
+#include "ai/officers/SeekerDefenseOfficer.h"
 
 #include "ai/officers/DutyOfficerTestSupport.h"
-#include "ai/officers/SeekerDefenseOfficer.h"
 #include "entity/fired/Seeker.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "weapons/testing/WeaponTestSupport.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace nSeekerDefenseOfficerTest {
 
@@ -131,9 +131,9 @@ TEST_F(SeekerDefenseOfficer, AThreatOf24SendsTheWeaselUnlessTheShipIsHeld)
         float fReadiness;
         int32_t fKind;
     };
-    for (const tCase c : {tCase{true, 1.0f, tShuttleBaySystem::kLaunchNone},
-                          tCase{false, 0.5f, tShuttleBaySystem::kLaunchNone},
-                          tCase{false, 1.0f, tShuttleBaySystem::kLaunchWildWeasel}}) {
+    for (const tCase c :
+         {tCase{true, 1.0f, tShuttleBaySystem::kLaunchNone}, tCase{false, 0.5f, tShuttleBaySystem::kLaunchNone},
+          tCase{false, 1.0f, tShuttleBaySystem::kLaunchWildWeasel}}) {
         if (c.fHeld)
             fShip->AddTractored(kTarget);
         else
@@ -158,11 +158,15 @@ TEST_F(SeekerDefenseOfficer, BeamsOfFourKindsDefendUnlessTheShipIsCloaked)
     tCloakSystem& cloak = fOwn.AddCloak();
     fSet.fCloak = &cloak;
     cloak.SetCloakState(kCloakHidden);
-    { tAISeekingWeaponDefenseOfficer cloaked(*fAI, kShip); }
+    {
+        tAISeekingWeaponDefenseOfficer cloaked(*fAI, kShip);
+    }
     for (const nWeaponTest::tHandSetWeapon* weapon : weapons)
         EXPECT_EQ(weapon->GetFiringMode(), 0) << weapon->GetWeaponType();
     cloak.SetCloakState(kCloakVisible);
-    { tAISeekingWeaponDefenseOfficer visible(*fAI, kShip); }
+    {
+        tAISeekingWeaponDefenseOfficer visible(*fAI, kShip);
+    }
     for (const nWeaponTest::tHandSetWeapon* weapon : weapons) {
         const int32_t kind = weapon->GetWeaponType();
         const bool defends = kind == 6 || kind == 7 || kind == 8 || kind == 10;

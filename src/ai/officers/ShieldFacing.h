@@ -2,9 +2,9 @@
 // The shield of a ship that faces a bearing (13-bit angle of the other ship from this
 // one), in the shield system's own numbering: below 30 degrees 0, below 90 1, below
 // 150 2, below 210 3, below 270 4, below 330 5, else 0.
-#include <cstdint>
-
 #include "ai/angles/Angles.h"
+
+#include <cstdint>
 
 namespace nAI {
 
@@ -18,6 +18,9 @@ inline int32_t ShieldOfBearing(int32_t bearing)
 
 // The bearing of the other ship from this one, mirrored: the side of the other ship
 // that faces this one.
-inline int32_t MirroredBearing(int32_t bearing) { return (8192 - bearing) & 8191; }
+inline int32_t MirroredBearing(int32_t bearing)
+{
+    return (8192 - bearing) & 8191;
+}
 
 }  // namespace nAI

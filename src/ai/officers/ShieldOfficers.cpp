@@ -1,13 +1,13 @@
 #include "ai/officers/ShieldOfficers.h"
 
-#include <algorithm>
-
 #include "ai/angles/ArcTracker.h"
 #include "ai/manager/AIManager.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/ShieldGroup.h"
+
+#include <algorithm>
 
 namespace nAI {
 

@@ -11,14 +11,14 @@
 // Sectors of 60 degrees: 0 from 330 to 30, 1 from 30 to 90, ... 5 from 270 to 330.
 // The shield group numbers its shields the other way round: sector k is shield
 // (6 - k) mod 6.
-#include <array>
-#include <cstdint>
-#include <memory>
-
 #include "ai/captain/AICaptainCrew.h"
 #include "ai/officers/AIOfficer.h"
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/EnergyRequests.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
 
 class tEntityShip;
 

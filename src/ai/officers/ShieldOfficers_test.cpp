@@ -2,17 +2,17 @@
 // switch, the energy handed to the set, the defensive officer's option scores by the
 // shields facing the threat, its reach and its once-per-frame scoring, and the AI
 // setting it gives the shields once; the combat crew seats it in the defence.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <vector>
+#include "ai/officers/ShieldOfficers.h"
 
 #include "ai/captain/CaptainPlannerShip.h"
 #include "ai/officers/CombatCrew.h"
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/planner/AIPowerPlanner.h"
-#include "ai/officers/ShieldOfficers.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "entity/core/Entity.h"
 #include "entity/core/EntityMgr.h"
 #include "network/msg/NetMsg.h"
-#include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 
 namespace nAI {
 

@@ -1,7 +1,5 @@
 #include "ai/officers/ShuttleOfficer.h"
 
-#include <memory>
-
 #include "ai/manager/AIManager.h"
 #include "ai/officers/ConversionMaker.h"
 #include "entity/core/EntityMgr.h"
@@ -10,6 +8,8 @@
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/DroneRack.h"
+
+#include <memory>
 
 namespace nAI {
 

@@ -4,10 +4,10 @@
 // when the ship itself carries drones. It bids for no energy. The orders come from the
 // conversion maker it is given; without one it orders nothing. An order that fails its
 // checks is destroyed; a queued one belongs to the bay.
-#include <cstdint>
-
 #include "ai/officers/AIOfficer.h"
 #include "ai/officers/EnergyRequests.h"
+
+#include <cstdint>
 
 class tEntityShip;
 class tShuttleBaySystem;

@@ -1,16 +1,16 @@
 // The shuttle officer over a fake conversion maker: the decoy a threatening target
 // calls for, the scatter pack the ship's own drones allow, the orders destroyed when
 // their checks fail and the pending order started when no plain shuttle is aboard.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
+#include "ai/officers/ShuttleOfficer.h"
 
 #include "ai/officers/ConversionMaker.h"
 #include "ai/officers/DutyOfficerTestSupport.h"
-#include "ai/officers/ShuttleOfficer.h"
 #include "weapons/DroneRack.h"
 #include "weapons/testing/WeaponTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace nShuttleOfficerTest {
 

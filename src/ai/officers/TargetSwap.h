@@ -2,9 +2,9 @@
 // The ship's target swapped on this machine for a moment and put back when the swap
 // ends, on every way out: for what the AI works out with another target (a probe's
 // launch, the helm's scoring without a target). It sends nothing.
-#include <cstdint>
-
 #include "entity/core/Entity.h"
+
+#include <cstdint>
 
 namespace nAI {
 

@@ -1,8 +1,5 @@
 #include "ai/officers/TractorOfficer.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "ai/angles/PathQuery.h"
 #include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
@@ -16,6 +13,9 @@
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/TractorSystem.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace nAI {
 

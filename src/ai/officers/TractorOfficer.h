@@ -9,10 +9,10 @@
 // in the target's forward half; it is asked for only when a second scoring at least
 // half a second of game time later still finds the target close and the turn toward
 // the aim pays off in damage.
-#include <cstdint>
-
 #include "ai/officers/AIOfficer.h"
 #include "ai/officers/EnergyRequests.h"
+
+#include <cstdint>
 
 class tEntityShip;
 class tTractorSystem;

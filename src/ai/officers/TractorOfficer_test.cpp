@@ -1,12 +1,12 @@
 // The tractor officer: the beams it wants when forced or holding, the chase it scores
 // over two scorings, the holds it leaves alone and the tractor it engages and releases.
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "ai/officers/TractorOfficer.h"
 
 #include "ai/officers/DutyOfficerTestSupport.h"
-#include "ai/officers/TractorOfficer.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace nTractorOfficerTest {
 

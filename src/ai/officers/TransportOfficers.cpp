@@ -1,8 +1,5 @@
 #include "ai/officers/TransportOfficers.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
 #include "ai/manager/AIRelations.h"
@@ -22,6 +19,9 @@
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
 #include "values/MinMaxFloat.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace nAI {
 

@@ -6,11 +6,11 @@
 // target's most important damaged system; tAITBombOfficer beams a transporter bomb into
 // the target's predicted path. Both bid with zero-energy steps, one per transport, so
 // the power planner's order among the extra requests decides who uses the transporters.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "ai/officers/AIOfficer.h"
 #include "ai/officers/EnergyRequests.h"
+
+#include <cstdint>
 
 class tEntityShip;
 class tTransporterSystem;

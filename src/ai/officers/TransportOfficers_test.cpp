@@ -1,19 +1,19 @@
 // The transport officers: the raids the boarding parties aboard allow, the shields and
 // targets that rule a raid or a bomb out, the bystanders that cancel a bomb, and the
 // raid and the bomb sent once the planner has served the bids.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <set>
+#include "ai/officers/TransportOfficers.h"
 
 #include "ai/officers/DutyOfficerTestSupport.h"
-#include "ai/officers/TransportOfficers.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "entity/specs/TeamRelation.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
 
 namespace nTransportOfficersTest {
 

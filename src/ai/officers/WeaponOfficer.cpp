@@ -1,8 +1,5 @@
 #include "ai/officers/WeaponOfficer.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "ai/angles/PathQuery.h"
 #include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
@@ -16,6 +13,9 @@
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace nAI {
 

@@ -8,13 +8,13 @@
 //
 // It acts only for a ship its captain drives: a shot is the weapon's own Fire, whose
 // landed path queues the creation message every machine runs.
-#include <array>
-#include <cstdint>
-
 #include "ai/angles/PathQuery.h"
 #include "ai/officers/AIOfficer.h"
 #include "ai/officers/EnergyRequests.h"
 #include "ai/officers/WeaponScratch.h"
+
+#include <array>
+#include <cstdint>
 
 class tBaseWeapon;
 class tEntityShip;

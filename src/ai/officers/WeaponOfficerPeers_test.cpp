@@ -4,12 +4,6 @@
 // the moments it samples and fires its volleys. Every shot is the weapon's own creation
 // message, sent by A and run on both peers; the per-frame hashes stay equal and a second
 // run repeats them.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "ai/manager/AIManager.h"
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/OffensiveOfficer.h"
@@ -25,6 +19,11 @@
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 #include "weapons/BaseWeapon.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 

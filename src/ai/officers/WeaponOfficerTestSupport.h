@@ -3,13 +3,6 @@
 // hand-filled test set (the weapons fixture's, targeting its enemy), the enemy ship, an
 // AI manager and a power planner over them, a firing solution whose damage and unit
 // readiness the test sets, and an officer that reads it. Not used by the programs.
-#include <gtest/gtest.h>
-
-#include <limits>
-#include <map>
-#include <memory>
-#include <utility>
-
 #include "ai/manager/AIManager.h"
 #include "ai/manager/AIWorld.h"
 #include "ai/officers/AIPlan.h"
@@ -22,6 +15,12 @@
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "weapons/testing/WeaponTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <map>
+#include <memory>
+#include <utility>
 
 namespace nAITest {
 

@@ -1,15 +1,15 @@
 // The weapon officer base: the weapons it takes, the scores of the moments, the best
 // moment and the fire decision, the energy bids and their spending, the firing modes,
 // the volley and the counts.
-#include <gtest/gtest.h>
-
-#include <vector>
+#include "ai/officers/WeaponOfficer.h"
 
 #include "ai/fleet/FleetGroup.h"
-#include "ai/officers/WeaponOfficer.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/solution/ShipFiringSolution.h"
 #include "ai/solution/SolutionTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the weapon officers rate an engagement by: the moments the offensive officer
 // samples along the predicted path, and the scratch table an evaluation fills with each
-// weapon's score at each moment (the entries past the officer's weapons are not kept). The AI manager owns one table for its
-// machine and hands it to its officers; evaluations run one after another.
+// weapon's score at each moment (the entries past the officer's weapons are not kept). The AI manager owns one table
+// for its machine and hands it to its officers; evaluations run one after another.
 #include <array>
 #include <cstdint>
 

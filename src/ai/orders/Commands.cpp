@@ -1,8 +1,8 @@
 #include "ai/orders/Commands.h"
 
-#include <algorithm>
-
 #include "lockstep/RandomSequence.h"
+
+#include <algorithm>
 
 namespace nAI {
 

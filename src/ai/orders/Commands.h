@@ -1,11 +1,11 @@
 #pragma once
 // The seventeen concrete orders. Entity ids are the entity manager's, -1 for none;
 // fAlertRange is in tens of world units.
-#include <array>
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "ai/orders/ShipCommand.h"
+
+#include <array>
+#include <cstdint>
 
 class tSequencePart;
 

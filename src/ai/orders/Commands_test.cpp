@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
+#include "ai/orders/Commands.h"
+
+#include "lockstep/RandomSequence.h"
 
 #include <array>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <memory>
 #include <vector>
-
-#include "ai/orders/Commands.h"
-#include "lockstep/RandomSequence.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // then combat style kill; 1 defend the target and 2 defend the carrier's ship (alert
 // range 10, leash range 25; the target names the ship to defend); 3 snipe the target,
 // then combat style kill; 4 disengage (selector 0). Any other order gives none.
-#include <cstdint>
-
 #include "ai/orders/Commands.h"
+
+#include <cstdint>
 
 namespace nAI {
 

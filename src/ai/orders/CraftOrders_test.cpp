@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "ai/orders/CraftOrders.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-
-#include "ai/orders/CraftOrders.h"
 
 namespace {
 

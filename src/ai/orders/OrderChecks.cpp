@@ -1,9 +1,9 @@
 #include "ai/orders/OrderChecks.h"
 
-#include <cmath>
-
 #include "ai/orders/Commands.h"
 #include "network/msg/NetEntityIds.h"
+
+#include <cmath>
 
 namespace nAI {
 

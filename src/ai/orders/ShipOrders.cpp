@@ -1,10 +1,10 @@
 #include "ai/orders/ShipOrders.h"
 
-#include <cstdio>
-#include <utility>
-
 #include "ai/orders/Commands.h"
 #include "ai/orders/OrderChecks.h"
+
+#include <cstdio>
+#include <utility>
 
 namespace nAI {
 

@@ -15,11 +15,11 @@
 //   code the current code, and the captain starts it (StartCommand).
 // Finish ends the current command; a saved one goes back to the end of the queue and
 // so resumes through the same rules.
+#include "ai/orders/ShipCommand.h"
+
 #include <cstdint>
 #include <deque>
 #include <memory>
-
-#include "ai/orders/ShipCommand.h"
 
 class tSequencePart;
 

@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
+#include "ai/orders/ShipOrders.h"
+
+#include "ai/orders/Commands.h"
+#include "lockstep/RandomSequence.h"
 
 #include <array>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "ai/orders/Commands.h"
-#include "ai/orders/ShipOrders.h"
-#include "lockstep/RandomSequence.h"
 
 namespace {
 

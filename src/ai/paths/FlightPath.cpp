@@ -1,10 +1,5 @@
 #include "ai/paths/FlightPath.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <numbers>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "ai/angles/Angles.h"
 #include "ai/paths/FlightPathCache.h"
@@ -14,6 +9,11 @@
 #include "entity/ship/EntityShip.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
 
 namespace nAI {
 

@@ -3,10 +3,10 @@
 // of the standard manoeuvres, as a chain of at most 24 straight segments. A path is
 // rebuilt at most once per frame reading of the real-time clock, however often it is
 // asked for, so every run of a battle forecasts the same.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <array>
 #include <cstdint>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 class tEntity;
 class tView3D;

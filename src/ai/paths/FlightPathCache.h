@@ -5,13 +5,13 @@
 // blocks of relative paths indexed by the other entity's record slot, and one relative
 // path towards a fixed point. Every path is made with the cache's horizon and rebuilt at
 // most once per frame reading of the real-time clock.
-#include <array>
-#include <cstdint>
-#include <memory>
-
 #include "ai/angles/PathQuery.h"
 #include "ai/data/AIData.h"
 #include "ai/paths/FlightPath.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
 
 class tEntityMgr;
 

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
+#include "ai/paths/FlightPath.h"
 
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "ai/data/AIData.h"
-#include "ai/paths/FlightPath.h"
 #include "ai/paths/FlightPathCache.h"
 #include "entity/testing/FlightTestSupport.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 

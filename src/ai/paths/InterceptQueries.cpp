@@ -1,9 +1,5 @@
 // The intercept queries of the flight-path cache, solved segment by segment over the
 // relative paths.
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "ai/angles/Angles.h"
 #include "ai/paths/FlightPathCache.h"
@@ -11,6 +7,10 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace nAI {
 

@@ -1,13 +1,13 @@
 #include "ai/paths/PathDrawing.h"
 
-#include <array>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "ai/angles/Angles.h"
 #include "ai/paths/FlightPath.h"
 #include "ai/paths/FlightPathCache.h"
 #include "ai/paths/RelativeFlightPath.h"
+
+#include <array>
 
 namespace nAI {
 namespace {
@@ -25,11 +25,8 @@ constexpr std::array<tPathColour, 6> kPathColours = {{{1.0f, 1.0f, 1.0f},
                                                       {1.0f, 0.0f, 0.0f},
                                                       {1.0f, 1.0f, 0.0f},
                                                       {0.0f, 1.0f, 1.0f}}};
-constexpr std::array<tPathColour, 5> kRelativeColours = {{{0.5f, 0.5f, 0.5f},
-                                                          {0.0f, 0.0f, 0.5f},
-                                                          {0.0f, 0.5f, 0.0f},
-                                                          {0.5f, 0.0f, 0.0f},
-                                                          {0.5f, 0.5f, 0.0f}}};
+constexpr std::array<tPathColour, 5> kRelativeColours = {
+    {{0.5f, 0.5f, 0.5f}, {0.0f, 0.0f, 0.5f}, {0.0f, 0.5f, 0.0f}, {0.5f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.0f}}};
 // The relative-path mode of each observer manoeuvre 0..4.
 constexpr std::array<uint32_t, 5> kRelativeModes = {8, 1, 2, 4, 32};
 

@@ -2,9 +2,9 @@
 // The debug view of the predicted flight paths: which paths show under the drawing
 // settings and in which colour. Nothing is drawn unless the AI's debug switches are on,
 // and they are off unless a developer sets them.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <cstdint>
 
 class tView3D;
 
@@ -15,15 +15,15 @@ class tRealitiveFlightPath;
 class tFlightPathStore;
 
 // The bits of the own-path mask.
-constexpr uint32_t kPathBitPositive = 1;     // manoeuvre 1
-constexpr uint32_t kPathBitStraight = 2;     // manoeuvre 2
-constexpr uint32_t kPathBitNegative = 4;     // manoeuvre 3
-constexpr uint32_t kPathBitToTarget = 8;     // manoeuvre 0
-constexpr uint32_t kPathBitToTargetToo = 16; // manoeuvre 5
-constexpr uint32_t kPathBitKeepTurn = 32;    // manoeuvre 4
-constexpr uint32_t kPathBitSlower = 64;      // speed variant 2
-constexpr uint32_t kPathBitPresent = 128;    // speed variant 0
-constexpr uint32_t kPathBitFaster = 256;     // speed variant 3
+constexpr uint32_t kPathBitPositive = 1;      // manoeuvre 1
+constexpr uint32_t kPathBitStraight = 2;      // manoeuvre 2
+constexpr uint32_t kPathBitNegative = 4;      // manoeuvre 3
+constexpr uint32_t kPathBitToTarget = 8;      // manoeuvre 0
+constexpr uint32_t kPathBitToTargetToo = 16;  // manoeuvre 5
+constexpr uint32_t kPathBitKeepTurn = 32;     // manoeuvre 4
+constexpr uint32_t kPathBitSlower = 64;       // speed variant 2
+constexpr uint32_t kPathBitPresent = 128;     // speed variant 0
+constexpr uint32_t kPathBitFaster = 256;      // speed variant 3
 // The relative-path mode that shows every manoeuvre.
 constexpr uint32_t kRelativeModeAll = 511;
 

@@ -1,8 +1,8 @@
 #include "ai/paths/PathDrawing.h"
 
-#include <gtest/gtest.h>
-
 #include "ai/paths/FlightPath.h"
+
+#include <gtest/gtest.h>
 
 namespace nAI {
 namespace {
@@ -27,7 +27,7 @@ TEST(PathDrawingTest, OwnAndRelativePathsTakeTheirManoeuvresColours)
         tPathColour fOwn;
         tPathColour fRelative;
     } cases[] = {
-        {0, {1, 1, 1}, {0.5f, 0.5f, 0.5f}}, {1, {0, 0, 1}, {0, 0, 0.5f}}, {2, {0, 1, 0}, {0, 0.5f, 0}},
+        {0, {1, 1, 1}, {0.5f, 0.5f, 0.5f}}, {1, {0, 0, 1}, {0, 0, 0.5f}},    {2, {0, 1, 0}, {0, 0.5f, 0}},
         {3, {1, 0, 0}, {0.5f, 0, 0}},       {4, {1, 1, 0}, {0.5f, 0.5f, 0}},
     };
     for (const auto& c : cases) {
@@ -69,9 +69,12 @@ TEST(PathDrawingTest, APathShowsOnlyWithItsManoeuvreAndVariantForTheSelectedEnti
         int32_t fSelected;
         bool fShows;
     } cases[] = {
-        {kPathBitNegative | kPathBitFaster, -1, true},   {kPathBitNegative | kPathBitFaster, 1030, true},
-        {kPathBitNegative | kPathBitFaster, 1031, false}, {kPathBitNegative, -1, false},
-        {kPathBitFaster, -1, false},                      {0x1FF & ~kPathBitNegative, -1, false},
+        {kPathBitNegative | kPathBitFaster, -1, true},
+        {kPathBitNegative | kPathBitFaster, 1030, true},
+        {kPathBitNegative | kPathBitFaster, 1031, false},
+        {kPathBitNegative, -1, false},
+        {kPathBitFaster, -1, false},
+        {0x1FF & ~kPathBitNegative, -1, false},
     };
     for (const auto& c : cases) {
         drawing.fPathMask = c.fMask;

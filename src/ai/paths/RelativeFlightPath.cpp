@@ -1,13 +1,13 @@
 #include "ai/paths/RelativeFlightPath.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "ai/angles/Angles.h"
 #include "ai/paths/FlightPathCache.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace nAI {
 

@@ -6,10 +6,10 @@
 // with the observer's position (or the point) as reference. Each segment keeps the
 // range, aspect and bearings of its start seen from the reference, which the intercept
 // queries of the cache solve in closed form.
+#include "ai/paths/FlightPath.h"
+
 #include <array>
 #include <cstdint>
-
-#include "ai/paths/FlightPath.h"
 
 namespace nAI {
 

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
+#include "ai/paths/RelativeFlightPath.h"
 
 #include "ai/angles/ArcTracker.h"
 #include "ai/data/AIData.h"
 #include "ai/paths/FlightPathCache.h"
-#include "ai/paths/RelativeFlightPath.h"
 #include "entity/fired/Seeker.h"
 #include "entity/testing/FlightTestSupport.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 

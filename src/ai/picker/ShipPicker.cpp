@@ -1,11 +1,11 @@
 #include "ai/picker/ShipPicker.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "lockstep/RandomSequence.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace nAI {
 

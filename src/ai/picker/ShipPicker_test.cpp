@@ -1,14 +1,14 @@
 // The ship picker over a small table of its own: the filters, the point classes, the
 // widening, and draws from the machine-local generator only.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <iterator>
-#include <set>
-
 #include "ai/picker/ShipPicker.h"
+
 #include "entity/specs/ShipSpecManager.h"
 #include "lockstep/RandomSequence.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <set>
 
 namespace {
 

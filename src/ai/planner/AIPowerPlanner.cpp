@@ -1,10 +1,10 @@
 #include "ai/planner/AIPowerPlanner.h"
 
-#include <algorithm>
-
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/EnergyRequests.h"
 #include "ai/planner/PowerPlannerShip.h"
+
+#include <algorithm>
 
 namespace nAI {
 

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <array>
-#include <memory>
-#include <string>
-#include <vector>
+#include "ai/planner/AIPowerPlanner.h"
 
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/EnergyRequests.h"
-#include "ai/planner/AIPowerPlanner.h"
 #include "ai/planner/PowerPlannerShip.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,9 +1,5 @@
 #include "ai/solution/ShipFiringSolution.h"
 
-#include <bit>
-#include <cstdlib>
-#include <limits>
-
 #include "ai/angles/ArcTracker.h"
 #include "entity/ship/EntityShip.h"
 #include "lockstep/RandomSequence.h"
@@ -13,6 +9,10 @@
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/SystemKind.h"
 #include "weapons/SeekerStrength.h"
+
+#include <bit>
+#include <cstdlib>
+#include <limits>
 
 namespace nAI {
 

@@ -10,16 +10,16 @@
 // it would be, without refilling every mount on every call. A table whose filling steps
 // only the machine's generator is filled when it is read, from the generator's state at
 // the refill, while the generator steps on at once as the filling would.
-#include <array>
-#include <cstdint>
-#include <memory>
-
 #include "ai/angles/Angles.h"
 #include "ai/angles/PathQuery.h"
 #include "ai/officers/FiringSolution.h"
 #include "entity/ship/EntityShip.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/RangeBracketTable.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
 
 class tShipSystems;
 

@@ -1,12 +1,6 @@
 // A ship made while an AI manager is bound carries the manager's firing solution, built
 // from its own weapons on the first query; under an AI that makes none it keeps the
 // plain record.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "ai/manager/AIManager.h"
 #include "ai/solution/ShipFiringSolution.h"
 #include "ai/solution/SolutionTestSupport.h"
@@ -17,6 +11,11 @@
 #include "shipsys/seams/ShipSession.h"
 #include "shipsys/set/MachineWeaponsState.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace nAI {
 namespace {

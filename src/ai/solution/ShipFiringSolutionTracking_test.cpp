@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <vector>
-
 #include "ai/solution/ShipFiringSolution.h"
 #include "ai/solution/SolutionTestSupport.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
 #include "entity/fired/Seeker.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "ai/solution/ShipFiringSolution.h"
+
 #include "ai/solution/SolutionTestSupport.h"
 #include "entity/fired/Seeker.h"
 #include "shipsys/set/SystemKind.h"
 #include "weapons/DroneRack.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

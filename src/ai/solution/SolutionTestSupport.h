@@ -1,9 +1,6 @@
 #pragma once
 // Test support of the firing solution and the officers that read it: a weapon with
 // hand-made range brackets, and the sample tree's cruisers (without their models).
-#include <cstdint>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/core/EntityMgr.h"
@@ -13,6 +10,9 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "weapons/FactoryWeaponMaker.h"
 #include "weapons/testing/WeaponTestSupport.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace nAITest {
 

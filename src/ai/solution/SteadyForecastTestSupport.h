@@ -2,13 +2,13 @@
 // Test support of the firing solution's tracking (tests and benchmarks): forecasts of a
 // target whose bearing turns at a steady rate and whose range changes at a steady speed,
 // with seeker catches the test sets. Not used by the programs.
+#include "ai/angles/PathQuery.h"
+
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
-
-#include "ai/angles/PathQuery.h"
 
 namespace nAITest {
 

@@ -6,7 +6,12 @@
 // ships fire, each shot the weapon's creation message from the shooter's driving peer.
 // The peers' hashes stay equal and a second run gives the same hashes and lines, in this
 // process and as battlesim --ai --peers 2.
-#include <gtest/gtest.h>
+#include "QvTestPaths.h"
+#include "ai/ProcessState.h"
+#include "ai/testing/BattleMinds.h"
+#include "entity/testing/Battle.h"
+#include "entity/testing/BattleProcessState.h"
+#include "platform/testing/ProcessTestSupport.h"
 
 #include <algorithm>
 #include <array>
@@ -14,18 +19,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "QvTestPaths.h"
-#include "ai/ProcessState.h"
-#include "ai/testing/BattleMinds.h"
-#include "entity/testing/Battle.h"
-#include "entity/testing/BattleProcessState.h"
-#include "platform/testing/ProcessTestSupport.h"
 
 namespace nAITest {
 namespace {

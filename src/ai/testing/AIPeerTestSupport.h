@@ -2,19 +2,18 @@
 // Test support of the AI on one simulated machine of the peer harness: a peer (player
 // 1, the host) with teams 1 and 2, an AI manager over it with a world the test sets and
 // a crew of recording seats, and bodies standing in for ships. Not used by the programs.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "ai/captain/AICaptain.h"
 #include "ai/captain/AICaptainCrew.h"
 #include "ai/manager/AIManager.h"
 #include "ai/manager/AIWorld.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/testing/PeerWire.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nAITest {
 
@@ -106,7 +105,7 @@ struct tAIPeer {
     {
         tEntity* entity = fPeer.fManager.GetEntity(ship.GetCaptainID());
         return entity != nullptr && entity->IsClassification(kEntityAICaptain) ? static_cast<nAI::tAICaptain*>(entity)
-                                                                                 : nullptr;
+                                                                               : nullptr;
     }
 
     nNetMsgTest::tPeerWire fWire;

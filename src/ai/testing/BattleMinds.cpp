@@ -1,8 +1,5 @@
 #include "ai/testing/BattleMinds.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/calc/CalculationMgr.h"
 #include "ai/captain/AICaptain.h"
@@ -11,6 +8,9 @@
 #include "entity/core/EntityMgr.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace nAITest {
 

@@ -10,18 +10,18 @@
 // officers (tAIDutyOfficerMaker, no shuttle conversions), and the lines count the panel
 // operations of each duty officer class over the side's ships' captains, those of ships
 // destroyed included. Test programs only.
+#include "ai/captain/AIOfficerMaker.h"
+#include "ai/manager/AIManager.h"
+#include "ai/officers/CombatCrew.h"
+#include "ai/officers/DutyOfficerMaker.h"
+#include "entity/testing/Battle.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "ai/captain/AIOfficerMaker.h"
-#include "ai/manager/AIManager.h"
-#include "ai/officers/CombatCrew.h"
-#include "ai/officers/DutyOfficerMaker.h"
-#include "entity/testing/Battle.h"
 
 namespace nAI {
 class tFleetGroup;

@@ -6,14 +6,6 @@
 // what happened and each ship's three state records in hex, as peer A captured them at
 // the end. Status 0 when the battle ran, 1 when the peers' hashes parted (the first
 // such frame is printed), 2 for bad arguments or a battle that could not be set up.
-#include <array>
-#include <cerrno>
-#include <cinttypes>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
 #include "QvTestPaths.h"
 #include "ai/ProcessState.h"
 #include "ai/testing/BattleMinds.h"
@@ -21,6 +13,14 @@
 #include "entity/testing/BattleLink.h"
 #include "entity/testing/BattleProcessState.h"
 #include "platform/testing/ProcessTestSupport.h"
+
+#include <array>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 

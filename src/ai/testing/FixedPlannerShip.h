@@ -1,9 +1,9 @@
 #pragma once
 // Test support: a ship model for a power planner with a fixed amount of free energy and
 // no standing costs, for the helm's tests, benchmarks and fuzz target. Header only.
-#include <cstdint>
-
 #include "ai/planner/PowerPlannerShip.h"
+
+#include <cstdint>
 
 namespace nAITest {
 

@@ -1,9 +1,9 @@
 // Fleets on two peers of one battle. Each peer is the player's machine of its own team
 // and drives three AI ships of it, which form the team's fleet group (kind 2, the first
 // ship leading) 400 from the other fleet; a hand-worked designation is applied on each
-// peer before frame 0. The admirals order their captains, a designated pair lands in its captain's contacts, minds exist only where their ships
-// are driven, and the frame hashes stay equal and repeat. A fleet over its seeker
-// capacity loses its oldest seeker, damaged only from the peer that drives it.
+// peer before frame 0. The admirals order their captains, a designated pair lands in its captain's contacts, minds
+// exist only where their ships are driven, and the frame hashes stay equal and repeat. A fleet over its seeker capacity
+// loses its oldest seeker, damaged only from the peer that drives it.
 //
 // Slots are kept where the wings can outrun their leader. An armed CA-V's holding
 // costs take 49.5 of its 53 of power, so its speed allocation leaves it 1.5: armed wings
@@ -11,18 +11,6 @@
 // above the wings also chase slots that swing with the leader's ordered heading. So the
 // slot test has each fleet head for a point straight ahead with the other fleet out of
 // reach, the leader armed and the wings' weapons off line, the wings set in their slots.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/calc/CalculationMgr.h"
@@ -41,6 +29,17 @@
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/SensorGroupSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nAITest {
 namespace {
@@ -125,7 +124,8 @@ public:
             tSide& side = fSides[i];
             side.fPeer = i == 0 ? &fA : &fB;
             side.fWorld.fLocalTeam = i == 0 ? tShipPeers::kTeamA : tShipPeers::kTeamB;
-            side.fAI = std::make_unique<nAI::tAIManager>(side.fPeer->fManager, side.fPeer->fTeams, &side.fWorld, &fCrew);
+            side.fAI =
+                std::make_unique<nAI::tAIManager>(side.fPeer->fManager, side.fPeer->fTeams, &side.fWorld, &fCrew);
             side.fAI->Init();
             nAI::tAIManager* ai = side.fAI.get();
             side.fPeer->fSlots.fCaptainCommandKind = [ai](const tEntity& e) { return ai->CaptainCommandKind(e); };
@@ -175,9 +175,11 @@ public:
                 sets[static_cast<std::size_t>(k)].fDifference = 100.0f - 40.0f * static_cast<float>(k);
                 sets[static_cast<std::size_t>(k)].fCount = 3;
                 for (int32_t i = 0; i < 3; ++i)
-                    sets[static_cast<std::size_t>(k)].fPairs[static_cast<std::size_t>(i)] = {own[i], other[(i + k) % 3]};
+                    sets[static_cast<std::size_t>(k)].fPairs[static_cast<std::size_t>(i)] = {own[i],
+                                                                                             other[(i + k) % 3]};
             }
-            nAI::tAIAdmiral* admiral = fSides[s].fAI->GetAdmiralOfTeam(s == 0 ? tShipPeers::kTeamA : tShipPeers::kTeamB);
+            nAI::tAIAdmiral* admiral =
+                fSides[s].fAI->GetAdmiralOfTeam(s == 0 ? tShipPeers::kTeamA : tShipPeers::kTeamB);
             admiral->SetDesignation(sets);
             const nAI::tAIAssignmentSet* chosen = admiral->ChosenSet();
             if (chosen == nullptr) {
@@ -354,8 +356,10 @@ TEST(FleetPeers, AFleetOverItsSeekerCapacityLosesTheOldestOnlyWhereItIsDriven)
     const int32_t seekers[] = {1100, 1101, 3700, 1102};
     for (tPeer* peer : {&battle.fA, &battle.fB}) {
         for (const int32_t id : kShipsA)
-            tEntityShip::Of(peer->fManager.GetEntity(id))->GetSystems()->GetSensorGroup()->SetDroneControl(
-                id == kShipsA[0] ? 2 : 0);
+            tEntityShip::Of(peer->fManager.GetEntity(id))
+                ->GetSystems()
+                ->GetSensorGroup()
+                ->SetDroneControl(id == kShipsA[0] ? 2 : 0);
         for (const int32_t id : seekers) {
             auto* seeker = new nEntityTest::tProbeBody(id);
             seeker->SetPosition({100, 300, 0});

@@ -4,17 +4,6 @@
 // (ids 23 and 1) come only from each ship's own peer; the pursuer closes to under 100,
 // the other stops within 10 of its point, neither enters the hypermass's margin, the
 // frame hashes (motion included) stay equal, and a second run repeats them.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <array>
-#include <map>
-#include <tuple>
-#include <memory>
-#include <utility>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "ai/calc/CalculationMgr.h"
 #include "ai/captain/AICaptain.h"
@@ -30,6 +19,16 @@
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgId.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace nAITest {
 namespace {
@@ -89,7 +88,8 @@ public:
         EXPECT_TRUE(fTable.FindSpec("CA-V", spec));
         for (tPeer* peer : {&fA, &fB}) {
             nEntityTest::tShipPeers::AddShip(*peer, spec, kShipA, {0, 0, 0}, nEntityTest::tShipPeers::kTeamA, kRadius);
-            nEntityTest::tShipPeers::AddShip(*peer, spec, kShipB, {300, 0, 0}, nEntityTest::tShipPeers::kTeamB, kRadius);
+            nEntityTest::tShipPeers::AddShip(*peer, spec, kShipB, {300, 0, 0}, nEntityTest::tShipPeers::kTeamB,
+                                             kRadius);
             // The helms ("ship"), without a model.
             for (const int32_t id : {kShipA, kShipB}) {
                 tEntityShip::Of(peer->fManager.GetEntity(id))->LoadModel("");
@@ -144,8 +144,8 @@ public:
             const tEntity* b = fA.fManager.GetEntity(kShipB);
             const tEntity* mass = fA.fManager.GetEntity(kHypermass);
             run.fClosest = std::min(run.fClosest, fA.fManager.SurfaceDistance(a, b));
-            run.fNearestMass = std::min({run.fNearestMass, fA.fManager.SurfaceDistance(a, mass),
-                                         fA.fManager.SurfaceDistance(b, mass)});
+            run.fNearestMass = std::min(
+                {run.fNearestMass, fA.fManager.SurfaceDistance(a, mass), fA.fManager.SurfaceDistance(b, mass)});
         }
         run.fEndFromPoint = fA.fManager.SurfaceDistanceToPoint(fA.fManager.GetEntity(kShipB), kDestination);
         return run;

@@ -4,14 +4,6 @@
 // to repair; their Lumenar banks stand where they can charge. In a fleet battle of two
 // empires' heavy cruisers the repair officers hand damaged systems to their engineering
 // officers.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "ai/testing/BattleMinds.h"
@@ -19,6 +11,13 @@
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/Battle.h"
 #include "shipsys/set/SystemKind.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nAISampleDamageTrackTest {
 namespace {

@@ -1,16 +1,15 @@
 // The sample ship table as the AI's drone officer reads it: the officer launches only
 // while the ship guides fewer drones than its drone control allows, so a class that
 // carries a drone rack without a drone control rating could never launch from it.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "shipsys/set/SystemKind.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nAISampleDroneControlTest {
 namespace {

@@ -2,15 +2,15 @@
 // Test support: the battle probe's lines read back, and the pixels of the battle's 3D
 // view about the corners of the reticle's square the probe prints (its target's centre
 // and R).
+#include "app/testing/ProgramScreenPoints.h"
+#include "platform/testing/ForeignWindowTestSupport.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <regex>
 #include <string>
 #include <vector>
-
-#include "app/testing/ProgramScreenPoints.h"
-#include "platform/testing/ForeignWindowTestSupport.h"
 
 namespace nProgramTest {
 

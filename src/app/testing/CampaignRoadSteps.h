@@ -3,16 +3,15 @@
 // run through the steps with its probe on that then leaves the campaign ("Leave
 // Campaign", its confirmation checked and kept as a PNG) and quits ("Quit"), the stack
 // down and the program ended with status 0.
-#include <gtest/gtest.h>
+#include "app/testing/ProgramScreenPoints.h"
+#include "app/testing/ProgramSteps.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "app/testing/ProgramScreenPoints.h"
-#include "app/testing/ProgramSteps.h"
 
 namespace nProgramTest {
 
@@ -27,9 +26,10 @@ protected:
 
     void RunAndQuit(std::vector<tStep> steps, std::chrono::seconds bound = std::chrono::seconds(60))
     {
-        steps.push_back({"LeaveConfirmation", ClickAt(700, 414), [](const std::string&, const nTesting::tScreenshot& shot) {
-                             return Near(shot.At(X(171), Y(171)), 0xA0B0D0);
-                         }});
+        steps.push_back(
+            {"LeaveConfirmation", ClickAt(700, 414), [](const std::string&, const nTesting::tScreenshot& shot) {
+                 return Near(shot.At(X(171), Y(171)), 0xA0B0D0);
+             }});
         RunSteps(kCampaignStartProgram, {"QV_CAMPAIGN_PROBE=1"}, "road", steps, ClickAt(X(205), Y(269)), bound);
         if (testing::Test::HasFatalFailure())
             return;

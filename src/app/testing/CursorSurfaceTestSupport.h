@@ -2,12 +2,12 @@
 // Test support for the software cursor on memory surfaces: a screen surface that
 // records the areas blitted into it, a surface owner over two such surfaces (front and
 // back, or one for both), and pixel access.
-#include <cstdint>
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/GLSurfMgr.h"
 #include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
 #include "CORE/vxr3d/glsurface/PixelConvert.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace nCursorTest {
 
@@ -37,10 +37,7 @@ public:
         mUnlock();
         return value;
     }
-    void mFill(uint32_t pixel)
-    {
-        tGLSurfMgrSurf::mFillRect(pixel, nullptr);
-    }
+    void mFill(uint32_t pixel) { tGLSurfMgrSurf::mFillRect(pixel, nullptr); }
     void mForget()
     {
         fCopies.clear();
@@ -54,7 +51,8 @@ public:
 class tCursorOwner : public tGLSurfMgr {
 public:
     tCursorOwner(const tGLPixFmt& format, int width, int height)
-        : fFrontSurface(format, width, height), fBackSurface(format, width, height)
+        : fFrontSurface(format, width, height),
+          fBackSurface(format, width, height)
     {
         fRefCount = 1;
     }

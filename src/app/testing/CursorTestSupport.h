@@ -1,13 +1,13 @@
 #pragma once
 // Test support for the cursor manager: Windows cursor files built field by field (so a
 // test can damage any of them), and a temporary folder as the engine's file root.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace nCursorTest {
 
@@ -72,8 +72,8 @@ inline std::vector<uint8_t> BuildCursor(const tCurSpec& spec)
     Put(out, spec.fHotX, 2);
     Put(out, spec.fHotY, 2);
     const uint32_t rows = static_cast<uint32_t>(spec.fHeight);
-    const uint32_t image = 40 + 4 * static_cast<uint32_t>(spec.fPalette.size()) +
-                           (ImageRow(spec.fWidth) + MaskRow(spec.fWidth)) * rows;
+    const uint32_t image =
+        40 + 4 * static_cast<uint32_t>(spec.fPalette.size()) + (ImageRow(spec.fWidth) + MaskRow(spec.fWidth)) * rows;
     Put(out, image, 4);
     Put(out, spec.fOffset, 4);
     while (out.size() < spec.fOffset && spec.fOffset < 4096)

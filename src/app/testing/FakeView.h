@@ -4,13 +4,13 @@
 // "device 0", "released"), accepts only the openings it is told to, calls the two
 // overlay hooks with its back surface at the end of a frame (as the views do), and has
 // a surface manager over a 16-bit memory surface.
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/GLSurfMgr.h"
 #include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
 #include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nShellTest {
 
@@ -41,7 +41,9 @@ struct tOpening {
 class tFakeView : public tRecordingView3D {
 public:
     tFakeView(std::vector<std::string>* log, std::vector<tOpening> accepted, int width = 800, int height = 600)
-        : fViewLog(log), fAccepted(std::move(accepted)), fManager(width, height)
+        : fViewLog(log),
+          fAccepted(std::move(accepted)),
+          fManager(width, height)
     {
         fReleaseLog = log;
     }

@@ -2,12 +2,12 @@
 // Test support: the game program (or the battle probe) driven from the intro into the
 // battle in steps (app/testing/ProgramSteps.h). The probe stops itself on the battle
 // screen's second frame and goes on once the step that saw it stopped is done.
+#include "app/testing/ProgramScreenPoints.h"
+#include "app/testing/ProgramSteps.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "app/testing/ProgramScreenPoints.h"
-#include "app/testing/ProgramSteps.h"
 
 namespace nProgramTest {
 

@@ -4,21 +4,20 @@
 // sample data's assets and a VQX.INI of the test's; the program runs there with its
 // output in a file, until the test's condition holds, and is then closed as a window
 // manager would close it (SIGTERM, which the window system turns into a quit).
+#include "platform/NetSocket.h"
+#include "platform/testing/ClosedProgramRun.h"
+#include "platform/testing/FolderTestSupport.h"
+
 #include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/NetSocket.h"
-#include "platform/testing/ClosedProgramRun.h"
-#include "platform/testing/FolderTestSupport.h"
-
 namespace nProgramTest {
 
 // The settings of a program run: no pinning, a window.
-constexpr const char* kTestSettings =
-    "[Debug]\r\nPinToFirstCPU=0\r\nCatchAll=1\r\n[3D]\r\nwindowed=1\r\n";
+constexpr const char* kTestSettings = "[Debug]\r\nPinToFirstCPU=0\r\nCatchAll=1\r\n[3D]\r\nwindowed=1\r\n";
 
 // The game program, the same program without its screens, and with one more screen
 // ("FilmRoom") whose Enter refuses.

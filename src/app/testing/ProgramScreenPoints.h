@@ -2,13 +2,13 @@
 // Test support: points and colours of the front end's screens as the program's frame shows
 // them (the 640 x 480 scenes centred in the 800 x 600 window; colours read back from the
 // 16-bit frame buffer), and what the battle screen's 3D view shows.
+#include "platform/testing/ForeignWindowTestSupport.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <utility>
-
-#include "platform/testing/ForeignWindowTestSupport.h"
 
 namespace nProgramTest {
 

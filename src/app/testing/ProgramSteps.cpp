@@ -1,10 +1,10 @@
 #include "app/testing/ProgramSteps.h"
 
+#include "app/testing/ProgramScreenPoints.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-
-#include "app/testing/ProgramScreenPoints.h"
 
 namespace nProgramTest {
 

@@ -4,16 +4,16 @@
 // sends a key or click by the X server's own input once the step before was done, and is
 // done by the program's output since it was sent and the window's frame, which is kept as
 // a PNG when the step has a name. The run fails at the first step not done, naming it.
+#include "app/testing/ProgramRunTestSupport.h"
+#include "app/testing/ProgramViewTest.h"
+#include "platform/testing/ForeignWindowTestSupport.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "app/testing/ProgramRunTestSupport.h"
-#include "app/testing/ProgramViewTest.h"
-#include "platform/testing/ForeignWindowTestSupport.h"
 
 namespace nProgramTest {
 

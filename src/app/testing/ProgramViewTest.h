@@ -4,15 +4,14 @@
 // without XTEST, holds the display for the test, and starts from the sample settings
 // with the view of the case chosen and the cursor drawn into the frame (with async the
 // window system shows it, outside what a screenshot reads).
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <string>
-
 #include "app/testing/ProgramRunTestSupport.h"
 #include "platform/Window.h"
 #include "platform/testing/FakeInput.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace nProgramTest {
 

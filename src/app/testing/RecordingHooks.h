@@ -1,10 +1,10 @@
 #pragma once
 // Test support: an object in place of every hook of the shell, writing each call into a
 // shared log by a short name, with the answers a test sets.
+#include "app/ShellHooks.h"
+
 #include <string>
 #include <vector>
-
-#include "app/ShellHooks.h"
 
 namespace nShellTest {
 

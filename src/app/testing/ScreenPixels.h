@@ -2,9 +2,9 @@
 // Test support: counts of a screenshot's pixels in a rectangle (window coordinates) that
 // pass a test, and the tests the campaign roads share: text (light in every channel) and
 // a gauge's red fill.
-#include <cstdint>
-
 #include "platform/testing/ForeignWindowTestSupport.h"
+
+#include <cstdint>
 
 namespace nProgramTest {
 

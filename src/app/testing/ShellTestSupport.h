@@ -1,11 +1,6 @@
 #pragma once
 // Test support for the shell: every process-wide piece of the shell back to its start
 // before and after each test, and a game state that records what is done to it.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/App/Application.h"
 #include "app/App3dBase.h"
 #include "app/GameState.h"
@@ -15,6 +10,10 @@
 #include "app/ShellArchives.h"
 #include "app/ShellHooks.h"
 #include "common/ProcessSwitches.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nShellTest {
 

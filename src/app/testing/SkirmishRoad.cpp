@@ -1,5 +1,7 @@
 #include "app/testing/SkirmishRoad.h"
 
+#include "app/testing/ProgramScreenPoints.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -7,8 +9,6 @@
 #include <signal.h>
 #include <string>
 #include <utility>
-
-#include "app/testing/ProgramScreenPoints.h"
 
 namespace nProgramTest {
 

@@ -9,14 +9,14 @@
 // screen "tactical", which shows the battle's view with the player's ship. Each step waits
 // for its screen (read back from the X server and checked at known points) and keeps it
 // as a PNG; a run stops at the first step not reached.
+#include "app/testing/ProgramRunTestSupport.h"
+#include "platform/testing/FakeInput.h"
+#include "platform/testing/ForeignWindowTestSupport.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "app/testing/ProgramRunTestSupport.h"
-#include "platform/testing/FakeInput.h"
-#include "platform/testing/ForeignWindowTestSupport.h"
 
 namespace nProgramTest {
 

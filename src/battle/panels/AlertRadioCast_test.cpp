@@ -3,12 +3,6 @@
 // click on its yellow or red item posts that alert's command once and leaves the radio at
 // the alert's level (1 yellow, 2 red), and the level set from the battle screen's side
 // (as its alert commands set it) chooses the item without posting anything.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <utility>
-#include <vector>
-
 #include "Vantor/UI/Core/UIEvent.h"
 #include "Vantor/UI/Group/RadioGroup.h"
 #include "battle/panels/testing/PanelSurfaceKit.h"
@@ -17,6 +11,11 @@
 #include "ui/UIControlHelpers.h"
 #include "ui/UISceneHelpers.h"
 #include "ui/VQXAppConnector.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace nAlertRadioCastTest {
 namespace {

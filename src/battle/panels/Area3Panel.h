@@ -8,10 +8,10 @@
 // microseconds (0 at first); work is due once the clock has passed the stamp by 201234
 // µs, and the new stamp is now plus the elapsed fraction of the game turn times the
 // panel's factor (109991; the energy panel's is 201234). Main thread only.
+#include "app/GameEvent.h"
+
 #include <cstdint>
 #include <string>
-
-#include "app/GameEvent.h"
 
 class tEntityShip;
 

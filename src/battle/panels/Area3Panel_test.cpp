@@ -1,10 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "battle/panels/Area3Panel.h"
 
 #include "app/GameStateMgr.h"
-#include "battle/panels/Area3Panel.h"
 #include "battle/panels/Area3Panels.h"
 #include "battle/panels/Area3Schematic.h"
 #include "battle/panels/PanelTemplateTable.h"
@@ -17,6 +13,10 @@
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/TransporterSystem.h"
 #include "values/UIShipSystem.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nArea3PanelTest {
 namespace {

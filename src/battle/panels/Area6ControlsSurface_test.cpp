@@ -5,18 +5,6 @@
 // on each facing as that facing's item; the transporter's objects radio holds its out and
 // in rows, its buttons the pictures of the items aboard; the weapon panels' gauges show
 // as many as the weapon has launchers or charge stages, each in its picture's colour.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <numbers>
-#include <string>
-#include <tuple>
-#include <utility>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/StrMgr/StrMgrCore.h"
 #include "Vantor/UI/Cast/CastMgr.h"
@@ -42,6 +30,17 @@
 #include "ui/VQXAppConnector.h"
 #include "weapons/DroneRack.h"
 #include "weapons/StandInWeapon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace nArea6ControlsSurfaceTest {
 namespace {

@@ -2,15 +2,6 @@
 // interface preloads the weapon panels' scenes, binds the player shadow to the player's
 // ship and passes the gauges' connections ("PlayerShip.<name>") to it, so a disruptor's
 // panel shows its four charge stages, each gauge filled as far as its stage has charged.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/BattlePanelRegistration.h"
 #include "battle/panels/PanelTemplateTable.h"
@@ -20,6 +11,14 @@
 #include "ui/UISceneHelpers.h"
 #include "values/MinMaxFloat.h"
 #include "weapons/StandInWeapon.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nArea6GaugeFillTest {
 namespace {

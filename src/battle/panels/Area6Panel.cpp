@@ -1,8 +1,5 @@
 #include "battle/panels/Area6Panel.h"
 
-#include <memory>
-#include <utility>
-
 #include "app/GameStateMgr.h"
 #include "battle/panels/MultiplePanels.h"
 #include "battle/panels/PanelShip.h"
@@ -23,6 +20,9 @@
 #include "shipsys/systems/TractorSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
 #include "weapons/BaseWeapon.h"
+
+#include <memory>
+#include <utility>
 
 namespace nArea6Panel {
 namespace {

@@ -11,11 +11,11 @@
 // panel is updated on a throttle of the real-time clock: once 203234 µs have passed the
 // stamp, which becomes now plus the turn's elapsed fraction times 104991 µs. Main thread
 // only.
+#include "app/GameEvent.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-#include "app/GameEvent.h"
 
 class tBaseWeapon;
 class tEntityShip;

@@ -4,13 +4,6 @@
 // kind's picture, the empty buttons and the empty out row none; a click on a position of
 // either radio chooses that position, one on an order posts the order command once, and
 // the launch button launches the chosen craft; nothing is written outside the surface.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/PanelOwners.h"
@@ -26,6 +19,12 @@
 #include "ui/UIGlueTestSupport.h"
 #include "ui/UISceneHelpers.h"
 #include "ui/VQXAppConnector.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nArea6PanelSurfaceTest {
 namespace {

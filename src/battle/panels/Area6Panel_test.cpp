@@ -1,11 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
+#include "battle/panels/Area6Panel.h"
 
 #include "app/GameStateMgr.h"
-#include "battle/panels/Area6Panel.h"
 #include "battle/panels/BattlePanelRegistration.h"
 #include "battle/panels/WeaponPanels.h"
 #include "battle/panels/testing/Area6Kit.h"
@@ -14,6 +9,11 @@
 #include "weapons/PlasmaLauncher.h"
 #include "weapons/QRB2.h"
 #include "weapons/StandInWeapon.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nArea6PanelTest {
 namespace {

@@ -7,16 +7,6 @@
 // rotation that peer B forges for A's ship is dropped on both peers. The same panels and
 // the schematics on peer B, whose player watches A's ship, send nothing and change
 // nothing of it (no power-up takes its weapons off line).
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "app/GameStateMgr.h"
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/MultiplePanels.h"
@@ -43,6 +33,15 @@
 #include "ui/BayButtons.h"
 #include "ui/ButtonGroups.h"
 #include "weapons/BaseWeapon.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace nArea6PeersTest {
 namespace {

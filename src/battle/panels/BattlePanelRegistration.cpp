@@ -1,9 +1,5 @@
 #include "battle/panels/BattlePanelRegistration.h"
 
-#include <cstdint>
-#include <utility>
-#include <vector>
-
 #include "battle/panels/Area3Panel.h"
 #include "battle/panels/Area3Panels.h"
 #include "battle/panels/Area6Panel.h"
@@ -19,6 +15,10 @@
 #include "battle/panels/WeaponsPanel.h"
 #include "ui/UISceneHelpers.h"
 #include "weapons/BaseWeapon.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace nBattlePanelRegistration {
 namespace {

@@ -4,10 +4,10 @@
 // refreshed every frame) and the panel template table with the weapons panels' layout
 // step. The panels' library fills the program's registry at start; tests fill it again
 // after emptying it. Main thread only.
+#include "battle/screen/BattlePanelRegistry.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "battle/screen/BattlePanelRegistry.h"
 
 class tArea3Panel;
 

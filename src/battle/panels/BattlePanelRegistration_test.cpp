@@ -1,10 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
+#include "battle/panels/BattlePanelRegistration.h"
 
 #include "battle/panels/Area3Panel.h"
-#include "battle/panels/BattlePanelRegistration.h"
 #include "battle/panels/PanelTemplateTable.h"
 #include "battle/panels/PlayerShadow.h"
 #include "battle/panels/testing/PanelKit.h"
@@ -13,6 +9,10 @@
 #include "battle/screen/TacticalInterface.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "values/UIShipSystem.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace nBattlePanelRegistrationTest {
 namespace {

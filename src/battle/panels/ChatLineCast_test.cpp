@@ -1,14 +1,13 @@
 // The battle's chat line over the sample cast: its edit follows the interface's chat text
 // (the value "TacticalChatText"), and what is typed into it becomes that text.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Vantor/UI/Core/UIEvent.h"
 #include "Vantor/UI/Values/Connector.h"
 #include "battle/panels/testing/PanelSurfaceKit.h"
 #include "ui/UISceneHelpers.h"
 #include "ui/VQXAppConnector.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nChatLineCastTest {
 namespace {

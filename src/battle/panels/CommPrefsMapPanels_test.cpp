@@ -2,11 +2,6 @@
 // scene, the message filters passed to the officer, the camera radio and lock with their
 // messages, QuickTips and the grid saved in the settings, the speed bar's rule and the
 // map's clamped zoom.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
 #include "battle/panels/CommunicationsPanel.h"
@@ -21,6 +16,10 @@
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "ui/HelpMgr.h"
 #include "ui/MapControl.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nCommPrefsMapPanelsTest {
 namespace {

@@ -5,10 +5,10 @@
 // "A3_COMM" (none, or any state outside 0 to 2), "A3_COMM_CHOICE1", "A3_COMM_CHOICE2",
 // always with "CommButtons". Filters and replies go only to the ship driven here.
 // Main thread only.
+#include "battle/panels/Area3Panel.h"
+
 #include <array>
 #include <cstdint>
-
-#include "battle/panels/Area3Panel.h"
 
 class tCommunicationsOfficerSystem;
 

@@ -4,12 +4,6 @@
 // second run repeats the hashes, and a marine transport that B forges for A's ship runs
 // on neither peer. The same panels on peer B, whose player watches A's ship, send nothing
 // and change nothing of it.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "battle/panels/PlayerShadow.h"
 #include "battle/panels/SecurityPanel.h"
 #include "battle/panels/ShuttleConversionPanel.h"
@@ -23,6 +17,11 @@
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace nConversionPeersTest {
 namespace {

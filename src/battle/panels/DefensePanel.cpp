@@ -1,8 +1,5 @@
 #include "battle/panels/DefensePanel.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "battle/panels/PanelShip.h"
 #include "battle/screen/BattleScreenServices.h"
 #include "battle/screen/PointDefence.h"
@@ -12,6 +9,9 @@
 #include "shipsys/systems/TractorSystem.h"
 #include "ui/ButtonGroups.h"
 #include "ui/UISceneHelpers.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace nDefensePanel {
 namespace {

@@ -4,9 +4,9 @@
 // the count plus 1) and the stock of wild weasels (tally "A3_DefWildWeasels"). Its
 // commands act on the ship driven here. It refreshes every 253333 µs, and at once when
 // the player's ship changes.
-#include <cstdint>
-
 #include "battle/panels/Area3Panel.h"
+
+#include <cstdint>
 
 class tDefensePanel : public tArea3Panel {
 public:

@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "battle/panels/DefensePanel.h"
+
 #include "battle/panels/testing/PanelKit.h"
 #include "battle/screen/PointDefence.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "weapons/StandInWeapon.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nDefensePanelTest {
 namespace {

@@ -6,14 +6,6 @@
 // mission of flag 0x10), the camera radio is the cast's radio, and the fleet rows are
 // the cast's rows, whose own scenes line up above the head-up row; nothing is written
 // outside the surface.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Core/UIEvent.h"
 #include "battle/panels/FleetPanel.h"
@@ -40,6 +32,13 @@
 #include "ui/UIGlueTestSupport.h"
 #include "ui/UISceneHelpers.h"
 #include "ui/VQXAppConnector.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nDutyPanelSurfaceTest {
 namespace {

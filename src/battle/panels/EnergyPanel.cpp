@@ -1,15 +1,15 @@
 #include "battle/panels/EnergyPanel.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
 #include "battle/panels/PanelShip.h"
 #include "battle/screen/BattleScreenServices.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/power/BatterySystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "ui/UIControlHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace nEnergyPanel {
 namespace {

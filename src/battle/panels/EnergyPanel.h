@@ -6,10 +6,10 @@
 // toggle into the ship driven here. The panel opens, and takes a new player ship, with
 // the sliders (range 0 to 5) at the ship's priorities and the toggle at its battery use.
 // Its throttle stamps with the turn fraction times 201234 µs.
+#include "battle/panels/Area3Panel.h"
+
 #include <cstdint>
 #include <string>
-
-#include "battle/panels/Area3Panel.h"
 
 class tEnergyPanel : public tArea3Panel {
 public:

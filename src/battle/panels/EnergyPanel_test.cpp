@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
-
 #include "battle/panels/EnergyPanel.h"
+
 #include "battle/panels/testing/PanelKit.h"
 #include "shipsys/power/BatterySystem.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
 
 namespace nEnergyPanelTest {
 namespace {

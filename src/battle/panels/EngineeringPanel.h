@@ -5,10 +5,10 @@
 // "A3_RepairQueue", the engineering option and the emergency engine repair. Scenes and
 // buttons are found by name at each step; the emergency repair acts on the ship driven
 // here.
+#include "battle/panels/Area3Panel.h"
+
 #include <cstdint>
 #include <string>
-
-#include "battle/panels/Area3Panel.h"
 
 class tDamageControlSystem;
 class tEngineeringOfficerSystem;

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "battle/panels/EngineeringPanel.h"
+
 #include "battle/panels/testing/PanelKit.h"
 #include "shipsys/damage/DamageControlSystem.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
 #include "weapons/StandInWeapon.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nEngineeringPanelTest {
 namespace {

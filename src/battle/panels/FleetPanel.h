@@ -6,15 +6,15 @@
 // rows. While it lives it narrows the battle's 3D view to the column's left and the
 // first row's bottom and the upper message window to the window width less 50; both are
 // restored when it goes. Fleet ids that name no live member are skipped. Main thread only.
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "battle/panels/Area3Panel.h"
 #include "battle/panels/FormationControl.h"
 #include "ui/FleetEntry.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 class tObjBase;
 class tTeamFleet;

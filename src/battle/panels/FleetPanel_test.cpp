@@ -3,16 +3,16 @@
 // six rows), "ActiveShip" keeping its positions when no member is found, the target
 // followed, the formation column's spacing and scene names, the view restored, and the
 // message windows' hold scale.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "battle/panels/FleetPanel.h"
+
 #include "battle/panels/testing/PanelKit.h"
 #include "entity/binding/EntityServices.h"
 #include "entity/teams/TeamMgr.h"
 #include "fx/hud/ScrollText.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nFleetPanelTest {
 namespace {

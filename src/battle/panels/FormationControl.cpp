@@ -1,7 +1,5 @@
 #include "battle/panels/FormationControl.h"
 
-#include <string>
-
 #include "battle/panels/PanelShip.h"
 #include "battle/screen/BattleScreenServices.h"
 #include "entity/binding/EntityServices.h"
@@ -9,6 +7,8 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/teams/TeamMgr.h"
 #include "ui/UIControlHelpers.h"
+
+#include <string>
 
 namespace nFormationControl {
 namespace {

@@ -6,11 +6,11 @@
 // formation, a formation chosen on the lead row sets it. The fleet settings change only
 // where the player's ship is driven; a team without a fleet group leaves the values as
 // they are. Main thread only.
-#include <array>
-#include <cstdint>
-
 #include "battle/panels/Area3Panel.h"
 #include "values/Value.h"
+
+#include <array>
+#include <cstdint>
 
 class tTeamFleet;
 

@@ -1,15 +1,15 @@
 // The formation column over a fake fleet of the player's team: the lead row's highlight
 // steps the formation round, another row's highlight moves the lead, a formation chosen on
 // the lead row sets it, refused settings and a ship not driven here change nothing.
-#include <gtest/gtest.h>
-
-#include <utility>
-#include <vector>
-
 #include "battle/panels/FormationControl.h"
+
 #include "battle/panels/testing/PanelKit.h"
 #include "entity/binding/EntityServices.h"
 #include "entity/teams/TeamMgr.h"
+
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace nFormationControlTest {
 namespace {

@@ -1,7 +1,5 @@
 #include "battle/panels/HelmPanel.h"
 
-#include <cstdio>
-
 #include "battle/panels/PlayerShadow.h"
 #include "battle/screen/BattleScreenServices.h"
 #include "entity/ship/EntityControlShip.h"
@@ -11,6 +9,8 @@
 #include "ui/DragBar.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/UISceneHelpers.h"
+
+#include <cstdio>
 
 namespace nHelmPanel {
 namespace {

@@ -6,10 +6,10 @@
 // nothing here. The default panel of the battle interface. The last helm order shown is
 // shared by every helm panel of the process, so a new panel's first refresh leaves an
 // unchanged radio alone (its constructor always writes it).
+#include "battle/panels/Area3Panel.h"
+
 #include <cstdint>
 #include <string>
-
-#include "battle/panels/Area3Panel.h"
 
 class tHelmOfficerSystem;
 

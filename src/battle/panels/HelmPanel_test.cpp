@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-
 #include "battle/panels/HelmPanel.h"
+
 #include "battle/panels/testing/PanelKit.h"
 #include "entity/ship/EntityControlShip.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nHelmPanelTest {
 namespace {

@@ -3,13 +3,6 @@
 // queues one speed order (message 1) for the ship driven here and writes nothing into
 // the ship, observing or without a player ship a drag reaches nothing, and the bar
 // follows the ship's own value.
-#include <gtest/gtest.h>
-
-#include <cstddef>
-#include <cstdint>
-#include <tuple>
-#include <utility>
-
 #include "Vantor/UI/Core/UIEvent.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "battle/panels/HelmPanel.h"
@@ -19,6 +12,12 @@
 #include "network/msg/NetMsgId.h"
 #include "ui/DragBar.h"
 #include "ui/UISceneHelpers.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <tuple>
+#include <utility>
 
 namespace nHelmSpeedBarTest {
 namespace {

@@ -2,16 +2,15 @@
 // scene's rectangle (the one the services read back) at the point asked for, whether the
 // scene was shown at its cast places, its origin at the stage's corner, or from a
 // template.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <string>
-#include <utility>
-
 #include "battle/panels/testing/PanelSurfaceKit.h"
 #include "battle/screen/InterfaceServices.h"
 #include "ui/UISceneHelpers.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
 
 namespace nHudSceneMovesTest {
 namespace {
@@ -44,8 +43,7 @@ TEST_F(HudSceneMovesTest, AMovePutsTheCornerOfTheScenesRectangleAtThePoint)
         SCOPED_TRACE(std::to_string(x) + " " + std::to_string(y));
         ASSERT_TRUE(fServicesHere.mMoveScene(tString("ShipSpeed800"), x, y));
         const tWindowRect at = Rect("ShipSpeed800");
-        EXPECT_EQ((std::array{at.fLeft, at.fTop, at.fRight, at.fBottom}),
-                  (std::array{x, y, x + width, y + height}));
+        EXPECT_EQ((std::array{at.fLeft, at.fTop, at.fRight, at.fBottom}), (std::array{x, y, x + width, y + height}));
     }
     EXPECT_FALSE(fServicesHere.mMoveScene(tString("NoSuchScene"), 0, 0));
     UIHideScene(tString("ShipSpeed800"));

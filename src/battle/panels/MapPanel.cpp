@@ -1,8 +1,8 @@
 #include "battle/panels/MapPanel.h"
 
-#include <cmath>
-
 #include "ui/MapControl.h"
+
+#include <cmath>
 
 t2DMapPanel::t2DMapPanel()
 {

@@ -5,10 +5,10 @@
 // No weapon list is kept: each loop walks the ship's 25 mounts again, so weapons
 // selected meanwhile take part at once; orders go only to the ship driven here. Main
 // thread only.
+#include "battle/panels/Area6Panel.h"
+
 #include <array>
 #include <cstdint>
-
-#include "battle/panels/Area6Panel.h"
 
 struct tWeaponPanelKind;
 

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "battle/panels/MultiplePanels.h"
+
 #include "battle/panels/WeaponPanels.h"
 #include "battle/panels/testing/Area6Kit.h"
 #include "weapons/PlasmaLauncher.h"
 #include "weapons/QRB2.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nMultiplePanelsTest {
 namespace {

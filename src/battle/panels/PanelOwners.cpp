@@ -1,11 +1,11 @@
 #include "battle/panels/PanelOwners.h"
 
+#include "ui/UISceneHelpers.h"
+#include "ui/UIStage.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
-
-#include "ui/UISceneHelpers.h"
-#include "ui/UIStage.h"
 
 namespace nPanelOwners {
 namespace {

@@ -4,14 +4,6 @@
 // in every frame, a second run repeats them, and a move-in-direction order that peer B
 // forges for A's ship changes nothing on either peer. The same panels on peer B, whose
 // player watches A's ship, send nothing and change nothing of it.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <memory>
-#include <set>
-#include <vector>
-
 #include "app/GameStateMgr.h"
 #include "battle/panels/DefensePanel.h"
 #include "battle/panels/EnergyPanel.h"
@@ -26,6 +18,13 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <vector>
 
 namespace nPanelPeersTest {
 namespace {

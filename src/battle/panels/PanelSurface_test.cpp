@@ -3,15 +3,6 @@
 // the battle screen preloads them, the energy panel's texts show their glyphs in their
 // rectangles, each queued repair button its system's picture colour (read from the
 // cast's own sprite), the empty ones none, and nothing is written outside the surface.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <map>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Vantor/UI/Core/UIEvent.h"
 #include "Vantor/UI/Group/RadioGroup.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
@@ -48,6 +39,14 @@
 #include "ui/UIControlHelpers.h"
 #include "ui/WeaponButtons.h"
 #include "weapons/StandInWeapon.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nPanelSurfaceTest {
 namespace {

@@ -1,8 +1,5 @@
 #include "battle/panels/PlayerShadow.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "battle/panels/Area6PanelSeam.h"
 #include "battle/panels/PanelShip.h"
 #include "battle/screen/BattleNetMessages.h"
@@ -25,6 +22,9 @@
 #include "shipsys/systems/TractorSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
 #include "values/StringValue.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace nPlayerShadowBinding {
 namespace {

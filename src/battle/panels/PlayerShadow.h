@@ -11,16 +11,16 @@
 // weapon and the recorded racks by their mounts, and each is looked up again. A ship
 // value that goes away detaches its shadows (and drops its write-back's target).
 // One global instance (GetActualPlayer). Main thread only.
+#include "Vantor/UI/Values/Connector.h"
+#include "ui/Shadows.h"
+#include "values/MinMaxFloat.h"
+#include "values/MinMaxInt.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-
-#include "Vantor/UI/Values/Connector.h"
-#include "ui/Shadows.h"
-#include "values/MinMaxFloat.h"
-#include "values/MinMaxInt.h"
 
 class tBaseWeapon;
 class tEntityShip;

@@ -1,7 +1,4 @@
 // The player shadow's weapon selection and its refresh of every frame.
-#include <algorithm>
-#include <cstdint>
-
 #include "battle/panels/Area6PanelSeam.h"
 #include "battle/panels/PanelShip.h"
 #include "battle/panels/PlayerShadow.h"
@@ -19,6 +16,9 @@
 #include "weapons/BaseWeapon.h"
 #include "weapons/DefenceRack.h"
 #include "weapons/DroneRack.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace nPlayerShadowRefresh {
 namespace {

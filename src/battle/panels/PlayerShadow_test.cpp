@@ -1,11 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
+#include "battle/panels/PlayerShadow.h"
 
 #include "Vantor/UI/Cast/CastTestSupport.h"
-#include "battle/panels/PlayerShadow.h"
 #include "battle/panels/testing/PanelKit.h"
 #include "battle/screen/BattleNetMessages.h"
 #include "network/msg/NetMsgId.h"
@@ -21,6 +16,11 @@
 #include "weapons/LumenarBank.h"
 #include "weapons/PlasmaDRackTube.h"
 #include "weapons/StandInWeapon.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nPlayerShadowTest {
 namespace {

@@ -4,9 +4,9 @@
 // unmarked), the camera's lock on the target, QuickTips and the grid (both saved as
 // [UI] QuickTip and Grid). All of it is this machine's own. The game-speed bar is hidden
 // unless the connection type is 8. Main thread only.
-#include <cstdint>
-
 #include "battle/panels/Area3Panel.h"
+
+#include <cstdint>
 
 class tPrefsPanel : public tArea3Panel {
 public:

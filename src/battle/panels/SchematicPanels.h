@@ -9,12 +9,12 @@
 // interface makes both at its layout step, passes them the events it does not handle,
 // updates them every frame and resets them when the player's ship changes. Main thread
 // only.
+#include "Vantor/UI/Values/Connector.h"
+#include "app/GameEvent.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "Vantor/UI/Values/Connector.h"
-#include "app/GameEvent.h"
 
 class tEntityShip;
 class tObjBase;

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <string>
+#include "battle/panels/SchematicPanels.h"
 
 #include "battle/panels/MultiplePanels.h"
-#include "battle/panels/SchematicPanels.h"
 #include "battle/panels/SchematicShadows.h"
 #include "battle/panels/testing/Area6Kit.h"
 #include "battle/screen/BattlePanelRegistry.h"
 #include "battle/screen/StateTactical.h"
 #include "entity/specs/ShipEnums.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nSchematicPanelsTest {
 namespace {

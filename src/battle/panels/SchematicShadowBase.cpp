@@ -1,6 +1,3 @@
-#include <cmath>
-#include <string>
-
 #include "battle/panels/PanelShip.h"
 #include "battle/panels/PlayerShadow.h"
 #include "battle/panels/SchematicShadows.h"
@@ -17,6 +14,9 @@
 #include "ui/SystemButtons.h"
 #include "ui/VQXAppConnector.h"
 #include "weapons/BaseWeapon.h"
+
+#include <cmath>
+#include <string>
 
 namespace nSchematicShadowBase {
 namespace {

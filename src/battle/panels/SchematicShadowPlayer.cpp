@@ -1,5 +1,3 @@
-#include <string>
-
 #include "Vantor/UI/Values/VisNotifiee.h"
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/PanelShip.h"
@@ -15,6 +13,8 @@
 #include "ui/UITextFormat.h"
 #include "ui/VQXAppConnector.h"
 #include "weapons/BaseWeapon.h"
+
+#include <string>
 
 namespace nSchematicShadowPlayer {
 namespace {

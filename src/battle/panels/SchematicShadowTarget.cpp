@@ -1,9 +1,3 @@
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <limits>
-#include <string>
-
 #include "battle/panels/PanelShip.h"
 #include "battle/panels/SchematicShadows.h"
 #include "battle/screen/BattleScreenServices.h"
@@ -19,6 +13,12 @@
 #include "ui/ButtonGroups.h"
 #include "ui/SystemButtons.h"
 #include "ui/VQXAppConnector.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
 
 namespace nSchematicShadowTarget {
 namespace {

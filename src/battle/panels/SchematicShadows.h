@@ -14,10 +14,6 @@
 // and looked up at every call, the mounts by their index. What the player shadow
 // changes (weapons off line during the power-up, selections, groups) goes only to the
 // ship this machine drives. Main thread only.
-#include <array>
-#include <cstdint>
-#include <string>
-
 #include "Vantor/UI/Values/Connector.h"
 #include "ui/Shadows.h"
 #include "ui/ValueIntStat.h"
@@ -25,6 +21,10 @@
 #include "ui/WidgetStats.h"
 #include "values/MinMaxFloat.h"
 #include "values/Value.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 class tBaseWeapon;
 class tEntityShip;

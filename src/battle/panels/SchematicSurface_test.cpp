@@ -4,14 +4,6 @@
 // button in its picture's colour (the off-line picture's while off line), the empty mounts
 // none, each shield facing in the colour of its state; nothing is written outside the
 // surface. A click on a weapon's button selects that weapon alone and shows its panel.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Core/UIEvent.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
@@ -40,6 +32,13 @@
 #include "ui/UIGlueTestSupport.h"
 #include "ui/VQXAppConnector.h"
 #include "weapons/StandInWeapon.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nSchematicSurfaceTest {
 namespace {

@@ -3,9 +3,9 @@
 // mode, the science officer's deep scan and self-destruct state and name. A new probe
 // mode reaches the launcher of the ship driven here only while its helm does not fly
 // erratic manoeuvres; the control is then set back to the launcher's mode.
-#include <cstdint>
-
 #include "battle/panels/Area3Panel.h"
+
+#include <cstdint>
 
 class tSciencePanel : public tArea3Panel {
 public:

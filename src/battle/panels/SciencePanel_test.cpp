@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "battle/panels/SciencePanel.h"
+
 #include "battle/panels/testing/PanelKit.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/systems/ProbeSystem.h"
+
+#include <gtest/gtest.h>
 
 namespace nSciencePanelTest {
 namespace {

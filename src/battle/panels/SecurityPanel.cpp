@@ -1,7 +1,5 @@
 #include "battle/panels/SecurityPanel.h"
 
-#include <algorithm>
-
 #include "battle/panels/Area3Schematic.h"
 #include "battle/panels/PanelShip.h"
 #include "battle/panels/PlayerShadow.h"
@@ -16,6 +14,8 @@
 #include "ui/Toggles.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/UISceneHelpers.h"
+
+#include <algorithm>
 
 namespace nSecurityPanel {
 namespace {

@@ -8,11 +8,11 @@
 //
 // Marines, raids and the pause go only to the ship driven here: marines by the
 // transporter's own path, the queue and pause as the officer's state. Main thread only.
+#include "battle/panels/Area3Panel.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "battle/panels/Area3Panel.h"
 
 class tHitNRunBtn;
 class tPushToggle;

@@ -2,14 +2,15 @@
 // driven here (at most 25, none without parties), the raid pause, the capture mode that
 // outlives the panel and that missions of flag 0x10 refuse, and a new target clearing the
 // raid queue.
-#include <gtest/gtest.h>
-
 #include "battle/panels/SecurityPanel.h"
+
 #include "battle/panels/testing/PanelKit.h"
 #include "battle/screen/InterfaceServices.h"
 #include "shipsys/officers/SecurityOfficerSystem.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
+
+#include <gtest/gtest.h>
 
 namespace nSecurityPanelTest {
 namespace {

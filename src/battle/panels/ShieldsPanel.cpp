@@ -1,7 +1,5 @@
 #include "battle/panels/ShieldsPanel.h"
 
-#include <utility>
-
 #include "Vantor/UI/Core/ObjBase.h"
 #include "battle/panels/PanelOwners.h"
 #include "battle/panels/PanelShip.h"
@@ -12,6 +10,8 @@
 #include "shipsys/systems/ShieldSystem.h"
 #include "ui/ButtonGroups.h"
 #include "ui/UIStage.h"
+
+#include <utility>
 
 namespace nShieldsPanel {
 namespace {

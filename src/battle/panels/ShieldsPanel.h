@@ -5,11 +5,11 @@
 // items 1 to 6 stand for the set's shields 3, 2, 1, 6, 5, 4; the selection belongs to
 // the selector, which stays loaded when a panel hides it, and so outlives a panel. Main
 // thread only.
-#include <cstdint>
-#include <functional>
-
 #include "Vantor/Base/String/String.h"
 #include "battle/panels/Area6Panel.h"
+
+#include <cstdint>
+#include <functional>
 
 class tShieldSystem;
 

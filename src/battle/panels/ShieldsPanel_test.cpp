@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <array>
-#include <vector>
-
 #include "battle/panels/ShieldsPanel.h"
+
 #include "battle/panels/testing/Area6Kit.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
 #include "shipsys/testing/ShieldTestSupport.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nShieldsPanelTest {
 namespace {

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
+#include "battle/panels/ShipPanelBindings.h"
 
 #include "battle/panels/PlayerShadow.h"
-#include "battle/panels/ShipPanelBindings.h"
 #include "battle/panels/testing/PanelKit.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/set/UIShipSystemAdapter.h"
 #include "ui/ShipPanelActions.h"
 #include "weapons/StandInWeapon.h"
+
+#include <gtest/gtest.h>
 
 namespace nShipPanelBindingsTest {
 namespace {

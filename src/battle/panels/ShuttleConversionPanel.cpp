@@ -1,7 +1,5 @@
 #include "battle/panels/ShuttleConversionPanel.h"
 
-#include <string>
-
 #include "Vantor/UI/Control/Shape.h"
 #include "battle/panels/PanelShip.h"
 #include "battle/screen/InterfaceServices.h"
@@ -12,6 +10,8 @@
 #include "ui/Gauge.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/UISceneHelpers.h"
+
+#include <string>
 
 namespace nShuttleConversionPanel {
 namespace {

@@ -10,12 +10,12 @@
 // time and one in each update period; they reach the other machines through the bay's
 // counts. Codes other than the panel's own are ignored (no helm or turn commands).
 // Main thread only.
+#include "battle/panels/Area3Panel.h"
+#include "battle/panels/ShuttleConversionEntries.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
-
-#include "battle/panels/Area3Panel.h"
-#include "battle/panels/ShuttleConversionEntries.h"
 
 class tShuttleBaySystem;
 

@@ -2,13 +2,9 @@
 // kind, entries following the bay's orders in their fixed slot order, cancels refunded
 // once and gone from the bay, the shuttles left and the buttons, the rearm entries, and
 // commands other than the panel's own ignored.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <memory>
+#include "battle/panels/ShuttleConversionPanel.h"
 
 #include "app/GameStateMgr.h"
-#include "battle/panels/ShuttleConversionPanel.h"
 #include "battle/panels/testing/PanelKit.h"
 #include "battle/screen/InterfaceServices.h"
 #include "entity/ship/ShuttleConversionOrders.h"
@@ -16,6 +12,10 @@
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace nShuttleConversionPanelTest {
 namespace {

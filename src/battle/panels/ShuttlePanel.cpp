@@ -1,11 +1,5 @@
 #include "battle/panels/ShuttlePanel.h"
 
-#include <algorithm>
-#include <array>
-#include <string>
-#include <string_view>
-#include <utility>
-
 #include "Vantor/UI/Core/ObjBase.h"
 #include "battle/panels/PanelOwners.h"
 #include "battle/panels/PanelShip.h"
@@ -15,6 +9,12 @@
 #include "shipsys/set/ShipSystems.h"
 #include "ui/BayButtons.h"
 #include "ui/ButtonGroups.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace nShuttlePanel {
 namespace {

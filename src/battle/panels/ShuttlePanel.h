@@ -9,12 +9,12 @@
 // bay of the ship driven here. Launches go the bay's own way (its create messages);
 // the launch kind and the orders reach the other machines through the ship's state
 // broadcasts. Main thread only.
+#include "battle/panels/Area6Panel.h"
+#include "values/UIShipSystem.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
-
-#include "battle/panels/Area6Panel.h"
-#include "values/UIShipSystem.h"
 
 class tShuttleBaySystem;
 class tVQXRadio;

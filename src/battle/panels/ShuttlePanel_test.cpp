@@ -1,12 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <string>
-#include <vector>
+#include "battle/panels/ShuttlePanel.h"
 
 #include "Vantor/Base/File/BasicFileCRT.h"
-#include "battle/panels/ShuttlePanel.h"
 #include "battle/panels/testing/Area6Kit.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "platform/testing/FolderTestSupport.h"
@@ -17,6 +11,12 @@
 #include "ui/BayButtons.h"
 #include "ui/ButtonGroups.h"
 #include "ui/Toggles.h"
+
+#include <algorithm>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nShuttlePanelTest {
 namespace {

@@ -4,9 +4,9 @@
 // Their orders go to the ship driven here: the sensor group's desired ECM and ECCM, the
 // tractor's own on and off line (which send its hold change), its mode and power; the
 // rotation goes as a message every machine runs. Main thread only.
-#include <cstdint>
-
 #include "battle/panels/Area6Panel.h"
+
+#include <cstdint>
 
 // A ship system on or off line by its own operations (a weapon's on line applies its
 // firing mode again).

@@ -1,8 +1,5 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "battle/panels/SystemPanels.h"
+
 #include "battle/panels/testing/Area6Kit.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/set/SystemDescriptor.h"
@@ -10,6 +7,9 @@
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/TractorSystem.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nSystemPanelsTest {
 namespace {

@@ -1,8 +1,5 @@
 #include "battle/panels/TransporterPanel.h"
 
-#include <string>
-#include <utility>
-
 #include "battle/panels/PanelOwners.h"
 #include "battle/panels/PanelShip.h"
 #include "battle/screen/BattleScreenServices.h"
@@ -11,6 +8,9 @@
 #include "shipsys/systems/TransporterSystem.h"
 #include "ui/BayButtons.h"
 #include "ui/ButtonGroups.h"
+
+#include <string>
+#include <utility>
 
 namespace nTransporterPanel {
 namespace {

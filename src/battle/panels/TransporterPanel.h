@@ -9,11 +9,11 @@
 // 5). The beam goes the transporters' own way (the transport message); the choice and
 // the mission reach the other machines through the ship's state broadcasts. The radio
 // and the buttons are found again at every step. Main thread only.
-#include <cstdint>
-#include <functional>
-
 #include "battle/panels/Area6Panel.h"
 #include "values/UIShipSystem.h"
+
+#include <cstdint>
+#include <functional>
 
 class tTransporterSystem;
 class tVQXRadio;

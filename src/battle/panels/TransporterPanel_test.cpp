@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "battle/panels/TransporterPanel.h"
+
 #include "battle/panels/testing/Area6Kit.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/TransporterSystem.h"
 #include "ui/BayButtons.h"
 #include "ui/ButtonGroups.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nTransporterPanelTest {
 namespace {

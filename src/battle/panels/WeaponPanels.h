@@ -5,11 +5,11 @@
 // for the panel's alert level, arms the weapon (on line, its firing mode applied again)
 // and sets that choice's mode (the Lumenar panel keeps the mode). A choice below 1 or
 // past the radio's modes does nothing. Main thread only.
-#include <array>
-#include <cstdint>
-
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/PlayerShadow.h"
+
+#include <array>
+#include <cstdint>
 
 // What one kind of single-weapon panel is made of.
 struct tWeaponPanelKind {

@@ -1,11 +1,3 @@
-#include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
-#include <cstring>
-#include <string_view>
-#include <system_error>
-
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "battle/panels/PlayerShadow.h"
@@ -19,6 +11,14 @@
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "ui/UITextFormat.h"
 #include "weapons/BaseWeapon.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <system_error>
 
 namespace nWeaponSummary {
 namespace {

@@ -1,8 +1,5 @@
 #include "battle/panels/WeaponsPanel.h"
 
-#include <array>
-#include <utility>
-
 #include "battle/panels/Area3Schematic.h"
 #include "battle/panels/PanelShip.h"
 #include "battle/panels/PlayerShadow.h"
@@ -15,6 +12,9 @@
 #include "ui/UIControlHelpers.h"
 #include "ui/UISceneHelpers.h"
 #include "weapons/BaseWeapon.h"
+
+#include <array>
+#include <utility>
 
 namespace nWeaponsPanel {
 namespace {

@@ -4,10 +4,10 @@
 // officer's firing options. The display, and the buttons the layout step found, are
 // shared by every weapons panel of the process: a panel opens in the display the last
 // one left. Buttons are kept by their layout and button names and found at each step.
+#include "battle/panels/Area3Panel.h"
+
 #include <cstdint>
 #include <string>
-
-#include "battle/panels/Area3Panel.h"
 
 class tWeaponsPanel : public tArea3Panel {
 public:

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "battle/panels/WeaponsPanel.h"
+
 #include "battle/panels/testing/PanelKit.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nWeaponsPanelTest {
 namespace {

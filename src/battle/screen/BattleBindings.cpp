@@ -1,26 +1,26 @@
 #include "battle/screen/BattleBindings.h"
 
-#include <array>
-#include <memory>
-#include <vector>
-
 #include "battle/screen/BattleCommandTables.h"
 #include "ui/SettingBars.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/VQXAppConnector.h"
 #include "values/StringValue.h"
 
+#include <array>
+#include <memory>
+#include <vector>
+
 namespace tState_Namespace_Tactical {
 namespace {
 
 constexpr std::array<const char*, kBattleTextValueCount> kTextValueNames = {
-    "FileNameInput",   "FileName1",     "FileName2",      "FileName3",       "FileName4",       "FileName5",
-    "FileName6",       "FileName7",     "A3_HelmName",    "A3_EngineerName", "A3_ScienceName",  "A3_SecurityName",
-    "A3_WeaponsName",  "A3_HetPercent", "CommText",       "CommText1",       "CommText2",       "PowerBar",
-    "TotalPowerUsed",  "MovementCost",  "WeaponPower",    "ShieldPower",     "ElecWarPower",    "OtherSysPower",
-    "TractorGauge",    "ExcessPower",   "FriendlyMarines", "EnemyMarines",   "TotalMarines",    "NumMines",
-    "MissileType",     "RackType",      "RackNumber",     "MissileReady",    "MissileReload",   "AMDReady",
-    "AMDPerRack",      "AMDReloads"};
+    "FileNameInput",  "FileName1",     "FileName2",       "FileName3",       "FileName4",      "FileName5",
+    "FileName6",      "FileName7",     "A3_HelmName",     "A3_EngineerName", "A3_ScienceName", "A3_SecurityName",
+    "A3_WeaponsName", "A3_HetPercent", "CommText",        "CommText1",       "CommText2",      "PowerBar",
+    "TotalPowerUsed", "MovementCost",  "WeaponPower",     "ShieldPower",     "ElecWarPower",   "OtherSysPower",
+    "TractorGauge",   "ExcessPower",   "FriendlyMarines", "EnemyMarines",    "TotalMarines",   "NumMines",
+    "MissileType",    "RackType",      "RackNumber",      "MissileReady",    "MissileReload",  "AMDReady",
+    "AMDPerRack",     "AMDReloads"};
 
 bool gRegistered = false;
 // The text values while they are registered; kept here so that none outlives the program.
@@ -57,8 +57,14 @@ void UnregisterBattleBindings()
     gTextValues.clear();
 }
 
-bool BattleBindingsRegistered() { return gRegistered; }
+bool BattleBindingsRegistered()
+{
+    return gRegistered;
+}
 
-const char* BattleTextValueName(size_t index) { return index < kTextValueNames.size() ? kTextValueNames[index] : nullptr; }
+const char* BattleTextValueName(size_t index)
+{
+    return index < kTextValueNames.size() ? kTextValueNames[index] : nullptr;
+}
 
 }  // namespace tState_Namespace_Tactical

@@ -254,82 +254,82 @@ struct tCaseRow {
 
 using G = tCommandGroup;
 constexpr tCaseRow kCaseRows[] = {
-    {0x10003, 0x10003, G::kGameControl},  // abort to the campaign
-    {0x10004, 0x10004, G::kGameControl},  // chat toggle
-    {0x10005, 0x10005, G::kGameControl},  // chat cancel
-    {0x10006, 0x10006, G::kGameControl},  // team chat toggle
-    {0x10007, 0x10007, G::kGameControl},  // camera zoom out
-    {0x10008, 0x10008, G::kGameControl},  // camera zoom in
-    {0x10009, 0x10009, G::kGameControl},  // camera turn +
-    {0x1000A, 0x1000A, G::kGameControl},  // camera turn -
-    {0x1000B, 0x1000B, G::kGameControl},  // camera tilt -
-    {0x1000C, 0x1000C, G::kGameControl},  // camera tilt +
-    {0x1000D, 0x1000D, G::kOrders},       // speed step +1
-    {0x1000E, 0x1000E, G::kOrders},       // speed step -1
-    {0x1000F, 0x1000F, G::kOrders},       // yellow alert
-    {0x10010, 0x10010, G::kOrders},       // red alert
-    {0x10011, 0x10011, G::kOrders},       // green alert
-    {0x10012, 0x10012, G::kOrders},       // flee
-    {0x10013, 0x10013, G::kOrders},       // fire
-    {0x10107, 0x10107, G::kOrders},       // start fire
-    {0x10014, 0x10014, G::kTargeting},    // next target
-    {0x10015, 0x10015, G::kTargeting},    // next ally
-    {0x10016, 0x10016, G::kTargeting},    // next enemy
-    {0x10017, 0x10017, G::kTargeting},    // nearest enemy
-    {0x10018, 0x10018, G::kTargeting},    // nearest hostile seeking weapon
-    {0x10019, 0x10019, G::kTargeting},    // deselect
-    {0x1001A, 0x1001A, G::kGameControl},  // game speed +1
-    {0x1001B, 0x1001B, G::kGameControl},  // game speed -1
-    {0x1001C, 0x1001F, G::kGameControl},  // turning and firing speed steps
-    {0x10020, 0x10020, G::kOrders},       // suicide shuttle
-    {0x10021, 0x10021, G::kOrders},       // general shuttle
-    {0x10022, 0x10022, G::kOrders},       // fighters
-    {0x1013E, 0x1013E, G::kOrders},       // scatter pack
-    {0x10057, 0x10057, G::kOrders},       // wild weasel
-    {0x10023, 0x10023, G::kOrders},       // move toward
-    {0x10024, 0x10024, G::kOrders},       // move to point
-    {0x10025, 0x10026, G::kNothing},      // modified and spare clicks
-    {0x10027, 0x10027, G::kTargeting},    // pick entity
-    {0x10029, 0x10029, G::kOrders},       // transport to point
-    {0x1002C, 0x1002C, G::kGameControl},  // mouse mode 2
-    {0x1002E, 0x1002F, G::kGameControl},  // mouse modes 3 and 4
-    {0x1002D, 0x1002D, G::kGameControl},  // aim transport
-    {0x10030, 0x10030, G::kGameControl},  // camera select
-    {0x1003F, 0x1003F, G::kOrders},       // decelerate
-    {0x10040, 0x10040, G::kOrders},       // manoeuvre
-    {0x10041, 0x10041, G::kOrders},       // orbit
-    {0x10042, 0x10042, G::kOrders},       // hold position
-    {0x10043, 0x10043, G::kOrders},       // high-energy turn
-    {0x1004E, 0x1004E, G::kOrders},       // lay mine
-    {0x10050, 0x10050, G::kOrders},       // cloak
-    {0x10061, 0x10061, G::kOrders},       // engine doubling
-    {0x10077, 0x10077, G::kTargeting},    // quick jump
-    {0x100CE, 0x100CE, G::kOrders},       // transporter bomb
-    {0x100E1, 0x100E4, G::kTargeting},    // remember target
-    {0x100E5, 0x100E8, G::kTargeting},    // recall target
-    {0x100E9, 0x100EB, G::kTargeting},    // command fleet ship
-    {0x100EC, 0x100EC, G::kOrders},       // fire all weapons
-    {0x100ED, 0x100ED, G::kOrders},       // all weapons off line
-    {0x100EE, 0x100EE, G::kOrders},       // all weapons normal
-    {0x100EF, 0x100EF, G::kOrders},       // all weapons overload
-    {0x10101, 0x10101, G::kGameControl},  // confirm quit
-    {0x10102, 0x10102, G::kGameControl},  // confirm new game
-    {0x10103, 0x10103, G::kGameControl},  // confirm abort
-    {0x10104, 0x10104, G::kGameControl},  // cancel quit
-    {0x1010A, 0x1010A, G::kEntityParams}, // entity parameters
-    {0x1011E, 0x10120, G::kGameControl},  // ship-list filter values
-    {0x10122, 0x10122, G::kOrders},       // maximum ECM
-    {0x10123, 0x10123, G::kOrders},       // maximum ECCM
-    {0x10124, 0x10124, G::kOrders},       // even ECM and ECCM
-    {0x10125, 0x1012E, G::kOrders},       // shield reinforcement
-    {0x1012F, 0x1012F, G::kOrders},       // point defence
-    {0x10132, 0x10132, G::kOrders},       // defensive tractors
-    {0x10144, 0x10148, G::kOrders},       // area-6 system panels
-    {0x1014A, 0x1014B, G::kGameControl},  // target model scale
-    {0x1014C, 0x1014E, G::kGameControl},  // HUD modes
-    {0x1014F, 0x10159, G::kGameControl},  // taunts
-    {0x1015A, 0x1015A, G::kGameControl},  // fleet bar toggle
-    {0x1015C, 0x1015C, G::kGameControl},  // save the Red Alert preset
+    {0x10003, 0x10003, G::kGameControl},   // abort to the campaign
+    {0x10004, 0x10004, G::kGameControl},   // chat toggle
+    {0x10005, 0x10005, G::kGameControl},   // chat cancel
+    {0x10006, 0x10006, G::kGameControl},   // team chat toggle
+    {0x10007, 0x10007, G::kGameControl},   // camera zoom out
+    {0x10008, 0x10008, G::kGameControl},   // camera zoom in
+    {0x10009, 0x10009, G::kGameControl},   // camera turn +
+    {0x1000A, 0x1000A, G::kGameControl},   // camera turn -
+    {0x1000B, 0x1000B, G::kGameControl},   // camera tilt -
+    {0x1000C, 0x1000C, G::kGameControl},   // camera tilt +
+    {0x1000D, 0x1000D, G::kOrders},        // speed step +1
+    {0x1000E, 0x1000E, G::kOrders},        // speed step -1
+    {0x1000F, 0x1000F, G::kOrders},        // yellow alert
+    {0x10010, 0x10010, G::kOrders},        // red alert
+    {0x10011, 0x10011, G::kOrders},        // green alert
+    {0x10012, 0x10012, G::kOrders},        // flee
+    {0x10013, 0x10013, G::kOrders},        // fire
+    {0x10107, 0x10107, G::kOrders},        // start fire
+    {0x10014, 0x10014, G::kTargeting},     // next target
+    {0x10015, 0x10015, G::kTargeting},     // next ally
+    {0x10016, 0x10016, G::kTargeting},     // next enemy
+    {0x10017, 0x10017, G::kTargeting},     // nearest enemy
+    {0x10018, 0x10018, G::kTargeting},     // nearest hostile seeking weapon
+    {0x10019, 0x10019, G::kTargeting},     // deselect
+    {0x1001A, 0x1001A, G::kGameControl},   // game speed +1
+    {0x1001B, 0x1001B, G::kGameControl},   // game speed -1
+    {0x1001C, 0x1001F, G::kGameControl},   // turning and firing speed steps
+    {0x10020, 0x10020, G::kOrders},        // suicide shuttle
+    {0x10021, 0x10021, G::kOrders},        // general shuttle
+    {0x10022, 0x10022, G::kOrders},        // fighters
+    {0x1013E, 0x1013E, G::kOrders},        // scatter pack
+    {0x10057, 0x10057, G::kOrders},        // wild weasel
+    {0x10023, 0x10023, G::kOrders},        // move toward
+    {0x10024, 0x10024, G::kOrders},        // move to point
+    {0x10025, 0x10026, G::kNothing},       // modified and spare clicks
+    {0x10027, 0x10027, G::kTargeting},     // pick entity
+    {0x10029, 0x10029, G::kOrders},        // transport to point
+    {0x1002C, 0x1002C, G::kGameControl},   // mouse mode 2
+    {0x1002E, 0x1002F, G::kGameControl},   // mouse modes 3 and 4
+    {0x1002D, 0x1002D, G::kGameControl},   // aim transport
+    {0x10030, 0x10030, G::kGameControl},   // camera select
+    {0x1003F, 0x1003F, G::kOrders},        // decelerate
+    {0x10040, 0x10040, G::kOrders},        // manoeuvre
+    {0x10041, 0x10041, G::kOrders},        // orbit
+    {0x10042, 0x10042, G::kOrders},        // hold position
+    {0x10043, 0x10043, G::kOrders},        // high-energy turn
+    {0x1004E, 0x1004E, G::kOrders},        // lay mine
+    {0x10050, 0x10050, G::kOrders},        // cloak
+    {0x10061, 0x10061, G::kOrders},        // engine doubling
+    {0x10077, 0x10077, G::kTargeting},     // quick jump
+    {0x100CE, 0x100CE, G::kOrders},        // transporter bomb
+    {0x100E1, 0x100E4, G::kTargeting},     // remember target
+    {0x100E5, 0x100E8, G::kTargeting},     // recall target
+    {0x100E9, 0x100EB, G::kTargeting},     // command fleet ship
+    {0x100EC, 0x100EC, G::kOrders},        // fire all weapons
+    {0x100ED, 0x100ED, G::kOrders},        // all weapons off line
+    {0x100EE, 0x100EE, G::kOrders},        // all weapons normal
+    {0x100EF, 0x100EF, G::kOrders},        // all weapons overload
+    {0x10101, 0x10101, G::kGameControl},   // confirm quit
+    {0x10102, 0x10102, G::kGameControl},   // confirm new game
+    {0x10103, 0x10103, G::kGameControl},   // confirm abort
+    {0x10104, 0x10104, G::kGameControl},   // cancel quit
+    {0x1010A, 0x1010A, G::kEntityParams},  // entity parameters
+    {0x1011E, 0x10120, G::kGameControl},   // ship-list filter values
+    {0x10122, 0x10122, G::kOrders},        // maximum ECM
+    {0x10123, 0x10123, G::kOrders},        // maximum ECCM
+    {0x10124, 0x10124, G::kOrders},        // even ECM and ECCM
+    {0x10125, 0x1012E, G::kOrders},        // shield reinforcement
+    {0x1012F, 0x1012F, G::kOrders},        // point defence
+    {0x10132, 0x10132, G::kOrders},        // defensive tractors
+    {0x10144, 0x10148, G::kOrders},        // area-6 system panels
+    {0x1014A, 0x1014B, G::kGameControl},   // target model scale
+    {0x1014C, 0x1014E, G::kGameControl},   // HUD modes
+    {0x1014F, 0x10159, G::kGameControl},   // taunts
+    {0x1015A, 0x1015A, G::kGameControl},   // fleet bar toggle
+    {0x1015C, 0x1015C, G::kGameControl},   // save the Red Alert preset
 };
 constexpr int32_t kCaseRowCount = static_cast<int32_t>(std::size(kCaseRows));
 static_assert(kCaseRowCount < 255);
@@ -347,9 +347,15 @@ static_assert(kLastBattleCommand - kFirstBattleCommand + 1 == kBattleCommandCoun
 
 }  // namespace
 
-std::span<const tCommandName> CommandNameTable() { return kCommandNames; }
+std::span<const tCommandName> CommandNameTable()
+{
+    return kCommandNames;
+}
 
-const tControlTableEntry* ControlCommandTable() { return kControlCommands; }
+const tControlTableEntry* ControlCommandTable()
+{
+    return kControlCommands;
+}
 
 uint8_t CommandCase(uint32_t code)
 {
@@ -365,6 +371,9 @@ tCommandGroup CaseGroup(uint8_t handlingCase)
     return kCaseRows[handlingCase - 1].fGroup;
 }
 
-int32_t CommandCaseCount() { return kCaseRowCount + 1; }
+int32_t CommandCaseCount()
+{
+    return kCaseRowCount + 1;
+}
 
 }  // namespace tState_Namespace_Tactical

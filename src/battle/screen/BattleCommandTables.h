@@ -2,10 +2,10 @@
 // The battle screen's command vocabulary: the names that the battle layout's buttons post
 // (182 rows), the controls the game reaches by command code (49 rows) and the table that
 // turns a battle command code 0x10003 to 0x1015C into the handling case of the Update.
+#include "ui/VQXAppConnector.h"
+
 #include <cstdint>
 #include <span>
-
-#include "ui/VQXAppConnector.h"
 
 namespace tState_Namespace_Tactical {
 
@@ -23,12 +23,12 @@ inline constexpr int32_t kCommandNameRows = 182;
 
 // Who handles a battle command.
 enum class tCommandGroup : uint8_t {
-    kInterface,    // passed to the battle interface
-    kNothing,      // taken and dropped
-    kOrders,       // ship orders and ship-system commands
-    kGameControl,  // game control, session and communication commands
-    kEntityParams, // the entity parameter editor
-    kTargeting,    // targeting and ship selection commands
+    kInterface,     // passed to the battle interface
+    kNothing,       // taken and dropped
+    kOrders,        // ship orders and ship-system commands
+    kGameControl,   // game control, session and communication commands
+    kEntityParams,  // the entity parameter editor
+    kTargeting,     // targeting and ship selection commands
 };
 
 inline constexpr uint32_t kFirstBattleCommand = 0x10003;

@@ -1,7 +1,6 @@
 #include "battle/screen/BattleCommandTables.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 
@@ -52,13 +51,13 @@ TEST(BattleCommandTables, CodesSelectTheirCases)
         tCommandGroup fGroup;
     };
     const tRow rows[] = {
-        {0x10003, tCommandGroup::kGameControl}, {0x10010, tCommandGroup::kOrders},
-        {0x10014, tCommandGroup::kTargeting},   {0x10025, tCommandGroup::kNothing},
-        {0x10026, tCommandGroup::kNothing},     {0x10028, tCommandGroup::kInterface},
-        {0x10031, tCommandGroup::kInterface},   {0x1009B, tCommandGroup::kInterface},
+        {0x10003, tCommandGroup::kGameControl},  {0x10010, tCommandGroup::kOrders},
+        {0x10014, tCommandGroup::kTargeting},    {0x10025, tCommandGroup::kNothing},
+        {0x10026, tCommandGroup::kNothing},      {0x10028, tCommandGroup::kInterface},
+        {0x10031, tCommandGroup::kInterface},    {0x1009B, tCommandGroup::kInterface},
         {0x1010A, tCommandGroup::kEntityParams}, {0x10121, tCommandGroup::kInterface},
-        {0x1015B, tCommandGroup::kInterface},   {0x1015C, tCommandGroup::kGameControl},
-        {0x10002, tCommandGroup::kInterface},   {0x1015D, tCommandGroup::kInterface},
+        {0x1015B, tCommandGroup::kInterface},    {0x1015C, tCommandGroup::kGameControl},
+        {0x10002, tCommandGroup::kInterface},    {0x1015D, tCommandGroup::kInterface},
         {0xFFFFFFFF, tCommandGroup::kInterface},
     };
     for (const tRow& row : rows)

@@ -6,9 +6,9 @@
 // text only writes to the log: it draws no shared sequence and changes nothing a battle
 // hashes. The battle screen binds it to its world's services from Enter to Exit. Main
 // thread only.
-#include <cstdint>
-
 #include "entity/binding/EntityServices.h"
+
+#include <cstdint>
 
 class tEntityMgr;
 

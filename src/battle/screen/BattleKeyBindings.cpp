@@ -1,11 +1,11 @@
 #include "battle/screen/BattleKeyBindings.h"
 
+#include "Vantor/Base/Ini/INIFile.h"
+#include "app/KeyNames.h"
+
 #include <array>
 #include <memory>
 #include <string>
-
-#include "Vantor/Base/Ini/INIFile.h"
-#include "app/KeyNames.h"
 
 namespace {
 
@@ -206,9 +206,15 @@ void BindFixedKeys(tKeyBindings& map)
 
 }  // namespace
 
-std::span<const tBindingRow> BindingRows() { return kBindingRows; }
+std::span<const tBindingRow> BindingRows()
+{
+    return kBindingRows;
+}
 
-tKeyBindings* GetBattleKeyMap() { return KeyMap().get(); }
+tKeyBindings* GetBattleKeyMap()
+{
+    return KeyMap().get();
+}
 
 void LoadKeyBindings()
 {
@@ -253,7 +259,10 @@ void PollHeldKeyBindings()
     GetBattleKeyMap()->mPollHeldKeys();
 }
 
-void DestroyBattleKeyMap() { KeyMap().reset(); }
+void DestroyBattleKeyMap()
+{
+    KeyMap().reset();
+}
 
 void ResetBattleKeyMapForTesting(std::optional<tKeyState> state)
 {

@@ -10,12 +10,12 @@
 // of the current language's table (GetASCIICharacterSet: off English, on German) without
 // regard to case, or else the key of its first byte; a missing or empty value binds "1",
 // which the fixed digit bindings take, so such a command ends unbound.
+#include "app/KeyBindings.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
-
-#include "app/KeyBindings.h"
 
 // One rebindable command: its name in the bindings file, its command code and the key
 // the delivered file gives it.

@@ -1,11 +1,5 @@
 #include "battle/screen/BattleMarkers.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <limits>
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/GLSurface.h"
 #include "battle/screen/BattleOverlay.h"
 #include "battle/screen/MarkerNames.h"
@@ -18,6 +12,12 @@
 #include "entity/specs/TeamRelation.h"
 #include "fx/present/Visual3D.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
 
 namespace tState_Namespace_Tactical {
 namespace nBattleMarkers {

@@ -8,15 +8,15 @@
 // and a status word, and 2D corner brackets on a software view; the entity under the
 // mouse a readout of its own. Ranges are seen from the reference ship: the player's, or
 // else the last one found. It changes no world state. Main thread only.
-#include <cstdint>
-#include <string>
-
 #include "CORE/vxr3d/glsurface/GLColor.h"
 #include "CORE/vxr3d/glsurface/GLRect.h"
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/Vector3.h"
 #include "battle/screen/DrawList.h"
 #include "battle/screen/TacticalRecords.h"
+
+#include <cstdint>
+#include <string>
 
 class tEntity;
 class tEntityMgr;

@@ -2,18 +2,24 @@
 // The battle screen's messages as the message queue carries them: each id the screen
 // sends gets its body from the message's fields (a float field holds the float's bits).
 // An id the screen does not send, or a message with too few fields, is dropped.
-#include <bit>
-#include <cstdint>
-
 #include "battle/screen/BattleScreenServices.h"
 #include "network/msg/NetMsgSession.h"
+
+#include <bit>
+#include <cstdint>
 
 class tNetMsgQueue;
 
 namespace tState_Namespace_Tactical {
 
-inline int32_t FloatField(float value) { return std::bit_cast<int32_t>(value); }
-inline float FieldFloat(int32_t field) { return std::bit_cast<float>(field); }
+inline int32_t FloatField(float value)
+{
+    return std::bit_cast<int32_t>(value);
+}
+inline float FieldFloat(int32_t field)
+{
+    return std::bit_cast<float>(field);
+}
 
 // The change of host (id 54), to all players at once: its fields are the old host, the
 // new host and the value handed to the mission scripts, in this order. The machine the

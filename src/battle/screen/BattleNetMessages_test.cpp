@@ -1,20 +1,20 @@
 // The change of host the battle screen sends: its fields are the old host, the new host
 // and the script value, as the session reads them, so that the copy sent by the machine
 // the transport made host passes the receivers' sender check.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <span>
-#include <vector>
-
 #include "battle/screen/BattleNetMessages.h"
+
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgQueue.h"
 #include "network/msg/NetSenderRule.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <span>
+#include <vector>
 
 namespace nBattleNetMessagesTest {
 

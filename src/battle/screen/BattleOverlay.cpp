@@ -1,9 +1,5 @@
 #include "battle/screen/BattleOverlay.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "Vantor/Base/StrMgr/StringTag.h"
 #include "Vantor/UI/Text/BitmapFont.h"
 #include "Vantor/UI/Text/FontFiles.h"
@@ -16,6 +12,10 @@
 #include "fx/hud/HUDText.h"
 #include "fx/hud/ScrollText.h"
 #include "platform/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace tState_Namespace_Tactical {
 namespace nBattleOverlay {

@@ -4,15 +4,15 @@
 // and scrolling text boxes, the marker sheet's first load and the debugging displays of
 // VQX.INI (network traffic bars, network times, the marines count). Its settings are read
 // once per process. It changes no world state. Main thread only.
-#include <array>
-#include <cstdint>
-#include <string>
-
 #include "CORE/vxr3d/glsurface/GLRect.h"
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/Vector3.h"
 #include "battle/screen/BattleMarkers.h"
 #include "battle/screen/OverlayPixels.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 class tGLSurface;
 class tBitmapFont;

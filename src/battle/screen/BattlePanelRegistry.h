@@ -4,15 +4,15 @@
 // panels' library fills at start (RegisterBattlePanels). Every member is empty until it
 // is filled; an empty member does nothing (no panel is shown, no schematic made). The
 // program has one registry (BattlePanels). Main thread only.
+#include "CORE/vxr3d/math/Vector3.h"
+#include "Vantor/Base/String/String.h"
+#include "app/GameEvent.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "CORE/vxr3d/math/Vector3.h"
-#include "Vantor/Base/String/String.h"
-#include "app/GameEvent.h"
 
 class tConnector;
 

@@ -1,10 +1,8 @@
 #include "battle/screen/BattleScreenServices.h"
 
-#include <chrono>
-#include <optional>
-#include <thread>
-
 #include "CORE/vxr3d/view3d/View3D.h"
+#include "Vantor/Base/StrMgr/StrManagerPart.h"
+#include "Vantor/UI/Core/Rect16.h"
 #include "app/GameStateMgr.h"
 #include "app/VqxMouseMgrEx.h"
 #include "battle/screen/BattleNetMessages.h"
@@ -16,12 +14,14 @@
 #include "fx/Visual3DModel.h"
 #include "fx/hud/ScrollText.h"
 #include "platform/Clock.h"
-#include "Vantor/Base/StrMgr/StrManagerPart.h"
-#include "Vantor/UI/Core/Rect16.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/UIFont.h"
 #include "ui/UISceneHelpers.h"
 #include "ui/UITextFormat.h"
+
+#include <chrono>
+#include <optional>
+#include <thread>
 
 namespace tState_Namespace_Tactical {
 namespace {
@@ -31,9 +31,15 @@ tBattleScreenServices* gServices = nullptr;
 
 }  // namespace
 
-void tBattleScreenServices::mSetHudDisplayLevel(int32_t level) { gHud3D->SetDisplayLevel(level); }
+void tBattleScreenServices::mSetHudDisplayLevel(int32_t level)
+{
+    gHud3D->SetDisplayLevel(level);
+}
 
-double tBattleScreenServices::mRealTimeMicros() { return static_cast<double>(nPlatform::MonotonicMicros()); }
+double tBattleScreenServices::mRealTimeMicros()
+{
+    return static_cast<double>(nPlatform::MonotonicMicros());
+}
 
 void tBattleScreenServices::mSleepMilliseconds(int32_t milliseconds)
 {
@@ -85,11 +91,20 @@ void tBattleScreenServices::mClearLowerText()
         gScrollTextBottom->mClear();
 }
 
-void tBattleScreenServices::mShowStandardCursor(int32_t race) { GetVqxMouseMgr().mSelectRaceCursorSet(race); }
+void tBattleScreenServices::mShowStandardCursor(int32_t race)
+{
+    GetVqxMouseMgr().mSelectRaceCursorSet(race);
+}
 
-void tBattleScreenServices::mSelectCursorSet(const char* name) { GetVqxMouseMgr().mSelectCursorSet(name); }
+void tBattleScreenServices::mSelectCursorSet(const char* name)
+{
+    GetVqxMouseMgr().mSelectCursorSet(name);
+}
 
-void tBattleScreenServices::mSelectUIFont(int32_t race) { SelectUIFont(race); }
+void tBattleScreenServices::mSelectUIFont(int32_t race)
+{
+    SelectUIFont(race);
+}
 
 t3DVisual* tBattleScreenServices::mCreateModelVisual(const char* file)
 {
@@ -97,28 +112,55 @@ t3DVisual* tBattleScreenServices::mCreateModelVisual(const char* file)
     return holder != nullptr ? *holder : nullptr;
 }
 
-bool tBattleScreenServices::mReleaseModelVisual(t3DVisual* visual) { return visual->mRelease(); }
+bool tBattleScreenServices::mReleaseModelVisual(t3DVisual* visual)
+{
+    return visual->mRelease();
+}
 
-void tBattleScreenServices::mDeleteModelVisual(t3DVisual* visual) { delete visual; }
+void tBattleScreenServices::mDeleteModelVisual(t3DVisual* visual)
+{
+    delete visual;
+}
 
-int32_t tBattleScreenServices::mGetScreenWidth() { return tGameStateMgr::GetWindowClientWidth(); }
+int32_t tBattleScreenServices::mGetScreenWidth()
+{
+    return tGameStateMgr::GetWindowClientWidth();
+}
 
-int32_t tBattleScreenServices::mGetScreenHeight() { return tGameStateMgr::GetWindowClientHeight(); }
+int32_t tBattleScreenServices::mGetScreenHeight()
+{
+    return tGameStateMgr::GetWindowClientHeight();
+}
 
-void tBattleScreenServices::mGetMousePosition(int32_t& x, int32_t& y) { tGameStateMgr::GetMousePosition(x, y); }
+void tBattleScreenServices::mGetMousePosition(int32_t& x, int32_t& y)
+{
+    tGameStateMgr::GetMousePosition(x, y);
+}
 
-bool tBattleScreenServices::mShowScene(const std::string& name) { return UIShowScene(tString(name.c_str()), nullptr); }
+bool tBattleScreenServices::mShowScene(const std::string& name)
+{
+    return UIShowScene(tString(name.c_str()), nullptr);
+}
 
-bool tBattleScreenServices::mHideScene(const std::string& name) { return UIHideScene(tString(name.c_str())); }
+bool tBattleScreenServices::mHideScene(const std::string& name)
+{
+    return UIHideScene(tString(name.c_str()));
+}
 
 bool tBattleScreenServices::mShowSceneSized(const std::string& name, int32_t width, int32_t height)
 {
     return UIShowSceneAt(tString(name.c_str()), false, nullptr, width, height);
 }
 
-bool tBattleScreenServices::mUnloadScene(const std::string& name) { return UIUnloadScene(tString(name.c_str())); }
+bool tBattleScreenServices::mUnloadScene(const std::string& name)
+{
+    return UIUnloadScene(tString(name.c_str()));
+}
 
-void tBattleScreenServices::mQuitProgram() { tGameStateMgr::Quit(); }
+void tBattleScreenServices::mQuitProgram()
+{
+    tGameStateMgr::Quit();
+}
 
 void tBattleScreenServices::mSetTemplateControlValue(const char* scene, const char* control, int32_t value)
 {
@@ -135,9 +177,15 @@ void tBattleScreenServices::mSetTemplateRadioEnabledCount(const char* scene, con
     SetTemplateRadioEnabledCount(tString(scene), tString(control), count);
 }
 
-void tBattleScreenServices::mRevealScene(const char* name) { UIRevealScene(tString(name)); }
+void tBattleScreenServices::mRevealScene(const char* name)
+{
+    UIRevealScene(tString(name));
+}
 
-void tBattleScreenServices::mConcealScene(const char* name) { UIConcealScene(tString(name)); }
+void tBattleScreenServices::mConcealScene(const char* name)
+{
+    UIConcealScene(tString(name));
+}
 
 void tBattleScreenServices::mSetNamedString(const char* name, const tString& text)
 {
@@ -153,9 +201,15 @@ bool tBattleScreenServices::mGetSceneObjectRect(const std::string& name, tWindow
     return true;
 }
 
-int32_t tBattleScreenServices::mGetControlValue(int32_t id) { return GetControlValue(id); }
+int32_t tBattleScreenServices::mGetControlValue(int32_t id)
+{
+    return GetControlValue(id);
+}
 
-void tBattleScreenServices::mSetControlValue(int32_t id, int32_t value) { SetControlValue(id, value); }
+void tBattleScreenServices::mSetControlValue(int32_t id, int32_t value)
+{
+    SetControlValue(id, value);
+}
 
 void tBattleScreenServices::mQueueMessage(const tBattleNetMessage& message)
 {
@@ -163,7 +217,10 @@ void tBattleScreenServices::mQueueMessage(const tBattleNetMessage& message)
         QueueBattleMessage(*net, message, mGetLocalPlayerId());
 }
 
-tEntityMgr& tBattleScreenServices::mEntities() { return EntityMgr(); }
+tEntityMgr& tBattleScreenServices::mEntities()
+{
+    return EntityMgr();
+}
 
 bool tBattleScreenServices::mSetPlayersShip(int32_t id)
 {
@@ -228,8 +285,14 @@ std::unique_ptr<tTacticalInterface> tBattleScreenServices::mCreateInterface(tSta
     return std::make_unique<tTacticalInterface>(&state);
 }
 
-tBattleScreenServices& BattleScreenServices() { return gServices != nullptr ? *gServices : gNoSession; }
+tBattleScreenServices& BattleScreenServices()
+{
+    return gServices != nullptr ? *gServices : gNoSession;
+}
 
-void SetBattleScreenServices(tBattleScreenServices* services) { gServices = services; }
+void SetBattleScreenServices(tBattleScreenServices* services)
+{
+    gServices = services;
+}
 
 }  // namespace tState_Namespace_Tactical

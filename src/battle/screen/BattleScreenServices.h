@@ -5,17 +5,17 @@
 // the sessions are peers under the front end, so the front end binds a session's
 // services at start-up; the default one is "no session": no local player (id -1), the
 // game not running, nothing polled, messages dropped. Main thread only.
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "Vantor/Base/String/String.h"
 #include "app/GameEvent.h"
 #include "battle/screen/TacticalInterface.h"
 #include "battle/screen/WindowRect.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 class t3DVisual;
 class tEntityMgr;

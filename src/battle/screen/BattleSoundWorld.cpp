@@ -1,12 +1,12 @@
 #include "battle/screen/BattleSoundWorld.h"
 
-#include <cmath>
-
 #include "battle/screen/CameraMgr.h"
 #include "battle/screen/TacticalRenderPass.h"
 #include "battle/screen/TacticalRenderServices.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
+
+#include <cmath>
 
 namespace tState_Namespace_Tactical {
 

@@ -8,11 +8,11 @@
 // the frame (through the battle's render services): sounds are machine-local and draw no
 // shared sequence. The clocks stay the manager's own. The battle screen sets it on the
 // sound manager while it runs. Main thread only.
-#include <cstdint>
-#include <functional>
-
 #include "battle/screen/WindowRect.h"
 #include "sound/SoundWorld.h"
+
+#include <cstdint>
+#include <functional>
 
 namespace tState_Namespace_Tactical {
 

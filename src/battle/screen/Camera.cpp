@@ -1,11 +1,11 @@
 #include "battle/screen/Camera.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "battle/screen/CameraMath.h"
 #include "battle/screen/CameraMgrEx.h"
 #include "entity/core/PhysicalEntity.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace tState_Namespace_Tactical {
 

@@ -9,10 +9,10 @@
 // Index in the manager's table: 0 tCamera_CenteredShip, 1 tCamera_TopDownAutoZoom,
 // 2 tCamera_OverTheShoulder, 3 tCamera_ReverseOverTheShoulder, 5
 // tCamera_TopDownOrthographic (its drawing differs; its view is the top-down one).
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <cstdint>
 
 class tPhysicalEntity;
 

@@ -1,10 +1,10 @@
 #pragma once
 // The cameras' geometry: the field of view, the look-at matrix and the plane that the
 // view axis meets. The battle plane is x-y, z is height; angles are radians.
-#include <numbers>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <numbers>
 
 namespace tState_Namespace_Tactical {
 

@@ -2,10 +2,10 @@
 // The battle camera manager's interface: the battle screen selects and drives the
 // cameras through it, and the render pass, the head-up display, the overlay and the
 // mouse pick read the view it computed each frame.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <cstdint>
 
 namespace tState_Namespace_Tactical {
 

@@ -1,11 +1,11 @@
 #include "battle/screen/CameraMgrEx.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
 #include "platform/Clock.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace tState_Namespace_Tactical {
 
@@ -97,8 +97,8 @@ void tCameraMgrEx::SetLookPlaneHeight(float height)
 
 bool tCameraMgrEx::mFindSubjects()
 {
-    tPhysicalEntity* followed = tPhysicalEntity::Of(fFollowID >= 0 ? fEntities->GetEntity(fFollowID)
-                                                                   : fEntities->GetPlayerShip());
+    tPhysicalEntity* followed =
+        tPhysicalEntity::Of(fFollowID >= 0 ? fEntities->GetEntity(fFollowID) : fEntities->GetPlayerShip());
     if (followed != nullptr) {
         if (followed->fID != fFollowedID)
             fTargetID = -1;

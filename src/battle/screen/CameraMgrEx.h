@@ -8,14 +8,14 @@
 //
 // Everything here is machine-local presentation: it reads the world and sends nothing.
 // Main thread only.
-#include <array>
-#include <cstdint>
-
 #include "battle/screen/Camera.h"
 #include "battle/screen/CameraClock.h"
 #include "battle/screen/CameraMath.h"
 #include "battle/screen/CameraMgr.h"
 #include "battle/screen/CameraRate.h"
+
+#include <array>
+#include <cstdint>
 
 class tEntityMgr;
 
@@ -24,7 +24,14 @@ namespace tState_Namespace_Tactical {
 class tCameraMgrEx final : public tCameraMgr {
 public:
     static constexpr int32_t kCameraSlots = 6;
-    enum : int32_t { kCentered = 0, kTopDown = 1, kOverTheShoulder = 2, kReverse = 3, kEmptySlot = 4, kOrthographic = 5 };
+    enum : int32_t {
+        kCentered = 0,
+        kTopDown = 1,
+        kOverTheShoulder = 2,
+        kReverse = 3,
+        kEmptySlot = 4,
+        kOrthographic = 5
+    };
 
     // Camera 5, lock off, look-plane height 10, projection scales of a square view.
     tCameraMgrEx(const tEntityMgr& entities, const tCameraClock& clock);

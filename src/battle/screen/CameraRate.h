@@ -10,7 +10,9 @@ namespace tState_Namespace_Tactical {
 class tCameraRate {
 public:
     tCameraRate(float baseRate, float topRate, float rampTime)
-        : fBaseRate(baseRate), fTopRate(topRate), fRampTime(rampTime)
+        : fBaseRate(baseRate),
+          fTopRate(topRate),
+          fRampTime(rampTime)
     {
     }
 

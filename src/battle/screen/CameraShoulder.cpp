@@ -18,8 +18,8 @@ constexpr float kFarthest = 300.0f;
 // pitch; the eye lies at distance on the frame's z. An eye straight above the centre with
 // a forward x of 0 moves by side x distance in x when there is another ship to look at.
 // The view is then shifted down by distance x tan(15 degrees) - radius.
-bool ChaseView(const tVector3& centre, const tVector3& direction, float pitch, float distance, float radius,
-               bool other, float side, tMatrix4& view)
+bool ChaseView(const tVector3& centre, const tVector3& direction, float pitch, float distance, float radius, bool other,
+               float side, tMatrix4& view)
 {
     const tVector3 worldUp{0, 0, 1};
     tVector3 right = direction.mCross(worldUp);

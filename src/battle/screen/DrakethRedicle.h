@@ -3,9 +3,9 @@
 // each carrying three small markers that wander along parts of the bar, and a pointer
 // below the target. At the lock the bars and the pointer start 320 pixels out and slide
 // in within 0.25 s; the outlined one draws bars and pointer still, without markers.
-#include <array>
-
 #include "battle/screen/TargetRedicle.h"
+
+#include <array>
 
 namespace tState_Namespace_Tactical {
 

@@ -5,14 +5,14 @@
 // is full (when count + 1 reaches the capacity); a growth that fails drops only the new
 // element. The users read fCount and fData directly. Entity pointers are valid only in
 // the frame that filled the list and the 2D drawing after it.
-#include <algorithm>
-#include <concepts>
-#include <initializer_list>
-#include <cstdint>
-#include <new>
-
 #include "CORE/vxr3d/glsurface/GLRect.h"
 #include "battle/screen/TacticalRecords.h"
+
+#include <algorithm>
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
+#include <new>
 
 class tEntity;
 
@@ -83,31 +83,27 @@ public:
     }
 
     // Screen rectangles: with the centre, or with the left and top corner as the centre.
-    void Append(const tGLRect& rect, int32_t centreX, int32_t centreY, int32_t entityId)
-        requires std::same_as<T, tScreenRectEntry>
+    void Append(const tGLRect& rect, int32_t centreX, int32_t centreY,
+                int32_t entityId) requires std::same_as<T, tScreenRectEntry>
     {
         Append(tScreenRectEntry{rect.fLeft, rect.fTop, rect.fRight, rect.fBottom, centreX, centreY, entityId});
     }
-    void Append(const tGLRect& rect, int32_t entityId)
-        requires std::same_as<T, tScreenRectEntry>
+    void Append(const tGLRect& rect, int32_t entityId) requires std::same_as<T, tScreenRectEntry>
     {
         Append(rect, rect.fLeft, rect.fTop, entityId);
     }
-    void Append(tEntity* entity, int32_t key)
-        requires std::same_as<T, tDepthEntry>
+    void Append(tEntity* entity, int32_t key) requires std::same_as<T, tDepthEntry>
     {
         Append(tDepthEntry{entity, key});
     }
-    void Append(tEntity* entity, float x, float y, float z, float w)
-        requires std::same_as<T, tOffscreenEntry>
+    void Append(tEntity* entity, float x, float y, float z, float w) requires std::same_as<T, tOffscreenEntry>
     {
         Append(tOffscreenEntry{entity, x, y, z, w});
     }
 
     // Largest key first; equal keys end in no defined order. The keys are compared, not
     // subtracted, so any two keys order consistently.
-    void SortByDepth()
-        requires std::same_as<T, tDepthEntry>
+    void SortByDepth() requires std::same_as<T, tDepthEntry>
     {
         std::sort(fData, fData + fCount, [](const tDepthEntry& a, const tDepthEntry& b) { return b.fKey < a.fKey; });
     }

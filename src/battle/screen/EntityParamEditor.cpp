@@ -1,17 +1,23 @@
 #include "battle/screen/EntityParamEditor.h"
 
-#include <limits>
-#include <string>
-
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "battle/screen/BattleScreenServices.h"
+
+#include <limits>
+#include <string>
 
 namespace tState_Namespace_Tactical {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
-tString DecimalText(int32_t value) { return tString(std::to_string(value).c_str()); }
+tString DecimalText(int32_t value)
+{
+    return tString(std::to_string(value).c_str());
+}
 
 }  // namespace
 

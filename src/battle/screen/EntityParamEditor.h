@@ -4,12 +4,12 @@
 // through the connector registered as "entitypram", and the apply command writes the
 // texts back. Only entities whose classification has bit 1024 carry the parameters; the
 // entity is looked up by its ID at every step. Main thread only.
+#include "Vantor/UI/Values/Connector.h"
+#include "values/StringValue.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
-
-#include "Vantor/UI/Values/Connector.h"
-#include "values/StringValue.h"
 
 namespace tState_Namespace_Tactical {
 

@@ -1,11 +1,6 @@
 // The battle commands that run the battle as a whole: the quit menu and its answers,
 // closing the session and leaving the battle toward the screen that follows, the end of
 // a mission, and the game, turning and firing speeds.
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <string>
-
 #include "app/GameStateMgr.h"
 #include "battle/screen/BattleKeyBindings.h"
 #include "battle/screen/BattleNetMessages.h"
@@ -16,11 +11,16 @@
 #include "battle/screen/TargetModelScale.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/set/RedAlertPreset.h"
 #include "shipsys/set/ShipSystems.h"
 #include "sound/VoiceManager.h"
 #include "ui/ShipFilterLists.h"
-#include "network/msg/NetMsgId.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
 
 namespace tState_Namespace_Tactical {
 namespace {
@@ -45,13 +45,25 @@ constexpr int32_t kFirstTauntCue = 46;
 constexpr double kTauntDelay = -1.0;
 constexpr uint32_t kFleetPanelCommand = 0x10114;
 
-tBattleScreenServices& ControlServices() { return BattleScreenServices(); }
+tBattleScreenServices& ControlServices()
+{
+    return BattleScreenServices();
+}
 
-bool IsLocalGame() { return !ControlServices().mIsNetworkGame(); }
+bool IsLocalGame()
+{
+    return !ControlServices().mIsNetworkGame();
+}
 
-bool IsCampaignGame(int32_t type) { return type == 4 || type == kOnlineCampaign; }
+bool IsCampaignGame(int32_t type)
+{
+    return type == 4 || type == kOnlineCampaign;
+}
 
-const char* QuitMenuScene() { return IsCampaignGame(ControlServices().mGetGameType()) ? "A3_CampaignQuit" : "A3_QuitGame"; }
+const char* QuitMenuScene()
+{
+    return IsCampaignGame(ControlServices().mGetGameType()) ? "A3_CampaignQuit" : "A3_QuitGame";
+}
 
 std::string Narrow(const tString& text)
 {
@@ -73,7 +85,10 @@ void ResumeAll()
 }
 
 // The step of a speed command: 0.1 up for 1 or more, down for a negative one.
-float SpeedStepOf(int32_t direction) { return direction >= 1 ? kSpeedStep : direction < 0 ? -kSpeedStep : 0.0f; }
+float SpeedStepOf(int32_t direction)
+{
+    return direction >= 1 ? kSpeedStep : direction < 0 ? -kSpeedStep : 0.0f;
+}
 
 // The camera of CameraSelect's parameters 0 to 3.
 constexpr std::array<int32_t, 4> kSelectedCamera = {1, 0, 2, 3};
@@ -225,10 +240,10 @@ bool tState_Tactical::mQuitMenuAnswer(uint32_t code)
         if (fCloseTime != 0.0)
             return true;
         const int32_t local = services.mGetLocalPlayerId();
-        services.mPostScriptEvent(kAbortScriptEvent,
-                                  {local - 1, services.mGetPlayerValue(local), services.mIsLocalPlayerHost() ? 1 : 0,
-                                   0, 0},
-                                  {0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+        services.mPostScriptEvent(
+            kAbortScriptEvent,
+            {local - 1, services.mGetPlayerValue(local), services.mIsLocalPlayerHost() ? 1 : 0, 0, 0},
+            {0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
         fCloseTime = services.mRealTimeMicros() + kAbortCloseMicros;
         return true;
     }
@@ -263,8 +278,7 @@ bool tState_Tactical::mLeaveBattle()
 bool tState_Tactical::HandleMissionEnd(const tGameEvent&, double delaySeconds, bool followUp)
 {
     tBattleScreenServices& services = ControlServices();
-    const double delay =
-        std::isfinite(delaySeconds) && delaySeconds > 0.0 ? delaySeconds * kMicrosPerSecond : 0.0;
+    const double delay = std::isfinite(delaySeconds) && delaySeconds > 0.0 ? delaySeconds * kMicrosPerSecond : 0.0;
     if (followUp) {
         if (services.mIsNetworkGame()) {
             if (services.mGetLobbyFlag()) {
@@ -299,8 +313,8 @@ void tState_Tactical::mGameSpeed(int32_t step)
         const int32_t wanted = nextLevel();
         const int32_t level = std::clamp(wanted, kLowestSpeedLevel, kHighestSpeedLevel);
         if (level == wanted) {
-            const std::string text = Narrow(services.mLookupUIString("HUDText", 2)) + (raising ? "+" : "-") + "1: " +
-                                     Narrow(services.mLookupUIString("HUDText", 3)) + std::to_string(level);
+            const std::string text = Narrow(services.mLookupUIString("HUDText", 2)) + (raising ? "+" : "-") +
+                                     "1: " + Narrow(services.mLookupUIString("HUDText", 3)) + std::to_string(level);
             const uint32_t red = kOpaqueRed;
             services.mShowText(tString(text.c_str()), &red);
         }

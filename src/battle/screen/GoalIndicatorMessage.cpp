@@ -1,12 +1,12 @@
 #include "battle/screen/GoalIndicatorMessage.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "battle/screen/Hud3D.h"
 #include "entity/core/EntityMgr.h"
 #include "network/msg/NetMsgScript.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace tState_Namespace_Tactical {
 namespace nGoalIndicatorMessage {

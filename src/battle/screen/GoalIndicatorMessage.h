@@ -3,10 +3,10 @@
 // runs it, so each shows the same goal arrows. The ship's indicator is shown or hidden;
 // when shown, its goal becomes the named ship's position now or, for the goal -1, the
 // mission map's point in the battle frame. Presentation only. Main thread only.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <functional>
 #include <optional>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 class tEntityMgr;
 struct tNetMsg_kSetGoalIndicator;

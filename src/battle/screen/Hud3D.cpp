@@ -1,8 +1,5 @@
 #include "battle/screen/Hud3D.h"
 
-#include <array>
-#include <cmath>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/View3D.h"
@@ -16,6 +13,9 @@
 #include "entity/ship/EntityShip.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "weapons/QRB2.h"
+
+#include <array>
+#include <cmath>
 
 namespace tState_Namespace_Tactical {
 namespace nHud3D {

@@ -7,9 +7,9 @@
 // level and the mission-script handler the goal indicators kept on the entities. It draws
 // only, through the effect texture "fx1", and changes nothing of the world but the
 // presentation-only goal indicators. Main thread only.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <cstdint>
 
 class tEntity;
 class tEntityShip;

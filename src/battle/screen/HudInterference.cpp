@@ -1,9 +1,9 @@
 #include "battle/screen/HudInterference.h"
 
-#include <algorithm>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "battle/screen/TacticalRenderPass.h"
+
+#include <algorithm>
 
 namespace tState_Namespace_Tactical {
 

@@ -4,13 +4,13 @@
 // game stage, the settings and the entity manager of the battle screen's services; the
 // session's and the mission's parts answer "none" until the program binds its own
 // services. Main thread only.
-#include <cstdint>
-#include <memory>
-
 #include "Vantor/Base/String/String.h"
 #include "battle/screen/SceneSlider.h"
 #include "battle/screen/TargetHudTexts.h"
 #include "battle/screen/WindowRect.h"
+
+#include <cstdint>
+#include <memory>
 
 class tINIMgr;
 

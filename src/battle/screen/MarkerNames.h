@@ -1,11 +1,11 @@
 #pragma once
 // What the battle overlay's markers and readouts call an entity, and how full its
 // health bar is: what the player's sensors let him know of it. Main thread only.
+#include "Vantor/Base/String/String.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "Vantor/Base/String/String.h"
 
 class tEntity;
 

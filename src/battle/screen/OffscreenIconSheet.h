@@ -5,9 +5,9 @@
 // measures its texts in the drawing context's font, which draws them. One program-wide
 // object; loaded by the first overlay of a surface, released when the application is
 // activated again or resets its view. Main thread only.
-#include <cstdint>
-
 #include "CORE/vxr3d/glsurface/GLSprite.h"
+
+#include <cstdint>
 
 class tGLSurface;
 

@@ -1,13 +1,13 @@
 #include "battle/screen/OverlayPixels.h"
 
+#include "CORE/vxr3d/glsurface/GLOverlaySurf.h"
+#include "CORE/vxr3d/glsurface/GLPixFmt.h"
+#include "CORE/vxr3d/glsurface/GLSurface.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-
-#include "CORE/vxr3d/glsurface/GLOverlaySurf.h"
-#include "CORE/vxr3d/glsurface/GLPixFmt.h"
-#include "CORE/vxr3d/glsurface/GLSurface.h"
 
 namespace tState_Namespace_Tactical {
 namespace nOverlayPixels {

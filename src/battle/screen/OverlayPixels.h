@@ -3,11 +3,11 @@
 // work on the 3D side's rectangles as they are (no normalising); the drawing helpers
 // write 16-bit pixels of a locked surface only, clipped to the surface: any other pixel
 // size, or a surface whose memory cannot be reached, gets nothing. Main thread only.
-#include <cstdint>
-#include <functional>
-
 #include "CORE/vxr3d/glsurface/GLColor.h"
 #include "CORE/vxr3d/glsurface/GLRect.h"
+
+#include <cstdint>
+#include <functional>
 
 class tGLSurface;
 class tGLPixFmt;

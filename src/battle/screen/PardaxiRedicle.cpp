@@ -1,10 +1,10 @@
 #include "battle/screen/PardaxiRedicle.h"
 
-#include <algorithm>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "battle/screen/HudInterference.h"
+
+#include <algorithm>
 
 namespace tState_Namespace_Tactical {
 

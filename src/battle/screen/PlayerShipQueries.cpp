@@ -6,7 +6,10 @@
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/TransporterSystem.h"
 
-bool tPlayerShipQueries::HasPlayerShip() const { return fManager.GetPlayerShip() != nullptr; }
+bool tPlayerShipQueries::HasPlayerShip() const
+{
+    return fManager.GetPlayerShip() != nullptr;
+}
 
 float tPlayerShipQueries::SurfaceDistanceToPoint(const tVector3& point) const
 {

@@ -3,10 +3,10 @@
 // from an entity manager: whether there is such a ship, its surface distance to a point,
 // whether its transporters are ready and how many transporter bombs its weapons officer
 // holds. Every answer is looked up again at each call. Main thread only.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <cstdint>
 #include <optional>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 class tEntityMgr;
 class tShipSystems;

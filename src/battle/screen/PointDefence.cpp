@@ -1,10 +1,10 @@
 #include "battle/screen/PointDefence.h"
 
-#include <algorithm>
-
 #include "entity/ship/EntityShip.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
+
+#include <algorithm>
 
 namespace tState_Namespace_Tactical {
 namespace {
@@ -38,6 +38,9 @@ void SetPointDefence(tEntityShip& ship, bool on)
     });
 }
 
-bool IsPointDefenceOn(const tEntityShip& ship) { return ship.GetPointDefenceFlag(); }
+bool IsPointDefenceOn(const tEntityShip& ship)
+{
+    return ship.GetPointDefenceFlag();
+}
 
 }  // namespace tState_Namespace_Tactical

@@ -1,11 +1,11 @@
 #include "battle/screen/RuvashRedicle.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "battle/screen/HudInterference.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace tState_Namespace_Tactical {
 

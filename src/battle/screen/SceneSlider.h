@@ -2,10 +2,10 @@
 // A slide of one scene of the game stage by a distance over a time, at constant speed on
 // the widgets' real-time clock (the slide mover's rule). The battle interface keeps one
 // per sliding HUD group and steps each every frame while the group moves.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
 #include "ui/SlideMover.h"
+
+#include <cstdint>
 
 namespace tState_Namespace_Tactical {
 

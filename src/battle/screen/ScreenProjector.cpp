@@ -1,9 +1,9 @@
 #include "battle/screen/ScreenProjector.h"
 
+#include "CORE/vxr3d/math/Matrix4.h"
+
 #include <cmath>
 #include <initializer_list>
-
-#include "CORE/vxr3d/math/Matrix4.h"
 
 namespace tState_Namespace_Tactical {
 

@@ -95,7 +95,10 @@ void tSevraniRedicle::Draw(tEntity* target, tView3D* view, int32_t level)
             {{topLeftOut, topOut}, {topRightOut, topOut}, {topRightIn, topIn}, {topLeftIn, topIn}},
             {{topLeftOut, topOut}, {topLeftIn, topIn}, {bottomLeftIn, bottomIn}, {bottomLeftOut, bottomOut}},
             {{topRightIn, topIn}, {topRightOut, topOut}, {bottomRightOut, bottomOut}, {bottomRightIn, bottomIn}},
-            {{bottomLeftIn, bottomIn}, {bottomRightIn, bottomIn}, {bottomRightOut, bottomOut}, {bottomLeftOut, bottomOut}}};
+            {{bottomLeftIn, bottomIn},
+             {bottomRightIn, bottomIn},
+             {bottomRightOut, bottomOut},
+             {bottomLeftOut, bottomOut}}};
         for (const auto& band : bands) {
             view->mColor(c1[0], c1[1], c1[2]);
             view->mVertex(band[0][0], band[0][1], cz);

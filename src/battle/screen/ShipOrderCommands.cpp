@@ -3,10 +3,6 @@
 // ship this machine drives is ordered (none while a film plays or the player observes);
 // orders every machine must run leave as the ship's messages, the systems' commands run
 // here and reach the other machines through the systems' own messages.
-#include <algorithm>
-#include <array>
-#include <cmath>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "app/GameStateMgr.h"
 #include "battle/screen/BattleNetMessages.h"
@@ -30,6 +26,10 @@
 #include "shipsys/systems/TransporterSystem.h"
 #include "sound/SndMgr.h"
 #include "weapons/BaseWeapon.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace tState_Namespace_Tactical {
 namespace {
@@ -69,11 +69,20 @@ constexpr std::array<std::array<int32_t, 3>, 10> kShieldCommands = {{{42, 0, 0},
                                                                      {47, 46, 0}}};
 static_assert(kShieldCommands[0][0] == kFirstShieldType);
 
-tBattleScreenServices& OrderServices() { return BattleScreenServices(); }
+tBattleScreenServices& OrderServices()
+{
+    return BattleScreenServices();
+}
 
-double NowSeconds() { return OrderServices().mRealTimeMicros() / 1000000.0; }
+double NowSeconds()
+{
+    return OrderServices().mRealTimeMicros() / 1000000.0;
+}
 
-bool SessionRuns() { return OrderServices().mGetSessionState() != 0; }
+bool SessionRuns()
+{
+    return OrderServices().mGetSessionState() != 0;
+}
 
 template <class tVisit>
 void ForEachWeapon(tShipSystems& systems, tVisit visit)
@@ -291,8 +300,8 @@ void tState_Tactical::mSpeedStep(float step)
         return;
     fSpeedRepeatTime = now + kSpeedRepeatSeconds;
     if (tEntityShip* ship = DrivenPlayerShip())
-        OrderServices().mQueueMessage({static_cast<int32_t>(tNetMsgId::kAdjustSpeedRel), ship->fID,
-                                       kSpeedOrderDelay, {FloatField(step)}});
+        OrderServices().mQueueMessage(
+            {static_cast<int32_t>(tNetMsgId::kAdjustSpeedRel), ship->fID, kSpeedOrderDelay, {FloatField(step)}});
 }
 
 void tState_Tactical::mToggleCloak()
@@ -427,8 +436,13 @@ bool tState_Tactical::HandleOrderCommand(const tGameEvent& event)
     case 0x10123:
     case 0x10124:
         if (tSensorGroupSystem* sensors = systems->GetSensorGroup())
-            SetWarfarePoints(*sensors, code == 0x10123 ? -1 : code == 0x10122 ? kMaxWarfarePoints : kEvenWarfarePoints,
-                             code == 0x10122 ? -1 : code == 0x10123 ? kMaxWarfarePoints : kEvenWarfarePoints);
+            SetWarfarePoints(*sensors,
+                             code == 0x10123   ? -1
+                             : code == 0x10122 ? kMaxWarfarePoints
+                                               : kEvenWarfarePoints,
+                             code == 0x10122   ? -1
+                             : code == 0x10123 ? kMaxWarfarePoints
+                                               : kEvenWarfarePoints);
         break;
     case 0x1012F: {
         const bool on = !IsPointDefenceOn(*ship);

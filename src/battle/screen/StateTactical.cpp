@@ -1,9 +1,5 @@
 #include "battle/screen/StateTactical.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
 #include "Vantor/UI/Text/FontFiles.h"
 #include "app/GameStateMgr.h"
 #include "battle/screen/BattleBindings.h"
@@ -20,6 +16,10 @@
 #include "sound/SndMgr.h"
 #include "sound/VoiceManager.h"
 #include "ui/ShipFilterLists.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace tState_Namespace_Tactical {
 namespace {

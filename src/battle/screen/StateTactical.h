@@ -6,12 +6,6 @@
 // passing it to the battle interface; Exit tears the screen down. Leaving the battle
 // runs its sound steps on the frame clock (the state stays current meanwhile) before the
 // switch. One global object; main thread only.
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "app/GameState.h"
 #include "battle/screen/BattleHudText.h"
 #include "battle/screen/BattleScreenServices.h"
@@ -21,6 +15,12 @@
 #include "battle/screen/TacticalRecords.h"
 #include "battle/screen/TacticalRenderPass.h"
 #include "battle/screen/TacticalSubStates.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace tState_Namespace_Tactical {
 

@@ -1,12 +1,12 @@
 // The battle screen's frame polls the held keys of the battle key map once the battle has
 // started: Page Up held over three frames posts three camera steps, none before the
 // start and none once it is let go.
-#include <gtest/gtest.h>
-
 #include "battle/screen/BattleKeyBindings.h"
 #include "battle/screen/StateTactical.h"
 #include "battle/screen/input_tests/FakeKeyStateTest.h"
 #include "battle/screen/testing/BattleKit.h"
+
+#include <gtest/gtest.h>
 
 namespace nStateTacticalHeldKeysTest {
 

@@ -1,10 +1,10 @@
 // The battle screen's 2D hooks: the overlay of the frame.
-#include <array>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "battle/screen/BattleOverlay.h"
 #include "battle/screen/CameraMgr.h"
 #include "battle/screen/StateTactical.h"
+
+#include <array>
 
 namespace tState_Namespace_Tactical {
 

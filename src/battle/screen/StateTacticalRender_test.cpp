@@ -1,16 +1,15 @@
 // The battle screen state runs its 3D pass: Enter builds the star field, colours the grid
 // and lays out the viewport; the state manager's view hooks reach the pass.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "app/GameStateMgr.h"
 #include "battle/screen/StateTactical.h"
 #include "battle/screen/TacticalRaceTables.h"
 #include "battle/screen/testing/BattleKit.h"
 #include "battle/screen/testing/RenderKit.h"
 #include "entity/core/EntityMgr.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nStateTacticalRenderTest {
 

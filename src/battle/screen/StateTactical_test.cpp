@@ -1,13 +1,5 @@
 #include "battle/screen/StateTactical.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Text/FontFiles.h"
 #include "app/GameStateMgr.h"
 #include "app/ShellHooks.h"
@@ -18,6 +10,13 @@
 #include "sound/VoiceManager.h"
 #include "ui/EventAction.h"
 #include "ui/VQXAppConnector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace nStateTacticalTest {
 
@@ -386,8 +385,9 @@ TEST_F(StateTactical, HoverTakesTheNearerEntityAndTheFirstMarker)
     fServices.fEntities[2] = {{52.0f, 51.0f, 0.0f}, true};
     fServices.fEntities[3] = {{50.0f, 50.0f, 0.0f}, false};  // no property 2
     fServices.fEntities[4] = {{std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f}, true};
-    State().mEntityRects() = {{0, 0, 100, 100, 50, 50, 100}, {40, 40, 80, 80, 70, 50, 1}, {45, 45, 60, 60, 52, 51, 2},
-                              {0, 0, 100, 100, 50, 50, 3}, {0, 0, 100, 100, 0, 0, 4}, {200, 200, 300, 300, 0, 0, 5}};
+    State().mEntityRects() = {{0, 0, 100, 100, 50, 50, 100}, {40, 40, 80, 80, 70, 50, 1},
+                              {45, 45, 60, 60, 52, 51, 2},   {0, 0, 100, 100, 50, 50, 3},
+                              {0, 0, 100, 100, 0, 0, 4},     {200, 200, 300, 300, 0, 0, 5}};
     State().mMarkerRects() = {{0, 0, 10, 10, 5, 5, 9}, {40, 40, 60, 60, 50, 50, 7}, {0, 0, 100, 100, 0, 0, 8}};
     fServices.fMouseX = 50;
     fServices.fMouseY = 50;
@@ -470,7 +470,8 @@ TEST_F(StateTactical, NoticesOfPlayersHostsAndTheConnection)
     Frame();
     EXPECT_EQ(fServices.fTexts, (std::vector<std::string>{"ModemStatus#5 FFFFFF00", "CloseSession#0 FFFFFF00"}));
     EXPECT_EQ(State().GetNextState(), "ContinueCampaign");
-    EXPECT_EQ(fServices.fMessages.back(), (tBattleNetMessage{17, -1, 0.0, {}, tBattleNetMessage::kLocalQueue})) << "the battle session closes";
+    EXPECT_EQ(fServices.fMessages.back(), (tBattleNetMessage{17, -1, 0.0, {}, tBattleNetMessage::kLocalQueue}))
+        << "the battle session closes";
 }
 
 TEST_F(StateTactical, LeavingRunsItsSoundStepsOnTheClockThenSwitches)
@@ -487,8 +488,8 @@ TEST_F(StateTactical, LeavingRunsItsSoundStepsOnTheClockThenSwitches)
     AdvanceMillis(1.0);
     Frame();
     EXPECT_EQ(fSound->fCalls, (std::vector<std::string>{std::to_string(t) + " fademusic 0 now",
-                                                         std::to_string(t + 5000) + " fademusic 5120",
-                                                         std::to_string(t + 5000) + " fadeall 100"}))
+                                                        std::to_string(t + 5000) + " fademusic 5120",
+                                                        std::to_string(t + 5000) + " fadeall 100"}))
         << "the director's stop fades its music";
     AdvanceMillis(4999.0);
     Frame();
@@ -564,9 +565,8 @@ TEST_F(StateTactical, ASwitchStartedElsewhereMakesTheSoundCallsWithoutWaiting)
     fSound->fCalls.clear();
     ASSERT_TRUE(tGameStateMgr::SwitchState(fFirst.get()));
     const std::string t = std::to_string(static_cast<int64_t>(fServices.fNowMicros / 1000.0));
-    EXPECT_EQ(fSound->fCalls,
-              (std::vector<std::string>{t + " fademusic 0 now", t + " fademusic 5120", t + " fadeall 100",
-                                        t + " sample 28"}));
+    EXPECT_EQ(fSound->fCalls, (std::vector<std::string>{t + " fademusic 0 now", t + " fademusic 5120",
+                                                        t + " fadeall 100", t + " sample 28"}));
 }
 
 TEST_F(StateTactical, EnteringTwiceRegistersEachValueOnce)

@@ -1,13 +1,13 @@
 #include "battle/screen/TacticalGrid.h"
 
-#include <algorithm>
-#include <cmath>
-#include <utility>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/props/Astral.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace tState_Namespace_Tactical {
 

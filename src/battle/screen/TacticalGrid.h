@@ -3,10 +3,10 @@
 // each hypermass of the hazard table the straight lines are cut out of a window of 4 by 4
 // cells and a mesh that dips below the plane shows the gravity well. Everything is rebuilt
 // on every draw; nothing carries from one frame to the next.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <array>
 #include <cstdint>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 class tEntityMgr;
 class tView3D;

@@ -5,7 +5,10 @@
 namespace {
 
 // The mode a value stands for: one outside 0 to 4 acts as 0.
-int32_t EffectiveMode(int32_t mode) { return mode >= 0 && mode <= 4 ? mode : 0; }
+int32_t EffectiveMode(int32_t mode)
+{
+    return mode >= 0 && mode <= 4 ? mode : 0;
+}
 
 }  // namespace
 

@@ -9,11 +9,11 @@
 //
 // In mode 1 the cursor tells whether a transport can reach the point under the mouse;
 // it is checked at most once per 50 ms of the real-time clock. Main thread only.
-#include <cstdint>
-#include <optional>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "app/GameEvent.h"
+
+#include <cstdint>
+#include <optional>
 
 // What the filters take of the battle screen state and the world.
 class tTacticalInputState {

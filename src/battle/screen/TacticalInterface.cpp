@@ -1,10 +1,5 @@
 #include "battle/screen/TacticalInterface.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <limits>
-
 #include "app/INIMgr.h"
 #include "app/KeyBindings.h"
 #include "battle/screen/BattleCastScenes.h"
@@ -15,6 +10,11 @@
 #include "battle/screen/StateTactical.h"
 #include "sound/SndMgr.h"
 #include "ui/VQXAppConnector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 
 namespace tState_Namespace_Tactical {
 namespace nTacticalInterface {

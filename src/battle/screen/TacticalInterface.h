@@ -7,12 +7,6 @@
 // switch does not take and destroys it in Exit. The panels are reached through the panel
 // registry only. A default-made interface (no state) is inert until a state is given:
 // the battle screen's tests stand other interfaces in for it by deriving. Main thread.
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Values/Connector.h"
 #include "app/GameEvent.h"
@@ -20,6 +14,12 @@
 #include "battle/screen/TargetHudTexts.h"
 #include "battle/screen/WindowRect.h"
 #include "values/StringValue.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace tState_Namespace_Tactical {
 

@@ -23,11 +23,17 @@ constexpr tRaceRow kRows[kRaceRows] = {
     {kGrey, kGrey, kGrey, 251, 2904, "arrow"},
 };
 
-uint8_t ColourByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f); }
+uint8_t ColourByte(float value)
+{
+    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f);
+}
 
 }  // namespace
 
-const tRaceRow& RaceRow(int32_t race) { return kRows[race >= 0 && race < kRaceRows ? race : kRaceRows - 1]; }
+const tRaceRow& RaceRow(int32_t race)
+{
+    return kRows[race >= 0 && race < kRaceRows ? race : kRaceRows - 1];
+}
 
 std::array<uint8_t, 4> HudColourBytes(const std::array<float, 3>& rgb)
 {

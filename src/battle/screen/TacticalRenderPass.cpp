@@ -1,7 +1,5 @@
 #include "battle/screen/TacticalRenderPass.h"
 
-#include <cmath>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "battle/screen/CameraMgr.h"
 #include "battle/screen/TacticalRenderServices.h"
@@ -10,6 +8,8 @@
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <cmath>
 
 namespace tState_Namespace_Tactical {
 namespace {
@@ -161,7 +161,8 @@ void tTacticalRenderPass::Render3D(tView3D* view, const tRenderInputs& inputs)
             services.mDrawDustLayer(view, look);
         fLists.BuildVisibleSet(entities, lookValid ? &look : nullptr, fFrame, inputs.fObserver);
         fLists.DrawEntities(view, entities);
-        const tViewLight frameLight = DirectionalLight(tVector3(0.0f, 0.0f, -1.0f), IsHardwareRenderer(view) ? 1.5f : 4.0f);
+        const tViewLight frameLight =
+            DirectionalLight(tVector3(0.0f, 0.0f, -1.0f), IsHardwareRenderer(view) ? 1.5f : 4.0f);
         view->mSetLight(0, &frameLight);
         view->mSetLightOn(0, true);
         if (view->mGetMaxLights() > 1)

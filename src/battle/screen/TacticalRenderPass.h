@@ -7,8 +7,6 @@
 // boxes around it, and publishes for the rest of the frame the camera, screen-view and
 // screen matrices, the view volume of the frame before, the previous draw time and the
 // noise flip flag. It reads the world and changes nothing in it. Main thread only.
-#include <cstdint>
-
 #include "CORE/vxr3d/glsurface/GLRect.h"
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "battle/screen/TacticalGrid.h"
@@ -16,6 +14,8 @@
 #include "battle/screen/TacticalStarField.h"
 #include "battle/screen/TacticalVisibleSet.h"
 #include "battle/screen/ViewVolume.h"
+
+#include <cstdint>
 
 class tView3D;
 

@@ -4,12 +4,12 @@
 // space layers, the effects pass, the nebula, the effect clock and texture of the pause
 // sign, the HUD text boxes, the screen projector and the 3D head-up display. The
 // program's binding reaches the real ones; tests bind their own. Main thread only.
-#include <cstdint>
-
 #include "CORE/vxr3d/glsurface/GLRect.h"
 #include "CORE/vxr3d/math/Vector3.h"
 #include "battle/screen/Hud3D.h"
 #include "battle/screen/ScreenProjector.h"
+
+#include <cstdint>
 
 class tEntityMgr;
 class tView3D;

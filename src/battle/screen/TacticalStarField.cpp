@@ -1,11 +1,11 @@
 #include "battle/screen/TacticalStarField.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "platform/CrtRand.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace tState_Namespace_Tactical {
 

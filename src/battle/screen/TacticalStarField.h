@@ -4,10 +4,10 @@
 // 1/400 of the camera's motion. The positions draw the presentation generator
 // (RandomUnitFloat), the colours the C runtime's generator; neither is a sequence that
 // the machines of a battle share.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 class tView3D;
 

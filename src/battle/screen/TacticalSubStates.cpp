@@ -27,7 +27,10 @@ tTacticalSubState::~tTacticalSubState()
     }
 }
 
-tSState* tTacticalSubState::RegistryHead() { return gRegistryHead; }
+tSState* tTacticalSubState::RegistryHead()
+{
+    return gRegistryHead;
+}
 
 namespace {
 // The high-energy-turn sub-state first, so that "Standard" heads the registry.
@@ -35,9 +38,15 @@ tHETTacticalSubState gHETSubState;
 tStandardTacticalSubState gStandardSubState;
 }  // namespace
 
-tStandardTacticalSubState& tStandardTacticalSubState::Instance() { return gStandardSubState; }
+tStandardTacticalSubState& tStandardTacticalSubState::Instance()
+{
+    return gStandardSubState;
+}
 
-tHETTacticalSubState& tHETTacticalSubState::Instance() { return gHETSubState; }
+tHETTacticalSubState& tHETTacticalSubState::Instance()
+{
+    return gHETSubState;
+}
 
 bool tSSMan::RequestSubState(const char* name)
 {
@@ -60,6 +69,9 @@ tSState* tTacticalSubStateMan::FindSubState(const char* name)
     return nullptr;
 }
 
-void tTacticalSubStateMan::ForceSubState(const char* name) { fCurrent = FindSubState(name); }
+void tTacticalSubStateMan::ForceSubState(const char* name)
+{
+    fCurrent = FindSubState(name);
+}
 
 }  // namespace tState_Namespace_Tactical

@@ -1,7 +1,6 @@
 #include "battle/screen/TacticalSubStates.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace nTacticalSubStatesTest {

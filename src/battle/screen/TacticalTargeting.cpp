@@ -5,9 +5,9 @@
 // manager hands a ship to the player or the AI only where the ship is driven).
 #include "battle/screen/TacticalTargeting.h"
 
-#include <cstddef>
-
 #include "battle/screen/StateTactical.h"
+
+#include <cstddef>
 
 namespace tState_Namespace_Tactical {
 namespace {
@@ -27,7 +27,10 @@ constexpr uint32_t kTakenOverEvent = 0x20000;
 
 bool gObserver = false;
 
-tBattleScreenServices& TargetingServices() { return BattleScreenServices(); }
+tBattleScreenServices& TargetingServices()
+{
+    return BattleScreenServices();
+}
 
 void QueueSelectTarget(int32_t ship, int32_t target)
 {
@@ -57,9 +60,15 @@ int32_t tTargetingWorld::FindCandidate(int32_t start, int32_t direction, int32_t
     return -1;
 }
 
-bool tState_Tactical::IsObserver() { return gObserver; }
+bool tState_Tactical::IsObserver()
+{
+    return gObserver;
+}
 
-void tState_Tactical::SetObserver(bool observer) { gObserver = observer; }
+void tState_Tactical::SetObserver(bool observer)
+{
+    gObserver = observer;
+}
 
 void tState_Tactical::SelectTarget(int32_t direction, int32_t kind)
 {

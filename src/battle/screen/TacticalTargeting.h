@@ -1,10 +1,10 @@
 #pragma once
 // What the targeting and ship selection commands read: the entity list in its own
-// order, what each entity is to the player's ship and the held keys. The commands change no target themselves: every change is a select-target
-// message to the player's ship that every machine runs. Main thread only.
-#include <cstdint>
-
+// order, what each entity is to the player's ship and the held keys. The commands change no target themselves: every
+// change is a select-target message to the player's ship that every machine runs. Main thread only.
 #include "entity/specs/TeamRelation.h"
+
+#include <cstdint>
 
 class tEntityMgr;
 

@@ -1,6 +1,5 @@
-#include "battle/screen/TacticalTargeting.h"
-
 #include "app/GameStateMgr.h"
+#include "battle/screen/TacticalTargeting.h"
 #include "entity/binding/EntityServices.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
@@ -12,7 +11,10 @@
 namespace tState_Namespace_Tactical {
 namespace {
 
-int32_t IdOf(const tEntity* entity) { return entity != nullptr ? entity->fID : -1; }
+int32_t IdOf(const tEntity* entity)
+{
+    return entity != nullptr ? entity->fID : -1;
+}
 
 // The answer of the entity of the ID; otherwise for an ID that names none.
 template <class tAnswer, class tAsk>
@@ -24,9 +26,18 @@ tAnswer AskEntity(const tEntityMgr& manager, int32_t id, tAnswer otherwise, tAsk
 
 }  // namespace
 
-int32_t tEntityTargetingWorld::PlayerShipId() const { return IdOf(fManager.GetPlayerShip()); }
-int32_t tEntityTargetingWorld::FirstId() const { return IdOf(fManager.FirstEntity()); }
-int32_t tEntityTargetingWorld::LastId() const { return IdOf(fManager.LastEntity()); }
+int32_t tEntityTargetingWorld::PlayerShipId() const
+{
+    return IdOf(fManager.GetPlayerShip());
+}
+int32_t tEntityTargetingWorld::FirstId() const
+{
+    return IdOf(fManager.FirstEntity());
+}
+int32_t tEntityTargetingWorld::LastId() const
+{
+    return IdOf(fManager.LastEntity());
+}
 
 int32_t tEntityTargetingWorld::NextId(int32_t id) const
 {
@@ -38,7 +49,10 @@ int32_t tEntityTargetingWorld::PreviousId(int32_t id) const
     return AskEntity(fManager, id, -1, [](const tEntity& e) { return IdOf(e.fPrevEntity); });
 }
 
-bool tEntityTargetingWorld::Exists(int32_t id) const { return fManager.GetEntity(id) != nullptr; }
+bool tEntityTargetingWorld::Exists(int32_t id) const
+{
+    return fManager.GetEntity(id) != nullptr;
+}
 
 bool tEntityTargetingWorld::IsShip(int32_t id) const
 {
@@ -127,7 +141,13 @@ int32_t tEntityTargetingWorld::FindCandidate(int32_t start, int32_t direction, i
     return -1;
 }
 
-bool tEntityTargetingWorld::IsShiftDown() const { return tGameStateMgr::IsShiftDown(); }
-bool tEntityTargetingWorld::IsKeyDown(int32_t key) const { return tGameStateMgr::IsKeyDown(key); }
+bool tEntityTargetingWorld::IsShiftDown() const
+{
+    return tGameStateMgr::IsShiftDown();
+}
+bool tEntityTargetingWorld::IsKeyDown(int32_t key) const
+{
+    return tGameStateMgr::IsKeyDown(key);
+}
 
 }  // namespace tState_Namespace_Tactical

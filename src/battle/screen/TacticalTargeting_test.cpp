@@ -1,15 +1,14 @@
 #include "battle/screen/TacticalTargeting.h"
 
-#include <gtest/gtest.h>
-
-#include <array>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "app/GameStateMgr.h"
 #include "battle/screen/StateTactical.h"
 #include "battle/screen/testing/BattleKit.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace nTacticalTargetingTest {
 
@@ -216,7 +215,8 @@ TEST_F(TacticalTargeting, RelationsSortCandidatesIntoFriendsAndFoes)
 
 TEST_F(TacticalTargeting, OnlyHiddenEnemiesKeepTheTarget)
 {
-    World().fList = {{.fId = 101, .fRelation = 5, .fVisibility = 13}, {.fId = kOwn, .fRelation = 1, .fTarget = 105},
+    World().fList = {{.fId = 101, .fRelation = 5, .fVisibility = 13},
+                     {.fId = kOwn, .fRelation = 1, .fTarget = 105},
                      {.fId = 102, .fRelation = 6, .fVisibility = 13}};
     Run(0x10016);
     World().fShift = true;
@@ -333,8 +333,8 @@ TEST_F(TacticalTargeting, ObservedShipSteps)
         bool fSlides;
         bool fObserver;
     };
-    const std::vector<tFakeEntity> list = {{.fId = 105, .fPlanet = true}, {.fId = 101},
-                                           {.fId = 104, .fShip = false}, {.fId = 102},
+    const std::vector<tFakeEntity> list = {{.fId = 105, .fPlanet = true},    {.fId = 101},
+                                           {.fId = 104, .fShip = false},     {.fId = 102},
                                            {.fId = 106, .fWarpedOut = true}, {.fId = 108}};
     const tCase cases[] = {
         {"the followed ship is gone: the first ship that is no planet", list, 999, 101, true, true},
@@ -342,8 +342,12 @@ TEST_F(TacticalTargeting, ObservedShipSteps)
         {"the next ship, past what is no ship", list, 101, 102, false, false},
         {"a warped-out entity next: the camera stays", list, 102, 102, false, false},
         {"the last ship: back to the first", list, 108, 101, false, true},
-        {"no ship at all: only the flag", {{.fId = 104, .fShip = false}, {.fId = 105, .fPlanet = true}}, 999, 999,
-         true, true},
+        {"no ship at all: only the flag",
+         {{.fId = 104, .fShip = false}, {.fId = 105, .fPlanet = true}},
+         999,
+         999,
+         true,
+         true},
     };
     EnterBattle();
     for (const tCase& c : cases) {

@@ -1,15 +1,15 @@
 #include "battle/screen/TacticalVisibleSet.h"
 
+#include "CORE/vxr3d/view3d/View3D.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/core/PhysicalEntity.h"
+#include "entity/ship/EntityShip.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
-
-#include "CORE/vxr3d/view3d/View3D.h"
-#include "entity/core/EntityMgr.h"
-#include "entity/core/PhysicalEntity.h"
-#include "entity/ship/EntityShip.h"
 
 namespace tState_Namespace_Tactical {
 namespace {
@@ -311,7 +311,7 @@ void tTacticalVisibleSet::tLightBoxes::Add(const tVector3& low, const tVector3& 
 }
 
 uint64_t tTacticalVisibleSet::tLightBoxes::Reaching(std::size_t first, std::size_t end, const tVector3& low,
-                                                   const tVector3& high) const
+                                                    const tVector3& high) const
 {
     // BoxesMeet's comparisons, four lights at a time: a light misses when one of them
     // holds (a NaN holds none, as in BoxesMeet).

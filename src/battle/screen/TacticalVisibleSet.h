@@ -5,16 +5,16 @@
 // the overlay work from, and the entities' drawing with the lights chosen for each one.
 // Everything here reads the world and the view; nothing changes world state or draws a
 // random number. Main thread only.
-#include <cstddef>
-#include <cstdint>
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/GLRect.h"
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/Vector3.h"
 #include "CORE/vxr3d/view3d/View3DTypes.h"
 #include "battle/screen/DrawList.h"
 #include "battle/screen/ViewVolume.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class tEntity;
 struct tEntityLight;

@@ -1,12 +1,12 @@
 #include "battle/screen/TargetHudTexts.h"
 
-#include <cstdio>
-
 #include "battle/screen/BattleMarkers.h"
 #include "battle/screen/MarkerNames.h"
 #include "entity/core/Entity.h"
 #include "entity/ship/EntityShip.h"
 #include "ui/VQXAppConnector.h"
+
+#include <cstdio>
 
 namespace tState_Namespace_Tactical {
 namespace nTargetHudTexts {

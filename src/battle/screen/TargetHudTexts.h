@@ -3,11 +3,11 @@
 // the player's ship's target (the name the overlay's markers give it), its hull's name
 // and its range, as named text values the element's scene shows. Empty without a target.
 // Main thread only.
-#include <functional>
-#include <string>
-
 #include "Vantor/Base/String/String.h"
 #include "values/StringValue.h"
+
+#include <functional>
+#include <string>
 
 class tEntity;
 class tVQXAppConnector;

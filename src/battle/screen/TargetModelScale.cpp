@@ -1,11 +1,11 @@
 #include "battle/screen/TargetModelScale.h"
 
-#include <cmath>
-
 #include "battle/screen/BattleScreenServices.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "fx/present/Visual3D.h"
+
+#include <cmath>
 
 namespace tState_Namespace_Tactical {
 

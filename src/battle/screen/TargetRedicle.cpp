@@ -1,7 +1,5 @@
 #include "battle/screen/TargetRedicle.h"
 
-#include <cmath>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CORE/vxr3d/view3d/View3D.h"
@@ -12,6 +10,8 @@
 #include "entity/core/PhysicalEntity.h"
 #include "entity/specs/ShipEnums.h"
 #include "fx/VQXTexMgr.h"
+
+#include <cmath>
 
 namespace tState_Namespace_Tactical {
 

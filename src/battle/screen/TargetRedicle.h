@@ -6,10 +6,10 @@
 // outlined). The reticles are static objects of their empire's source unit, built before
 // the entry point and never destroyed; they draw through the render pass after the 3D
 // scene, in window pixels, and change nothing in the world. Main thread only.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <array>
 #include <cstdint>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 class tEntity;
 class tView3D;

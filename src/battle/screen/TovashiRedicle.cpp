@@ -1,10 +1,10 @@
 #include "battle/screen/TovashiRedicle.h"
 
-#include <cmath>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "battle/screen/HudInterference.h"
 #include "battle/screen/TacticalRenderPass.h"
+
+#include <cmath>
 
 namespace tState_Namespace_Tactical {
 

@@ -3,9 +3,9 @@
 // large angled plate and two small tabs. At the lock each piece swings a quarter turn
 // into place within 0.25 s; the outlined one draws the pieces in place from other
 // regions of the same sheet in plain white. The size follows the element size S only.
-#include <array>
-
 #include "battle/screen/TargetRedicle.h"
+
+#include <array>
 
 namespace tState_Namespace_Tactical {
 

@@ -1,11 +1,11 @@
 #include "battle/screen/VehlaniRedicle.h"
 
-#include <cmath>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "battle/screen/HudInterference.h"
 #include "battle/screen/TacticalRenderPass.h"
+
+#include <cmath>
 
 namespace tState_Namespace_Tactical {
 
@@ -45,8 +45,9 @@ void VehlaniBrackets(tView3D& view, const tVector3& c, float d, const tRedicleRe
                                 {c.fX - r - d, c.fY + r, 1.0f, -1.0f}};
     for (const tCorner& k : corners) {
         const float x2 = k.fX + k.fIntoX * w, y2 = k.fY + k.fIntoY * h;
-        RedicleQuad(view, rect, {tVector3(k.fX, k.fY, c.fZ), tVector3(x2, k.fY, c.fZ), tVector3(x2, y2, c.fZ),
-                                 tVector3(k.fX, y2, c.fZ)});
+        RedicleQuad(
+            view, rect,
+            {tVector3(k.fX, k.fY, c.fZ), tVector3(x2, k.fY, c.fZ), tVector3(x2, y2, c.fZ), tVector3(k.fX, y2, c.fZ)});
     }
 }
 

@@ -4,10 +4,10 @@
 // each side whose split points drift with the effect clock, and two slider markers
 // wandering up and down the sides; the outlined one draws the brackets with two
 // outlined bar frames and no animation.
+#include "battle/screen/TargetRedicle.h"
+
 #include <array>
 #include <cstdint>
-
-#include "battle/screen/TargetRedicle.h"
 
 namespace tState_Namespace_Tactical {
 

@@ -1,10 +1,10 @@
 #include "battle/screen/VessoriRedicle.h"
 
-#include <cmath>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "battle/screen/HudInterference.h"
+
+#include <cmath>
 
 namespace tState_Namespace_Tactical {
 
@@ -58,8 +58,8 @@ void VessoriPip(tView3D& view, const tRedicleRect& rect, bool big, int32_t sign,
     const float e = big ? 0.175f * gVessoriUnit.fS : 0.175f * gVessoriUnit.fS * 0.5f;
     const float k = static_cast<float>(sign);
     RedicleQuad(view, rect,
-                {tVector3(k * x, k * y, 0.0f), tVector3(k * (x + e), k * y, 0.0f), tVector3(k * (x + e), k * (y + e), 0.0f),
-                 tVector3(k * x, k * (y + e), 0.0f)});
+                {tVector3(k * x, k * y, 0.0f), tVector3(k * (x + e), k * y, 0.0f),
+                 tVector3(k * (x + e), k * (y + e), 0.0f), tVector3(k * x, k * (y + e), 0.0f)});
 }
 
 tMatrix4 VessoriPlace(const tVector3& c)

@@ -3,12 +3,12 @@
 // far distances and four side planes through the eye, against which bounding spheres
 // are tested. The field of view is the vertical angle. A plain record, copied by value;
 // a new one is all zeros (and sees nothing).
-#include <array>
-#include <cstdint>
-
 #include "CORE/vxr3d/glsurface/GLRect.h"
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <array>
+#include <cstdint>
 
 namespace tState_Namespace_Tactical {
 

@@ -21,7 +21,10 @@ std::unique_ptr<uint8_t[]> Block(uint32_t capacity)
 tBuffer::tBuffer(uint32_t initialCapacity) : fBytes(Block(initialCapacity)), fCapacity(initialCapacity) {}
 
 tBuffer::tBuffer(const tBuffer& other)
-    : tObject(other), fBytes(Block(other.fSize)), fSize(other.fSize), fCapacity(other.fSize)
+    : tObject(other),
+      fBytes(Block(other.fSize)),
+      fSize(other.fSize),
+      fCapacity(other.fSize)
 {
     if (fSize > 0)
         std::memcpy(fBytes.get(), other.fBytes.get(), fSize);
@@ -43,7 +46,9 @@ tBuffer& tBuffer::operator=(const tBuffer& other)
 }
 
 tBuffer::tBuffer(tBuffer&& other) noexcept
-    : tObject(other), fBytes(std::move(other.fBytes)), fSize(std::exchange(other.fSize, 0)),
+    : tObject(other),
+      fBytes(std::move(other.fBytes)),
+      fSize(std::exchange(other.fSize, 0)),
       fCapacity(std::exchange(other.fCapacity, 0))
 {
 }

@@ -8,7 +8,6 @@
 #include "common/ProcessSwitches.h"
 
 #include <gtest/gtest.h>
-
 #include <list>
 #include <map>
 #include <string>
@@ -43,13 +42,16 @@ TEST_F(StreamTest, ValuesAreLittleEndianWithoutPadding)
     tBuffer buffer;
     {
         tOutput out(&buffer);
-        out.WriteU8(0x11).WriteU16(uint16_t(0x2233)).WriteU32(uint32_t(0x44556677)).WriteU64(
-            uint64_t(0x8899AABBCCDDEEFFull));
+        out.WriteU8(0x11)
+            .WriteU16(uint16_t(0x2233))
+            .WriteU32(uint32_t(0x44556677))
+            .WriteU64(uint64_t(0x8899AABBCCDDEEFFull));
         out.WriteU32(1.0f).WriteU64(-2.0).WriteU8(true).WriteU16(int16_t(-2)).WriteU32(int32_t(-3));
     }
-    EXPECT_EQ(Bytes(buffer), (std::vector<uint8_t>{0x11, 0x33, 0x22, 0x77, 0x66, 0x55, 0x44, 0xFF, 0xEE, 0xDD,
-                                                   0xCC, 0xBB, 0xAA, 0x99, 0x88, 0x00, 0x00, 0x80, 0x3F, 0, 0, 0,
-                                                   0, 0, 0, 0, 0xC0, 0x01, 0xFE, 0xFF, 0xFD, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(Bytes(buffer),
+              (std::vector<uint8_t>{0x11, 0x33, 0x22, 0x77, 0x66, 0x55, 0x44, 0xFF, 0xEE, 0xDD, 0xCC, 0xBB,
+                                    0xAA, 0x99, 0x88, 0x00, 0x00, 0x80, 0x3F, 0,    0,    0,    0,    0,
+                                    0,    0,    0xC0, 0x01, 0xFE, 0xFF, 0xFD, 0xFF, 0xFF, 0xFF}));
     tInput in(&buffer);
     uint8_t u8 = 0;
     uint16_t u16 = 0;
@@ -125,13 +127,34 @@ TEST_F(StreamTest, HugePrefixesInASmallBufferThrowWithoutAllocating)
             EXPECT_GT(e.GetValue(), 10u);
         }
     };
-    expectThrow([](tInput& in) { std::string s; in.ReadString(s); });
-    expectThrow([](tInput& in) { tBuffer b; in.ReadBuffer(b); });
-    expectThrow([](tInput& in) { std::vector<uint32_t> v; in >> v; });
-    expectThrow([](tInput& in) { std::vector<uint8_t> v; in >> v; });
-    expectThrow([](tInput& in) { std::vector<std::string> v; in >> v; });
-    expectThrow([](tInput& in) { std::list<uint16_t> v; in >> v; });
-    expectThrow([](tInput& in) { std::map<uint32_t, std::string> m; in >> m; });
+    expectThrow([](tInput& in) {
+        std::string s;
+        in.ReadString(s);
+    });
+    expectThrow([](tInput& in) {
+        tBuffer b;
+        in.ReadBuffer(b);
+    });
+    expectThrow([](tInput& in) {
+        std::vector<uint32_t> v;
+        in >> v;
+    });
+    expectThrow([](tInput& in) {
+        std::vector<uint8_t> v;
+        in >> v;
+    });
+    expectThrow([](tInput& in) {
+        std::vector<std::string> v;
+        in >> v;
+    });
+    expectThrow([](tInput& in) {
+        std::list<uint16_t> v;
+        in >> v;
+    });
+    expectThrow([](tInput& in) {
+        std::map<uint32_t, std::string> m;
+        in >> m;
+    });
 }
 
 TEST_F(StreamTest, StreamsOverNoBufferAreInert)
@@ -228,21 +251,91 @@ TEST_F(StreamTest, EveryReadPastTheEndThrowsTheBoundsFailureAndKeepsThePosition)
     const struct {
         const char* fCase;
         std::vector<uint8_t> fBytes;
-        uint32_t fSkip;   // bytes read first
+        uint32_t fSkip;  // bytes read first
         void (*fRead)(tInput& in);
         uint32_t fValue;
     } cases[] = {
         {"byte of none", {}, 0, [](tInput& in) { in.ReadByte(); }, 0},
-        {"bool after the last", {1, 2}, 2, [](tInput& in) { bool b; in.ReadBool(b); }, 2},
-        {"u16 of one", {1}, 0, [](tInput& in) { uint16_t v; in.ReadU16(v); }, 2},
-        {"i16 at the last", {1, 2, 3}, 2, [](tInput& in) { int16_t v; in.ReadU16(v); }, 4},
-        {"float of three", {1, 2, 3}, 0, [](tInput& in) { float v; in.BufferTransfer32(v); }, 4},
-        {"i32 at one", {1, 2, 3, 4}, 1, [](tInput& in) { int32_t v; in.BufferTransfer32(v); }, 5},
-        {"double of seven", {1, 2, 3, 4, 5, 6, 7}, 0, [](tInput& in) { double v; in.ReadU64(v); }, 8},
-        {"u64 at four", {1, 2, 3, 4, 5, 6, 7, 8}, 4, [](tInput& in) { uint64_t v; in.ReadU64(v); }, 12},
-        {"raw bytes", {1, 2, 3}, 1, [](tInput& in) { uint8_t v[3]; in.Read(v, 3); }, 4},
-        {"string longer than the rest", {2, 0, 0, 0, 'a'}, 0, [](tInput& in) { std::string t; in.ReadString(t); }, 6},
-        {"string length cut", {2, 0, 0}, 0, [](tInput& in) { std::string t; in.ReadString(t); }, 4},
+        {"bool after the last",
+         {1, 2},
+         2,
+         [](tInput& in) {
+             bool b;
+             in.ReadBool(b);
+         },
+         2},
+        {"u16 of one",
+         {1},
+         0,
+         [](tInput& in) {
+             uint16_t v;
+             in.ReadU16(v);
+         },
+         2},
+        {"i16 at the last",
+         {1, 2, 3},
+         2,
+         [](tInput& in) {
+             int16_t v;
+             in.ReadU16(v);
+         },
+         4},
+        {"float of three",
+         {1, 2, 3},
+         0,
+         [](tInput& in) {
+             float v;
+             in.BufferTransfer32(v);
+         },
+         4},
+        {"i32 at one",
+         {1, 2, 3, 4},
+         1,
+         [](tInput& in) {
+             int32_t v;
+             in.BufferTransfer32(v);
+         },
+         5},
+        {"double of seven",
+         {1, 2, 3, 4, 5, 6, 7},
+         0,
+         [](tInput& in) {
+             double v;
+             in.ReadU64(v);
+         },
+         8},
+        {"u64 at four",
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         4,
+         [](tInput& in) {
+             uint64_t v;
+             in.ReadU64(v);
+         },
+         12},
+        {"raw bytes",
+         {1, 2, 3},
+         1,
+         [](tInput& in) {
+             uint8_t v[3];
+             in.Read(v, 3);
+         },
+         4},
+        {"string longer than the rest",
+         {2, 0, 0, 0, 'a'},
+         0,
+         [](tInput& in) {
+             std::string t;
+             in.ReadString(t);
+         },
+         6},
+        {"string length cut",
+         {2, 0, 0},
+         0,
+         [](tInput& in) {
+             std::string t;
+             in.ReadString(t);
+         },
+         4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fCase);

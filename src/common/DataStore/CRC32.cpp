@@ -1,8 +1,8 @@
 #include "common/DataStore/CRC32.h"
 
-#include <array>
-
 #include "platform/FileAccess.h"
+
+#include <array>
 
 namespace {
 
@@ -42,8 +42,8 @@ uint32_t tCRC32::Update(uint32_t start, const void* data, int32_t count) const
     const auto& t = kTables;
     while (n >= 8) {
         const uint32_t high = crc ^ (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
-        crc = t[7][high >> 24] ^ t[6][(high >> 16) & 0xFF] ^ t[5][(high >> 8) & 0xFF] ^ t[4][high & 0xFF] ^
-              t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+        crc = t[7][high >> 24] ^ t[6][(high >> 16) & 0xFF] ^ t[5][(high >> 8) & 0xFF] ^ t[4][high & 0xFF] ^ t[3][p[4]] ^
+              t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
         p += 8;
         n -= 8;
     }
@@ -57,7 +57,9 @@ uint32_t tCRC32::FileCRC(const std::string& path, uint32_t start) const
     if (path.empty())
         return 0;
     uint32_t crc = start;
-    const nPlatform::tReadResult read = nPlatform::ReadFilePieces(
-        path, kFileBlock, [&](const uint8_t* piece, size_t size) { crc = Update(crc, piece, static_cast<int32_t>(size)); });
+    const nPlatform::tReadResult read =
+        nPlatform::ReadFilePieces(path, kFileBlock, [&](const uint8_t* piece, size_t size) {
+            crc = Update(crc, piece, static_cast<int32_t>(size));
+        });
     return read && read.fBytesRead == read.fSizeAtOpen ? crc : 0;
 }

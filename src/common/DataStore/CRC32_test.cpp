@@ -2,11 +2,10 @@
 
 #include "platform/testing/FolderTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,8 +31,8 @@ TEST(CRC32Test, CheckValueAndTrivialCases)
     EXPECT_EQ(crc.Update(0x1234u, "abc", -5), 0x1234u);
     const uint8_t one = 1;
     const uint8_t zero = 0;
-    EXPECT_EQ(crc.Update(0, &one, 1), 0x04C11DB7u);   // table entry 1
-    EXPECT_EQ(crc.Update(0, &zero, 1), 0u);           // table entry 0
+    EXPECT_EQ(crc.Update(0, &one, 1), 0x04C11DB7u);  // table entry 1
+    EXPECT_EQ(crc.Update(0, &zero, 1), 0u);          // table entry 0
 }
 
 TEST(CRC32Test, AgreesWithTheBitwiseDefinitionAtEveryLengthAndOffset)
@@ -73,7 +72,7 @@ TEST(CRC32Test, FileCRC)
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
     EXPECT_EQ(crc.FileCRC(file.string(), 0xFFFFFFFFu),
               crc.Update(0xFFFFFFFFu, data.data(), static_cast<int32_t>(data.size())));
-    EXPECT_EQ(crc.FileCRC(folder.string(), 0xFFFFFFFFu), 0u);   // a folder is not a file
+    EXPECT_EQ(crc.FileCRC(folder.string(), 0xFFFFFFFFu), 0u);  // a folder is not a file
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ struct tKnownClasses {
 
 tKnownClasses& KnownClasses()
 {
-    static tKnownClasses* known = new tKnownClasses;   // lives to the very end of the run
+    static tKnownClasses* known = new tKnownClasses;  // lives to the very end of the run
     return *known;
 }
 
@@ -44,7 +44,9 @@ std::string QualifiedNameOf(std::string_view keyText)
 }
 
 tClassKey::tClassKey(const char* keyText, const std::type_info& type)
-    : fKeyText(keyText), fType(&type), fQualifiedName(QualifiedNameOf(keyText))
+    : fKeyText(keyText),
+      fType(&type),
+      fQualifiedName(QualifiedNameOf(keyText))
 {
 }
 

@@ -21,7 +21,7 @@ constexpr bool IsValidClassKeyText(std::string_view text)
         return false;
     if (text.substr(text.size() - 2) != "@@")
         return false;
-    std::string_view rest = text.substr(4, text.size() - 5);   // "tName@scope@"
+    std::string_view rest = text.substr(4, text.size() - 5);  // "tName@scope@"
     while (!rest.empty()) {
         const std::size_t at = rest.find('@');
         if (at == 0 || at == std::string_view::npos)
@@ -67,14 +67,17 @@ std::string QualifiedNameOf(std::string_view keyText);
 // Declares the class key of the class being defined: a static StaticClassKey() and
 // ClassKey(), which overrides the virtual one of its streamable or allocated base.
 // Leaves the access public.
-#define QV_CLASS_KEY(tClass, keyText)                                                        \
-    static_assert(::nDataStore::IsValidClassKeyText(keyText), "malformed class key text");   \
-                                                                                            \
-public:                                                                                     \
-    static const ::nDataStore::tClassKey& StaticClassKey()                                  \
-    {                                                                                       \
-        /* kept to the very end of the run: check words are looked up at exit too */        \
-        static const ::nDataStore::tClassKey& key = *new ::nDataStore::tClassKey(keyText, typeid(tClass)); \
-        return key;                                                                         \
-    }                                                                                       \
-    const ::nDataStore::tClassKey& ClassKey() const { return StaticClassKey(); }
+#define QV_CLASS_KEY(tClass, keyText)                                                                                  \
+    static_assert(::nDataStore::IsValidClassKeyText(keyText), "malformed class key text");                             \
+                                                                                                                       \
+public:                                                                                                                \
+    static const ::nDataStore::tClassKey& StaticClassKey()                                                             \
+    {                                                                                                                  \
+        /* kept to the very end of the run: check words are looked up at exit too */                                   \
+        static const ::nDataStore::tClassKey& key = *new ::nDataStore::tClassKey(keyText, typeid(tClass));             \
+        return key;                                                                                                    \
+    }                                                                                                                  \
+    const ::nDataStore::tClassKey& ClassKey() const                                                                    \
+    {                                                                                                                  \
+        return StaticClassKey();                                                                                       \
+    }

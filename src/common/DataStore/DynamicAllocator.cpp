@@ -9,8 +9,8 @@
 namespace {
 
 constinit tGlobalPointer<tDynamicAllocator> gDynamicAllocator;
-tCleanupGlobalPointer<tDynamicAllocator> gDynamicAllocatorCleanup __attribute__((init_priority(kInitPriorityLog)))
-(gDynamicAllocator);
+tCleanupGlobalPointer<tDynamicAllocator> gDynamicAllocatorCleanup
+    __attribute__((init_priority(kInitPriorityLog))) (gDynamicAllocator);
 
 }  // namespace
 

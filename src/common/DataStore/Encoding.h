@@ -145,7 +145,7 @@ inline tInput& operator>>(tInput& input, std::string& text)
 {
     return input.ReadString(text);
 }
-inline tOutput& operator<<(tOutput& output, const char* text) = delete;   // write a std::string
+inline tOutput& operator<<(tOutput& output, const char* text) = delete;  // write a std::string
 
 inline tOutput& operator<<(tOutput& output, const tBuffer& buffer)
 {
@@ -195,7 +195,7 @@ tInput& ReadSequence(tInput& input, T& sequence)
         try {
             input >> sequence.back();
         } catch (...) {
-            sequence.pop_back();   // the sequence keeps the elements read whole
+            sequence.pop_back();  // the sequence keeps the elements read whole
             throw;
         }
     }

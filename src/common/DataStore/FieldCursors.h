@@ -11,14 +11,14 @@
 // nothing with reads or writes off. Texts go through the field operations after the
 // cursor has handed its position to the stream. Each cursor leaves the stream at its
 // position when it ends.
+#include "common/DataStore/FieldStream.h"
+#include "common/DataStore/Varint.h"
+#include "platform/LittleEndian.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-#include "common/DataStore/FieldStream.h"
-#include "common/DataStore/Varint.h"
-#include "platform/LittleEndian.h"
 
 class tFieldModeCursor {
 public:
@@ -121,7 +121,9 @@ public:
     // A byte read tells that reads are on and data is left (the byte goes back at once);
     // otherwise the cursor has nothing to read, as the field operations would not.
     explicit tBinaryFieldReader(tFieldStream& stream)
-        : tBinaryFieldCursor(stream), fAt(stream.GetReadPosition()), fEnd(fAt)
+        : tBinaryFieldCursor(stream),
+          fAt(stream.GetReadPosition()),
+          fEnd(fAt)
     {
         uint8_t first = 0;
         if (stream.ReadU8(first)) {

@@ -1,15 +1,14 @@
 #include "common/DataStore/FieldCursors.h"
 
-#include <gtest/gtest.h>
+#include "common/DataStore/FieldStreamTest.h"
 
 #include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <random>
 #include <vector>
-
-#include "common/DataStore/FieldStreamTest.h"
 
 namespace {
 
@@ -150,8 +149,7 @@ tReadResult ReadByCursor(const std::vector<uint8_t>& data, bool readsOff = false
     return ReadFrom(data, readsOff, mode, [](tRecord& r, tFieldStream& s, uint32_t m) { r.Stream(s, m); });
 }
 
-tReadResult ReadByFieldOperations(const std::vector<uint8_t>& data, bool readsOff = false,
-                                  uint32_t mode = kReadBinary)
+tReadResult ReadByFieldOperations(const std::vector<uint8_t>& data, bool readsOff = false, uint32_t mode = kReadBinary)
 {
     return ReadFrom(data, readsOff, mode,
                     [](tRecord& r, tFieldStream& s, uint32_t m) { r.StreamByFieldOperations(s, m); });

@@ -1,18 +1,21 @@
 #include "common/DataStore/FieldStream.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "common/DataStore/Varint.h"
 #include "platform/LittleEndian.h"
 
+#include <algorithm>
+#include <cstring>
+
 tFieldStream::tFieldStream(void* block, uint32_t size)
-    : fBase(static_cast<uint8_t*>(block)), fSize(block != nullptr ? size : 0)
+    : fBase(static_cast<uint8_t*>(block)),
+      fSize(block != nullptr ? size : 0)
 {
 }
 
 tFieldStream::tFieldStream(uint32_t size)
-    : fBase(size > 0 ? new uint8_t[size]() : nullptr), fSize(size), fOwnsBlock(size > 0 ? 1 : 0)
+    : fBase(size > 0 ? new uint8_t[size]() : nullptr),
+      fSize(size),
+      fOwnsBlock(size > 0 ? 1 : 0)
 {
 }
 

@@ -20,9 +20,9 @@ class tString;
 class tFieldStream {
 public:
     // Bits of the mode word handed to every field operation.
-    static constexpr uint32_t kWrite = 2;   // else read
-    static constexpr uint32_t kText = 4;    // else binary
-    static constexpr uint32_t kRaw = 8;     // doubles as 8 bytes (else as 4-byte floats)
+    static constexpr uint32_t kWrite = 2;  // else read
+    static constexpr uint32_t kText = 4;   // else binary
+    static constexpr uint32_t kRaw = 8;    // doubles as 8 bytes (else as 4-byte floats)
 
     // A varint read takes at most this many bytes.
     static constexpr uint32_t kMaxVarintBytes = 5;
@@ -188,7 +188,8 @@ void StreamFieldEnum(tEnum& field, tFieldStream& stream, uint32_t mode, const ch
 {
     static_assert(std::is_enum_v<tEnum> && (sizeof(tEnum) == 1 || sizeof(tEnum) == 2 || sizeof(tEnum) == 4));
     using tUnderlying = std::underlying_type_t<tEnum>;
-    using tSigned = std::conditional_t<sizeof(tEnum) == 1, int8_t, std::conditional_t<sizeof(tEnum) == 2, int16_t, int32_t>>;
+    using tSigned =
+        std::conditional_t<sizeof(tEnum) == 1, int8_t, std::conditional_t<sizeof(tEnum) == 2, int16_t, int32_t>>;
     tSigned value = static_cast<tSigned>(static_cast<tUnderlying>(field));
     if constexpr (sizeof(tEnum) == 1)
         StreamFieldByte(value, stream, mode, name);

@@ -149,8 +149,7 @@ void StreamFloatsText(float* values, int count, tFieldStream& stream, uint32_t m
 {
     static const char* const kWriteFormats[] = {"%s = %f", "%s = x=%f y=%f", "%s = x=%f y=%f z=%f",
                                                 "%s = x=%f y=%f z=%f w=%f"};
-    static const char* const kReadFormats[] = {" = %f", " = x=%f y=%f", " = x=%f y=%f z=%f",
-                                               " = x=%f y=%f z=%f w=%f"};
+    static const char* const kReadFormats[] = {" = %f", " = x=%f y=%f", " = x=%f y=%f z=%f", " = x=%f y=%f z=%f w=%f"};
     if (IsWrite(mode)) {
         const double v0 = values[0];
         const double v1 = count > 1 ? values[1] : 0.0;
@@ -158,10 +157,18 @@ void StreamFloatsText(float* values, int count, tFieldStream& stream, uint32_t m
         const double v3 = count > 3 ? values[3] : 0.0;
         std::string line;
         switch (count) {
-        case 1: line = Format(kWriteFormats[0], name, v0); break;
-        case 2: line = Format(kWriteFormats[1], name, v0, v1); break;
-        case 3: line = Format(kWriteFormats[2], name, v0, v1, v2); break;
-        default: line = Format(kWriteFormats[3], name, v0, v1, v2, v3); break;
+        case 1:
+            line = Format(kWriteFormats[0], name, v0);
+            break;
+        case 2:
+            line = Format(kWriteFormats[1], name, v0, v1);
+            break;
+        case 3:
+            line = Format(kWriteFormats[2], name, v0, v1, v2);
+            break;
+        default:
+            line = Format(kWriteFormats[3], name, v0, v1, v2, v3);
+            break;
         }
         WriteFieldLine(stream, line);
         return;
@@ -443,7 +450,7 @@ void WriteMatrixText(const tMatrix4& matrix, bool identity, tFieldStream& stream
 
 void ReadMatrixText(tMatrix4& matrix, tFieldStream& stream)
 {
-    ReadFieldLine(stream);   // the name
+    ReadFieldLine(stream);  // the name
     stream.IncreaseDepth();
     long identity = 0;
     long affine = 0;

@@ -15,7 +15,8 @@ tFieldHandler& Slot(tFieldKind kind)
 }  // namespace
 
 tFieldKindRegistration::tFieldKindRegistration(tFieldKind kind, tFieldHandler handler)
-    : fKind(kind), fPrevious(Slot(kind))
+    : fKind(kind),
+      fPrevious(Slot(kind))
 {
     Slot(kind) = handler;
 }

@@ -8,13 +8,13 @@
 //
 // Registrations are made while static objects are constructed (or by a test) and are
 // not guarded against threads.
-#include <cstdint>
-
 #include "common/DataStore/FieldStream.h"
 
+#include <cstdint>
+
 enum class tFieldKind : uint8_t {
-    kMinMaxInt,     // tMinMaxInt, registered by the UI framework
-    kMinMaxFloat,   // tMinMaxFloat, registered by the game UI
+    kMinMaxInt,    // tMinMaxInt, registered by the UI framework
+    kMinMaxFloat,  // tMinMaxFloat, registered by the game UI
 };
 
 // Streams the field (of the kind's type) as the field operations do.

@@ -1,7 +1,6 @@
 #include "common/DataStore/FieldStreamKinds.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -95,7 +94,7 @@ TEST(FieldStreamKinds, ARegistrationServesItsKindUntilDestroyedThenTheEarlierHan
         EXPECT_EQ(gCalls[i].fName, expected[i].name) << i;
         EXPECT_EQ(gCalls[i].fHandler, expected[i].handler) << i;
     }
-    EXPECT_EQ(stream.GetWriteLength(), 1u);   // only the first handler wrote
+    EXPECT_EQ(stream.GetWriteLength(), 1u);  // only the first handler wrote
 }
 
 TEST(FieldStreamKinds, AMinMaxHandlerSetsMinimumMaximumValueOnlyWhenARangeWasRead)
@@ -103,7 +102,7 @@ TEST(FieldStreamKinds, AMinMaxHandlerSetsMinimumMaximumValueOnlyWhenARangeWasRea
     const struct {
         const char* what;
         uint32_t mode;
-        std::string text;   // the stream's content before the field operation
+        std::string text;  // the stream's content before the field operation
         const char* setters;
     } cases[] = {
         {"binary read", 0, std::string("\xA4\x01\x80\x02\x0A", 5), "min=100 max=128 value=10 "},

@@ -1,13 +1,12 @@
 #pragma once
 // For the tests of field operations: the four modes, the stream's written bytes, and a
 // round trip of a record in every form.
-#include <gtest/gtest.h>
+#include "common/DataStore/FieldStream.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "common/DataStore/FieldStream.h"
 
 namespace nFieldStreamTest {
 

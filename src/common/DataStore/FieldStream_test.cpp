@@ -4,10 +4,9 @@
 #include "Vantor/Base/String/String.h"
 #include "common/DataStore/FieldStreamTest.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -75,7 +74,7 @@ TEST(FieldStreamVarint, UnsignedEncodingsAndNarrowFields)
     EXPECT_EQ(Written(stream), (std::vector<uint8_t>{0xAC, 0x02, 0x41}));
 
     // A varint too wide for a 16-bit field is held at its range.
-    Feed(stream, {0xFF, 0xFF, 0x03});   // 65535 + ... = 0xFFFF | 3 << 14
+    Feed(stream, {0xFF, 0xFF, 0x03});  // 65535 + ... = 0xFFFF | 3 << 14
     uint16_t narrow = 0;
     StreamFieldU16(narrow, stream, kReadBinary, "fA");
     EXPECT_EQ(narrow, 65535);
@@ -260,7 +259,7 @@ void Fill(tSample& s)
     m[3] = 5;
     m[6] = -0.5f;
     s.fOrientation.mSet3x4(0);
-    s.fName = "Vessel \xE9";   // Windows-1252 e acute
+    s.fName = "Vessel \xE9";  // Windows-1252 e acute
     s.fStdName = "std name";
     std::strcpy(s.fTag, "tag");
 }
@@ -321,7 +320,7 @@ TEST(FieldStreamRoundTrip, TextFormLooksAsDocumented)
     EXPECT_NE(text.find("\tfTag = tag\n"), std::string::npos);
     // Strings: the whole "name = value" line as 8-bit or 16-bit text with its terminator.
     EXPECT_NE(text.find(std::string("\tfStdName = std name\0\n", 22)), std::string::npos);
-    EXPECT_EQ(text.substr(text.size() - 2), "\n\n");   // the end of the block
+    EXPECT_EQ(text.substr(text.size() - 2), "\n\n");  // the end of the block
 }
 
 TEST(FieldStreamMatrix, IdentityTakesTwoBytesOthersEighteen)
@@ -394,7 +393,7 @@ TEST(FieldStreamChars, ReadsNeverRunPastTheArray)
     std::memset(guard, 'G', sizeof guard);
     StreamFieldChars(small, stream, kReadBinary, "fText");
     EXPECT_STREQ(small, "xxxxxxx");
-    EXPECT_EQ(stream.GetReadPosition(), stream.GetWritePosition());   // the rest is consumed
+    EXPECT_EQ(stream.GetReadPosition(), stream.GetWritePosition());  // the rest is consumed
     EXPECT_EQ(guard[0], 'G');
 
     // Text form: the value after "name = ", bounded too.

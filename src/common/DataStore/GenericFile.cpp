@@ -204,7 +204,9 @@ int32_t tGFEntry::TypeFromName(const std::string& name)
 }
 
 tGFEntry::tGFEntry(const std::string& name, const std::string& value, int32_t type)
-    : tGFItem(name), fType(type), fValue(value)
+    : tGFItem(name),
+      fType(type),
+      fValue(value)
 {
 }
 
@@ -640,7 +642,7 @@ void tGFSection::Read(std::istream* input, tGFReadReport* report)
 {
     if (input == nullptr)
         return;
-    tGFSection discard;   // receives the lines under a header that names no section
+    tGFSection discard;  // receives the lines under a header that names no section
     tGFSection* current = this;
     std::string currentPath;
     uint32_t number = 1;
@@ -674,7 +676,7 @@ void tGFSection::Read(std::istream* input, tGFReadReport* report)
         if (c == '\r')
             countBreak(c);
         else
-            ended = true;   // the end of the file or a NUL
+            ended = true;  // the end of the file or a NUL
         if (tooLong)
             Report(report, lineNumber, "line longer than 8191 characters, cut", line.substr(0, 40) + "...");
         if (line.front() == '[') {
@@ -683,7 +685,7 @@ void tGFSection::Read(std::istream* input, tGFReadReport* report)
                 path.pop_back();
             tGFSection* section = nullptr;
             bool emptyComponent = false;
-            std::string normal;   // the components joined by "/"
+            std::string normal;  // the components joined by "/"
             for (std::string rest = path; !rest.empty();) {
                 std::string tail;
                 const std::string component = SplitFirst(rest, &tail);

@@ -3,7 +3,6 @@
 #include "common/Debug/Exception.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -62,8 +61,8 @@ TEST(GenericFile, SectionPathsAndEntryTypes)
     EXPECT_EQ(Value(root, "A/B/x", &type), "5");
     EXPECT_EQ(type, tGFEntry::kInteger);
     EXPECT_EQ(Dump(root), "{A{y:2=z;B{x:0=5;}}}");
-    EXPECT_EQ(root.FindSection("A\\B"), root.FindSection("A/B"));   // either separator
-    EXPECT_EQ(root.FindEntry("a/y"), nullptr);                      // names are exact
+    EXPECT_EQ(root.FindSection("A\\B"), root.FindSection("A/B"));  // either separator
+    EXPECT_EQ(root.FindEntry("a/y"), nullptr);                     // names are exact
 }
 
 TEST(GenericFile, LineRules)
@@ -81,11 +80,11 @@ TEST(GenericFile, LineRules)
         {"Quote = '", "Quote", "", tGFEntry::kString},
         {"Mixed = \"half'", "Mixed", "half", tGFEntry::kString},
         {"Eq = a=b", "Eq", "a=b", tGFEntry::kInteger},
-        {"Caf\xE9 = na\xEFve", "Caf\xE9", "na\xEFve", tGFEntry::kInteger},   // Windows-1252 kept as bytes
+        {"Caf\xE9 = na\xEFve", "Caf\xE9", "na\xEFve", tGFEntry::kInteger},  // Windows-1252 kept as bytes
     };
     for (const auto& c : cases) {
         auto rootHolder = Parse(std::string(c.line) + "\r\n");
-    tGFSection& root = *rootHolder;
+        tGFSection& root = *rootHolder;
         int32_t type = -1;
         EXPECT_EQ(Value(root, c.path, &type), c.value) << c.line;
         EXPECT_EQ(type, c.type) << c.line;
@@ -101,8 +100,8 @@ TEST(GenericFile, BadAndOverlongLinesAreReportedAndSkipped)
 {
     tGFReadReport report;
     const std::string longLine = "Long = " + std::string(9000, '7');
-    auto rootHolder = Parse("before = 1\r\nno equals here\r\n= 5\r\n   = 6\r\n[/bad]\r\nlost = 1\r\n[Ok]\r\n" + longLine +
-                                "\r\nafter = 2\r\n// only a comment\r\n",
+    auto rootHolder = Parse("before = 1\r\nno equals here\r\n= 5\r\n   = 6\r\n[/bad]\r\nlost = 1\r\n[Ok]\r\n" +
+                                longLine + "\r\nafter = 2\r\n// only a comment\r\n",
                             &report);
     tGFSection& root = *rootHolder;
     ASSERT_EQ(report.size(), 5u);
@@ -133,8 +132,8 @@ TEST(GenericFile, LineEndsAndEndOfFile)
 
 TEST(GenericFile, WriteThenReadGivesTheSameTree)
 {
-    auto rootHolder = Parse(
-        "top = 1\r\n[A/B]\r\nx = 5\r\n[A]\r\ny = 'z'\r\nr = 5.\r\n[A/B/C]\r\n[Empty]\r\n[D]\r\ns = \"with 'quote\"\r\n");
+    auto rootHolder = Parse("top = 1\r\n[A/B]\r\nx = 5\r\n[A]\r\ny = 'z'\r\nr = 5.\r\n[A/B/C]\r\n[Empty]\r\n[D]\r\ns = "
+                            "\"with 'quote\"\r\n");
     tGFSection& root = *rootHolder;
     root.SetEntry("A/real", "5", tGFEntry::kReal);
     const std::string text = Written(root);
@@ -159,7 +158,7 @@ TEST(GenericFile, SetFindRemoveAndCopy)
     tGFSection root;
     root.SetEntry("S/first", "1", tGFEntry::kInteger);
     root.SetEntry("S/second", "2", tGFEntry::kInteger);
-    root.SetEntry("S/first", "x", tGFEntry::kString);   // replaced in place
+    root.SetEntry("S/first", "x", tGFEntry::kString);  // replaced in place
     EXPECT_EQ(Dump(root), "{S{first:2=x;second:0=2;}}");
     EXPECT_EQ(root.SetEntry("", "1", 0), nullptr);
     EXPECT_EQ(root.AddSection(""), nullptr);
@@ -180,7 +179,7 @@ TEST(GenericFile, SetFindRemoveAndCopy)
     EXPECT_EQ(target.GetName(), "Source");
     EXPECT_EQ(Dump(target), Dump(source));
     source.Clear();
-    EXPECT_EQ(Dump(target), "{a:0=1;sub{b:1=2.5;}}");   // a deep copy
+    EXPECT_EQ(Dump(target), "{a:0=1;sub{b:1=2.5;}}");  // a deep copy
 
     EXPECT_EQ(tGFEntry::TypeFromName("int"), 0);
     EXPECT_EQ(tGFEntry::TypeFromName("float"), 1);
@@ -197,10 +196,13 @@ struct tAwkwardCase {
     const char* fCase;
     tWhere fWhere;
     std::string fText;
-    const char* fRefusal;   // null when the text round-trips
+    const char* fRefusal;  // null when the text round-trips
 };
 
-void PrintTo(const tAwkwardCase& c, std::ostream* out) { *out << c.fCase; }
+void PrintTo(const tAwkwardCase& c, std::ostream* out)
+{
+    *out << c.fCase;
+}
 
 class GenericFileAwkwardText : public testing::TestWithParam<tAwkwardCase> {};
 
@@ -215,9 +217,15 @@ std::unique_ptr<tGFSection> AwkwardTree(const tAwkwardCase& c)
     section->AddEntry("after", "2", tGFEntry::kInteger);
     outer->AddSection("Next")->AddEntry("y", "3", tGFEntry::kInteger);
     switch (c.fWhere) {
-    case tWhere::kSection: section->SetName(c.fText); break;
-    case tWhere::kEntry: entry->SetName(c.fText); break;
-    case tWhere::kValue: entry->SetValue(c.fText, tGFEntry::kString); break;
+    case tWhere::kSection:
+        section->SetName(c.fText);
+        break;
+    case tWhere::kEntry:
+        entry->SetName(c.fText);
+        break;
+    case tWhere::kValue:
+        entry->SetValue(c.fText, tGFEntry::kString);
+        break;
     }
     return root;
 }
@@ -237,7 +245,7 @@ TEST_P(GenericFileAwkwardText, WritesWhatReadsBackTheSameOrRefusesClearly)
             EXPECT_NE(std::string(refusal.what()).find(c.fRefusal), std::string::npos) << refusal.what();
             EXPECT_NE(std::string(refusal.what()).find("Outer/"), std::string::npos) << refusal.what();
         }
-        EXPECT_EQ(output.str(), "");   // nothing half-written
+        EXPECT_EQ(output.str(), "");  // nothing half-written
         return;
     }
     root->Write(&output, "");
@@ -249,42 +257,41 @@ TEST_P(GenericFileAwkwardText, WritesWhatReadsBackTheSameOrRefusesClearly)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, GenericFileAwkwardText,
-    testing::Values(
-        tAwkwardCase{"SectionSlash", tWhere::kSection, "/", "holding '/'"},
-        tAwkwardCase{"SectionInnerSlash", tWhere::kSection, "a/b", "holding '/'"},
-        tAwkwardCase{"SectionBackslash", tWhere::kSection, "a\\b", "holding '/'"},
-        tAwkwardCase{"SectionComment", tWhere::kSection, "a//b", "holding '/'"},
-        tAwkwardCase{"SectionEmpty", tWhere::kSection, "", "an empty section name"},
-        tAwkwardCase{"SectionCarriageReturnLineFeed", tWhere::kSection, "a\r\nb", "carriage return"},
-        tAwkwardCase{"SectionNul", tWhere::kSection, std::string("a\0b", 3), "NUL"},
-        tAwkwardCase{"SectionTooLong", tWhere::kSection, std::string(8190, 's'), "longer than"},
-        tAwkwardCase{"SectionPercent", tWhere::kSection, "%", nullptr},
-        tAwkwardCase{"SectionFormat", tWhere::kSection, "%s%d%n", nullptr},
-        tAwkwardCase{"SectionEquals", tWhere::kSection, "=", nullptr},
-        tAwkwardCase{"SectionOpenBracket", tWhere::kSection, "[", nullptr},
-        tAwkwardCase{"SectionCloseBracket", tWhere::kSection, "]", nullptr},
-        tAwkwardCase{"SectionBracketed", tWhere::kSection, "[a]", nullptr},
-        tAwkwardCase{"SectionBlank", tWhere::kSection, " ", nullptr},
-        tAwkwardCase{"SectionBlanksAround", tWhere::kSection, " a\t", nullptr},
-        tAwkwardCase{"SectionLineFeed", tWhere::kSection, "a\nb", nullptr},
-        tAwkwardCase{"SectionWindows1252", tWhere::kSection, "\xE9t\xE9", nullptr},
-        tAwkwardCase{"EntryEquals", tWhere::kEntry, "a=b", "holding '/', '\\' or '='"},
-        tAwkwardCase{"EntrySlash", tWhere::kEntry, "a/b", "holding '/', '\\' or '='"},
-        tAwkwardCase{"EntryEmpty", tWhere::kEntry, "", "an empty entry name"},
-        tAwkwardCase{"EntryBlank", tWhere::kEntry, " ", "an empty entry name"},
-        tAwkwardCase{"EntryTrailingBlank", tWhere::kEntry, "a ", "ending in a blank"},
-        tAwkwardCase{"EntryHeaderLike", tWhere::kEntry, "[a", "starting with '['"},
-        tAwkwardCase{"EntryLineFeedFirst", tWhere::kEntry, "\na", "a line feed"},
-        tAwkwardCase{"EntryCarriageReturn", tWhere::kEntry, "a\rb", "carriage return"},
-        tAwkwardCase{"EntryLeadingBlanks", tWhere::kEntry, "  a", nullptr},
-        tAwkwardCase{"EntryPercent", tWhere::kEntry, "%d", nullptr},
-        tAwkwardCase{"EntryBracketLater", tWhere::kEntry, "a[0]", nullptr},
-        tAwkwardCase{"ValueComment", tWhere::kValue, "a//b", "a value holding '//'"},
-        tAwkwardCase{"ValueCarriageReturn", tWhere::kValue, "a\r\nb", "a value holding"},
-        tAwkwardCase{"ValueTooLong", tWhere::kValue, std::string(8190, 'v'), "longer than"},
-        tAwkwardCase{"ValuePercentAndQuotes", tWhere::kValue, "%s \"'=[x]", nullptr},
-        tAwkwardCase{"ValueEmpty", tWhere::kValue, "", nullptr},
-        tAwkwardCase{"ValueOneSlash", tWhere::kValue, "a/b", nullptr}),
+    testing::Values(tAwkwardCase{"SectionSlash", tWhere::kSection, "/", "holding '/'"},
+                    tAwkwardCase{"SectionInnerSlash", tWhere::kSection, "a/b", "holding '/'"},
+                    tAwkwardCase{"SectionBackslash", tWhere::kSection, "a\\b", "holding '/'"},
+                    tAwkwardCase{"SectionComment", tWhere::kSection, "a//b", "holding '/'"},
+                    tAwkwardCase{"SectionEmpty", tWhere::kSection, "", "an empty section name"},
+                    tAwkwardCase{"SectionCarriageReturnLineFeed", tWhere::kSection, "a\r\nb", "carriage return"},
+                    tAwkwardCase{"SectionNul", tWhere::kSection, std::string("a\0b", 3), "NUL"},
+                    tAwkwardCase{"SectionTooLong", tWhere::kSection, std::string(8190, 's'), "longer than"},
+                    tAwkwardCase{"SectionPercent", tWhere::kSection, "%", nullptr},
+                    tAwkwardCase{"SectionFormat", tWhere::kSection, "%s%d%n", nullptr},
+                    tAwkwardCase{"SectionEquals", tWhere::kSection, "=", nullptr},
+                    tAwkwardCase{"SectionOpenBracket", tWhere::kSection, "[", nullptr},
+                    tAwkwardCase{"SectionCloseBracket", tWhere::kSection, "]", nullptr},
+                    tAwkwardCase{"SectionBracketed", tWhere::kSection, "[a]", nullptr},
+                    tAwkwardCase{"SectionBlank", tWhere::kSection, " ", nullptr},
+                    tAwkwardCase{"SectionBlanksAround", tWhere::kSection, " a\t", nullptr},
+                    tAwkwardCase{"SectionLineFeed", tWhere::kSection, "a\nb", nullptr},
+                    tAwkwardCase{"SectionWindows1252", tWhere::kSection, "\xE9t\xE9", nullptr},
+                    tAwkwardCase{"EntryEquals", tWhere::kEntry, "a=b", "holding '/', '\\' or '='"},
+                    tAwkwardCase{"EntrySlash", tWhere::kEntry, "a/b", "holding '/', '\\' or '='"},
+                    tAwkwardCase{"EntryEmpty", tWhere::kEntry, "", "an empty entry name"},
+                    tAwkwardCase{"EntryBlank", tWhere::kEntry, " ", "an empty entry name"},
+                    tAwkwardCase{"EntryTrailingBlank", tWhere::kEntry, "a ", "ending in a blank"},
+                    tAwkwardCase{"EntryHeaderLike", tWhere::kEntry, "[a", "starting with '['"},
+                    tAwkwardCase{"EntryLineFeedFirst", tWhere::kEntry, "\na", "a line feed"},
+                    tAwkwardCase{"EntryCarriageReturn", tWhere::kEntry, "a\rb", "carriage return"},
+                    tAwkwardCase{"EntryLeadingBlanks", tWhere::kEntry, "  a", nullptr},
+                    tAwkwardCase{"EntryPercent", tWhere::kEntry, "%d", nullptr},
+                    tAwkwardCase{"EntryBracketLater", tWhere::kEntry, "a[0]", nullptr},
+                    tAwkwardCase{"ValueComment", tWhere::kValue, "a//b", "a value holding '//'"},
+                    tAwkwardCase{"ValueCarriageReturn", tWhere::kValue, "a\r\nb", "a value holding"},
+                    tAwkwardCase{"ValueTooLong", tWhere::kValue, std::string(8190, 'v'), "longer than"},
+                    tAwkwardCase{"ValuePercentAndQuotes", tWhere::kValue, "%s \"'=[x]", nullptr},
+                    tAwkwardCase{"ValueEmpty", tWhere::kValue, "", nullptr},
+                    tAwkwardCase{"ValueOneSlash", tWhere::kValue, "a/b", nullptr}),
     [](const testing::TestParamInfo<tAwkwardCase>& info) { return std::string(info.param.fCase); });
 
 TEST(GenericFile, SiblingSectionsOfOneNameAreRefused)
@@ -332,7 +339,10 @@ struct tRefusedLine {
     std::string fPath;
 };
 
-void PrintTo(const tRefusedLine& c, std::ostream* out) { *out << c.fCase; }
+void PrintTo(const tRefusedLine& c, std::ostream* out)
+{
+    *out << c.fCase;
+}
 
 class GenericFileRefusedLine : public testing::TestWithParam<tRefusedLine> {};
 
@@ -357,13 +367,12 @@ TEST_P(GenericFileRefusedLine, WhatTheWriterCannotWriteBackIsReportedWithItsPath
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, GenericFileRefusedLine,
-    testing::Values(
-        tRefusedLine{"LineFeedFirstInAName", "T/\nb = 1", "a line feed", "S/T/\nb"},
-        tRefusedLine{"HeaderLikeName", "T/[b = 1", "starting with '['", "S/T/[b"},
-        tRefusedLine{"EmptyComponent", "keep\\\\keep = 1", "an empty component", "S/keep\\\\keep"},
-        tRefusedLine{"LeadingSeparator", "/keep = 1", "an empty component", "S//keep"},
-        tRefusedLine{"LongOnceItsQuoteIsClosed", "v=\"" + std::string(tGFSection::kMaxLineLength - 3, 'x'),
-                     "longer than 8191", "S/v"}),
+    testing::Values(tRefusedLine{"LineFeedFirstInAName", "T/\nb = 1", "a line feed", "S/T/\nb"},
+                    tRefusedLine{"HeaderLikeName", "T/[b = 1", "starting with '['", "S/T/[b"},
+                    tRefusedLine{"EmptyComponent", "keep\\\\keep = 1", "an empty component", "S/keep\\\\keep"},
+                    tRefusedLine{"LeadingSeparator", "/keep = 1", "an empty component", "S//keep"},
+                    tRefusedLine{"LongOnceItsQuoteIsClosed", "v=\"" + std::string(tGFSection::kMaxLineLength - 3, 'x'),
+                                 "longer than 8191", "S/v"}),
     [](const testing::TestParamInfo<tRefusedLine>& info) { return std::string(info.param.fCase); });
 
 TEST(GenericFile, SectionPathsTooLongToWriteBackAreRefused)
@@ -374,9 +383,9 @@ TEST(GenericFile, SectionPathsTooLongToWriteBackAreRefused)
     const std::string header(tGFSection::kMaxLineLength - 1, 'h');
     const std::string deep = "S/" + std::string(4000, 'd');
     const std::string below(4190, 'b');
-    auto root = Parse("[" + header + "\r\nlost = 1\r\n[S]\r\nkept = 2\r\n[" + deep + "]\r\n" + below +
-                          "/v = 3\r\nnear = 4\r\n",
-                      &report);
+    auto root =
+        Parse("[" + header + "\r\nlost = 1\r\n[S]\r\nkept = 2\r\n[" + deep + "]\r\n" + below + "/v = 3\r\nnear = 4\r\n",
+              &report);
     ASSERT_EQ(report.size(), 2u);
     EXPECT_EQ(report[0].fLine, 1u);
     EXPECT_NE(report[0].fReason.find("a section path longer than 8189"), std::string::npos) << report[0].fReason;

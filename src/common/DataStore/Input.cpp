@@ -12,8 +12,7 @@ namespace nDataStore {
 // The bounds failure of a read over no buffer, in the buffer's own form.
 void tInput::ThrowNoBuffer(uint64_t end)
 {
-    throw nException::tOutOfBounds("tBuffer", 0, 0, static_cast<uint32_t>(end), kBufferBoundsSource,
-                                   kBufferReadLine);
+    throw nException::tOutOfBounds("tBuffer", 0, 0, static_cast<uint32_t>(end), kBufferBoundsSource, kBufferReadLine);
 }
 
 // The location that an input stream made over no buffer reports.
@@ -58,7 +57,7 @@ uint32_t tInput::Remaining() const
 
 void tInput::CheckCount(uint64_t count, uint32_t elementSize) const
 {
-    const uint64_t needed = count * elementSize;   // both below 2^32: no overflow
+    const uint64_t needed = count * elementSize;  // both below 2^32: no overflow
     if (needed <= Remaining())
         return;
     const uint64_t end = uint64_t(fPosition) + needed;

@@ -5,8 +5,8 @@
 // own version, 1: read the class check word, 2: compare it). The typed reads are
 // inline: one compare against the buffer's end per field.
 #include "common/DataStore/Buffer.h"
-#include "platform/LittleEndian.h"
 #include "common/DataStore/StreamFlags.h"
+#include "platform/LittleEndian.h"
 
 #include <bit>
 #include <cstdint>
@@ -73,7 +73,6 @@ public:
 
     static void SetDefaultFlags(uint32_t flags);
     static uint32_t GetDefaultFlags();
-
 
     uint32_t GetPosition() const { return fPosition; }
     // Bytes between the read position and the end.

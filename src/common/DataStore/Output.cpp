@@ -11,7 +11,9 @@ constexpr int kValidateOwnedBufferLine = 33;
 constexpr int kValidateCallerBufferLine = 41;
 
 tOutput::tOutput(uint32_t initialCapacity)
-    : tStreamFlags(GetDefaultFlags()), fOwnsBuffer(1), fBuffer(new tBuffer(initialCapacity))
+    : tStreamFlags(GetDefaultFlags()),
+      fOwnsBuffer(1),
+      fBuffer(new tBuffer(initialCapacity))
 {
     QV_VALIDATE_AT(fBuffer, kOutputSource, kValidateOwnedBufferLine);
 }

@@ -3,8 +3,8 @@
 // framed (bit 1: version byte, bit 2: class check word). The typed writes are inline:
 // each reserves its bytes with one compare and stores them through a pointer.
 #include "common/DataStore/Buffer.h"
-#include "platform/LittleEndian.h"
 #include "common/DataStore/StreamFlags.h"
+#include "platform/LittleEndian.h"
 
 #include <bit>
 #include <cstdint>
@@ -60,7 +60,6 @@ public:
 
     static void SetDefaultFlags(uint32_t flags);
     static uint32_t GetDefaultFlags();
-
 
     tBuffer* GetBuffer() const { return fBuffer; }
 

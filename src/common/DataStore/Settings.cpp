@@ -28,8 +28,8 @@ bool ReadFile(const std::string& path, tGFSection& tree)
     tGFReadReport report;
     tree.Read(&file, &report);
     if (!report.empty()) {
-        nLog::GeneralStream << nLog::Warning << "Settings file " << path << ": " << report.size()
-                            << " line(s) skipped" << nLog::EndMessage;
+        nLog::GeneralStream << nLog::Warning << "Settings file " << path << ": " << report.size() << " line(s) skipped"
+                            << nLog::EndMessage;
     }
     return true;
 }

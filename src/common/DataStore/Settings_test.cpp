@@ -1,12 +1,10 @@
 #include "common/DataStore/Settings.h"
-#include "common/DataStore/SettingsInstances.h"
 
+#include "common/DataStore/SettingsInstances.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include <gtest/gtest.h>
-
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -60,7 +58,7 @@ TEST_F(SettingsTest, ProfilesAreListedInOrderAndCommonFilesLoad)
 TEST_F(SettingsTest, AProfileSectionReplacesTheCommonOne)
 {
     tSettings settings("Game.gf", false);
-    EXPECT_FALSE(settings.Exists("Economy"));   // nothing before a profile is chosen
+    EXPECT_FALSE(settings.Exists("Economy"));  // nothing before a profile is chosen
     settings.SelectProfile("Beta");
     int32_t rate = -1;
     settings.GetInt("Economy/Rate", &rate);
@@ -75,7 +73,7 @@ TEST_F(SettingsTest, AProfileSectionReplacesTheCommonOne)
     EXPECT_FALSE(settings.Exists("Stray"));
     EXPECT_FALSE(settings.Exists("Notes"));
 
-    settings.SelectProfile("");   // rebuilt from disk
+    settings.SelectProfile("");  // rebuilt from disk
     settings.GetInt("Economy/Rate", &rate);
     EXPECT_EQ(rate, 2);
     EXPECT_FALSE(settings.Exists("Meta"));
@@ -130,7 +128,7 @@ TEST_F(SettingsTest, MissingFileOrEmptyProfilesPathLoadNothing)
     fFolder.Write("Bare.gf", "Other = 1\r\n");
     tSettings bare("Bare.gf", true);
     EXPECT_EQ(bare.GetProfilesPath(), "");
-    EXPECT_TRUE(bare.Exists(""));   // an empty tree, never the file-system root's files
+    EXPECT_TRUE(bare.Exists(""));  // an empty tree, never the file-system root's files
     EXPECT_FALSE(bare.Exists("Economy"));
 }
 
@@ -138,10 +136,10 @@ TEST_F(SettingsTest, ProcessWideObjects)
 {
     fFolder.Write("CommonSettings.gf", "ProfilesPath = Profiles\r\n");
     fFolder.Write("ServerSettings.gf", "ProfilesPath = Profiles\r\n");
-    fFolder.Write("clientsettings.gf", "ProfilesPath = Profiles\r\n");   // found whatever its case
+    fFolder.Write("clientsettings.gf", "ProfilesPath = Profiles\r\n");  // found whatever its case
     EXPECT_EQ(tCommonSettings::Instance(), tCommonSettings::Instance());
     EXPECT_TRUE(tCommonSettings::Instance()->Exists("Economy/Rate"));
-    EXPECT_FALSE(tServerSettings::Instance()->Exists("Economy"));   // built without loading
+    EXPECT_FALSE(tServerSettings::Instance()->Exists("Economy"));  // built without loading
     tServerSettings::Instance()->SelectProfile("Beta");
     EXPECT_TRUE(tServerSettings::Instance()->Exists("Economy/Other"));
     EXPECT_TRUE(tClientSettings::Instance()->Exists("Economy/Rate"));

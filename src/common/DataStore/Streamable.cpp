@@ -10,7 +10,8 @@
 namespace nDataStore {
 
 tStreamable::tCRCFailed::tCRCFailed(std::string expectedName, std::string receivedName, const char* file, int line)
-    : tBaseException("tStreamable::tCRCFailed", file, line), fExpectedName(std::move(expectedName)),
+    : tBaseException("tStreamable::tCRCFailed", file, line),
+      fExpectedName(std::move(expectedName)),
       fReceivedName(std::move(receivedName))
 {
 }

@@ -8,9 +8,8 @@
 #include "common/ProcessSwitches.h"
 #include "common/Timer/DateAndTime.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -161,7 +160,7 @@ TEST_F(StreamableTest, CRCMismatchThrowsAndLeavesTheBodyUnread)
         EXPECT_STREQ(e.what(), "tStreamable::tCRCFailed");
     }
     EXPECT_EQ(other.fValue, 77u);
-    EXPECT_EQ(other.GetVersion(), 3);   // the version byte read stays
+    EXPECT_EQ(other.GetVersion(), 3);  // the version byte read stays
     EXPECT_EQ(in.GetPosition(), 5u);
 }
 

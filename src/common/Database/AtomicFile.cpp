@@ -102,11 +102,16 @@ bool IsTemporaryFileName(std::string_view name)
 bool ReadWholeFile(const std::string& path, tFileBytes& bytes)
 {
     switch (nPlatform::ReadFileBytes(path, bytes).fStep) {
-    case nPlatform::tReadStep::kNone: return true;
-    case nPlatform::tReadStep::kMissing: return false;
-    case nPlatform::tReadStep::kOpen: Fail("Could not open", path, __LINE__);
-    case nPlatform::tReadStep::kNotRegular: Fail("Not a regular file:", path, __LINE__);
-    case nPlatform::tReadStep::kRead: break;
+    case nPlatform::tReadStep::kNone:
+        return true;
+    case nPlatform::tReadStep::kMissing:
+        return false;
+    case nPlatform::tReadStep::kOpen:
+        Fail("Could not open", path, __LINE__);
+    case nPlatform::tReadStep::kNotRegular:
+        Fail("Not a regular file:", path, __LINE__);
+    case nPlatform::tReadStep::kRead:
+        break;
     }
     Fail("Could not read", path, __LINE__);
 }

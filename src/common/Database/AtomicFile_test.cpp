@@ -4,9 +4,8 @@
 #include "platform/testing/FileModeTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 
@@ -60,8 +59,8 @@ TEST(AtomicFileTest, InAFolderBeingBuiltNewFilesAreWrittenWholeAndTheRestReplace
     {
         nDatabase::tFreshFolderWrites fresh(built);
         nDatabase::WriteFileAtomically(built + "/new.bin", bytes);
-        nDatabase::WriteFileAtomically(built + "/old.bin", bytes);   // exists: replaced whole
-        nDatabase::WriteFileAtomically(folder / "beside.bin", bytes);   // another folder
+        nDatabase::WriteFileAtomically(built + "/old.bin", bytes);     // exists: replaced whole
+        nDatabase::WriteFileAtomically(folder / "beside.bin", bytes);  // another folder
         EXPECT_NO_THROW(fresh.Finish());
     }
     for (const char* name : {"built/new.bin", "built/old.bin", "beside.bin"}) {
@@ -89,11 +88,14 @@ TEST(AtomicFileTest, TemporaryNamesAreTheMarkerAndSixCharacters)
 
 struct tFailureCase {
     const char* fName;
-    const char* fTarget;    // under the test folder; "sub" is a folder, "db.bin" a file
-    const char* fMessage;   // how the exception's text begins, before the folder's path
+    const char* fTarget;   // under the test folder; "sub" is a folder, "db.bin" a file
+    const char* fMessage;  // how the exception's text begins, before the folder's path
 };
 
-void PrintTo(const tFailureCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tFailureCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class AtomicFileFailureTest : public testing::TestWithParam<tFailureCase> {};
 
@@ -137,8 +139,9 @@ TEST(AtomicFileTest, ReadsOfWhatIsNoFileThrowAndInPlaceWritesCheckTheWordFirst)
     const std::string refused = ThrownText([&] { nDatabase::WriteByteInPlace(path, 1, 0x40302010u, 3, 0x00); });
     EXPECT_EQ(refused, "The file " + path + " does not hold the expected entry at offset 1; it was left unchanged");
     EXPECT_FALSE(ThrownText([&] { nDatabase::WriteByteInPlace(path, 4, 0, 0, 1); }).empty()) << "past the end";
-    EXPECT_EQ(ThrownText([&] { nDatabase::WriteByteInPlace(folder / "none.bin", 0, 0, 0, 1); })
-                  .rfind("Could not open " + folder / "none.bin" + ": ", 0),
+    EXPECT_EQ(ThrownText([&] {
+                  nDatabase::WriteByteInPlace(folder / "none.bin", 0, 0, 0, 1);
+              }).rfind("Could not open " + folder / "none.bin" + ": ", 0),
               0u);
     EXPECT_TRUE(nDatabase::ReadWholeFile(path, bytes));
     EXPECT_EQ(bytes, (tFileBytes{9, 0x10, 0x20, 0x30, 0xC0, 9}));

@@ -33,9 +33,9 @@ std::string TableNameOf(const tDatabaseObject* object)
 
 }  // namespace
 
-tAccessViolationOnNonLockedObject::tAccessViolationOnNonLockedObject(const char* className, const char* file,
-                                                                     int line)
-    : tBaseException("Access violation on non locked object", file, line), fClassName(className)
+tAccessViolationOnNonLockedObject::tAccessViolationOnNonLockedObject(const char* className, const char* file, int line)
+    : tBaseException("Access violation on non locked object", file, line),
+      fClassName(className)
 {
 }
 
@@ -66,8 +66,7 @@ int32_t tDatabase::Now()
     return source != nullptr ? source() : static_cast<int32_t>(std::time(nullptr));
 }
 
-tDatabase::tDatabase(tDatabaseStorage* storage)
-    : fAccess(tThreadState::Instance()->GetValue()), fStorage(storage)
+tDatabase::tDatabase(tDatabaseStorage* storage) : fAccess(tThreadState::Instance()->GetValue()), fStorage(storage)
 {
     QV_VALIDATE(storage);
     if (fStorage != nullptr)
@@ -416,8 +415,8 @@ void tDatabase::Delete(tDatabaseObject* object)
                                              kDatabaseSource, kDeleteUnlockedLine);
         const int32_t allocatorID = tDynamicAllocator::Instance()->FindIndex(&stored->ClassKey());
         if (allocatorID == tDynamicAllocator::kInvalidAllocatorID)
-            throw nException::tBaseException("Attempt to delete DB object failed allocID was invalid",
-                                             kDatabaseSource, kDeleteNoAllocatorLine);
+            throw nException::tBaseException("Attempt to delete DB object failed allocID was invalid", kDatabaseSource,
+                                             kDeleteNoAllocatorLine);
         std::vector<tDatabaseObject*>& list = fObjectsByClass[allocatorID];
         list.erase(std::remove(list.begin(), list.end(), stored), list.end());
         fStorage->Delete(id);

@@ -205,9 +205,9 @@ private:
     std::unique_ptr<tMemberCallback<tDatabase, uint32_t>> fLockTimerCallback;
     std::unique_ptr<tHeartbeatTimer> fLockTimer;
     uint8_t fSingleThreaded = 0;
-    std::vector<tWaiter*> fWaiters;   // in ticket order
+    std::vector<tWaiter*> fWaiters;  // in ticket order
     uint64_t fNextTicket = 1;
-    std::map<uint64_t, uint32_t> fHoldsByHolder;   // active lock records per holder
+    std::map<uint64_t, uint32_t> fHoldsByHolder;  // active lock records per holder
 };
 
 template <class T>

@@ -29,12 +29,16 @@ tThreadEvent* tDatabaseObject::MakeLockEvent()
 }
 
 tDatabaseObject::tDatabaseObject(uint8_t version)
-    : tStreamable(version), fRecordLock(tThreadState::Instance()->GetValue()), fLockEvent(MakeLockEvent())
+    : tStreamable(version),
+      fRecordLock(tThreadState::Instance()->GetValue()),
+      fLockEvent(MakeLockEvent())
 {
 }
 
 tDatabaseObject::tDatabaseObject(const tDatabaseObject& other)
-    : tAllocatedClass(), tStreamable(other.GetVersion()), fRecordLock(kCopySpinCount)
+    : tAllocatedClass(),
+      tStreamable(other.GetVersion()),
+      fRecordLock(kCopySpinCount)
 {
     *this = other;
 }

@@ -64,8 +64,8 @@ bool tDatabaseObjectUpdate::ApplyTo(tDatabaseObject* object) const
     const bool lockMatches = fDatabaseLockID == object->GetLockID();
     QV_VALIDATE_TEXT_AT(idMatches, "fDatabaseID == objectToBeUpdated->GetID()", kDatabaseObjectUpdateSource,
                         kValidateSameIDLine);
-    QV_VALIDATE_TEXT_AT(lockMatches, "fDatabaseLockID == objectToBeUpdated->GetLockID()",
-                        kDatabaseObjectUpdateSource, kValidateSameLockLine);
+    QV_VALIDATE_TEXT_AT(lockMatches, "fDatabaseLockID == objectToBeUpdated->GetLockID()", kDatabaseObjectUpdateSource,
+                        kValidateSameLockLine);
     if (!idMatches || !lockMatches)
         return false;
     // A state that does not read back whole (truncated, another class) must not leave

@@ -7,7 +7,6 @@
 #include "common/Log/LogTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {

@@ -3,13 +3,12 @@
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
-#include "common/Database/ID.h"
 #include "common/Database/DatabaseTestSupport.h"
+#include "common/Database/ID.h"
 #include "common/Log/LogTestSupport.h"
 #include "common/Thread/ThreadEvent.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 #include <vector>
 
@@ -45,7 +44,7 @@ TEST(DatabaseIDTest, ValueOrderAndStreamForms)
         nDataStore::WriteStreamable(output, tID(9));
     }
     ASSERT_EQ(framed.Size(), 9u);
-    EXPECT_EQ(framed.Data()[0], 0);   // version
+    EXPECT_EQ(framed.Data()[0], 0);  // version
     nDataStore::tInput input(&framed);
     tID back;
     nDataStore::ReadStreamable(input, back);

@@ -20,7 +20,9 @@ class tTestRecord : public nDatabase::tDatabaseObject {
 
     tTestRecord() : tDatabaseObject(kVersion) {}
     explicit tTestRecord(std::string name, uint32_t value = 0)
-        : tDatabaseObject(kVersion), fName(std::move(name)), fValue(value)
+        : tDatabaseObject(kVersion),
+          fName(std::move(name)),
+          fValue(value)
     {
     }
 

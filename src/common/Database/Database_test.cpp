@@ -1,17 +1,16 @@
 #include "common/Database/Database.h"
 
 #include "common/Database/DatabaseObjectUpdate.h"
-#include "common/Database/StreamDatabaseStorage.h"
 #include "common/Database/DatabaseTestSupport.h"
+#include "common/Database/StreamDatabaseStorage.h"
 #include "common/Log/LogTestSupport.h"
 #include "common/Thread/ThreadPool.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/TimingTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -286,7 +285,7 @@ TEST_F(DatabaseTest, APassThatFindsARecordTakenAfterTheWaitLeavesTheRecordsBeyon
         // Given back should the check fail, so that the many-lock can end.
         r[i]->GetLockEvent()->Set();
     }
-    r[0]->Unlock();   // the other holder lets go
+    r[0]->Unlock();  // the other holder lets go
     many.join();
     for (std::size_t i = 0; i < r.size(); ++i) {
         EXPECT_EQ(r[i]->GetLockID(), 2u + i) << "record " << i;
@@ -428,7 +427,7 @@ TEST_F(DatabaseTest, ALockTimesOutAfterItsTimeAndALaterUpdateThrows)
     fDatabase->CheckLockTimeouts(0);
     EXPECT_TRUE(Stored(1)->IsLocked());
     gNow += 1;
-    fDatabase->Lock(Stored(2));   // taken later: still held after the check
+    fDatabase->Lock(Stored(2));  // taken later: still held after the check
     fDatabase->CheckLockTimeouts(0);
     EXPECT_FALSE(Stored(1)->IsLocked());
     EXPECT_EQ(Stored(1)->GetReferenceCount(), 0u);
@@ -505,7 +504,7 @@ TEST_F(DatabaseTest, QueryWithoutWaitGivesBackEveryReference)
     EXPECT_EQ(locked[0].GetLockID(), r[0]->GetLockID());
     EXPECT_EQ(locked[1].fName, "r3");
     for (tDatabaseObject* record : r)
-        EXPECT_EQ(record->GetReferenceCount(), 1u);   // the lock's own
+        EXPECT_EQ(record->GetReferenceCount(), 1u);  // the lock's own
     for (tDatabaseObject* record : r)
         fDatabase->Unlock(record);
     for (tDatabaseObject* record : r)

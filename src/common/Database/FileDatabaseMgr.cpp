@@ -177,7 +177,7 @@ void tFileDatabaseMgr::WriteVersionInfo(const std::string& folder)
         WriteFileAtomically(Join(folder, kVersionFileName), fVersionText + "\n");
     } catch (...) {
         nException::ReportFailedValidation("!dbVersionFile.fail()", kFileDatabaseMgrSource,
-                                          kValidateVersionWrittenLine);
+                                           kValidateVersionWrittenLine);
         throw;
     }
 }

@@ -2,16 +2,15 @@
 
 #include "common/Database/AtomicFile.h"
 #include "common/Database/Database.h"
-#include "common/Database/StreamDatabaseStorage.h"
 #include "common/Database/DatabaseTestSupport.h"
+#include "common/Database/StreamDatabaseStorage.h"
 #include "common/Log/LogTestSupport.h"
 #include "platform/ReplaceFolder.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -102,7 +101,7 @@ TEST_F(FileDatabaseMgrTest, ASaveHoldsTheDatabaseFileItsInfoAndTheVersion)
     EXPECT_EQ(U32At(info, 15), tDateAndTime::StaticClassKey().CRC());
     EXPECT_GE(int32_t(U32At(info, 19)), before);
 
-    EXPECT_TRUE(fManager.GetDatabases(false).empty());   // not refreshed by the save
+    EXPECT_TRUE(fManager.GetDatabases(false).empty());  // not refreshed by the save
     const std::vector<tInfo*> saves = fManager.GetDatabases(true);
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0]->fName, "n");

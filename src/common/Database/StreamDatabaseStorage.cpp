@@ -93,14 +93,16 @@ void PutEntry(tFileBytes& image, uint64_t position, uint32_t capacity, const uin
 }  // namespace
 
 tStreamDatabaseStorage::tStreamDatabaseStorage(const std::string& folder)
-    : fCompactOnClose(1), fPath(folder.empty() ? std::string(kDefaultFileName) : folder + "/" + kDefaultFileName)
+    : fCompactOnClose(1),
+      fPath(folder.empty() ? std::string(kDefaultFileName) : folder + "/" + kDefaultFileName)
 {
     Load();
 }
 
 tStreamDatabaseStorage::tStreamDatabaseStorage(const std::string& folder, const std::string& fileName,
                                                bool compactOnClose)
-    : fCompactOnClose(compactOnClose ? 1 : 0), fPath(folder + fileName)
+    : fCompactOnClose(compactOnClose ? 1 : 0),
+      fPath(folder + fileName)
 {
     Load();
 }

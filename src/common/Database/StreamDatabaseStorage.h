@@ -11,9 +11,9 @@
 // temporary file renamed over the old one: a crash or a full disk leaves the previous
 // file whole, and a failed save changes nothing here, so the next one retries. A
 // deletion reaches the file at once as a one-byte write of the deleted bit.
+#include "common/DataStore/Buffer.h"
 #include "common/Database/AtomicFile.h"
 #include "common/Database/DatabaseStorage.h"
-#include "common/DataStore/Buffer.h"
 
 #include <cstdint>
 #include <map>

@@ -10,12 +10,11 @@
 #include "platform/testing/ProcessTestSupport.h"
 #include "platform/testing/ResourceLimitTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -285,8 +284,8 @@ TEST_F(StreamDatabaseStorageTest, RecordsWrittenWithoutHeadersReadWithTheSwitchG
 
 TEST_F(StreamDatabaseStorageTest, ABadSignatureIsRefusedAndTheFileLeftAlone)
 {
-    for (const tFileBytes& bytes : {tFileBytes{'S', 'D', 'S', '1', 0, 0, 0, 0, 0, 0, 0, 0}, tFileBytes{'S', 'D'},
-                                    tFileBytes{}}) {
+    for (const tFileBytes& bytes :
+         {tFileBytes{'S', 'D', 'S', '1', 0, 0, 0, 0, 0, 0, 0, 0}, tFileBytes{'S', 'D'}, tFileBytes{}}) {
         WriteFile(Path(), bytes);
         try {
             tStreamDatabaseStorage storage(fFolder.Path());
@@ -335,8 +334,8 @@ TEST_F(StreamDatabaseStorageTest, CorruptFilesAreRefusedWithAClearError)
         {"id above the last id", file({Header(2, 1), Entry(a, la), Entry(b, lb)}), "is above the last id"},
         {"no id", file({Header(1, 1), Entry(zero, uint32_t(zero.size()))}), "has no id"},
         {"key text longer than the body", file({Header(1, 1), Entry(hugeKey, la)}), "does not read back"},
-        {"record cut inside its body",
-         file({Header(1, 1), Entry(tFileBytes(a.begin(), a.end() - 6), la - 6)}), "does not read back"},
+        {"record cut inside its body", file({Header(1, 1), Entry(tFileBytes(a.begin(), a.end() - 6), la - 6)}),
+         "does not read back"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fCase);
@@ -376,7 +375,7 @@ TEST_F(StreamDatabaseStorageTest, EveryTruncationIsRefusedAndNoMutationCrashesTh
         EXPECT_TRUE(refused) << "cut to " << size;
         EXPECT_EQ(ReadFile(Path()), cut);
     }
-    tTestLogFile log;   // mutated class names are logged
+    tTestLogFile log;  // mutated class names are logged
     for (std::size_t at = 0; at < good.size(); ++at) {
         for (const uint8_t flip : {0x01, 0x80, 0xFF}) {
             tFileBytes bad = good;
@@ -623,7 +622,7 @@ void WriteSaved(const nPlatform::tTestFolder& folder)
         Add(storage, std::string(40, 'x'), 4);
         storage.Save();
     }
-    tTestLogFile log;   // the unknown class is logged
+    tTestLogFile log;  // the unknown class is logged
     tStreamDatabaseStorage storage(folder.Path());
     std::unique_ptr<tTestRecord> bravo(Record(storage, 3));
     storage.Delete(tID(3));

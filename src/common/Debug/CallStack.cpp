@@ -103,8 +103,8 @@ std::string tCallStack::FrameText(const void* address)
     }
     if (known && info.fHasSymbol) {
         text += Bounded(info.fSymbol);
-        const auto displacement = reinterpret_cast<std::uintptr_t>(address) -
-                                  reinterpret_cast<std::uintptr_t>(info.fSymbolStart);
+        const auto displacement =
+            reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(info.fSymbolStart);
         if (displacement != 0)
             text += " + " + std::to_string(displacement) + " bytes";
     } else {

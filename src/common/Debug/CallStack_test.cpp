@@ -5,9 +5,8 @@
 #include "common/DataStore/Output.h"
 #include "common/Debug/Exception.h"
 
-#include <gtest/gtest.h>
-
 #include <cctype>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
@@ -56,7 +55,7 @@ TEST_F(CallStackTest, CaptureNamesEveryFrame)
         EXPECT_EQ(line.back(), '\n') << line;
         libc = libc || stack.GetLine(i).find("libc.so") != std::string::npos;
     }
-    EXPECT_TRUE(libc);   // the start of the thread lies in the C library
+    EXPECT_TRUE(libc);  // the start of the thread lies in the C library
 
     // An address that no module holds.
     EXPECT_EQ(tCallStack::FrameText(reinterpret_cast<const void*>(0x10)),
@@ -115,7 +114,7 @@ TEST_F(CallStackTest, StreamsAndRefusesMoreThanTwoHundredLines)
     nDataStore::tBuffer tooMany = Lines(201);
     nDataStore::tInput hostile(&tooMany);
     EXPECT_THROW(copy.ReadBody(hostile), nException::tOutOfBounds);
-    EXPECT_EQ(copy.GetLineCount(), 7u);   // left as it was
+    EXPECT_EQ(copy.GetLineCount(), 7u);  // left as it was
 
     const tCallStack assigned = copy;
     EXPECT_EQ(assigned.GetLine(3), "line 3");

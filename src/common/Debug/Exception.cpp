@@ -5,7 +5,8 @@
 namespace nException {
 
 tBaseException::tBaseException(const char* message, const char* file, int line)
-    : fMessage(message != nullptr ? message : ""), fFile(file != nullptr ? file : ""),
+    : fMessage(message != nullptr ? message : ""),
+      fFile(file != nullptr ? file : ""),
       fLine(static_cast<uint32_t>(line))
 {
 }
@@ -21,8 +22,10 @@ void tBaseException::Print(const char* heading) const
 {
     std::ostream& out = nLog::ErrorStream;
     out << (heading != nullptr ? heading : "Unknown Error") << "\n";
-    out << "Exception: " << GetDescription() << " in " << "\n";
-    out << GetFile() << "(" << GetLine() << ")" << "\n";
+    out << "Exception: " << GetDescription() << " in "
+        << "\n";
+    out << GetFile() << "(" << GetLine() << ")"
+        << "\n";
     out << "\n";
 }
 
@@ -56,8 +59,11 @@ uint32_t tBaseException::GetLine() const
 
 tOutOfBounds::tOutOfBounds(const char* container, uint32_t lowerBound, uint32_t upperBound, uint32_t value,
                            const char* file, int line)
-    : tBaseException("Out of bounds", file, line), fContainer(container), fLowerBound(lowerBound),
-      fUpperBound(upperBound), fValue(value)
+    : tBaseException("Out of bounds", file, line),
+      fContainer(container),
+      fLowerBound(lowerBound),
+      fUpperBound(upperBound),
+      fValue(value)
 {
 }
 
@@ -67,7 +73,8 @@ tInitFailed::tInitFailed(const std::string& reason, const char* file, int line)
 }
 
 tValidationFailed::tValidationFailed(const char* condition, const char* file, int line)
-    : tBaseException("Validate", file, line), fCondition(condition != nullptr ? condition : "")
+    : tBaseException("Validate", file, line),
+      fCondition(condition != nullptr ? condition : "")
 {
 }
 
@@ -84,7 +91,8 @@ void tValidationFailed::Report(const char* heading) const
 }
 
 tInvalidAccess::tInvalidAccess(const char* function, const char* file, int line)
-    : tBaseException("Invalid access of a function ", file, line), fFunction(function)
+    : tBaseException("Invalid access of a function ", file, line),
+      fFunction(function)
 {
 }
 

@@ -33,8 +33,8 @@ private:
 
 class tOutOfBounds : public tBaseException {
 public:
-    tOutOfBounds(const char* container, uint32_t lowerBound, uint32_t upperBound, uint32_t value,
-                 const char* file, int line);
+    tOutOfBounds(const char* container, uint32_t lowerBound, uint32_t upperBound, uint32_t value, const char* file,
+                 int line);
 
     const char* GetContainer() const { return fContainer; }
     uint32_t GetLowerBound() const { return fLowerBound; }

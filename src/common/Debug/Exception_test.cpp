@@ -42,9 +42,8 @@ TEST(ExceptionTest, ReportWithHeadingAndWithout)
     access.Report(nullptr);
     const nException::tBaseException base("Something broke", "Here/There", 7);
     base.Report("My heading");
-    EXPECT_EQ(log.Messages(),
-              "Error!: Unknown Error\nException: Invalid access of a function  in \nLog/Log(213)\n\n\n"
-              "Error!: My heading\nException: Something broke in \nHere/There(7)\n\n\n");
+    EXPECT_EQ(log.Messages(), "Error!: Unknown Error\nException: Invalid access of a function  in \nLog/Log(213)\n\n\n"
+                              "Error!: My heading\nException: Something broke in \nHere/There(7)\n\n\n");
     EXPECT_STREQ(access.GetFunction(), "tLog::tLog");
 }
 

@@ -1,12 +1,5 @@
 // The source names and lines that located errors report are fixed values, the same
 // whatever the layout of this tree; each case makes one of them happen for real.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <ostream>
-#include <sstream>
-#include <string>
-
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
@@ -26,6 +19,12 @@
 #include "common/Timer/PerformanceCounter.h"
 #include "common/Timer/WinTimer.h"
 
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <sstream>
+#include <string>
+
 namespace {
 
 struct tLocatedCase {
@@ -35,7 +34,10 @@ struct tLocatedCase {
     uint32_t fLine;
 };
 
-void PrintTo(const tLocatedCase& c, std::ostream* out) { *out << c.fCase; }
+void PrintTo(const tLocatedCase& c, std::ostream* out)
+{
+    *out << c.fCase;
+}
 
 class LocatedErrorTest : public testing::TestWithParam<tLocatedCase> {
 protected:
@@ -81,7 +83,9 @@ void InputPastTheEnd()
 
 void StreamBufferCutShort()
 {
-    std::istringstream stream(std::string("\x08\x00\x00\x00" "abc", 7));
+    std::istringstream stream(std::string("\x08\x00\x00\x00"
+                                          "abc",
+                                          7));
     nDataStore::tBuffer buffer;
     nDataStore::ReadStreamBuffer(stream, buffer);
 }
@@ -129,7 +133,10 @@ struct tValidationCase {
     uint32_t fLine;
 };
 
-void PrintTo(const tValidationCase& c, std::ostream* out) { *out << c.fCase; }
+void PrintTo(const tValidationCase& c, std::ostream* out)
+{
+    *out << c.fCase;
+}
 
 class LocatedValidationTest : public testing::TestWithParam<tValidationCase> {
 protected:
@@ -142,8 +149,8 @@ TEST_P(LocatedValidationTest, ReportsTheFixedSourceAndLine)
     const tValidationCase& c = GetParam();
     tTestLogFile log;
     c.fFail();
-    const std::string expected = std::string(c.fCondition) + " failed the validate in " + c.fFile + "(" +
-                                 std::to_string(c.fLine) + ")\n";
+    const std::string expected =
+        std::string(c.fCondition) + " failed the validate in " + c.fFile + "(" + std::to_string(c.fLine) + ")\n";
     EXPECT_NE(log.Messages().find(expected), std::string::npos) << log.Messages();
 }
 
@@ -177,7 +184,8 @@ void JobManagerOtherMode()
 
 void CounterTooSlow()
 {
-    tPerformanceCounter counter(1000, [] { return int64_t{0}; }, 10);
+    tPerformanceCounter counter(
+        1000, [] { return int64_t{0}; }, 10);
 }
 
 void HeartbeatRestartOutOfSlot()
@@ -242,8 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "fMaxThreadCount == 1 || fMaxThreadCount == kUnlimitedThreads", "Thread/ThreadPool", 140},
         tValidationCase{"JobManagerOtherMode", JobManagerOtherMode, "mode == kOptimizeToNoOpPercent",
                         "Thread/JobManager", 168},
-        tValidationCase{"CounterTooSlow", CounterTooSlow, "fCounterFrequency != 0",
-                        "common/timer/PerformanceCounter", 44},
+        tValidationCase{"CounterTooSlow", CounterTooSlow, "fCounterFrequency != 0", "common/timer/PerformanceCounter",
+                        44},
         tValidationCase{"HeartbeatRestartOutOfSlot", HeartbeatRestartOutOfSlot, "fHBData->fTimers[fTimerIndex]",
                         "Timer/HeartbeatTimer", 124},
         tValidationCase{"WinTimerRestartStopped", WinTimerRestartStopped, "fTimerHandle", "Timer/WinTimer", 148},
@@ -253,8 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "Database/DatabaseObjectUpdate", 46},
         tValidationCase{"ApplyToOtherRecord", ApplyToOtherRecord, "fDatabaseID == objectToBeUpdated->GetID()",
                         "Database/DatabaseObjectUpdate", 72},
-        tValidationCase{"ApplyUnderOtherLock", ApplyUnderOtherLock,
-                        "fDatabaseLockID == objectToBeUpdated->GetLockID()", "Database/DatabaseObjectUpdate", 73}),
+        tValidationCase{"ApplyUnderOtherLock", ApplyUnderOtherLock, "fDatabaseLockID == objectToBeUpdated->GetLockID()",
+                        "Database/DatabaseObjectUpdate", 73}),
     [](const testing::TestParamInfo<tValidationCase>& info) { return std::string(info.param.fCase); });
 
 }  // namespace

@@ -12,10 +12,10 @@ void ReportFailedValidation(const char* condition, const char* file, int line) n
 
 }  // namespace nException
 
-#define QV_VALIDATE_TEXT_AT(condition, text, source, line)                                \
-    do {                                                                                  \
-        if (!(condition))                                                                 \
-            ::nException::ReportFailedValidation((text), (source), (line));               \
+#define QV_VALIDATE_TEXT_AT(condition, text, source, line)                                                             \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            ::nException::ReportFailedValidation((text), (source), (line));                                            \
     } while (false)
 
 #define QV_VALIDATE_TEXT(condition, text) QV_VALIDATE_TEXT_AT(condition, text, QV_SOURCE_FILE, __LINE__)

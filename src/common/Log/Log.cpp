@@ -33,11 +33,16 @@ std::tm LocalNow()
 nPlatform::tEventType EventType(uint32_t level)
 {
     switch (level) {
-    case kError: return nPlatform::tEventType::kError;
-    case kWarning: return nPlatform::tEventType::kWarning;
-    case kAuditSuccess: return nPlatform::tEventType::kAuditSuccess;
-    case kAuditFailed: return nPlatform::tEventType::kAuditFailure;
-    default: return nPlatform::tEventType::kInformation;
+    case kError:
+        return nPlatform::tEventType::kError;
+    case kWarning:
+        return nPlatform::tEventType::kWarning;
+    case kAuditSuccess:
+        return nPlatform::tEventType::kAuditSuccess;
+    case kAuditFailed:
+        return nPlatform::tEventType::kAuditFailure;
+    default:
+        return nPlatform::tEventType::kInformation;
     }
 }
 
@@ -101,8 +106,7 @@ void tLog::WriteFileLine(uint32_t level, const std::string& text)
     if (file == nullptr)
         return;
     const std::tm now = LocalNow();
-    std::fprintf(file, "%02d:%02d:%02d %s: %s\n", now.tm_hour, now.tm_min, now.tm_sec, LevelName(level),
-                 text.c_str());
+    std::fprintf(file, "%02d:%02d:%02d %s: %s\n", now.tm_hour, now.tm_min, now.tm_sec, LevelName(level), text.c_str());
     std::fclose(file);
 }
 

@@ -110,11 +110,29 @@ std::ostream& WriteToken(std::ostream& stream, const char* token)
 
 }  // namespace
 
-std::ostream& EndMessage(std::ostream& stream) { return WriteToken(stream, "%%"); }
-std::ostream& Warning(std::ostream& stream) { return WriteToken(stream, "%warning%"); }
-std::ostream& Error(std::ostream& stream) { return WriteToken(stream, "%error%"); }
-std::ostream& Info(std::ostream& stream) { return WriteToken(stream, "%info%"); }
-std::ostream& AuditSuccess(std::ostream& stream) { return WriteToken(stream, "%audit_success%"); }
-std::ostream& AuditFail(std::ostream& stream) { return WriteToken(stream, "%audit_fail%"); }
+std::ostream& EndMessage(std::ostream& stream)
+{
+    return WriteToken(stream, "%%");
+}
+std::ostream& Warning(std::ostream& stream)
+{
+    return WriteToken(stream, "%warning%");
+}
+std::ostream& Error(std::ostream& stream)
+{
+    return WriteToken(stream, "%error%");
+}
+std::ostream& Info(std::ostream& stream)
+{
+    return WriteToken(stream, "%info%");
+}
+std::ostream& AuditSuccess(std::ostream& stream)
+{
+    return WriteToken(stream, "%audit_success%");
+}
+std::ostream& AuditFail(std::ostream& stream)
+{
+    return WriteToken(stream, "%audit_fail%");
+}
 
 }  // namespace nLog

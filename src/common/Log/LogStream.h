@@ -50,17 +50,17 @@ private:
     tStreamBuf fBuffer;
 };
 
-extern tLogStream ErrorStream;     // level 1
-extern tLogStream InfoStream;      // level 3
-extern tLogStream DebugStream;     // level 4
-extern tLogStream GeneralStream;   // level from tokens
+extern tLogStream ErrorStream;    // level 1
+extern tLogStream InfoStream;     // level 3
+extern tLogStream DebugStream;    // level 4
+extern tLogStream GeneralStream;  // level from tokens
 
 // Manipulators that write the tokens.
-std::ostream& EndMessage(std::ostream& stream);     // "%%"
-std::ostream& Warning(std::ostream& stream);        // "%warning%"
-std::ostream& Error(std::ostream& stream);          // "%error%"
-std::ostream& Info(std::ostream& stream);           // "%info%"
-std::ostream& AuditSuccess(std::ostream& stream);   // "%audit_success%"
-std::ostream& AuditFail(std::ostream& stream);      // "%audit_fail%"
+std::ostream& EndMessage(std::ostream& stream);    // "%%"
+std::ostream& Warning(std::ostream& stream);       // "%warning%"
+std::ostream& Error(std::ostream& stream);         // "%error%"
+std::ostream& Info(std::ostream& stream);          // "%info%"
+std::ostream& AuditSuccess(std::ostream& stream);  // "%audit_success%"
+std::ostream& AuditFail(std::ostream& stream);     // "%audit_fail%"
 
 }  // namespace nLog

@@ -5,7 +5,6 @@
 #include "platform/testing/FolderTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +50,6 @@ public:
     }
 
 private:
-    nPlatform::tTestFolder fFolder;   // removed after the sinks are off
+    nPlatform::tTestFolder fFolder;  // removed after the sinks are off
     std::string fPath;
 };

@@ -5,9 +5,8 @@
 #include "common/Log/LogTestSupport.h"
 #include "platform/EventLog.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -57,14 +56,14 @@ TEST(LogTest, LevelTokensOnFixedAndFreeStreams)
     nLog::ErrorStream << "still an error " << nLog::Warning << "here" << nLog::EndMessage;
     nLog::GeneralStream << nLog::Warning << "a warning" << nLog::EndMessage;
     nLog::GeneralStream << nLog::AuditFail << "failed audit" << nLog::EndMessage;
-    nLog::GeneralStream << "%unknown%" << "kept level" << nLog::EndMessage;
+    nLog::GeneralStream << "%unknown%"
+                        << "kept level" << nLog::EndMessage;
     nLog::DebugStream << "debug " << 42 << nLog::EndMessage;
-    EXPECT_EQ(log.Messages(),
-              "Error!: still an error here\n"
-              "Warning: a warning\n"
-              "Audit Failed: failed audit\n"
-              "Audit Failed: kept level\n"
-              "Debug: debug 42\n");
+    EXPECT_EQ(log.Messages(), "Error!: still an error here\n"
+                              "Warning: a warning\n"
+                              "Audit Failed: failed audit\n"
+                              "Audit Failed: kept level\n"
+                              "Debug: debug 42\n");
 }
 
 TEST(LogTest, FileLinesCarryTheTimeAndTheFileStartsWithTheStartLine)

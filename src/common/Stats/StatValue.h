@@ -15,7 +15,8 @@ public:
     tStatValue(T* shared, std::shared_ptr<void> keep) : fOwnsStorage(0), fValue(shared), fKeep(std::move(keep)) {}
 
     tStatValue(const tStatValue& other)
-        : fOwnsStorage(other.fOwnsStorage), fValue(other.fOwnsStorage != 0 ? new T(other.Get()) : other.fValue),
+        : fOwnsStorage(other.fOwnsStorage),
+          fValue(other.fOwnsStorage != 0 ? new T(other.Get()) : other.fValue),
           fKeep(other.fKeep)
     {
     }

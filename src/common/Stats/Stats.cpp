@@ -76,7 +76,9 @@ std::string FieldText(const uint8_t* field, std::size_t size)
 }  // namespace
 
 tStats::tStats(const std::string& shareName)
-    : fShareName(shareName), fInfoName(shareName + ".info"), fStat32Name(shareName + ".32"),
+    : fShareName(shareName),
+      fInfoName(shareName + ".info"),
+      fStat32Name(shareName + ".32"),
       fStat64Name(shareName + ".64")
 {
     QV_VALIDATE_AT(shareName.size() < kMaxDirectoryName, kStatsSource, kValidateShareNameLine);
@@ -179,8 +181,8 @@ tStatValue<uint64_t> tStats::GetCounter64(const std::string& name)
     return GetCounter<uint64_t>(name, 2, 3, kCapacity64, kEntrySize64, fStat64, kValidateItem64Line);
 }
 
-std::vector<std::string> tStats::GetNames(uint32_t slotInUse, uint32_t slotCapacity, uint32_t limit,
-                                          uint32_t entrySize, const std::shared_ptr<tMapping>& mapping) const
+std::vector<std::string> tStats::GetNames(uint32_t slotInUse, uint32_t slotCapacity, uint32_t limit, uint32_t entrySize,
+                                          const std::shared_ptr<tMapping>& mapping) const
 {
     std::vector<std::string> names;
     const uint32_t* info = Info();

@@ -23,7 +23,7 @@ public:
     static constexpr uint32_t kMaxDirectoryName = 50;
     static constexpr uint32_t kMaxShares = 25;
     static constexpr uint32_t kDirectoryEntrySize = 51;
-    static constexpr uint32_t kDirectorySize = 1 + kMaxShares * kDirectoryEntrySize;   // 1276
+    static constexpr uint32_t kDirectorySize = 1 + kMaxShares * kDirectoryEntrySize;  // 1276
     static constexpr uint32_t kInfoSize = 16;
     static constexpr uint32_t kCapacity32 = 50;
     static constexpr uint32_t kCapacity64 = 10;

@@ -1,13 +1,12 @@
-#include "common/Stats/StatTracker.h"
 #include "common/Stats/Stats.h"
 
+#include "common/Stats/StatTracker.h"
 #include "platform/NamedShared.h"
 #include "platform/testing/ProcessTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -44,9 +43,9 @@ protected:
 // Runs this test program again with only the child test, in a process of its own.
 int RunChild(const std::string& prefix, const std::string& share)
 {
-    const nPlatform::tChildEnd end = nPlatform::RunThisProgramAgain(
-        {"--gtest_filter=StatsChild.SeesTheParentsCounters"},
-        {{kChildPrefixVariable, prefix}, {kChildShareVariable, share}});
+    const nPlatform::tChildEnd end =
+        nPlatform::RunThisProgramAgain({"--gtest_filter=StatsChild.SeesTheParentsCounters"},
+                                       {{kChildPrefixVariable, prefix}, {kChildShareVariable, share}});
     return end.fExited ? end.fExitCode : -1;
 }
 
@@ -76,7 +75,7 @@ TEST_F(StatsTest, SecondProcessSeesCountersWithoutReset)
     players.Set(42);
     stats.GetCounter64("Bytes").Set(1ull << 40);
     ASSERT_EQ(RunChild(fPrefix, share), 0);
-    EXPECT_EQ(players.Get(), 43u);   // written by the child
+    EXPECT_EQ(players.Get(), 43u);  // written by the child
     EXPECT_EQ(stats.GetNames32().size(), 1u);
     EXPECT_EQ(tStats::GetShareNames(), (std::vector<std::string>{"Server"}));
 }
@@ -144,7 +143,7 @@ TEST_F(StatsTest, HandlesOutliveTheirShare)
     tracker->Activate(share);
     tStatValue<uint32_t> counter = tracker->GetCounter32("PlayerCount");
     {
-        tStats second(share);   // the same share opened twice in one process
+        tStats second(share);  // the same share opened twice in one process
         second.GetCounter32("PlayerCount").Set(3);
     }
     tracker->Deactivate();

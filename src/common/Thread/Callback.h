@@ -23,7 +23,7 @@ public:
     R operator()(A argument) { return Call(std::forward<A>(argument)); }
 
 private:
-    C* fObject;   // not owned
+    C* fObject;  // not owned
     tMember fMember;
 };
 

@@ -18,7 +18,7 @@ bool NotLater(uint32_t a, uint32_t b)
 // Microseconds toward zero, kept within what the 32-bit result can hold.
 uint32_t ToMicros(float value)
 {
-    constexpr float kLargest = 4294967040.0f;   // the largest float below 2^32
+    constexpr float kLargest = 4294967040.0f;  // the largest float below 2^32
     if (!(value > 0.0f))
         return 0;
     return static_cast<uint32_t>(std::min(value, kLargest));
@@ -38,12 +38,13 @@ float ExpectedDuration(const std::vector<tJob>& jobs, uint32_t jobIndex)
 }  // namespace
 
 tJob::tJob(tWorkItem* callback, tPerformanceCounter::tCountSource source)
-    : fCallback(callback), fCounter(1000000, source, tPerformanceCounter::kPlatformFrequency)
+    : fCallback(callback),
+      fCounter(1000000, source, tPerformanceCounter::kPlatformFrequency)
 {
 }
 
-uint32_t PlanTimeBlock(std::list<tJobRequest>& requests, std::list<tJobRequest>& taken,
-                       const std::vector<tJob>& jobs, uint32_t currentBlock, const tJobTiming& timing)
+uint32_t PlanTimeBlock(std::list<tJobRequest>& requests, std::list<tJobRequest>& taken, const std::vector<tJob>& jobs,
+                       uint32_t currentBlock, const tJobTiming& timing)
 {
     float total = 0.0f;
     uint32_t count = 0;

@@ -19,8 +19,8 @@
 struct tJob {
     tJob(tWorkItem* callback, tPerformanceCounter::tCountSource source);
 
-    tWorkItem* fCallback;            // not owned
-    uint32_t fAverageDuration = 0;   // microseconds; 0 until first measured
+    tWorkItem* fCallback;           // not owned
+    uint32_t fAverageDuration = 0;  // microseconds; 0 until first measured
     tPerformanceCounter fCounter;
 };
 
@@ -32,22 +32,22 @@ struct tJobRequest {
 
 // The block timing a plan follows.
 struct tJobTiming {
-    uint32_t fBlockLength;   // microseconds
-    uint32_t fWorkBudget;    // microseconds
+    uint32_t fBlockLength;  // microseconds
+    uint32_t fWorkBudget;   // microseconds
     float fNoOpPercent;
-    float fInversePercent;   // 1 / fNoOpPercent
+    float fInversePercent;  // 1 / fNoOpPercent
 };
 
 // Moves the requests that the block runs, in order, from requests (sorted by due
 // block) to taken, and returns the gap in milliseconds: equal gaps before, between
 // and after the jobs make up the no-op share; without jobs the gap is the block.
-uint32_t PlanTimeBlock(std::list<tJobRequest>& requests, std::list<tJobRequest>& taken,
-                       const std::vector<tJob>& jobs, uint32_t currentBlock, const tJobTiming& timing);
+uint32_t PlanTimeBlock(std::list<tJobRequest>& requests, std::list<tJobRequest>& taken, const std::vector<tJob>& jobs,
+                       uint32_t currentBlock, const tJobTiming& timing);
 
 class tJobManager {
 public:
     enum tMode : uint32_t { kOptimizeToNoOpPercent = 0 };
-    static constexpr uint32_t kUnmeasuredDuration = 10000;   // microseconds
+    static constexpr uint32_t kUnmeasuredDuration = 10000;  // microseconds
 
     // Starts the block loop on its own thread at once.
     tJobManager(uint32_t blockLengthMs, float noOpPercent, uint32_t mode);
@@ -99,7 +99,7 @@ private:
     tThreadEvent fStopEvent{false, true};
     tLockedPtr<std::vector<tJob>> fJobs;
     tLockedPtr<std::list<tJobRequest>> fRequests;
-    uint8_t fWaiting = 0;   // under the requests' lock
+    uint8_t fWaiting = 0;  // under the requests' lock
     std::atomic<uint32_t> fCurrentBlock{0};
     uint32_t fGap = 0;
     std::list<tJobRequest> fJobsToRunInTimeBlock;

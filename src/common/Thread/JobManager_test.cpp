@@ -5,9 +5,8 @@
 #include "common/Thread/ThreadTestSupport.h"
 #include "platform/Clock.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -36,7 +35,7 @@ struct tPlanCase {
     float fNoOpPercent;
     uint32_t fWorkBudget;
     uint32_t fCurrentBlock;
-    std::vector<uint32_t> fDueBlocks;   // requests, sorted
+    std::vector<uint32_t> fDueBlocks;  // requests, sorted
     std::size_t fTaken;
     uint32_t fGapMs;
 };
@@ -57,28 +56,28 @@ TEST_P(PlanTimeBlockTest, TakesDueAndFittingRequestsAndSpreadsTheIdleShare)
     for (uint32_t due : c.fDueBlocks)
         requests.push_back(tJobRequest{0, due, argument++});
     std::list<tJobRequest> taken;
-    const uint32_t gap = PlanTimeBlock(requests, taken, jobs, c.fCurrentBlock, Timing(1000, c.fNoOpPercent, c.fWorkBudget));
+    const uint32_t gap =
+        PlanTimeBlock(requests, taken, jobs, c.fCurrentBlock, Timing(1000, c.fNoOpPercent, c.fWorkBudget));
     EXPECT_EQ(taken.size(), c.fTaken);
     EXPECT_EQ(requests.size(), c.fDueBlocks.size() - c.fTaken);
     EXPECT_EQ(gap, c.fGapMs);
     int32_t expected = 0;
     for (const tJobRequest& request : taken)
-        EXPECT_EQ(request.fArgument, expected++);   // in order
+        EXPECT_EQ(request.fArgument, expected++);  // in order
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Plans, PlanTimeBlockTest,
-    testing::Values(
-        // 20000 µs of work, as much idle, in three gaps of 6666 µs.
-        tPlanCase{"TwoDueNow", 0.5f, 500000, 0, {0, 0}, 2, 6},
-        tPlanCase{"NextBlockTakenWhileTheBudgetLasts", 0.5f, 500000, 0, {1}, 1, 5},
-        tPlanCase{"BudgetEndsTheWalk", 0.5f, 15000, 0, {1, 1, 2}, 2, 6},
-        tPlanCase{"FullNoOpTakesOnlyDueRequests", 1.0f, 0, 3, {3, 4}, 1, 0},
-        tPlanCase{"FullNoOpWithNothingDueRestsTheWholeBlock", 1.0f, 0, 3, {4}, 0, 1000},
-        tPlanCase{"NoNoOpShareMeansNoGaps", 0.0f, 1000000, 0, {0, 0, 1}, 3, 0},
-        tPlanCase{"OverdueRequestsAreTakenLikeDueOnes", 1.0f, 0, 5, {3, 5, 6}, 2, 0},
-        tPlanCase{"NothingRequested", 0.5f, 500000, 0, {}, 0, 1000}),
-    [](const testing::TestParamInfo<tPlanCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Plans, PlanTimeBlockTest,
+                         testing::Values(
+                             // 20000 µs of work, as much idle, in three gaps of 6666 µs.
+                             tPlanCase{"TwoDueNow", 0.5f, 500000, 0, {0, 0}, 2, 6},
+                             tPlanCase{"NextBlockTakenWhileTheBudgetLasts", 0.5f, 500000, 0, {1}, 1, 5},
+                             tPlanCase{"BudgetEndsTheWalk", 0.5f, 15000, 0, {1, 1, 2}, 2, 6},
+                             tPlanCase{"FullNoOpTakesOnlyDueRequests", 1.0f, 0, 3, {3, 4}, 1, 0},
+                             tPlanCase{"FullNoOpWithNothingDueRestsTheWholeBlock", 1.0f, 0, 3, {4}, 0, 1000},
+                             tPlanCase{"NoNoOpShareMeansNoGaps", 0.0f, 1000000, 0, {0, 0, 1}, 3, 0},
+                             tPlanCase{"OverdueRequestsAreTakenLikeDueOnes", 1.0f, 0, 5, {3, 5, 6}, 2, 0},
+                             tPlanCase{"NothingRequested", 0.5f, 500000, 0, {}, 0, 1000}),
+                         [](const testing::TestParamInfo<tPlanCase>& info) { return std::string(info.param.fName); });
 
 TEST(PlanTimeBlockTest, MeasuredJobsCountTheirAverage)
 {
@@ -201,7 +200,7 @@ TEST_F(JobManagerTest, NoOpPercentZeroRunsTheJobsWithoutGaps)
         }
     }
     EXPECT_EQ(jobs, 3);
-    EXPECT_GE(gaps, 3);   // one before each job
+    EXPECT_GE(gaps, 3);  // one before each job
 }
 
 // While a job holds the first block, requests arrive: they run sorted by due block,

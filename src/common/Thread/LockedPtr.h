@@ -35,7 +35,9 @@ public:
 private:
     friend class tLockedPtr<T>;
     tLockedPtrGuard(T* object, tLockedPtr<T>* holder)
-        : fLock(tThreadState::Instance()->GetValue()), fObject(object), fHolder(holder)
+        : fLock(tThreadState::Instance()->GetValue()),
+          fObject(object),
+          fHolder(holder)
     {
     }
 

@@ -192,8 +192,7 @@ uint32_t tOptex::GetSpinCount() const
         return true;
     }
     int32_t expected = 0;
-    if (shared.fLockCount.compare_exchange_strong(expected, 1, std::memory_order_acquire,
-                                                  std::memory_order_relaxed)) {
+    if (shared.fLockCount.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed)) {
         TakeOwnership(threadId);
         return true;
     }

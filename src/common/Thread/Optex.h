@@ -16,10 +16,10 @@
 
 // The lock's record; for the named form the layout that every process sees.
 struct tOptexShared {
-    std::atomic<uint32_t> fSpinCount;       // offset 0
-    std::atomic<int32_t> fLockCount;        // offset 4: enters outstanding, waiters included
-    std::atomic<uint32_t> fOwnerThreadId;   // offset 8: 0 when free
-    std::atomic<int32_t> fRecursionCount;   // offset 12: written by the owner only
+    std::atomic<uint32_t> fSpinCount;      // offset 0
+    std::atomic<int32_t> fLockCount;       // offset 4: enters outstanding, waiters included
+    std::atomic<uint32_t> fOwnerThreadId;  // offset 8: 0 when free
+    std::atomic<int32_t> fRecursionCount;  // offset 12: written by the owner only
 };
 static_assert(sizeof(tOptexShared) == 16);
 static_assert(std::atomic<uint32_t>::is_always_lock_free && std::atomic<int32_t>::is_always_lock_free);

@@ -9,12 +9,11 @@
 #include "platform/NamedShared.h"
 #include "platform/testing/ProcessTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,12 +30,13 @@ protected:
 
 bool TryEnterOnOtherThread(tOptex& optex)
 {
-    return std::async(std::launch::async, [&optex] {
-               const bool taken = optex.TryEnter();
-               if (taken)
-                   optex.Leave();
-               return taken;
-           })
+    return std::async(std::launch::async,
+                      [&optex] {
+                          const bool taken = optex.TryEnter();
+                          if (taken)
+                              optex.Leave();
+                          return taken;
+                      })
         .get();
 }
 
@@ -188,7 +188,7 @@ TEST_F(OptexTest, LockedPtrGuardHoldsTheLockUntilUnlocked)
     guard.Unlock();
     EXPECT_EQ(guard.Get(), nullptr);
     EXPECT_EQ(other.get(), 42);
-    guard.Unlock();   // a second release does nothing
+    guard.Unlock();  // a second release does nothing
     holder.Reset();
     EXPECT_FALSE(holder.IsSet());
 }
@@ -220,7 +220,7 @@ TEST_F(OptexTest, LockedPtrResetDeletesTheHeldObjectAndHoldsTheNewOne)
     holder.Reset(second);
     EXPECT_EQ(deletions, 1);
     EXPECT_EQ(holder.LockedGetValue(), second);
-    holder.Reset(second);   // the object it holds already stays
+    holder.Reset(second);  // the object it holds already stays
     EXPECT_EQ(deletions, 1);
     EXPECT_EQ(holder.LockedGetValue(), second);
     holder.Clear();
@@ -238,7 +238,8 @@ protected:
     void SetUp() override
     {
         OptexTest::SetUp();
-        fName = "test." + std::to_string(nPlatform::ThisProcessId()) + "." + testing::UnitTest::GetInstance()->current_test_info()->name();
+        fName = "test." + std::to_string(nPlatform::ThisProcessId()) + "." +
+                testing::UnitTest::GetInstance()->current_test_info()->name();
         Remove();
     }
     void TearDown() override
@@ -270,10 +271,10 @@ TEST_F(NamedOptexTest, RecordLayoutIsSharedUnderTheMappingName)
         return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
                uint32_t(bytes[offset + 3]) << 24;
     };
-    EXPECT_EQ(word(0), 0u);                       // spin count
-    EXPECT_EQ(word(4), 2u);                       // lock count
-    EXPECT_EQ(word(8), nThreadId::Current());     // owner
-    EXPECT_EQ(word(12), 2u);                      // recursion
+    EXPECT_EQ(word(0), 0u);                    // spin count
+    EXPECT_EQ(word(4), 2u);                    // lock count
+    EXPECT_EQ(word(8), nThreadId::Current());  // owner
+    EXPECT_EQ(word(12), 2u);                   // recursion
     nPlatform::CloseSharedMapping(mapping);
     optex.Leave();
     optex.Leave();
@@ -291,7 +292,7 @@ TEST_F(NamedOptexTest, TwoProcessesExcludeEachOther)
         parent.mSend(other.TryEnter() ? 'y' : 'n');
         char go = 0;
         parent.mReceive(go);
-        other.Enter();   // waits for the parent's leave
+        other.Enter();  // waits for the parent's leave
         parent.mSend('e');
         other.Leave();
         return 0;

@@ -3,7 +3,6 @@
 #include "common/Thread/Callback.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,7 +80,7 @@ TEST(RefPtrTest, EmptyHandlesAndSelfAssignment)
     EXPECT_FALSE(empty);
     tRefPtr<tCounted> copy(empty);
     EXPECT_FALSE(copy.IsValid());
-    empty.Reset();   // releasing nothing is harmless
+    empty.Reset();  // releasing nothing is harmless
 
     int destroyed = 0;
     tRefPtr<tCounted> held(new tCounted(&destroyed));

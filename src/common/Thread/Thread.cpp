@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
-#include <sstream>
 #include <mutex>
+#include <sstream>
 
 static_assert(tThread::kPriorityLevels == nPlatform::kThreadPriorityLevels);
 
@@ -162,10 +162,10 @@ void tThread::WorkLoop()
             } else if (!fAlive.Get()) {
                 break;
             } else if (!wait.Ready()) {
-                Stop(0);   // idle too long
+                Stop(0);  // idle too long
                 break;
             } else {
-                continue;   // a signal that carried no work
+                continue;  // a signal that carried no work
             }
         }
         Run(item, argument);
@@ -190,7 +190,8 @@ namespace {
 void ShowExceptionBox()
 {
     if (Switches().fThreadMessageBox != 0)
-        nPlatform::ReportMessageBox({"Error", "", nPlatform::tMessageButtons::kOkCancel, nPlatform::tMessageIcon::kError});
+        nPlatform::ReportMessageBox(
+            {"Error", "", nPlatform::tMessageButtons::kOkCancel, nPlatform::tMessageIcon::kError});
 }
 
 }  // namespace

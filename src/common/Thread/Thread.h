@@ -28,7 +28,7 @@ struct tCallStackHooks {
 
 class tThread {
 public:
-    static constexpr uint32_t kStopTimeoutMs = 60000;   // the destructor's wait
+    static constexpr uint32_t kStopTimeoutMs = 60000;  // the destructor's wait
     static constexpr uint32_t kPriorityLevels = 7;
 
     // Starts the native thread at once; it waits for work.

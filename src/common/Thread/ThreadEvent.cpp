@@ -24,7 +24,7 @@ struct tWaiter {
     std::condition_variable fWake;
     bool fWoken = false;
     uint32_t fWakeUps = 0;
-    const bool fSingle;   // waits on one event: a wake-up it gets is never passed on
+    const bool fSingle;  // waits on one event: a wake-up it gets is never passed on
 };
 
 thread_local uint32_t tlLastWaitWakeUps = 0;

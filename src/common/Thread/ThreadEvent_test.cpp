@@ -2,10 +2,9 @@
 
 #include "common/Thread/SingleWriteMultiRead.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <future>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -24,8 +23,8 @@ TEST(WaitResultTest, ReturnCodesAreClassified)
         uint32_t fIndex;
     };
     const tCase cases[] = {
-        {258, tWaitResult::kTimedOut, 0}, {0, tWaitResult::kReady, 0},        {3, tWaitResult::kReady, 3},
-        {127, tWaitResult::kReady, 127},  {130, tWaitResult::kAbandoned, 2},  {128, tWaitResult::kAbandoned, 0},
+        {258, tWaitResult::kTimedOut, 0}, {0, tWaitResult::kReady, 0},       {3, tWaitResult::kReady, 3},
+        {127, tWaitResult::kReady, 127},  {130, tWaitResult::kAbandoned, 2}, {128, tWaitResult::kAbandoned, 0},
     };
     for (const tCase& c : cases) {
         const tWaitResult result = tWaitResult::FromCode(c.fCode);
@@ -168,11 +167,11 @@ bool WaitUntilWaiting(tEventHandle handle, std::size_t waits)
 struct tWakeCase {
     const char* fName;
     bool fManualReset;
-    std::vector<int> fWaited;   // 0 A, 1 B, 2 C, in list order
+    std::vector<int> fWaited;  // 0 A, 1 B, 2 C, in list order
     bool fWaitAll;
-    std::vector<int> fSets;     // in order; the last one ends the wait
-    uint32_t fIndex;            // the index the wait ends with
-    uint32_t fWakeUps;          // Sets that woke the wait
+    std::vector<int> fSets;  // in order; the last one ends the wait
+    uint32_t fIndex;         // the index the wait ends with
+    uint32_t fWakeUps;       // Sets that woke the wait
 };
 
 void PrintTo(const tWakeCase& c, std::ostream* out)
@@ -275,13 +274,19 @@ TEST(SingleWriteMultiReadTest, ExclusiveWhenThreadSafeAndNeverBlockingOtherwise)
     tSingleWriteMultiRead unsafe(0);
     {
         tSWMRWriteLock writer(&unsafe);
-        auto reader = std::async(std::launch::async, [&] { tSWMRReadLock read(&unsafe); return true; });
+        auto reader = std::async(std::launch::async, [&] {
+            tSWMRReadLock read(&unsafe);
+            return true;
+        });
         ASSERT_EQ(reader.wait_for(10s), std::future_status::ready);
     }
 
     tSingleWriteMultiRead safe(1);
     tSWMRReadLock reading(&safe);
-    auto writer = std::async(std::launch::async, [&] { tSWMRWriteLock write(&safe); return true; });
+    auto writer = std::async(std::launch::async, [&] {
+        tSWMRWriteLock write(&safe);
+        return true;
+    });
     EXPECT_EQ(writer.wait_for(50ms), std::future_status::timeout);
     reading.Release();
     reading.Release();

@@ -15,8 +15,8 @@ namespace {
 constinit tGlobalPointer<tThreadPool> gThreadPool;
 // Made before the default-priority statics and after the log's holder: destroyed
 // after every static object that may use the pool, and before the log.
-tCleanupGlobalPointer<tThreadPool> gThreadPoolCleanup __attribute__((init_priority(kInitPriorityServices)))
-(gThreadPool);
+tCleanupGlobalPointer<tThreadPool> gThreadPoolCleanup
+    __attribute__((init_priority(kInitPriorityServices))) (gThreadPool);
 }  // namespace
 
 tThreadPool* tThreadPool::Instance()
@@ -90,7 +90,6 @@ std::size_t tThreadPool::QueuedCount()
     return fQueue.size();
 }
 
-
 void tThreadPool::Queue(tWorkItem* workItem, int32_t argument)
 {
     // Taken before the locks: the capture may be slow.
@@ -160,7 +159,7 @@ bool tThreadPool::KeepAWorkerComing()
         return false;
     if (fSleepers.empty()) {
         if (fStopWorkers)
-            return false;   // the workers there are drain the queue
+            return false;  // the workers there are drain the queue
         // Counted at once: it is free and awake from now on.
         ++fWorkers;
         ++fFreeWorkers;
@@ -220,7 +219,10 @@ void tThreadPool::StopWorkers()
     fSleepers.clear();
 }
 
-void tThreadPool::tWorkerLoop::Call(int32_t) { fPool.RunWorker(); }
+void tThreadPool::tWorkerLoop::Call(int32_t)
+{
+    fPool.RunWorker();
+}
 
 void tThreadPool::RunWorker()
 {
@@ -236,7 +238,7 @@ void tThreadPool::RunWorker()
             const auto idle = std::chrono::milliseconds(nCommon::ProcessSwitches().fThreadIdleTimeoutMs.load());
             sleeper.fWake.wait_for(lock, idle, [&] { return sleeper.fCalled; });
             if (sleeper.fCalled)
-                continue;   // awake again, counted so by the caller
+                continue;  // awake again, counted so by the caller
             // Idle too long and not called: the thread times out in its turn.
             fSleepers.erase(std::find(fSleepers.begin(), fSleepers.end(), &sleeper));
             break;
@@ -293,11 +295,20 @@ thread_local uint32_t gRunningItems = 0;
 
 }  // namespace
 
-tThreadPool::tRunningItem::tRunningItem() { ++gRunningItems; }
+tThreadPool::tRunningItem::tRunningItem()
+{
+    ++gRunningItems;
+}
 
-tThreadPool::tRunningItem::~tRunningItem() { --gRunningItems; }
+tThreadPool::tRunningItem::~tRunningItem()
+{
+    --gRunningItems;
+}
 
-bool tThreadPool::IsRunningItem() const { return gRunningItems != 0; }
+bool tThreadPool::IsRunningItem() const
+{
+    return gRunningItems != 0;
+}
 
 uint32_t tThreadPool::Now() const
 {

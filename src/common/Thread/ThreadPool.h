@@ -34,7 +34,7 @@
 class tThreadPool {
 public:
     static constexpr uint32_t kUnlimitedThreads = 0;
-    static constexpr uint32_t kMaxNextInterval = 1000000;   // microseconds
+    static constexpr uint32_t kMaxNextInterval = 1000000;  // microseconds
 
     static tThreadPool* Instance();
     // Shuts the process-wide pool down and deletes it; the next Instance makes a new one.
@@ -141,7 +141,7 @@ private:
     uint8_t fRunning = 1;
     uint8_t fPaused = 0;
     uint8_t fOption = 0;
-    tOptex fLock{4000};   // taken before fWorkMutex
+    tOptex fLock{4000};  // taken before fWorkMutex
     // Held while the pool runs items (Pump, RunQueued, Shutdown); never needed to queue.
     tOptex fRunLock{4000};
     // Written under fLock; read without it by Queue to choose the queue.
@@ -152,9 +152,9 @@ private:
     std::mutex fWorkMutex;
     std::deque<tEntry> fHandOver;
     tWorkerLoop fWorkerLoop{*this};
-    std::vector<tSleeper*> fSleepers;   // asleep and not yet called, the latest last
-    uint32_t fWorkers = 0;              // threads running the worker loop
-    uint32_t fFreeWorkers = 0;          // of those, the ones not running an item (sleepers too)
+    std::vector<tSleeper*> fSleepers;  // asleep and not yet called, the latest last
+    uint32_t fWorkers = 0;             // threads running the worker loop
+    uint32_t fFreeWorkers = 0;         // of those, the ones not running an item (sleepers too)
     // Set while the pool is shut down or destroyed: set with running cleared and cleared
     // with it set, so the unlimited pool's Queue refuses by it.
     bool fStopWorkers = false;

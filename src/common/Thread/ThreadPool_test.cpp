@@ -4,14 +4,13 @@
 #include "common/Log/LogTestSupport.h"
 #include "common/ProcessSwitches.h"
 #include "common/Thread/Optex.h"
-#include "common/Thread/ThreadTestSupport.h"
 #include "common/Thread/ThreadId.h"
-
-#include <gtest/gtest.h>
+#include "common/Thread/ThreadTestSupport.h"
 
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -74,7 +73,7 @@ TEST_F(ThreadPoolTest, SingleThreadedRunsItemsOnlyInPumpRunQueuedOrShutdownInOrd
     fPool.Queue(&item, 5);
     fPool.RunQueued(true);
     fPool.Queue(&item, 6);
-    fPool.RunQueued(false);   // discarded
+    fPool.RunQueued(false);  // discarded
     EXPECT_EQ(fPool.QueuedCount(), 0u);
     fPool.Queue(&item, 7);
     fPool.Shutdown(1);
@@ -105,7 +104,7 @@ TEST_F(ThreadPoolTest, QueueOverTheLimitIsDrainedAtOnceAndTheNextPumpIsDue)
     fPool.Pump();
     EXPECT_EQ(item.Count(), 76u);
     fPool.Queue(&item, 76);
-    fPool.Pump();   // the clock has not moved since: no rest after a drain
+    fPool.Pump();  // the clock has not moved since: no rest after a drain
     EXPECT_EQ(item.Count(), 77u);
 }
 
@@ -116,14 +115,14 @@ TEST_F(ThreadPoolTest, AtTheLimitTheBlockBudgetApplies)
     for (int32_t i = 0; i < 75; ++i)
         fPool.Queue(&item, i);
     fPool.Pump();
-    EXPECT_EQ(item.Count(), 10u);   // 10 ms of a 10000 µs block
+    EXPECT_EQ(item.Count(), 10u);  // 10 ms of a 10000 µs block
     EXPECT_EQ(fPool.QueuedCount(), 65u);
 }
 
 struct tRestCase {
-    uint32_t fUsed;        // microseconds the pump's item takes
+    uint32_t fUsed;  // microseconds the pump's item takes
     float fMultiple;
-    uint32_t fRest;        // microseconds until the next pump runs
+    uint32_t fRest;  // microseconds until the next pump runs
 };
 
 void PrintTo(const tRestCase& c, std::ostream* out)
@@ -464,7 +463,7 @@ TEST_F(ThreadPoolTest, IdleThreadIsReplacedAndRemovedByTheNextQueue)
     fPool.Queue(&item, 1);
     ASSERT_TRUE(item.WaitFor(1));
     ASSERT_TRUE(WaitUntil([&] { return fPool.LivingThreadCount() == 0; }));
-    EXPECT_EQ(fPool.ThreadCount(), 1u);   // kept until a Queue notices it
+    EXPECT_EQ(fPool.ThreadCount(), 1u);  // kept until a Queue notices it
     fPool.Queue(&item, 2);
     EXPECT_EQ(fPool.ThreadCount(), 1u);
     gate.Open();
@@ -578,8 +577,8 @@ TEST(ThreadPoolLockTest, AnItemWaitingForAThreadThatQueuesUnderItsLockGoesOn)
     std::thread publishing(std::move(publish));
 
     const auto bound = std::chrono::seconds(60);
-    const bool finished = pumped.wait_for(bound) == std::future_status::ready &&
-                          published.wait_for(bound) == std::future_status::ready;
+    const bool finished =
+        pumped.wait_for(bound) == std::future_status::ready && published.wait_for(bound) == std::future_status::ready;
     if (!finished) {
         pumping.detach();
         publishing.detach();

@@ -1,22 +1,20 @@
 #include "common/Thread/Thread.h"
 
 #include "common/Debug/CallStack.h"
-
 #include "common/Debug/Exception.h"
 #include "common/Log/Log.h"
 #include "common/Log/LogTestSupport.h"
 #include "common/ProcessSwitches.h"
-#include "common/Thread/ThreadTestSupport.h"
 #include "common/Thread/ThreadId.h"
+#include "common/Thread/ThreadTestSupport.h"
 #include "platform/MessageBox.h"
 #include "platform/VideoHandlers.h"
 #include "platform/testing/ThreadPriorityTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -59,7 +57,7 @@ TEST_F(ThreadTest, RunsHandedOverItemsOnItsOwnThreadOneAtATime)
 
     ASSERT_TRUE(thread.Start(&item, 5));
     EXPECT_TRUE(thread.IsBusy());
-    EXPECT_FALSE(thread.Start(&item, 6));   // busy
+    EXPECT_FALSE(thread.Start(&item, 6));  // busy
     gate.Open();
     ASSERT_TRUE(item.WaitFor(1));
     EXPECT_EQ(seen, &thread);
@@ -248,7 +246,7 @@ TEST_F(ThreadTest, CallStackOfTheQueuerIsKeptForTheItemAndChainedAcrossThreads)
     EXPECT_EQ(secondRecord, "stack of " + std::to_string(first.GetThreadId()) + "\n------ NEXT STACK ------\n" + mine);
     EXPECT_EQ(gCompactions, 0);
     ASSERT_TRUE(WaitUntil([&] { return !first.IsBusy() && !second.IsBusy(); }));
-    EXPECT_EQ(first.GetCallStack(), "");   // cleared once the item ran
+    EXPECT_EQ(first.GetCallStack(), "");  // cleared once the item ran
 
     tThread::SetCallStackOptions(1, 1);
     ASSERT_TRUE(first.Start(&outer, 0));
@@ -264,7 +262,7 @@ TEST_F(ThreadTest, DefaultRecordsAreRealCallStacksChainedAndFiltered)
     ASSERT_TRUE(first.Start(&outer, 0));
     ASSERT_TRUE(inner.WaitFor(1));
     ASSERT_NE(firstRecord, "");
-    EXPECT_EQ(firstRecord.rfind("0x", 0), 0u);   // frames start with their address
+    EXPECT_EQ(firstRecord.rfind("0x", 0), 0u);  // frames start with their address
     const std::string separator = std::string(tCallStack::kNextStack) + "\n";
     const auto at = secondRecord.find(separator);
     ASSERT_NE(at, std::string::npos);

@@ -8,8 +8,8 @@ namespace {
 constinit tGlobalPointer<tWinClockGlobal> gGlobalClock;
 // Made before the default-priority statics and after the log's holder, so it is
 // destroyed after every static object that may use the clock and before the log.
-tCleanupGlobalPointer<tWinClockGlobal> gGlobalClockCleanup __attribute__((init_priority(kInitPriorityServices)))
-(gGlobalClock);
+tCleanupGlobalPointer<tWinClockGlobal> gGlobalClockCleanup
+    __attribute__((init_priority(kInitPriorityServices))) (gGlobalClock);
 }  // namespace
 
 uint32_t tWinClock::GetTime()

@@ -4,9 +4,8 @@
 #include "common/Timer/PerformanceCounter.h"
 #include "platform/Clock.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -38,7 +37,7 @@ TEST(ClockTest, SecondsAreTheTimeOverAThousand)
     public:
         uint32_t GetTime() override { return 0xFFFFFFFFu; }
     };
-    tWrappedClock wrapped;   // taken as unsigned
+    tWrappedClock wrapped;  // taken as unsigned
     EXPECT_DOUBLE_EQ(wrapped.GetSeconds(), 4294967.295);
 }
 

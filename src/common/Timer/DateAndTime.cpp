@@ -64,13 +64,34 @@ std::tm tDateAndTime::LocalOrUTC(int32_t time, tLocalConversion local)
     return fields;
 }
 
-int tDateAndTime::Year() const { return LocalOrUTC(fTime).tm_year + 1900; }
-int tDateAndTime::Month() const { return LocalOrUTC(fTime).tm_mon + 1; }
-int tDateAndTime::Day() const { return LocalOrUTC(fTime).tm_mday; }
-int tDateAndTime::Hour() const { return LocalOrUTC(fTime).tm_hour; }
-int tDateAndTime::Minute() const { return LocalOrUTC(fTime).tm_min; }
-int tDateAndTime::Second() const { return LocalOrUTC(fTime).tm_sec; }
-int tDateAndTime::DayOfWeek() const { return LocalOrUTC(fTime).tm_wday + 1; }
+int tDateAndTime::Year() const
+{
+    return LocalOrUTC(fTime).tm_year + 1900;
+}
+int tDateAndTime::Month() const
+{
+    return LocalOrUTC(fTime).tm_mon + 1;
+}
+int tDateAndTime::Day() const
+{
+    return LocalOrUTC(fTime).tm_mday;
+}
+int tDateAndTime::Hour() const
+{
+    return LocalOrUTC(fTime).tm_hour;
+}
+int tDateAndTime::Minute() const
+{
+    return LocalOrUTC(fTime).tm_min;
+}
+int tDateAndTime::Second() const
+{
+    return LocalOrUTC(fTime).tm_sec;
+}
+int tDateAndTime::DayOfWeek() const
+{
+    return LocalOrUTC(fTime).tm_wday + 1;
+}
 
 void tDateAndTime::WriteBody(nDataStore::tOutput& output) const
 {
@@ -85,6 +106,6 @@ void tDateAndTime::ReadBody(nDataStore::tInput& input)
 std::ostream& operator<<(std::ostream& stream, const tDateAndTime& date)
 {
     const std::tm fields = tDateAndTime::LocalOrUTC(date.GetTime());
-    return stream << fields.tm_mon + 1 << "/" << fields.tm_mday << "/" << fields.tm_year + 1900 << " "
-                  << fields.tm_hour << ":" << fields.tm_min << ":" << fields.tm_sec;
+    return stream << fields.tm_mon + 1 << "/" << fields.tm_mday << "/" << fields.tm_year + 1900 << " " << fields.tm_hour
+                  << ":" << fields.tm_min << ":" << fields.tm_sec;
 }

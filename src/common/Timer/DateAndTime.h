@@ -36,7 +36,7 @@ class tDateAndTime : public nDataStore::tStreamable {
     int Hour() const;
     int Minute() const;
     int Second() const;
-    int DayOfWeek() const;   // 1 Sunday .. 7 Saturday
+    int DayOfWeek() const;  // 1 Sunday .. 7 Saturday
 
     bool operator==(const tDateAndTime& other) const { return fTime == other.fTime; }
     bool operator<(const tDateAndTime& other) const { return fTime < other.fTime; }

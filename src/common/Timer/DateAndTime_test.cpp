@@ -1,9 +1,8 @@
 #include "common/Timer/DateAndTime.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace {
@@ -53,7 +52,7 @@ TEST_F(DateAndTimeTest, PrintsLocalTimeWithoutLeadingZeros)
         EXPECT_EQ(date.Hour(), 9);
         EXPECT_EQ(date.Minute(), 5);
         EXPECT_EQ(date.Second(), 3);
-        EXPECT_EQ(date.DayOfWeek(), 7);   // a Saturday
+        EXPECT_EQ(date.DayOfWeek(), 7);  // a Saturday
     }
 }
 

@@ -13,8 +13,8 @@ namespace {
 constinit tGlobalPointer<tHeartbeatData> gHeartbeatData;
 // Made before the default-priority statics and after the log's holder: destroyed
 // after every static timer and before the log.
-tCleanupGlobalPointer<tHeartbeatData> gHeartbeatDataCleanup __attribute__((init_priority(kInitPriorityServices)))
-(gHeartbeatData);
+tCleanupGlobalPointer<tHeartbeatData> gHeartbeatDataCleanup
+    __attribute__((init_priority(kInitPriorityServices))) (gHeartbeatData);
 }  // namespace
 
 tHeartbeatData* tHeartbeatData::Instance()
@@ -22,8 +22,7 @@ tHeartbeatData* tHeartbeatData::Instance()
     return gHeartbeatData.Get();
 }
 
-tHeartbeatData::tHeartbeatData()
-    : fClock(std::make_unique<tWinClock>()), fPumpWorkItem(&tHeartbeatData::BackgroundPump)
+tHeartbeatData::tHeartbeatData() : fClock(std::make_unique<tWinClock>()), fPumpWorkItem(&tHeartbeatData::BackgroundPump)
 {
 }
 

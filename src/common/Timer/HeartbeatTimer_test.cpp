@@ -5,12 +5,11 @@
 #include "common/ProcessSwitches.h"
 #include "platform/Clock.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -72,7 +71,7 @@ TEST_F(HeartbeatTimerTest, OneShotFiresOnceStrictlyAfterItsDelay)
     timer.StartCallback(100, 0, &target, 7);
     EXPECT_TRUE(timer.IsRunning());
     EXPECT_EQ(PumpAt(1000, target), 0u);
-    EXPECT_EQ(PumpAt(1100, target), 0u);   // exactly the delay: not yet
+    EXPECT_EQ(PumpAt(1100, target), 0u);  // exactly the delay: not yet
     EXPECT_EQ(PumpAt(1101, target), 1u);
     EXPECT_FALSE(timer.IsRunning());
     EXPECT_EQ(PumpAt(1500, target), 0u);
@@ -97,9 +96,9 @@ TEST_F(HeartbeatTimerTest, PeriodCountsFromTheEndOfTheLastCallback)
     tHeartbeatTimer timer;
     timer.StartCallback(50, 200, &target, 2);
     EXPECT_EQ(PumpAt(1050, target), 0u);
-    EXPECT_EQ(PumpAt(1051, target), 1u);   // returns at 1056
+    EXPECT_EQ(PumpAt(1051, target), 1u);  // returns at 1056
     EXPECT_EQ(PumpAt(1256, target), 0u);
-    EXPECT_EQ(PumpAt(1257, target), 1u);   // returns at 1262
+    EXPECT_EQ(PumpAt(1257, target), 1u);  // returns at 1262
     EXPECT_EQ(PumpAt(1462, target), 0u);
     EXPECT_EQ(PumpAt(1463, target), 1u);
     EXPECT_TRUE(timer.IsRunning());
@@ -112,7 +111,8 @@ TEST_F(HeartbeatTimerTest, FunctionAndListenerTargets)
     static std::vector<std::pair<tTimer*, uint32_t>> calls;
     calls.clear();
     tHeartbeatTimer functionTimer;
-    functionTimer.StartFunction(10, 0, [](tTimer* timer, uint32_t value) { calls.emplace_back(timer, value); }, 42);
+    functionTimer.StartFunction(
+        10, 0, [](tTimer* timer, uint32_t value) { calls.emplace_back(timer, value); }, 42);
 
     class tListener : public tTimerListener {
     public:
@@ -156,9 +156,9 @@ TEST_F(HeartbeatTimerTest, RestartOnARunningTimerCountsTheDelayFromNow)
     timer.StartCallback(100, 50, &target, 4);
     fNow = 1090;
     timer.Restart(100, 50);
-    EXPECT_EQ(PumpAt(1150, target), 0u);   // the first delay would have passed
+    EXPECT_EQ(PumpAt(1150, target), 0u);  // the first delay would have passed
     EXPECT_EQ(PumpAt(1191, target), 1u);
-    EXPECT_EQ(PumpAt(1242, target), 1u);   // and it goes on firing
+    EXPECT_EQ(PumpAt(1242, target), 1u);  // and it goes on firing
     EXPECT_EQ(log.Messages(), "");
     EXPECT_EQ(timer.Elapsed(), 1242u - 1090u);
 }

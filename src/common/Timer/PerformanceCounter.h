@@ -7,7 +7,7 @@ class tPerformanceCounter {
 public:
     using tCountSource = int64_t (*)();
 
-    static constexpr int64_t kPlatformFrequency = 1000000;   // counts per second
+    static constexpr int64_t kPlatformFrequency = 1000000;  // counts per second
 
     explicit tPerformanceCounter(int32_t unitsPerSecond);
     // A counter over another source of counts (counts per second given).

@@ -112,7 +112,7 @@ void tWinTimer::OnEvent(uint32_t timerId)
     {
         std::lock_guard<std::mutex> guard(fHandleLock);
         if (fTimerHandle.load() != timerId)
-            return;   // stopped or set anew meanwhile
+            return;  // stopped or set anew meanwhile
     }
     Fire();
     std::lock_guard<std::mutex> guard(fHandleLock);

@@ -4,11 +4,10 @@
 #include "common/Thread/ThreadTestSupport.h"
 #include "platform/Clock.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -110,10 +109,13 @@ TEST(WinTimerTest, TargetMayStopItsOwnTimer)
     calls = 0;
     tWinTimer timer;
     self = &timer;
-    timer.StartFunction(1, 1, [](tTimer*, uint32_t) {
-        ++calls;
-        self->Stop();
-    }, 0);
+    timer.StartFunction(
+        1, 1,
+        [](tTimer*, uint32_t) {
+            ++calls;
+            self->Stop();
+        },
+        0);
     nTestWork::WaitUntil([] { return calls != 0; });
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(calls.load(), 1);

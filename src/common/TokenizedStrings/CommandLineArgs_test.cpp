@@ -1,11 +1,10 @@
 #include "common/TokenizedStrings/CommandLineArgs.h"
 
-#include "common/TokenizedStrings/Extractor.h"
 #include "Vantor/Base/FileSys/CommandLine.h"
+#include "common/TokenizedStrings/Extractor.h"
 #include "platform/CommandLine.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -4,7 +4,6 @@
 #include "common/Log/LogTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {

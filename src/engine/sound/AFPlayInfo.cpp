@@ -1,11 +1,11 @@
 #include "engine/sound/AFPlayInfo.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "engine/sound/SoundTableText.h"
 #include "engine/sound/SoundTrace.h"
 #include "platform/CrtRand.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -75,8 +75,8 @@ int32_t tAFPlayInfo::mRandomVariation() const
 
 void tAFPlayInfo::mInit(int32_t formatIndex, const char* setList, const char* variantList, const char* text,
                         int32_t frequencyMin, int32_t frequencyMax, int32_t volumeMin, int32_t volumeMax,
-                        double optionValue1, double optionValue2, uint32_t audioFileHandle,
-                        uint32_t channelGroupHandle, bool kindD, bool is3D, int32_t chainOffset)
+                        double optionValue1, double optionValue2, uint32_t audioFileHandle, uint32_t channelGroupHandle,
+                        bool kindD, bool is3D, int32_t chainOffset)
 {
     fFormatIndex = formatIndex;
     CopyCut(fSetList, setList);

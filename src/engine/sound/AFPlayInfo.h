@@ -42,8 +42,8 @@ public:
     // Texts are cut to their fields; variation and class counts go to 0.
     virtual void mInit(int32_t formatIndex, const char* setList, const char* variantList, const char* text,
                        int32_t frequencyMin, int32_t frequencyMax, int32_t volumeMin, int32_t volumeMax,
-                       double optionValue1, double optionValue2, uint32_t audioFileHandle,
-                       uint32_t channelGroupHandle, bool kindD, bool is3D, int32_t chainOffset);
+                       double optionValue1, double optionValue2, uint32_t audioFileHandle, uint32_t channelGroupHandle,
+                       bool kindD, bool is3D, int32_t chainOffset);
     // True when stored (or already there); false with a warning when 4 are stored.
     virtual bool mAddClass(int32_t classIndex);
     virtual int32_t mGetClassCount() const { return fClassCount; }

@@ -1,12 +1,12 @@
 #include "engine/sound/AsynchReadQueue.h"
 
-#include <chrono>
-#include <stdexcept>
-#include <system_error>
-
 #include "engine/sound/SoundFileIO.h"
 #include "engine/sound/SoundPart.h"
 #include "engine/sound/SoundTrace.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -143,7 +143,8 @@ void tAsynchReadQueue::mCarryOut(tAsynchReadRequest& request)
     if (request.fFree || request.fDone)
         return;
     if (request.fSize > kLargeRead)
-        SoundTraceDeferred(kAsynchReadQueueSource, __LINE__, "Reading a whole bunch at interrupt %ld", static_cast<long>(request.fSize));
+        SoundTraceDeferred(kAsynchReadQueueSource, __LINE__, "Reading a whole bunch at interrupt %ld",
+                           static_cast<long>(request.fSize));
     request.fSize = request.fSize == 0 ? 0 : request.fFile->mReadAt(request.fBuffer, request.fSize, request.fPosition);
     request.fDone = 1;
 }
@@ -217,8 +218,7 @@ void tAsynchReadQueue::mRun()
         tgSoundPart::WithCurrent([this](tgSoundPart* part) {
             if (part != nullptr)
                 part->mTakeReadLock();
-            while (mDoOne()) {
-            }
+            while (mDoOne()) {}
             if (part != nullptr) {
                 part->mReleaseReadLock();
                 part->mServiceChannels();
@@ -227,8 +227,7 @@ void tAsynchReadQueue::mRun()
         std::unique_lock<std::mutex> wait(fWakeLock);
         fWake.wait_for(wait, std::chrono::milliseconds(kCycleMilliseconds), [this] { return fStopped.load(); });
     }
-    while (mDoOne()) {
-    }
+    while (mDoOne()) {}
 }
 
 void tAsynchReadQueue::mStart()

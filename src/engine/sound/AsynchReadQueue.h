@@ -15,14 +15,14 @@
 // pass; once stopped it works off what is left and ends. StopAsynchReader joins it; a
 // reader still running when the process exits is stopped and joined before the queue
 // goes. Texts of the reader thread always go to the deferred sound trace.
+#include "Vantor/Base/File/BasicFile.h"
+#include "Vantor/Base/Part/AtomicLock.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
-
-#include "Vantor/Base/File/BasicFile.h"
-#include "Vantor/Base/Part/AtomicLock.h"
 
 class tSoundFileIO;
 

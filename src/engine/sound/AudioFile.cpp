@@ -1,7 +1,5 @@
 #include "engine/sound/AudioFile.h"
 
-#include <new>
-
 #include "engine/sound/AudioFileInfoPart.h"
 #include "engine/sound/AudioSelections.h"
 #include "engine/sound/SoundFileZip.h"
@@ -9,6 +7,8 @@
 #include "engine/sound/SoundPart.h"
 #include "engine/sound/SoundTablesLock.h"
 #include "engine/sound/SoundTrace.h"
+
+#include <new>
 
 namespace {
 
@@ -22,7 +22,8 @@ tBasicAudioFile::~tBasicAudioFile()
 {
     mDeleteSelectionSets();
     if (fSelectionReferences > 0)
-        SoundTrace(kAudioFileSource, __LINE__, "We are deleting a basicAudioFile that is still needed by %ld selections\n",
+        SoundTrace(kAudioFileSource, __LINE__,
+                   "We are deleting a basicAudioFile that is still needed by %ld selections\n",
                    static_cast<long>(fSelectionReferences));
     mCloseFile();
     if (fSegmentHandles != nullptr) {
@@ -267,7 +268,8 @@ void tStandardAudioFile::mLoadSegment(int32_t s)
     tSoundMemoryBlockManager* blocks = SoundMemoryBlockManager();
     const uint32_t handle = blocks != nullptr ? blocks->mAllocate(fSegmentSize, nullptr, 0) : 0;
     if (handle == 0) {
-        SoundTrace(kAudioFileSource, __LINE__, "Couldn't get a new block of size %ld!", static_cast<long>(fSegmentSize));
+        SoundTrace(kAudioFileSource, __LINE__, "Couldn't get a new block of size %ld!",
+                   static_cast<long>(fSegmentSize));
         return;
     }
     auto* address = static_cast<uint8_t*>(blocks->mLock(handle));
@@ -308,7 +310,8 @@ void tStandardAudioFile::mLoadSegment(int32_t s)
     }
     const uint32_t read = fFile->mReadAt(address, static_cast<uint32_t>(length), position);
     if (read < static_cast<uint32_t>(length))
-        SoundTrace(kAudioFileSource, __LINE__, "Only %ld of %ld read!", static_cast<long>(read), static_cast<long>(length));
+        SoundTrace(kAudioFileSource, __LINE__, "Only %ld of %ld read!", static_cast<long>(read),
+                   static_cast<long>(length));
     blocks->mUnlock(handle);
     mFinishSegment(s, static_cast<int32_t>(read), true);
 }
@@ -329,8 +332,8 @@ void tStandardAudioFile::mFinishSegment(int32_t s, int32_t bytesRead, bool synch
                            static_cast<long>(bytesRead), static_cast<long>(length));
                 selection->mDump();
             } else {
-                SoundTraceDeferred(kAudioFileSource, __LINE__, "Reading Error! %ld out of %ld", static_cast<long>(bytesRead),
-                                   static_cast<long>(length));
+                SoundTraceDeferred(kAudioFileSource, __LINE__, "Reading Error! %ld out of %ld",
+                                   static_cast<long>(bytesRead), static_cast<long>(length));
             }
             selection->mSetSoundLengthInBytes(bytesRead);
             selection->mSetAmountRead(bytesRead);

@@ -14,10 +14,10 @@
 // is cut to the bytes the file holds; "fmt " values outside 1-2 channels,
 // 8 or 16 bits and 100-200000 samples per second fail the format; a segment size below
 // one frame fails the open.
+#include "engine/sound/SoundChannelFormat.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "engine/sound/SoundChannelFormat.h"
 
 class tBasicSoundFileZip;
 class tSelectionSet;
@@ -44,8 +44,8 @@ public:
     virtual uint32_t mGetSegmentHandle(int32_t s) const;
     virtual void mLoadSegment(int32_t s) = 0;
     virtual void mAsynchLoadDone(int32_t readIndex, int32_t s, int32_t bytesRead) = 0;
-    virtual void mOpen(const char* name, int32_t segmentSize, int32_t numberOfLinks, int32_t code,
-                       int32_t soundType, const tSoundChannelFormat* format) = 0;
+    virtual void mOpen(const char* name, int32_t segmentSize, int32_t numberOfLinks, int32_t code, int32_t soundType,
+                       const tSoundChannelFormat* format) = 0;
     virtual tBasicAudioFile* mGetLinkFile(int32_t) { return this; }
     virtual bool mSetFormat(int32_t code, int32_t soundType, const tSoundChannelFormat* format);
     virtual bool mReadWaveHeader(int32_t soundType);
@@ -119,9 +119,8 @@ private:
 // A creator: file name, sound type word, number of links, a value of 1, a format record
 // and two further values (the standard creators use the first three) → registry handle,
 // or 0 when the file cannot be opened.
-using tAudioFileCreateFunction = uint32_t (*)(const char* name, int32_t soundType, int32_t numberOfLinks,
-                                              int32_t one, const tSoundChannelFormat* format, int32_t value1,
-                                              int32_t value2);
+using tAudioFileCreateFunction = uint32_t (*)(const char* name, int32_t soundType, int32_t numberOfLinks, int32_t one,
+                                              const tSoundChannelFormat* format, int32_t value1, int32_t value2);
 
 // Opens name as a standard audio file of the code (segments of the sound memory block
 // size) and registers it: the registry handle, or 0 (the file deleted).

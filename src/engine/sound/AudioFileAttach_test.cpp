@@ -1,10 +1,5 @@
 // Audio files attached to the channels of a memory sound part through their selection
 // sets: segment order, a further link when every set is in use.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/AudioFile.h"
 #include "engine/sound/AudioFileInfoPart.h"
@@ -12,6 +7,10 @@
 #include "engine/sound/testing/AudioFileTestSupport.h"
 #include "engine/sound/testing/SoundPartTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -4,9 +4,9 @@
 // lower or equal; 4 "never") and how long after one admission the next may start
 // (microseconds of the sound part's clock).
 // The class has no virtual destructor: nothing derives from it.
-#include <cstdint>
-
 #include "engine/sound/HandleList.h"
+
+#include <cstdint>
 
 class tAudioPriorityManagerPart;
 

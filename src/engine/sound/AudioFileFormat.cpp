@@ -1,13 +1,13 @@
 // Reading an audio file's format: the RIFF WAVE header, the 12-byte compressed-sound
 // header, the raw formats named by their code, and the standard creators.
-#include <cstring>
-
 #include "engine/sound/AudioFile.h"
 #include "engine/sound/AudioFileInfoPart.h"
 #include "engine/sound/SoundFileZip.h"
 #include "engine/sound/SoundMemoryBlocks.h"
 #include "engine/sound/SoundPart.h"
 #include "engine/sound/SoundTrace.h"
+
+#include <cstring>
 
 namespace {
 
@@ -22,7 +22,7 @@ struct tRawFormat {
 
 // Code order; code 0 reads its format from the file.
 constexpr tRawFormat kFormats[] = {
-    {"wave", 0, 0, 0},         {"pcm11k16s", 2, 11025, 16}, {"pcm11k8s", 2, 11025, 8}, {"pcm11k8m", 1, 11025, 8},
+    {"wave", 0, 0, 0},           {"pcm11k16s", 2, 11025, 16}, {"pcm11k8s", 2, 11025, 8}, {"pcm11k8m", 1, 11025, 8},
     {"pcm11k16m", 1, 11025, 16}, {"pcm22k16s", 2, 22050, 16}, {"pcm22k8s", 2, 22050, 8}, {"pcm22k8m", 1, 22050, 8},
     {"pcm22k16m", 1, 22050, 16}, {"pcm44k16s", 2, 44100, 16}, {"pcm44k8s", 2, 44100, 8}, {"pcm44k8m", 1, 44100, 8},
     {"pcm44k16m", 1, 44100, 16},
@@ -257,8 +257,8 @@ uint32_t CreateByCode(const char* name, int32_t soundType, int32_t numberOfLinks
 }
 
 constexpr tAudioFileCreateFunction kCreators[] = {
-    CreateByCode<0>, CreateByCode<1>, CreateByCode<2>,  CreateByCode<3>,  CreateByCode<4>,
-    CreateByCode<5>, CreateByCode<6>, CreateByCode<7>,  CreateByCode<8>,  CreateByCode<9>,
+    CreateByCode<0>,  CreateByCode<1>,  CreateByCode<2>,  CreateByCode<3>, CreateByCode<4>,
+    CreateByCode<5>,  CreateByCode<6>,  CreateByCode<7>,  CreateByCode<8>, CreateByCode<9>,
     CreateByCode<10>, CreateByCode<11>, CreateByCode<12>,
 };
 

@@ -149,7 +149,8 @@ void tAudioFileInfoPart::mDumpAudioFile(uint32_t handle)
 {
     tSoundTablesLock lock(kAudioFileInfoPartSource, __LINE__);
     if (const tBasicAudioFile* file = fFiles.mGet(handle)) {
-        SoundTrace(kAudioFileInfoPartSource, __LINE__, "tAudioFileInfoPart mDump index %ld:\n", static_cast<long>(handle));
+        SoundTrace(kAudioFileInfoPartSource, __LINE__, "tAudioFileInfoPart mDump index %ld:\n",
+                   static_cast<long>(handle));
         file->mDump();
     }
 }

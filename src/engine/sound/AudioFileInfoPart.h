@@ -7,12 +7,12 @@
 // The registry's tables are used from the main thread and from the reader thread's
 // passes, so every operation on them runs under the sound part's control lock (when
 // there is a current sound part); the lock is re-entrant on its holding thread.
-#include <cstdint>
-#include <memory>
-
 #include "Vantor/Base/List/IndexedArray.h"
 #include "Vantor/Base/Part/Part.h"
 #include "engine/sound/AudioFile.h"
+
+#include <cstdint>
+#include <memory>
 
 // One queued segment read.
 struct tAsynchReadInfo {

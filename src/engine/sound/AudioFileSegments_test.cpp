@@ -1,19 +1,18 @@
 // Audio-file segments and the registry: blocks dropped and kept by use, short reads,
 // loads queued through the reader thread, clones outliving their file, stale handles
 // and the read records.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <memory>
-#include <string>
-#include <thread>
-
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/AudioFile.h"
 #include "engine/sound/AudioSelections.h"
 #include "engine/sound/SoundTablesLock.h"
 #include "engine/sound/SoundTrace.h"
 #include "engine/sound/testing/AudioFileTestSupport.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <thread>
 
 namespace {
 

@@ -2,16 +2,15 @@
 // by sndgen): formats, data positions, segments and the texts of damaged files.
 #include "engine/sound/AudioFile.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/ByteOrder.h"
 #include "engine/sound/AudioSelections.h"
 #include "engine/sound/testing/AudioFileTestSupport.h"
 #include "engine/sound/testing/SndgenTestSupport.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,12 +72,12 @@ TEST_F(AudioFileReadingTest, FilesOfEveryFormGiveTheirFormatDataAndSegments)
     const std::vector<tCase> cases = {
         {"chunk between fmt and data", Riff(fmt + Chunk("LIST", "abc") + Chunk("data", mono)), 0, 1, 1, 22050, 16,
          12 + 24 + 12 + 8, 4410, 2205, 1, 4410, mono},
-        {"data size past the end", Riff(fmt + "data" + Le32(4410 + 1000) + mono), 0, 1, 1, 22050, 16, 12 + 24 + 8,
-         4410, 2205, 1, 4410, mono},
+        {"data size past the end", Riff(fmt + "data" + Le32(4410 + 1000) + mono), 0, 1, 1, 22050, 16, 12 + 24 + 8, 4410,
+         2205, 1, 4410, mono},
         {"pcm22k8m", raw8, 7, 1, 1, 22050, 8, 0, 22051, 22051, 1, 22051, raw8},
         {"pcm44k16s", "0123456789", 9, 1, 2, 44100, 16, 0, 8, 2, 1, 8, "01234567"},
-        {"streaming stereo", Riff(Chunk("fmt ", FmtData(2, 10000, 16)) + Chunk("data", stereo)), 0, 2, 2, 10000, 16,
-         44, 20000, 5000, 3, 3616, stereo},
+        {"streaming stereo", Riff(Chunk("fmt ", FmtData(2, 10000, 16)) + Chunk("data", stereo)), 0, 2, 2, 10000, 16, 44,
+         20000, 5000, 3, 3616, stereo},
         {"static stereo", Riff(Chunk("fmt ", FmtData(2, 10000, 16)) + Chunk("data", stereo)), 0, 1, 2, 10000, 16, 44,
          20000, 5000, 1, 20000, stereo},
         {"header form", header, 13, 1, 2, 22050, 16, 12, 8, 2, 1, 8, "ABCDEFGH"},

@@ -1,13 +1,13 @@
 #include "engine/sound/AudioPriorityManagerPart.h"
 
-#include <algorithm>
-#include <bit>
-#include <new>
-
 #include "engine/sound/SoundManagerParts.h"
 #include "engine/sound/SoundPart.h"
 #include "engine/sound/SoundTablesLock.h"
 #include "engine/sound/SoundTrace.h"
+
+#include <algorithm>
+#include <bit>
+#include <new>
 
 namespace {
 
@@ -190,7 +190,8 @@ bool tAudioPriorityManagerPart::mAdmitSound(int32_t trackingNumber, int32_t chan
     }
     const int32_t index = mTakeFreeRecord();
     if (index == -1) {
-        SoundTrace(kAudioPriorityManagerPartSource, __LINE__, "Could not get an available class tracking info for priority");
+        SoundTrace(kAudioPriorityManagerPartSource, __LINE__,
+                   "Could not get an available class tracking info for priority");
         return false;
     }
     tClassTrackingInfo& record = fPool[static_cast<size_t>(index)];

@@ -8,12 +8,12 @@
 // tSoundInstanceQueries (by default the sound-file manager's).
 //
 // Every public operation on the tables runs under the sound part's control lock.
-#include <array>
-#include <cstdint>
-
 #include "Vantor/Base/List/IndexedArray.h"
 #include "Vantor/Base/Part/Part.h"
 #include "engine/sound/AudioFileClass.h"
+
+#include <array>
+#include <cstdint>
 
 // What the priorities need of the playing instances, by tracking number.
 class tSoundInstanceQueries {

@@ -1,16 +1,15 @@
 // Audio priorities over stub instances: class admission, ranking and steals, start
 // intervals, the tracking pool, the class table and the handle lists.
-#include <gtest/gtest.h>
+#include "engine/sound/AsynchReadQueue.h"
+#include "engine/sound/AudioPriorityManagerPart.h"
+#include "engine/sound/testing/SoundPartTestSupport.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <utility>
 #include <vector>
-
-#include "engine/sound/AsynchReadQueue.h"
-#include "engine/sound/AudioPriorityManagerPart.h"
-#include "engine/sound/testing/SoundPartTestSupport.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "engine/sound/AudioSelections.h"
 
-#include <new>
-
 #include "engine/sound/AudioFile.h"
 #include "engine/sound/AudioFileInfoPart.h"
 #include "engine/sound/SoundPartInterface.h"
 #include "engine/sound/SoundTrace.h"
+
+#include <new>
 
 namespace {
 
@@ -89,7 +89,8 @@ tSoundSelection* tBasicFileMultiSoundSelection::mClone() const
 void tBasicFileMultiSoundSelection::mDump() const
 {
     tSoundSelection::mDump();
-    SoundTrace(kAudioSelectionsSource, __LINE__, "fBasicAudioFileIndex=%ld, fWeAreThisIndex=%ld, fWeAreThisLinkDepth=%ld",
+    SoundTrace(kAudioSelectionsSource, __LINE__,
+               "fBasicAudioFileIndex=%ld, fWeAreThisIndex=%ld, fWeAreThisLinkDepth=%ld",
                static_cast<long>(fBasicAudioFileIndex), static_cast<long>(fWeAreThisIndex),
                static_cast<long>(fWeAreThisLinkDepth));
 }

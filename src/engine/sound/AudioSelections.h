@@ -4,9 +4,9 @@
 // multi-selection names its file by registry handle and its segment by index, and has
 // the file load the segment when the channel needs it; a file that has left the
 // registry is simply not asked.
-#include <cstdint>
-
 #include "engine/sound/SoundSelection.h"
+
+#include <cstdint>
 
 class tBasicAudioFile;
 

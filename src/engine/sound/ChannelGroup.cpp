@@ -1,12 +1,12 @@
 #include "engine/sound/ChannelGroup.h"
 
-#include <algorithm>
-
 #include "engine/sound/AudioFile.h"
 #include "engine/sound/AudioFileInfoPart.h"
 #include "engine/sound/SoundPartInterface.h"
 #include "engine/sound/SoundTablesLock.h"
 #include "engine/sound/SoundTrace.h"
+
+#include <algorithm>
 
 namespace {
 

@@ -10,13 +10,13 @@
 // and format queries read link 0). Setters cache their value in the entries, then
 // forward it to the sound part; with several links a forward is true only when every
 // call was. Every public operation runs under the sound part's control lock.
-#include <cstdint>
-#include <vector>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "engine/sound/SoundChannelCommand.h"
 #include "engine/sound/SoundChannelFormat.h"
 #include "engine/sound/SoundProfiles.h"
+
+#include <cstdint>
+#include <vector>
 
 class tSoundPart;
 class tSoundSelection;

@@ -1,11 +1,11 @@
 #include "engine/sound/ChannelGroupManagerPart.h"
 
-#include <new>
-
 #include "Vantor/Base/Memory/MemoryPart.h"
 #include "engine/sound/AudioFileInfoPart.h"
 #include "engine/sound/SoundPartInterface.h"
 #include "engine/sound/SoundTablesLock.h"
+
+#include <new>
 
 namespace {
 

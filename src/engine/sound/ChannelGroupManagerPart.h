@@ -2,11 +2,11 @@
 // The engine part that owns every channel group and names it by a 32-bit handle (stale
 // once its slot is reused). Stopping deletes every group, and with it their channels.
 // Every operation on the table runs under the sound part's control lock.
-#include <cstdint>
-
 #include "Vantor/Base/List/IndexedArray.h"
 #include "Vantor/Base/Part/Part.h"
 #include "engine/sound/ChannelGroup.h"
+
+#include <cstdint>
 
 class tChannelGroupManagerPart : public tPart {
 public:

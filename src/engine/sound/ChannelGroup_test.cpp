@@ -1,11 +1,5 @@
 // Channel groups over a memory sound part: the grid, reservations, forwarded and cached
 // operations, owners, and the manager part's table.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/AudioFile.h"
 #include "engine/sound/AudioFileInfoPart.h"
@@ -13,6 +7,11 @@
 #include "engine/sound/testing/AudioFileTestSupport.h"
 #include "engine/sound/testing/SoundPartTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nChannelGroupTest {
 

@@ -1,10 +1,10 @@
 #include "engine/sound/HandleList.h"
 
-#include <algorithm>
-#include <new>
-
 #include "engine/sound/AudioPriorityManagerPart.h"
 #include "engine/sound/SoundTrace.h"
+
+#include <algorithm>
+#include <new>
 
 namespace {
 

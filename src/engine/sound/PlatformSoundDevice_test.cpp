@@ -1,19 +1,18 @@
 // A tone played on the default output through the wave back end, with the reader thread
 // running the passes on the real clock, in a child process of its own.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cmath>
-#include <condition_variable>
-#include <cstdio>
-#include <mutex>
-
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/testing/PlatformSoundTestSupport.h"
 #include "engine/sound/testing/SndgenTestSupport.h"
 #include "platform/Mixer.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <mutex>
 
 namespace {
 

@@ -1,18 +1,17 @@
 // sndgen tones played through the engine's channels into OpenAL Soft's loopback device,
 // the rendered samples checked. Each case runs in a child of its own: OpenAL Soft reads
 // its configuration once per process.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
-#include <vector>
-
 #include "engine/sound/testing/PlatformSoundTestSupport.h"
 #include "engine/sound/testing/SndgenTestSupport.h"
 #include "platform/Mixer.h"
 #include "platform/OpenAlSoundDevice.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include <new>
-
 #include "engine/sound/SoundInitInfo.h"
 #include "engine/sound/SoundMemoryBlocks.h"
 #include "engine/sound/SoundPart.h"
 #include "engine/sound/StandardSoundChannel.h"
+
+#include <new>
 
 using namespace nPlatform;
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "engine/sound/SoundMemoryBlocks.h"
 #include "engine/sound/testing/PlatformSoundTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

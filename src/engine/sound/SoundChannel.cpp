@@ -24,7 +24,8 @@ void ReportStrangeEntry(const tSoundChannelCommand* command)
 {
     const int32_t kind = command->mGetCommandType();
     if (kind != kAttachSelection && kind != kEndOfAttachments)
-        SoundTrace(kSoundChannelSource, __LINE__, "Big trouble -- command of this type %ld on attachment list", static_cast<long>(kind));
+        SoundTrace(kSoundChannelSource, __LINE__, "Big trouble -- command of this type %ld on attachment list",
+                   static_cast<long>(kind));
 }
 
 }  // namespace
@@ -230,7 +231,8 @@ bool tSoundChannel::mPlaySpecialLoop(int32_t start, int32_t from, int32_t to, in
         return true;
     }
     if (!mIsRetained() || !mIsStreaming() || fStatus != kStopped) {
-        SoundTrace(kSoundChannelSource, __LINE__, "Only streaming stopped retained selection channels can special loop!");
+        SoundTrace(kSoundChannelSource, __LINE__,
+                   "Only streaming stopped retained selection channels can special loop!");
         return false;
     }
     fSpecialLoop = true;
@@ -418,8 +420,9 @@ int32_t tSoundChannel::mGetTotalBytesLeftToPlay()
         return 0;
     }
     if (!mIsStreaming() || mIsRetained())
-        SoundTrace(kSoundChannelSource, __LINE__,
-                   "Getting Total bytes left to play for either a retained or static channel -- results will be wrong!");
+        SoundTrace(
+            kSoundChannelSource, __LINE__,
+            "Getting Total bytes left to play for either a retained or static channel -- results will be wrong!");
     int32_t total = 0;
     for (int32_t handle = fAttachments.mGetHead(); handle != kNoHandle; handle = fAttachments.mGetNext(handle)) {
         tSoundChannelCommand* command = CommandOf(part, handle);
@@ -482,7 +485,6 @@ void tSoundChannel::mFlush(bool all)
     }
 }
 
-
 void tSoundChannel::mClearAttachments()
 {
     if (mIsActiveMode(tgSoundPart::Current())) {
@@ -518,7 +520,6 @@ void tSoundChannel::mClear(bool all)
         fNextAttachmentHandle = fAttachments.mGetHead();
     }
 }
-
 
 void tSoundChannel::mMoveDelayedToImmediate()
 {
@@ -570,7 +571,6 @@ void tSoundChannel::mFinish(bool all)
     }
 }
 
-
 void tSoundChannel::mRewind(bool keepQueue)
 {
     if (!keepQueue)
@@ -591,7 +591,8 @@ void tSoundChannel::mRewind(bool keepQueue)
             fNumberAttaching = fBaseAttachNum;
             fNextAttachmentHandle = fAttachments.mGetHead();
             fTotalBytesLeftToPlay = 0;
-            for (int32_t handle = fAttachments.mGetHead(); handle != kNoHandle; handle = fAttachments.mGetNext(handle)) {
+            for (int32_t handle = fAttachments.mGetHead(); handle != kNoHandle;
+                 handle = fAttachments.mGetNext(handle)) {
                 tSoundChannelCommand* command = CommandOf(part, handle);
                 if (command == nullptr)
                     break;
@@ -665,10 +666,11 @@ void tSoundChannel::mDump()
     SoundTrace(kSoundChannelSource, __LINE__, "   BaseAttachNum %ld TotalAttach =%ld, NextAttachmentHandle=%ld, ",
                static_cast<long>(fBaseAttachNum), static_cast<long>(fTotalAttach),
                static_cast<long>(fNextAttachmentHandle));
-    SoundTrace(kSoundChannelSource, __LINE__,
-               "   TotalBytesLeftToPlay %ld UserData =%ld, finsihSoundCallback=%ld, previousTime=%f END Channel DUMP \n",
-               static_cast<long>(fTotalBytesLeftToPlay), static_cast<long>(fUserData),
-               static_cast<long>(reinterpret_cast<intptr_t>(fFinishSoundCallback)), fPreviousTime);
+    SoundTrace(
+        kSoundChannelSource, __LINE__,
+        "   TotalBytesLeftToPlay %ld UserData =%ld, finsihSoundCallback=%ld, previousTime=%f END Channel DUMP \n",
+        static_cast<long>(fTotalBytesLeftToPlay), static_cast<long>(fUserData),
+        static_cast<long>(reinterpret_cast<intptr_t>(fFinishSoundCallback)), fPreviousTime);
     tListMemberWithHandle::mDump();
 }
 

@@ -13,11 +13,11 @@
 // lock. User callbacks run inside the part's callback bracket.
 //
 // tSoundChannelList is a list of channel handles resolved through the sound part.
-#include <cstdint>
-
 #include "engine/sound/SoundChannelCommand.h"
 #include "engine/sound/SoundChannelFormat.h"
 #include "engine/sound/SoundProfiles.h"
+
+#include <cstdint>
 
 class tgSoundPart;
 

@@ -30,7 +30,8 @@ tSoundChannelCommand& tSoundChannelCommand::operator=(const tSoundChannelCommand
 
 void tSoundChannelCommand::mDump()
 {
-    SoundTrace(kSoundChannelCommandSource, __LINE__, "command: soundChannelCommand=%ld, fAvailable=%ld, executeAfterThisNumberAttaches =%ld",
+    SoundTrace(kSoundChannelCommandSource, __LINE__,
+               "command: soundChannelCommand=%ld, fAvailable=%ld, executeAfterThisNumberAttaches =%ld",
                static_cast<long>(fSoundChannelCommand), fAvailable.mIsHeld() ? 1L : 0L,
                static_cast<long>(fExecuteAfterThisNumberAttaches));
     const auto vector = [](const char* format, const tVector3* v) {
@@ -74,10 +75,12 @@ void tSoundChannelCommand::mDump()
         vector("    3DSoundVelocity=(%f,%f,%f)", mGet3DSoundVelocity());
         break;
     case kSet3DSoundReferenceDistance:
-        SoundTrace(kSoundChannelCommandSource, __LINE__, "    3DSoundReferenceDistance=%f", mGet3DSoundReferenceDistance());
+        SoundTrace(kSoundChannelCommandSource, __LINE__, "    3DSoundReferenceDistance=%f",
+                   mGet3DSoundReferenceDistance());
         break;
     case kSetSoundPriority:
-        SoundTrace(kSoundChannelCommandSource, __LINE__, "    SoundPriority=%ld", static_cast<long>(mGetSoundPriority()));
+        SoundTrace(kSoundChannelCommandSource, __LINE__, "    SoundPriority=%ld",
+                   static_cast<long>(mGetSoundPriority()));
         break;
     case kSetUpdateSoundPositionFunction:
         SoundTrace(kSoundChannelCommandSource, __LINE__, "    UpdateSoundPositionFunction=%ld, UserData = %ld",
@@ -85,15 +88,16 @@ void tSoundChannelCommand::mDump()
                    static_cast<long>(fCommandData2));
         break;
     case kSetMillisecondsBetweenUpdates:
-        SoundTrace(kSoundChannelCommandSource, __LINE__, "    millisecondsBetweenUpdates=%f", mGetMillisecondsBetweenUpdates());
+        SoundTrace(kSoundChannelCommandSource, __LINE__, "    millisecondsBetweenUpdates=%f",
+                   mGetMillisecondsBetweenUpdates());
         break;
     case kDelayImmediateCommandsUntilThisTime:
         SoundTrace(kSoundChannelCommandSource, __LINE__, "    DelayImmediateCommandsUntilThisTime=%f",
                    mGetDelayImmediateCommandsUntilThisTime());
         break;
     case kFadeVolume:
-        SoundTrace(kSoundChannelCommandSource, __LINE__, "    volume=%ld, timeToTake = %f", static_cast<long>(fCommandData2),
-                   mGetTimeToTake());
+        SoundTrace(kSoundChannelCommandSource, __LINE__, "    volume=%ld, timeToTake = %f",
+                   static_cast<long>(fCommandData2), mGetTimeToTake());
         break;
     default:
         break;

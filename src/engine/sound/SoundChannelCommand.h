@@ -9,13 +9,13 @@
 // tSoundCommandList is a handle list of commands whose handles the sound part resolves;
 // without a sound part it traces "No sound part!" and finds nothing. Destroying a list
 // unlinks its members without deleting them.
-#include <cstdint>
-#include <variant>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "Vantor/Base/List/ListMemberWithHandle.h"
 #include "Vantor/Base/Part/AtomicLock.h"
 #include "engine/sound/SoundProfiles.h"
+
+#include <cstdint>
+#include <variant>
 
 class tSoundSelection;
 

@@ -39,7 +39,8 @@ int32_t tSoundChannelFormat::mGetBytesPerSec() const
 
 void tSoundChannelFormat::mDump() const
 {
-    SoundTrace(kSoundChannelFormatSource, __LINE__, "fBufferLength=%ld, fNumChannels=%ld, fSamplesPerSec=%ld, fBitsPerSample=%ld, fSoundType=%ld",
+    SoundTrace(kSoundChannelFormatSource, __LINE__,
+               "fBufferLength=%ld, fNumChannels=%ld, fSamplesPerSec=%ld, fBitsPerSample=%ld, fSoundType=%ld",
                static_cast<long>(fBufferLength), static_cast<long>(fNumChannels), static_cast<long>(fSamplesPerSec),
                static_cast<long>(fBitsPerSample), static_cast<long>(fSoundType));
 }
@@ -49,7 +50,8 @@ uint8_t GetSilenceData(int32_t bitsPerSample)
     if (bitsPerSample == 8)
         return 128;
     if (bitsPerSample != 16)
-        SoundTrace(kSoundChannelFormatSource, __LINE__, "GetSilenceData called with parameter -- %ld! (we only allow values of 8 and 16)",
+        SoundTrace(kSoundChannelFormatSource, __LINE__,
+                   "GetSilenceData called with parameter -- %ld! (we only allow values of 8 and 16)",
                    static_cast<long>(bitsPerSample));
     return 0;
 }

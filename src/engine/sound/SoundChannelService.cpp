@@ -2,13 +2,13 @@
 // regular pass, the short service of the interrupt pass, one command's execution, the
 // clean-up of played attachments, finish reports, fades and the two callbacks the
 // channel calls on its own.
-#include <cmath>
-
 #include "Vantor/Base/Clock/ClockPart.h"
 #include "engine/sound/SoundChannel.h"
 #include "engine/sound/SoundPart.h"
 #include "engine/sound/SoundSelection.h"
 #include "engine/sound/SoundTrace.h"
+
+#include <cmath>
 
 namespace {
 
@@ -306,8 +306,8 @@ bool tSoundChannel::mCleanupSelections()
         if (selection != nullptr) {
             mRunCommands(fDelayedCommands, &due);
         } else if (kind != kEndOfAttachments) {
-            SoundTrace(kSoundChannelServiceSource, __LINE__, "Big trouble -- command of this type %ld on attachment list",
-                       static_cast<long>(kind));
+            SoundTrace(kSoundChannelServiceSource, __LINE__,
+                       "Big trouble -- command of this type %ld on attachment list", static_cast<long>(kind));
         }
         // The delayed commands may have cleared the queue meanwhile.
         if (fAttachments.mGetHeadMember() == command)
@@ -331,9 +331,8 @@ void tSoundChannel::mReportFinish(bool interrupted)
         return;
     if (part->mIsInInterruptMode()) {
         const intptr_t data = fUserData;
-        const int32_t command =
-            part->mAddCommand(interrupted ? kCallFinishCallbackTrue : kCallFinishCallbackFalse,
-                              reinterpret_cast<const void*>(fFinishSoundCallback), &data);
+        const int32_t command = part->mAddCommand(interrupted ? kCallFinishCallbackTrue : kCallFinishCallbackFalse,
+                                                  reinterpret_cast<const void*>(fFinishSoundCallback), &data);
         if (command != -1)
             mAddDeferredCommand(command);
         return;
@@ -356,8 +355,8 @@ bool tSoundChannel::mFade(int32_t volume, double milliseconds)
     fFadeVolume = volume;
     fFadeEndTime = now + 1000.0 * ms;
     fFadeRate = now < fFadeEndTime ? (mGetVolume() - volume) / (1000.0 * ms) : 0.0;
-    SoundTrace(kSoundChannelServiceSource, __LINE__, "Fade-> mGetVolume%ld fFadeVolume%ld %f %f", static_cast<long>(mGetVolume()),
-               static_cast<long>(volume), ms, fFadeRate);
+    SoundTrace(kSoundChannelServiceSource, __LINE__, "Fade-> mGetVolume%ld fFadeVolume%ld %f %f",
+               static_cast<long>(mGetVolume()), static_cast<long>(volume), ms, fFadeRate);
     return true;
 }
 

@@ -1,14 +1,13 @@
 // The portable sound channel: its queues, numbering, loops and housekeeping, and its
 // service: delays, failing plays, fades, callbacks and finish reports.
-#include <gtest/gtest.h>
+#include "engine/sound/testing/SoundPartTestSupport.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include "engine/sound/testing/SoundPartTestSupport.h"
 
 namespace {
 

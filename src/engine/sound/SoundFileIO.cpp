@@ -1,15 +1,15 @@
 #include "engine/sound/SoundFileIO.h"
 
-#include <cstring>
-#include <string>
-#include <thread>
-
 #include "Vantor/Base/Part/AtomicLock.h"
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/SoundTrace.h"
 #include "platform/FileAccess.h"
 #include "platform/FileNames.h"
 #include "platform/Folders.h"
+
+#include <cstring>
+#include <string>
+#include <thread>
 
 namespace {
 

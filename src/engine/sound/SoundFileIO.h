@@ -10,9 +10,9 @@
 // Queued reads (mAsynchReadAt, mReadAsync) go to the process's read queue
 // (AsynchReadQueue.h); closing a file withdraws its queued requests without calling
 // them back.
-#include <cstdint>
-
 #include "Vantor/Base/File/BasicFile.h"
+
+#include <cstdint>
 
 class tSoundFileIOBase : public tBasicFile {
 public:

@@ -3,11 +3,6 @@
 // completions with 0.
 #include "engine/sound/SoundFileIO.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/SoundTrace.h"
 #include "engine/sound/testing/EngineSoundTestSupport.h"
@@ -15,6 +10,10 @@
 #include "platform/Folders.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -119,8 +118,7 @@ TEST_F(SoundFileIOTest, TheQueueRefusesTheRequestAfter127AndWithdrawsAClosedFile
     EXPECT_EQ(gAsynchReadQueue->mPending(), 127);
     EXPECT_FALSE(gAsynchReadQueue->mAdd(nullptr, buffer.data(), 0, 4, &CountDone, &done));
     file.mClose();
-    while (gAsynchReadQueue->mDoOne()) {
-    }
+    while (gAsynchReadQueue->mDoOne()) {}
     EXPECT_EQ(done.fCalls, 0);
     EXPECT_EQ(gAsynchReadQueue->mPending(), 0);
 }
@@ -139,8 +137,7 @@ TEST_F(SoundFileIOTest, AFailedReadAndARangeCancelledRequestCompleteWithZero)
     gAsynchReadQueue->mCancelRange(buffer.data() + 16, buffer.data() + 64);
     EXPECT_EQ(cancelled.fCalls, 1);
     EXPECT_EQ(cancelled.fBytes, 0u);
-    while (gAsynchReadQueue->mDoOne()) {
-    }
+    while (gAsynchReadQueue->mDoOne()) {}
     EXPECT_EQ(read.fCalls, 1);
     EXPECT_EQ(read.fBytes, 4u);
     EXPECT_EQ(std::string(buffer.data(), 4), "1234");
@@ -158,8 +155,8 @@ TEST_F(SoundFileIOTest, TheReaderThreadCarriesOutQueuedReadsAndJoinsOnStop)
     std::atomic<uint32_t> got{0};
     static std::atomic<uint32_t>* sGot = nullptr;
     sGot = &got;
-    ASSERT_TRUE(file->mAsynchReadAt(buffer.data(), 3, 7, [](void*, uint32_t bytes) { sGot->store(bytes + 1); },
-                                    nullptr));
+    ASSERT_TRUE(file->mAsynchReadAt(
+        buffer.data(), 3, 7, [](void*, uint32_t bytes) { sGot->store(bytes + 1); }, nullptr));
     StopAsynchReader();  // works the queue off before it ends
     EXPECT_FALSE(AsynchReaderIsRunning());
     EXPECT_TRUE(gAsynchReadQueue->mIsStopped());

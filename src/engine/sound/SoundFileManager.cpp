@@ -1,14 +1,14 @@
 #include "engine/sound/SoundFileManager.h"
 
-#include <algorithm>
-#include <cstring>
-#include <new>
-
 #include "engine/sound/AudioFileInfoPart.h"
 #include "engine/sound/ChannelGroupManagerPart.h"
 #include "engine/sound/SoundPart.h"
 #include "engine/sound/SoundTablesLock.h"
 #include "engine/sound/SoundTrace.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -602,8 +602,8 @@ const tBasicSoundFileManager::tFormatEntry* tBasicSoundFileManager::mGetFormatEn
 int32_t tBasicSoundFileManager::mGetBusyTrackingSlots()
 {
     tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
-    return static_cast<int32_t>(std::count_if(fSlotGroup.begin(), fSlotGroup.end(),
-                                              [](uint32_t group) { return group != kNoGroup; }));
+    return static_cast<int32_t>(
+        std::count_if(fSlotGroup.begin(), fSlotGroup.end(), [](uint32_t group) { return group != kNoGroup; }));
 }
 
 int32_t tBasicSoundFileManager::mGetPlayingCount()

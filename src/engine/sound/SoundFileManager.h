@@ -13,11 +13,6 @@
 // Every public operation on the tables runs under the sound part's control lock. The
 // table reader takes the read lock first and must not be called while the control lock
 // is held.
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "Vantor/Base/Part/Part.h"
 #include "engine/sound/AFPlayInfo.h"
@@ -25,6 +20,11 @@
 #include "engine/sound/AudioPriorityManagerPart.h"
 #include "engine/sound/SoundChannelCommand.h"
 #include "engine/sound/SoundTableText.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 class tChannelGroup;
 class tChannelAttributes;

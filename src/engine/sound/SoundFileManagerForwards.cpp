@@ -160,7 +160,8 @@ t3DSoundProfile* tBasicSoundFileManager::mGet3DSoundProfile(int32_t t, int32_t l
 
 tVector3* tBasicSoundFileManager::mGet3DSoundPosition(int32_t t, int32_t link)
 {
-    return mForward(t, static_cast<tVector3*>(nullptr), [&](tChannelGroup& g) { return g.mGet3DSoundPosition(t, link); });
+    return mForward(t, static_cast<tVector3*>(nullptr),
+                    [&](tChannelGroup& g) { return g.mGet3DSoundPosition(t, link); });
 }
 
 tVector3* tBasicSoundFileManager::mGet3DSoundOrientation(int32_t t, int32_t link)
@@ -171,7 +172,8 @@ tVector3* tBasicSoundFileManager::mGet3DSoundOrientation(int32_t t, int32_t link
 
 tVector3* tBasicSoundFileManager::mGet3DSoundVelocity(int32_t t, int32_t link)
 {
-    return mForward(t, static_cast<tVector3*>(nullptr), [&](tChannelGroup& g) { return g.mGet3DSoundVelocity(t, link); });
+    return mForward(t, static_cast<tVector3*>(nullptr),
+                    [&](tChannelGroup& g) { return g.mGet3DSoundVelocity(t, link); });
 }
 
 double tBasicSoundFileManager::mGet3DSoundReferenceDistance(int32_t t, int32_t link)
@@ -211,10 +213,10 @@ tSoundChannelFormat* tBasicSoundFileManager::mGetFormat(int32_t t, int32_t link)
 }
 
 // The flag queries: false when stale.
-#define QV_SOUND_FLAG_QUERY(name)                                                               \
-    bool tBasicSoundFileManager::name(int32_t t, int32_t link)                                  \
-    {                                                                                           \
-        return mForward(t, false, [&](tChannelGroup& g) { return g.name(t, link); });           \
+#define QV_SOUND_FLAG_QUERY(name)                                                                                      \
+    bool tBasicSoundFileManager::name(int32_t t, int32_t link)                                                         \
+    {                                                                                                                  \
+        return mForward(t, false, [&](tChannelGroup& g) { return g.name(t, link); });                                  \
     }
 QV_SOUND_FLAG_QUERY(mIsLooping)
 QV_SOUND_FLAG_QUERY(mIsStreaming)
@@ -240,9 +242,8 @@ void tBasicSoundFileManager::mDumpChannelInfo(int32_t t, int32_t link)
 
 bool tBasicSoundFileManager::mSetFinishSoundCallback(int32_t t, tSoundFinishCallback callback, intptr_t userData)
 {
-    return mForward(t, false, [&](tChannelGroup& g) {
-        return g.mSetFinishSoundCallback(t, callback, userData, kAllLinks, true);
-    });
+    return mForward(
+        t, false, [&](tChannelGroup& g) { return g.mSetFinishSoundCallback(t, callback, userData, kAllLinks, true); });
 }
 
 bool tBasicSoundFileManager::mSetUpdateSoundPositionFunction(int32_t t, tUpdateSoundPositionFunction function,

@@ -1,13 +1,12 @@
 // The sound-file manager over a memory sound part: tracking numbers, the play table,
 // plays and their refusals, chains, the master volume and the play records.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "engine/sound/ChannelGroup.h"
 #include "engine/sound/testing/SoundManagerTestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,15 +36,16 @@ public:
 
     // Defines sound n over a file of the WAV with its own group: false when refused.
     bool Define(int32_t n, int32_t soundType = tSoundChannelFormat::kStatic, int32_t frequencyMin = 11025,
-                int32_t frequencyMax = 44100, int32_t chainOffset = 0, uint32_t group = tBasicSoundFileManager::kNoGroup)
+                int32_t frequencyMax = 44100, int32_t chainOffset = 0,
+                uint32_t group = tBasicSoundFileManager::kNoGroup)
     {
         const uint32_t file = CreateStandardAudioFile(0, Wave().c_str(), soundType, 1);
         if (file == 0)
             return false;
         if (group == tBasicSoundFileManager::kNoGroup)
             group = CreateChannelGroup(file, 0);
-        return fManager.mDefineSound(n, file, group, 0, "0", "-1", "", frequencyMin, frequencyMax, 100, 100, 0.0,
-                                     0.0, false, false, chainOffset);
+        return fManager.mDefineSound(n, file, group, 0, "0", "-1", "", frequencyMin, frequencyMax, 100, 100, 0.0, 0.0,
+                                     false, false, chainOffset);
     }
     int32_t Play(int32_t n, int32_t volume = -1, int32_t frequency = -1)
     {

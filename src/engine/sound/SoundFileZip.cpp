@@ -1,9 +1,9 @@
 #include "engine/sound/SoundFileZip.h"
 
+#include "Vantor/Base/File/SoundZipDirectory.h"
+
 #include <new>
 #include <string>
-
-#include "Vantor/Base/File/SoundZipDirectory.h"
 
 namespace {
 
@@ -196,8 +196,7 @@ bool tBasicSoundFileZip::mQueueEntryRead(void* buffer, uint32_t count, tReadDone
     return fFile->mAsynchReadAt(buffer, count, fEntryOffset + fEntryPosition, done, context);
 }
 
-bool tBasicSoundFileZip::mAsynchReadAt(void* buffer, uint32_t count, uint32_t position, tReadDone done,
-                                       void* context)
+bool tBasicSoundFileZip::mAsynchReadAt(void* buffer, uint32_t count, uint32_t position, tReadDone done, void* context)
 {
     if (!fFile)
         return false;

@@ -8,10 +8,10 @@
 //
 // The archive directory (EngineSoundArchive) is one per process; the program never opens
 // an archive in it or adds folders, the tests do.
+#include "engine/sound/SoundFileIO.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "engine/sound/SoundFileIO.h"
 
 class tSoundZipDirectory;
 

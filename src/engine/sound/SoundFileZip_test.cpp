@@ -2,16 +2,15 @@
 // entries of the sound archive read in place.
 #include "engine/sound/SoundFileZip.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/SoundZipDirectory.h"
 #include "Vantor/Base/File/ZipWriter.h"
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/testing/EngineSoundTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nSoundFileZipTest {
 

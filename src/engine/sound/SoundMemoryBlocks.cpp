@@ -1,14 +1,14 @@
 #include "engine/sound/SoundMemoryBlocks.h"
 
+#include "Vantor/Base/Memory/MemoryPart.h"
+#include "engine/sound/SoundPart.h"
+#include "engine/sound/SoundTrace.h"
+
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
 #include <vector>
-
-#include "Vantor/Base/Memory/MemoryPart.h"
-#include "engine/sound/SoundPart.h"
-#include "engine/sound/SoundTrace.h"
 
 namespace {
 
@@ -273,8 +273,8 @@ void tSoundMemoryBlockManager::mFree(uint32_t handle)
 void tSoundMemoryBlockManager::mFreeByAddress(const void* address)
 {
     const auto* byte = static_cast<const uint8_t*>(address);
-    const bool inChunk = fHugeChunkOfMemory != nullptr && byte >= fHugeChunkOfMemory &&
-                         byte < mAddressOf(fNumberOfBlocks);
+    const bool inChunk =
+        fHugeChunkOfMemory != nullptr && byte >= fHugeChunkOfMemory && byte < mAddressOf(fNumberOfBlocks);
     if (inChunk) {
         const size_t offset = static_cast<size_t>(byte - fHugeChunkOfMemory);
         const auto index = static_cast<int32_t>(offset / static_cast<size_t>(fBlockSize));
@@ -387,7 +387,8 @@ int32_t tSoundMemoryBlockManager::mCheckIntegrity()
     // free runs, longest first.
     std::vector<uint8_t> inUsed(static_cast<size_t>(fNumberOfBlocks), 0);
     int32_t steps = 0;
-    for (int32_t at = fUsedList.mGetHead(); at != -1 && steps <= fNumberOfBlocks; at = fUsedList.mGetNext(at), ++steps) {
+    for (int32_t at = fUsedList.mGetHead(); at != -1 && steps <= fNumberOfBlocks;
+         at = fUsedList.mGetNext(at), ++steps) {
         if (at < 0 || at >= fNumberOfBlocks) {
             problem();
             break;
@@ -401,7 +402,8 @@ int32_t tSoundMemoryBlockManager::mCheckIntegrity()
     steps = 0;
     int32_t longest = std::numeric_limits<int32_t>::max();
     int32_t freeRuns = 0;
-    for (int32_t at = fFreeList.mGetHead(); at != -1 && steps <= fNumberOfBlocks; at = fFreeList.mGetNext(at), ++steps) {
+    for (int32_t at = fFreeList.mGetHead(); at != -1 && steps <= fNumberOfBlocks;
+         at = fFreeList.mGetNext(at), ++steps) {
         if (at < 0 || at >= fNumberOfBlocks || runStart[static_cast<size_t>(at)] == 0 || fBlocks[at].mIsInUse() ||
             fBlocks[at].mGetNumberOfBlocks() > longest) {
             problem();
@@ -422,7 +424,8 @@ void tSoundMemoryBlockManager::mDump()
 {
     SoundTrace(kSoundMemoryBlocksSource, __LINE__, "tSoundMemoryBlockManager at address %ld:\n",
                static_cast<long>(reinterpret_cast<intptr_t>(this)));
-    SoundTrace(kSoundMemoryBlocksSource, __LINE__, "\tfHugeChunkOfMemory=%ld,fNumberOfBlocks=%ld, fBlockSize=%ld, fBlocks=%ld\n",
+    SoundTrace(kSoundMemoryBlocksSource, __LINE__,
+               "\tfHugeChunkOfMemory=%ld,fNumberOfBlocks=%ld, fBlockSize=%ld, fBlocks=%ld\n",
                static_cast<long>(reinterpret_cast<intptr_t>(fHugeChunkOfMemory)), static_cast<long>(fNumberOfBlocks),
                static_cast<long>(fBlockSize), static_cast<long>(reinterpret_cast<intptr_t>(fBlocks)));
 }
@@ -432,7 +435,8 @@ void tSoundMemoryBlockManager::mDumpBlock(uint32_t handle)
     const int32_t index = mGetBlockIndex(handle);
     const tSoundMemoryBlock* block = mGetBlock(index);
     if (block == nullptr) {
-        SoundTrace(kSoundMemoryBlocksSource, __LINE__, "tSoundMemoryBlockManager: %ld is not a valid handle!\n", static_cast<long>(index));
+        SoundTrace(kSoundMemoryBlocksSource, __LINE__, "tSoundMemoryBlockManager: %ld is not a valid handle!\n",
+                   static_cast<long>(index));
         return;
     }
     SoundTrace(kSoundMemoryBlocksSource, __LINE__, "tSoundMemoryBlock %ld:\n", static_cast<long>(index));

@@ -13,9 +13,9 @@
 // it sets itself up and withdraws when it goes. The records and the chunk come from
 // the memory part; a block size of 0 or less, or a chunk beyond what the memory part can
 // hand out in one piece, fails like a refused chunk.
-#include <cstdint>
-
 #include "Vantor/Base/List/ListMemberWithHandle.h"
+
+#include <cstdint>
 
 class tSoundMemoryBlockManager;
 

@@ -2,12 +2,11 @@
 // stale handles, purging the least recently locked run, and the integrity check.
 #include "engine/sound/SoundMemoryBlocks.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/sound/SoundPart.h"
 #include "engine/sound/testing/EngineSoundTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

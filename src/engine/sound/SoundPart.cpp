@@ -1,14 +1,14 @@
 #include "engine/sound/SoundPart.h"
 
-#include <algorithm>
-#include <new>
-
 #include "Vantor/Base/Clock/ClockPart.h"
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Memory/MemoryPart.h"
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/SoundInitInfo.h"
 #include "engine/sound/SoundMemoryBlocks.h"
+
+#include <algorithm>
+#include <new>
 
 namespace {
 
@@ -168,8 +168,8 @@ bool tgSoundPart::mTakeControl(const char* source, int32_t line, bool tryOnly, i
         }
         fSomeoneIsWaitingForControl.store(false, std::memory_order_release);
         if (failed >= kLockWarningTries)
-            SoundTraceDeferred(kSoundPartSource, __LINE__, "Warning -- Lock up controlled by %s %ld asking is %s %ld", heldBy,
-                               static_cast<long>(heldAt), source, static_cast<long>(line));
+            SoundTraceDeferred(kSoundPartSource, __LINE__, "Warning -- Lock up controlled by %s %ld asking is %s %ld",
+                               heldBy, static_cast<long>(heldAt), source, static_cast<long>(line));
     }
     // Plain release stores (no full fence): the holder record is a note for the warning
     // and for the callback shortcut, which only the holding thread acts on.
@@ -524,11 +524,12 @@ void tgSoundPart::mServiceChannels()
             tSoundChannel* channel = mGetSoundChannel(handle);
             if (handle == -1) {
             } else if (channel == nullptr) {
-                SoundTrace(kSoundPartSource, __LINE__, "Trouble %ld-- shouldn't be active,%ld", static_cast<long>(handle),
-                           static_cast<long>(fActiveChannels.mGetCount()));
+                SoundTrace(kSoundPartSource, __LINE__, "Trouble %ld-- shouldn't be active,%ld",
+                           static_cast<long>(handle), static_cast<long>(fActiveChannels.mGetCount()));
                 // The links of a handle without a channel cannot be followed.
                 fActiveChannels.mInit();
-                SoundTrace(kSoundPartSource, __LINE__, " REMOVE -- %ld", static_cast<long>(fActiveChannels.mGetCount()));
+                SoundTrace(kSoundPartSource, __LINE__, " REMOVE -- %ld",
+                           static_cast<long>(fActiveChannels.mGetCount()));
             } else {
                 // The channel is the list's member at its handle; it stays registered
                 // through its update (deletion waits for a pass outside callbacks).
@@ -616,7 +617,8 @@ void tgSoundPart::mDump()
                static_cast<long>(reinterpret_cast<intptr_t>(
                    fSoundChannelCommands.empty() ? nullptr : fSoundChannelCommands.front().get())),
                static_cast<long>(fMaxNumberOfSoundChannelCommands), static_cast<long>(fNextSoundChannelCommandToTry));
-    SoundTrace(kSoundPartSource, __LINE__, " fSoundChannels = %ld,fMaxNumberOfSoundChannels=%ld,fActualNumberOfSoundChannels=%ld",
+    SoundTrace(kSoundPartSource, __LINE__,
+               " fSoundChannels = %ld,fMaxNumberOfSoundChannels=%ld,fActualNumberOfSoundChannels=%ld",
                static_cast<long>(reinterpret_cast<intptr_t>(fSoundChannels.empty() ? nullptr : fSoundChannels.data())),
                static_cast<long>(fMaxNumberOfSoundChannels), static_cast<long>(fActualNumberOfSoundChannels));
     SoundTrace(kSoundPartSource, __LINE__, " fStatus = %ld,fInitialized=%ld", static_cast<long>(fStatus),

@@ -18,19 +18,19 @@
 //
 // The reader thread reaches the part only through WithCurrent, under a mutex that the
 // destructor takes as well, so a part being destroyed never gets a service call.
-#include <atomic>
-#include <cstdint>
-#include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
-
 #include "Vantor/Base/Part/AtomicLock.h"
 #include "engine/sound/SoundChannel.h"
 #include "engine/sound/SoundPartInterface.h"
 #include "engine/sound/SoundProfiles.h"
 #include "engine/sound/SoundTrace.h"
 #include "platform/SoundBuffers.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 class tSoundMemoryBlockManager;
 

@@ -1,9 +1,9 @@
 // The sound part's operations on channels: setters that queue commands, transport,
 // operations on all channels, the global values, queries, flags, the listener read
 // side and the recording channel.
-#include <cmath>
-
 #include "engine/sound/SoundPart.h"
+
+#include <cmath>
 
 namespace {
 
@@ -276,8 +276,7 @@ bool tgSoundPart::mSetPan(int32_t handle, int32_t pan, bool immediate)
 
 bool tgSoundPart::mSetVolume(int32_t handle, int32_t volume, bool immediate)
 {
-    return mSetByCommand(handle, kSetVolume, &volume, nullptr, immediate, &tSoundChannel::mIsFixedVolume,
-                         kFixedVolume);
+    return mSetByCommand(handle, kSetVolume, &volume, nullptr, immediate, &tSoundChannel::mIsFixedVolume, kFixedVolume);
 }
 
 bool tgSoundPart::mSetSoundPriority(int32_t handle, int32_t priority, bool immediate)
@@ -410,12 +409,13 @@ bool tgSoundPart::mEndSpecialLoop(int32_t handle)
     });
 }
 
-bool tgSoundPart::mAddGetNextAttachmentFunction(int32_t handle, tGetNextAttachmentFunction function,
-                                                intptr_t userData, double milliseconds)
+bool tgSoundPart::mAddGetNextAttachmentFunction(int32_t handle, tGetNextAttachmentFunction function, intptr_t userData,
+                                                double milliseconds)
 {
     return mAsk(handle, false, [&](tSoundChannel& channel) {
         if (fMode == 1) {
-            SoundTrace(kSoundPartChannelsSource, __LINE__, "mAddGetNextAttachmentFunction not supported in active mode!");
+            SoundTrace(kSoundPartChannelsSource, __LINE__,
+                       "mAddGetNextAttachmentFunction not supported in active mode!");
             return true;
         }
         return channel.mAddGetNextAttachmentFunction(function, userData, milliseconds);
@@ -456,7 +456,8 @@ int32_t tgSoundPart::mNumberOfAttachmentsQueuedUp(int32_t handle)
 {
     return mAsk(handle, int32_t{0}, [this](tSoundChannel& channel) {
         if (fMode == 1) {
-            SoundTrace(kSoundPartChannelsSource, __LINE__, "mNumberOfAttachmentsQueuedUp not supported in active mode!");
+            SoundTrace(kSoundPartChannelsSource, __LINE__,
+                       "mNumberOfAttachmentsQueuedUp not supported in active mode!");
             return int32_t{0};
         }
         return channel.mNumberOfAttachmentsQueuedUp();
@@ -534,7 +535,7 @@ tSoundChannelFormat* tgSoundPart::mGetFormat(int32_t handle)
                 [](tSoundChannel& channel) { return channel.mGetFormat(); });
 }
 
-#define QV_SOUND_FLAG_QUERY(name)                                                                                     \
+#define QV_SOUND_FLAG_QUERY(name)                                                                                      \
     bool tgSoundPart::name(int32_t handle)                                                                             \
     {                                                                                                                  \
         return mAsk(handle, false, [](tSoundChannel& channel) { return channel.name(); });                             \

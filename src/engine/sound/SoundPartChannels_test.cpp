@@ -1,13 +1,12 @@
 // The sound part's operations on channels: refusals, active mode, the global values,
 // transport on all channels, release, delays, flags and the recording channel.
-#include <gtest/gtest.h>
+#include "engine/sound/testing/SoundPartTestSupport.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "engine/sound/testing/SoundPartTestSupport.h"
 
 namespace nSoundPartChannelsTest {
 

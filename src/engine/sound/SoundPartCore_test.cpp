@@ -1,14 +1,13 @@
 // The sound part's table, command pool, life, control lock and service passes.
-#include <gtest/gtest.h>
+#include "engine/sound/SoundTrace.h"
+#include "engine/sound/testing/SoundPartTestSupport.h"
 
 #include <atomic>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "engine/sound/SoundTrace.h"
-#include "engine/sound/testing/SoundPartTestSupport.h"
 
 namespace {
 
@@ -225,8 +224,8 @@ TEST_F(SoundPartTest, AnEmptyPassUpdatesTheTimeAndCallsThePeriodicCallbackWhenDu
         double fTime;
         int fCalls;
     };
-    for (const tCase& c : {tCase{1000000.0, 0}, tCase{2000000.0, 0}, tCase{2000001.0, 1}, tCase{4000001.0, 1},
-                           tCase{4000002.0, 2}}) {
+    for (const tCase& c :
+         {tCase{1000000.0, 0}, tCase{2000000.0, 0}, tCase{2000001.0, 1}, tCase{4000001.0, 1}, tCase{4000002.0, 2}}) {
         fPart.mPassAt(c.fTime);
         EXPECT_EQ(fPart.mGetCurrentTime(), c.fTime);
         EXPECT_EQ(gPeriodicCalls, c.fCalls) << c.fTime;

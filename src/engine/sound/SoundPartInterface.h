@@ -5,11 +5,11 @@
 // 100, pans -100 (left) to 100 (right), times microseconds of the part's clock unless a
 // name says milliseconds or seconds. Every operation but the destructor and
 // mIsSameService is left to the implementation (tgSoundPart and its platform layer).
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "Vantor/Base/Part/Part.h"
 #include "engine/sound/SoundChannelCommand.h"
+
+#include <cstdint>
 
 class t3DListenerProfile;
 class t3DSoundProfile;

@@ -1,13 +1,12 @@
 // The sound parts start once the parts they build on have started.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Vantor/Base/Clock/Clock.h"
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Memory/MemoryPart.h"
 #include "engine/sound/SoundManagerParts.h"
 #include "engine/sound/SoundPart.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

@@ -2,21 +2,20 @@
 // pan, a delayed volume between two streamed sounds, a doubled frequency, a fade-out
 // and the global volume on the manual clock; then the first again on the part's real
 // clock with the reader thread running the passes.
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <vector>
-
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/SoundFileZip.h"
 #include "engine/sound/testing/SelectionRenderTestSupport.h"
 #include "engine/sound/testing/SndgenTestSupport.h"
 #include "engine/sound/testing/SoundPartTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace nSoundPlaybackTest {
 

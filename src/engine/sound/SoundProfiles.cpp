@@ -91,12 +91,15 @@ void t3DSoundProfile::mDump() const
     vector("3DSound: 3DSoundOrientation=(%f,%f,%f)", f3DSoundOrientation);
     vector("3DSound: 3DSoundVelocity=(%f,%f,%f)", f3DSoundVelocity);
     SoundTrace(kSoundProfilesSource, __LINE__, "3DSound: 3DSoundReferenceDistance=%f", f3DSoundReferenceDistance);
-    SoundTrace(kSoundProfilesSource, __LINE__, "3DSound: 3DSoundConeAngleForNoAttenuation=%f, 3DSoundConeAttenuationLevel=%ld",
+    SoundTrace(kSoundProfilesSource, __LINE__,
+               "3DSound: 3DSoundConeAngleForNoAttenuation=%f, 3DSoundConeAttenuationLevel=%ld",
                f3DSoundConeAngleForNoAttenuation, static_cast<long>(f3DSoundConeAttenuationLevel));
 }
 
 tChannelAttributes::tChannelAttributes(int32_t frequency, int32_t pan, int32_t volume, const t3DSoundProfile* profile)
-    : fFrequency(frequency), fPan(pan), fVolume(volume)
+    : fFrequency(frequency),
+      fPan(pan),
+      fVolume(volume)
 {
     if (profile != nullptr)
         f3DSoundProfile = *profile;

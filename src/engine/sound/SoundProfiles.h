@@ -5,9 +5,9 @@
 // volume (0 to 100) with its 3D profile (tChannelAttributes). Values are stored
 // unchecked; vector getters hand out the stored vector itself, so writing through one
 // changes the profile.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <cstdint>
 
 class t3DListenerProfile {
 public:
@@ -130,8 +130,14 @@ public:
     {
         return f3DSoundProfile.mGet3DSoundConeAngleForNoAttenuation();
     }
-    virtual void mSet3DSoundConeAttenuationLevel(int32_t level) { f3DSoundProfile.mSet3DSoundConeAttenuationLevel(level); }
-    virtual int32_t mGet3DSoundConeAttenuationLevel() const { return f3DSoundProfile.mGet3DSoundConeAttenuationLevel(); }
+    virtual void mSet3DSoundConeAttenuationLevel(int32_t level)
+    {
+        f3DSoundProfile.mSet3DSoundConeAttenuationLevel(level);
+    }
+    virtual int32_t mGet3DSoundConeAttenuationLevel() const
+    {
+        return f3DSoundProfile.mGet3DSoundConeAttenuationLevel();
+    }
     virtual void mSet3DSoundCone(float degrees, int32_t level) { f3DSoundProfile.mSet3DSoundCone(degrees, level); }
     virtual void mDump() const;
 

@@ -1,15 +1,7 @@
 // Sound files made by sndgen, read through the whole stack: a plain file and a stored
 // archive entry, loaded into sound memory by file selections, rendered, purged and
 // read again through the reader thread.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
-
+#include "QvTestPaths.h"
 #include "Vantor/Base/File/SoundZipDirectory.h"
 #include "Vantor/Base/File/ZipWriter.h"
 #include "engine/sound/AsynchReadQueue.h"
@@ -23,7 +15,13 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
 
-#include "QvTestPaths.h"
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 

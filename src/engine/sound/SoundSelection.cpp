@@ -1,13 +1,13 @@
 #include "engine/sound/SoundSelection.h"
 
-#include <new>
-#include <thread>
-
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/SoundFileIO.h"
 #include "engine/sound/SoundMemoryBlocks.h"
 #include "engine/sound/SoundPart.h"
 #include "engine/sound/SoundTrace.h"
+
+#include <new>
+#include <thread>
 
 namespace {
 
@@ -180,11 +180,12 @@ void tSoundSelection::mDump() const
     SoundTrace(kSoundSelectionSource, __LINE__, "fMemoryHandle=%ld, fAmountRead=%ld, fSoundPartHasNoMoreUseForThis=%ld",
                static_cast<long>(fMemoryHandle), static_cast<long>(fAmountRead),
                static_cast<long>(fSoundPartHasNoMoreUseForThis));
-    SoundTrace(kSoundSelectionSource, __LINE__, "    fSoundLengthInBytes=%ld, fUserData=%ld, fAmountPlayed=%ld, fDonePlaying=%ld",
+    SoundTrace(kSoundSelectionSource, __LINE__,
+               "    fSoundLengthInBytes=%ld, fUserData=%ld, fAmountPlayed=%ld, fDonePlaying=%ld",
                static_cast<long>(fSoundLengthInBytes), static_cast<long>(fUserData), static_cast<long>(fAmountPlayed),
                static_cast<long>(reinterpret_cast<intptr_t>(fDonePlaying)));
-    SoundTrace(kSoundSelectionSource, __LINE__, "    fAreWeReading=%ld, fMemoryHandleValid=%ld", static_cast<long>(fAreWeReading.load()),
-               static_cast<long>(fMemoryHandleValid));
+    SoundTrace(kSoundSelectionSource, __LINE__, "    fAreWeReading=%ld, fMemoryHandleValid=%ld",
+               static_cast<long>(fAreWeReading.load()), static_cast<long>(fMemoryHandleValid));
 }
 
 void tBasicFileSoundSelection::mRestoreData()

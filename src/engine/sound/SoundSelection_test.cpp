@@ -2,18 +2,17 @@
 // interrupt mode, finishing and cloning.
 #include "engine/sound/SoundSelection.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/SoundFileIO.h"
 #include "engine/sound/SoundMemoryBlocks.h"
 #include "engine/sound/testing/EngineSoundTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -106,8 +105,7 @@ TEST_F(SoundSelectionTest, InInterruptModeALockQueuesAReadAndIsNullUntilItComple
     EXPECT_EQ(gAsynchReadQueue->mPending(), 1);
     EXPECT_EQ(selection.mLock(), nullptr);
     fSoundPart->mLeaveInterruptMode();
-    while (gAsynchReadQueue->mDoOne()) {
-    }
+    while (gAsynchReadQueue->mDoOne()) {}
     EXPECT_FALSE(selection.mAreWeReading());
     const uint8_t* bytes = selection.mLock();
     ASSERT_NE(bytes, nullptr);
@@ -121,8 +119,7 @@ TEST_F(SoundSelectionTest, AShortQueuedReadLeavesTheLengthItGot)
     fSoundPart->mEnterInterruptMode();
     selection.mSetFileSelection(&fFile, 1, 60, 16);
     fSoundPart->mLeaveInterruptMode();
-    while (gAsynchReadQueue->mDoOne()) {
-    }
+    while (gAsynchReadQueue->mDoOne()) {}
     EXPECT_EQ(selection.mGetSoundLengthInBytes(), 4);
     EXPECT_EQ(selection.mGetAmountRead(), 4);
     EXPECT_EQ(selection.mGetBytesLeftToRead(), 0);

@@ -2,11 +2,6 @@
 // registers a class with the priorities; a line starting with a format name opens an
 // audio file with the format's creator, gives it a channel group and defines a sound
 // number. Malformed lines drop only their entry.
-#include <array>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
 #include "Vantor/Base/Memory/MemoryPart.h"
 #include "engine/sound/AudioFileInfoPart.h"
 #include "engine/sound/AudioPriorityManagerPart.h"
@@ -16,6 +11,11 @@
 #include "engine/sound/SoundPart.h"
 #include "engine/sound/SoundTableText.h"
 #include "engine/sound/SoundTrace.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -37,7 +37,9 @@ bool IsNewline(char c)
 class tTokens {
 public:
     tTokens(tBasicSoundFileManager& manager, const char* text, int32_t count)
-        : fManager(manager), fAt(text), fRemaining(count)
+        : fManager(manager),
+          fAt(text),
+          fRemaining(count)
     {
     }
 
@@ -99,7 +101,8 @@ bool ListAdmits(const tTokens& tokens, long f, long w, std::array<char, tAFPlayI
 class tTableReader {
 public:
     tTableReader(tBasicSoundFileManager& manager, const char* text, int32_t count)
-        : fManager(manager), fTokens(manager, text, count)
+        : fManager(manager),
+          fTokens(manager, text, count)
     {
     }
 
@@ -345,8 +348,8 @@ void tTableReader::mCreateSound()
         SoundTrace(kSoundTableSource, __LINE__, "Could not do create function");
         return;
     }
-    const uint32_t file = format->fCreate(fFile.data(), type, static_cast<int32_t>(fLinks), 1, nullptr,
-                                          format->fValue1, format->fValue2);
+    const uint32_t file =
+        format->fCreate(fFile.data(), type, static_cast<int32_t>(fLinks), 1, nullptr, format->fValue1, format->fValue2);
     if (file == 0) {
         SoundTrace(kSoundTableSource, __LINE__, "Could not open file");
         return;
@@ -484,7 +487,8 @@ char* tBasicSoundFileManager::mLoadFile(const char* name, bool, int32_t& count)
     }
     char* buffer = nullptr;
     if (size <= kMaxTableBytes && MemoryPartIsAvailable())
-        buffer = static_cast<char*>(tMemoryPart::Instance()->mNewPtr(static_cast<int32_t>(size) + 1, __LINE__, kSoundTableSource));
+        buffer = static_cast<char*>(
+            tMemoryPart::Instance()->mNewPtr(static_cast<int32_t>(size) + 1, __LINE__, kSoundTableSource));
     if (buffer == nullptr) {
         SoundTrace(kSoundTableSource, __LINE__, "we could not get any memory");
         file->mClose();

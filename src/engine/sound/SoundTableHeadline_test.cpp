@@ -2,15 +2,6 @@
 // in a registry of their own, the sound part's clock the rendered time, a service pass
 // between 20 ms slices. sndgen writes the tones; the test writes the table. Each case
 // runs in a child of its own: OpenAL Soft reads its configuration once per process.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cmath>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/SoundManagerParts.h"
 #include "engine/sound/StandardSoundChannel.h"
@@ -22,6 +13,14 @@
 #include "platform/OpenAlSoundDevice.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,15 +1,14 @@
 // The engine sound table read into the sound-file manager: class lines, sound lines and
 // their columns, the load filters, repeated numbers, class lists, line ends and the
 // refusals, over test-written tables and a small WAV.
-#include <gtest/gtest.h>
+#include "engine/sound/SoundTableText.h"
+#include "engine/sound/testing/SoundManagerTestSupport.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "engine/sound/SoundTableText.h"
-#include "engine/sound/testing/SoundManagerTestSupport.h"
 
 namespace {
 
@@ -18,8 +17,9 @@ namespace {
 std::string SoundLine(int32_t number, const std::string& file, const std::map<int, std::string>& changed = {},
                       const char* end = "\r\n")
 {
-    std::vector<std::string> columns = {"wave", "", file, "", "d", "", "", "", "", "n", "", "1",
-                                        "0",    std::to_string(number), "-1", "", "", "", "", "", "", "", "0", "0"};
+    std::vector<std::string> columns = {
+        "wave", "", file, "", "d", "", "", "", "",  "n", "", "1", "0", std::to_string(number),
+        "-1",   "", "",   "", "",  "", "", "", "0", "0"};
     for (const auto& [column, text] : changed)
         columns[static_cast<size_t>(column - 1)] = text;
     std::string line;
@@ -177,8 +177,8 @@ const std::vector<tCase> kCases = {
      }},
     {"refusals: missing file, file column empty or short line, bad number, missing leader, too many classes",
      [](SoundTableTest& t) {
-         std::string table = SoundLine(1, t.Wave() + ".missing") + SoundLine(2, "") + "wave\t\t" + t.Wave() +
-                             "\r\n" + SoundLine(70000, t.Wave()) + SoundLine(-3, t.Wave()) +
+         std::string table = SoundLine(1, t.Wave() + ".missing") + SoundLine(2, "") + "wave\t\t" + t.Wave() + "\r\n" +
+                             SoundLine(70000, t.Wave()) + SoundLine(-3, t.Wave()) +
                              SoundLine(5, t.Wave(), {{11, "99"}}) + SoundLine(6, t.Wave(), {{20, ""}}).substr(0, 40) +
                              "\r\nunknown\tline\r\n";
          for (int32_t c = 1; c <= 33; ++c)

@@ -1,12 +1,12 @@
 #include "engine/sound/SoundTrace.h"
 
-#include <cstdio>
-#include <mutex>
-
 #include "Vantor/Base/Clock/ClockPart.h"
 #include "Vantor/Base/Debug/Say.h"
 #include "Vantor/Base/Memory/MemoryPart.h"
 #include "engine/sound/SoundPart.h"
+
+#include <cstdio>
+#include <mutex>
 
 namespace {
 

@@ -7,10 +7,10 @@
 // queue comes out, oldest first, each as "AsynchERROR: <text>", just before the next
 // text printed outside the interrupt pass. Texts that may come from the reader thread are
 // always deferred (SoundTraceDeferred). Queueing and flushing exclude each other.
+#include "Vantor/Base/Clock/TimerResponse.h"
+
 #include <cstdarg>
 #include <cstdint>
-
-#include "Vantor/Base/Clock/TimerResponse.h"
 
 class tSay;
 

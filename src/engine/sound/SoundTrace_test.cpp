@@ -2,12 +2,11 @@
 // interrupt pass, and the two small probes.
 #include "engine/sound/SoundTrace.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Vantor/Base/Debug/Say.h"
 #include "engine/sound/testing/EngineSoundTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

@@ -1,15 +1,14 @@
 // The value types of the engine sound stack: channel formats, the 3D profiles and
 // channel attributes, and channel commands with their lists.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/sound/SoundChannelCommand.h"
 #include "engine/sound/SoundChannelFormat.h"
 #include "engine/sound/SoundProfiles.h"
 #include "engine/sound/SoundTrace.h"
 #include "engine/sound/testing/EngineSoundTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,9 +25,9 @@ struct tFormatCase {
 
 std::vector<bool> Queries(const tSoundChannelFormat& f)
 {
-    return {f.mIsLooping(),   f.mIsStreaming(),  f.mIs3D(),        f.mIsStatic(),     f.mIsFixedFrequency(),
-            f.mIsRecordChannel(), f.mIsHardware(), f.mIsSoftware(), f.mIsFixedPan(), f.mIsFixedVolume(),
-            f.mIsGlobalFocus(), f.mIsRetained()};
+    return {f.mIsLooping(),        f.mIsStreaming(),     f.mIs3D(),          f.mIsStatic(),
+            f.mIsFixedFrequency(), f.mIsRecordChannel(), f.mIsHardware(),    f.mIsSoftware(),
+            f.mIsFixedPan(),       f.mIsFixedVolume(),   f.mIsGlobalFocus(), f.mIsRetained()};
 }
 
 TEST_F(SoundValuesTest, FormatsAnswerTheirSizesAndKinds)
@@ -59,17 +58,19 @@ TEST_F(SoundValuesTest, FormatsAnswerTheirSizesAndKinds)
     EXPECT_EQ(Count("GetSilenceData called with parameter -- 24! (we only allow values of 8 and 16)"), 1);
     Clear();
     defaults.mDump();
-    EXPECT_TRUE(Printed("fBufferLength=65000, fNumChannels=1, fSamplesPerSec=22050, fBitsPerSample=16, fSoundType=1 -- "));
+    EXPECT_TRUE(
+        Printed("fBufferLength=65000, fNumChannels=1, fSamplesPerSec=22050, fBitsPerSample=16, fSoundType=1 -- "));
 }
 
 TEST_F(SoundValuesTest, ProfilesStartAtTheirDefaultsAndVectorGettersWriteThrough)
 {
     const t3DListenerProfile listener;
     listener.mDump();
-    for (const char* line : {"Listener: 3DPosition=(0.000000,0.000000,1.000000)",
-                             "Listener: ForwardDirection=(0.000000,0.000000,-1.000000)",
-                             "Listener: UpDirection=(0.000000,1.000000,0.000000)",
-                             "Listener: Velocity=(0.000000,0.000000,0.000000)", "Listener: fUnitScaleInMeters=1.000000"})
+    for (const char* line :
+         {"Listener: 3DPosition=(0.000000,0.000000,1.000000)",
+          "Listener: ForwardDirection=(0.000000,0.000000,-1.000000)",
+          "Listener: UpDirection=(0.000000,1.000000,0.000000)", "Listener: Velocity=(0.000000,0.000000,0.000000)",
+          "Listener: fUnitScaleInMeters=1.000000"})
         EXPECT_TRUE(Printed(line)) << line;
 
     tChannelAttributes attributes;

@@ -1,11 +1,11 @@
 #include "engine/sound/StandardSoundChannel.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "engine/sound/SoundPart.h"
 #include "engine/sound/SoundSelection.h"
 #include "engine/sound/SoundTrace.h"
+
+#include <algorithm>
+#include <cstring>
 
 using namespace nPlatform;
 
@@ -563,7 +563,8 @@ void twStandardSoundChannel::mBackToStartPlayPosition()
     if (fDSBuffer) {
         const int32_t code = fDSBuffer->SetCurrentPosition(static_cast<uint32_t>(fStartPlayPosition));
         if (code != kSoundOk)
-            SoundTrace(kStandardSoundChannelSource, __LINE__, "DS error calling SetCurrentPosition: %ld", static_cast<long>(code));
+            SoundTrace(kStandardSoundChannelSource, __LINE__, "DS error calling SetCurrentPosition: %ld",
+                       static_cast<long>(code));
     }
     fCurrentBufPosition1 = fCurrentBufPosition2 = nullptr;
     fCurrentBufSize1 = fCurrentBufSize2 = 0;
@@ -585,10 +586,11 @@ void twStandardSoundChannel::mDump()
 {
     const auto n = [](const void* p) { return static_cast<long>(reinterpret_cast<intptr_t>(p)); };
     SoundTrace(kStandardSoundChannelSource, __LINE__, "twStandardSoundChannel Dump: ");
-    SoundTrace(
-        kStandardSoundChannelSource, __LINE__, " fBufferDesc: dwSize=%ld,dwFlags=%ld,dwBufferBytes=%ld,dwReserved=%ld,lpwfxFormat=%ld",
-        static_cast<long>(fBufferDesc.fSize), static_cast<long>(fBufferDesc.fFlags),
-        static_cast<long>(fBufferDesc.fBufferBytes), static_cast<long>(fBufferDesc.fReserved), n(fBufferDesc.fFormat));
+    SoundTrace(kStandardSoundChannelSource, __LINE__,
+               " fBufferDesc: dwSize=%ld,dwFlags=%ld,dwBufferBytes=%ld,dwReserved=%ld,lpwfxFormat=%ld",
+               static_cast<long>(fBufferDesc.fSize), static_cast<long>(fBufferDesc.fFlags),
+               static_cast<long>(fBufferDesc.fBufferBytes), static_cast<long>(fBufferDesc.fReserved),
+               n(fBufferDesc.fFormat));
     SoundTrace(kStandardSoundChannelSource, __LINE__,
                " fWaveFormat: wFormatTag=%ld; nChannels=%ld; nSamplesPerSec=%ld; nAvgBytesPerSec=%ld; "
                "nBlockAlign=%ld; wBitsPerSample=%ld; cbSize=%ld",
@@ -596,7 +598,8 @@ void twStandardSoundChannel::mDump()
                static_cast<long>(fWaveFormat.fSamplesPerSec), static_cast<long>(fWaveFormat.fAvgBytesPerSec),
                static_cast<long>(fWaveFormat.fBlockAlign), static_cast<long>(fWaveFormat.fBitsPerSample),
                static_cast<long>(fWaveFormat.fExtraSize));
-    SoundTrace(kStandardSoundChannelSource, __LINE__, " fDSBuffer = %ld,fDS3DBuffer=%ld", n(fDSBuffer.get()), n(fDS3DBuffer.get()));
+    SoundTrace(kStandardSoundChannelSource, __LINE__, " fDSBuffer = %ld,fDS3DBuffer=%ld", n(fDSBuffer.get()),
+               n(fDS3DBuffer.get()));
     SoundTrace(kStandardSoundChannelSource, __LINE__,
                " fStartPlayPosition = %ld,fStartPosition=%ld,fLastPlayPosition=%ld,fAmountThatCanBeAdded=%ld",
                static_cast<long>(fStartPlayPosition), static_cast<long>(fStartPosition),

@@ -8,11 +8,11 @@
 // Every operation runs under the sound part's control lock. The counts of buffers made
 // and released and the stream-update flag are process-wide values that rely on that
 // lock; nEngineSound::ResetProcessState puts them back to zero and false.
-#include <cstdint>
-#include <memory>
-
 #include "engine/sound/SoundChannel.h"
 #include "platform/SoundBuffers.h"
+
+#include <cstdint>
+#include <memory>
 
 class twSoundPart;
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "engine/sound/StandardSoundChannel.h"
+
+#include "engine/sound/testing/PlatformSoundTestSupport.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "engine/sound/StandardSoundChannel.h"
-#include "engine/sound/testing/PlatformSoundTestSupport.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The platform channel's refill: play-cursor bookkeeping, the locked regions, the ring
 // refilled from the attachments (special loops included), the two halves of active mode
 // and the crediting of played bytes.
-#include <algorithm>
-#include <cstring>
-
 #include "engine/sound/SoundPart.h"
 #include "engine/sound/SoundSelection.h"
 #include "engine/sound/SoundTrace.h"
 #include "engine/sound/StandardSoundChannel.h"
+
+#include <algorithm>
+#include <cstring>
 
 using namespace nPlatform;
 
@@ -97,7 +97,8 @@ bool twStandardSoundChannel::mTakeLock(uint32_t offset, uint32_t bytes)
     fCurrentBufSize1 = size1;
     fCurrentBufSize2 = size2;
     if (fCurrentBufSize1 > kBigTrouble)
-        SoundTrace(kStandardSoundStreamSource, __LINE__, "Big Trouble,fCurrentBufSize1 = %ld", static_cast<long>(fCurrentBufSize1));
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "Big Trouble,fCurrentBufSize1 = %ld",
+                   static_cast<long>(fCurrentBufSize1));
     return true;
 }
 
@@ -129,7 +130,8 @@ bool twStandardSoundChannel::mWriteData(const uint8_t* source, int32_t bytes)
         return false;
     }
     if (fCurrentBufSize1 > kBigTrouble) {
-        SoundTrace(kStandardSoundStreamSource, __LINE__, "Big Trouble,fCurrentBufSize1 = %ld", static_cast<long>(fCurrentBufSize1));
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "Big Trouble,fCurrentBufSize1 = %ld",
+                   static_cast<long>(fCurrentBufSize1));
         fCurrentBufSize1 = 0;
     }
     fStartPosition += bytes;
@@ -170,7 +172,8 @@ void twStandardSoundChannel::mFillSilence()
 {
     fFilledTo = fStartPosition + fAmountThatCanBeAdded;
     if (fCurrentBufSize1 > kBigTrouble) {
-        SoundTrace(kStandardSoundStreamSource, __LINE__, "Big Trouble,fCurrentBufSize1 = %ld", static_cast<long>(fCurrentBufSize1));
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "Big Trouble,fCurrentBufSize1 = %ld",
+                   static_cast<long>(fCurrentBufSize1));
         mDump();
         fCurrentBufSize1 = 0;
     }
@@ -219,7 +222,8 @@ tSoundSelection* twStandardSoundChannel::mFollowingSelection(int32_t& left)
         tSoundSelection* next = mGetSelectionToAttach();
         left = next != nullptr ? next->mGetBytesLeftToRead() : 0;
         if (left < 0)
-            SoundTrace(kStandardSoundStreamSource, __LINE__, "Sound Trouble2 amountLeftToRead = %ld\n", static_cast<long>(left));
+            SoundTrace(kStandardSoundStreamSource, __LINE__, "Sound Trouble2 amountLeftToRead = %ld\n",
+                       static_cast<long>(left));
         return next;
     }
     if (fNumberAttaching == fSpecialLoopEnd || mIsStatic()) {
@@ -302,7 +306,8 @@ bool twStandardSoundChannel::mUpdateStream(double time)
         selection = mGetSelectionToAttach();
     int32_t left = selection != nullptr ? selection->mGetBytesLeftToRead() : 0;
     if (left < 0)
-        SoundTrace(kStandardSoundStreamSource, __LINE__, "Sound Trouble amountLeftToRead = %ld\n", static_cast<long>(left));
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "Sound Trouble amountLeftToRead = %ld\n",
+                   static_cast<long>(left));
     if (selection != nullptr && left == 0)
         selection = mAdvanceAttachment(left);
     if (fAttachments.mIsEmpty()) {
@@ -482,8 +487,8 @@ void twStandardSoundChannel::mAccountPlayedBytes()
             selection->mAddToAmountPlayed(left);
             fAmountPlayed -= left;
         } else {
-            SoundTrace(kStandardSoundStreamSource, __LINE__, "Big trouble -- command of this type %ld on attachment list",
-                       static_cast<long>(kind));
+            SoundTrace(kStandardSoundStreamSource, __LINE__,
+                       "Big trouble -- command of this type %ld on attachment list", static_cast<long>(kind));
         }
         command = static_cast<tSoundChannelCommand*>(fAttachments.mGetNextMember(command));
     }

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <memory>
-#include <vector>
-
 #include "engine/sound/StandardSoundChannel.h"
 #include "engine/sound/testing/PlatformSoundTestSupport.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 

@@ -3,10 +3,10 @@
 // registry and a ship's tractor and officer systems (ship systems), and the maker of the
 // wreck pieces (their own entity class).
 // The session binds the real ones through tEntityServices; tests bind fakes.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 class tEntity;
 class tEntityMgr;

@@ -2,18 +2,17 @@
 // binding that leaves one out is abstract and cannot be made; presentation keeps its
 // neutral defaults. A manager's services start on the process's binding, which answers
 // as a battle without a session does, and the manager's accessors ask what is bound.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <type_traits>
-#include <vector>
-
 #include "entity/binding/EntityServices.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/EntityRandom.h"
 #include "entity/testing/EntityServiceSlots.h"
 #include "lockstep/RandomSequence.h"
 #include "sound/SndMgr.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 namespace {
 

@@ -17,10 +17,6 @@
 // process does without a session. The other interfaces may be null: an unbound one is
 // skipped (the call does nothing and asks nothing). Every operation a decision reads is
 // pure: a binding that forgets one does not compile.
-#include <cstdint>
-#include <functional>
-#include <memory>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "entity/binding/EntityClocks.h"
 #include "entity/binding/EntityDraws.h"
@@ -29,6 +25,10 @@
 #include "entity/binding/EntitySession.h"
 #include "network/msg/NetField.h"
 #include "network/msg/NetMsgQueue.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
 
 class tEntity;
 class tEntityShip;

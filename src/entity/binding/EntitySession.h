@@ -7,9 +7,9 @@
 // neutrally (no playback, rank value 0, region kind 0, no map cells, game type 0, planet collisions
 // off, session kind 0, no nebula, a game of one machine, no "Pass the Purrlets", no
 // transport captain) and drops the posts.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <cstdint>
 
 class tEntitySession {
 public:

@@ -23,19 +23,27 @@ tShipFacts FactsOf(const tEntityMgr& manager, tEntity& ship, int32_t playerTeam)
     if (const tEntityShip* s = ship.AsShipObject())
         facts.fRace = s->GetRace();
     const tEntityTeams* teams = manager.Services().fTeams;
-    facts.fRelation = teams != nullptr && ship.GetTeam() >= 0 && playerTeam >= 0
-                          ? teams->Relation(ship.GetTeam(), playerTeam)
-                          : 0;
+    facts.fRelation =
+        teams != nullptr && ship.GetTeam() >= 0 && playerTeam >= 0 ? teams->Relation(ship.GetTeam(), playerTeam) : 0;
     return facts;
 }
 
 }  // namespace
 
-double tEntityMusicWorld::mSeconds() { return fManager.Services().fClocks->RealMicros() / 1000000.0; }
+double tEntityMusicWorld::mSeconds()
+{
+    return fManager.Services().fClocks->RealMicros() / 1000000.0;
+}
 
-bool tEntityMusicWorld::mHasPlayerShip() { return fManager.GetPlayerShip() != nullptr; }
+bool tEntityMusicWorld::mHasPlayerShip()
+{
+    return fManager.GetPlayerShip() != nullptr;
+}
 
-bool tEntityMusicWorld::mNebulaActive() { return fManager.Services().fSession->NebulaActive(); }
+bool tEntityMusicWorld::mNebulaActive()
+{
+    return fManager.Services().fSession->NebulaActive();
+}
 
 std::span<const tMusicEntity> tEntityMusicWorld::mEntities()
 {
@@ -51,8 +59,8 @@ std::span<const tMusicEntity> tEntityMusicWorld::mEntities()
         tMusicEntity facts;
         facts.fKind = e->GetClassType();
         const tVector3 d = e->GetPosition() - centre;
-        facts.fDistanceSquared = static_cast<double>(d.fX) * d.fX + static_cast<double>(d.fY) * d.fY +
-                                 static_cast<double>(d.fZ) * d.fZ;
+        facts.fDistanceSquared =
+            static_cast<double>(d.fX) * d.fX + static_cast<double>(d.fY) * d.fY + static_cast<double>(d.fZ) * d.fZ;
         if (e->IsShip()) {
             const tShipFacts ship = FactsOf(fManager, *e, playerTeam);
             facts.fIsShip = true;
@@ -95,11 +103,16 @@ private:
 };
 
 tMusicVoiceBinder::tMusicVoiceBinder(tEntityMgr& manager, std::function<int32_t()> localRace)
-    : fManager(manager), fLocalRace(localRace), fWorld(manager, std::move(localRace))
+    : fManager(manager),
+      fLocalRace(localRace),
+      fWorld(manager, std::move(localRace))
 {
 }
 
-tMusicVoiceBinder::~tMusicVoiceBinder() { Unbind(); }
+tMusicVoiceBinder::~tMusicVoiceBinder()
+{
+    Unbind();
+}
 
 void tMusicVoiceBinder::Bind()
 {

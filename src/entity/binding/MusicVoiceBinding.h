@@ -9,13 +9,13 @@
 // the voice-over manager (a ready-check post is a player-sent line by its sound id), and
 // the director steps first in every simulation pass. Unbinding puts back what was there.
 // Main thread only.
+#include "sound/MusicWorld.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <vector>
-
-#include "sound/MusicWorld.h"
 
 class tEntityMgr;
 class tEntityLocalPresentation;
@@ -23,7 +23,8 @@ class tEntityLocalPresentation;
 class tEntityMusicWorld : public tMusicWorld {
 public:
     tEntityMusicWorld(tEntityMgr& manager, std::function<int32_t()> localRace)
-        : fManager(manager), fLocalRace(std::move(localRace))
+        : fManager(manager),
+          fLocalRace(std::move(localRace))
     {
     }
 

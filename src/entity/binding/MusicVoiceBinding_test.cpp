@@ -1,16 +1,15 @@
 #include "entity/binding/MusicVoiceBinding.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "entity/binding/EntityServices.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/testing/EntityFakes.h"
 #include "sound/MusicDirector.h"
 #include "sound/VoiceManager.h"
 #include "sound/testing/RecordingSndMgr.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nMusicVoiceBindingTest {
 

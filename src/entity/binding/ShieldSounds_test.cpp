@@ -3,19 +3,18 @@
 // go down its drop sound, each one a sound of the sound archive that the mixer renders
 // loud enough to hear. The manager runs on the mixer's memory output with the service
 // passes run by the test.
-#include <gtest/gtest.h>
+#include "entity/testing/SampleCruiserTest.h"
+#include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/systems/ShieldSystem.h"
+#include "sound/mixer/SndMgrMiles.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "entity/testing/SampleCruiserTest.h"
-#include "shipsys/systems/ShieldGroup.h"
-#include "shipsys/systems/ShieldSystem.h"
-#include "sound/mixer/SndMgrMiles.h"
 
 namespace nShieldSoundsTest {
 

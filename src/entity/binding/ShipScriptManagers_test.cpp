@@ -1,12 +1,6 @@
 // The ship's script managers in the battle world: an order for a ship driven elsewhere
 // goes to its owner's queue alone, and an order that reaches the driven ship as a
 // message runs in its stores and answers the host.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <vector>
-
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/SampleCruiserTest.h"
@@ -17,6 +11,11 @@
 #include "shipsys/script/ShipSystemManager.h"
 #include "shipsys/script/TacticalStoresManager.h"
 #include "shipsys/set/ShipSystemsExt.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -6,9 +6,9 @@
 // line without queueing a second release. Any other release (a seeker beam's) puts it
 // off line as it stands, so the driver still releases the hold it has. One per entity
 // manager, bound beside its tractor groups.
-#include <cstdint>
-
 #include "entity/binding/EntityNeighbours.h"
+
+#include <cstdint>
 
 class tEntityMgr;
 

@@ -1,13 +1,9 @@
 // The id-16 handler's stop of the holder's tractor, through the ship's own set: a
 // release of the beam's hold ends it without a second release; any other release puts
 // the tractor off line, which releases the hold it still has.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <utility>
+#include "entity/binding/ShipSetHooks.h"
 
 #include "Vantor/Base/File/BasicFileCRT.h"
-#include "entity/binding/ShipSetHooks.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
 #include "entity/testing/EntityFakes.h"
@@ -17,6 +13,10 @@
 #include "shipsys/systems/TractorSystem.h"
 #include "shipsys/testing/ShipRows.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "entity/binding/ShipSystemsFactory.h"
 
-#include <utility>
-
 #include "shipsys/set/ShipSystemsExt.h"
+
+#include <utility>
 
 namespace {
 

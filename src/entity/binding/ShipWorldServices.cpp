@@ -1,8 +1,5 @@
 #include "entity/binding/ShipWorldServices.h"
 
-#include <cmath>
-#include <cstring>
-
 #include "common/ProcessSwitches.h"
 #include "entity/core/ETrait.h"
 #include "entity/core/EntityMgr.h"
@@ -19,6 +16,9 @@
 #include "shipsys/systems/CloakSystem.h"
 #include "sound/SndMgr.h"
 #include "values/ControlPresentation.h"
+
+#include <cmath>
+#include <cstring>
 
 tEntityMgr& tShipWorldServices::Manager() const
 {

@@ -1,10 +1,10 @@
 // What the Lumenar banks ask of the world through a ship's services: new entity IDs,
 // surface distances and the traits of the threats around the ship.
-#include <gtest/gtest.h>
-
 #include "entity/binding/ShipWorldServices.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

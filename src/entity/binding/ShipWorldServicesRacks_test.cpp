@@ -1,12 +1,12 @@
 // What the defence racks ask of the world through a ship's services: the weapon type
 // of a fired entity, the class type and cloak of a ship, and whether a fired entity of
 // a type chases an entity.
-#include <gtest/gtest.h>
-
 #include "entity/binding/ShipWorldServices.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/SeekerTestSupport.h"
 #include "shipsys/systems/CloakSystem.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,20 +1,20 @@
 // The ship systems' services of a ship answering from the other entities of a small
 // world: which are ships, small craft, their hulls, wild weasels, sets and targets, the
 // ship's AI flag and stealth, the player's game mode, and damage dealt from the ship.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "entity/binding/ShipWorldServices.h"
+
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/teams/TeamMgr.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "values/ControlPresentation.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nShipWorldServicesTest {
 

@@ -1,8 +1,8 @@
 #include "entity/core/ETrait.h"
 
-#include <new>
-
 #include "platform/TextCase.h"
+
+#include <new>
 
 namespace {
 

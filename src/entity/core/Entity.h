@@ -14,13 +14,13 @@
 // Besides the base operations, a few are answered by the physical entity and the ship
 // once they exist (velocities, heading, health, hull type); the base gives the answers
 // of an entity that is neither.
-#include <array>
-#include <cstdint>
-#include <span>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "entity/specs/EntityBits.h"
 #include "network/msg/NetMsgHeader.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
 
 class tETrait;
 class tEntityControl;

@@ -14,7 +14,8 @@ tControlMgr::tEntityControlCreator* Find(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    for (tControlMgr::tEntityControlCreator* creator = ControlCreators(); creator != nullptr; creator = creator->fNextCreator) {
+    for (tControlMgr::tEntityControlCreator* creator = ControlCreators(); creator != nullptr;
+         creator = creator->fNextCreator) {
         const char* own = creator->GetName();
         if (own != nullptr && nPlatform::EqualNoCase(own, name))
             return creator;

@@ -1,9 +1,5 @@
 #include "entity/core/EntityMgr.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "Vantor/Base/Debug/Say.h"
@@ -20,6 +16,10 @@
 #include "platform/Clock.h"
 #include "shipsys/set/MachineWeaponsState.h"
 #include "sound/SndMgr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 

@@ -27,12 +27,6 @@
 //
 // Main thread only. The process has one (EntityMgr()); tests make their own, one per
 // simulated peer.
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <span>
-#include <vector>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "entity/binding/EntityServices.h"
 #include "entity/core/SpatialGrid.h"
@@ -40,6 +34,12 @@
 #include "entity/core/WorldProps.h"
 #include "network/msg/NetEntityIds.h"
 #include "network/msg/NetSenderRule.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
 
 class tCRandomSequence;
 class tEntity;

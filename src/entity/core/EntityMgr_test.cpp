@@ -1,19 +1,19 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <ostream>
-#include <string>
-#include <vector>
+#include "entity/core/EntityMgr.h"
 
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/Entity.h"
-#include "entity/core/EntityMgr.h"
 #include "entity/core/EntityRandom.h"
 #include "entity/testing/EntityFakes.h"
 #include "lockstep/RandomSequence.h"
 #include "network/msg/NetEntityIds.h"
 #include "platform/CrtRand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -2,12 +2,6 @@
 // own id block and announces them in framed battle messages; every frame runs on every
 // peer after the sender check, and the peers keep the same entities under the same ids
 // and equal world-state hashes.
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
-#include <vector>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/props/Asteroid.h"
 #include "entity/testing/EntityFakes.h"
@@ -16,6 +10,11 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
 #include "platform/CrtRand.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace nEntityPeersTest {
 

@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "entity/core/Entity.h"
 
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/ETrait.h"
-#include "entity/core/Entity.h"
 #include "entity/core/EntityControl.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,13 +1,6 @@
 // The machine-local entities of one manager: their ids, their own table and list, their
 // place in each pass of the simulation step, their end, and what never sees them (the
 // grid, the battle's list, the world-state hash, held ids, a peer's frames).
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "entity/core/Entity.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/WorldHash.h"
@@ -15,6 +8,12 @@
 #include "network/msg/NetEntityIds.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetSenderRule.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -133,8 +132,8 @@ TEST(LocalEntities, EachPassRunsThemAfterTheBattlesEntitiesAndTheDeadGoAfterTheO
             made = manager.AddLocalEntity(new tLogEntity(kFirst + 7, log));
     };
     manager.RunSimulationStep(0.05f);
-    EXPECT_EQ(log, (std::vector<std::string>{"first", "update 1", "update 16384", "post 1", "post 16391",
-                                             "post 16384"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"first", "update 1", "update 16384", "post 1", "post 16391", "post 16384"}));
     manager.RemoveAllEntities();
     EXPECT_EQ(log.back(), "end 1");
     EXPECT_EQ(log[log.size() - 2], "end 16384");

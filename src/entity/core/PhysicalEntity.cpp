@@ -1,10 +1,5 @@
 #include "entity/core/PhysicalEntity.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <utility>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "common/DataStore/FieldStream.h"
 #include "entity/binding/EntityNeighbours.h"
@@ -15,6 +10,11 @@
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <utility>
 
 namespace {
 

@@ -13,14 +13,14 @@
 // The id arrays grow in fixed steps (tractored 8, threats 32). A stream read checks
 // every count against its capacity and 16384 before it touches an array: a block that
 // breaks 0 <= count <= capacity <= 16384 is refused and the arrays stay as they were.
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "entity/core/Entity.h"
 #include "entity/core/PhysicalIdList.h"
 #include "network/msg/NetEntityIds.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class t3DVisual;
 class tEntityMgr;

@@ -1,18 +1,18 @@
 // The physical entity on a world of fakes: radius, transform, health, damage and kill
 // messages, tractor links, threats, the per-step pass and the stream.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
+#include "entity/core/PhysicalEntity.h"
 
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "common/DataStore/FieldStream.h"
-#include "entity/core/PhysicalEntity.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,15 +1,14 @@
 // The sender check over the entity manager's id scheme, one table: host player 1, the
 // local machine player 2, a third player 3.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <string>
-#include <vector>
-
 #include "entity/core/EntityMgr.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetSenderRule.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

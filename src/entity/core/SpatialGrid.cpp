@@ -1,12 +1,12 @@
 #include "entity/core/SpatialGrid.h"
 
+#include "entity/core/Entity.h"
+#include "entity/core/EntityMgr.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-
-#include "entity/core/Entity.h"
-#include "entity/core/EntityMgr.h"
 
 namespace {
 

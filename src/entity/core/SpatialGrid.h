@@ -35,11 +35,11 @@
 // classes whose radius is computed.
 //
 // One grid per entity manager; main thread only.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 class tEntity;
 class tEntityMgr;

@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
+#include "entity/core/SpatialGrid.h"
+
+#include "entity/core/EntityMgr.h"
+#include "entity/testing/EntityFakes.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "entity/core/EntityMgr.h"
-#include "entity/core/SpatialGrid.h"
-#include "entity/testing/EntityFakes.h"
 
 namespace {
 

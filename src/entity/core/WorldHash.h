@@ -13,10 +13,10 @@
 // entities (one machine moved them to a contact point before they died) and what only
 // draws (tEntity::OnlyDraws). Session peers hash without kMotion, as ship copies follow
 // corrections timed on each machine's wall clock; peers on one test clock with it.
+#include "entity/core/WorldHasher.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "entity/core/WorldHasher.h"
 
 class tEntityMgr;
 class tPhysicalIdList;

@@ -1,10 +1,10 @@
 #pragma once
 // The world-state hash's accumulator: 64-bit FNV-1a over little-endian words.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 class tWorldHasher {
 public:

@@ -5,10 +5,10 @@
 // the edge entities get their corner, cleared when a new edge entity is made). Kept by
 // the entity manager and cleared with its world, so two worlds of one process, or two
 // battles one after the other, never share them.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <array>
 #include <cstdint>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 struct tWorldProps {
     // One corner of the map edge: the edge entity's id (-1 while free) and its position.

@@ -1,10 +1,10 @@
 #include "entity/draw/BrokenModel.h"
 
-#include <new>
-
 #include "CORE/vxr3d/view3d/View3DTypes.h"
 #include "entity/draw/EntityDrawing.h"
 #include "fx/present/Visual3D.h"
+
+#include <new>
 
 tBrokenModel::tBrokenModel(t3DVisual& visual) : fVisual(visual)
 {

@@ -4,10 +4,10 @@
 // count: the ship's end makes it (one reference, the placeholder's), each piece that
 // flies off takes one, and the last to let go deletes it. Each polygon of a part stands
 // for a mesh of the piece. Only machines that draw (and so loaded the model) make it.
+#include "entity/binding/EntityNeighbours.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "entity/binding/EntityNeighbours.h"
 
 class t3DVisual;
 

@@ -1,12 +1,12 @@
 // The sample break-up model as the pieces a destroyed ship breaks into.
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "entity/draw/BrokenModel.h"
+
 #include "entity/props/ShipPiece.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/SampleModels.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "entity/draw/ElectricSpark.h"
 
-#include <cmath>
-#include <memory>
-#include <new>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "entity/props/ElectricSparkTrait.h"
 #include "fx/FxGlowRibbon.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
 
 namespace {
 

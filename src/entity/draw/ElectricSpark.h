@@ -5,9 +5,9 @@
 // point buffer that only grows, so redrawing many arcs a frame allocates nothing; the
 // last arc object to go frees it. Its draws are the engine's local generator's. Main
 // thread only.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <cstdint>
 
 class tMatrix4;
 class tView3D;

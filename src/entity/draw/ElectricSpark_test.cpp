@@ -1,9 +1,8 @@
 // The plain arc object and its shared point buffer.
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "entity/draw/ElectricSpark.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 

@@ -1,8 +1,5 @@
 #include "entity/draw/EntityDrawing.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "entity/core/CameraRange.h"
 #include "entity/core/PhysicalEntity.h"
@@ -13,11 +10,14 @@
 #include "fx/Visual3DModel.h"
 #include "shipsys/set/ShipSystems.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // A squadron's craft in the model's space, from its leader back.
 constexpr int32_t kSquadronSize = 6;
-constexpr float kSquadronFormation[kSquadronSize][3] = {{0, 0, 0},   {-2, -2, 0}, {2, -2, 0},
+constexpr float kSquadronFormation[kSquadronSize][3] = {{0, 0, 0},  {-2, -2, 0}, {2, -2, 0},
                                                         {0, -3, 0}, {-2, -4, 0}, {2, -4, 0}};
 
 using nEntityDraw::kShadeUnlit;
@@ -26,9 +26,15 @@ constexpr uint32_t kCapsTextures = 0x20;
 constexpr uint32_t kBlendOne = 2;
 constexpr uint32_t kBlendSourceAlpha = 64;
 
-float Dot(const tVector3& a, const tVector3& b) { return a.fX * b.fX + a.fY * b.fY + a.fZ * b.fZ; }
+float Dot(const tVector3& a, const tVector3& b)
+{
+    return a.fX * b.fX + a.fY * b.fY + a.fZ * b.fZ;
+}
 
-uint32_t LoadTexture(const char* name) { return gVQXTexMgr != nullptr ? gVQXTexMgr->mLoad(name, 1, 0, 0) : 0; }
+uint32_t LoadTexture(const char* name)
+{
+    return gVQXTexMgr != nullptr ? gVQXTexMgr->mLoad(name, 1, 0, 0) : 0;
+}
 
 // Two triangles over the mesh vertices a, b, c, d unless all four are black.
 void DrawQuad(const std::vector<tShipHitDisplay::tVertex>& vertices, tView3D& view, int32_t a, int32_t b, int32_t c,

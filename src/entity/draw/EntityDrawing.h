@@ -4,9 +4,9 @@
 // and their visuals. Linking the library installs it (a static object here); the
 // battle simulation itself never links it. Model files load through the model visual
 // (fx/Visual3DModel.h), the bubble texture through the game texture manager.
-#include <cstdint>
-
 #include "entity/binding/EntityPresentation.h"
+
+#include <cstdint>
 
 namespace nEntityDraw {
 // The 3D view's shade mode without lighting and its primitive of quads.

@@ -1,17 +1,17 @@
 // The drawing of the map's props: the star's corona, the wormhole, the map edge's walls
 // and the dust clouds.
-#include <array>
-#include <cmath>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/View3D.h"
-#include "entity/draw/EntityDrawing.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/draw/EntityDrawing.h"
 #include "entity/props/Astral.h"
 #include "entity/props/DustCloud.h"
 #include "fx/FxSprite.h"
 #include "fx/FxSystem.h"
 #include "fx/present/Visual3D.h"
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -20,10 +20,9 @@ constexpr int32_t kPoints = 0;
 using nEntityDraw::kQuads;
 constexpr float kCoronaHalf = 50.0f;
 
-tFxSystem::tClassTexture gCorona[4] = {tFxSystem::tClassTexture{"assets/textures/Sun 1A.bmp"},
-                                       tFxSystem::tClassTexture{"assets/textures/Sun 1B.bmp"},
-                                       tFxSystem::tClassTexture{"assets/textures/Sun 1C.bmp"},
-                                       tFxSystem::tClassTexture{"assets/textures/Sun 1D.bmp"}};
+tFxSystem::tClassTexture gCorona[4] = {
+    tFxSystem::tClassTexture{"assets/textures/Sun 1A.bmp"}, tFxSystem::tClassTexture{"assets/textures/Sun 1B.bmp"},
+    tFxSystem::tClassTexture{"assets/textures/Sun 1C.bmp"}, tFxSystem::tClassTexture{"assets/textures/Sun 1D.bmp"}};
 
 // u0, vA, u1, vB of each quadrant, in 256ths.
 constexpr float kQuadrants[4][4] = {{0, 255, 127, 128}, {128, 255, 255, 128}, {0, 127, 127, 0}, {128, 127, 255, 0}};
@@ -32,7 +31,9 @@ constexpr float kQuadrants[4][4] = {{0, 255, 127, 128}, {128, 255, 255, 128}, {0
 class tUnlitSettings {
 public:
     explicit tUnlitSettings(tView3D& view)
-        : fView(view), fShade(view.mSetShadeMode(kShadeUnlit)), fCull(view.mSetCullMode(0))
+        : fView(view),
+          fShade(view.mSetShadeMode(kShadeUnlit)),
+          fCull(view.mSetCullMode(0))
     {
     }
     ~tUnlitSettings()

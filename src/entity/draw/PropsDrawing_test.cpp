@@ -1,18 +1,17 @@
 // The props' drawing on the call view: the star's corona quad, the wormhole's placement
 // and drawn flag, the dust's squares, points and grains behind the camera, and the arc's
 // plain line far off and glow ribbon near.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-
 #include "entity/props/Astral.h"
 #include "entity/props/DustCloud.h"
 #include "entity/props/ElectricSparkTrait.h"
 #include "entity/testing/EntityFakes.h"
 #include "fx/FxSystem.h"
 #include "fx/testing/FxCallView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
 
 namespace {
 

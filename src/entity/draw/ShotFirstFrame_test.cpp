@@ -2,14 +2,6 @@
 // fusion beams, QXL waves, the Vortane charge at close range) with the game's effects:
 // the frame drawn between the message and that step shows each one, lit and of some
 // size, and the frame after the step has it gone.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <string>
-#include <typeinfo>
-
 #include "entity/testing/SeekerTestSupport.h"
 #include "entity/testing/ShipMessageTestSupport.h"
 #include "entity/testing/WeaponTestSupport.h"
@@ -20,6 +12,13 @@
 #include "fx/FxSystem.h"
 #include "fx/FxVortane.h"
 #include "fx/testing/FxCallView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <typeinfo>
 
 namespace {
 

@@ -1,18 +1,18 @@
 // The drawing of the props' traits: the monster's mouth, the plasma vent and the arc.
-#include <cmath>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/View3D.h"
-#include "entity/draw/EntityDrawing.h"
+#include "entity/binding/EntityNeighbours.h"
 #include "entity/core/PhysicalEntity.h"
+#include "entity/draw/EntityDrawing.h"
 #include "entity/props/ElectricSparkTrait.h"
 #include "entity/props/PlasmaVent.h"
 #include "entity/props/ShipPiece.h"
-#include "entity/binding/EntityNeighbours.h"
 #include "entity/props/WorldTraits.h"
 #include "fx/FxGlowRibbon.h"
 #include "fx/FxSprite.h"
 #include "fx/FxSystem.h"
+
+#include <cmath>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "entity/fired/ADDBlast.h"
 
-#include <new>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
 #include "fx/present/FxBase.h"
 #include "sound/SndMgr.h"
+
+#include <new>
 
 tEntity_ADDBlast* tEntity_ADDBlast::Allocate(tEntityMgr& manager)
 {

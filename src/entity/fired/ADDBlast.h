@@ -2,9 +2,9 @@
 // tEntity_ADDBlast: the burst of an anti-drone shot. It fades over 2.5 s of real time
 // and, a quarter of the way in, damages its target once where the target is
 // controlled; a blast of more than 50 points adds a burst and its sound on every machine.
-#include <cstdint>
-
 #include "entity/fired/Blast.h"
+
+#include <cstdint>
 
 class tEntity_ADDBlast : public tEntity_Blast {
 public:

@@ -2,12 +2,6 @@
 // lives 25 ms, less than a frame at either rate: it still lands its hit once, in the
 // first step after the frame whose fire order made it, with the same damage at both
 // rates, and the peers keep equal hashes in every frame.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "entity/core/WorldHash.h"
 #include "entity/fired/DirectFire.h"
 #include "entity/testing/EntityFakes.h"
@@ -18,6 +12,11 @@
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

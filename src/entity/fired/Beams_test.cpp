@@ -1,15 +1,14 @@
 // The tractor beam's turn of what it holds, and the transporter beam's flash.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "entity/fired/TractorBeam.h"
 #include "entity/fired/Transporter.h"
 #include "entity/testing/RecordedRuns.h"
 #include "entity/testing/WeaponTestSupport.h"
 #include "network/msg/NetMsgId.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

@@ -5,9 +5,9 @@
 // its birth time and age fraction under its own heading. None is a physical entity;
 // what only draws is left out of the world-state hash. Each is made on its manager,
 // which its clocks are read from.
-#include <cstdint>
-
 #include "entity/core/Entity.h"
+
+#include <cstdint>
 
 class tFx_Base;
 enum class tFxKind : int32_t;

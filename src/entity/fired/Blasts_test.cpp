@@ -1,13 +1,5 @@
 // The shockwave and the anti-drone, mine and Vortane blasts: their looks, clocks,
 // the anti-drone hit and the Vortane glow's place.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-#include <string>
-#include <vector>
-
 #include "entity/core/SpatialGrid.h"
 #include "entity/core/WorldHash.h"
 #include "entity/fired/ADDBlast.h"
@@ -16,6 +8,13 @@
 #include "entity/fired/VortaneBlast.h"
 #include "entity/testing/WeaponTestSupport.h"
 #include "fx/present/FxBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,8 +1,5 @@
 #include "entity/fired/DirectFire.h"
 
-#include <algorithm>
-#include <new>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/ETrait.h"
@@ -13,6 +10,9 @@
 #include "lockstep/RandomSequence.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
+
+#include <algorithm>
+#include <new>
 
 namespace {
 

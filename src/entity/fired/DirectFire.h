@@ -5,9 +5,9 @@
 // point. The hit is decided where the shooter is controlled; every machine adds the
 // explosion trait of a hull hit. When the target goes after aiming, the beam draws on
 // toward an extrapolated end until its age runs out.
-#include <cstdint>
-
 #include "entity/fired/WeaponEntity.h"
+
+#include <cstdint>
 
 class tEntity_DirectFire : public tEntity_Weapon {
 public:

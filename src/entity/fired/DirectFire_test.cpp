@@ -1,13 +1,13 @@
 // Direct fire: when the hit lands and where, the beam's drawn end, its lights.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "entity/fired/DirectFire.h"
 
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "entity/core/ETrait.h"
-#include "entity/fired/DirectFire.h"
 #include "entity/testing/WeaponTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nDirectFireTest {
 

@@ -1,13 +1,13 @@
 #include "entity/fired/DriftingSeeker.h"
 
-#include <new>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/WorldHasher.h"
 #include "lockstep/RandomSequence.h"
+
+#include <new>
 
 namespace {
 

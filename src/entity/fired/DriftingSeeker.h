@@ -2,9 +2,9 @@
 // tEntity_DriftingSeeker: a drone dropped or launched at a point. During its first 0.05
 // game seconds its direction swerves along a drift drawn at set-up from the set-up
 // sequence, which every machine draws alike; it chases decoys whatever its kind.
-#include <cstdint>
-
 #include "entity/fired/Seeker.h"
+
+#include <cstdint>
 
 class tEntity_DriftingSeeker : public tEntity_Seeker {
 public:

@@ -10,13 +10,6 @@
 // taken the ship out of its world a step before the other, its copy would no longer find
 // the ship in a step where the other still steers at it. With the enemy straight along
 // the line of flight the turn changes nothing; off that line it does.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "entity/core/WorldHash.h"
 #include "entity/fired/Mine.h"
 #include "entity/fired/Seeker.h"
@@ -26,6 +19,12 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace nEndedTargetPeersTest {
 

@@ -1,7 +1,5 @@
 #include "entity/fired/Mine.h"
 
-#include <new>
-
 #include "common/DataStore/FieldStream.h"
 #include "common/ProcessSwitches.h"
 #include "entity/core/EntityMgr.h"
@@ -12,6 +10,8 @@
 #include "entity/ship/EntityShip.h"
 #include "lockstep/RandomSequence.h"
 #include "sound/SndMgr.h"
+
+#include <new>
 
 namespace {
 

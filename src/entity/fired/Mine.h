@@ -7,10 +7,10 @@
 // under the alternative rules). Only the controlling machine decides that it goes off; it
 // ends where its kill message runs, on every machine in the same frame (the controller
 // waits for its own kill and checks no more meanwhile).
+#include "entity/core/PhysicalEntity.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "entity/core/PhysicalEntity.h"
 
 class tEntityMgr;
 class tWorldHasher;

@@ -1,9 +1,9 @@
 #include "entity/fired/MineBlast.h"
 
-#include <new>
-
 #include "entity/core/EntityMgr.h"
 #include "fx/present/FxBase.h"
+
+#include <new>
 
 tEntity_MineBlast* tEntity_MineBlast::Allocate(tEntityMgr& manager)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // tEntity_MineBlast: the flash of an exploding mine, 1 s of real time.
-#include <cstdint>
-
 #include "entity/fired/Blast.h"
+
+#include <cstdint>
 
 class tEntity_MineBlast : public tEntity_Blast {
 public:

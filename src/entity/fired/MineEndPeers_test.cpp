@@ -4,11 +4,6 @@
 // mine ends where its kill runs, on both machines in the same frame, with its damage:
 // the frame hashes agree in every frame, the mine stands on both peers in the same frames
 // and at the end is gone from both, and B's ship took the blast on both.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "entity/core/WorldHash.h"
 #include "entity/fired/Mine.h"
 #include "entity/testing/EntityFakes.h"
@@ -18,6 +13,10 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nMineEndPeersTest {
 
@@ -76,8 +75,7 @@ TEST_F(MineEndPeers, TheMineItsControllerSetsOffEndsOnBothMachinesInTheSameFrame
         if (frame == kSpeedFrame)
             for (tPeer* peer : {&fA, &fB})
                 static_cast<nSeekerTest::tSetShip*>(peer->fManager.GetEntity(kPasser))->fSpeed = 50.0f;
-        const std::vector<uint64_t> hashes =
-            nEntityTest::RunSessionFrame({&fA, &fB}, fWire, fNowMs, kStep, kHashParts);
+        const std::vector<uint64_t> hashes = nEntityTest::RunSessionFrame({&fA, &fB}, fWire, fNowMs, kStep, kHashParts);
         EXPECT_EQ(hashes[0], hashes[1]) << "frame " << frame;
         EXPECT_EQ(Stands(fA), Stands(fB)) << "frame " << frame;
         standing += Stands(fA) ? 1 : 0;

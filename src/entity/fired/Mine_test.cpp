@@ -1,15 +1,9 @@
 // Space mines on a world of fakes: set-up, arming, the trigger table, the blast and the
 // mine's end.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <utility>
-#include <vector>
+#include "entity/fired/Mine.h"
 
 #include "common/DataStore/FieldStream.h"
 #include "common/ProcessSwitches.h"
-#include "entity/fired/Mine.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/SeekerTestSupport.h"
@@ -17,6 +11,12 @@
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -4,11 +4,6 @@
 // other machines learn the repaired health from the set's health broadcasts only: the
 // world hash leaves a ship's health (its set's total) out, and the peers keep equal
 // per-frame hashes from the launch until the torpedo has struck and beyond.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "entity/core/WorldHash.h"
 #include "entity/fired/WeaponEntity.h"
 #include "entity/ship/EntityShip.h"
@@ -21,6 +16,10 @@
 #include "shipsys/testing/ShipRows.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/PlasmaLauncher.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nPlasmaPeersTest {
 

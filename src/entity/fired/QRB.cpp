@@ -1,7 +1,5 @@
 #include "entity/fired/QRB.h"
 
-#include <new>
-
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/WorldHasher.h"
@@ -9,6 +7,8 @@
 #include "fx/present/FxBase.h"
 #include "sound/SndMgr.h"
 #include "weapons/BaseWeapon.h"
+
+#include <new>
 
 tEntity_QRB* tEntity_QRB::Allocate()
 {

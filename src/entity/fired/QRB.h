@@ -3,9 +3,9 @@
 // the weapon's sphere duration plus its build-up time and arms (its sound starts) once
 // the build-up is over; the weapon system deals the sphere's damage. It cannot be
 // damaged, ends with its shooter, and its controller's kill ends it everywhere.
-#include <cstdint>
-
 #include "entity/fired/WeaponEntity.h"
+
+#include <cstdint>
 
 class tEntity_QRB : public tEntity_Weapon {
 public:

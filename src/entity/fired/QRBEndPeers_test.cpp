@@ -4,11 +4,6 @@
 // the other machine cannot make. The sphere ends where its kill runs, on both machines
 // in the same frame: the frame hashes agree in every frame, the sphere stands on both
 // peers in the same frames and at the end is gone from both.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "entity/core/WorldHash.h"
 #include "entity/fired/QRB.h"
 #include "entity/ship/EntityShip.h"
@@ -17,6 +12,10 @@
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 #include "weapons/QRB2.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nQRBEndPeersTest {
 

@@ -1,11 +1,11 @@
 // QRB spheres: arming after the build-up with the mode's sound, no damage, the end.
-#include <gtest/gtest.h>
+#include "entity/fired/QRB.h"
 
+#include "entity/testing/WeaponTestSupport.h"
+
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "entity/fired/QRB.h"
-#include "entity/testing/WeaponTestSupport.h"
 
 namespace nQRBTest {
 

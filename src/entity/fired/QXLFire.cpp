@@ -1,13 +1,13 @@
 #include "entity/fired/QXLFire.h"
 
-#include <algorithm>
-#include <new>
-
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "fx/present/FxBase.h"
 #include "sound/SndMgr.h"
+
+#include <algorithm>
+#include <new>
 
 tEntity_QXLFire* tEntity_QXLFire::Allocate()
 {

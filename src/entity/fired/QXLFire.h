@@ -4,9 +4,9 @@
 // shooter's controller delivers one main hit and, for more than 2 points, two side
 // hits 60 degrees to either side. A pulse of 0 points is a ranging wave that wobbles
 // and only sounds. The wobble only draws: it is drawn from the machine's own generator.
-#include <cstdint>
-
 #include "entity/fired/WeaponEntity.h"
+
+#include <cstdint>
 
 class tEntity_QXLFire : public tEntity_Weapon {
 public:

@@ -1,12 +1,12 @@
 // QXL pulses: the split of the packed damage into main and side hits, the drawing
 // scale by stage and the ranging wave.
-#include <gtest/gtest.h>
+#include "entity/fired/QXLFire.h"
 
+#include "entity/testing/WeaponTestSupport.h"
+
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "entity/fired/QXLFire.h"
-#include "entity/testing/WeaponTestSupport.h"
 
 namespace nQXLFireTest {
 

@@ -7,16 +7,6 @@
 // machine; both peers run the same frames, make the same entities under the same ids,
 // agree on the defender's field cover in every frame and keep equal per-frame hashes. A
 // field order for B's ship sent by A is dropped on both.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <map>
-#include <set>
-#include <tuple>
-#include <utility>
-#include <vector>
-
 #include "entity/core/WorldHash.h"
 #include "entity/fired/WeaponEntity.h"
 #include "entity/ship/EntityShip.h"
@@ -31,6 +21,15 @@
 #include "weapons/BaseWeapon.h"
 #include "weapons/DroneRack.h"
 #include "weapons/QRB2.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 

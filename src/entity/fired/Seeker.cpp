@@ -1,9 +1,5 @@
 #include "entity/fired/Seeker.h"
 
-#include <cmath>
-#include <cstdio>
-#include <new>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "common/DataStore/FieldStream.h"
 #include "common/ProcessSwitches.h"
@@ -25,6 +21,10 @@
 #include "weapons/DroneAmmo.h"
 #include "weapons/SeekerStrength.h"
 #include "weapons/WeaponDamageLog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <new>
 
 // The seekers' effects (plasma, Quellon, probe, drone) all have the default size.
 static_assert(tEntity_Seeker::kRadius == static_cast<float>(static_cast<int32_t>(FxScaleOf(tFxKind::kPlasma))) + 1.0f &&

@@ -12,10 +12,10 @@
 // nebula chip damage, delivers the damage and sends the contact (id 106), which ends the
 // seeker or sends it on past its target on every machine in the same frame. Another
 // machine's touch of its copy moves the two, nothing more.
+#include "entity/fired/WeaponEntity.h"
+
 #include <cstdint>
 #include <span>
-
-#include "entity/fired/WeaponEntity.h"
 
 class tBaseWeapon;
 class tWorldHasher;

@@ -7,14 +7,6 @@
 // peers compare (without motion) agree in every frame. A contact from the machine that
 // does not control the target is dropped on both, and one that names another target is
 // passed over by the seeker.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <ostream>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "entity/core/WorldHash.h"
 #include "entity/fired/Seeker.h"
 #include "entity/testing/EntityFakes.h"
@@ -24,6 +16,13 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nSeekerContactPeersTest {
 

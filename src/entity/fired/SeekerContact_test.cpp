@@ -1,10 +1,4 @@
 // Seekers on a world of fakes: contact by kind, burn-out, damage taken and the end.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "common/ProcessSwitches.h"
 #include "entity/fired/Seeker.h"
 #include "entity/fired/VortaneSeeker.h"
@@ -14,6 +8,11 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "weapons/StandInWeapon.h"
 #include "weapons/WeaponDamageLog.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -5,11 +5,6 @@
 // seekers launch, by the fire message that every peer runs. What A drew and how high it
 // drew S change nothing in the battle: both peers keep equal world hashes with motion
 // every frame, equal to those of a run in which neither draws.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
 #include "entity/core/WorldHash.h"
 #include "entity/fired/Seeker.h"
@@ -18,6 +13,10 @@
 #include "entity/testing/ShipTestSupport.h"
 #include "fx/present/testing/FxRecorder.h"
 #include "network/msg/testing/PeerWire.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nSeekerDrawingPeersTest {
 

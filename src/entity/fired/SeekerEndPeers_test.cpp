@@ -2,14 +2,6 @@
 // the seeker ends by hitting, by running out of fuel or by being shot down. Every peer
 // ends it in the same frame; the kill comes from the machine that drives the seeker, runs
 // on both peers and is dropped by neither, and the frame hashes agree in every frame.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <ostream>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "entity/fired/Seeker.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/SeekerTestSupport.h"
@@ -18,6 +10,13 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nSeekerEndPeersTest {
 

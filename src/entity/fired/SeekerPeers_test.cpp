@@ -4,12 +4,6 @@
 // and ends, the mine's controller its blast; both peers run the same damage and kill
 // frames and keep equal world-state hashes every frame, also when one peer draws its
 // entity sequence more often.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <utility>
-#include <vector>
-
 #include "entity/fired/DriftingSeeker.h"
 #include "entity/fired/Mine.h"
 #include "entity/fired/Seeker.h"
@@ -19,6 +13,11 @@
 #include "entity/testing/WeaponTestSupport.h"
 #include "fx/present/testing/FxRecorder.h"
 #include "network/msg/testing/PeerWire.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace nSeekerPeersTest {
 

@@ -1,12 +1,6 @@
 // Who may send what to a seeker: its target's controller decides its damage and its
 // end. Player 1 owns ids 1024 to 3583, player 2 (this machine) 3584 to 6143, player 3
 // 6144 on.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <string>
-#include <vector>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/fired/Seeker.h"
 #include "entity/fired/VortaneSeeker.h"
@@ -14,6 +8,11 @@
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetSenderRule.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

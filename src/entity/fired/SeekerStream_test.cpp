@@ -1,14 +1,13 @@
 // The stream blocks of seekers and mines: golden texts written by hand from the field
 // lists, and binary round trips.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "common/DataStore/FieldStream.h"
 #include "entity/fired/DriftingSeeker.h"
 #include "entity/fired/Mine.h"
 #include "entity/fired/Seeker.h"
 #include "entity/testing/SeekerTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

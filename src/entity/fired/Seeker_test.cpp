@@ -1,18 +1,18 @@
 // Seekers on a world of fakes: the set-up table, the warhead strength and the flight.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdint>
-#include <string>
-#include <utility>
+#include "entity/fired/Seeker.h"
 
 #include "common/DataStore/FieldStream.h"
 #include "common/ProcessSwitches.h"
 #include "entity/core/SpatialGrid.h"
 #include "entity/core/WorldHash.h"
 #include "entity/fired/DriftingSeeker.h"
-#include "entity/fired/Seeker.h"
 #include "entity/testing/SeekerTestSupport.h"
+
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
 
 namespace {
 

@@ -1,13 +1,12 @@
 // The ship's handler of the fire messages: shots, spheres and anti-drone blasts from
 // their messages, made, launched from the weapon, placed and registered.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstring>
-
 #include "entity/fired/Seeker.h"
 #include "entity/testing/ShipMessageTestSupport.h"
 #include "entity/testing/WeaponTestSupport.h"
+
+#include <array>
+#include <cstring>
+#include <gtest/gtest.h>
 
 namespace nShipFireMessagesTest {
 

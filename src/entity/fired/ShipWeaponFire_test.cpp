@@ -1,10 +1,6 @@
 // A driven cruiser built from its row fires its disruptor at an enemy cruiser: the shot
 // is decided through the ship's world services, its bolts queued to every machine
 // addressed to the firing ship under fresh IDs of the driver's block.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-
 #include "entity/binding/ShipWorldServices.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
@@ -12,6 +8,9 @@
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/DisruptorTube.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
 
 namespace nShipWeaponFireTest {
 

@@ -1,9 +1,9 @@
 #include "entity/fired/Shockwave.h"
 
-#include <new>
-
 #include "entity/core/EntityMgr.h"
 #include "fx/present/FxBase.h"
+
+#include <new>
 
 tEntity_Shockwave* tEntity_Shockwave::Allocate(tEntityMgr& manager)
 {

@@ -1,9 +1,9 @@
 #pragma once
 // tEntity_Shockwave: the expanding ring of an exploding ship, one of three looks picked
 // by the machine's own generator; it lasts 1.0 s of game time and lights white.
-#include <cstdint>
-
 #include "entity/fired/Blast.h"
+
+#include <cstdint>
 
 class tEntity_Shockwave : public tEntity_Blast {
 public:

@@ -1,13 +1,13 @@
 #include "entity/fired/TractorBeam.h"
 
-#include <cmath>
-#include <new>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "fx/present/FxBase.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <cmath>
+#include <new>
 
 namespace {
 

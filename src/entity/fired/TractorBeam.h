@@ -4,9 +4,9 @@
 // while the ship's tractor system is set to turn (mode 0 one way, 2 the other) and its
 // state word is 0; it turns with or without an effect. It ends in the frame its ship or
 // the held entity goes. It emits no light.
-#include <cstdint>
-
 #include "entity/fired/Blast.h"
+
+#include <cstdint>
 
 class tPhysicalEntity;
 

@@ -1,10 +1,10 @@
 #include "entity/fired/Transporter.h"
 
-#include <new>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "fx/present/FxBase.h"
+
+#include <new>
 
 tEntity_Transporter* tEntity_Transporter::Allocate(tEntityMgr& manager, int32_t shooterID, int32_t targetID)
 {

@@ -2,9 +2,9 @@
 // tEntity_Transporter: the flash of a transporter beam from a ship to another entity or
 // to a point, 2.5 s of real time. When the far entity goes, the beam keeps its last
 // drawn end. It emits no light.
-#include <cstdint>
-
 #include "entity/fired/Blast.h"
+
+#include <cstdint>
 
 class tEntity_Transporter : public tEntity_Blast {
 public:

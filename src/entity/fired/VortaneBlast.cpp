@@ -1,13 +1,13 @@
 #include "entity/fired/VortaneBlast.h"
 
-#include <cmath>
-#include <new>
-#include <numbers>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "fx/present/FxBase.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <cmath>
+#include <new>
+#include <numbers>
 
 tFxShipLookup tEntity_VortaneBlast::ShipLookup(const tEntityMgr& manager)
 {
@@ -41,8 +41,9 @@ tEntity_VortaneBlast::tEntity_VortaneBlast(tEntityMgr& manager, int32_t targetID
         const float angle = static_cast<float>(weakest) * std::numbers::pi_v<float> / 3.0f;
         fAttachment = tVector3{std::cos(angle), std::sin(angle), 0.0f} * ship->GetRadius();
     }
-    TakeEffect(tFxKind::kVortaneBlast, Manager().Effects().VortaneBlast(2.5f, targetID, ShipLookup(manager), fAttachment,
-                                                                        static_cast<float>(fBlastDamage) * 10.0f));
+    TakeEffect(tFxKind::kVortaneBlast,
+               Manager().Effects().VortaneBlast(2.5f, targetID, ShipLookup(manager), fAttachment,
+                                                static_cast<float>(fBlastDamage) * 10.0f));
     fBirthTime = manager.RealMicros();
 }
 

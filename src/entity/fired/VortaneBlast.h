@@ -3,10 +3,10 @@
 // weakest shield facing (the lowest of equals), for 2.5 s of real time. A target that is
 // no ship glows at (1, 0, 0) of it and the light stays at the blast. Its effect is placed
 // from the blast to the target's centre, or to the blast itself once the target is gone.
-#include <cstdint>
-
 #include "entity/fired/Blast.h"
 #include "fx/present/FxBase.h"
+
+#include <cstdint>
 
 class tEntity_VortaneBlast : public tEntity_Blast {
 public:

@@ -1,10 +1,10 @@
 #include "entity/fired/VortaneSeeker.h"
 
-#include <new>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/fired/VortaneBlast.h"
 #include "fx/present/FxBase.h"
+
+#include <new>
 
 tEntity_VortaneSeeker* AllocateVortaneSeeker()
 {

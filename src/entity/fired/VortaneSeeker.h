@@ -1,9 +1,9 @@
 #pragma once
 // tEntity_VortaneSeeker: the Vortane charge. It flies as a seeker and, when it ends,
 // leaves a Vortane blast on its target that carries the damage the charge took on.
-#include <cstdint>
-
 #include "entity/fired/Seeker.h"
+
+#include <cstdint>
 
 class tEntity_VortaneSeeker : public tEntity_Seeker {
 public:

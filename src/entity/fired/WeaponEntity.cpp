@@ -1,9 +1,5 @@
 #include "entity/fired/WeaponEntity.h"
 
-#include <cmath>
-#include <cstdio>
-#include <limits>
-
 #include "CORE/vxr3d/math/SaturatedTruncation.h"
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/EntityMgr.h"
@@ -13,6 +9,10 @@
 #include "fx/present/FxBase.h"
 #include "lockstep/RandomSequence.h"
 #include "weapons/BaseWeapon.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
 
 namespace {
 

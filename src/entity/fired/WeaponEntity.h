@@ -10,9 +10,9 @@
 // the deciding entity of each class, with a seed drawn there (DrawHitSeed). A weapon
 // that is not alive does nothing in its step: a machine that follows a kill keeps it a
 // step longer.
-#include <cstdint>
-
 #include "entity/core/PhysicalEntity.h"
+
+#include <cstdint>
 
 class tBaseWeapon;
 class tEntityShip;

@@ -1,12 +1,12 @@
 // The weapon entity base: launch by kind, the hit seed, the stream block and the hash.
-#include <gtest/gtest.h>
-
-#include <string>
+#include "entity/fired/WeaponEntity.h"
 
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/WorldHash.h"
-#include "entity/fired/WeaponEntity.h"
 #include "entity/testing/WeaponTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

@@ -7,14 +7,6 @@
 // same frames, make the same shots under the same ids, end with the same damage on B's
 // cruiser and keep equal per-frame hashes; an order for A's cruiser sent by B is dropped
 // on both.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <map>
-#include <utility>
-#include <vector>
-
 #include "entity/core/WorldHash.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/BattleProcessState.h"
@@ -29,6 +21,13 @@
 #include "shipsys/testing/ShipRows.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/LumenarBank.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace nWeaponFamiliesPeersTest {
 

@@ -4,13 +4,6 @@
 // off and dies of. Over 1,200 frames both peers run the same frames and keep equal
 // world-state hashes; a second run repeats them, and extra draws of B's entity sequence
 // change nothing that both keep.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <map>
-#include <utility>
-#include <vector>
-
 #include "entity/core/WorldHash.h"
 #include "entity/fired/DriftingSeeker.h"
 #include "entity/fired/Mine.h"
@@ -21,6 +14,12 @@
 #include "entity/testing/WeaponTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace nWeaponPeersTest {
 

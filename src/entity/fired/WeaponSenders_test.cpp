@@ -1,16 +1,15 @@
 // Who may send a seeker its damage and kill: its target's controller decides for it.
 // Player 2 is local, ship 3000 is player 1's, 6144 player 3's.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <string>
-#include <vector>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/fired/WeaponEntity.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetSenderRule.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nWeaponSendersTest {
 

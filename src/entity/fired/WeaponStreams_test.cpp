@@ -1,11 +1,5 @@
 // The stream blocks of the fired weapons, blasts and beams: golden texts and binary
 // round trips.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "common/DataStore/FieldStream.h"
 #include "entity/fired/ADDBlast.h"
 #include "entity/fired/DirectFire.h"
@@ -17,6 +11,11 @@
 #include "entity/fired/Transporter.h"
 #include "entity/fired/VortaneBlast.h"
 #include "entity/testing/WeaponTestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace nWeaponStreamsTest {
 

@@ -1,12 +1,12 @@
 #include "entity/persist/ShipSystemMask.h"
 
-#include <memory>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "platform/TextCase.h"
+
+#include <memory>
 
 tShipSystemMask::tShipSystemMask() = default;
 

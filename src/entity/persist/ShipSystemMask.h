@@ -10,12 +10,12 @@
 // Nothing reports an error: a missing ship, system set, system, weapon, bay, officer or
 // transporter skips exactly the work that needs it. The snapshot keeps no reference to a
 // ship once a call returns. Main thread only.
-#include <cstdint>
-#include <string>
-
 #include "shipsys/records/DamageState.h"
 #include "shipsys/records/OfficerList.h"
 #include "shipsys/records/StoresState.h"
+
+#include <cstdint>
+#include <string>
 
 class tEntityMgr;
 class tEntityShip;

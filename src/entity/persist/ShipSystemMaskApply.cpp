@@ -1,9 +1,4 @@
 // The apply steps: damage, stores, officers.
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <limits>
-
 #include "entity/persist/ShipSnapshotBay.h"
 #include "entity/persist/ShipSnapshotEntries.h"
 #include "entity/persist/ShipSystemMask.h"
@@ -18,6 +13,11 @@
 #include "shipsys/systems/TransporterSystem.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/DroneRack.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
 
 namespace {
 

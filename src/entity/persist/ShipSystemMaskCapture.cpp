@@ -1,7 +1,4 @@
 // The capture steps: damage, stores, officers.
-#include <algorithm>
-#include <limits>
-
 #include "common/ProcessSwitches.h"
 #include "entity/persist/ShipSnapshotBay.h"
 #include "entity/persist/ShipSnapshotEntries.h"
@@ -17,6 +14,9 @@
 #include "shipsys/systems/TransporterSystem.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/DroneRack.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The stock operations of the supply dock and the player record.
+#include "entity/persist/ShipSystemMask.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-
-#include "entity/persist/ShipSystemMask.h"
 
 namespace {
 

@@ -2,11 +2,7 @@
 // matching, the damage rules of apply, the stores it captures, the stock operations, the
 // class defaults on the machine-local generator and a round trip through the records'
 // bytes.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <string>
+#include "entity/persist/ShipSystemMask.h"
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
@@ -15,7 +11,6 @@
 #include "common/DataStore/testing/StreamTestSupport.h"
 #include "common/ProcessSwitches.h"
 #include "entity/core/EntityRandom.h"
-#include "entity/persist/ShipSystemMask.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
 #include "entity/specs/ShipSpecManager.h"
@@ -42,6 +37,11 @@
 #include "weapons/BaseWeapon.h"
 #include "weapons/DroneRack.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 

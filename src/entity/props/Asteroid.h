@@ -3,9 +3,9 @@
 // 100 points to whatever hits it. Every machine builds it from the host's creation
 // message, which carries no seed: its angles and spins come from the set-up sequence,
 // which no machine's own decisions draw, so every copy tumbles alike.
-#include <cstdint>
-
 #include "entity/core/PhysicalEntity.h"
+
+#include <cstdint>
 
 class tEntityMgr;
 

@@ -2,16 +2,15 @@
 // by B. Each machine that sees a collision plays its sound, and only the machine that
 // drives the body deals the rock's points: every hit comes once, none is refused, and
 // both peers keep equal hashes and healths.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "entity/core/WorldHash.h"
 #include "entity/props/Asteroid.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nAsteroidPeersTest {
 

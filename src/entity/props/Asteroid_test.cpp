@@ -1,20 +1,20 @@
 // Asteroids and waypoint markers on a world of fakes, and with the sample tree's models.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <utility>
-#include <vector>
+#include "entity/props/Asteroid.h"
 
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/EntityRandom.h"
-#include "entity/props/Asteroid.h"
 #include "entity/props/WayPntMarker.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/SampleModels.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "platform/CrtRand.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 

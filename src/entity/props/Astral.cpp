@@ -1,10 +1,10 @@
 #include "entity/props/Astral.h"
 
-#include <cmath>
-
 #include "entity/binding/EntityPresentation.h"
 #include "fx/present/FxBase.h"
 #include "sound/SndMgr.h"
+
+#include <cmath>
 
 tEntity_Astral::tEntity_Astral(tEntityMgr& manager)
 {
@@ -35,7 +35,8 @@ void tEntity_Astral::Strike(tPhysicalEntity& victim, int32_t points)
 }
 
 tEntity_AstralEffectHolder::tEntity_AstralEffectHolder(tEntityMgr& manager, tFx_Base* effect, float radius)
-    : tEntity_Astral(manager), fEffect(effect)
+    : tEntity_Astral(manager),
+      fEffect(effect)
 {
     SetRadius(radius);
 }

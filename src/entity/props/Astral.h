@@ -20,11 +20,11 @@
 //
 // Hazards last the whole battle: they take no damage and ignore a kill, so no hazard
 // slot ever holds an ended entity.
-#include <cstdint>
-#include <new>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
+
+#include <cstdint>
+#include <new>
 
 class tFx_Base;
 

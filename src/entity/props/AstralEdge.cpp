@@ -1,8 +1,8 @@
-#include <algorithm>
-#include <cmath>
-
 #include "entity/binding/EntityPresentation.h"
 #include "entity/props/Astral.h"
+
+#include <algorithm>
+#include <cmath>
 
 tEntity_Astral_Edge_O_Space::tEntity_Astral_Edge_O_Space(tEntityMgr& manager) : tEntity_Astral(manager)
 {
@@ -18,10 +18,14 @@ tEntity_Astral_Edge_O_Space::tEntity_Astral_Edge_O_Space(tEntityMgr& manager) : 
 tVector3 tEntity_Astral_Edge_O_Space::ColourOf(int32_t warning)
 {
     switch (warning) {
-    case 1: return {0.0f, 0.5f, 0.0f};
-    case 2: return {0.44f, 0.33f, 0.0f};
-    case 3: return {0.5f, 0.0f, 0.0f};
-    default: return {0.0f, 0.0f, 0.0f};
+    case 1:
+        return {0.0f, 0.5f, 0.0f};
+    case 2:
+        return {0.44f, 0.33f, 0.0f};
+    case 3:
+        return {0.5f, 0.0f, 0.0f};
+    default:
+        return {0.0f, 0.0f, 0.0f};
     }
 }
 

@@ -1,11 +1,11 @@
-#include <algorithm>
-#include <cmath>
-
 #include "common/DataStore/FieldStream.h"
 #include "entity/binding/EntityPresentation.h"
 #include "entity/core/WorldHash.h"
 #include "entity/core/WorldHasher.h"
 #include "entity/props/Astral.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

@@ -1,21 +1,21 @@
 // The astral hazards on a world of fakes: their kinds, the star's heat, the hypermass,
 // the kill rule and the map edge.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <functional>
-#include <string>
-#include <vector>
+#include "entity/props/Astral.h"
 
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/ETrait.h"
 #include "entity/core/WorldHash.h"
-#include "entity/props/Astral.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/SampleModels.h"
 #include "fx/present/testing/FxRecorder.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -264,10 +264,10 @@ TEST(AstralSun, BandsFromTheFirstSunThatBurns)
         float fDistance;
         int32_t fRate;
     };
-    for (const tBand& band : {tBand{reach, 0}, tBand{reach - 1, 8}, tBand{reach / 1.5f, 8}, tBand{reach / 1.5f - 1, 16},
-                              tBand{reach / 2, 16}, tBand{reach / 2 - 1, 32}, tBand{reach / 2.5f, 32},
-                              tBand{reach / 2.5f - 1, 64}, tBand{reach / 3, 64}, tBand{reach / 3 - 1, 128},
-                              tBand{0, 128}})
+    for (const tBand& band :
+         {tBand{reach, 0}, tBand{reach - 1, 8}, tBand{reach / 1.5f, 8}, tBand{reach / 1.5f - 1, 16},
+          tBand{reach / 2, 16}, tBand{reach / 2 - 1, 32}, tBand{reach / 2.5f, 32}, tBand{reach / 2.5f - 1, 64},
+          tBand{reach / 3, 64}, tBand{reach / 3 - 1, 128}, tBand{0, 128}})
         EXPECT_EQ(tEntity_Astral_Sun::RateAt(manager.Props(), band.fDistance * band.fDistance), band.fRate)
             << band.fDistance;
 

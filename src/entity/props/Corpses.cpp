@@ -1,11 +1,11 @@
 #include "entity/props/Corpses.h"
 
-#include <new>
-
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/WorldHasher.h"
 #include "fx/present/FxBase.h"
+
+#include <new>
 
 tEntity_Corpses::tEntity_Corpses(tEntityMgr& manager)
 {

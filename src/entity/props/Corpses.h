@@ -5,9 +5,9 @@
 // on every machine, whether or not this one made the effect. Only the machine that
 // controls it ends it for everyone: a destroy elsewhere only ends the local copy and
 // sends nothing; the controller's kill message (id 20, no body) ends the others.
-#include <cstdint>
-
 #include "entity/core/PhysicalEntity.h"
+
+#include <cstdint>
 
 class tEntityMgr;
 class tFx_Base;

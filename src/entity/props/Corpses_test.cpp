@@ -1,15 +1,15 @@
 // Wrecks and dust clouds on a world of fakes.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
+#include "entity/props/Corpses.h"
 
 #include "common/DataStore/FieldStream.h"
-#include "entity/props/Corpses.h"
 #include "entity/props/DustCloud.h"
 #include "entity/testing/EntityFakes.h"
 #include "fx/present/testing/FxRecorder.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

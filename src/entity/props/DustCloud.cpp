@@ -1,11 +1,11 @@
 #include "entity/props/DustCloud.h"
 
-#include <cmath>
-#include <new>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "entity/binding/EntityPresentation.h"
 #include "entity/core/EntityMgr.h"
+
+#include <cmath>
+#include <new>
 
 namespace {
 
@@ -68,8 +68,8 @@ const std::array<std::array<float, 2>, 4>& tEntity_DustCloud::GetCorners(double 
     const auto angle = static_cast<int16_t>(static_cast<uint16_t>(std::lround(t * 682.0)));
     const float c = CosTable(angle);
     const float s = SinTable(angle);
-    constexpr float kUnit[4][2] = {{-kHalfGrain, kHalfGrain}, {kHalfGrain, kHalfGrain}, {kHalfGrain, -kHalfGrain},
-                                   {-kHalfGrain, -kHalfGrain}};
+    constexpr float kUnit[4][2] = {
+        {-kHalfGrain, kHalfGrain}, {kHalfGrain, kHalfGrain}, {kHalfGrain, -kHalfGrain}, {-kHalfGrain, -kHalfGrain}};
     for (int32_t i = 0; i < 4; ++i) {
         const float x = kUnit[i][0], y = kUnit[i][1];
         table.fCorners[static_cast<std::size_t>(i)] = {x * c - y * s, x * s + y * c};

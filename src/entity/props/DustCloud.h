@@ -5,10 +5,10 @@
 // entity that only draws: nothing collides with it, it is outside the world hash, and
 // its grains come from the machine-local generator, so the clouds of two machines
 // scatter differently.
+#include "entity/core/Entity.h"
+
 #include <array>
 #include <cstdint>
-
-#include "entity/core/Entity.h"
 
 class tEntityMgr;
 

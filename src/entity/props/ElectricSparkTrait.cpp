@@ -1,11 +1,11 @@
 #include "entity/props/ElectricSparkTrait.h"
 
-#include <new>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "entity/binding/EntityPresentation.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/props/TraitPlacement.h"
+
+#include <new>
 
 namespace {
 

@@ -7,11 +7,11 @@
 // physical owner's transform. An arc shorter than half a unit, or a setup without its
 // data, keeps no points and leaves at its first update. It only draws: its draws are
 // the machine-local generator's.
-#include <cstdint>
-#include <memory>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "entity/core/ETrait.h"
+
+#include <cstdint>
+#include <memory>
 
 class tMatrix4;
 

@@ -4,9 +4,9 @@
 // is not drawn, brings the ship's wreck pieces and a shockwave into the world, sounds
 // the ship's end and goes after 4 seconds of real time, which runs on while the game is
 // paused. Only this machine ends it: no kill message.
-#include <cstdint>
-
 #include "entity/core/PhysicalEntity.h"
+
+#include <cstdint>
 
 class tShipPieces;
 

@@ -1,13 +1,13 @@
 // The placeholder of a destroyed ship on a world of fakes.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "entity/props/Placeholder.h"
 
 #include "entity/fired/Shockwave.h"
-#include "entity/props/Placeholder.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetEntityIds.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nPlaceholderTest {
 

@@ -1,11 +1,11 @@
 #include "entity/props/PlasmaVent.h"
 
-#include <cmath>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "entity/binding/EntityPresentation.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/props/TraitPlacement.h"
+
+#include <cmath>
 
 namespace {
 
@@ -126,7 +126,8 @@ void tETrait_PlasmaVent::Leave()
 void tETrait_PlasmaVent::SortForDrawing(const tMatrix4& camera)
 {
     for (int32_t i = 0; i < fNumLive; ++i)
-        camera.mTransformPointTo(&fLive[static_cast<std::size_t>(i)]->fViewPos, &fLive[static_cast<std::size_t>(i)]->fPos);
+        camera.mTransformPointTo(&fLive[static_cast<std::size_t>(i)]->fViewPos,
+                                 &fLive[static_cast<std::size_t>(i)]->fPos);
     for (int32_t i = 1; i < fNumLive; ++i)
         for (int32_t j = i; j > 0 && fLive[static_cast<std::size_t>(j - 1)]->fViewPos.fZ >
                                          fLive[static_cast<std::size_t>(j)]->fViewPos.fZ;

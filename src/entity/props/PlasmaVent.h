@@ -6,11 +6,11 @@
 // removes itself. Its placement is a matrix source's (a tumbling piece) or its physical
 // owner's transform; without either it neither ages, spawns nor ends. It only draws:
 // its draws are the machine-local generator's and nothing of the battle reads it.
-#include <array>
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "entity/core/ETrait.h"
+
+#include <array>
+#include <cstdint>
 
 class tMatrix4;
 

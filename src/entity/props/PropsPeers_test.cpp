@@ -2,17 +2,16 @@
 // entity-creation message (id 9): bodies fly past the star, one is pulled into the
 // hypermass and crushed. Peer A makes effects and loads models, B neither; the worlds
 // stay equal frame by frame.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/PropsMapSupport.h"
 #include "fx/present/testing/FxRecorder.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

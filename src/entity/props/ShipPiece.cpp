@@ -1,14 +1,14 @@
 #include "entity/props/ShipPiece.h"
 
-#include <cmath>
-#include <cstdio>
-#include <new>
-#include <vector>
-
 #include "entity/binding/EntityNeighbours.h"
 #include "entity/binding/EntityPresentation.h"
 #include "entity/core/ETrait.h"
 #include "entity/core/EntityMgr.h"
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -32,8 +32,8 @@ tEntity_ShipPiece* tEntity_ShipPiece::Allocate(tEntityMgr& manager, tShipPieces*
     return new (std::nothrow) tEntity_ShipPiece(manager, *model, index, shipMatrix, style);
 }
 
-tEntity_ShipPiece::tEntity_ShipPiece(tEntityMgr& manager, tShipPieces& model, int32_t index,
-                                     const tMatrix4& shipMatrix, int32_t style)
+tEntity_ShipPiece::tEntity_ShipPiece(tEntityMgr& manager, tShipPieces& model, int32_t index, const tMatrix4& shipMatrix,
+                                     int32_t style)
 {
     fManager = &manager;
     fShipMatrix.mSetIdentity();

@@ -5,10 +5,10 @@
 // plain entity that only draws: its drift, spin and traits come from the machine-local
 // generator, only machines that loaded the broken model make pieces, and they are
 // outside the world hash. It keeps a reference to the shared model.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "entity/core/Entity.h"
+
+#include <cstdint>
 
 class tEntityMakers;
 class tEntityMgr;

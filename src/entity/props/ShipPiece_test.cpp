@@ -1,17 +1,17 @@
 // Ship wreck pieces over a fake broken model of two parts (part 0 with arc points, part 1
 // with a mesh only), on a world whose real-time clock and local generator the tests set.
-#include <gtest/gtest.h>
-
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
+#include "entity/props/ShipPiece.h"
 
 #include "entity/binding/EntityNeighbours.h"
 #include "entity/props/ElectricSparkTrait.h"
 #include "entity/props/PlasmaVent.h"
-#include "entity/props/ShipPiece.h"
 #include "entity/testing/EntityFakes.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -5,14 +5,6 @@
 // explodes into pieces carrying arcs and plasma vents. Peer A makes effects and loads the
 // models (so only A breaks the ship up), B neither; the worlds stay equal frame by frame,
 // the damage comes only from the struck ship's machine, and a second run is the same.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <utility>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "entity/core/ETrait.h"
 #include "entity/core/WorldHash.h"
@@ -28,6 +20,13 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace nShipPropsPeersTest {
 

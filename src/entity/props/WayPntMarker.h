@@ -2,9 +2,9 @@
 // tEntityWayPntMarker: the model of a navigation waypoint, seen only by the player whose
 // machine drives its ship. Each machine makes its markers itself, with ids of its drawn
 // range, so a marker is presentation: the world-state hash leaves it out.
-#include <cstdint>
-
 #include "entity/core/PhysicalEntity.h"
+
+#include <cstdint>
 
 class tEntityMgr;
 

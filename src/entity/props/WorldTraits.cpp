@@ -1,14 +1,14 @@
 #include "entity/props/WorldTraits.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "entity/binding/EntityPresentation.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/props/TraitPlacement.h"
 #include "entity/specs/ShipEnums.h"
 #include "fx/present/FxBase.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

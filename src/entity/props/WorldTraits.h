@@ -6,10 +6,10 @@
 // one whose effect was not made still counts its second and leaves. tETrait_DoomsdayMouth
 // draws the animated maw of the monster hull 55 units ahead of the ship's centre, except
 // on a monster the player drives. Both only draw: nothing of the battle reads them.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "entity/core/ETrait.h"
+
+#include <cstdint>
 
 class tFx_Base;
 

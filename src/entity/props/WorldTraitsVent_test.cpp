@@ -1,12 +1,11 @@
 // The plasma vent and arc traits on a world of fakes, on a clock the tests set.
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "entity/props/ElectricSparkTrait.h"
 #include "entity/props/PlasmaVent.h"
 #include "entity/testing/EntityFakes.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

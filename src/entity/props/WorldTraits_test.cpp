@@ -1,11 +1,11 @@
 // The explosion and mouth traits on a world of fakes, made through the trait registry.
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "entity/props/WorldTraits.h"
+
 #include "entity/testing/EntityFakes.h"
 #include "fx/present/testing/FxRecorder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 

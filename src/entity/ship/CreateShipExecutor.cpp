@@ -1,8 +1,5 @@
 #include "entity/ship/CreateShipExecutor.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
@@ -12,6 +9,9 @@
 #include "network/msg/NetMsgHandlers.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/set/CreateShipMessage.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 

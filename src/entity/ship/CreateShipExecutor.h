@@ -13,9 +13,9 @@
 // taken or past the entity table, or a row that reads past the buffer's bytes creates
 // nothing, traces one line and is the same refusal on every machine. The ship name is
 // copied bounded and terminated. The executor draws no random number itself.
-#include <cstdint>
-
 #include "network/msg/NetMsgEntity.h"
+
+#include <cstdint>
 
 class tEntityMgr;
 class tEntityShip;

@@ -1,16 +1,9 @@
 // The create-ship executor on one machine with the sample tables: the ship as the
 // message places, names and enlists it, the refusals of what a peer may send, and on
 // two peers of the harness the ids asked for with -1, assigned by one machine alone.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <cstring>
-#include <string>
-#include <vector>
+#include "entity/ship/CreateShipExecutor.h"
 
 #include "QvTestPaths.h"
-#include "entity/ship/CreateShipExecutor.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/teams/Team.h"
@@ -23,6 +16,13 @@
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/SampleTables.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nCreateShipExecutorTest {
 

@@ -1,8 +1,5 @@
 #include "entity/ship/EntityControlShip.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/SearchSphere.h"
@@ -11,6 +8,9 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "values/MinMaxFloat.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

@@ -13,13 +13,13 @@
 // them out).
 //
 // Angles are 13-bit engine angles (8192 units a turn).
+#include "CORE/vxr3d/math/Vector3.h"
+#include "entity/core/EntityControl.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "CORE/vxr3d/math/Vector3.h"
-#include "entity/core/EntityControl.h"
 
 class tEntityShip;
 

@@ -1,14 +1,14 @@
 // The helm's watch on what only the driving machine decides: the mission map under the
 // ship (the dust warning and dust damage, warp-out at the arena's edge) and the
 // periodic position report to the other machines.
-#include <cstdint>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
 #include "lockstep/RandomSequence.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
+
+#include <cstdint>
 
 namespace {
 

@@ -1,20 +1,20 @@
 // The helm on a world of fakes: units and tables, orders and markers, follow mode,
 // Steer, roll and pitch, and the watch on the mission map under a ship driven here.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-#include <string>
-#include <utility>
-#include <vector>
+#include "entity/ship/EntityControlShip.h"
 
 #include "entity/props/WayPntMarker.h"
-#include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetEntityIds.h"
 #include "network/msg/NetMsgEntity.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -113,8 +113,8 @@ TEST_F(HelmOrders, TheTurnClassIsThatOfTheTurnTheOrderStillNeeds)
     tEntityShip* ship = Ship();
     EXPECT_EQ(Helm(ship).GetTurnClass(nullptr), 0);
     ship->SetHeading(1000);
-    for (const auto& [heading, turnClass] : {std::pair{1100, 0}, std::pair{2500, 2}, std::pair{8000, 2},
-                                              std::pair{5500, 3}, std::pair{1000 - 500, 1}}) {
+    for (const auto& [heading, turnClass] :
+         {std::pair{1100, 0}, std::pair{2500, 2}, std::pair{8000, 2}, std::pair{5500, 3}, std::pair{1000 - 500, 1}}) {
         SCOPED_TRACE(heading);
         Helm(ship).OrderTurn(heading, 0);
         ASSERT_FALSE(Helm(ship).Orders().empty());

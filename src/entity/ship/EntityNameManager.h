@@ -7,10 +7,10 @@
 // name travels in the message), so its random first pick is the C runtime's.
 //
 // Main thread only.
-#include <vector>
-
 #include "Vantor/Base/StrMgr/StrMgrCore.h"
 #include "Vantor/Base/String/String.h"
+
+#include <vector>
 
 class tEntityNameManager : public tStrMgrCore {
 public:

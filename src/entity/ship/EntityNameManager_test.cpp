@@ -1,13 +1,13 @@
 // Ship names from a real string table in a folder of the test's own.
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
+#include "entity/ship/EntityNameManager.h"
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
-#include "entity/ship/EntityNameManager.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace {
 

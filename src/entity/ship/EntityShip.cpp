@@ -1,8 +1,5 @@
 #include "entity/ship/EntityShip.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "entity/binding/ShipSystemsFactory.h"
 #include "entity/binding/ShipWorldServices.h"
@@ -13,6 +10,9 @@
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "values/MinMaxFloat.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 

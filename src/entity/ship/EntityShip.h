@@ -13,18 +13,18 @@
 //
 // Stacking is presentation: its height lives in fStackHeight and enters only the
 // drawing transform, never fVelocity nor the transform of hard and hit points.
+#include "CORE/vxr3d/math/Matrix4.h"
+#include "CORE/vxr3d/math/Vector3.h"
+#include "entity/core/PhysicalEntity.h"
+#include "entity/specs/ShipSpecs.h"
+#include "network/msg/NetMsgEntity.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/math/Matrix4.h"
-#include "CORE/vxr3d/math/Vector3.h"
-#include "entity/core/PhysicalEntity.h"
-#include "entity/specs/ShipSpecs.h"
-#include "network/msg/NetMsgEntity.h"
 
 class tBaseWeapon;
 class tCloakSystem;

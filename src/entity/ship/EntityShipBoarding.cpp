@@ -1,9 +1,5 @@
 // The ship's transports to another ship: boarding parties, hit-and-run raids on a weapon
 // or a system, and items given; each shows a transporter beam from the ship to it.
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/fired/Transporter.h"
 #include "entity/ship/EntityShip.h"
@@ -11,6 +7,10 @@
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace {
 

@@ -1,17 +1,16 @@
 // Transports from ship S to ship T: the beam, boarding parties, items and spare parts,
 // and the hit-and-run raids with their rolls, costs, cues and the destroyed entry.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/fired/Transporter.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/BoardingTestSupport.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nEntityShipBoardingTest {
 

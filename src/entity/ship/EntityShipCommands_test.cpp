@@ -1,15 +1,14 @@
 // The command messages the ship hands on: the breakdown, the tractor's rotation, the
 // messages its set's managers take, the game event of a mission message, and what the
 // tamper check is shown.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "entity/ship/EntityControlShip.h"
 #include "entity/testing/ShipMessageTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nEntityShipCommandsTest {
 

@@ -1,14 +1,14 @@
 // The position correction (id 4) that keeps remote copies of a ship in step: a
 // flight-only scratch copy flies the sender's state for the message's age and the ship
 // moves, or starts its corrections, towards where the copy ends up.
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
+#include "network/msg/NetMsg.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-#include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
-#include "network/msg/NetMsg.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ void tEntityShip::RunPositionCorrection(const tNetMsg_Header& header, std::span<
     if (manager.IsControlledLocally(fID) && !playingBack)
         return;
     tNetMsg_kCorrectPos message;
-    if (tNetMsg::mStreamIn(message, data.data(), data.size()) == kNetStreamRefused || !EntityShipCorrectionFinite(message))
+    if (tNetMsg::mStreamIn(message, data.data(), data.size()) == kNetStreamRefused ||
+        !EntityShipCorrectionFinite(message))
         return;
     const double now = services.fClocks->NetworkMillis().value_or(header.fTimeStamp);
     const double offset = services.fClocks->NetTimeOffset();

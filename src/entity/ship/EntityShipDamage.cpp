@@ -1,12 +1,5 @@
 // The ship's damage, hull reports, death, blast, collisions and the leave step of a
 // warp-out.
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <limits>
-#include <utility>
-#include <vector>
-
 #include "entity/binding/EntityPresentation.h"
 #include "entity/binding/ShipWorldServices.h"
 #include "entity/core/EntityMgr.h"
@@ -23,6 +16,13 @@
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "sound/SndMgr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/teams/TeamMgr.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "entity/testing/RecordedRuns.h"
 #include "network/msg/NetMsgId.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nEntityShipDamageTest {
 

@@ -1,8 +1,5 @@
 // A ship's draw operations (forwards to the entity presentation) and the small queries
 // of the panels, the AI and the weapons.
-#include <algorithm>
-#include <cmath>
-
 #include "entity/binding/EntityPresentation.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/fired/QRB.h"
@@ -14,6 +11,9 @@
 #include "shipsys/systems/ShieldGroup.h"
 #include "weapons/QRB2.h"
 #include "weapons/QRBFields.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

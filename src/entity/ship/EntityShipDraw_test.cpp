@@ -1,14 +1,6 @@
 // A ship's drawing on a recording view: what is drawn and with which damage style, the
 // cloak fade, the low-profile draw matrix, the hit flash's quads, the stacking height,
 // and the model's break-up model and hard points.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <bit>
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
 #include "entity/core/CameraRange.h"
 #include "entity/core/ETrait.h"
@@ -20,6 +12,13 @@
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "values/MinMaxFloat.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,20 +1,19 @@
 // The ship's flight model on a world of fakes: speed, turning and its stops, the erratic
 // wobble, the corrections, drift, warp-out, turn modes, speed orders, the decoy, the
 // tractored step and the senders of movement orders.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdlib>
-#include <functional>
-#include <map>
-#include <string>
-
 #include "entity/core/WorldHash.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "entity/ship/EntityShipHash.h"
 
-#include <string_view>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/core/WorldHash.h"
 #include "entity/core/WorldHasher.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/set/ShipSystemsFighter.h"
+
+#include <string_view>
 
 namespace {
 

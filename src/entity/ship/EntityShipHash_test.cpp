@@ -1,18 +1,18 @@
 // A ship's identity and target in the world-state hash; what one machine alone holds
 // (the set's health, which the driving machine repairs) stays out, and so does a target
 // that has ended (each machine lets go of it in its own step).
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
+#include "entity/ship/EntityShipHash.h"
 
 #include "entity/core/WorldHash.h"
 #include "entity/ship/EntityShip.h"
-#include "entity/ship/EntityShipHash.h"
 #include "entity/testing/BoardingTestSupport.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/ShipTestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -71,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
                       tHashCase{"IntelligenceLevel", [](tEntityShip& s) { s.SetIntelligenceLevel(9); }, false},
                       tHashCase{"StackHeight", [](tEntityShip& s) { s.SetStackHeight(5.0f); }, false},
                       tHashCase{"PointDefenceFlag", [](tEntityShip& s) { s.SetPointDefenceFlag(true); }, false},
-                      tHashCase{"Influence", [](tEntityShip& s) { s.SetInfluence({1, 2, 3, 4, 5, 6}); }, false},
+                      tHashCase{"Influence",
+                                [](tEntityShip& s) {
+                                    s.SetInfluence({1, 2, 3, 4, 5, 6});
+                                },
+                                false},
                       tHashCase{"GoalIndicator",
                                 [](tEntityShip& s) {
                                     s.fGoalIndicatorShown = 1;

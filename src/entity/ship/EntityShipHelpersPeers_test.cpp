@@ -3,15 +3,6 @@
 // through the command messages on the wire; B's assault shuttle frame boards T's
 // attacker in turn. Both peers run the same frames with equal per-frame hashes, end with
 // the same parties, raid results and holds, and a second run repeats the first.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "entity/binding/ShipSystemsFactory.h"
 #include "entity/core/WorldHash.h"
 #include "entity/fired/Mine.h"
@@ -22,6 +13,14 @@
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
+
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nEntityShipHelpersPeersTest {
 

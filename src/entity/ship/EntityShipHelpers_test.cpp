@@ -1,11 +1,5 @@
 // The ship's mine and bomb helpers, the bay's clear when the ship dies, and the mission
 // scripts' reset.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/fired/Mine.h"
 #include "entity/fired/Transporter.h"
@@ -15,6 +9,11 @@
 #include "entity/testing/FlightTestSupport.h"
 #include "entity/testing/RecordedRuns.h"
 #include "network/msg/NetMsgId.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nEntityShipHelpersTest {
 

@@ -1,8 +1,5 @@
 // The ship's command messages: what the ship does with each message id when the
 // network clock reaches its stamp, on every machine alike.
-#include <cmath>
-#include <cstring>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/fired/ADDBlast.h"
 #include "entity/fired/DirectFire.h"
@@ -22,6 +19,9 @@
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "sound/SndMgr.h"
+
+#include <cmath>
+#include <cstring>
 
 namespace {
 

@@ -1,10 +1,9 @@
 // The ship's own command handler: gates, sounds, voices, property bits, fire cues and
 // the checks on the ids a peer names.
-#include <gtest/gtest.h>
+#include "entity/testing/ShipMessageTestSupport.h"
 
 #include <cmath>
-
-#include "entity/testing/ShipMessageTestSupport.h"
+#include <gtest/gtest.h>
 
 namespace nEntityShipMessagesTest {
 

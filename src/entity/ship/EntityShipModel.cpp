@@ -1,9 +1,4 @@
 // Model, break-up model, hard points and the weapon-group files of a ship class.
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-
 #include "Vantor/Base/File/BasicFile.h"
 #include "entity/core/EntityControl.h"
 #include "entity/core/EntityMgr.h"
@@ -12,6 +7,11 @@
 #include "fx/present/Visual3D.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 

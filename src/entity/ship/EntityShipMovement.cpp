@@ -2,10 +2,6 @@
 // three angles turning, stopping a turn on the helm's heading and bank, the erratic
 // wobble, the smooth corrections, the decaying drift), the turn modes, the speed
 // orders and the senders of movement orders.
-#include <algorithm>
-#include <cmath>
-#include <utility>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "entity/binding/EntityNeighbours.h"
 #include "entity/core/EntityMgr.h"
@@ -15,6 +11,10 @@
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "values/MinMaxFloat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 

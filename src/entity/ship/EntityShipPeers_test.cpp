@@ -4,15 +4,6 @@
 // decides. The world-state hashes with motion agree every frame, also with ship
 // stacking on at one peer only and when that peer draws its random sequences between
 // frames, and a second run gives the same sequence.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstring>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "common/ProcessSwitches.h"
 #include "entity/core/WorldHash.h"
@@ -30,6 +21,14 @@
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nEntityShipPeersTest {
 

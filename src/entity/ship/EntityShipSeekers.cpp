@@ -1,10 +1,10 @@
 // The seekers heading for a ship, as its officers read them on the machine that drives
 // it.
-#include <algorithm>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/fired/Seeker.h"
 #include "entity/ship/EntityShip.h"
+
+#include <algorithm>
 
 std::vector<int32_t> tEntityShip::GetIncomingSeekers(bool withCraft) const
 {

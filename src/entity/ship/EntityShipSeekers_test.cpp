@@ -1,11 +1,10 @@
 // The list of seekers heading for a ship.
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "entity/specs/ShipEnums.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/SeekerTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nEntityShipSeekersTest {
 

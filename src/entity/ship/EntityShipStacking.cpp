@@ -2,13 +2,13 @@
 // units. Presentation only: the height is fStackHeight, which only the drawing
 // transform uses, so a per-user switch and the AI's local flight paths change nothing
 // that the battle or the world-state hash sees.
-#include <algorithm>
-#include <cmath>
-
 #include "common/ProcessSwitches.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "fx/present/Visual3D.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

@@ -1,15 +1,14 @@
 // The ship runs its full system set every frame on every machine: the energy passes
 // only where the ship is driven, the per-step update and the speed ramp everywhere.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <utility>
-#include <vector>
-
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/SampleCruiserTest.h"
 #include "shipsys/set/ShipSystemsExt.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -1,12 +1,5 @@
 // The ship entity on a world of fakes with recording system sets.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <utility>
-#include <vector>
+#include "entity/ship/EntityShip.h"
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
@@ -14,12 +7,19 @@
 #include "common/ProcessSwitches.h"
 #include "entity/binding/ShipWorldServices.h"
 #include "entity/core/ETrait.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipHitDisplay.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 

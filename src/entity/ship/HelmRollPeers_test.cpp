@@ -3,11 +3,6 @@
 // every frame, as its own presentation would. The rolls' results reach B by the
 // mode-change and breakdown messages: both peers run the same frames, won turns and
 // breakdowns among them, and keep equal hashes in every frame.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "entity/core/WorldHash.h"
 #include "entity/ship/EntityShip.h"
@@ -17,6 +12,10 @@
 #include "network/msg/NetMsgId.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nHelmRollPeersTest {
 

@@ -3,13 +3,6 @@
 // alone and leave the frame hashes equal; a hit from a neutral team tells A's captain of
 // the war on A's own queue only; and whatever peer B aims at a machine-local id, or any
 // war, calculation result or target order of B's for A's ship, A drops.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipPeersTestSupport.h"
@@ -17,6 +10,12 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nLocalEntityPeersTest {
 
@@ -127,8 +126,8 @@ TEST_F(LocalEntityPeers, AHitFromANeutralTeamTellsTheCaptainOnItsMachineAlone)
 TEST_F(LocalEntityPeers, WhatPeerBAimsAtAMachineLocalIdIsDroppedOnA)
 {
     const int32_t local = fCaptain->fID;
-    fPeers.fB.fNet.QueueMsg(tNetMsg_kAIChangeTeamRelationshipToWar{kEnemy},
-                            tNetMsgId::kAIChangeTeamRelationshipToWar, local, 0.0);
+    fPeers.fB.fNet.QueueMsg(tNetMsg_kAIChangeTeamRelationshipToWar{kEnemy}, tNetMsgId::kAIChangeTeamRelationshipToWar,
+                            local, 0.0);
     fPeers.fB.fNet.QueueMsg(tNetMsg_kAICalculation{}, tNetMsgId::kAICalculation, local, 0.0);
     fPeers.fB.fNet.QueueMsg(tNetMsg_kSelectTarget{kOwn}, tNetMsgId::kSelectTarget, local, 0.0);
     fPeers.fB.fNet.QueueMsg(tNetMsg_kDeepScan{}, tNetMsgId::kDeepScan, local, 0.0);
@@ -148,15 +147,15 @@ TEST_F(LocalEntityPeers, WhatPeerBAimsAtAMachineLocalIdIsDroppedOnA)
 
 TEST_F(LocalEntityPeers, BsWarCalculationAndTargetOrderForAsShipAreDroppedOnA)
 {
-    fPeers.fB.fNet.QueueMsg(tNetMsg_kAIChangeTeamRelationshipToWar{kEnemy},
-                            tNetMsgId::kAIChangeTeamRelationshipToWar, kOwn, 0.0);
+    fPeers.fB.fNet.QueueMsg(tNetMsg_kAIChangeTeamRelationshipToWar{kEnemy}, tNetMsgId::kAIChangeTeamRelationshipToWar,
+                            kOwn, 0.0);
     fPeers.fB.fNet.QueueMsg(tNetMsg_kAICalculation{}, tNetMsgId::kAICalculation, kOwn, 0.0);
     fPeers.fB.fNet.QueueMsg(tNetMsg_kSelectTarget{kEnemy}, tNetMsgId::kSelectTarget, kOwn, 0.0);
     fPeers.RunFrame(kHashParts);
-    EXPECT_EQ(fPeers.fA.fDropped, (std::vector<std::pair<int32_t, int32_t>>{
-                                      {tNetMsgId::kAIChangeTeamRelationshipToWar, 2},
-                                      {tNetMsgId::kAICalculation, 2},
-                                      {tNetMsgId::kSelectTarget, 2}}));
+    EXPECT_EQ(fPeers.fA.fDropped,
+              (std::vector<std::pair<int32_t, int32_t>>{{tNetMsgId::kAIChangeTeamRelationshipToWar, 2},
+                                                        {tNetMsgId::kAICalculation, 2},
+                                                        {tNetMsgId::kSelectTarget, 2}}));
     // The target order runs nowhere: B does not drive A's ship either.
     EXPECT_TRUE(Saw(fPeers.fB.fDropped, tNetMsgId::kSelectTarget));
     EXPECT_EQ(ShipOf(fPeers.fA, kOwn)->GetTargetID(), -1);

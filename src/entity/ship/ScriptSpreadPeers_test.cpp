@@ -5,11 +5,6 @@
 // shares are the same, and the frame hashes agree. Visiting every system for an order
 // that treats each alike changes nothing the other machine keeps: it draws the machine's
 // own generator, neither the shared sequence nor the thread's.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "entity/core/WorldHash.h"
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "platform/CrtRand.h"
@@ -17,6 +12,10 @@
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/systems/LabSystem.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nScriptSpreadPeersTest {
 
@@ -59,8 +58,9 @@ std::vector<int32_t> RunSpread(int32_t uiDraws)
         if (frame == kOrderFrame) {
             for (int32_t draw = 0; draw < uiDraws; ++draw)
                 (void)nPlatform::CrtRand();
-            tShipPeers::SetOf(peers.fA, kShip).GetSystemManager()->DamageSystem(tShipSystemManager::kEverySystemCode,
-                                                                                 40);
+            tShipPeers::SetOf(peers.fA, kShip)
+                .GetSystemManager()
+                ->DamageSystem(tShipSystemManager::kEverySystemCode, 40);
         }
         const std::vector<uint64_t> hashes = peers.RunFrame(kHashParts);
         EXPECT_EQ(hashes[0], hashes[1]) << "frame " << frame;

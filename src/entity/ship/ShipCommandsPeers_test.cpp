@@ -7,17 +7,6 @@
 // on B, reaches the fighter. Both peers run the same frames, damage and kills in the same
 // harness frames with equal per-frame hashes; A's player hears each hull cue once; a
 // second run repeats the first.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <iterator>
-#include <map>
-#include <set>
-#include <utility>
-#include <vector>
-
 #include "entity/binding/ShipSystemsFactory.h"
 #include "entity/core/WorldHash.h"
 #include "entity/props/Placeholder.h"
@@ -32,6 +21,16 @@
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace nShipCommandsPeersTest {
 

@@ -3,13 +3,6 @@
 // runs, on both machines after the next step, and both take it out of their worlds a step
 // later. The frame hashes agree in every frame, and at the end the ship is gone and the
 // aiming ship aims at none on both peers.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "entity/core/WorldHash.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
@@ -17,6 +10,12 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace nShipEndPeersTest {
 

@@ -1,10 +1,5 @@
 #include "entity/ship/ShipFromSpec.h"
 
-#include <array>
-#include <cstring>
-#include <memory>
-#include <new>
-
 #include "Vantor/Base/String/String.h"
 #include "entity/binding/ShipWorldServices.h"
 #include "entity/core/EntityMgr.h"
@@ -19,6 +14,11 @@
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/set/ShipSystemsFighter.h"
 #include "sound/SndMgr.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <new>
 
 namespace {
 

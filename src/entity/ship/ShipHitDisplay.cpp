@@ -1,14 +1,14 @@
 #include "entity/ship/ShipHitDisplay.h"
 
-#include <algorithm>
-#include <bit>
-#include <cmath>
-#include <numbers>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "entity/binding/EntityPresentation.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <numbers>
 
 namespace {
 

@@ -3,11 +3,11 @@
 // its race's colour; a hit lights the facing hit, which fades from 1 to 0 over two
 // seconds of real time. Made when the ship's model is loaded; the mesh itself is made at
 // its first use (a ship never hit never draws it), for the radius the ship had then.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 class tEntityShip;
 class tView3D;

@@ -1,13 +1,12 @@
 // The position correction of a remote ship's copy: a flight-only scratch copy (no
 // system set, no helm) flies the sender's state for the message's age, made once and
 // reused, starting each time from the message alone.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <string>
-
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

@@ -1,8 +1,6 @@
 // The science officer's self-destruct on a ship of the battle world: the countdown ends
 // in the ship's death on the machine that drives it, and the local player's control
 // passes to a teammate first.
-#include <gtest/gtest.h>
-
 #include "entity/binding/ShipSystemsFactory.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
@@ -16,6 +14,8 @@
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <gtest/gtest.h>
 
 namespace nShipSelfDestructTest {
 

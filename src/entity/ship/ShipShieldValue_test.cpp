@@ -1,13 +1,12 @@
 // The ship's shield value of a facing is the level its shield group shows for it, and
 // what the local side knows of it follows the intelligence level.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdint>
-
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/SampleCruiserTest.h"
 #include "shipsys/systems/ShieldGroup.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <gtest/gtest.h>
 
 namespace nShipShieldValueTest {
 

@@ -1,9 +1,5 @@
 #include "entity/ship/ShuttleConversionOrders.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
@@ -12,6 +8,10 @@
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "values/Value.h"
 #include "weapons/DroneRack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace nShuttleConversionOrders {
 

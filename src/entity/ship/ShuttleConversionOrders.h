@@ -9,11 +9,11 @@
 //
 // Orders change counts, so they are made and run only where the ship is driven; the
 // counts reach the other machines through the ship's state broadcasts.
+#include "shipsys/bay/ShuttleConversion.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "shipsys/bay/ShuttleConversion.h"
 
 class tEntityMgr;
 class tEntityShip;

@@ -2,14 +2,9 @@
 // every kind, the refunds of a cancel, each kind's own resources (the suicide
 // allowance, the marines, the drones of the racks), the counts of a ship that is gone
 // and the sensor decoy's holding energy.
-#include <gtest/gtest.h>
-
-#include <limits>
-#include <memory>
-#include <vector>
+#include "entity/ship/ShuttleConversionOrders.h"
 
 #include "entity/binding/ShipWorldServices.h"
-#include "entity/ship/ShuttleConversionOrders.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
@@ -17,6 +12,11 @@
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/DroneRack.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+#include <vector>
 
 namespace nShuttleConversionOrdersTest {
 

@@ -3,13 +3,6 @@
 // runs; a stop ordered meanwhile with a longer delay (300 ms) runs before the last cuts.
 // A cut is a ceiling on the order in force: it lowers the order to what the power pays
 // and leaves the stop a stop, on both peers alike.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "entity/core/WorldHash.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
@@ -18,6 +11,12 @@
 #include "network/msg/NetMsgId.h"
 #include "shipsys/testing/ShipRows.h"
 #include "values/MinMaxFloat.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nSpeedCutPeersTest {
 

@@ -92,9 +92,8 @@ bool ReadFields(tWords& words, tFighterSpec& spec)
         // Kept in one byte, as the mount holds it.
         mount.fNumberOfShots = static_cast<uint8_t>(shots);
     }
-    for (int32_t* field : {&spec.fHitPoints, &spec.fADD_6, &spec.fColumn26, &spec.fMaxEcm, &spec.fMaxEccm,
-                           &spec.fBPV, &spec.fSquadronValue1, &spec.fFirstYearAvailable, &spec.fColumn32,
-                           &spec.fSquadronValue2}) {
+    for (int32_t* field : {&spec.fHitPoints, &spec.fADD_6, &spec.fColumn26, &spec.fMaxEcm, &spec.fMaxEccm, &spec.fBPV,
+                           &spec.fSquadronValue1, &spec.fFirstYearAvailable, &spec.fColumn32, &spec.fSquadronValue2}) {
         if (!words.Number(*field))
             return false;
     }
@@ -126,8 +125,8 @@ bool ReadFighterLine(std::string_view line, tFighterSpec& spec)
         return false;
     tWords words(std::move(split));
     ReadFields(words, spec);
-    const int64_t sum = int64_t{spec.fHitPoints} + spec.fADD_6 + spec.fColumn26 + spec.fMaxEcm + spec.fMaxEccm +
-                        spec.fBPV;
+    const int64_t sum =
+        int64_t{spec.fHitPoints} + spec.fADD_6 + spec.fColumn26 + spec.fMaxEcm + spec.fMaxEccm + spec.fBPV;
     return sum != 0;
 }
 

@@ -4,13 +4,13 @@
 // A ship class name the ship table lacks may name a squadron, "<fighter>:<count>", which
 // becomes one ship specification for that many fighters. The table loads at first use;
 // its checksum enters the ship table's.
+#include "entity/specs/ShipSpecs.h"
+#include "platform/Crc32.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "entity/specs/ShipSpecs.h"
-#include "platform/Crc32.h"
 
 inline constexpr int32_t kFighterMounts = 5;
 // Lines are read up to this many characters; the rest of a longer line is dropped.
@@ -35,8 +35,8 @@ struct tFighterSpec {
     int32_t fDroneControl = 0;
     std::string fUIName;
     std::string fGeometryFileName;
-    tShipSpecs::tWeaponMount fMount[kFighterMounts] = {{0, -1, -1, 255}, {0, -1, -1, 255}, {0, -1, -1, 255},
-                                                       {0, -1, -1, 255}, {0, -1, -1, 255}};
+    tShipSpecs::tWeaponMount fMount[kFighterMounts] = {
+        {0, -1, -1, 255}, {0, -1, -1, 255}, {0, -1, -1, 255}, {0, -1, -1, 255}, {0, -1, -1, 255}};
 
     // 117 bytes: the race, the twelve numbers from fMaxSpeed to fDroneControl, the mounts.
     void AddToCRC(nPlatform::tCrc32& crc) const;
@@ -66,12 +66,10 @@ public:
     // False for a count below 1 or a fighter the table lacks; out is preset either way.
     bool FindSquadronSpec(std::string_view name, tShipSpecs& out);
     // Fills out from the record for count fighters; mounts beyond 25 are not written.
-    static void MakeSquadronSpec(const tFighterSpec& fighter, std::string_view name, int32_t count,
-                                 tShipSpecs& out);
+    static void MakeSquadronSpec(const tFighterSpec& fighter, std::string_view name, int32_t count, tShipSpecs& out);
     // Fighters of the race available by the year (UI name not "0"), then the race's PF
     // classes of the ship table.
-    const std::vector<std::string>& BuildFighterList(int32_t race, int32_t year, bool includeFighters,
-                                                     bool includePFs);
+    const std::vector<std::string>& BuildFighterList(int32_t race, int32_t year, bool includeFighters, bool includePFs);
 
     const std::vector<tFighterSpec>& GetRecords();
     bool IsLoaded() const { return fLoaded; }

@@ -1,12 +1,11 @@
 #include "entity/specs/FighterSpecs.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "entity/specs/ShipTableTestSupport.h"
 #include "platform/Crc32.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -81,14 +80,13 @@ TEST_P(FighterSquadronNames, GiveTheirCount)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, FighterSquadronNames,
-                         ::testing::Values(tSquadronName{"Alone", "F", true, 1}, tSquadronName{"Zero", "F:0", false, 0},
-                                           tSquadronName{"Twelve", "F:12", true, 1},
-                                           tSquadronName{"NotADigit", "F:x", false, 0},
-                                           tSquadronName{"LeadingColon", ":F", true, 1},
-                                           tSquadronName{"Unknown", "G:2", false, 0},
-                                           tSquadronName{"Empty", "", false, 0}),
-                         [](const ::testing::TestParamInfo<tSquadronName>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, FighterSquadronNames,
+    ::testing::Values(tSquadronName{"Alone", "F", true, 1}, tSquadronName{"Zero", "F:0", false, 0},
+                      tSquadronName{"Twelve", "F:12", true, 1}, tSquadronName{"NotADigit", "F:x", false, 0},
+                      tSquadronName{"LeadingColon", ":F", true, 1}, tSquadronName{"Unknown", "G:2", false, 0},
+                      tSquadronName{"Empty", "", false, 0}),
+    [](const ::testing::TestParamInfo<tSquadronName>& info) { return std::string(info.param.fName); });
 
 TEST_F(FighterTable, NameEndingInShIsAShuttle)
 {
@@ -156,10 +154,10 @@ TEST_F(FighterTable, EachRecordAddsItsHundredAndSeventeenBytes)
     const uint32_t checksum = FighterSpecMgr().GetChecksum();
     std::vector<uint8_t> bytes;
     for (const tFighterSpec& record : FighterSpecMgr().GetRecords()) {
-        for (int32_t value : {record.fRace, record.fMaxSpeed, record.fHitPoints, record.fADD_6, record.fColumn26,
-                              record.fMaxEcm, record.fMaxEccm, record.fBPV, record.fSquadronValue1,
-                              record.fFirstYearAvailable, record.fColumn32, record.fSquadronValue2,
-                              record.fDroneControl})
+        for (int32_t value :
+             {record.fRace, record.fMaxSpeed, record.fHitPoints, record.fADD_6, record.fColumn26, record.fMaxEcm,
+              record.fMaxEccm, record.fBPV, record.fSquadronValue1, record.fFirstYearAvailable, record.fColumn32,
+              record.fSquadronValue2, record.fDroneControl})
             nShipTableTest::PutU32(bytes, static_cast<uint32_t>(value));
         for (const tShipSpecs::tWeaponMount& mount : record.fMount) {
             nShipTableTest::PutU32(bytes, static_cast<uint32_t>(mount.fNumber));

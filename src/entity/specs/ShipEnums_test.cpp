@@ -1,7 +1,6 @@
 #include "entity/specs/ShipEnums.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <utility>

@@ -2,22 +2,22 @@
 // The ship table's column descriptors: 109 titles, each with what its cell sets in the
 // record. "Num" and "Arc" are single descriptors that a header names after each of the
 // 25 weapon columns; the three together fill one mount.
+#include "entity/specs/ShipSpecs.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "entity/specs/ShipSpecs.h"
 
 inline constexpr int32_t kShipSpecColumnCount = 109;
 
 enum class tColumnKind : uint8_t { kCustom, kIndexed, kReal, kInteger, kText };
 
 enum class tColumnRule : uint8_t {
-    kPlain,        // the kind alone says what is done
-    kRace,         // an unknown race rejects the row
+    kPlain,  // the kind alone says what is done
+    kRace,   // an unknown race rejects the row
     kHullType,
-    kClassType,    // an unknown class type rejects the row
+    kClassType,  // an unknown class type rejects the row
     kSpecialRole,
     kTurnMode,
     kShield,       // half the value into the facings fIndex1 and fIndex2 (0 none)

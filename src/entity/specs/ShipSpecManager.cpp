@@ -1,14 +1,14 @@
 #include "entity/specs/ShipSpecManager.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "Vantor/Base/Debug/Say.h"
 #include "entity/specs/FighterSpecs.h"
 #include "entity/specs/SpecFile.h"
 #include "platform/FileAccess.h"
 #include "platform/Folders.h"
 #include "platform/TextCase.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -227,8 +227,7 @@ int32_t tShipSpecManager::ListClassNames(int32_t race, int32_t hullType, char* o
     if (out == nullptr || slotWidth <= 0)
         return 0;
     int32_t written = 0;
-    for (const tListMember* member = mGetHead(); member != nullptr && written < maxCount;
-         member = member->mGetNext()) {
+    for (const tListMember* member = mGetHead(); member != nullptr && written < maxCount; member = member->mGetNext()) {
         const auto* spec = static_cast<const tShipSpecs*>(member);
         if (spec->fRaceType != race || spec->fHullType != hullType)
             continue;

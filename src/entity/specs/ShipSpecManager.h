@@ -3,15 +3,15 @@
 // columns by title, then one class a line. The manager keeps the good rows in file
 // order, the table's checksum (every good row's checksummed fields, then the fighter
 // table's checksum) and, for each row it dropped, a note "file:line: why".
-#include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "Vantor/Base/List/ListMember.h"
 #include "entity/specs/ShipSpecColumns.h"
 #include "entity/specs/ShipSpecs.h"
 #include "platform/Crc32.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // A header names at most this many columns; further titles are ignored.
 inline constexpr int32_t kMaxHeaderColumns = 256;

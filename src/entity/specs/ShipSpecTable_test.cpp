@@ -1,22 +1,20 @@
 #include "entity/specs/ShipSpecManager.h"
-
-#include <gtest/gtest.h>
+#include "entity/specs/ShipTableTestSupport.h"
+#include "platform/Crc32.h"
 
 #include <climits>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "entity/specs/ShipTableTestSupport.h"
-#include "platform/Crc32.h"
 
 namespace {
 
 using nShipTableTest::Header;
 using nShipTableTest::Line;
 
-const std::vector<std::string> kTitles = {"Race", "Hull Type", "Class", "Class Type", "BPV", "Special Role",
-                                          "Turn mode", "Move Cost", "Size Class"};
+const std::vector<std::string> kTitles = {"Race",         "Hull Type", "Class",     "Class Type", "BPV",
+                                          "Special Role", "Turn mode", "Move Cost", "Size Class"};
 
 std::string Row(const std::string& race, const std::string& name, const std::string& bpv = "100")
 {
@@ -203,7 +201,8 @@ TEST_F(ShipTable, NumbersSaturateRealsStayFiniteAndTextsAreCut)
 
 TEST_F(ShipTable, ChecksumIsTheCrcOfEveryGoodRowThenTheFighterChecksum)
 {
-    WriteFighters("h1\nh2\nVehlani F 10 0 Dis1 FA 1 0 x x 0 0 x x 0 0 x x 0 0 x x 0 2 0 0 0 0 4 1 2000 999 1 F f.mod\n");
+    WriteFighters(
+        "h1\nh2\nVehlani F 10 0 Dis1 FA 1 0 x x 0 0 x x 0 0 x x 0 0 x x 0 2 0 0 0 0 4 1 2000 999 1 F f.mod\n");
     WriteShips(Header(kTitles) + Row("Vehlani", "A", "5") + Row("Nobody", "Dropped") + Row("Draketh", "B", "6"));
     ASSERT_TRUE(LoadShips());
     ASSERT_EQ(ShipSpecManager().GetSpecCount(), 2);

@@ -1,11 +1,11 @@
 #include "entity/specs/ShipSpecs.h"
 
+#include "common/DataStore/FieldCursors.h"
+#include "platform/Crc32.h"
+
 #include <bit>
 #include <cstdio>
 #include <cstring>
-
-#include "common/DataStore/FieldCursors.h"
-#include "platform/Crc32.h"
 
 namespace {
 
@@ -236,12 +236,30 @@ void tShipSpecs::SetFighterType(int32_t bay, const char* type)
     fFighterType[bay].assign(type != nullptr ? type : "", length);
 }
 
-void tShipSpecs::SetClassName(const char* text) { CopyText(fClassName, text); }
-void tShipSpecs::SetGeometryFileName(const char* text) { CopyText(fGeometryFileName, text); }
-void tShipSpecs::SetUIName(const char* text) { CopyText(fUIName, text); }
-void tShipSpecs::SetFullName(const char* text) { CopyText(fFullName, text); }
-void tShipSpecs::SetRefits(const char* text) { CopyText(fRefits, text); }
-void tShipSpecs::SetRefitBaseClass(const char* text) { CopyText(fRefitBaseClass, text); }
+void tShipSpecs::SetClassName(const char* text)
+{
+    CopyText(fClassName, text);
+}
+void tShipSpecs::SetGeometryFileName(const char* text)
+{
+    CopyText(fGeometryFileName, text);
+}
+void tShipSpecs::SetUIName(const char* text)
+{
+    CopyText(fUIName, text);
+}
+void tShipSpecs::SetFullName(const char* text)
+{
+    CopyText(fFullName, text);
+}
+void tShipSpecs::SetRefits(const char* text)
+{
+    CopyText(fRefits, text);
+}
+void tShipSpecs::SetRefitBaseClass(const char* text)
+{
+    CopyText(fRefitBaseClass, text);
+}
 
 namespace {
 
@@ -376,8 +394,8 @@ void tShipSpecs::AddToCRC(nPlatform::tCrc32& crc) const
     for (int32_t value : {fRaceType, fHullType, fSpecialRole, fHET, fHETBreakDown, fStealth, fSizeClass, fTurnMode})
         add(value);
     crc.AddU32(std::bit_cast<uint32_t>(fMoveCost));
-    for (int32_t value : {fRegularCrew, fBoardingPartiesBase, fBoardingPartiesMax, fDeckCrews, fTotalCrew, fMinCrew,
-                          fCloakCost})
+    for (int32_t value :
+         {fRegularCrew, fBoardingPartiesBase, fBoardingPartiesMax, fDeckCrews, fTotalCrew, fMinCrew, fCloakCost})
         add(value);
     for (int32_t shield : fShield)
         add(shield);
@@ -386,18 +404,19 @@ void tShipSpecs::AddToCRC(nPlatform::tCrc32& crc) const
         add(mount.fWeaponType);
         add(mount.fArc);
     }
-    for (int32_t value : {fProbes, fTBombBase, fTBombMax, fNuclearMineBase, fNuclearMineMax, fDroneRackB, fADD_6,
-                          fADD_12, fShuttleSize, fShuttleLaunchRate, fShuttlesGenBase, fShuttlesGenMax,
-                          fShuttlesSPBase, fShuttlesSPMax, fShuttlesSuBase, fShuttlesSuMax, fShuttlesWWBase,
-                          fShuttlesWWMax, fReplShuttles})
+    for (int32_t value :
+         {fProbes, fTBombBase, fTBombMax, fNuclearMineBase, fNuclearMineMax, fDroneRackB, fADD_6, fADD_12, fShuttleSize,
+          fShuttleLaunchRate, fShuttlesGenBase, fShuttlesGenMax, fShuttlesSPBase, fShuttlesSPMax, fShuttlesSuBase,
+          fShuttlesSuMax, fShuttlesWWBase, fShuttlesWWMax, fReplShuttles})
         add(value);
     for (int32_t bay : fFighterBay)
         add(bay);
-    for (int32_t value : {fArmor, fForwardHull, fCenterHull, fAftHull, fCargo, fBarracks, fRepair, fLeftWarp,
-                          fRightWarp, fCenterWarp, fImpulse, fAPR, fBattery, fBPV, fFirstYearAvailable,
-                          fLastYearAvailable, fBridge, fSecurity, fLab, fTransporters, fTractors, fMechTractors,
-                          fSpecialSensors, fSensors, fScanners, fDroneControl, fExplosionStrength, fAcceration,
-                          fDamageControl, fExtraDamage})
+    for (int32_t value :
+         {fArmor,    fForwardHull,  fCenterHull,         fAftHull,           fCargo,          fBarracks,
+          fRepair,   fLeftWarp,     fRightWarp,          fCenterWarp,        fImpulse,        fAPR,
+          fBattery,  fBPV,          fFirstYearAvailable, fLastYearAvailable, fBridge,         fSecurity,
+          fLab,      fTransporters, fTractors,           fMechTractors,      fSpecialSensors, fSensors,
+          fScanners, fDroneControl, fExplosionStrength,  fAcceration,        fDamageControl,  fExtraDamage})
         add(value);
     crc.AddU32(std::bit_cast<uint32_t>(fShipCost));
     add(fRefitCost);

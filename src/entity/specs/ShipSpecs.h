@@ -4,10 +4,10 @@
 // from. Fields are public and named as the stream names them; the numbered parts
 // (shield facings 1 to 6, mounts 1 to 25, fighter bays 0 to 3) go through accessors
 // that ignore numbers out of range.
+#include "Vantor/Base/List/ListMember.h"
+
 #include <cstdint>
 #include <string>
-
-#include "Vantor/Base/List/ListMember.h"
 
 class tFieldStream;
 namespace nPlatform {
@@ -23,9 +23,9 @@ inline constexpr uint32_t kFighterTypeSize = 256;
 class tShipSpecs : public tListMember {
 public:
     struct tWeaponMount {
-        int32_t fNumber = 0;        // weapons on the mount
-        int32_t fWeaponType = -1;   // weapon code, -1 none
-        int32_t fArc = 8;           // arc code
+        int32_t fNumber = 0;       // weapons on the mount
+        int32_t fWeaponType = -1;  // weapon code, -1 none
+        int32_t fArc = 8;          // arc code
         uint8_t fNumberOfShots = 255;
 
         bool operator==(const tWeaponMount&) const = default;

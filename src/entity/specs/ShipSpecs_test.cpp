@@ -1,15 +1,14 @@
 #include "entity/specs/ShipSpecs.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "common/DataStore/FieldStream.h"
 #include "entity/specs/ShipTableTestSupport.h"
 #include "platform/Crc32.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,11 +28,27 @@ std::string Golden()
 {
     std::string g = "\nShip Spec:\n";
     auto line = [&g](const std::string& text) { g += "\t" + text + "\n"; };
-    for (const char* text : {"fRaceType = -1", "fHullType = -1", "fClassName = ", "fClassType = -1",
-                             "fGeometryFileName = ", "fUIName = ", "fFullName = ", "fRefits = ", "fSpecialRole = -1",
-                             "fHET = 0", "fHETBreakDown = 0", "fStealth = 0", "fSizeClass = 0", "fTurnMode = -1",
-                             "fMoveCost = 0.000000", "fRegularCrew = 0", "fBoardingPartiesBase = 0",
-                             "fBoardingPartiesMax = 0", "fDeckCrews = 0", "fTotalCrew = 0", "fMinCrew = 0"})
+    for (const char* text : {"fRaceType = -1",
+                             "fHullType = -1",
+                             "fClassName = ",
+                             "fClassType = -1",
+                             "fGeometryFileName = ",
+                             "fUIName = ",
+                             "fFullName = ",
+                             "fRefits = ",
+                             "fSpecialRole = -1",
+                             "fHET = 0",
+                             "fHETBreakDown = 0",
+                             "fStealth = 0",
+                             "fSizeClass = 0",
+                             "fTurnMode = -1",
+                             "fMoveCost = 0.000000",
+                             "fRegularCrew = 0",
+                             "fBoardingPartiesBase = 0",
+                             "fBoardingPartiesMax = 0",
+                             "fDeckCrews = 0",
+                             "fTotalCrew = 0",
+                             "fMinCrew = 0"})
         line(text);
     for (int i = 0; i < 6; ++i)
         line("fShield[i] = 0");
@@ -41,26 +56,55 @@ std::string Golden()
     g += "\tweapon 0:\n\t\tfNumber = 2\n\t\tfNumber = 3\n\t\tfNumber = 4\n\t\tfNumberOfShots = -1\n";
     for (int n = 1; n < 25; ++n)
         g += "\tweapon " + std::to_string(n) + ":\n\t\tfNumber = 0\n";
-    for (const char* text :
-         {"fProbes = 0", "fTBombBase = 0", "fTBombMax = 0", "fNuclearMineBase = 0", "fNuclearMineMax = 0",
-          "fDroneRackB = 0", "fADD_6 = 0", "fADD_12 = 0", "fShuttleSize = 0", "fShuttleLaunchRate = 0",
-          "fShuttlesGenBase = 0", "fShuttlesGenMax = 0", "fShuttlesSPBase = 0", "fShuttlesSPMax  = 0",
-          "fShuttlesSuBase = 0", "fShuttlesSuMax  = 0", "fShuttlesWWBase = 0", "fShuttlesWWMax  = 0",
-          "fReplShuttles = 0"})
+    for (const char* text : {"fProbes = 0", "fTBombBase = 0", "fTBombMax = 0", "fNuclearMineBase = 0",
+                             "fNuclearMineMax = 0", "fDroneRackB = 0", "fADD_6 = 0", "fADD_12 = 0", "fShuttleSize = 0",
+                             "fShuttleLaunchRate = 0", "fShuttlesGenBase = 0", "fShuttlesGenMax = 0",
+                             "fShuttlesSPBase = 0", "fShuttlesSPMax  = 0", "fShuttlesSuBase = 0", "fShuttlesSuMax  = 0",
+                             "fShuttlesWWBase = 0", "fShuttlesWWMax  = 0", "fReplShuttles = 0"})
         line(text);
     for (int n = 0; n < 4; ++n) {
         line("fFighterBay " + std::to_string(n) + ": = 0");
         line("fFighterType " + std::to_string(n) + ": = ");
     }
-    for (const char* text :
-         {"fArmor = 0", "fForwardHull = 0", "fCenterHull = 0", "fAftHull = 0", "fCargo = 0", "fBarracks = 0",
-          "fRepair = 0", "fLeftWarp = 0", "fRightWarp = 0", "fCenterWarp = 0", "fBPV = 0",
-          "fFirstYearAvailable = 0", "fLastYearAvailable = 0", "fImpulse = 0", "fAPR = 0", "fBattery = 0",
-          "fBridge = 0", "fSecurity = 0", "fLab = 0", "fTransporters = 0", "fTractors = 0", "fMechTractors = 0",
-          "fSpecialSensors = 0", "fSensors = 0", "fScanners = 0", "fDroneControl = 0", "fExplosionStrength = 0",
-          "fAcceration = 0", "fDamageControl = 0", "fExtraDamage = 0", "fShipCost = 0.000000",
-          "fRefitBaseClass = ", "fRefitCost = 0", "fFighterHitPoints = 1", "fNumberOfShuttleBaysUsed = 5",
-          "fNumberOfShuttleBaysUsed = 1", "fMaxEccm = 1000", "fMaxEcm = 1000", "fMaxSpeed = 31"})
+    for (const char* text : {"fArmor = 0",
+                             "fForwardHull = 0",
+                             "fCenterHull = 0",
+                             "fAftHull = 0",
+                             "fCargo = 0",
+                             "fBarracks = 0",
+                             "fRepair = 0",
+                             "fLeftWarp = 0",
+                             "fRightWarp = 0",
+                             "fCenterWarp = 0",
+                             "fBPV = 0",
+                             "fFirstYearAvailable = 0",
+                             "fLastYearAvailable = 0",
+                             "fImpulse = 0",
+                             "fAPR = 0",
+                             "fBattery = 0",
+                             "fBridge = 0",
+                             "fSecurity = 0",
+                             "fLab = 0",
+                             "fTransporters = 0",
+                             "fTractors = 0",
+                             "fMechTractors = 0",
+                             "fSpecialSensors = 0",
+                             "fSensors = 0",
+                             "fScanners = 0",
+                             "fDroneControl = 0",
+                             "fExplosionStrength = 0",
+                             "fAcceration = 0",
+                             "fDamageControl = 0",
+                             "fExtraDamage = 0",
+                             "fShipCost = 0.000000",
+                             "fRefitBaseClass = ",
+                             "fRefitCost = 0",
+                             "fFighterHitPoints = 1",
+                             "fNumberOfShuttleBaysUsed = 5",
+                             "fNumberOfShuttleBaysUsed = 1",
+                             "fMaxEccm = 1000",
+                             "fMaxEcm = 1000",
+                             "fMaxSpeed = 31"})
         line(text);
     return g;
 }
@@ -130,7 +174,8 @@ TEST(ShipSpecs, AssignmentAndCloneKeepTheTargetsSquadronValues)
     const std::unique_ptr<tShipSpecs> clone(tShipSpecs::Clone(squadron));
     EXPECT_TRUE(clone->IsUnlinked());
     EXPECT_EQ(clone->fBPV, 33);
-    for (const tShipSpecs* spec : {static_cast<const tShipSpecs*>(&target), static_cast<const tShipSpecs*>(clone.get())}) {
+    for (const tShipSpecs* spec :
+         {static_cast<const tShipSpecs*>(&target), static_cast<const tShipSpecs*>(clone.get())}) {
         EXPECT_EQ(spec->fFighterHitPoints, 1);
         EXPECT_EQ(spec->fSquadronField1, 5);
         EXPECT_EQ(spec->fSquadronField2, 1);
@@ -166,20 +211,73 @@ TEST(ShipSpecs, ChecksumTakes608BytesInItsOrder)
     tShipSpecs spec;
     // Every number distinct, so a field out of order changes the checksum.
     int32_t next = 100;
-    for (int32_t* field :
-         {&spec.fRaceType, &spec.fHullType, &spec.fClassType, &spec.fSpecialRole, &spec.fSizeClass, &spec.fTurnMode,
-          &spec.fHET, &spec.fHETBreakDown, &spec.fStealth, &spec.fRegularCrew, &spec.fBoardingPartiesBase,
-          &spec.fBoardingPartiesMax, &spec.fDeckCrews, &spec.fTotalCrew, &spec.fMinCrew, &spec.fCloakCost,
-          &spec.fProbes, &spec.fTBombBase, &spec.fTBombMax, &spec.fNuclearMineBase, &spec.fNuclearMineMax,
-          &spec.fDroneRackB, &spec.fADD_6, &spec.fADD_12, &spec.fShuttleSize, &spec.fShuttleLaunchRate,
-          &spec.fShuttlesGenBase, &spec.fShuttlesGenMax, &spec.fShuttlesSPBase, &spec.fShuttlesSPMax,
-          &spec.fShuttlesSuBase, &spec.fShuttlesSuMax, &spec.fShuttlesWWBase, &spec.fShuttlesWWMax,
-          &spec.fReplShuttles, &spec.fArmor, &spec.fForwardHull, &spec.fCenterHull, &spec.fAftHull, &spec.fCargo,
-          &spec.fBarracks, &spec.fRepair, &spec.fLeftWarp, &spec.fRightWarp, &spec.fCenterWarp, &spec.fImpulse,
-          &spec.fAPR, &spec.fBattery, &spec.fBPV, &spec.fFirstYearAvailable, &spec.fLastYearAvailable,
-          &spec.fBridge, &spec.fSecurity, &spec.fLab, &spec.fTransporters, &spec.fTractors, &spec.fMechTractors,
-          &spec.fSpecialSensors, &spec.fSensors, &spec.fScanners, &spec.fDroneControl, &spec.fExplosionStrength,
-          &spec.fAcceration, &spec.fDamageControl, &spec.fExtraDamage, &spec.fRefitCost, &spec.fMaxSpeed})
+    for (int32_t* field : {&spec.fRaceType,
+                           &spec.fHullType,
+                           &spec.fClassType,
+                           &spec.fSpecialRole,
+                           &spec.fSizeClass,
+                           &spec.fTurnMode,
+                           &spec.fHET,
+                           &spec.fHETBreakDown,
+                           &spec.fStealth,
+                           &spec.fRegularCrew,
+                           &spec.fBoardingPartiesBase,
+                           &spec.fBoardingPartiesMax,
+                           &spec.fDeckCrews,
+                           &spec.fTotalCrew,
+                           &spec.fMinCrew,
+                           &spec.fCloakCost,
+                           &spec.fProbes,
+                           &spec.fTBombBase,
+                           &spec.fTBombMax,
+                           &spec.fNuclearMineBase,
+                           &spec.fNuclearMineMax,
+                           &spec.fDroneRackB,
+                           &spec.fADD_6,
+                           &spec.fADD_12,
+                           &spec.fShuttleSize,
+                           &spec.fShuttleLaunchRate,
+                           &spec.fShuttlesGenBase,
+                           &spec.fShuttlesGenMax,
+                           &spec.fShuttlesSPBase,
+                           &spec.fShuttlesSPMax,
+                           &spec.fShuttlesSuBase,
+                           &spec.fShuttlesSuMax,
+                           &spec.fShuttlesWWBase,
+                           &spec.fShuttlesWWMax,
+                           &spec.fReplShuttles,
+                           &spec.fArmor,
+                           &spec.fForwardHull,
+                           &spec.fCenterHull,
+                           &spec.fAftHull,
+                           &spec.fCargo,
+                           &spec.fBarracks,
+                           &spec.fRepair,
+                           &spec.fLeftWarp,
+                           &spec.fRightWarp,
+                           &spec.fCenterWarp,
+                           &spec.fImpulse,
+                           &spec.fAPR,
+                           &spec.fBattery,
+                           &spec.fBPV,
+                           &spec.fFirstYearAvailable,
+                           &spec.fLastYearAvailable,
+                           &spec.fBridge,
+                           &spec.fSecurity,
+                           &spec.fLab,
+                           &spec.fTransporters,
+                           &spec.fTractors,
+                           &spec.fMechTractors,
+                           &spec.fSpecialSensors,
+                           &spec.fSensors,
+                           &spec.fScanners,
+                           &spec.fDroneControl,
+                           &spec.fExplosionStrength,
+                           &spec.fAcceration,
+                           &spec.fDamageControl,
+                           &spec.fExtraDamage,
+                           &spec.fRefitCost,
+                           &spec.fMaxSpeed})
         *field = next++;
     for (int32_t i = 1; i <= 6; ++i)
         spec.SetShield(i, next++);
@@ -275,13 +373,13 @@ std::vector<uint8_t> Hex(const char* text)
 // the wire's. Read back, they give the row again.
 TEST(ShipSpecs, BinaryStreamEqualsItsGolden)
 {
-    const std::vector<uint8_t> golden = Hex(
-        "03 c0 01 43 41 2d 56 00 3f 63 61 2e 6d 6f 64 00 00 00 00 80 01 ff 7f 80 80 01 bf ff 7f c0 80 80 01"
-        " bf ff ff 7f 00 00 40 3f 80 80 80 80 01 bf ff ff ff 0f c0 80 80 80 10 00 00 41 1e 00 00 00 00 88 03"
-        " 00 02 03 04 ff 43 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 8c 02 42 0c"
-        " 00 00 00 00 00 00 00 00 00 00 00 00 00 05 00 00 00 00 00 06 46 2d 31 34 00 00 00 00 00 00 00 00 00"
-        " 00 00 00 00 00 00 00 00 bd 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 20 c0"
-        " 43 41 00 00 01 05 01 a8 0f a8 0f 14");
+    const std::vector<uint8_t> golden =
+        Hex("03 c0 01 43 41 2d 56 00 3f 63 61 2e 6d 6f 64 00 00 00 00 80 01 ff 7f 80 80 01 bf ff 7f c0 80 80 01"
+            " bf ff ff 7f 00 00 40 3f 80 80 80 80 01 bf ff ff ff 0f c0 80 80 80 10 00 00 41 1e 00 00 00 00 88 03"
+            " 00 02 03 04 ff 43 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 8c 02 42 0c"
+            " 00 00 00 00 00 00 00 00 00 00 00 00 00 05 00 00 00 00 00 06 46 2d 31 34 00 00 00 00 00 00 00 00 00"
+            " 00 00 00 00 00 00 00 00 bd 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 20 c0"
+            " 43 41 00 00 01 05 01 a8 0f a8 0f 14");
     tShipSpecs spec = WireRow();
     EXPECT_EQ(WriteBinary(spec), golden);
 

@@ -1,16 +1,15 @@
 #pragma once
 // Test support for the ship and fighter tables: tables written as real files into a
 // test folder that both managers read from, and both managers reset around each test.
-#include <gtest/gtest.h>
-
-#include <bit>
-#include <string>
-#include <vector>
-
 #include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "platform/testing/Crc32TestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <bit>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nShipTableTest {
 
@@ -45,8 +44,8 @@ inline std::vector<uint8_t> ChecksumBytes(const tShipSpecs& spec)
 {
     auto Put = [](std::vector<uint8_t>& bytes, uint32_t value) { PutU32(bytes, value); };
     std::vector<uint8_t> bytes;
-    for (int32_t v : {spec.fRaceType, spec.fHullType, spec.fSpecialRole, spec.fHET, spec.fHETBreakDown,
-                      spec.fStealth, spec.fSizeClass, spec.fTurnMode})
+    for (int32_t v : {spec.fRaceType, spec.fHullType, spec.fSpecialRole, spec.fHET, spec.fHETBreakDown, spec.fStealth,
+                      spec.fSizeClass, spec.fTurnMode})
         Put(bytes, static_cast<uint32_t>(v));
     Put(bytes, std::bit_cast<uint32_t>(spec.fMoveCost));
     for (int32_t v : {spec.fRegularCrew, spec.fBoardingPartiesBase, spec.fBoardingPartiesMax, spec.fDeckCrews,
@@ -59,20 +58,44 @@ inline std::vector<uint8_t> ChecksumBytes(const tShipSpecs& spec)
         Put(bytes, static_cast<uint32_t>(spec.GetWeaponMount(m).fWeaponType));
         Put(bytes, static_cast<uint32_t>(spec.GetWeaponMount(m).fArc));
     }
-    for (int32_t v : {spec.fProbes, spec.fTBombBase, spec.fTBombMax, spec.fNuclearMineBase, spec.fNuclearMineMax,
-                      spec.fDroneRackB, spec.fADD_6, spec.fADD_12, spec.fShuttleSize, spec.fShuttleLaunchRate,
-                      spec.fShuttlesGenBase, spec.fShuttlesGenMax, spec.fShuttlesSPBase, spec.fShuttlesSPMax,
-                      spec.fShuttlesSuBase, spec.fShuttlesSuMax, spec.fShuttlesWWBase, spec.fShuttlesWWMax,
-                      spec.fReplShuttles})
+    for (int32_t v :
+         {spec.fProbes, spec.fTBombBase, spec.fTBombMax, spec.fNuclearMineBase, spec.fNuclearMineMax, spec.fDroneRackB,
+          spec.fADD_6, spec.fADD_12, spec.fShuttleSize, spec.fShuttleLaunchRate, spec.fShuttlesGenBase,
+          spec.fShuttlesGenMax, spec.fShuttlesSPBase, spec.fShuttlesSPMax, spec.fShuttlesSuBase, spec.fShuttlesSuMax,
+          spec.fShuttlesWWBase, spec.fShuttlesWWMax, spec.fReplShuttles})
         Put(bytes, static_cast<uint32_t>(v));
     for (int32_t b = 0; b < 4; ++b)
         Put(bytes, static_cast<uint32_t>(spec.GetFighterBay(b)));
-    for (int32_t v : {spec.fArmor, spec.fForwardHull, spec.fCenterHull, spec.fAftHull, spec.fCargo, spec.fBarracks,
-                      spec.fRepair, spec.fLeftWarp, spec.fRightWarp, spec.fCenterWarp, spec.fImpulse, spec.fAPR,
-                      spec.fBattery, spec.fBPV, spec.fFirstYearAvailable, spec.fLastYearAvailable, spec.fBridge,
-                      spec.fSecurity, spec.fLab, spec.fTransporters, spec.fTractors, spec.fMechTractors,
-                      spec.fSpecialSensors, spec.fSensors, spec.fScanners, spec.fDroneControl,
-                      spec.fExplosionStrength, spec.fAcceration, spec.fDamageControl, spec.fExtraDamage})
+    for (int32_t v : {spec.fArmor,
+                      spec.fForwardHull,
+                      spec.fCenterHull,
+                      spec.fAftHull,
+                      spec.fCargo,
+                      spec.fBarracks,
+                      spec.fRepair,
+                      spec.fLeftWarp,
+                      spec.fRightWarp,
+                      spec.fCenterWarp,
+                      spec.fImpulse,
+                      spec.fAPR,
+                      spec.fBattery,
+                      spec.fBPV,
+                      spec.fFirstYearAvailable,
+                      spec.fLastYearAvailable,
+                      spec.fBridge,
+                      spec.fSecurity,
+                      spec.fLab,
+                      spec.fTransporters,
+                      spec.fTractors,
+                      spec.fMechTractors,
+                      spec.fSpecialSensors,
+                      spec.fSensors,
+                      spec.fScanners,
+                      spec.fDroneControl,
+                      spec.fExplosionStrength,
+                      spec.fAcceration,
+                      spec.fDamageControl,
+                      spec.fExtraDamage})
         Put(bytes, static_cast<uint32_t>(v));
     Put(bytes, std::bit_cast<uint32_t>(spec.fShipCost));
     Put(bytes, static_cast<uint32_t>(spec.fRefitCost));

@@ -1,7 +1,6 @@
 #include "entity/specs/SpecCodes.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -51,17 +50,14 @@ TEST(SpecCodes, NamesOutsideTheirPartAreNull)
     EXPECT_STREQ(ArcCodeName(8), "FA");
 }
 
-struct tCodeCase
-{
+struct tCodeCase {
     const char* fLabel;
     const char* fText;
     int32_t fWeapon;  // LookupWeaponCode's answer
     int32_t fArc;     // LookupArcCode's answer
 };
 
-class SpecCodeLookup : public ::testing::TestWithParam<tCodeCase>
-{
-};
+class SpecCodeLookup : public ::testing::TestWithParam<tCodeCase> {};
 
 TEST_P(SpecCodeLookup, AnswersThePositionWithinItsPartOrMinusOne)
 {
@@ -92,6 +88,8 @@ const tCodeCase kCodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, SpecCodeLookup, ::testing::ValuesIn(kCodeCases),
-                         [](const ::testing::TestParamInfo<tCodeCase>& info) { return std::string(info.param.fLabel); });
+                         [](const ::testing::TestParamInfo<tCodeCase>& info) {
+                             return std::string(info.param.fLabel);
+                         });
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "entity/specs/TeamRelation.h"
 
 #include <gtest/gtest.h>
-
 #include <utility>
 
 namespace nTeamRelationTest {

@@ -1,10 +1,10 @@
 #include "entity/teams/Team.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/teams/TeamMgr.h"
+
+#include <algorithm>
+#include <limits>
 
 tTeam::tTeam(int32_t index, bool isLocal, tEntityMgr& entities, tTeamAI* ai)
     : fIsLocalTeam(isLocal),

@@ -8,15 +8,15 @@
 // an index outside 0 to 19 or a team that does not exist; only GetTeam and GetFleet make
 // a team. SetRelation ignores a second team outside 0 to 19, and IsTeammate makes none:
 // a team made on one machine only would change relations there only.
+#include "entity/binding/EntityServices.h"
+#include "entity/teams/Team.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include "entity/binding/EntityServices.h"
-#include "entity/teams/Team.h"
 
 class tEntity;
 class tEntityMgr;

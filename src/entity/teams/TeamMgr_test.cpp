@@ -1,13 +1,13 @@
 // The team manager on a world of fakes: relations, recent and pending ids, battles,
 // campaign identifiers and the teammate question.
-#include <gtest/gtest.h>
+#include "entity/teams/TeamMgr.h"
 
+#include "entity/testing/EntityFakes.h"
+
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "entity/teams/TeamMgr.h"
-#include "entity/testing/EntityFakes.h"
 
 namespace {
 

@@ -1,35 +1,26 @@
 #include "entity/testing/Battle.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <system_error>
-
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Output.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/binding/ShipSetHooks.h"
-#include "entity/persist/ShipSystemMask.h"
-#include "entity/tractor/TractorGroupMgr.h"
 #include "entity/core/WorldHash.h"
+#include "entity/persist/ShipSystemMask.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/BattleLink.h"
+#include "entity/tractor/TractorGroupMgr.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgScript.h"
-#include "shipsys/systems/ProbeSystem.h"
-#include "shipsys/set/RedAlertPreset.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/script/ScriptOrderRouting.h"
 #include "shipsys/script/ShipSystemManager.h"
-#include "shipsys/set/ShipSystemsExt.h"
-#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/script/TacticalStoresManager.h"
+#include "shipsys/set/RedAlertPreset.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/systems/ProbeSystem.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
 #include "weapons/AntiDroneRack.h"
@@ -45,6 +36,15 @@
 #include "weapons/QuellonTube.h"
 #include "weapons/StandInWeapon.h"
 #include "weapons/Vortane.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <system_error>
 
 namespace nBattle {
 namespace {
@@ -104,14 +104,13 @@ constexpr bool IsScriptAnswer(int32_t id)
 // "Assets/..." and resolve a part without case only where no part of that exact name
 // exists, so a second "Assets" beside "assets" would hide the tables from them.
 constexpr const char* kPresetFile = "assets/WeaponGroups/wqsb.ini";
-constexpr const char* kPresetText =
-    "[CA-V]\r\n"
-    "RedAlertOverride=1\r\n"
-    "RedAlertEnginePriority=2\r\n"
-    "RedAlertWeapon1=F\r\n"
-    "RedAlertWeapon2=O\r\n"
-    "RedAlertWeapon3=n\r\n"
-    "RedAlertWeapon9=O\r\n";
+constexpr const char* kPresetText = "[CA-V]\r\n"
+                                    "RedAlertOverride=1\r\n"
+                                    "RedAlertEnginePriority=2\r\n"
+                                    "RedAlertWeapon1=F\r\n"
+                                    "RedAlertWeapon2=O\r\n"
+                                    "RedAlertWeapon3=n\r\n"
+                                    "RedAlertWeapon9=O\r\n";
 
 const char* FamilyOf(tBaseWeapon* weapon)
 {

@@ -17,6 +17,12 @@
 // Both end at the first frame whose hashes differ, or after the last frame; then each
 // side captures both ships' state records as its world holds them. Test and benchmark
 // programs only.
+#include "entity/binding/ShipSetHooks.h"
+#include "entity/binding/ShipSystemsFactory.h"
+#include "entity/testing/BattleScript.h"
+#include "entity/testing/ShipPeersTestSupport.h"
+#include "entity/tractor/TractorGroupMgr.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -26,12 +32,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "entity/binding/ShipSetHooks.h"
-#include "entity/binding/ShipSystemsFactory.h"
-#include "entity/tractor/TractorGroupMgr.h"
-#include "entity/testing/BattleScript.h"
-#include "entity/testing/ShipPeersTestSupport.h"
 
 class tEntityHudText;
 class tEntityMgr;

@@ -77,8 +77,8 @@ bool tBattleLink::ReceiveRound(tFrames& frames)
     frames.clear();
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t low = 0, high = 0, sender = 0, to = 0, size = 0;
-        if (!ReceiveWord(low) || !ReceiveWord(high) || !ReceiveWord(sender) || !ReceiveWord(to) ||
-            !ReceiveWord(size) || size > kMostBytes)
+        if (!ReceiveWord(low) || !ReceiveWord(high) || !ReceiveWord(sender) || !ReceiveWord(to) || !ReceiveWord(size) ||
+            size > kMostBytes)
             return false;
         nNetMsgTest::tWireFrame frame;
         frame.fSender = static_cast<int32_t>(sender);

@@ -4,13 +4,13 @@
 // the end of the frame its hash. Every message starts with a tag byte, so a side that
 // expects a round and gets a hash knows the two have parted. Little-endian words. Test
 // and benchmark programs only.
+#include "network/msg/testing/PeerWire.h"
+#include "platform/testing/ProcessTestSupport.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "network/msg/testing/PeerWire.h"
-#include "platform/testing/ProcessTestSupport.h"
 
 namespace nBattle {
 

@@ -52,26 +52,46 @@ std::span<const tStep> BattleScript()
 const char* ActionName(tAction action)
 {
     switch (action) {
-    case tAction::kTarget: return "target";
-    case tAction::kFireAll: return "fire all";
-    case tAction::kHoldFire: return "hold fire";
-    case tAction::kClose: return "close";
-    case tAction::kOpen: return "open";
-    case tAction::kStop: return "stop";
-    case tAction::kTractor: return "tractor";
-    case tAction::kTractorOff: return "tractor off";
-    case tAction::kMarines: return "marines";
-    case tAction::kRaid: return "raid";
-    case tAction::kBomb: return "bomb";
-    case tAction::kProbe: return "probe";
-    case tAction::kForgedOrder: return "forged order";
-    case tAction::kRedAlert: return "red alert";
-    case tAction::kLaunchShuttle: return "launch shuttle";
-    case tAction::kLaunchSquadron: return "launch squadron";
-    case tAction::kRecallShuttle: return "recall shuttle";
-    case tAction::kRecallSquadron: return "recall squadron";
-    case tAction::kSystemOrders: return "system orders";
-    case tAction::kStoresOrders: return "stores orders";
+    case tAction::kTarget:
+        return "target";
+    case tAction::kFireAll:
+        return "fire all";
+    case tAction::kHoldFire:
+        return "hold fire";
+    case tAction::kClose:
+        return "close";
+    case tAction::kOpen:
+        return "open";
+    case tAction::kStop:
+        return "stop";
+    case tAction::kTractor:
+        return "tractor";
+    case tAction::kTractorOff:
+        return "tractor off";
+    case tAction::kMarines:
+        return "marines";
+    case tAction::kRaid:
+        return "raid";
+    case tAction::kBomb:
+        return "bomb";
+    case tAction::kProbe:
+        return "probe";
+    case tAction::kForgedOrder:
+        return "forged order";
+    case tAction::kRedAlert:
+        return "red alert";
+    case tAction::kLaunchShuttle:
+        return "launch shuttle";
+    case tAction::kLaunchSquadron:
+        return "launch squadron";
+    case tAction::kRecallShuttle:
+        return "recall shuttle";
+    case tAction::kRecallSquadron:
+        return "recall squadron";
+    case tAction::kSystemOrders:
+        return "system orders";
+    case tAction::kStoresOrders:
+        return "stores orders";
     }
     return "?";
 }

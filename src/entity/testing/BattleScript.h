@@ -12,20 +12,20 @@ namespace nBattle {
 enum tShip : int32_t { kCruiser = 0, kWarship = 1 };
 
 enum class tAction : int32_t {
-    kTarget,      // select the other ship as target (id 28) and aim every weapon at it
-    kFireAll,     // from now on fire one weapon of each family once, when ready and in reach
-    kHoldFire,    // stop firing
-    kClose,       // head for the other ship until 5 apart, then all stop
-    kOpen,        // head away from the other ship
-    kStop,        // all stop
-    kTractor,     // tractor on line at the target
-    kTractorOff,  // tractor off line
-    kMarines,     // beam marines to the target (retried each frame until one goes)
-    kRaid,        // a hit-and-run raid on the target's tractor (retried likewise)
-    kBomb,        // a transporter bomb laid beside the ship
-    kProbe,       // launch a probe (retried until the charge holds one)
-    kForgedOrder, // a system damage order (id 82) for the other ship, sent as if this machine were the host
-    kRedAlert,    // red alert by the set's own order (the class's preset runs where the file has one)
+    kTarget,          // select the other ship as target (id 28) and aim every weapon at it
+    kFireAll,         // from now on fire one weapon of each family once, when ready and in reach
+    kHoldFire,        // stop firing
+    kClose,           // head for the other ship until 5 apart, then all stop
+    kOpen,            // head away from the other ship
+    kStop,            // all stop
+    kTractor,         // tractor on line at the target
+    kTractorOff,      // tractor off line
+    kMarines,         // beam marines to the target (retried each frame until one goes)
+    kRaid,            // a hit-and-run raid on the target's tractor (retried likewise)
+    kBomb,            // a transporter bomb laid beside the ship
+    kProbe,           // launch a probe (retried until the charge holds one)
+    kForgedOrder,     // a system damage order (id 82) for the other ship, sent as if this machine were the host
+    kRedAlert,        // red alert by the set's own order (the class's preset runs where the file has one)
     kLaunchShuttle,   // a plain shuttle out of the bay (retried until the bay is ready)
     kLaunchSquadron,  // the first fighter slot's squadron (retried likewise)
     kRecallShuttle,   // every shuttle out is called back

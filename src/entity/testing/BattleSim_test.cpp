@@ -5,23 +5,22 @@
 // takes one back, puts the cruiser's Red Alert preset in force, runs the host's script
 // orders where each ship is driven with the answers at the host, and a system order that
 // peer B sends as if it were the host is dropped on both peers.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cinttypes>
-#include <cstdio>
-#include <map>
-#include <set>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "entity/persist/ShipSystemMask.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/Battle.h"
 #include "entity/testing/BattleProcessState.h"
 #include "platform/testing/ProcessTestSupport.h"
+
+#include <array>
+#include <cinttypes>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -295,8 +294,9 @@ constexpr int32_t kShortFrames = kFrames;
 
 std::vector<std::string> ClassArguments(const tBattleCase& battle)
 {
-    return {"--frames", std::to_string(kShortFrames), "--seed", std::to_string(battle.fSeed), "--classes",
-            battle.fClasses[0] + "," + battle.fClasses[1]};
+    return {"--frames",  std::to_string(kShortFrames),
+            "--seed",    std::to_string(battle.fSeed),
+            "--classes", battle.fClasses[0] + "," + battle.fClasses[1]};
 }
 
 // The lines battlesim prints for the battle, from a battle run in this process.

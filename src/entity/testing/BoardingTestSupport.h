@@ -3,14 +3,14 @@
 // parties, the engineering officer, the shuttle bay and a system of health for a raid to
 // aim at, each added to a test set, which owns it and answers it from its getter. Not
 // used by the programs.
-#include <cstdint>
-
-#include "shipsys/systems/BridgeGroupSystem.h"
-#include "shipsys/officers/EngineeringOfficerSystem.h"
-#include "shipsys/systems/PlaceholderSystem.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/PlaceholderSystem.h"
 #include "shipsys/testing/TestShipSystems.h"
+
+#include <cstdint>
 
 namespace nShipTest {
 

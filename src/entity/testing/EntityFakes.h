@@ -1,17 +1,6 @@
 #pragma once
 // Test support: fakes of the services the entity core calls, and a plain entity whose
 // ship bit, velocities and hooks tests set. Not used by the programs.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <set>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "entity/binding/EntityNeighbours.h"
 #include "entity/binding/EntityServices.h"
 #include "entity/core/Entity.h"
@@ -27,6 +16,16 @@
 #include "network/msg/NetSenderRule.h"
 #include "network/msg/testing/PeerWire.h"
 #include "sound/SndMgr.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nEntityTest {
 

@@ -4,11 +4,11 @@
 // sound manager, controls), and where a slot is empty the process's answer
 // (EntityProcessServices.h). Bound to a manager's services by Bind, or on construction
 // with a manager, which gets the process's binding back when the slots go.
+#include "entity/binding/EntityServices.h"
+#include "entity/core/EntityMgr.h"
+
 #include <functional>
 #include <optional>
-
-#include "entity/core/EntityMgr.h"
-#include "entity/binding/EntityServices.h"
 
 namespace nEntityTest {
 
@@ -126,7 +126,10 @@ public:
     }
     float LocalUnitFloat() override { return fLocalUnitFloat ? fLocalUnitFloat() : Process().LocalUnitFloat(); }
 
-    bool FilmPlayingBack() const override { return fFilmPlayingBack ? fFilmPlayingBack() : Process().FilmPlayingBack(); }
+    bool FilmPlayingBack() const override
+    {
+        return fFilmPlayingBack ? fFilmPlayingBack() : Process().FilmPlayingBack();
+    }
     int32_t RankValue(int32_t rank) const override { return fRankValue ? fRankValue(rank) : Process().RankValue(rank); }
     void PostScriptEvent(uint32_t event, const int32_t* values, int32_t count) override
     {
@@ -164,7 +167,10 @@ public:
     int32_t SessionKind() const override { return fSessionKind ? fSessionKind() : Process().SessionKind(); }
     bool NebulaActive() const override { return fNebulaActive ? fNebulaActive() : Process().NebulaActive(); }
     bool NetworkGame() const override { return fNetworkGame ? fNetworkGame() : Process().NetworkGame(); }
-    bool PassThePurrlets() const override { return fPassThePurrlets ? fPassThePurrlets() : Process().PassThePurrlets(); }
+    bool PassThePurrlets() const override
+    {
+        return fPassThePurrlets ? fPassThePurrlets() : Process().PassThePurrlets();
+    }
     int32_t TransportCaptain() const override
     {
         return fTransportCaptain ? fTransportCaptain() : Process().TransportCaptain();

@@ -3,6 +3,15 @@
 // officer, a disabled switch and a speed setting, a maker scope that hands such sets out,
 // and a world of fakes that adds the frame clock, the turn fraction, the mission map,
 // the captains' commands, voice cues and head-up texts. Not used by the programs.
+#include "entity/binding/ShipSystemsFactory.h"
+#include "entity/ship/EntityControlShip.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/testing/EntityFakes.h"
+#include "entity/testing/ShipTestSupport.h"
+#include "lockstep/RandomSequence.h"
+#include "network/msg/NetMsg.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -12,21 +21,13 @@
 #include <utility>
 #include <vector>
 
-#include "lockstep/RandomSequence.h"
-#include "entity/ship/EntityControlShip.h"
-#include "entity/ship/EntityShip.h"
-#include "entity/binding/ShipSystemsFactory.h"
-#include "entity/testing/EntityFakes.h"
-#include "entity/testing/ShipTestSupport.h"
-#include "network/msg/NetMsg.h"
-#include "shipsys/officers/HelmOfficerSystem.h"
-
 namespace nShipTest {
 
 class tFlightShipSystems : public tRecordingShipSystems {
 public:
     tFlightShipSystems(tShipServices& services, std::vector<std::string>& log)
-        : tRecordingShipSystems(services, log), fHelm(std::make_unique<tHelmOfficerSystem>(this, nullptr, nullptr, 0))
+        : tRecordingShipSystems(services, log),
+          fHelm(std::make_unique<tHelmOfficerSystem>(this, nullptr, nullptr, 0))
     {
     }
     tHelmOfficerSystem* GetHelmOfficer() override { return fHasHelm ? fHelm.get() : nullptr; }
@@ -182,7 +183,10 @@ struct tFlightWorld : nEntityTest::tWorld {
     ~tFlightWorld() { fManager.RemoveAllEntities(); }
 
     // A registered ship of id with its helm, size class 4, turn mode 0.
-    tEntityShip* AddShip(int32_t id, const tVector3& at = {0, 0, 0}) { return AddShipOf(new tEntityShip(fManager), id, at); }
+    tEntityShip* AddShip(int32_t id, const tVector3& at = {0, 0, 0})
+    {
+        return AddShipOf(new tEntityShip(fManager), id, at);
+    }
     // The same for a ship of a class of the test's, made on this world's manager.
     template <class tShip>
     tShip* AddShipOf(tShip* ship, int32_t id, const tVector3& at)

@@ -3,12 +3,12 @@
 // message (id 9), which makes the prop its first word names under the id of its second
 // at its position, and the message that asks for each prop of a map, queued from the
 // host for every peer. Not used by the programs.
-#include <cstdint>
-#include <vector>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetMsgEntity.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace nEntityTest {
 

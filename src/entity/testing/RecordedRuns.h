@@ -1,12 +1,12 @@
 #pragma once
 // Runs messages that a tRecordingNet kept, as the wire would run them on this machine.
 // Not used by the programs.
-#include <cstdint>
-
 #include "entity/core/Entity.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsgHeader.h"
+
+#include <cstdint>
 
 namespace nShipTest {
 

@@ -3,10 +3,6 @@
 // anchored, files under a temporary folder, the sample models, this machine the host
 // with its frames queued rather than run at once, and the sample cruiser's row. Test
 // programs that know QV_SAMPLE_DATA_DIR only.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/ship/EntityShip.h"
@@ -17,6 +13,9 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
 
 namespace nEntityTest {
 

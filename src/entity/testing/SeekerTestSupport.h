@@ -2,13 +2,6 @@
 // Test support for seekers and mines: a world of fakes with recording effects, a
 // shooter ship and a target ship on test system sets, and helpers that launch a seeker
 // as the ship's handler does and read the damage frames queued. Not used by the programs.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "entity/fired/DriftingSeeker.h"
 #include "entity/fired/Seeker.h"
 #include "entity/fired/VortaneSeeker.h"
@@ -20,6 +13,12 @@
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nSeekerTest {
 

@@ -3,17 +3,16 @@
 // wire would run them, and a world of two weapon-carrying ships on recording sets with
 // the presentation seams recorded (ready-check posts, game events, what the tamper
 // check is shown). Not used by the programs.
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <span>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/WeaponTestSupport.h"
 #include "network/msg/NetMsg.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <span>
+#include <vector>
 
 namespace nShipTest {
 

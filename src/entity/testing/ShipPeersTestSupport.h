@@ -6,25 +6,24 @@
 // made from a row on a peer and placed, or on every peer by the create-ship message, and
 // their sets, whose alert state a test sets rather than the set's alert orders. Not used
 // by the programs.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
+#include "entity/binding/ShipSystemsFactory.h"
+#include "entity/core/WorldHash.h"
 #include "entity/ship/CreateShipExecutor.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
-#include "entity/binding/ShipSystemsFactory.h"
-#include "entity/core/WorldHash.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/testing/PeerWire.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/set/CreateShipMessage.h"
 #include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/CreateShipMessage.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nEntityTest {
 
@@ -80,8 +79,7 @@ public:
     }
 
     // The ship of the row under that id on the peer, at a place with a radius.
-    static void AddShip(tPeer& peer, const tShipSpecs& spec, int32_t id, const tVector3& at, int32_t team,
-                        float radius)
+    static void AddShip(tPeer& peer, const tShipSpecs& spec, int32_t id, const tVector3& at, int32_t team, float radius)
     {
         tEntityShip* ship = CreateShipFromSpec(peer.fManager, spec, id, false, nullptr, 0);
         ASSERT_NE(ship, nullptr);
@@ -95,8 +93,7 @@ public:
     static bool RunCreateShips(tPeer& peer) { return RegisterCreateShipExecutor(peer.fHandlers, peer.fManager); }
     // The create-ship message of the row, under that name, queued from the peer for
     // every peer; false when the name or the row does not fit it.
-    static bool QueueShip(tPeer& peer, tNetMsg_kCreateShipFromSpec& message, const char* name,
-                          const tShipSpecs& spec)
+    static bool QueueShip(tPeer& peer, tNetMsg_kCreateShipFromSpec& message, const char* name, const tShipSpecs& spec)
     {
         return QueueCreateShip(peer.fNet, message, name, spec);
     }

@@ -2,6 +2,12 @@
 // Test support for ships: a test system set that records the calls a ship makes on it
 // and gives the answers a test sets, and a maker scope that hands such sets out and
 // records the kinds asked. Not used by the programs.
+#include "entity/binding/ShipSystemsFactory.h"
+#include "entity/ship/EntityShip.h"
+#include "network/msg/NetMsgHeader.h"
+#include "shipsys/testing/TestShipSystems.h"
+#include "weapons/StandInWeapon.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -9,12 +15,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
-#include "entity/ship/EntityShip.h"
-#include "entity/binding/ShipSystemsFactory.h"
-#include "network/msg/NetMsgHeader.h"
-#include "shipsys/testing/TestShipSystems.h"
-#include "weapons/StandInWeapon.h"
 
 namespace nShipTest {
 
@@ -29,7 +29,9 @@ public:
 
 class tRecordingShipSystems : public tTestShipSystems {
 public:
-    tRecordingShipSystems(tShipServices& services, std::vector<std::string>& log) : tTestShipSystems(services), fLog(log)
+    tRecordingShipSystems(tShipServices& services, std::vector<std::string>& log)
+        : tTestShipSystems(services),
+          fLog(log)
     {
         HealthValue()->mSetRange(0.0f, 1.0f);
         HealthValue()->mSetValue(1.0f);

@@ -2,12 +2,12 @@
 // Test support for tractor links on peers: the groups of a manager and the links of
 // entities as plain values, so that two peers' can be compared at once. Not used by
 // the programs.
-#include <cstdint>
-#include <vector>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/tractor/TractorGroupMgr.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace nEntityTest {
 

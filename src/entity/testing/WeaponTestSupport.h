@@ -2,27 +2,27 @@
 // Test support for fired weapons: a flight world of ships on flight sets with recorded
 // effects, the entity sequence scripted and the local draws lined up. Not used by the
 // programs.
-#include <cstdint>
-#include <cstring>
-#include <deque>
-#include <functional>
-#include <map>
-#include <span>
-
+#include "entity/core/EntityMgr.h"
 #include "entity/fired/ADDBlast.h"
 #include "entity/fired/DirectFire.h"
-#include "entity/core/EntityMgr.h"
+#include "entity/fired/Mine.h"
 #include "entity/fired/QRB.h"
 #include "entity/fired/QXLFire.h"
-#include "entity/ship/EntityShip.h"
-#include "entity/fired/Mine.h"
 #include "entity/fired/WeaponEntity.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "fx/present/FxBase.h"
 #include "fx/present/testing/FxRecorder.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <span>
 
 namespace nWeaponTest {
 

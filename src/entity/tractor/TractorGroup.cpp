@@ -1,10 +1,10 @@
 #include "entity/tractor/TractorGroup.h"
 
-#include <algorithm>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/ship/EntityShip.h"
+
+#include <algorithm>
 
 namespace {
 

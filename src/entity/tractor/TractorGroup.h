@@ -2,10 +2,10 @@
 // tTractorGroup: one connected set of physical entities that tractor links join, and
 // the common velocity its members move by this step. The member ids grow in steps of
 // 16; every member carries the group's index as its tractor clump.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 class tEntityMgr;
 

@@ -4,13 +4,13 @@
 // manager's first step of every simulation pass, before the entities move, and the
 // members of a group move by the group's velocity. Records are added 16 at a time and
 // kept: an empty one is reused before new ones are made.
+#include "entity/binding/EntityNeighbours.h"
+#include "entity/tractor/TractorGroup.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "entity/binding/EntityNeighbours.h"
-#include "entity/tractor/TractorGroup.h"
 
 class tEntityMgr;
 

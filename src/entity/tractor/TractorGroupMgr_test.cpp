@@ -1,23 +1,23 @@
 // The tractor groups: the sets that links and holds join, the velocity each gives its
 // members, splitting and reusing records, their growth, the walk order over a long chain,
 // the binding into the simulation step and the id-16 handler's links.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
+#include "entity/tractor/TractorGroupMgr.h"
 
 #include "entity/core/PhysicalEntity.h"
 #include "entity/core/WorldHash.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/FlightTestSupport.h"
-#include "entity/tractor/TractorGroupMgr.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

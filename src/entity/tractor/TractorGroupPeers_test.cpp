@@ -1,11 +1,6 @@
 // Two peers of a battle on a peer wire: ship A (driven by peer 1) tows ship B (driven by
 // peer 2) and a body, B breaks free, and a forged engage from peer 2 is dropped. Both
 // peers hold the same links, groups and holders, and their frame hashes agree.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "entity/core/PhysicalEntity.h"
 #include "entity/core/WorldHash.h"
 #include "entity/ship/EntityShip.h"
@@ -15,6 +10,10 @@
 #include "entity/tractor/TractorGroupMgr.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nTractorGroupPeersTest {
 

@@ -5,13 +5,6 @@
 // operation on the driving peer; their messages travel on the wire and run on both.
 // Both peers keep equal per-frame hashes and end with the same links, groups, holders,
 // holds, parties and mines; an engage from peer 2 with A's beam is dropped on both.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <map>
-#include <utility>
-#include <vector>
-
 #include "entity/binding/ShipSetHooks.h"
 #include "entity/core/WorldHash.h"
 #include "entity/fired/Mine.h"
@@ -33,6 +26,12 @@
 #include "shipsys/testing/ShipRows.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/WeaponShots.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 

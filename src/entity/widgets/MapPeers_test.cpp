@@ -2,12 +2,6 @@
 // the tactical map: the order goes as a message both peers run, both set A's ship's
 // target to the enemy, and the frame hashes agree in every frame and repeat on a second
 // run. An order that peer B forges for A's ship is dropped on both peers.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <utility>
-#include <vector>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Core/UIEvent.h"
 #include "entity/core/WorldHash.h"
@@ -20,6 +14,11 @@
 #include "shipsys/testing/ShipRows.h"
 #include "ui/MapControlTestSupport.h"
 #include "ui/WidgetServices.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace nMapPeersTest {
 

@@ -5,11 +5,11 @@
 // ship-order delay) that every machine runs, and only from the machine that drives the
 // ship: the ship's target is part of the world's hash.
 // Main thread only.
+#include "ui/MapWorld.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include "ui/MapWorld.h"
 
 class tEntityMgr;
 struct tNetField;

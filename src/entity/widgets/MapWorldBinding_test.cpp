@@ -1,17 +1,17 @@
 // The tactical map's world over a battle world: the records of the entities in list
 // order, the map edge's corners, and the player's orders, which go as messages only
 // from the machine that drives the player's ship.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <utility>
-#include <vector>
+#include "entity/widgets/MapWorldBinding.h"
 
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/ShipPeersTestSupport.h"
-#include "entity/widgets/MapWorldBinding.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace nMapWorldBindingTest {
 

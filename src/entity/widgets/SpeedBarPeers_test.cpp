@@ -3,14 +3,6 @@
 // values change alike and A's bar follows its ship's value. The frame hashes agree in
 // every frame and repeat on a second run. Without a session the bar sends nothing, and
 // an order that peer B forges for A's ship is dropped on both peers.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstddef>
-#include <functional>
-#include <utility>
-#include <vector>
-
 #include "entity/core/WorldHash.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
@@ -22,6 +14,13 @@
 #include "ui/SettingBars.h"
 #include "ui/WidgetServices.h"
 #include "values/MinMaxFloat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "entity/widgets/WidgetBinding.h"
 
-#include <memory>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/widgets/MapWorldBinding.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "ui/WidgetServices.h"
+
+#include <memory>
 
 namespace {
 
@@ -25,8 +25,7 @@ void BindWidgetServices(tEntityMgr& world)
     tWidgetServices& services = WidgetServices();
     tEntityMgr* bound = &world;
     services.fPlayerShipId = [bound] { return bound->GetPlayerShipID(); };
-    services.fQueueMsg = [bound](const void* body, const tNetField* table, uint8_t id, int32_t target,
-                                 double delay) {
+    services.fQueueMsg = [bound](const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) {
         if (tNetMsgQueue* net = bound->Services().fNet)
             net->QueueMsg(body, table, id, target, delay);
     };

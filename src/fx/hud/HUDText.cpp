@@ -1,8 +1,8 @@
 #include "fx/hud/HUDText.h"
 
-#include <utility>
-
 #include "CORE/vxr3d/glsurface/GLSurface.h"
+
+#include <utility>
 
 namespace {
 

@@ -2,12 +2,12 @@
 // The HUD text box: coloured, word-wrapped lines drawn top down inside its rectangle
 // until the rectangle is full, straight into the frame's surface. Its owner clears and
 // refills it. Colours are 0xAARRGGBB; null gives kDefaultTextColour. Main thread only.
+#include "CORE/vxr3d/glsurface/GLRect.h"
+#include "fx/hud/HudFont.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/GLRect.h"
-#include "fx/hud/HudFont.h"
 
 class tGLSurface;
 

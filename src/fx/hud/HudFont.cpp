@@ -8,7 +8,10 @@
 namespace {
 
 // Box width: 0 when the box is inverted.
-int32_t WrapWidth(const tGLRect& box) { return static_cast<int32_t>(box.mWidth()); }
+int32_t WrapWidth(const tGLRect& box)
+{
+    return static_cast<int32_t>(box.mWidth());
+}
 
 }  // namespace
 
@@ -73,4 +76,7 @@ std::u16string WidenText(const char* text)
     return wide;
 }
 
-std::u16string CopyText(const char16_t* text) { return text != nullptr ? std::u16string(text) : std::u16string(); }
+std::u16string CopyText(const char16_t* text)
+{
+    return text != nullptr ? std::u16string(text) : std::u16string();
+}

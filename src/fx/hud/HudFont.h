@@ -3,10 +3,10 @@
 // loaded bitmap font; a failure is final for the box), and laying out and drawing one
 // 16-bit line inside the box (wrapped at its width, left and top aligned, clipped to the
 // box and the surface).
+#include "CORE/vxr3d/glsurface/GLRect.h"
+
 #include <cstdint>
 #include <string>
-
-#include "CORE/vxr3d/glsurface/GLRect.h"
 
 class tBitmapFont;
 class tGLSurface;

@@ -3,12 +3,7 @@
 // the places and colours the boxes must use; the logs' holding, flashing and repeat
 // filter on clocks the tests set. The wrapped HUD lines and a new log line before and
 // after its flash are saved as PNGs under the build folder.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
+#include "fx/hud/HUDText.h"
 
 #include "CORE/vxr3d/glsurface/GLColor.h"
 #include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
@@ -18,10 +13,15 @@
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "Vantor/UI/Text/BitmapFont.h"
-#include "fx/hud/HUDText.h"
 #include "fx/hud/ScrollText.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,9 +32,15 @@ constexpr int kHeight = 120;
 const tGLRect kBox{10, 8, 150, 110};
 
 int64_t gMicros = 0;
-int64_t TestMicros() { return gMicros; }
+int64_t TestMicros()
+{
+    return gMicros;
+}
 double gGameSeconds = 0;
-double TestGameSeconds() { return gGameSeconds; }
+double TestGameSeconds()
+{
+    return gGameSeconds;
+}
 
 class HudTextTest : public testing::Test {
 protected:
@@ -62,8 +68,10 @@ protected:
     static tMemorySurface Surface() { return tMemorySurface(tGLPixFmt(kPixFmtRGB565), kWidth, kHeight); }
     static uint16_t Pack565(uint32_t argb)
     {
-        return static_cast<uint16_t>(tGLPixFmt(kPixFmtRGB565).PackPixelRGB(tGLColor::FromRGB(
-            static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb))));
+        return static_cast<uint16_t>(
+            tGLPixFmt(kPixFmtRGB565)
+                .PackPixelRGB(tGLColor::FromRGB(static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                                                static_cast<uint8_t>(argb))));
     }
     // The height the font lays the text out at in the box (its line height for none).
     int32_t Height(const std::u16string& text) const
@@ -303,9 +311,8 @@ protected:
         if (HasFatalFailure())
             return;
         SetCRTFileRootForTesting(fTemp.Path());
-        nTestFiles::WriteUtf16(fTemp / "strings.txt",
-                               u"|ONE|First\n|TWO|Second\n|VAR|Zero\n||One\n||Two\n||Three\n"
-                               u"|FMT|Count %n%\n||Alternative %n%\n");
+        nTestFiles::WriteUtf16(fTemp / "strings.txt", u"|ONE|First\n|TWO|Second\n|VAR|Zero\n||One\n||Two\n||Three\n"
+                                                      u"|FMT|Count %n%\n||Alternative %n%\n");
         ASSERT_TRUE(fPart.mLoadFile("strings.txt", false));
         tPart::mSelectAll();
         tPart::mStartAll();

@@ -1,12 +1,12 @@
 #include "fx/hud/ScrollText.h"
 
-#include <cmath>
-#include <utility>
-
 #include "CORE/vxr3d/glsurface/GLSurface.h"
 #include "Vantor/Base/StrMgr/FormatStr.h"
 #include "Vantor/Base/StrMgr/StringTag.h"
 #include "platform/Clock.h"
+
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -24,7 +24,10 @@ double RealSeconds()
     return static_cast<double>(gRealClock != nullptr ? gRealClock() : nPlatform::MonotonicMicros()) / 1e6;
 }
 
-double GameSeconds() { return gGameClock != nullptr ? gGameClock() : 0.0; }
+double GameSeconds()
+{
+    return gGameClock != nullptr ? gGameClock() : 0.0;
+}
 
 void AddText(tScrollText_Base& box, const tString& text, const uint32_t* colour)
 {
@@ -48,8 +51,14 @@ void SetScrollTextSpeed(float speed)
     gScrollTextBottom->mUpdateHoldTime();
 }
 
-void SetScrollTextRealClock(int64_t (*clock)()) { gRealClock = clock; }
-void SetScrollTextGameClock(double (*clock)()) { gGameClock = clock; }
+void SetScrollTextRealClock(int64_t (*clock)())
+{
+    gRealClock = clock;
+}
+void SetScrollTextGameClock(double (*clock)())
+{
+    gGameClock = clock;
+}
 
 void ForgetLastScrollMessage()
 {
@@ -143,7 +152,10 @@ void tScrollText_VQX::mSetHoldScale(float v)
     mUpdateHoldTime();
 }
 
-void tScrollText_VQX::mUpdateHoldTime() { fHoldTime = (50.0f - gScrollTextSpeed) * fHoldScale; }
+void tScrollText_VQX::mUpdateHoldTime()
+{
+    fHoldTime = (50.0f - gScrollTextSpeed) * fHoldScale;
+}
 
 void tScrollText_VQX::mDraw(tGLSurface* surface)
 {

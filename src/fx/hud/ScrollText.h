@@ -9,13 +9,13 @@
 //
 // Real time (flashing, holding) is the monotonic clock and game time (the repeat
 // filter) a function the battle world binds; tests set both.
+#include "CORE/vxr3d/glsurface/GLRect.h"
+#include "fx/hud/HudFont.h"
+
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
-
-#include "CORE/vxr3d/glsurface/GLRect.h"
-#include "fx/hud/HudFont.h"
 
 class tFormatStr;
 class tGLSurface;
@@ -27,8 +27,7 @@ public:
     // The tag's variant n (or its text) as a pattern expanded with the values.
     virtual void mAddTaggedVariantFormatted(tFormatStr& values, const char* tag, int32_t n, const uint32_t* colour,
                                             float repeatSeconds);
-    virtual void mAddTaggedFormatted(tFormatStr& values, const char* tag, const uint32_t* colour,
-                                     float repeatSeconds);
+    virtual void mAddTaggedFormatted(tFormatStr& values, const char* tag, const uint32_t* colour, float repeatSeconds);
     virtual void mAddTaggedVariant(const char* tag, int32_t n, const uint32_t* colour, float repeatSeconds);
     // The tag's string-table text, unless repeatSeconds > 0 and the filter drops it.
     virtual void mAddTagged(const char* tag, const uint32_t* colour, float repeatSeconds);

@@ -24,7 +24,10 @@ int32_t LiveCount()
     return count;
 }
 
-void BindBoundingCircleDrawer(tBoundingCircleDrawer drawer) { gBoundingCircle = drawer; }
+void BindBoundingCircleDrawer(tBoundingCircleDrawer drawer)
+{
+    gBoundingCircle = drawer;
+}
 
 }  // namespace tFxSystem
 
@@ -52,7 +55,10 @@ tFx_Base::~tFx_Base()
         tFxSystem::fLiveEffects = fNext;
 }
 
-void tFx_Base::Draw(tView3D& view) { (void)view; }
+void tFx_Base::Draw(tView3D& view)
+{
+    (void)view;
+}
 
 void tFx_Base::DrawBase(tView3D& view)
 {
@@ -83,6 +89,12 @@ void tFx_SegmentSetup::Setup(const tVector3& a, const tVector3& b, float scale)
     fPosition = a;
 }
 
-tFxCreators& FxCreators() { return *gCreators; }
+tFxCreators& FxCreators()
+{
+    return *gCreators;
+}
 
-void InstallFxCreators(tFxCreators* creators) { gCreators = creators != nullptr ? creators : &gNullCreators; }
+void InstallFxCreators(tFxCreators* creators)
+{
+    gCreators = creators != nullptr ? creators : &gNullCreators;
+}

@@ -16,10 +16,10 @@
 // One process-wide set of creators answers null for everything until the program
 // installs its own (InstallFxCreators); a world may bind its own set instead. Main
 // thread only.
+#include "CORE/vxr3d/math/Vector3.h"
+
 #include <cstdint>
 #include <functional>
-
-#include "CORE/vxr3d/math/Vector3.h"
 
 class tView3D;
 
@@ -108,20 +108,48 @@ protected:
 
 // The creators' kinds, one per creator.
 enum class tFxKind : int32_t {
-    kPlasma, kLumenar, kQuellon, kProbe, kFusionCannon, kQXLWave, kQXLPulse, kQRB, kQRBImpact, kDrone,
-    kShockwave, kShockwave2, kYorlExplosion, kADDBlast, kMineBlast, kVortaneBlast, kTractor, kTransporter,
-    kCorpses, kFissure, kPulsar, kEthranian, kExplosion, kDisruptor, kDisruptorMuzzleFlash, kVortane,
+    kPlasma,
+    kLumenar,
+    kQuellon,
+    kProbe,
+    kFusionCannon,
+    kQXLWave,
+    kQXLPulse,
+    kQRB,
+    kQRBImpact,
+    kDrone,
+    kShockwave,
+    kShockwave2,
+    kYorlExplosion,
+    kADDBlast,
+    kMineBlast,
+    kVortaneBlast,
+    kTractor,
+    kTransporter,
+    kCorpses,
+    kFissure,
+    kPulsar,
+    kEthranian,
+    kExplosion,
+    kDisruptor,
+    kDisruptorMuzzleFlash,
+    kVortane,
 };
 
 // The size game state takes of an effect of that kind (each class's GetScale).
 constexpr float FxScaleOf(tFxKind kind)
 {
     switch (kind) {
-    case tFxKind::kCorpses: return 25.0f;
-    case tFxKind::kFissure: return 50.0f;
-    case tFxKind::kPulsar: return 35.0f;
-    case tFxKind::kEthranian: return 3.5f;
-    default: return 1.0f;
+    case tFxKind::kCorpses:
+        return 25.0f;
+    case tFxKind::kFissure:
+        return 50.0f;
+    case tFxKind::kPulsar:
+        return 35.0f;
+    case tFxKind::kEthranian:
+        return 3.5f;
+    default:
+        return 1.0f;
     }
 }
 

@@ -4,10 +4,10 @@
 // of the shared effect textures "fx0" to "fx6". The drawing part (fx/FxSystem.h) keeps
 // them: it loads the textures, sets the clock each frame and runs the effects pass.
 // Main thread only.
+#include "CORE/vxr3d/math/Matrix4.h"
+
 #include <array>
 #include <cstdint>
-
-#include "CORE/vxr3d/math/Matrix4.h"
 
 class tFx_Base;
 class tView3D;

@@ -9,10 +9,10 @@
 // The draw operations are declared here against the 3D view's types but only the
 // drawing side (the model visual of fx over vxr3d, and the entity drawing of
 // entity/draw) calls or defines them, so a program that does not draw links no view.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <cstdint>
 
 class tView3D;
 struct tViewMaterial;

@@ -3,16 +3,15 @@
 // order with its arguments and, for setters, the previous value it answered; settable
 // capabilities; the effect clock set by hand (tFxClock); and the restore contract of a
 // Draw checked over any effect (ExpectDrawRestores).
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
 #include "fx/FxSystem.h"
 #include "fx/present/FxBase.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nFxTest {
 

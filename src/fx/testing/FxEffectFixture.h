@@ -1,11 +1,11 @@
 #pragma once
 // Test support: the visuals' fixture with the effect clock set by hand, a call view and
 // the effect system emptied after each test.
-#include <string>
-
 #include "fx/FxSystem.h"
 #include "fx/testing/FxCallView.h"
 #include "fx/testing/FxTestSupport.h"
+
+#include <string>
 
 namespace nFxTest {
 

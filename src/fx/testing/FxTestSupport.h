@@ -4,12 +4,6 @@
 // textures, sun sphere and current view start empty; textures drawn by vqximg's recipe
 // code, models compiled by modc's code, and a recording view that accepts (or refuses)
 // textures and notes the material tables it is given.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/GLSurface.h"
 #include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
@@ -24,6 +18,11 @@
 #include "tools/modc/ModelWriter.h"
 #include "tools/vqximg/ImageRecipe.h"
 #include "tools/vqximg/ImageWriter.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nFxTest {
 

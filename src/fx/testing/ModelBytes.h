@@ -1,12 +1,12 @@
 #pragma once
 // Test and fuzz support: where the chunks of a .mod file lie, so that tests can damage
 // a compiled model at a known field.
+#include "fx/ModelFormat.h"
+#include "platform/LittleEndian.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "fx/ModelFormat.h"
-#include "platform/LittleEndian.h"
 
 namespace nModelBytes {
 

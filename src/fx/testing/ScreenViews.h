@@ -2,14 +2,6 @@
 // Test support: the two screens a model is drawn on for real, the software view on a
 // memory surface and the GL view in a window under the virtual display, each read back
 // (the window from the X server) and saved as a PNG under the build folder.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "CORE/vxr3d/glsurface/testing/SurfaceWindowFixture.h"
 #include "CORE/vxr3d/view3d/testing/GoldenScene.h"
@@ -21,6 +13,13 @@
 #include "platform/Window.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nFxTest {
 

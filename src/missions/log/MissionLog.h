@@ -7,10 +7,10 @@
 // machines in one process binds each machine's while it runs). A list is read from its
 // head, newest line first. A page owns its messages; its log owns its pages. Main thread
 // only.
+#include "Vantor/Base/String/String.h"
+
 #include <array>
 #include <cstdint>
-
-#include "Vantor/Base/String/String.h"
 
 class tFieldStream;
 class tMissionLogPage;

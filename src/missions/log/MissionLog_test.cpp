@@ -1,11 +1,10 @@
 #include "missions/log/MissionLog.h"
 
-#include <gtest/gtest.h>
+#include "common/DataStore/FieldStream.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "common/DataStore/FieldStream.h"
 
 namespace {
 
@@ -66,9 +65,9 @@ TEST_F(MissionLogTest, EachAddPutsItsKindAtTheHeadOfItsList)
         int32_t fList;
         uint32_t fKind;
     };
-    for (const tCase& row : {tCase{&tMissionLogPage::AddDebriefingLine, 2, 5},
-                             tCase{&tMissionLogPage::AddMapAreaLine, 4, 6},
-                             tCase{&tMissionLogPage::AddPersonalDataLine, 3, 7}}) {
+    for (const tCase& row :
+         {tCase{&tMissionLogPage::AddDebriefingLine, 2, 5}, tCase{&tMissionLogPage::AddMapAreaLine, 4, 6},
+          tCase{&tMissionLogPage::AddPersonalDataLine, 3, 7}}) {
         tMissionLogPage& page = *tMissionLogPage::NewPage();
         for (const char* text : {"a", "b", "c"})
             (page.*row.fAdd)(text);

@@ -1,7 +1,6 @@
 #include "missions/records/DebugScriptSettings.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 

@@ -8,7 +8,10 @@
 struct tMapCell {
     tMapCell() = default;
     tMapCell(int32_t kind, int32_t value, int32_t thirdWord, std::string name)
-        : fKind(kind), fValue(value), fThirdWord(thirdWord), fName(std::move(name))
+        : fKind(kind),
+          fValue(value),
+          fThirdWord(thirdWord),
+          fName(std::move(name))
     {
     }
 

@@ -9,7 +9,10 @@ class tMapObject {
 public:
     tMapObject() = default;
     tMapObject(int32_t kind, int32_t x, int32_t y, bool flag, int32_t value, int32_t thirdWord, std::string name)
-        : fCell(kind, value, thirdWord, std::move(name)), fX(x), fY(y), fFlag(flag)
+        : fCell(kind, value, thirdWord, std::move(name)),
+          fX(x),
+          fY(y),
+          fFlag(flag)
     {
     }
     tMapObject(const tMapObject& other) = default;

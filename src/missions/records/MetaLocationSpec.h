@@ -13,7 +13,10 @@ class tMetaLocationSpec : public nDataStore::tStreamable {
 
     tMetaLocationSpec() : tStreamable(kVersion) {}
     tMetaLocationSpec(int32_t first, int32_t second, int32_t third)
-        : tStreamable(kVersion), fFirst(first), fSecond(second), fThird(third)
+        : tStreamable(kVersion),
+          fFirst(first),
+          fSecond(second),
+          fThird(third)
     {
     }
     tMetaLocationSpec(const tMetaLocationSpec& other) = default;

@@ -8,9 +8,17 @@
 tMissionDescription::tMissionDescription() = default;
 
 tMissionDescription::tMissionDescription(const tMissionDescription& other)
-    : fFirstWord(other.fFirstWord), fFileName(other.fFileName), fTitle(other.fTitle), fThirdText(other.fThirdText),
-      fFourthText(other.fFourthText), fMissionType(other.fMissionType), fRaceMask(other.fRaceMask),
-      fLocation(other.fLocation), fMaps(other.fMaps), fEntries(other.fEntries), fOneWord(other.fOneWord)
+    : fFirstWord(other.fFirstWord),
+      fFileName(other.fFileName),
+      fTitle(other.fTitle),
+      fThirdText(other.fThirdText),
+      fFourthText(other.fFourthText),
+      fMissionType(other.fMissionType),
+      fRaceMask(other.fRaceMask),
+      fLocation(other.fLocation),
+      fMaps(other.fMaps),
+      fEntries(other.fEntries),
+      fOneWord(other.fOneWord)
 {
     std::copy(std::begin(other.fTwoWords), std::end(other.fTwoWords), fTwoWords);
     std::copy(std::begin(other.fEightWords), std::end(other.fEightWords), fEightWords);

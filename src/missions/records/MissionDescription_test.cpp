@@ -1,10 +1,8 @@
-#include "missions/records/MissionRecords.h"
-
 #include "common/Log/LogTestSupport.h"
+#include "missions/records/MissionRecords.h"
 #include "missions/records/testing/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -88,7 +86,7 @@ TEST(MissionDescriptionTest, AssignmentReplacesTeamsAndSelfAssignmentKeepsThem)
         target.AddTeam(Team("old", 1));
     tMissionDescription source;
     source.AddTeam(Team("new", 0));
-    target = source;   // the three old specs are freed (the CI build's leak check)
+    target = source;  // the three old specs are freed (the CI build's leak check)
     EXPECT_EQ(target.GetTeamCount(), 1);
     EXPECT_EQ(target.GetPlayableTeamCount(), 0);
     EXPECT_EQ(target.GetTeam(0)->fName, "new");
@@ -162,8 +160,7 @@ void PrintTo(const tTeamArgumentCase& c, std::ostream* os)
     *os << c.fName;
 }
 
-const std::string kBriefings[tTeamSpec::kBriefingCount] = {"b0", "b1", "b2", "b3", "b4",
-                                                           "b5", "b6", "b7", "b8", "b9"};
+const std::string kBriefings[tTeamSpec::kBriefingCount] = {"b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9"};
 
 tTeamSpec FullTeam()
 {

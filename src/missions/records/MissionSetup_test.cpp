@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "missions/records/MissionSetup.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
-
-#include "missions/records/MissionSetup.h"
 
 namespace {
 

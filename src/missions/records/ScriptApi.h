@@ -45,18 +45,54 @@ inline constexpr const char* kMissionSpecEntryName = "MissionSpecEntry";
 
 namespace nScriptApi {
 
-inline float InterfaceVersion(const tMissionDescription& d) { return std::bit_cast<float>(d.fFirstWord); }
-inline void SetInterfaceVersion(tMissionDescription& d, float version) { d.fFirstWord = std::bit_cast<int32_t>(version); }
-inline const std::string& Name(const tMissionDescription& d) { return d.fTitle; }
-inline int32_t& SelectionKind(tMissionDescription& d) { return d.fMissionType; }
-inline int32_t SelectionKind(const tMissionDescription& d) { return d.fMissionType; }
-inline int32_t& Rarity(tMissionDescription& d) { return d.fTwoWords[0]; }
-inline int32_t Rarity(const tMissionDescription& d) { return d.fTwoWords[0]; }
-inline int32_t& MissionFlags(tMissionDescription& d) { return d.fTwoWords[1]; }
-inline int32_t MissionFlags(const tMissionDescription& d) { return d.fTwoWords[1]; }
-inline int32_t& ShipsPerPlayer(tMissionDescription& d) { return d.fEightWords[0]; }
-inline int32_t ShipsPerPlayer(const tMissionDescription& d) { return d.fEightWords[0]; }
-inline void SetMaxPlayers(tMissionDescription& d, int32_t players) { d.fEightWords[1] = players; }
+inline float InterfaceVersion(const tMissionDescription& d)
+{
+    return std::bit_cast<float>(d.fFirstWord);
+}
+inline void SetInterfaceVersion(tMissionDescription& d, float version)
+{
+    d.fFirstWord = std::bit_cast<int32_t>(version);
+}
+inline const std::string& Name(const tMissionDescription& d)
+{
+    return d.fTitle;
+}
+inline int32_t& SelectionKind(tMissionDescription& d)
+{
+    return d.fMissionType;
+}
+inline int32_t SelectionKind(const tMissionDescription& d)
+{
+    return d.fMissionType;
+}
+inline int32_t& Rarity(tMissionDescription& d)
+{
+    return d.fTwoWords[0];
+}
+inline int32_t Rarity(const tMissionDescription& d)
+{
+    return d.fTwoWords[0];
+}
+inline int32_t& MissionFlags(tMissionDescription& d)
+{
+    return d.fTwoWords[1];
+}
+inline int32_t MissionFlags(const tMissionDescription& d)
+{
+    return d.fTwoWords[1];
+}
+inline int32_t& ShipsPerPlayer(tMissionDescription& d)
+{
+    return d.fEightWords[0];
+}
+inline int32_t ShipsPerPlayer(const tMissionDescription& d)
+{
+    return d.fEightWords[0];
+}
+inline void SetMaxPlayers(tMissionDescription& d, int32_t players)
+{
+    d.fEightWords[1] = players;
+}
 // The most players of a network game, 2 to 6: the description's word when it is one of
 // those, else its playable team count kept to them.
 inline int32_t MaxPlayers(const tMissionDescription& d)
@@ -64,19 +100,55 @@ inline int32_t MaxPlayers(const tMissionDescription& d)
     const int32_t word = d.fEightWords[1];
     return word >= 2 && word <= 6 ? word : std::clamp(d.GetPlayableTeamCount(), 2, 6);
 }
-inline int32_t& HexRelation(tMissionDescription& d) { return d.fLocation.fSecond; }
-inline int32_t HexRelation(const tMissionDescription& d) { return d.fLocation.fSecond; }
-inline int32_t& TerrainMask(tMissionDescription& d) { return d.fLocation.fThird; }
-inline int32_t TerrainMask(const tMissionDescription& d) { return d.fLocation.fThird; }
+inline int32_t& HexRelation(tMissionDescription& d)
+{
+    return d.fLocation.fSecond;
+}
+inline int32_t HexRelation(const tMissionDescription& d)
+{
+    return d.fLocation.fSecond;
+}
+inline int32_t& TerrainMask(tMissionDescription& d)
+{
+    return d.fLocation.fThird;
+}
+inline int32_t TerrainMask(const tMissionDescription& d)
+{
+    return d.fLocation.fThird;
+}
 
-inline int32_t SlotIndex(const tTeamSpec& t) { return t.fTeamWord; }
-inline float PresenceChance(const tTeamSpec& t) { return t.fTeamValue; }
-inline int32_t Kind(const tTeamSpec& t) { return t.fPlayerCount; }
-inline float AIChance(const tTeamSpec& t) { return t.fSecondValue; }
-inline bool Flag(const tTeamSpec& t) { return t.fTeamFlag; }
-inline int32_t Relation(const tTeamSpec& t) { return t.fRaceChoiceWord; }
-inline uint32_t RaceMask(const tTeamSpec& t) { return std::bit_cast<uint32_t>(t.fRaceChoiceValue); }
-inline void SetRaceMask(tTeamSpec& t, uint32_t mask) { t.fRaceChoiceValue = std::bit_cast<float>(mask); }
+inline int32_t SlotIndex(const tTeamSpec& t)
+{
+    return t.fTeamWord;
+}
+inline float PresenceChance(const tTeamSpec& t)
+{
+    return t.fTeamValue;
+}
+inline int32_t Kind(const tTeamSpec& t)
+{
+    return t.fPlayerCount;
+}
+inline float AIChance(const tTeamSpec& t)
+{
+    return t.fSecondValue;
+}
+inline bool Flag(const tTeamSpec& t)
+{
+    return t.fTeamFlag;
+}
+inline int32_t Relation(const tTeamSpec& t)
+{
+    return t.fRaceChoiceWord;
+}
+inline uint32_t RaceMask(const tTeamSpec& t)
+{
+    return std::bit_cast<uint32_t>(t.fRaceChoiceValue);
+}
+inline void SetRaceMask(tTeamSpec& t, uint32_t mask)
+{
+    t.fRaceChoiceValue = std::bit_cast<float>(mask);
+}
 
 }  // namespace nScriptApi
 
@@ -136,26 +208,26 @@ using tQueryCallback = void (*)(int32_t value, void* pointer, int32_t kind);
 // object belongs to the plug-in: the host never deletes it.
 class tMissionScriptObject {
 public:
-    virtual void Initialize() = 0;                                         // 0
-    virtual void SetupMission(tMissionSetup* setup) = 0;                   // 1
-    virtual void BeginMission() = 0;                                       // 2
-    virtual void StartBattle() = 0;                                        // 3
-    virtual void BecameHost() = 0;                                         // 4
+    virtual void Initialize() = 0;                                                                   // 0
+    virtual void SetupMission(tMissionSetup* setup) = 0;                                             // 1
+    virtual void BeginMission() = 0;                                                                 // 2
+    virtual void StartBattle() = 0;                                                                  // 3
+    virtual void BecameHost() = 0;                                                                   // 4
     virtual bool AIShipCreated(int32_t owner, int32_t aiControl, int32_t shipId, int32_t word) = 0;  // 5
-    virtual void HandleEvent(tScriptInfo* event) = 0;                      // 6
-    virtual void Reserved7() {}                                            // 7
-    virtual void Reserved8() {}                                            // 8
-    virtual void Reserved9() {}                                            // 9
-    virtual const tMissionDescription* GetDescription() = 0;               // 10
-    virtual bool AcceptVersion(float version) = 0;                         // 11
-    virtual int32_t GetTeamRelation(int32_t teamA, int32_t teamB) = 0;     // 12
-    virtual void SetCommandCallback(tScriptCommandCallback callback) = 0;  // 13
-    virtual void SetCreateShipCallback(tCreateShipCallback callback) = 0;  // 14
-    virtual void SetMessageCallback(tInGameMessageCallback callback) = 0;  // 15
-    virtual void SetRandomCallback(tRandomCallback callback) = 0;          // 16
-    virtual void SetQueryCallback(tQueryCallback callback) = 0;            // 17
-    virtual void TeamDescriptionReceived(const tTeamDescription* team) = 0;  // 18
-    virtual void ShipDescriptionReceived(const tShipDescription* ship) = 0;  // 19
+    virtual void HandleEvent(tScriptInfo* event) = 0;                                                // 6
+    virtual void Reserved7() {}                                                                      // 7
+    virtual void Reserved8() {}                                                                      // 8
+    virtual void Reserved9() {}                                                                      // 9
+    virtual const tMissionDescription* GetDescription() = 0;                                         // 10
+    virtual bool AcceptVersion(float version) = 0;                                                   // 11
+    virtual int32_t GetTeamRelation(int32_t teamA, int32_t teamB) = 0;                               // 12
+    virtual void SetCommandCallback(tScriptCommandCallback callback) = 0;                            // 13
+    virtual void SetCreateShipCallback(tCreateShipCallback callback) = 0;                            // 14
+    virtual void SetMessageCallback(tInGameMessageCallback callback) = 0;                            // 15
+    virtual void SetRandomCallback(tRandomCallback callback) = 0;                                    // 16
+    virtual void SetQueryCallback(tQueryCallback callback) = 0;                                      // 17
+    virtual void TeamDescriptionReceived(const tTeamDescription* team) = 0;                          // 18
+    virtual void ShipDescriptionReceived(const tShipDescription* ship) = 0;                          // 19
 
 protected:
     tMissionScriptObject() = default;

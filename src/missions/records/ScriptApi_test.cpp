@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "missions/records/ScriptApi.h"
 
 #include <cstdint>
-
-#include "missions/records/ScriptApi.h"
+#include <gtest/gtest.h>
 
 namespace {
 

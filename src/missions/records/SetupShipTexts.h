@@ -8,12 +8,12 @@
 // the names are copied; a keep of the changes copies only names that are not this
 // holder's already and drops nothing, so copies of the record taken since the last fresh
 // keep stay readable.
+#include "missions/records/MissionSetup.h"
+
 #include <array>
 #include <cstddef>
 #include <deque>
 #include <string>
-
-#include "missions/records/MissionSetup.h"
 
 class tSetupShipTexts {
 public:

@@ -4,13 +4,21 @@
 #include "common/DataStore/Output.h"
 
 tShipStrength::tShipStrength(int32_t minClass, int32_t maxClass, int32_t minValue, int32_t maxValue)
-    : tStreamable(kVersion), fMinClass(minClass), fMaxClass(maxClass), fMinValue(minValue), fMaxValue(maxValue)
+    : tStreamable(kVersion),
+      fMinClass(minClass),
+      fMaxClass(maxClass),
+      fMinValue(minValue),
+      fMaxValue(maxValue)
 {
 }
 
 tShipStrength::tShipStrength(int32_t minClass, int32_t maxClass, float lowFactor, float highFactor)
-    : tStreamable(kVersion), fMinClass(minClass), fMaxClass(maxClass), fLowFactor(lowFactor),
-      fHighFactor(highFactor), fRelative(true)
+    : tStreamable(kVersion),
+      fMinClass(minClass),
+      fMaxClass(maxClass),
+      fLowFactor(lowFactor),
+      fHighFactor(highFactor),
+      fRelative(true)
 {
 }
 

@@ -6,8 +6,10 @@
 #include <algorithm>
 
 tStrength::tStrength(const std::vector<tShipStrength>& ships)
-    : tStreamable(kVersion), fHasShips(ships.empty() ? 0 : 1),
-      fShipCount(std::min<uint32_t>(static_cast<uint32_t>(ships.size()), kMaxCountedShips)), fShips(ships)
+    : tStreamable(kVersion),
+      fHasShips(ships.empty() ? 0 : 1),
+      fShipCount(std::min<uint32_t>(static_cast<uint32_t>(ships.size()), kMaxCountedShips)),
+      fShips(ships)
 {
 }
 

@@ -4,7 +4,6 @@
 #include "missions/records/testing/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -97,7 +96,7 @@ TEST(StrengthTest, EveryCutThrowsOutOfBounds)
 {
     nStreamTest::ExpectEveryCutThrows<tShipStrength>(kDefaultShipStrength, 0);
     nStreamTest::ExpectEveryCutThrows<tStrength>(OneEntryStrength(), 0);
-    tBytes framed = {0};   // the version byte, then a check word that is not compared
+    tBytes framed = {0};  // the version byte, then a check word that is not compared
     const tBytes crc = {0xAA, 0xBB, 0xCC, 0xDD};
     framed.insert(framed.end(), crc.begin(), crc.end());
     framed.insert(framed.end(), kDefaultShipStrength.begin(), kDefaultShipStrength.end());

@@ -4,10 +4,19 @@ tTeamSpec::tTeamSpec(std::string name, int32_t teamWord, float teamValue, bool t
                      float secondValue, const tStrength& strength, float raceChoiceValue, int32_t raceChoiceWord,
                      int32_t announcedWord, float lastValue, std::string title, const std::string* briefings,
                      bool secondFlag)
-    : fName(std::move(name)), fTeamWord(teamWord), fTeamValue(teamValue), fPlayerCount(playerCount),
-      fSecondValue(secondValue), fTeamFlag(teamFlag), fSecondFlag(secondFlag), fStrength(strength),
-      fRaceChoiceWord(raceChoiceWord), fRaceChoiceValue(raceChoiceValue), fTitle(std::move(title)),
-      fAnnouncedWord(announcedWord), fLastValue(lastValue)
+    : fName(std::move(name)),
+      fTeamWord(teamWord),
+      fTeamValue(teamValue),
+      fPlayerCount(playerCount),
+      fSecondValue(secondValue),
+      fTeamFlag(teamFlag),
+      fSecondFlag(secondFlag),
+      fStrength(strength),
+      fRaceChoiceWord(raceChoiceWord),
+      fRaceChoiceValue(raceChoiceValue),
+      fTitle(std::move(title)),
+      fAnnouncedWord(announcedWord),
+      fLastValue(lastValue)
 {
     if (briefings != nullptr)
         for (int i = 0; i < kBriefingCount; ++i)

@@ -16,8 +16,7 @@ public:
     // or null for none.
     tTeamSpec(std::string name, int32_t teamWord, float teamValue, bool teamFlag, int32_t playerCount,
               float secondValue, const tStrength& strength, float raceChoiceValue, int32_t raceChoiceWord,
-              int32_t announcedWord, float lastValue, std::string title, const std::string* briefings,
-              bool secondFlag);
+              int32_t announcedWord, float lastValue, std::string title, const std::string* briefings, bool secondFlag);
     tTeamSpec(const tTeamSpec& other) = default;
     tTeamSpec& operator=(const tTeamSpec& other) = default;
     virtual ~tTeamSpec();

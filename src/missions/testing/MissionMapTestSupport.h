@@ -2,10 +2,6 @@
 // Test, fuzz and benchmark support of the mission map: a world over a real entity
 // manager whose queue keeps the bodies (id 9) and ships (id 12) the map asks for, with
 // a selected description the test fills and a nebula switch it can read.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/specs/ShipSpecs.h"
 #include "missions/MissionMap.h"
@@ -13,6 +9,10 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgQueue.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace nMissionMapTest {
 

@@ -3,17 +3,16 @@
 // names ("AIPlayers", "Computer 0" to "Computer 4") and the rank names ("RaceRanks",
 // "Rank 0" to "Rank 39") loaded into a string manager of a part sandbox, and ship
 // specifications of chosen race, class type and name.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <string>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nMissionsTest {
 
@@ -62,14 +61,14 @@ inline std::string Text(const tString& text)
 
 }  // namespace nMissionsTest
 
-#include <memory>
-#include <vector>
-
 #include "missions/GameInfo.h"
 #include "missions/NameLists.h"
 #include "missions/SetupScript.h"
 #include "missions/records/MissionDescription.h"
 #include "network/NetFilm.h"
+
+#include <memory>
+#include <vector>
 
 namespace nMissionsTest {
 

@@ -2,13 +2,13 @@
 // Test support: the manager's network side as a record of what it queued (id, the
 // player's queue or 0 for all, delay and body bytes), with a chosen host state, and the
 // frames that run a message through a manager.
-#include <cstdint>
-#include <vector>
-
 #include "missions/MissionScriptMgr.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgQueue.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace nScriptHostTest {
 

@@ -4,12 +4,6 @@
 // script's commands and ship requests as they come (nothing is carried out), and the
 // commands written as text lines: "kind entity team int0 .. int4 float0", then " @x,y"
 // when a cell is given, then the text when there is one.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/ScriptContext.h"
@@ -18,6 +12,11 @@
 #include "missions/testing/ScriptHostTestSupport.h"
 #include "network/msg/NetMsgScript.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nSampleScriptTest {
 
@@ -50,7 +49,10 @@ public:
 // The commands the sample scripts give, as the kept calls write them.
 inline constexpr const char* kStartSignal = "2147483648 0 0 8 0 0 0 0 0";
 inline constexpr const char* kEnd = "1073741824 0 0 0 0 0 0 0 0";
-inline std::string Timer(int32_t seconds) { return "512 0 0 3 1 0 0 0 " + std::to_string(seconds); }
+inline std::string Timer(int32_t seconds)
+{
+    return "512 0 0 3 1 0 0 0 " + std::to_string(seconds);
+}
 inline std::string Watch(int32_t id, int32_t bits = 1)
 {
     return "65536 " + std::to_string(id) + " 0 " + std::to_string(bits) + " 0 0 0 0 0";
@@ -68,8 +70,8 @@ inline std::string Line(const std::string& text, int32_t team = 0)
 }
 inline std::string Status(bool success, int32_t prestige, int32_t bonus, int32_t team = 0)
 {
-    return "536870912 0 " + std::to_string(team) + " 2 " + (success ? "1 1 " : "65537 0 ") +
-           std::to_string(prestige) + " " + std::to_string(bonus) + " 0";
+    return "536870912 0 " + std::to_string(team) + " 2 " + (success ? "1 1 " : "65537 0 ") + std::to_string(prestige) +
+           " " + std::to_string(bonus) + " 0";
 }
 // The two debriefing lines, the status and the end.
 inline std::vector<std::string> Ending(const std::string& first, const std::string& second, bool success,

@@ -2,14 +2,6 @@
 // A command host of fakes for the script primitives' and callbacks' tests and fuzz
 // target: a grid map whose cells are 100 world units wide, entities by id, a queue that
 // keeps every message with its fields, and a record of every game action asked.
-#include <cstring>
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "app/PauseClock.h"
 #include "missions/ScriptCommandHost.h"
 #include "missions/ScriptCommands.h"
@@ -20,6 +12,14 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgQueue.h"
 #include "network/msg/NetMsgScript.h"
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nScriptCommandTest {
 
@@ -270,11 +270,13 @@ public:
     void StandDown(int32_t id) override { Did("stand down " + std::to_string(id)); }
     void SetTrackedDistance(int32_t id, const tVector3& p, float d) override
     {
-        Did("track " + std::to_string(id) + " " + std::to_string(nScriptCommands::Truncate(p.fX)) + " " + std::to_string(d));
+        Did("track " + std::to_string(id) + " " + std::to_string(nScriptCommands::Truncate(p.fX)) + " " +
+            std::to_string(d));
     }
     void SetFinalDestination(int32_t id, const tVector3& p) override
     {
-        Did("destination " + std::to_string(id) + " " + std::to_string(nScriptCommands::Truncate(p.fX)) + " " + std::to_string(nScriptCommands::Truncate(p.fY)));
+        Did("destination " + std::to_string(id) + " " + std::to_string(nScriptCommands::Truncate(p.fX)) + " " +
+            std::to_string(nScriptCommands::Truncate(p.fY)));
     }
     void TakeFromAI(int32_t id) override { Did("take " + std::to_string(id)); }
     void ReleaseToAI(int32_t id) override { Did("release " + std::to_string(id)); }
@@ -307,10 +309,7 @@ public:
     }
     tShipSystemManager* SystemManager(int32_t) override { return fSystems; }
     tTacticalStoresManager* StoresManager(int32_t) override { return fStores; }
-    void IssueCommand(int32_t id, const tScriptOrder& order) override
-    {
-        fOrders.emplace_back(id, order);
-    }
+    void IssueCommand(int32_t id, const tScriptOrder& order) override { fOrders.emplace_back(id, order); }
     void PairWith(int32_t id, int32_t other, int32_t value) override
     {
         Did("pair " + std::to_string(id) + " " + std::to_string(other) + " " + std::to_string(value));

@@ -2,14 +2,14 @@
 // Test support of the mission-script host: data trees whose assets/scripts/ hold copies
 // of the test plug-ins (a copy is a module of its own), script calls that keep what
 // the test plug-ins report, and a film in the state a test sets.
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/testing/TestMissionScriptKinds.h"
 #include "network/NetFilm.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <string>
+#include <vector>
 
 namespace nScriptHostTest {
 

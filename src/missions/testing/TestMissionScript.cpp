@@ -2,13 +2,13 @@
 // describes three teams and two maps with objects, records every slot it is called at
 // and reports the record through the command callback (kind kReportKind, the record as
 // text) at every slot once the callbacks are in; when the mission begins it uses every
-// callback and plays a short mission to its end. QV_SCRIPT_REFUSE refuses every interface version; QV_SCRIPT_NO_ENTRY exports
-// no ScriptEntry.
-#include <cstdio>
-#include <string>
-
+// callback and plays a short mission to its end. QV_SCRIPT_REFUSE refuses every interface version; QV_SCRIPT_NO_ENTRY
+// exports no ScriptEntry.
 #include "missions/records/ScriptApi.h"
 #include "missions/testing/TestMissionScriptKinds.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -131,8 +131,14 @@ public:
         fQuery = callback;
         Record("17");
     }
-    void TeamDescriptionReceived(const tTeamDescription*) override { Record("18"); }
-    void ShipDescriptionReceived(const tShipDescription*) override { Record("19"); }
+    void TeamDescriptionReceived(const tTeamDescription*) override
+    {
+        Record("18");
+    }
+    void ShipDescriptionReceived(const tShipDescription*) override
+    {
+        Record("19");
+    }
 
     static const tMissionDescription& Description()
     {
@@ -154,29 +160,29 @@ private:
 
     static tMissionDescription MakeDescription()
     {
-            tMissionDescription made;
-            nScriptApi::SetInterfaceVersion(made, kScriptInterfaceVersion);
-            made.fTitle = "Test Mission";
-            made.fMissionType = 2;
-            for (int32_t i = 0; i < 3; ++i) {
-                tTeamSpec team;
-                team.fName = "Team " + std::to_string(i);
-                team.fPlayerCount = i < 2 ? 1 : 0;
-                team.fTeamWord = i;
-                for (int32_t race = 0; race < tTeamSpec::kBriefingCount; ++race)
-                    team.fBriefings[race] = ">Brief " + std::to_string(i) + "/" + std::to_string(race) + "<More";
-                made.AddTeam(team);
-            }
-            for (int32_t m = 0; m < 2; ++m) {
-                tMissionMapDescription map;
-                map.fWidth = 20 + m;
-                map.fHeight = 10 + m;
-                map.fName = "Map " + std::to_string(m);
-                map.fObjects.emplace_back(1, 3, 4, false, 7, 0, "Station");
-                map.fObjects.emplace_back(2, 5, 6, true, 8, 1, "Planet");
-                made.fMaps.push_back(map);
-            }
-            return made;
+        tMissionDescription made;
+        nScriptApi::SetInterfaceVersion(made, kScriptInterfaceVersion);
+        made.fTitle = "Test Mission";
+        made.fMissionType = 2;
+        for (int32_t i = 0; i < 3; ++i) {
+            tTeamSpec team;
+            team.fName = "Team " + std::to_string(i);
+            team.fPlayerCount = i < 2 ? 1 : 0;
+            team.fTeamWord = i;
+            for (int32_t race = 0; race < tTeamSpec::kBriefingCount; ++race)
+                team.fBriefings[race] = ">Brief " + std::to_string(i) + "/" + std::to_string(race) + "<More";
+            made.AddTeam(team);
+        }
+        for (int32_t m = 0; m < 2; ++m) {
+            tMissionMapDescription map;
+            map.fWidth = 20 + m;
+            map.fHeight = 10 + m;
+            map.fName = "Map " + std::to_string(m);
+            map.fObjects.emplace_back(1, 3, 4, false, 7, 0, "Station");
+            map.fObjects.emplace_back(2, 5, 6, true, 8, 1, "Planet");
+            made.fMaps.push_back(map);
+        }
+        return made;
     }
 
     tScriptCommandCallback fCommand = nullptr;

@@ -1,11 +1,10 @@
 #include "network/msg/NetCommandStats.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/FolderTestSupport.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "platform/testing/FolderTestSupport.h"
 
 namespace {
 

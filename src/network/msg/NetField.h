@@ -14,13 +14,13 @@
 // NetFieldTable<tClass>(NetField<code>(&tClass::fMember), ...) builds a table and checks
 // at compile time that each code fits its member. Offsets are measured on a constructed
 // object, so classes holding a tString (which is not standard-layout) work alike.
+#include "CORE/vxr3d/math/Vector3.h"
+#include "Vantor/Base/String/String.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
-
-#include "CORE/vxr3d/math/Vector3.h"
-#include "Vantor/Base/String/String.h"
 
 enum : int16_t {
     kNetCodeEnd = 0,
@@ -58,9 +58,11 @@ static_assert(sizeof(tVector3) == 12 && std::is_standard_layout_v<tVector3>);
 namespace nNetFieldDetail {
 
 template <class M>
-struct tBufferCapacity : std::integral_constant<std::size_t, 0> {};
+struct tBufferCapacity : std::integral_constant<std::size_t, 0> {
+};
 template <std::size_t N>
-struct tBufferCapacity<tNetByteBuffer<N>> : std::integral_constant<std::size_t, N> {};
+struct tBufferCapacity<tNetByteBuffer<N>> : std::integral_constant<std::size_t, N> {
+};
 
 template <int16_t kCode, class M>
 constexpr bool FitsMember()
@@ -73,7 +75,8 @@ constexpr bool FitsMember()
         return tBufferCapacity<M>::value > 0;
     else if constexpr (kCode == kNetCodeVector)
         return std::is_same_v<M, tVector3>;
-    else if constexpr (kCode == kNetCodeByte || kCode == kNetCodeWord || kCode == kNetCodeLong || kCode == kNetCodeDouble)
+    else if constexpr (kCode == kNetCodeByte || kCode == kNetCodeWord || kCode == kNetCodeLong ||
+                       kCode == kNetCodeDouble)
         return std::is_arithmetic_v<M> && sizeof(M) == static_cast<std::size_t>(kCode);
     else if constexpr (kCode < 0)
         return std::is_trivially_copyable_v<M> && sizeof(M) == static_cast<std::size_t>(-kCode);

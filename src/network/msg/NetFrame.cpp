@@ -1,8 +1,8 @@
 #include "network/msg/NetFrame.h"
 
-#include <algorithm>
-
 #include "platform/LittleEndian.h"
+
+#include <algorithm>
 
 const tNetField* tNetMsg_Header::mGetFieldTable()
 {

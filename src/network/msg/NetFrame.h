@@ -5,12 +5,12 @@
 //
 // Frames come from peers: the splitter and the frame reader look at nothing past the
 // bytes they are given, and a length word that runs past them is refused.
+#include "network/msg/NetMsg.h"
+#include "network/msg/NetMsgHeader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
-
-#include "network/msg/NetMsg.h"
-#include "network/msg/NetMsgHeader.h"
 
 inline constexpr std::size_t kNetMinFrame = tNetMsg_Header::kWireSize;
 inline constexpr std::size_t kNetMaxFrame = 1024;

@@ -1,16 +1,15 @@
 #include "network/msg/NetFrame.h"
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "network/msg/NetMsgCatalogue.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgHandlers.h"
 #include "network/msg/NetMsgSession.h"
 #include "network/msg/testing/NetMsgTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,8 +56,7 @@ TEST_P(FrameLengthWord, OutOfRangeOrPastTheEndIsRefusedAndTheRestDropped)
 
 INSTANTIATE_TEST_SUITE_P(NetFrame, FrameLengthWord,
                          testing::Values(tLengthCase{"Zero", 0, 0}, tLengthCase{"Twelve", 12, 0},
-                                         tLengthCase{"Above_1024", 1025, 1012},
-                                         tLengthCase{"All_bits", 0xFFFF, 0},
+                                         tLengthCase{"Above_1024", 1025, 1012}, tLengthCase{"All_bits", 0xFFFF, 0},
                                          tLengthCase{"Past_the_end", 1024, 100}),
                          [](const testing::TestParamInfo<tLengthCase>& info) { return std::string(info.param.fName); });
 
@@ -132,14 +130,15 @@ TEST(NetFrame, CountsLargerThanTheFrameAreRefused)
         tBytes fBody;
     };
     const std::vector<tCase> cases = {
-        {49, {0xFF, 0x7F, 'a', 0}},                                         // tString of 32767 characters
-        {49, {0x02, 0x00, 'a', 0}},                                         // two characters, one there
-        {37, {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3}},                // byte buffer of 4 G bytes
-        {37, {1, 0, 0, 0, 5, 0, 0, 0, 1, 2, 3}},                            // five bytes, three there
+        {49, {0xFF, 0x7F, 'a', 0}},                           // tString of 32767 characters
+        {49, {0x02, 0x00, 'a', 0}},                           // two characters, one there
+        {37, {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3}},  // byte buffer of 4 G bytes
+        {37, {1, 0, 0, 0, 5, 0, 0, 0, 1, 2, 3}},              // five bytes, three there
     };
     tNetMsgHandlers handlers;
     int ran = 0;
-    ASSERT_TRUE(handlers.mRegister<tNetMsg_kRejectPlayer>(49, [&](const tNetMsg_Header&, tNetMsg_kRejectPlayer&) { ++ran; }));
+    ASSERT_TRUE(
+        handlers.mRegister<tNetMsg_kRejectPlayer>(49, [&](const tNetMsg_Header&, tNetMsg_kRejectPlayer&) { ++ran; }));
     ASSERT_TRUE(handlers.mRegister<tNetMsg_kUpdateInternals>(
         37, [&](const tNetMsg_Header&, tNetMsg_kUpdateInternals&) { ++ran; }));
     for (const tCase& c : cases) {

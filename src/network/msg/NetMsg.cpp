@@ -1,12 +1,12 @@
 #include "network/msg/NetMsg.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstring>
-
 #include "Vantor/Base/File/ErrInfo.h"
 #include "network/msg/NetWireOffset.h"
 #include "platform/LittleEndian.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -36,8 +36,8 @@ void Move(uint8_t* wire, unsigned char* member, bool out)
 
 // The variable-length and raw-block fields, and the unstreamable codes: false when the
 // field does not fit (the stream is refused).
-bool StreamOtherField(const tNetField* field, uint8_t* buffer, std::size_t size, std::size_t& at,
-                      unsigned char* member, bool out)
+bool StreamOtherField(const tNetField* field, uint8_t* buffer, std::size_t size, std::size_t& at, unsigned char* member,
+                      bool out)
 {
     const int16_t code = field->fCode;
     const auto fits = [&](std::size_t bytes) { return bytes <= size - at; };

@@ -20,12 +20,12 @@
 // contiguous members. A buffer that holds the whole size is then streamed by those
 // runs; any other call walks the table as before, so the bytes moved, the answer and
 // a refused call's partial message are the same either way.
+#include "network/msg/NetField.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-#include "network/msg/NetField.h"
 
 inline constexpr int32_t kNetStreamRefused = -1;
 

@@ -1,10 +1,10 @@
 #include "network/msg/NetMsgCatalogue.h"
 
-#include <array>
-
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgScript.h"
 #include "network/msg/NetMsgSession.h"
+
+#include <array>
 
 namespace {
 
@@ -36,14 +36,19 @@ std::array<tNetCatalogueEntry, kNetMessageIds> BuildCatalogue()
     c[tNetMsgId::kCreateDirect] = Body<tNetMsg_kCreateDirect>("kCreateDirect", 16, E::kTargetEntity);
     c[tNetMsgId::kCreateQXLFire] = Body<tNetMsg_kCreateQXLFire>(nullptr, 16, E::kTargetEntity);
     c[tNetMsgId::kCreateQRB] = Body<tNetMsg_kCreateQRB>("kCreateQRB", 19, E::kTargetEntity);
-    c[tNetMsgId::kCreatePhysicalEntity] = Body<kNetMsg_CreatePhysicalEntity>("kCreatePhysicalEntity", 20, E::kSessionDispatcher);
+    c[tNetMsgId::kCreatePhysicalEntity] =
+        Body<kNetMsg_CreatePhysicalEntity>("kCreatePhysicalEntity", 20, E::kSessionDispatcher);
     c[tNetMsgId::kCreateSeeker] = Body<tNetMsg_kCreateSeeker>("kCreateSeeker", 14, E::kTargetEntity);
-    c[tNetMsgId::kCreateSeekerAtPoint] = Body<tNetMsg_kCreateSeekerAtPoint>("kCreateSeekerAtPoint", 27, E::kTargetEntity);
-    c[tNetMsgId::kCreateShipFromSpec] = Body<tNetMsg_kCreateShipFromSpec>("kCreateShipFromSpec", 60, E::kSessionDispatcher, true);
+    c[tNetMsgId::kCreateSeekerAtPoint] =
+        Body<tNetMsg_kCreateSeekerAtPoint>("kCreateSeekerAtPoint", 27, E::kTargetEntity);
+    c[tNetMsgId::kCreateShipFromSpec] =
+        Body<tNetMsg_kCreateShipFromSpec>("kCreateShipFromSpec", 60, E::kSessionDispatcher, true);
     c[tNetMsgId::kCreateTractor] = NoClass("kCreateTractor");
     c[tNetMsgId::kDamage] = Body<tNetMsg_kDamage>("kDamage", 13, E::kTargetEntity);
-    c[tNetMsgId::kEnableShipModeChange] = Body<tNetMsg_kEnableShipModeChange>("kEnableShipModeChange", 5, E::kTargetEntity);
-    c[tNetMsgId::kTractorChangeMessage] = Body<tNetMsg_kTractorChangeMessage>("kTractorChangeMessage", 7, E::kTargetEntity);
+    c[tNetMsgId::kEnableShipModeChange] =
+        Body<tNetMsg_kEnableShipModeChange>("kEnableShipModeChange", 5, E::kTargetEntity);
+    c[tNetMsgId::kTractorChangeMessage] =
+        Body<tNetMsg_kTractorChangeMessage>("kTractorChangeMessage", 7, E::kTargetEntity);
     c[tNetMsgId::kEndGame] = NoBody("kEndGame", E::kSessionDispatcher);
     c[tNetMsgId::kEscortCommands] = NoClass("kEscortCommands");
     c[tNetMsgId::kFireWeapons] = NoClass("kFireWeapons");
@@ -58,7 +63,8 @@ std::array<tNetCatalogueEntry, kNetMessageIds> BuildCatalogue()
     c[tNetMsgId::kSelectTarget] = Body<tNetMsg_kSelectTarget>("kSelectTarget", 4, E::kTargetEntity);
     c[tNetMsgId::kSetEnityRange] = NoClass("kSetEnityRange");
     c[tNetMsgId::kSetGameSpeed] = Body<tNetMsg_kSetGameSpeed>("kSetGameSpeed", 4, E::kSessionDispatcher);
-    c[tNetMsgId::kSetTurnAndFireSpeed] = Body<tNetMsg_kSetTurningAndFiringSpeed>("kSetTurnAndFireSpeed", 8, E::kSessionDispatcher);
+    c[tNetMsgId::kSetTurnAndFireSpeed] =
+        Body<tNetMsg_kSetTurningAndFiringSpeed>("kSetTurnAndFireSpeed", 8, E::kSessionDispatcher);
     c[tNetMsgId::kSlam] = NoClass("kSlam");
     c[tNetMsgId::kStop] = NoBody("kStop", E::kTargetEntity);
     c[tNetMsgId::kTransportBomb] = Body<tNetMsg_kTransportBomb>("kTransportBomb", 24, E::kTargetEntity);
@@ -72,12 +78,14 @@ std::array<tNetCatalogueEntry, kNetMessageIds> BuildCatalogue()
     c[tNetMsgId::kSetPlayerTeam] = Body<tNetMsg_kSetPlayerTeam>("kSetPlayerTeam", 8, E::kSessionDispatcher);
     c[tNetMsgId::kSetPlayerTag] = Body<tNetMsg_kSetPlayerTag>("kSetPlayerTag", 8, E::kSessionDispatcher);
     c[tNetMsgId::kSetPlayerColor] = NoClass("kSetPlayerColor");
-    c[tNetMsgId::kSetPlayerFleetInfo] = Body<tNetMsg_kSetPlayerFleetInfo>("kSetPlayerFleetInfo", 12, E::kSessionDispatcher);
+    c[tNetMsgId::kSetPlayerFleetInfo] =
+        Body<tNetMsg_kSetPlayerFleetInfo>("kSetPlayerFleetInfo", 12, E::kSessionDispatcher);
     c[tNetMsgId::kPlayerInfo] = Body<tNetMsg_kPlayerInfo>("kPlayerInfo", 46, E::kSessionDispatcher);
     c[tNetMsgId::kSessionChat] = Body<tNetMsg_kSessionChat>("kSessionChat", 11, E::kSessionDispatcher, true);
     c[tNetMsgId::kReadyToStart] = Body<tNetMsg_kReadyToStart>("kReadyToStart", 4, E::kSessionDispatcher);
     c[tNetMsgId::kRejectPlayer] = Body<tNetMsg_kRejectPlayer>("kRejectPlayer", 2, E::kSessionDispatcher, true);
-    c[tNetMsgId::kAIChangeTeamRelationshipToWar] = Body<tNetMsg_kAIChangeTeamRelationshipToWar>("kAIChangeTeamRelationshipToWar", 4, E::kTargetEntity);
+    c[tNetMsgId::kAIChangeTeamRelationshipToWar] =
+        Body<tNetMsg_kAIChangeTeamRelationshipToWar>("kAIChangeTeamRelationshipToWar", 4, E::kTargetEntity);
     c[tNetMsgId::kSetPlayerRace] = Body<tNetMsg_kSetPlayerRace>("kSetPlayerRace", 20, E::kSessionDispatcher);
     c[tNetMsgId::kSetPlayerRaceCompareData] = Body<tNetMsg_kSetPlayerRace>(nullptr, 20, E::kSessionDispatcher);
     c[tNetMsgId::kSetPlayerBPVLimit] = Body<tNetMsg_kSetPlayerBPVLimit>("kSetPlayerBPVLimit", 8, E::kSessionDispatcher);
@@ -91,8 +99,10 @@ std::array<tNetCatalogueEntry, kNetMessageIds> BuildCatalogue()
     c[tNetMsgId::kShipTargetable] = Body<tNetMsg_kShipTargetable>("kShipTargetable", 1, E::kTargetEntity);
     c[tNetMsgId::kShipCanTarget] = Body<tNetMsg_kShipCanTarget>("kShipCanTarget", 1, E::kTargetEntity);
     c[tNetMsgId::kMissionMessage] = NoBody(nullptr, E::kTargetEntity);
-    c[tNetMsgId::kTeamScriptDescription] = Body<tNetMsg_kTeamScriptDescription>("kTeamScriptDescription", 17, E::kScriptManager);
-    c[tNetMsgId::kShipScriptDescription] = Body<tNetMsg_kShipScriptDescription>("kShipScriptDescription", 16, E::kScriptManager, true);
+    c[tNetMsgId::kTeamScriptDescription] =
+        Body<tNetMsg_kTeamScriptDescription>("kTeamScriptDescription", 17, E::kScriptManager);
+    c[tNetMsgId::kShipScriptDescription] =
+        Body<tNetMsg_kShipScriptDescription>("kShipScriptDescription", 16, E::kScriptManager, true);
     c[tNetMsgId::kTeamReady] = Body<tNetMsg_kTeamReady>("kTeamReady", 4, E::kScriptManager);
     c[tNetMsgId::kBeginMission] = NoBody(nullptr, E::kScriptManager);
     c[tNetMsgId::kDisplayInGameMessage] = Body<tNetMsg_kDisplayInGameMessage>(nullptr, 10, E::kScriptManager, true);
@@ -108,7 +118,8 @@ std::array<tNetCatalogueEntry, kNetMessageIds> BuildCatalogue()
     c[tNetMsgId::kStartBattle] = NoBody(nullptr, E::kScriptManager);
     c[tNetMsgId::kMissionEnd] = NoBody("kMissionEnd", E::kScriptManager);
     c[tNetMsgId::kSendMapInfo] = Body<tNetMsg_kSendDropInPlayerInfo>("kSendMapInfo", 4, E::kSessionDispatcher);
-    c[tNetMsgId::kSetShipPlayerControlled] = Body<tNetMsg_kSetShipPlayerControlled>("kSetShipPlayerControlled", 4, E::kScriptManager);
+    c[tNetMsgId::kSetShipPlayerControlled] =
+        Body<tNetMsg_kSetShipPlayerControlled>("kSetShipPlayerControlled", 4, E::kScriptManager);
     c[tNetMsgId::kDamageSystem] = Body<tNetMsg_kDamageORHealSystem, tNetMsg_kDamageSystem>(nullptr, 8, E::kShipSystems);
     c[tNetMsgId::kHealSystem] = Body<tNetMsg_kDamageORHealSystem, tNetMsg_kDamageSystem>(nullptr, 8, E::kShipSystems);
     c[tNetMsgId::kSetSystemPercentage] = Body<tNetMsg_kSetPercentage>(nullptr, 9, E::kShipSystems);
@@ -119,7 +130,8 @@ std::array<tNetCatalogueEntry, kNetMessageIds> BuildCatalogue()
     c[tNetMsgId::kClearSystemTrigger] = Body<tNetMsg_kClearPreviousTrigger>(nullptr, 4, E::kShipSystems);
     c[tNetMsgId::kSystemHealthAnswer] = Body<tNetMsg_kQUERRYREQUEST_HEALTH>(nullptr, 12, E::kScriptManager);
     c[tNetMsgId::kSystemMaxHealthAnswer] = Body<tNetMsg_kQUERRYREQUEST_HEALTH>(nullptr, 12, E::kScriptManager);
-    c[tNetMsgId::kSystemFractionAnswer] = Body<tNetMsg_kQUERRYREQUEST_HEALTH_PERCENTAGE>(nullptr, 12, E::kScriptManager);
+    c[tNetMsgId::kSystemFractionAnswer] =
+        Body<tNetMsg_kQUERRYREQUEST_HEALTH_PERCENTAGE>(nullptr, 12, E::kScriptManager);
     c[tNetMsgId::kRemoveItemFromStores] = Body<tNetMsg_kRemoveItemFromStores>(nullptr, 12, E::kShipStores);
     c[tNetMsgId::kAddItemToStores] = Body<tNetMsg_kAddItemToStores>(nullptr, 12, E::kShipStores);
     c[tNetMsgId::kSetItemInStores] = Body<tNetMsg_kSetItemInStores>(nullptr, 12, E::kShipStores);

@@ -2,10 +2,10 @@
 // The battle message catalogue: for every id 0 to 127, its name, what travels behind
 // the header, the class it is written from and read into, the body size and who runs
 // it. Ids 89 and above 106 are unused.
-#include <cstdint>
-
 #include "network/msg/NetMsgClass.h"
 #include "network/msg/NetMsgId.h"
+
+#include <cstdint>
 
 enum class tNetBody : uint8_t {
     kUnused,   // not an id of the catalogue

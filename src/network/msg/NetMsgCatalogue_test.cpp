@@ -1,12 +1,5 @@
 #include "network/msg/NetMsgCatalogue.h"
 
-#include <gtest/gtest.h>
-
-#include <iterator>
-#include <random>
-#include <string_view>
-#include <vector>
-
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
@@ -15,6 +8,12 @@
 #include "network/msg/NetSenderRule.h"
 #include "network/msg/NetWireOffset.h"
 #include "network/msg/testing/NetMsgTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <iterator>
+#include <random>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -177,10 +176,11 @@ TEST(NetSenderRule, BodyOffsetsComeFromTheFieldTablesAtTheirWireBytes)
         F fField;
         int32_t fOffset;
     } kCases[] = {
-        {F::kNone, -1},          {F::kCreateShipId, 26},  {F::kBodyPlayer, 0},    {F::kDamageSource, 9},
-        {F::kSystemAnswerShip, 8}, {F::kItemAnswerShip, 12}, {F::kTransportMode, 0}, {F::kTransportShip, 4},
-        {F::kTransportFlag, 16}, {F::kTractorTarget, 0},  {F::kTractorEngage, 4},   {F::kOldHost, 0},
-        {F::kNewHost, 4},        {F::kContactTarget, 0},
+        {F::kNone, -1},         {F::kCreateShipId, 26},    {F::kBodyPlayer, 0},
+        {F::kDamageSource, 9},  {F::kSystemAnswerShip, 8}, {F::kItemAnswerShip, 12},
+        {F::kTransportMode, 0}, {F::kTransportShip, 4},    {F::kTransportFlag, 16},
+        {F::kTractorTarget, 0}, {F::kTractorEngage, 4},    {F::kOldHost, 0},
+        {F::kNewHost, 4},       {F::kContactTarget, 0},
     };
     ASSERT_EQ(std::size(kCases), static_cast<std::size_t>(F::kCount));
     for (const auto& c : kCases)

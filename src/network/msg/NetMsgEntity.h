@@ -2,9 +2,9 @@
 // Battle messages executed by their target entity. Members hold the fields in wire
 // order unless said otherwise; their meaning belongs to the code that sends and runs
 // them. Ids in brackets are the catalogue's (NetMsgCatalogue.h).
-#include <cstdint>
-
 #include "network/msg/NetMsgClass.h"
+
+#include <cstdint>
 
 // [1 absolute, 2 relative] Id 1 carries a speed order (a negative one stops the ship)
 // or the speed allocation's cut: a ceiling on the order in force when it runs, which

@@ -50,14 +50,14 @@ tNetMsgHandlers::tDispatch tNetMsgHandlers::mDispatch(const tNetFrame& frame) co
         void operator()(void* object) const
         {
             fType->fDestroy(object);
-            ::operator delete(object, std::align_val_t{fType->fAlign});
+            ::operator delete (object, std::align_val_t{fType->fAlign});
         }
     };
-    void* storage = ::operator new(type.fSize, std::align_val_t{type.fAlign});
+    void* storage = ::operator new (type.fSize, std::align_val_t{type.fAlign});
     try {
         type.fConstruct(storage);
     } catch (...) {
-        ::operator delete(storage, std::align_val_t{type.fAlign});
+        ::operator delete (storage, std::align_val_t{type.fAlign});
         throw;
     }
     const std::unique_ptr<void, tEnd> body(storage, tEnd{&type});

@@ -7,13 +7,13 @@
 // mDispatch reads a frame's body into a fresh object of the id's class, never past the
 // frame, and runs the executor; a body that runs short is refused and nothing is run.
 // Bytes after the last field are ignored.
+#include "network/msg/NetFrame.h"
+#include "network/msg/NetMsgCatalogue.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-#include "network/msg/NetFrame.h"
-#include "network/msg/NetMsgCatalogue.h"
 
 class tNetMsgHandlers {
 public:
@@ -29,9 +29,10 @@ public:
     {
         if (!executor)
             return false;
-        return mRegisterErased(id, &NetMsgClassOf<T>(), [run = std::move(executor)](const tNetMsg_Header& header, void* body) {
-            run(header, *static_cast<T*>(body));
-        });
+        return mRegisterErased(id, &NetMsgClassOf<T>(),
+                               [run = std::move(executor)](const tNetMsg_Header& header, void* body) {
+                                   run(header, *static_cast<T*>(body));
+                               });
     }
 
     // For an id always queued without a body.

@@ -1,9 +1,9 @@
 #pragma once
 // The 13 bytes in front of every battle message: the network time (ms) at which every
 // peer runs it, the message id and the target entity (-1 when none).
-#include <cstdint>
-
 #include "network/msg/NetField.h"
+
+#include <cstdint>
 
 struct tNetMsg_Header {
     double fTimeStamp = 0.0;

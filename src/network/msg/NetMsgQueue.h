@@ -2,9 +2,9 @@
 // The battle message queue as the simulation sees it: what the entities, the ship
 // systems and the weapons post their messages through. The session's network control
 // implements it in the program; the harnesses implement it over their peer wires.
-#include <cstdint>
-
 #include "network/msg/NetField.h"
+
+#include <cstdint>
 
 class tNetMsgQueue {
 public:

@@ -1,9 +1,9 @@
 #pragma once
 // Mission-script messages and the ship-system and stores messages. Ids in brackets are
 // the catalogue's (NetMsgCatalogue.h).
-#include <cstdint>
-
 #include "network/msg/NetMsgClass.h"
+
+#include <cstdint>
 
 // [58 script event, 69 communication button] the record through which game and script
 // exchange data; also the command record of the script primitives.

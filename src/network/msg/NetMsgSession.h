@@ -2,9 +2,9 @@
 // Session and lobby messages, all sent with target -1 and run by the session
 // dispatcher. A player id is the small player number (1 to 6). Ids in brackets are the
 // catalogue's (NetMsgCatalogue.h).
-#include <cstdint>
-
 #include "network/msg/NetMsgClass.h"
+
+#include <cstdint>
 
 // [30] truncated toward zero, the game clock's speed index.
 struct tNetMsg_kSetGameSpeed {

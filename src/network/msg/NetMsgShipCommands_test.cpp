@@ -1,13 +1,12 @@
 // The ship command messages a peer makes something from, byte for byte under their
 // field names: every field set to its own value, the body as it goes on the wire.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <string>
-#include <vector>
-
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -141,13 +140,15 @@ tBytes Voice()
 INSTANTIATE_TEST_SUITE_P(
     Ids, ShipCommandGolden,
     ::testing::Values(
-        tGoldenCase{"Direct6", Direct(),
+        tGoldenCase{"Direct6",
+                    Direct(),
                     {0x04, 0x03, 0x02, 0x01, 0x08, 0x07, 0x06, 0x05, 0x09, 0x0A, 0x0B, 0x0F, 0x0E, 0x0D, 0x0C, 0x10}},
-        tGoldenCase{"Sphere8", Sphere(),
+        tGoldenCase{"Sphere8",
+                    Sphere(),
                     {0x04, 0x03, 0x02, 0x01, 0x08, 0x07, 0x06, 0x05, 0x09, 0x0A, 0x0E, 0x0D, 0x0C, 0x0B, 0x0F, 0x00,
                      0x00, 0x80, 0x3F}},
-        tGoldenCase{"Seeker10", Seeker(),
-                    {0x04, 0x03, 0x02, 0x01, 0x08, 0x07, 0x06, 0x05, 0x09, 0x0A, 0x0B, 0x0D, 0x0C, 0x0E}},
+        tGoldenCase{
+            "Seeker10", Seeker(), {0x04, 0x03, 0x02, 0x01, 0x08, 0x07, 0x06, 0x05, 0x09, 0x0A, 0x0B, 0x0D, 0x0C, 0x0E}},
         tGoldenCase{"SeekerAtPoint11", SeekerAtPoint(),
                     Cat({{0x04, 0x03, 0x02, 0x01, 0x08, 0x07, 0x06, 0x05, 0x09, 0x0A, 0x0E, 0x0D, 0x0C, 0x0B, 0x0F},
                          kOneTwoThree})},

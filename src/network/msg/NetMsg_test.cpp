@@ -1,13 +1,12 @@
 #include "network/msg/NetMsg.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/ErrInfo.h"
 #include "network/msg/NetFrame.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nNetMsgTest {
 
@@ -41,10 +40,9 @@ struct tTexts {
     static const tNetField* mGetFieldTable()
     {
         using tSelf = tTexts;
-        static const auto kTable = NetFieldTable<tSelf>(NetField<kNetCodeString>(&tSelf::fString),
-                                                        NetField<kNetCodeText>(&tSelf::fText),
-                                                        NetField<kNetCodeBuffer>(&tSelf::fBuffer),
-                                                        NetField<kNetCodeLong>(&tSelf::fAfter));
+        static const auto kTable =
+            NetFieldTable<tSelf>(NetField<kNetCodeString>(&tSelf::fString), NetField<kNetCodeText>(&tSelf::fText),
+                                 NetField<kNetCodeBuffer>(&tSelf::fBuffer), NetField<kNetCodeLong>(&tSelf::fAfter));
         return kTable.data();
     }
 };
@@ -55,8 +53,7 @@ struct tRaw {
     static const tNetField* mGetFieldTable()
     {
         using tSelf = tRaw;
-        static const auto kTable =
-            NetFieldTable<tSelf>(NetField<-6>(&tSelf::fBlock), NetField<-4>(&tSelf::fFour));
+        static const auto kTable = NetFieldTable<tSelf>(NetField<-6>(&tSelf::fBlock), NetField<-4>(&tSelf::fFour));
         return kTable.data();
     }
 };
@@ -67,10 +64,9 @@ struct tVectorAndWords {
     static const tNetField* mGetFieldTable()
     {
         using tSelf = tVectorAndWords;
-        static const auto kTable = NetFieldTable<tSelf>(NetField<kNetCodeVector>(&tSelf::fVector),
-                                                        NetField<kNetCodeLong>(&tSelf::fX),
-                                                        NetField<kNetCodeLong>(&tSelf::fY),
-                                                        NetField<kNetCodeLong>(&tSelf::fZ));
+        static const auto kTable =
+            NetFieldTable<tSelf>(NetField<kNetCodeVector>(&tSelf::fVector), NetField<kNetCodeLong>(&tSelf::fX),
+                                 NetField<kNetCodeLong>(&tSelf::fY), NetField<kNetCodeLong>(&tSelf::fZ));
         return kTable.data();
     }
 };

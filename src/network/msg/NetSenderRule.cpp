@@ -112,8 +112,7 @@ bool SenderMayRun(const tSenderFacts& facts, int32_t sender, const tNetFrame& fr
     case tSenderRule::kHostOrLocal:
         return sender == facts.HostPlayer() || sender == facts.LocalPlayer();
     case tSenderRule::kBodyPlayerOrHost:
-        return sender == facts.HostPlayer() ||
-               (BodyWord(frame, tSenderBodyField::kBodyPlayer, word) && word == sender);
+        return sender == facts.HostPlayer() || (BodyWord(frame, tSenderBodyField::kBodyPlayer, word) && word == sender);
     case tSenderRule::kHostChange:
         if (BodyWord(frame, tSenderBodyField::kOldHost, word) && word == sender)
             return true;

@@ -2,36 +2,36 @@
 // Who may send each battle message id. The session dispatcher checks a received
 // frame's sender against its id's rule before running it (SenderMayRun); an id outside
 // 0 to 127 has none and is dropped.
+#include "network/msg/NetMsgId.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
-#include "network/msg/NetMsgId.h"
-
 struct tNetFrame;
 
 enum class tSenderRule : uint8_t {
     kAny,
-    kLocalOnly,                   // never taken from a peer
-    kHost,                        // only from the session host
-    kOwnerOfTarget,               // from the owner of the target entity
+    kLocalOnly,      // never taken from a peer
+    kHost,           // only from the session host
+    kOwnerOfTarget,  // from the owner of the target entity
     // The new entity's id lies in the sender's id block, or the sender is the host
     // (which passes the ships of its team on to a joiner); an id of -1 (one to be
     // assigned) only from the host.
     kOwnerOfIdBlockOrHost,
-    kSenderIsBodyPlayer,          // the body's first word is the sender's player id
+    kSenderIsBodyPlayer,  // the body's first word is the sender's player id
     // From the machine that controls the target, the target's deciding entity or, when
     // the body names one (fBody), the source's entity.
     kControllerOfDecidingEntity,
-    kOwnerOfBodyShip,             // from the owner of the ship the body names (fBody)
+    kOwnerOfBodyShip,  // from the owner of the ship the body names (fBody)
     // From the owner of the target or, for the boarders an assault shuttle lands (mode
     // 0, flag 1), from the owner of the ship the body names first.
     kTransportMen,
     // From the owner of the target or, for a release (engage 0), from the owner of the
     // ship the body names: a held ship refuses or breaks free of another's hold.
     kTractorChange,
-    kHostOrLocal,                 // from the session host or out of the local player's own queue
+    kHostOrLocal,  // from the session host or out of the local player's own queue
     // The body's first word is the sender's player id, or the sender is the host (which
     // passes the others' on to a joiner).
     kBodyPlayerOrHost,
@@ -52,11 +52,11 @@ enum class tSenderBodyField : uint8_t {
     kTransportMode,     // tNetMsg_kTransportMen::fMode, fTargetShipID, fFlag
     kTransportShip,
     kTransportFlag,
-    kTractorTarget,     // tNetMsg_kTractorChangeMessage::fTargetID, fEngage
+    kTractorTarget,  // tNetMsg_kTractorChangeMessage::fTargetID, fEngage
     kTractorEngage,
-    kOldHost,           // tNetMsg_kChangeHost::fOldHost, fNewHost
+    kOldHost,  // tNetMsg_kChangeHost::fOldHost, fNewHost
     kNewHost,
-    kContactTarget,     // tNetMsg_kSeekerContact::fTargetID
+    kContactTarget,  // tNetMsg_kSeekerContact::fTargetID
     kCount,
 };
 
@@ -112,34 +112,36 @@ constexpr std::array<tSenderRuleEntry, 128> Build()
     set(tSenderRule::kOwnerOfIdBlockOrHost, {I::kCreateShipFromSpec});
     // Mission scripts send the targetable, can-target and mission-message ids, and the host
     // runs the script.
-    set(tSenderRule::kHost,
-        {I::kRejectPlayer,         I::kSetPlayerBPVLimit,
-         I::kSetGameSpeed,         I::kShipTargetable,     I::kShipCanTarget,       I::kMissionMessage,
-         I::kDamageSystem,         I::kHealSystem,         I::kSetSystemPercentage, I::kScaleSystem,
-         I::kGetSystemHealth,      I::kGetSystemMaxHealth, I::kSystemAtMark,        I::kClearSystemTrigger,
-         I::kRemoveItemFromStores, I::kAddItemToStores,    I::kSetItemInStores,     I::kGetItemAmount,
-         I::kGetItemCapacity,      I::kItemAtMark,         I::kClearStoresTrigger,  I::kSetTurnAndFireSpeed,
-         I::kSelectMap,            I::kCreateMissionMap,   I::kStartSignal});
+    set(tSenderRule::kHost, {I::kRejectPlayer,        I::kSetPlayerBPVLimit,  I::kSetGameSpeed,
+                             I::kShipTargetable,      I::kShipCanTarget,      I::kMissionMessage,
+                             I::kDamageSystem,        I::kHealSystem,         I::kSetSystemPercentage,
+                             I::kScaleSystem,         I::kGetSystemHealth,    I::kGetSystemMaxHealth,
+                             I::kSystemAtMark,        I::kClearSystemTrigger, I::kRemoveItemFromStores,
+                             I::kAddItemToStores,     I::kSetItemInStores,    I::kGetItemAmount,
+                             I::kGetItemCapacity,     I::kItemAtMark,         I::kClearStoresTrigger,
+                             I::kSetTurnAndFireSpeed, I::kSelectMap,          I::kCreateMissionMap,
+                             I::kStartSignal});
     // The mission script's results: every machine's script makes the same calls, and the
     // host's copy is the one that counts. Events, team descriptions and readiness come
     // from every machine.
-    set(tSenderRule::kHost, {I::kBeginMission, I::kDisplayInGameMessage, I::kSetCommButton, I::kResetDebriefing,
-                             I::kDebriefingMessage, I::kPlayerStatusChange, I::kSetTeamRelation, I::kScriptPrimitive,
-                             I::kTrackDistanceFromTarget, I::kSetFinalDestination, I::kSetGoalIndicator,
-                             I::kStartBattle, I::kMissionEnd, I::kSetShipPlayerControlled});
+    set(tSenderRule::kHost,
+        {I::kBeginMission, I::kDisplayInGameMessage, I::kSetCommButton, I::kResetDebriefing, I::kDebriefingMessage,
+         I::kPlayerStatusChange, I::kSetTeamRelation, I::kScriptPrimitive, I::kTrackDistanceFromTarget,
+         I::kSetFinalDestination, I::kSetGoalIndicator, I::kStartBattle, I::kMissionEnd, I::kSetShipPlayerControlled});
     // Every machine queues the bodies of its mission map (asteroids, hazards, wrecks) to
     // itself.
     set(tSenderRule::kHostOrLocal, {I::kSetPlayerShipID, I::kCreatePhysicalEntity});
     set(tSenderRule::kHostChange, {I::kChangeHost});
     set(tSenderRule::kBodyPlayerOrHost, {I::kPlayerInfo});
-    set(tSenderRule::kSenderIsBodyPlayer, {I::kSetPlayerReady, I::kSetPlayerTeam, I::kSetPlayerTag,
-                                           I::kSetPlayerFleetInfo, I::kSetPlayerRace, I::kSetPlayerRaceCompareData,
-                                           I::kSessionChat, I::kReadyToStart, I::kReadyPolling, I::kSendMapInfo});
+    set(tSenderRule::kSenderIsBodyPlayer,
+        {I::kSetPlayerReady, I::kSetPlayerTeam, I::kSetPlayerTag, I::kSetPlayerFleetInfo, I::kSetPlayerRace,
+         I::kSetPlayerRaceCompareData, I::kSessionChat, I::kReadyToStart, I::kReadyPolling, I::kSendMapInfo});
     set(tSenderRule::kControllerOfDecidingEntity, {I::kDamage}, tSenderBodyField::kDamageSource);
     set(tSenderRule::kControllerOfDecidingEntity, {I::kKillEntity});
     set(tSenderRule::kOwnerOfBodyShip, {I::kSystemHealthAnswer, I::kSystemMaxHealthAnswer, I::kSystemFractionAnswer},
         tSenderBodyField::kSystemAnswerShip);
-    set(tSenderRule::kOwnerOfBodyShip, {I::kItemAmountAnswer, I::kItemCapacityAnswer}, tSenderBodyField::kItemAnswerShip);
+    set(tSenderRule::kOwnerOfBodyShip, {I::kItemAmountAnswer, I::kItemCapacityAnswer},
+        tSenderBodyField::kItemAnswerShip);
     // A seeker's touch comes from the machine that controls the seeker's target (the
     // seeker checks that the body names its target).
     set(tSenderRule::kOwnerOfBodyShip, {I::kSeekerContact}, tSenderBodyField::kContactTarget);

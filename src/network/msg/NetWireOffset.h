@@ -2,10 +2,10 @@
 // Where a member of a message class lies on the wire, found in the class's field table
 // (NetField.h). Code that reads one field of a body it does not decode, as the sender
 // rules do, takes the field's offset here rather than counting the bytes before it.
+#include "network/msg/NetField.h"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "network/msg/NetField.h"
 
 // The wire offset of the table's field whose member starts at byte memberOffset of the
 // message: the wire widths of the fields before it, summed. -1 when no field of the table

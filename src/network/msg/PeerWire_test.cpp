@@ -1,12 +1,11 @@
 #include "network/msg/testing/PeerWire.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "common/DataStore/CRC32.h"
 #include "network/msg/NetMsgEntity.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

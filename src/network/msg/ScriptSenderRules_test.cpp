@@ -2,13 +2,12 @@
 // machine; the script's results only from the host; the answers of a ship's systems and
 // stores only from the ship's owner. Host 1, the local machine 2, a third player 3; the
 // ship 3000 lies in player 2's id block.
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetSenderRule.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -1,12 +1,11 @@
 // The session's messages: each id of the table from the senders it allows runs, from a
 // forged sender it is refused. Host 1, the local machine 2, a third player 3.
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetSenderRule.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -74,11 +73,7 @@ TEST(SessionSenderRules, ACreatedShipComesFromItsIdBlocksOwnerOrTheHost)
         std::vector<int32_t> fRefused;
     };
     const tShipCase kShipCases[] = {
-        {5, {1}, {2, 3}},
-        {3584, {2, 1}, {3}},
-        {6144, {3, 1}, {2}},
-        {-1, {1}, {2, 3}},
-        {-7, {1}, {2, 3}},
+        {5, {1}, {2, 3}}, {3584, {2, 1}, {3}}, {6144, {3, 1}, {2}}, {-1, {1}, {2, 3}}, {-7, {1}, {2, 3}},
     };
     const tFacts facts;
     const int32_t at = SenderBodyOffset(tSenderBodyField::kCreateShipId);

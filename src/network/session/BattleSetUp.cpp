@@ -1,10 +1,5 @@
 #include "network/session/BattleSetUp.h"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
-#include <vector>
-
 #include "Vantor/Base/String/Cp1252.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityNameManager.h"
@@ -26,6 +21,11 @@
 #include "network/session/GameSession.h"
 #include "network/session/SessionAIWorld.h"
 #include "shipsys/set/CreateShipMessage.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <vector>
 
 namespace {
 

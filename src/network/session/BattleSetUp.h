@@ -15,15 +15,15 @@
 // What the set-up does to the program around it (the window, the settings, the sound,
 // the game states, the background) goes through tBattleSetUpSeams; an unset seam does
 // nothing. Main thread only; one object per session.
+#include "CORE/vxr3d/math/Vector3.h"
+#include "missions/MissionMap.h"
+#include "network/msg/NetFrame.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "CORE/vxr3d/math/Vector3.h"
-#include "missions/MissionMap.h"
-#include "network/msg/NetFrame.h"
 
 class tEntityMgr;
 class tEntityNameManager;

@@ -1,12 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <limits>
-#include <string>
-#include <vector>
+#include "network/session/BattleSetUp.h"
 
 #include "QvTestPaths.h"
-#include "app/GameStateMgr.h"
 #include "Vantor/Base/String/Cp1252.h"
+#include "ai/manager/AIWorld.h"
+#include "app/GameStateMgr.h"
 #include "entity/binding/EntityProcessServices.h"
 #include "entity/core/Entity.h"
 #include "entity/ship/EntityNameManager.h"
@@ -21,11 +18,14 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgScript.h"
 #include "network/msg/NetMsgSession.h"
-#include "ai/manager/AIWorld.h"
-#include "network/session/BattleSetUp.h"
 #include "network/session/SessionServices.h"
 #include "network/session/testing/SessionTestSupport.h"
 #include "shipsys/set/CreateShipMessage.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace battle_set_up_test {
 

@@ -1,10 +1,5 @@
 #include "network/session/GameSession.h"
 
-#include <algorithm>
-#include <cmath>
-#include <span>
-#include <vector>
-
 #include "Vantor/Base/StrMgr/FormatStr.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/Base/String/Cp1252.h"
@@ -43,6 +38,11 @@
 #include "network/session/SessionServices.h"
 #include "shipsys/officers/CommunicationsOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
 
 namespace {
 template <class T>

@@ -13,16 +13,16 @@
 // next message once one is. During a film's playback the ids without a case here are
 // dropped.
 // Main thread only; one object per world.
+#include "network/msg/NetFrame.h"
+#include "network/msg/NetMsgEntity.h"
+#include "network/session/SessionSeams.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "network/msg/NetFrame.h"
-#include "network/msg/NetMsgEntity.h"
-#include "network/session/SessionSeams.h"
 
 class tBattleSetUp;
 class tEntityMgr;
@@ -48,7 +48,7 @@ class tVQXPlayer;
 namespace nAI {
 class tAIManager;
 class tAIWorld;
-}
+}  // namespace nAI
 
 struct tSessionParts {
     tNetControl* fNet = nullptr;

@@ -1,11 +1,6 @@
 // The session's dispatch and films: what the dispatch lets run is recorded after its
 // marks, and a film's frames run without a second sender check while nothing is driven
 // here; the team relations a script set run from a film as the battle's own state.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/teams/TeamMgr.h"
 #include "network/FilmRecorder.h"
@@ -14,6 +9,10 @@
 #include "network/session/testing/SessionTestSupport.h"
 #include "network/testing/FilmTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using nSessionTest::tSessionSetup;
 using I = tNetMsgId;

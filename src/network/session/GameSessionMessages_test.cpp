@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "entity/binding/EntityNeighbours.h"
 #include "entity/core/Entity.h"
 #include "entity/core/PhysicalEntity.h"
@@ -13,6 +6,12 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
 #include "network/session/testing/SessionTestSupport.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using nSessionTest::tSessionSetup;
 using I = tNetMsgId;
@@ -84,7 +83,10 @@ TEST(GameSessionMessages, EachSessionIdReachesItsPartFromItsSender)
          3,
          {"team 3 1", "tag 3 2", "race 3 3", "ready 3 1", "limit 3 6", "fleet 3 4 5", "checksums 3 7 8 9 1",
           "option 3 1"}},
-        {"info of another from the host", Sends(I::kPlayerInfo, tNetMsg_kPlayerInfo{}), 1, 3,
+        {"info of another from the host",
+         Sends(I::kPlayerInfo, tNetMsg_kPlayerInfo{}),
+         1,
+         3,
          {"team 3 0", "tag 3 0", "race 3 0", "ready 3 0", "limit 3 0", "fleet 3 0 0", "checksums 3 0 0 0 0",
           "option 3 0"}},
         {"race", Sends(I::kSetPlayerRace, Race()), 3, 3, {"race 3 4", "checksums 3 10 11 12 0"}},
@@ -234,8 +236,8 @@ TEST(GameSessionMessages, TheNewHostTakesOverTheOldHostsShips)
     auto* aiShip = new tShipBody(5, false);
     auto* humanShip = new tShipBody(6, true);
     auto* ownShip = new tShipBody(6144, false);
-    for (tEntity* entity : {static_cast<tEntity*>(aiShip), static_cast<tEntity*>(humanShip),
-                            static_cast<tEntity*>(ownShip)})
+    for (tEntity* entity :
+         {static_cast<tEntity*>(aiShip), static_cast<tEntity*>(humanShip), static_cast<tEntity*>(ownShip)})
         ASSERT_TRUE(s.fEntities.AddEntity(entity));
     s.fSession->SetGameStarted(true);
     tNetMsg_kChangeHost change;

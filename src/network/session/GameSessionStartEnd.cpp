@@ -1,9 +1,7 @@
-#include <string>
-
 #include "app/GameEvent.h"
 #include "app/GameStateMgr.h"
-#include "app/ShellHooks.h"
 #include "app/INIMgr.h"
+#include "app/ShellHooks.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipSpecManager.h"
@@ -16,6 +14,8 @@
 #include "network/msg/NetMsgSession.h"
 #include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
+
+#include <string>
 
 namespace {
 constexpr int32_t kTopTextLeft = 210;
@@ -64,8 +64,7 @@ void tGameSession::StartStep()
     fRunning = true;
     tScrollText_Base* top = fParts.fTopText != nullptr ? fParts.fTopText : gScrollTextTop;
     if (top != nullptr) {
-        const int32_t width =
-            fParts.fClientWidth ? fParts.fClientWidth() : tGameStateMgr::GetWindowClientWidth();
+        const int32_t width = fParts.fClientWidth ? fParts.fClientWidth() : tGameStateMgr::GetWindowClientWidth();
         top->mClear();
         top->mSetRect(kTopTextLeft, kTopTextTop, width - kTopTextRightMargin, kTopTextBottom);
         top->mSetHoldScale(kTopTextHoldScale);
@@ -103,8 +102,7 @@ void tGameSession::EndBattle()
     tNetControl& net = *fParts.fNet;
     net.mPollNetwork();
     uint32_t length = 0;
-    while (net.mPopDueMessage(&length) != nullptr) {
-    }
+    while (net.mPopDueMessage(&length) != nullptr) {}
     mBattle().mTearDown(*this);
     fRunning = false;
     fStartAllowed = false;

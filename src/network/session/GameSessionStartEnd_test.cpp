@@ -2,14 +2,6 @@
 // session of three): the start once every player is ready and the start signal came,
 // or the synchronisation wait ran out; the start step's text box and data-file checks;
 // the end of battle and what it discards, writes and queues.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "app/GameEvent.h"
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
@@ -22,6 +14,13 @@
 #include "network/session/GameSession.h"
 #include "network/session/testing/SessionTestSupport.h"
 #include "network/transport/LoopbackNet.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nGameSessionStartEndTest {
 
@@ -245,9 +244,9 @@ TEST_F(StartEnd, TheStartAnnouncesDataFilesChangedSinceLaunch)
         std::vector<std::string> fLines;
     };
     const tStep steps[] = {
-        {"5", false, false, {}},           {"6", false, false, {ships}}, {"6", false, false, {ships}},
-        {"5", false, false, {}},           {"5", true, false, {ships}},  {"5", false, false, {}},
-        {"5", false, true, {sizes}},       {"6", false, true, {ships, sizes}},
+        {"5", false, false, {}},     {"6", false, false, {ships}},       {"6", false, false, {ships}},
+        {"5", false, false, {}},     {"5", true, false, {ships}},        {"5", false, false, {}},
+        {"5", false, true, {sizes}}, {"6", false, true, {ships, sizes}},
     };
     for (const tStep& step : steps) {
         WriteShips(header + nShipTableTest::Line({"Vehlani", "CA", "A", step.fShipBPV}));
@@ -277,8 +276,8 @@ TEST_F(StartEnd, TheEndDiscardsWhatIsDueWritesTheVolumesClearsTheStartAndQueuesI
     fSetup.fSession->DispatchNetMessages();
     EXPECT_EQ(fSetup.fGameClock.GetTurnRate(), 1.0f);
     EXPECT_EQ(fSetup.fEntities.FirstEntity(), nullptr);
-    EXPECT_EQ(fSettings.fSet, (std::vector<std::string>{"Sound GlobalVolume 70", "Sound MusicVolume 40",
-                                                        "Sound VoiceVolume 30"}));
+    EXPECT_EQ(fSettings.fSet,
+              (std::vector<std::string>{"Sound GlobalVolume 70", "Sound MusicVolume 40", "Sound VoiceVolume 30"}));
     EXPECT_EQ(fBattle.fTearDowns, 1);
     EXPECT_FALSE(fSetup.fSession->IsSimulationRunning());
     EXPECT_FALSE(fSetup.fSession->IsGameRunning());

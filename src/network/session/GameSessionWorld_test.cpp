@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "ai/manager/AIManager.h"
 #include "app/PauseClock.h"
@@ -11,11 +7,11 @@
 #include "entity/ship/EntityNameManager.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/teams/TeamMgr.h"
+#include "fx/FxSystem.h"
+#include "fx/Nebula.h"
 #include "missions/GameInfo.h"
 #include "missions/records/MissionDescription.h"
 #include "missions/records/ScriptApi.h"
-#include "fx/FxSystem.h"
-#include "fx/Nebula.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
@@ -27,6 +23,9 @@
 #include "network/session/testing/SessionTestSupport.h"
 #include "network/testing/NetControlTestSupport.h"
 #include "network/transport/NullNet.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace nNetControlTest;
 
@@ -124,9 +123,8 @@ TEST(GameSessionWorld, ATeamMadeUnsetTakesTheRaceItsSpecDrawsFromTheSetUpSeed)
         tTeamMgr& teams = *s.fSession->Teams();
         for (int32_t team = 0; team < 2; ++team) {
             const tTeamSpec& spec = *description.GetTeam(team);
-            EXPECT_EQ(teams.GetTeam(team)->GetRace(),
-                      ChooseTeamRace(static_cast<uint32_t>(spec.fRaceChoiceWord), nScriptApi::RaceMask(spec), nullptr,
-                                     seed))
+            EXPECT_EQ(teams.GetTeam(team)->GetRace(), ChooseTeamRace(static_cast<uint32_t>(spec.fRaceChoiceWord),
+                                                                     nScriptApi::RaceMask(spec), nullptr, seed))
                 << team;
             races.push_back(teams.GetTeam(team)->GetRace());
         }

@@ -1,10 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
-#include <string>
-#include <utility>
-#include <vector>
+#include "network/session/GameSession.h"
 
 #include "app/PauseClock.h"
 #include "entity/core/Entity.h"
@@ -14,11 +8,17 @@
 #include "network/msg/NetMsgHandlers.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
-#include "network/session/GameSession.h"
 #include "network/session/testing/SessionTestSupport.h"
 #include "network/testing/NetControlTestSupport.h"
 #include "network/transport/LoopbackNet.h"
 #include "network/transport/NullNet.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace nNetControlTest;
 using nSessionTest::tSessionSetup;

@@ -4,13 +4,12 @@
 // player left runs alone.
 #include "network/session/testing/RoundNet.h"
 
-#include <gtest/gtest.h>
+#include "network/transport/TransportTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "network/transport/TransportTestSupport.h"
 
 namespace {
 
@@ -84,13 +83,11 @@ TEST_F(RoundNetOnLoopback, BothMachinesTakeEachRoundsPayloadsInOneOrder)
         ASSERT_EQ(b, tRoundNet::tRound::kDone);
         EXPECT_EQ(fromB, 200u + frame);
         EXPECT_EQ(fromA, 100u + frame);
-        EXPECT_EQ(TakeAll(fA), (std::vector<tTaken>{{1, kNetToAll, "a" + n},
-                                                     {1, 1, "s" + n},
-                                                     {2, kNetToAll, "b" + n},
-                                                     {2, kNetToOthers, "o" + n}}));
-        EXPECT_EQ(TakeAll(fB), (std::vector<tTaken>{{1, kNetToAll, "a" + n},
-                                                     {1, 2, "p" + n},
-                                                     {2, kNetToAll, "b" + n}}));
+        EXPECT_EQ(TakeAll(fA),
+                  (std::vector<tTaken>{
+                      {1, kNetToAll, "a" + n}, {1, 1, "s" + n}, {2, kNetToAll, "b" + n}, {2, kNetToOthers, "o" + n}}));
+        EXPECT_EQ(TakeAll(fB),
+                  (std::vector<tTaken>{{1, kNetToAll, "a" + n}, {1, 2, "p" + n}, {2, kNetToAll, "b" + n}}));
     }
     fClock.mSet(4242);
     uint32_t time = 0;

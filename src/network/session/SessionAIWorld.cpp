@@ -1,11 +1,11 @@
 #include "network/session/SessionAIWorld.h"
 
-#include <cstdint>
-
 #include "missions/GameInfo.h"
 #include "missions/MissionMap.h"
 #include "missions/MissionScriptMgr.h"
 #include "network/VQXPlayer.h"
+
+#include <cstdint>
 
 const tMissionMap* tSessionAIWorld::mMap() const
 {

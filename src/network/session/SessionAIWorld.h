@@ -15,7 +15,9 @@ class tSessionAIWorld final : public nAI::tAIWorld {
 public:
     // info is required; player and scripts may be null.
     tSessionAIWorld(const tGameInfo& info, const tVQXPlayer* player, tMissionScriptMgr* scripts)
-        : fInfo(info), fPlayer(player), fScripts(scripts)
+        : fInfo(info),
+          fPlayer(player),
+          fScripts(scripts)
     {
     }
 

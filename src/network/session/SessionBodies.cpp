@@ -1,7 +1,5 @@
 #include "network/session/SessionBodies.h"
 
-#include <new>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/props/Asteroid.h"
 #include "entity/props/Astral.h"
@@ -9,6 +7,8 @@
 #include "entity/props/DustCloud.h"
 #include "entity/specs/ShipEnums.h"
 #include "platform/CrtRand.h"
+
+#include <new>
 
 namespace {
 
@@ -64,20 +64,38 @@ tEntity* CreatePhysicalEntity(tEntityMgr& manager, const kNetMsg_CreatePhysicalE
     if (id < 0 || id >= tEntityMgr::kSlots || manager.GetEntity(id) != nullptr)
         return nullptr;
     switch (kind) {
-    case 0: case 1: case 2: case 3: case 4: case 5: return CreateAsteroid(manager, id, at, kind);
-    case 6: return tEntity_Corpses::Create(manager, id, at, "");
-    case 7: return CreateHazard<tEntity_Astral_Sun>(manager, id, at, "yellowsun");
-    case 8: return CreateHazard<tEntity_Astral_Hypermass>(manager, id, at, "");
-    case 9: return CreateHazard<tEntity_Astral_Edge_O_Space>(manager, id, at, "");
-    case 10: return CreateHazard<tEntity_Astral_Edge_O_Space>(manager, id, at, "\x01");
-    case 11: case 12: case 13:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        return CreateAsteroid(manager, id, at, kind);
+    case 6:
+        return tEntity_Corpses::Create(manager, id, at, "");
+    case 7:
+        return CreateHazard<tEntity_Astral_Sun>(manager, id, at, "yellowsun");
+    case 8:
+        return CreateHazard<tEntity_Astral_Hypermass>(manager, id, at, "");
+    case 9:
+        return CreateHazard<tEntity_Astral_Edge_O_Space>(manager, id, at, "");
+    case 10:
+        return CreateHazard<tEntity_Astral_Edge_O_Space>(manager, id, at, "\x01");
+    case 11:
+    case 12:
+    case 13:
         tEntity_DustCloud::CreateDustCloud(manager, at, id);
         return manager.GetEntity(id);
-    case 14: return CreateHazard<tEntity_Astral_WormHole>(manager, id, at, "");
-    case 15: return CreateHazard<tEntity_Astral_Fissure>(manager, id, at, "");
-    case 16: return CreateHazard<tEntity_Astral_Ethranian>(manager, id, at, "");
-    case 17: return CreateHazard<tEntity_Astral_Pulsar>(manager, id, at, "");
-    default: return CreateAsteroid(manager, id, at, 0);
+    case 14:
+        return CreateHazard<tEntity_Astral_WormHole>(manager, id, at, "");
+    case 15:
+        return CreateHazard<tEntity_Astral_Fissure>(manager, id, at, "");
+    case 16:
+        return CreateHazard<tEntity_Astral_Ethranian>(manager, id, at, "");
+    case 17:
+        return CreateHazard<tEntity_Astral_Pulsar>(manager, id, at, "");
+    default:
+        return CreateAsteroid(manager, id, at, 0);
     }
 }
 
@@ -85,15 +103,32 @@ tVector3 FormationOffset(int32_t flags, const tVector3& position)
 {
     float dx = 0, dy = 0;
     switch (flags & 0xF0) {
-    case 0x10: dy = -kStep; break;
-    case 0x20: dy = kStep; break;
-    case 0x30: dx = -kStep, dy = -kStep; break;
-    case 0x40: dx = -kStep, dy = kStep; break;
-    case 0x50: dx = -kStep; break;
-    case 0x60: dx = kStep; break;
-    case 0x70: dx = kStep, dy = -kStep; break;
-    case 0x80: dx = kStep, dy = kStep; break;
-    default: break;
+    case 0x10:
+        dy = -kStep;
+        break;
+    case 0x20:
+        dy = kStep;
+        break;
+    case 0x30:
+        dx = -kStep, dy = -kStep;
+        break;
+    case 0x40:
+        dx = -kStep, dy = kStep;
+        break;
+    case 0x50:
+        dx = -kStep;
+        break;
+    case 0x60:
+        dx = kStep;
+        break;
+    case 0x70:
+        dx = kStep, dy = -kStep;
+        break;
+    case 0x80:
+        dx = kStep, dy = kStep;
+        break;
+    default:
+        break;
     }
     return tVector3(position.fX + dx, position.fY + dy, position.fZ);
 }
@@ -122,7 +157,9 @@ int32_t ChooseTeamRace(uint32_t rule, uint32_t allowed, const tTeamRaceMission* 
         return draw();
     uint32_t races = kAllRaces;
     switch (mode) {
-    case kModeFound: races = Bit(found); break;
+    case kModeFound:
+        races = Bit(found);
+        break;
     case kModeTension:
     case kModeCloseTension: {
         const float low = mode == kModeTension ? 0.5f : 0.0f;
@@ -133,10 +170,17 @@ int32_t ChooseTeamRace(uint32_t rule, uint32_t allowed, const tTeamRaceMission* 
             RemoveByTension(races, mission->fSecondSideTensions, low, high);
         break;
     }
-    case kModeFirstExtra: races = Bit(mission->fExtraRaces[0]); break;
-    case kModeSecondExtra: races = Bit(mission->fExtraRaces[1]); break;
-    case kModeAllButFound: races &= ~Bit(found); break;
-    default: break;
+    case kModeFirstExtra:
+        races = Bit(mission->fExtraRaces[0]);
+        break;
+    case kModeSecondExtra:
+        races = Bit(mission->fExtraRaces[1]);
+        break;
+    case kModeAllButFound:
+        races &= ~Bit(found);
+        break;
+    default:
+        break;
     }
     if ((races & allowed) != 0)
         races &= allowed;

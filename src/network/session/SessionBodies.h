@@ -10,11 +10,11 @@
 // ChooseTeamRace draws from a C-runtime-style state of its own, seeded with the battle's
 // set-up seed plus the team id, so every machine that asks for a team's race gets the
 // same answer whenever it asks.
-#include <cstdint>
-#include <vector>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "network/msg/NetMsgEntity.h"
+
+#include <cstdint>
+#include <vector>
 
 class tEntity;
 class tEntityMgr;

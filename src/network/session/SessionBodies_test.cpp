@@ -1,15 +1,14 @@
 #include "network/session/SessionBodies.h"
 
-#include <gtest/gtest.h>
-
-#include <set>
-#include <typeinfo>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/props/Asteroid.h"
 #include "entity/props/Astral.h"
 #include "entity/props/Corpses.h"
 #include "entity/props/DustCloud.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <typeinfo>
 
 namespace {
 
@@ -36,11 +35,21 @@ TEST(SessionBodies, EachKindMakesItsBodyAtThePositionUnderTheId)
         bool (*fIs)(const tEntity*);
     };
     const tCase cases[] = {
-        {0, Is<tEntityAsteroid>},  {5, Is<tEntityAsteroid>},          {6, Is<tEntity_Corpses>},
-        {7, Is<tEntity_Astral_Sun>}, {8, Is<tEntity_Astral_Hypermass>}, {9, Is<tEntity_Astral_Edge_O_Space>},
-        {10, Is<tEntity_Astral_Edge_O_Space>}, {11, Is<tEntity_DustCloud>}, {13, Is<tEntity_DustCloud>},
-        {14, Is<tEntity_Astral_WormHole>}, {15, Is<tEntity_Astral_Fissure>}, {16, Is<tEntity_Astral_Ethranian>},
-        {17, Is<tEntity_Astral_Pulsar>}, {18, Is<tEntityAsteroid>},     {-3, Is<tEntityAsteroid>},
+        {0, Is<tEntityAsteroid>},
+        {5, Is<tEntityAsteroid>},
+        {6, Is<tEntity_Corpses>},
+        {7, Is<tEntity_Astral_Sun>},
+        {8, Is<tEntity_Astral_Hypermass>},
+        {9, Is<tEntity_Astral_Edge_O_Space>},
+        {10, Is<tEntity_Astral_Edge_O_Space>},
+        {11, Is<tEntity_DustCloud>},
+        {13, Is<tEntity_DustCloud>},
+        {14, Is<tEntity_Astral_WormHole>},
+        {15, Is<tEntity_Astral_Fissure>},
+        {16, Is<tEntity_Astral_Ethranian>},
+        {17, Is<tEntity_Astral_Pulsar>},
+        {18, Is<tEntityAsteroid>},
+        {-3, Is<tEntityAsteroid>},
     };
     int32_t id = 10;
     for (const tCase& c : cases) {
@@ -82,10 +91,9 @@ TEST(SessionBodies, ASeventeenthHazardIsNotMade)
 TEST(SessionBodies, TheFormationCodeMovesThePosition)
 {
     const std::pair<int32_t, tVector3> cases[] = {
-        {0x00, {0, 0, 0}},     {0x10, {0, -25, 0}},   {0x20, {0, 25, 0}},  {0x30, {-25, -25, 0}},
-        {0x40, {-25, 25, 0}},  {0x50, {-25, 0, 0}},   {0x60, {25, 0, 0}},  {0x70, {25, -25, 0}},
-        {0x80, {25, 25, 0}},   {0x185, {25, 25, 0}},  {0x90, {0, 0, 0}},   {0xF0, {0, 0, 0}},
-        {0x1000, {0, 0, 0}},
+        {0x00, {0, 0, 0}},   {0x10, {0, -25, 0}}, {0x20, {0, 25, 0}},   {0x30, {-25, -25, 0}}, {0x40, {-25, 25, 0}},
+        {0x50, {-25, 0, 0}}, {0x60, {25, 0, 0}},  {0x70, {25, -25, 0}}, {0x80, {25, 25, 0}},   {0x185, {25, 25, 0}},
+        {0x90, {0, 0, 0}},   {0xF0, {0, 0, 0}},   {0x1000, {0, 0, 0}},
     };
     const tVector3 from(1000, -2000, 7);
     for (const auto& [flags, offset] : cases) {
@@ -125,8 +133,8 @@ TEST(SessionBodies, TheTeamRaceFollowsTheModeAndTheSameSeedGivesTheSameRace)
         {0x70000 | 4, 0x3FF, {0, 1, 2, 4, 5, 6, 7, 8, 9}},
         {0x70000 | 4, 1u << 3, {0, 1, 2, 4, 5, 6, 7, 8, 9}},  // shares nothing: ignored
         {0x70000 | 4, (1u << 3) | (1u << 5), {5}},
-        {0x20000 | 4, 0x3FF, {1, 3, 4, 5, 6, 7, 8, 9}},         // 0 and 2 outside 0.5 to 1.0
-        {0x40000 | 4, 0x3FF, {0, 3, 4, 5, 6, 7, 8, 9}},         // 1 and 2 outside 0.0 to 0.25
+        {0x20000 | 4, 0x3FF, {1, 3, 4, 5, 6, 7, 8, 9}},  // 0 and 2 outside 0.5 to 1.0
+        {0x40000 | 4, 0x3FF, {0, 3, 4, 5, 6, 7, 8, 9}},  // 1 and 2 outside 0.0 to 0.25
         {0x20000 | 5, 0x3FF, {0, 1, 2, 3, 4, 5, 6, 7, 9}},
     };
     for (const tCase& c : cases)

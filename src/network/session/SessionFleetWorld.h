@@ -7,11 +7,11 @@
 // message (28, with the ship-order delay) that every machine runs, sent only from the
 // machine that drives the ship: the ship's target is part of the world's hash. The HUD
 // text and the voice are this machine's. Main thread only.
+#include "ui/FleetWorld.h"
+
 #include <cstdint>
 #include <functional>
 #include <utility>
-
-#include "ui/FleetWorld.h"
 
 class tEntityMgr;
 class tEntityShip;

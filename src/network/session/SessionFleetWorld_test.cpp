@@ -4,15 +4,7 @@
 // entries and the weapons; on B, which drives none of A's ships and has no fleet of A,
 // nothing changes. A target goes as one message both peers run with equal hashes; a
 // target order that peer B forges for A's ship is dropped on both.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
+#include "network/session/SessionFleetWorld.h"
 
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "ai/captain/AICaptain.h"
@@ -26,7 +18,6 @@
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
-#include "network/session/SessionFleetWorld.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/testing/ShipRows.h"
 #include "ui/FleetEntry.h"
@@ -35,6 +26,15 @@
 #include "ui/WidgetServices.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/DroneRack.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nSessionFleetWorldTest {
 

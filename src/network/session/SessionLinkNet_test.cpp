@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "network/session/testing/SessionLinkNet.h"
+
 #include "network/session/testing/SessionLinkRound.h"
 #include "network/transport/NetBase.h"
 #include "platform/testing/ProcessTestSupport.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -2,13 +2,6 @@
 // join; they chat, set their lobby fields through the session messages, and leave.
 // Each machine has its own network control, game clock, world and session dispatcher,
 // with the dispatcher's player seam on its network control.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/String/Cp1252.h"
 #include "app/INIMgr.h"
 #include "app/PauseClock.h"
@@ -25,6 +18,12 @@
 #include "network/transport/LoopbackNet.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "ui/MessagePool.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -129,11 +128,10 @@ protected:
         std::string text;
         for (const tNetPlayerEntry* e = net.GetPlayerCount(); e != nullptr; e = e->mNext()) {
             text += e->fName + " " + std::to_string(e->fPlayerId) + " ready " + std::to_string(e->fReady) + " team " +
-                    std::to_string(e->fTeam) + " tag " + std::to_string(e->fTag) + " race " +
-                    std::to_string(e->fRace) + " fleet " + std::to_string(e->fFleetValue1) + "/" +
-                    std::to_string(e->fFleetValue2) + " limit " + std::to_string(e->fFleetPointLimit) + " sums " +
-                    std::to_string(e->fSpecChecksum) + "/" + std::to_string(e->fScriptChecksum) + "/" +
-                    std::to_string(e->fModelSizeChecksum) + "; ";
+                    std::to_string(e->fTeam) + " tag " + std::to_string(e->fTag) + " race " + std::to_string(e->fRace) +
+                    " fleet " + std::to_string(e->fFleetValue1) + "/" + std::to_string(e->fFleetValue2) + " limit " +
+                    std::to_string(e->fFleetPointLimit) + " sums " + std::to_string(e->fSpecChecksum) + "/" +
+                    std::to_string(e->fScriptChecksum) + "/" + std::to_string(e->fModelSizeChecksum) + "; ";
         }
         return text;
     }
@@ -260,10 +258,9 @@ TEST_F(SessionLobby, TheSettersGiveEqualListsOnEveryMachine)
     limit.fFleetPointLimit = 1;
     Send(Bob(), tNetMsgId::kSetPlayerBPVLimit, limit);
     Run();
-    const std::string expected =
-        "Ann 1 ready 0 team -1 tag 0 race 0 fleet 7/8 limit 0 sums 0/0/0; "
-        "Bob 2 ready 1 team -1 tag 2 race 300 fleet 0/0 limit 1500 sums 11/0/0; "
-        "Cid 3 ready 0 team 1 tag 0 race 600 fleet 0/0 limit 0 sums 11/0/0; ";
+    const std::string expected = "Ann 1 ready 0 team -1 tag 0 race 0 fleet 7/8 limit 0 sums 0/0/0; "
+                                 "Bob 2 ready 1 team -1 tag 2 race 300 fleet 0/0 limit 1500 sums 11/0/0; "
+                                 "Cid 3 ready 0 team 1 tag 0 race 600 fleet 0/0 limit 0 sums 11/0/0; ";
     for (auto& peer : fPeers) {
         EXPECT_EQ(ListOf(peer->fNet), expected);
         EXPECT_EQ(peer->fSession->Refused(), 2u);

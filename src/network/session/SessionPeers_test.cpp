@@ -1,12 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <set>
-#include <string>
-#include <vector>
+#include "network/session/testing/SessionPeers.h"
 
 #include "QvTestPaths.h"
 #include "entity/ship/EntityShip.h"
@@ -15,8 +7,16 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
-#include "network/session/testing/SessionPeers.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
 
 using nSessionTest::tSessionPeers;
 

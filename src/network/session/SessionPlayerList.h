@@ -6,10 +6,10 @@
 // makes this machine the transport's host, and a poll from a player is answered with
 // the local player's entry while the multiplayer lobby is the current state.
 // Main thread only.
+#include "network/session/SessionSeams.h"
+
 #include <functional>
 #include <string>
-
-#include "network/session/SessionSeams.h"
 
 class tNetControl;
 
@@ -21,7 +21,9 @@ public:
     using tLobbyCurrent = std::function<bool()>;
 
     tNetSessionPlayers(tNetControl& net, tPushState pushState, tLobbyCurrent lobbyCurrent)
-        : fNet(net), fPushState(std::move(pushState)), fLobbyCurrent(std::move(lobbyCurrent))
+        : fNet(net),
+          fPushState(std::move(pushState)),
+          fLobbyCurrent(std::move(lobbyCurrent))
     {
     }
 

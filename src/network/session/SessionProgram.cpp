@@ -1,11 +1,5 @@
 #include "network/session/SessionProgram.h"
 
-#include <algorithm>
-#include <array>
-#include <atomic>
-#include <cstdint>
-#include <memory>
-
 #include "Vantor/Base/Thread/CoopThreadPart.h"
 #include "ai/manager/AIManager.h"
 #include "app/GameStateMgr.h"
@@ -38,6 +32,12 @@
 #include "network/session/SessionPlayerList.h"
 #include "network/session/SessionScriptHost.h"
 #include "ui/WidgetServices.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
 
 tVQXPlayer& PlayerRecord()
 {
@@ -95,7 +95,10 @@ std::atomic<tCampaignPresetSource> gCampaignPresetSource{nullptr};
 
 }  // namespace
 
-void SetProgramCampaignPresetSource(tCampaignPresetSource source) { gCampaignPresetSource.store(source); }
+void SetProgramCampaignPresetSource(tCampaignPresetSource source)
+{
+    gCampaignPresetSource.store(source);
+}
 
 int32_t ProgramCampaignPreset()
 {

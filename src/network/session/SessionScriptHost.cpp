@@ -1,9 +1,5 @@
 #include "network/session/SessionScriptHost.h"
 
-#include <algorithm>
-#include <iterator>
-#include <utility>
-
 #include "ai/calc/CalculationMgr.h"
 #include "ai/captain/AICaptain.h"
 #include "ai/manager/AIManager.h"
@@ -33,6 +29,10 @@
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "sound/SndMgr.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
 

@@ -8,11 +8,11 @@
 // communications officer of the local player's ship, the watched distance and final
 // destination a ship's owner stores, the ship a script gives the player (kept by a film
 // being recorded), the end's game event and sound cue. Main thread only.
+#include "missions/ScriptCommandBinding.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "missions/ScriptCommandBinding.h"
 
 class tEntity;
 class tEntityMgr;

@@ -1,21 +1,21 @@
 #include "network/session/SessionScriptShip.h"
 
-#include <algorithm>
-
 #include "Vantor/Base/String/Cp1252.h"
 #include "entity/ship/EntityNameManager.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "missions/GameInfo.h"
 #include "missions/MissionMap.h"
 #include "missions/records/MissionSetup.h"
-#include "network/msg/NetMsgEntity.h"
-#include "network/msg/NetMsgId.h"
 #include "network/NetControl.h"
 #include "network/VQXPlayer.h"
+#include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgQueue.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionBodies.h"
 #include "shipsys/set/CreateShipMessage.h"
+
+#include <algorithm>
 
 namespace {
 

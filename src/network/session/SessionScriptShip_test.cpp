@@ -1,18 +1,18 @@
 // The host's request for a ship a mission script asks for, over a mission map of 256
 // cells a side and the sample ship table: where the ship stands and faces, who is asked
 // to assign its id, its name and words, and what sends nothing.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "network/session/SessionScriptShip.h"
 
 #include "QvTestPaths.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "missions/MissionMap.h"
 #include "missions/records/MissionSetup.h"
 #include "missions/testing/MissionMapTestSupport.h"
-#include "network/session/SessionScriptShip.h"
 #include "shipsys/set/CreateShipMessage.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nSessionScriptShipTest {
 

@@ -7,10 +7,10 @@
 // session's own steps (tGameSession::CheckAllReady, StartStep, EndBattle), and the
 // teardown, which runs the session's battle set-up's (tBattleSetUp::TearDownBattle) when
 // it has one. Main thread only.
+#include "network/msg/NetFrame.h"
+
 #include <cstdint>
 #include <string>
-
-#include "network/msg/NetFrame.h"
 
 class tEntityShip;
 class tGameSession;

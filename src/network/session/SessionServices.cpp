@@ -9,21 +9,51 @@
 #include "network/session/GameSession.h"
 
 namespace {
-tEntityProcessServices& Process() { return EntityProcessServices(); }
+tEntityProcessServices& Process()
+{
+    return EntityProcessServices();
+}
 }  // namespace
 
 // The game clock's real timer (the application's, which runs on while the game is
 // paused): the AI and throttled work read the same time as the frame clock, so a program
 // that steps its timer gets the same battle on every run.
-double tSessionServices::RealMicros() const { return fClock.RealSeconds() * 1000000.0; }
-double tSessionServices::AppSeconds() const { return Process().AppSeconds(); }
-double tSessionServices::GameSeconds() const { return fClock.GetGameTime(); }
-float tSessionServices::FrameStep() const { return fClock.GetScaledDelta(); }
-float tSessionServices::TimeScale() const { return fClock.ReadRate(); }
-float tSessionServices::TurnRate() const { return fClock.GetTurnRate(); }
-double tSessionServices::TurnFraction() const { return Process().TurnFraction(); }
-float tSessionServices::ChargeRate() const { return fClock.GetChargeRate(); }
-bool tSessionServices::FullStepCharging() const { return Process().FullStepCharging(); }
+double tSessionServices::RealMicros() const
+{
+    return fClock.RealSeconds() * 1000000.0;
+}
+double tSessionServices::AppSeconds() const
+{
+    return Process().AppSeconds();
+}
+double tSessionServices::GameSeconds() const
+{
+    return fClock.GetGameTime();
+}
+float tSessionServices::FrameStep() const
+{
+    return fClock.GetScaledDelta();
+}
+float tSessionServices::TimeScale() const
+{
+    return fClock.ReadRate();
+}
+float tSessionServices::TurnRate() const
+{
+    return fClock.GetTurnRate();
+}
+double tSessionServices::TurnFraction() const
+{
+    return Process().TurnFraction();
+}
+float tSessionServices::ChargeRate() const
+{
+    return fClock.GetChargeRate();
+}
+bool tSessionServices::FullStepCharging() const
+{
+    return Process().FullStepCharging();
+}
 
 double tSessionServices::AverageLag() const
 {
@@ -42,10 +72,19 @@ std::optional<double> tSessionServices::NetworkMillis() const
     return static_cast<double>(fSession.StepNetTime().value_or(fNet.GetNetTime()));
 }
 
-double tSessionServices::NetTimeOffset() const { return Process().NetTimeOffset(); }
+double tSessionServices::NetTimeOffset() const
+{
+    return Process().NetTimeOffset();
+}
 
-bool tSessionServices::FilmPlayingBack() const { return fNet.mPlayingFilm(); }
-int32_t tSessionServices::RankValue(int32_t rank) const { return Process().RankValue(rank); }
+bool tSessionServices::FilmPlayingBack() const
+{
+    return fNet.mPlayingFilm();
+}
+int32_t tSessionServices::RankValue(int32_t rank) const
+{
+    return Process().RankValue(rank);
+}
 
 void tSessionServices::PostScriptEvent(uint32_t event, const int32_t* values, int32_t count)
 {
@@ -97,12 +136,39 @@ void tSessionServices::MissionRegion(const tVector3& point, int32_t& kind, int32
     density = cell.fValue;
 }
 
-int32_t tSessionServices::GameType() const { return Process().GameType(); }
-void tSessionServices::ClassDestroyed(const char* className) { Process().ClassDestroyed(className); }
-bool tSessionServices::PlanetCollisionsOn() const { return Process().PlanetCollisionsOn(); }
-int32_t tSessionServices::SessionKind() const { return static_cast<int32_t>(fSession.GetGameMode()); }
-bool tSessionServices::NebulaActive() const { return gNebula->mIsEnabled(); }
-bool tSessionServices::NetworkGame() const { return fPlayer != nullptr && fPlayer->IsNetworkGame(); }
-bool tSessionServices::PassThePurrlets() const { return Process().PassThePurrlets(); }
-int32_t tSessionServices::TransportCaptain() const { return Process().TransportCaptain(); }
-void tSessionServices::ShowToTamperCheck(uint32_t value) { Process().ShowToTamperCheck(value); }
+int32_t tSessionServices::GameType() const
+{
+    return Process().GameType();
+}
+void tSessionServices::ClassDestroyed(const char* className)
+{
+    Process().ClassDestroyed(className);
+}
+bool tSessionServices::PlanetCollisionsOn() const
+{
+    return Process().PlanetCollisionsOn();
+}
+int32_t tSessionServices::SessionKind() const
+{
+    return static_cast<int32_t>(fSession.GetGameMode());
+}
+bool tSessionServices::NebulaActive() const
+{
+    return gNebula->mIsEnabled();
+}
+bool tSessionServices::NetworkGame() const
+{
+    return fPlayer != nullptr && fPlayer->IsNetworkGame();
+}
+bool tSessionServices::PassThePurrlets() const
+{
+    return Process().PassThePurrlets();
+}
+int32_t tSessionServices::TransportCaptain() const
+{
+    return Process().TransportCaptain();
+}
+void tSessionServices::ShowToTamperCheck(uint32_t value)
+{
+    Process().ShowToTamperCheck(value);
+}

@@ -5,11 +5,11 @@
 // mode word, and the mission map's region at a point once the set-up has a map. What
 // the session does not know yet is the process's binding's answer.
 // Main thread only.
-#include <cstdint>
-#include <optional>
-
 #include "entity/binding/EntityClocks.h"
 #include "entity/binding/EntitySession.h"
+
+#include <cstdint>
+#include <optional>
 
 class tGameClock;
 class tGameSession;
@@ -21,7 +21,10 @@ class tSessionServices final : public tEntityClocks, public tEntitySession {
 public:
     // None is owned; player may be null (no network game then).
     tSessionServices(tGameSession& session, tGameClock& clock, tNetControl& net, const tVQXPlayer* player)
-        : fSession(session), fClock(clock), fNet(net), fPlayer(player)
+        : fSession(session),
+          fClock(clock),
+          fNet(net),
+          fPlayer(player)
     {
     }
 

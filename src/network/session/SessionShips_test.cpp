@@ -2,14 +2,6 @@
 // machine of the null connection with the sample tables: the ready report of the ship
 // this machine waits for, the screens that list a ship, the class a scripted enemy shows
 // to the player.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
@@ -21,6 +13,13 @@
 #include "network/session/testing/SessionTestSupport.h"
 #include "shipsys/set/CreateShipMessage.h"
 #include "shipsys/testing/SampleTables.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nSessionShipsTest {
 

@@ -3,12 +3,6 @@
 // the driver's health broadcasts, so that both machines close the battle on the same
 // tallies (the debriefing's damage lines and shield efficiencies read them), even where a
 // copy's shields differed from the driver's when a volley struck.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <ostream>
-
 #include "QvTestPaths.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
@@ -22,6 +16,11 @@
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "weapons/BaseWeapon.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <ostream>
 
 namespace nSessionTallyTest {
 namespace {

@@ -1,10 +1,8 @@
-#include <gtest/gtest.h>
-
+#include "entity/core/EntityMgr.h"
+#include "entity/testing/EntityServiceSlots.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/ProgramScripts.h"
 #include "missions/testing/RecordingScriptNet.h"
-#include "entity/core/EntityMgr.h"
-#include "entity/testing/EntityServiceSlots.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
@@ -14,6 +12,8 @@
 #include "network/transport/NullNet.h"
 #include "ui/FleetWorld.h"
 #include "ui/WidgetServices.h"
+
+#include <gtest/gtest.h>
 
 namespace nSessionWidgetsTest {
 

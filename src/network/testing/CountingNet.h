@@ -3,14 +3,14 @@
 // counts each operation, answers the result scripted for it (oldest first, then 0), and
 // writes down what it was handed. The sessions it enumerates and the players it lists
 // are the test's. Not used by the programs.
-#include <deque>
-#include <map>
-#include <utility>
-#include <string>
-#include <vector>
-
 #include "app/App3dBase.h"
 #include "network/transport/NetBase.h"
+
+#include <deque>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nNetControlTest {
 
@@ -44,8 +44,8 @@ public:
         }
         return result;
     }
-    uint32_t mCreateSession(const iString& name, uint32_t, const iString& password, uint16_t playerLimit,
-                            const void*, uint32_t userDataSize) override
+    uint32_t mCreateSession(const iString& name, uint32_t, const iString& password, uint16_t playerLimit, const void*,
+                            uint32_t userDataSize) override
     {
         fCreatedName = name;
         fPassword = password;

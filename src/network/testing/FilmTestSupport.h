@@ -2,14 +2,14 @@
 // Test support of films: film files built byte by byte (a header, marks and frames as
 // records), and the damaged and sound fixtures the tests and the fuzz seeds share. Not
 // used by the programs.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "network/FilmFile.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgId.h"
 #include "platform/LittleEndian.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace nFilmTest {
 

@@ -1,12 +1,12 @@
 #pragma once
 // Test support of the network control: frames built by hand, a stepping application
 // timer, and a film stand-in. Not used by the programs.
+#include "network/msg/NetField.h"
+#include "network/msg/NetFrame.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include "network/msg/NetField.h"
-#include "network/msg/NetFrame.h"
 
 namespace nNetControlTest {
 

@@ -1,9 +1,9 @@
 #include "network/testing/ScriptedPeer.h"
 
+#include "platform/peer/EnetPeerSession.h"
+
 #include <filesystem>
 #include <thread>
-
-#include "platform/peer/EnetPeerSession.h"
 
 namespace nNetTest {
 

@@ -7,15 +7,15 @@
 // enumerates the sessions an address answers, leaves as a player leaves, or is dropped
 // (its links cut without a word, as a crash would). Main thread only. Not used by the
 // programs.
-#include <chrono>
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "app/INIMgr.h"
 #include "network/NetControl.h"
 #include "network/transport/DirectPlay.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace nNetTest {
 

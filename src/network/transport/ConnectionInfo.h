@@ -2,14 +2,14 @@
 // What the transport knows of each connection the session layer offers: its description
 // and its connection data, with the address built from the strings the network control
 // gives (at most three elements, the data owned by the connection object).
+#include "network/transport/NetPlayer.h"
+#include "platform/peer/PeerAddress.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "network/transport/NetPlayer.h"
-#include "platform/peer/PeerAddress.h"
 
 namespace direct_play {
 

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cstring>
-
 #include "network/transport/ConnectionInfo.h"
+
 #include "platform/SerialPort.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/PseudoTerminalTestSupport.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace nConnectionInfoTest {
 

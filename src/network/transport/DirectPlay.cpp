@@ -1,12 +1,12 @@
 #include "network/transport/DirectPlay.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "network/transport/DirectPlayChecks.h"
 #include "network/transport/DirectPlayError.h"
 #include "network/transport/NetDebugLog.h"
 #include "platform/ProfileFile.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace direct_play {
 
@@ -301,9 +301,11 @@ uint32_t tDirectPlay::mSelectConnection(const iString& name)
     }
     try {
         uint32_t kind = kNoConnection;
-        const std::pair<const char*, uint32_t> names[] = {
-            {"IP", kConnectionIp}, {"IPX", kConnectionIpx}, {"Modem", kConnectionModem},
-            {"Serial", kConnectionSerial}, {"DPSim", kConnectionSimulator}};
+        const std::pair<const char*, uint32_t> names[] = {{"IP", kConnectionIp},
+                                                          {"IPX", kConnectionIpx},
+                                                          {"Modem", kConnectionModem},
+                                                          {"Serial", kConnectionSerial},
+                                                          {"DPSim", kConnectionSimulator}};
         for (const auto& [word, value] : names) {
             if (name == word)
                 kind = value;
@@ -335,8 +337,8 @@ uint32_t tDirectPlay::mDPInitializeConnection(uint32_t kind)
             throw TLogicError("fDirectPlayObject", TLocation{});
         const tConnectionInfo& info = *description->fInfo;
         if (info.fUseBlob != 0) {
-            result = fDirectPlayObject->InitializeConnection(info.fBlob.data(), static_cast<uint32_t>(info.fBlob.size()),
-                                                             0);
+            result =
+                fDirectPlayObject->InitializeConnection(info.fBlob.data(), static_cast<uint32_t>(info.fBlob.size()), 0);
             Check(result, "InitializeConnection");
         } else {
             mDPCreateLobby();

@@ -3,6 +3,14 @@
 // selection and initialisation, the session-layer objects and its start-up and shut-down.
 // One object lives for the whole program; the first one made is the instance.
 // Sessions, players, sends, receives, the clock and the lobby come over the same objects.
+#include "common/Thread/ThreadEvent.h"
+#include "network/transport/ConnectionInfo.h"
+#include "network/transport/NetBase.h"
+#include "network/transport/NetTime.h"
+#include "network/transport/SessionDesc.h"
+#include "network/transport/TransportRecords.h"
+#include "platform/peer/PeerSession.h"
+
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -12,14 +20,6 @@
 #include <set>
 #include <thread>
 #include <vector>
-
-#include "common/Thread/ThreadEvent.h"
-#include "network/transport/ConnectionInfo.h"
-#include "network/transport/NetBase.h"
-#include "network/transport/NetTime.h"
-#include "network/transport/SessionDesc.h"
-#include "network/transport/TransportRecords.h"
-#include "platform/peer/PeerSession.h"
 
 namespace direct_play {
 
@@ -55,8 +55,8 @@ public:
     uint32_t mGetSessionGuid(uint32_t unused, const tNetGuid** guid) override;
     uint32_t mGetTime(const tNetGuid* unused, uint32_t& time) override;
     uint32_t mGetClockState(uint32_t& lastReading, uint32_t& clockBase) override;
-    uint32_t mSetSessionProperties(uint32_t selector, const iString& unused, uint16_t playerLimit,
-                                   const void* userData, uint32_t userDataSize) override;
+    uint32_t mSetSessionProperties(uint32_t selector, const iString& unused, uint16_t playerLimit, const void* userData,
+                                   uint32_t userDataSize) override;
     uint32_t mGetSessionInfo(const tNetGuid* session, tNetSessionBase& record) override;
     uint32_t mAbandonSession(uint32_t localPlayer) override;
     uint32_t mEnumPlayers(tPlayers& players, const tNetGuid* session, uint32_t unused) override;
@@ -78,8 +78,8 @@ public:
     uint32_t mSetPlayerNames(const iString& shortName, const iString& longName) override;
     uint32_t mSend(int32_t to, uint32_t from, const void* payload, uint32_t size, uint32_t suppress,
                    uint32_t reliability, uint32_t unused) override;
-    uint32_t mReceive(uint32_t unused1, uint32_t unused2, int32_t& to, uint32_t& from, void* buffer,
-                      uint32_t capacity, uint32_t& size) override;
+    uint32_t mReceive(uint32_t unused1, uint32_t unused2, int32_t& to, uint32_t& from, void* buffer, uint32_t capacity,
+                      uint32_t& size) override;
     uint32_t mSetCallback(tNetCallback* callback) override;
     uint32_t mEnumDevices(tNames& devices, uint32_t unused) override;
     uint32_t mConnect(const iString& first, const iString& second, uint16_t port) override;

@@ -2,14 +2,14 @@
 // What every part of the transport over the session layer shares: raising a failed
 // call or a missing session-layer object, writing a caught exception to the network
 // debug log, and the two GUID forms.
-#include <algorithm>
-#include <exception>
-
 #include "network/transport/ConnectionInfo.h"
 #include "network/transport/DirectPlayError.h"
 #include "network/transport/ExpandedExceptions.h"
 #include "network/transport/NetDebugLog.h"
 #include "platform/peer/PeerSession.h"
+
+#include <algorithm>
+#include <exception>
 
 namespace direct_play::nChecks {
 

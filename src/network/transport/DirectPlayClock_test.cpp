@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "network/transport/DirectPlay.h"
 #include "network/transport/NetClock.h"
 #include "network/transport/ScriptedTransportTestSupport.h"
 #include "platform/peer/PeerSystemMessages.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace nDirectPlayClockTest {
 

@@ -1,10 +1,10 @@
 #include "network/transport/DirectPlayError.h"
 
-#include <array>
-#include <utility>
-
 #include "network/transport/NetDebugLog.h"
 #include "platform/peer/PeerResults.h"
+
+#include <array>
+#include <utility>
 
 namespace direct_play {
 
@@ -80,13 +80,13 @@ constexpr std::array<tErrorRow, 59> kErrorRows{{
 }};
 
 constexpr std::array<std::pair<uint32_t, int32_t>, 22> kResultCodes{{
-    {kDpErrUnsupported, 1},        {kDpErrInvalidParams, 22},     {kDpErrAlreadyInitialized, 6},
-    {kDpErrAccessDenied, 1135},    {kDpErrBufferTooSmall, 1025},  {kDpErrCantAddPlayer, 27},
-    {kDpErrCantCreatePlayer, 27},  {kDpErrInvalidFlags, 22},      {kDpErrInvalidObject, 2},
-    {kDpErrInvalidPlayer, 27},     {kDpErrNoSessions, 1131},      {kDpErrSendTooBig, 2100},
-    {kDpErrTimeout, 1242},         {kDpErrUnavailable, 2},        {kDpErrBusy, 2100},
-    {kDpErrNoNewPlayers, 1134},    {kDpErrInvalidPassword, 1136}, {kDpErrConnecting, 5305},
-    {kDpErrConnectionLost, 5201},  {kDpErrInvalidPriority, 22},   {kDpErrNotLobbied, 31},
+    {kDpErrUnsupported, 1},       {kDpErrInvalidParams, 22},     {kDpErrAlreadyInitialized, 6},
+    {kDpErrAccessDenied, 1135},   {kDpErrBufferTooSmall, 1025},  {kDpErrCantAddPlayer, 27},
+    {kDpErrCantCreatePlayer, 27}, {kDpErrInvalidFlags, 22},      {kDpErrInvalidObject, 2},
+    {kDpErrInvalidPlayer, 27},    {kDpErrNoSessions, 1131},      {kDpErrSendTooBig, 2100},
+    {kDpErrTimeout, 1242},        {kDpErrUnavailable, 2},        {kDpErrBusy, 2100},
+    {kDpErrNoNewPlayers, 1134},   {kDpErrInvalidPassword, 1136}, {kDpErrConnecting, 5305},
+    {kDpErrConnectionLost, 5201}, {kDpErrInvalidPriority, 22},   {kDpErrNotLobbied, 31},
     {kDpErrNotLoggedIn, 5201},
 }};
 
@@ -94,7 +94,8 @@ constexpr std::array<std::pair<uint32_t, int32_t>, 22> kResultCodes{{
 
 tDirectPlayError::tDirectPlayError(uint32_t result, const std::string& context,
                                    const ExpandedExceptions::TLocation& location)
-    : TWindowsAPICallFailed("Windows API Call Failed", location), fResult(result)
+    : TWindowsAPICallFailed("Windows API Call Failed", location),
+      fResult(result)
 {
     try {
         fContext = context;

@@ -2,11 +2,11 @@
 // A failed call of the session layer as the transport's exception, and the two forms a
 // session-layer result takes in the transport: a name-and-description text for the
 // network debug log, and the transport's own result code.
-#include <cstdint>
-#include <string>
-
 #include "network/transport/ExpandedExceptions.h"
 #include "network/transport/NetPlayer.h"
+
+#include <cstdint>
+#include <string>
 
 namespace direct_play {
 

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <ctime>
-
 #include "network/transport/DirectPlayError.h"
+
 #include "network/transport/NetDebugLog.h"
 #include "platform/peer/PeerResults.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <ctime>
+#include <gtest/gtest.h>
 
 namespace nDirectPlayErrorTest {
 

@@ -47,8 +47,12 @@ bool tDirectPlay::mObservedAddress(uint32_t dpid, std::array<uint8_t, 6>& addres
     tPeerInetAddress inet;
     if (ReadInetAddress(bytes.data(), size, inet) != kDpOk || !inet.fHasHost || inet.fHost == 0)
         return false;
-    address = {static_cast<uint8_t>(inet.fHost >> 24), static_cast<uint8_t>(inet.fHost >> 16),
-               static_cast<uint8_t>(inet.fHost >> 8), static_cast<uint8_t>(inet.fHost), 0, 0};
+    address = {static_cast<uint8_t>(inet.fHost >> 24),
+               static_cast<uint8_t>(inet.fHost >> 16),
+               static_cast<uint8_t>(inet.fHost >> 8),
+               static_cast<uint8_t>(inet.fHost),
+               0,
+               0};
     return true;
 }
 
@@ -84,8 +88,8 @@ uint32_t tDirectPlay::mEnumPlayers(tPlayers& players, const tNetGuid* session, u
         // players carry what this machine published itself.
         std::array<uint8_t, 6> address{};
         uint32_t flags = 0;
-        const bool local = dpid == self || (fDirectPlayObject->GetPlayerFlags(dpid, flags) == kDpOk &&
-                                            (flags & kPlayerLocal) != 0);
+        const bool local =
+            dpid == self || (fDirectPlayObject->GetPlayerFlags(dpid, flags) == kDpOk && (flags & kPlayerLocal) != 0);
         if (!mObservedAddress(dpid, address) && local)
             address = entry->fData.fAddress;
         const auto latency = latencies.find(dpid);

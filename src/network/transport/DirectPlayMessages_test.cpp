@@ -1,13 +1,12 @@
 // The transport's players, sends and receives and its receive path over the scripted
 // layer, where a case needs an answer or a record the real layer never gives.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "network/transport/ScriptedTransportTestSupport.h"
 #include "platform/peer/PeerSystemMessages.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nDirectPlayMessagesTest {
 
@@ -255,8 +254,7 @@ TEST_F(ScriptedMessages, TheHostSettlesASecondPlayerOfOneId)
     mAddPlayer(41, 2, "Second");
     testing::internal::CaptureStderr();
     EXPECT_EQ(mListedIds(), (std::vector<uint32_t>{1, 2}));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Error: player should not have same id"),
-              std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Error: player should not have same id"), std::string::npos);
     const auto sent = mAssignmentsSent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].fDpid, 41u);
@@ -291,9 +289,9 @@ TEST_F(ScriptedMessages, AnAssignmentFromTheHostRenumbersThisPlayerAndOnlyIt)
         tDpid fFrom;
         tDpid fDpid;
         uint32_t fId;
-        uint32_t fLocalId;      // after it
-        std::size_t fSolved;    // events 5005 after it
-        const char* fLog;       // written, or null for nothing
+        uint32_t fLocalId;    // after it
+        std::size_t fSolved;  // events 5005 after it
+        const char* fLog;     // written, or null for nothing
     } cases[] = {
         {"from a player not the host", kOtherDpid, kFirstOwnDpid, 3, 2, 0, nullptr},
         {"to an id without a queue", kHostDpid, kFirstOwnDpid, 7, 2, 0, nullptr},

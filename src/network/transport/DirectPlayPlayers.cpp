@@ -130,8 +130,8 @@ uint32_t tDirectPlay::mDPCreatePlayer(const iString& shortName, const iString&, 
             mSendTimeRequest(dpid, kDpidAllPlayers, 10);
         }
         if (fCallback != nullptr)
-            fCallback->mPlayerEvent(kNetPlayerJoined,
-                                    tPlayer(dpid, 0, shortName, "", 0, 0, data.fPlayerId, host, tNetGuid{}, nullptr, 0, 0));
+            fCallback->mPlayerEvent(kNetPlayerJoined, tPlayer(dpid, 0, shortName, "", 0, 0, data.fPlayerId, host,
+                                                              tNetGuid{}, nullptr, 0, 0));
         return data.fPlayerId;
     } catch (const std::exception& error) {
         LogCaught(error);

@@ -1,13 +1,12 @@
 // Two transports on loopback, a host and a guest in one session: the players each lists,
 // spectators, removal, renaming, the search by name, the host's announcement, and the
 // payloads sent to everyone, to the others and to oneself.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "network/transport/TransportTestSupport.h"
 #include "platform/Socket.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nDirectPlayPlayersTest {
 
@@ -64,7 +63,6 @@ protected:
         transport.mReceive(0, 0, to, from, buffer, 64, size);
         return size == 0;
     }
-
 };
 
 TEST_F(PairOnLoopback, ThePlayersEachMachineLists)

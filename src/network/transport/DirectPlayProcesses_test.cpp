@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "network/transport/TransportTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace nDirectPlayProcessesTest {
 

@@ -1,11 +1,11 @@
 // The transport's receive side: the thread that drains the session layer's queue when a
 // local player's message arrives, the system messages of sessions, the clock probes,
 // the host's id assignments, and the queue of game data the game thread takes from.
-#include <cstring>
-
 #include "network/transport/DirectPlay.h"
 #include "network/transport/DirectPlayChecks.h"
 #include "platform/peer/PeerSystemMessages.h"
+
+#include <cstring>
 
 namespace direct_play {
 
@@ -150,9 +150,9 @@ void tDirectPlay::mHandleSystemMessage(const uint8_t* message, uint32_t size)
             std::lock_guard lock(fPlayerLock);
             fPlayers[record.fId] = std::move(entry);
         }
-        fCallback->mPlayerEvent(kNetPlayerJoined, tPlayer(record.fId, 0, record.fName.fShort, data.fName, data.fReserved1,
-                                                          data.fReserved2, data.fPlayerId, data.fHost, tNetGuid{},
-                                                          nullptr, 0, 0));
+        fCallback->mPlayerEvent(kNetPlayerJoined,
+                                tPlayer(record.fId, 0, record.fName.fShort, data.fName, data.fReserved1,
+                                        data.fReserved2, data.fPlayerId, data.fHost, tNetGuid{}, nullptr, 0, 0));
         return;
     }
     case kSysDestroyPlayerOrGroup: {
@@ -160,9 +160,9 @@ void tDirectPlay::mHandleSystemMessage(const uint8_t* message, uint32_t size)
         if (!ReadPlayerRecord(message, size, record) || record.fPlayerType != kPlayerTypePlayer)
             return;
         const tPlayerData data = tPlayerData::Read(record.fData.data(), record.fData.size());
-        fCallback->mPlayerEvent(kNetPlayerLeft, tPlayer(record.fId, 0, record.fName.fShort, data.fName, data.fReserved1,
-                                                        data.fReserved2, data.fPlayerId, data.fHost, tNetGuid{},
-                                                        nullptr, 0, 0));
+        fCallback->mPlayerEvent(kNetPlayerLeft,
+                                tPlayer(record.fId, 0, record.fName.fShort, data.fName, data.fReserved1,
+                                        data.fReserved2, data.fPlayerId, data.fHost, tNetGuid{}, nullptr, 0, 0));
         if (fCurrentConnection == kConnectionModem && (record.fFlags & kPlayerSpectator) == 0)
             fCallback->mConnectionEvent(kNetConnectionLost);
         std::lock_guard lock(fLatencyLock);
@@ -329,8 +329,8 @@ void tDirectPlay::mHandleAssignment(const uint8_t* payload, uint32_t size, uint3
             entry->second->fData.fPlayerId = assignment.fPlayerId;
     }
     if (fCallback != nullptr)
-        fCallback->mPlayerEvent(kNetPlayerIdSolved, tPlayer(assignment.fDpid, 0, "", "", 0, 0, assignment.fPlayerId,
-                                                             0, tNetGuid{}, nullptr, 0, 0));
+        fCallback->mPlayerEvent(kNetPlayerIdSolved, tPlayer(assignment.fDpid, 0, "", "", 0, 0, assignment.fPlayerId, 0,
+                                                            tNetGuid{}, nullptr, 0, 0));
 }
 
 void tDirectPlay::mQueueReceivedMessage(uint32_t from, uint32_t to, const uint8_t* payload, uint32_t size)
@@ -362,8 +362,7 @@ std::size_t tDirectPlay::mReceivedRecords()
     return fReceivedMessages.size();
 }
 
-uint32_t tDirectPlay::mPopReceivedMessage(uint32_t& from, uint32_t& to, void* buffer, uint32_t& size,
-                                          uint32_t capacity)
+uint32_t tDirectPlay::mPopReceivedMessage(uint32_t& from, uint32_t& to, void* buffer, uint32_t& size, uint32_t capacity)
 {
     std::lock_guard lock(fReceiveLock);
     if (fReceivedMessages.empty()) {

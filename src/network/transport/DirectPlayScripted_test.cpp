@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "network/transport/DirectPlay.h"
 #include "network/transport/LobbySettings.h"
 #include "network/transport/NetClock.h"
@@ -10,6 +6,9 @@
 #include "platform/peer/PeerSystemMessages.h"
 #include "platform/peer/testing/ScriptedPeerSession.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace nDirectPlayScriptedTest {
 
@@ -68,7 +67,7 @@ TEST_F(ScriptedSessions, EnumerationOpeningAndCreation)
     EXPECT_EQ(fTransport->mEnumSessions(0, sessions, 1), 0u);
     EXPECT_TRUE(sessions.empty());
     ASSERT_EQ(fScript.fEnumerations.size(), 1u);
-    EXPECT_EQ(fScript.fEnumerations[0].first, 0xC1u);  // available, password required, status
+    EXPECT_EQ(fScript.fEnumerations[0].first, 0xC1u);   // available, password required, status
     EXPECT_EQ(fScript.fEnumerations[0].second, 2000u);  // the guaranteed time-out and a second
     EXPECT_EQ(fTransport->mEnumSessions(0, sessions, 0), 0u);
     EXPECT_EQ(fScript.fEnumerations[1].first, 0xD1u);

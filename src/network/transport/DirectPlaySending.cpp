@@ -1,10 +1,10 @@
 // The transport's game-data and chat sends, player names and latencies, group members,
 // the ordered player list with the host's settling of two players of one id, and the
 // refresh of the player and latency tables.
-#include <algorithm>
-
 #include "network/transport/DirectPlay.h"
 #include "network/transport/DirectPlayChecks.h"
+
+#include <algorithm>
 
 namespace direct_play {
 
@@ -29,9 +29,9 @@ uint32_t tDirectPlay::mDPSendEx(uint32_t from, uint32_t to, uint32_t flags, cons
         RequireObject(fDirectPlayObject.get());
         std::vector<uint8_t>& message = fSendExBuffer;
         WriteTransportMessage(kTransportData, payload, size, message);
-        const tPeerResult result = fDirectPlayObject->SendEx(from, to, flags, message.data(),
-                                                             static_cast<uint32_t>(message.size()), priority, timeout,
-                                                             context, messageId);
+        const tPeerResult result =
+            fDirectPlayObject->SendEx(from, to, flags, message.data(), static_cast<uint32_t>(message.size()), priority,
+                                      timeout, context, messageId);
         if (result != kDpOk && result != kDpErrBusy && result != kDpErrPending) {
             NetDebugLog("%s", "SendEx failed");
             return result;

@@ -1,10 +1,10 @@
 // The transport's sessions over the session layer: finding, hosting, joining, leaving
 // and describing them, and the lobby's start of one.
-#include <future>
-
 #include "network/transport/DirectPlay.h"
 #include "network/transport/DirectPlayChecks.h"
 #include "platform/Clock.h"
+
+#include <future>
 
 namespace direct_play {
 
@@ -231,8 +231,8 @@ uint32_t tDirectPlay::mCreateSession(const iString& name, uint32_t, const iStrin
         // The local game's player is made as a network game's host is.
         if (fCallback != nullptr) {
             fCallback->mConnectionEvent(kNetConnected);
-            fCallback->mPlayerEvent(kNetPlayerJoined, tPlayer(0, 0, fPlayerShortName, "", 0, 0, 1, 1, tNetGuid{},
-                                                              nullptr, 0, 0));
+            fCallback->mPlayerEvent(kNetPlayerJoined,
+                                    tPlayer(0, 0, fPlayerShortName, "", 0, 0, 1, 1, tNetGuid{}, nullptr, 0, 0));
         }
         return 0;
     }

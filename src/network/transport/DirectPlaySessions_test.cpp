@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "network/transport/TransportTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <set>
 #include <thread>
-
-#include "network/transport/TransportTestSupport.h"
 
 namespace nDirectPlaySessionsTest {
 

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
-
 #include "network/transport/DirectPlay.h"
+
 #include "network/transport/NetDebugLog.h"
 #include "platform/NetSocket.h"
-#include "platform/testing/FolderTestSupport.h"
 #include "platform/peer/testing/ScriptedPeerSession.h"
+#include "platform/testing/FolderTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
 
 namespace nDirectPlayTest {
 

@@ -1,8 +1,8 @@
 #include "network/transport/ExpandedExceptions.h"
 
-#include <ctime>
-
 #include "platform/DebugOutput.h"
+
+#include <ctime>
 
 namespace ExpandedExceptions {
 

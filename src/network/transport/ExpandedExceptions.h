@@ -37,12 +37,12 @@ private:
     TLocation fLocation;
 };
 
-#define QV_EXPANDED_EXCEPTION(name, base)                                                     \
-    class name : public base {                                                                \
-    public:                                                                                   \
-        name(const std::string& text, const TLocation& location) : base(text, location) {}    \
-        name(const name&) = default;                                                          \
-        ~name() override = default;                                                           \
+#define QV_EXPANDED_EXCEPTION(name, base)                                                                              \
+    class name : public base {                                                                                         \
+    public:                                                                                                            \
+        name(const std::string& text, const TLocation& location) : base(text, location) {}                             \
+        name(const name&) = default;                                                                                   \
+        ~name() override = default;                                                                                    \
     }
 
 QV_EXPANDED_EXCEPTION(TLogicError, TException);

@@ -3,14 +3,14 @@
 // session, the local player's names and id, the callback, and an inbox of payloads that
 // mReceive hands out oldest first once their delivery time on the clock has come.
 // Everything runs on the caller's thread.
+#include "network/transport/NetBase.h"
+#include "network/transport/NetClock.h"
+
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <string_view>
 #include <vector>
-
-#include "network/transport/NetBase.h"
-#include "network/transport/NetClock.h"
 
 class tInProcessNet : public tNetBase {
 public:

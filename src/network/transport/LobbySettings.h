@@ -3,11 +3,11 @@
 // (2: this machine creates the session), the session description with its password,
 // then the player's short and long name (u16-length texts). Little-endian, read within
 // its size; a block is at most 64 KiB.
-#include <cstdint>
-#include <vector>
-
 #include "network/transport/SessionDesc.h"
 #include "platform/peer/PeerTypes.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace direct_play {
 

@@ -1,7 +1,9 @@
 #include "network/transport/LoopbackNet.h"
 
 tLoopbackNet::tLoopbackNet(tLoopbackHub& hub, uint32_t id)
-    : tInProcessNet(hub.mClock(), hub.mConnection()), fHub(hub), fId(id)
+    : tInProcessNet(hub.mClock(), hub.mConnection()),
+      fHub(hub),
+      fId(id)
 {
     fAddress = {127, 0, 0, static_cast<uint8_t>(id), 0, 0};
 }

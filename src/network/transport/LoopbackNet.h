@@ -5,11 +5,11 @@
 // latency (milliseconds of the clock) has passed. The ends offer one connection (by
 // default "Loopback"); an end that is not in the session enumerates the host's. Each
 // end's player has the address 127.0.0.id. One thread.
+#include "network/transport/InProcessNet.h"
+
 #include <array>
 #include <memory>
 #include <string_view>
-
-#include "network/transport/InProcessNet.h"
 
 class tLoopbackHub;
 
@@ -40,7 +40,9 @@ public:
     static constexpr uint32_t kMaxEnds = 6;
 
     explicit tLoopbackHub(tNetClockSource& clock, uint32_t latency = 0, std::string_view connection = "Loopback")
-        : fClock(clock), fLatency(latency), fConnection(connection)
+        : fClock(clock),
+          fLatency(latency),
+          fConnection(connection)
     {
     }
 

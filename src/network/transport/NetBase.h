@@ -5,12 +5,12 @@
 // the transport's own codes below) and never throws. Player ids are the small numbers
 // 1, 2, 3 ... the transport hands out; addressee 0 means everyone including the local
 // player, -1 everyone else.
+#include "network/transport/NetPlayer.h"
+#include "network/transport/NetSession.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "network/transport/NetPlayer.h"
-#include "network/transport/NetSession.h"
 
 enum tNetResult : uint32_t {
     kNetOk = 0,

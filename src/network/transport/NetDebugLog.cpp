@@ -1,10 +1,10 @@
 #include "network/transport/NetDebugLog.h"
 
+#include "platform/DebugOutput.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
-
-#include "platform/DebugOutput.h"
 
 namespace direct_play {
 

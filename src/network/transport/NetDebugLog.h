@@ -3,9 +3,9 @@
 // no line break added) when the file is set, else to the debugger output, one line a
 // call. The text is formatted printf-style into a buffer of the call's own, cut at 1,999
 // characters; a text from outside goes in as an argument ("%s"), never as the format.
-#include <string>
-
 #include "network/transport/NetPlayer.h"
+
+#include <string>
 
 namespace direct_play {
 

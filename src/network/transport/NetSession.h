@@ -1,11 +1,11 @@
 #pragma once
 // The session record the transport hands the network control, and the events it
 // reports back through the callback the control sets.
+#include "network/transport/NetPlayer.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
-
-#include "network/transport/NetPlayer.h"
 
 class tNetSessionBase {
 public:

@@ -3,14 +3,6 @@
 // stepping clock. It joins a session whose host is DPID 7 (player 1) beside DPID 8
 // (player 3), or hosts one itself (over IP, or over the modem connection); messages are
 // handed to its drain as the layer would queue them.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "network/transport/DirectPlay.h"
 #include "network/transport/NetClock.h"
 #include "network/transport/ScriptedSessionPlayers.h"
@@ -18,6 +10,13 @@
 #include "platform/peer/PeerAddress.h"
 #include "platform/peer/testing/ScriptedPeerSession.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nTransportTest {
 

@@ -1,9 +1,9 @@
 #include "network/transport/SessionDesc.h"
 
-#include <cstring>
-
 #include "network/transport/NetBase.h"
 #include "platform/peer/PeerResults.h"
+
+#include <cstring>
 
 namespace direct_play {
 

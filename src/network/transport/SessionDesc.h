@@ -2,11 +2,11 @@
 // A session description as the transport keeps it (an owning copy whose password is
 // overwritten when it goes), its conversion into the record the network control lists,
 // and the session's user words.
-#include <cstdint>
-#include <memory>
-
 #include "network/transport/NetSession.h"
 #include "platform/peer/PeerTypes.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace direct_play {
 

@@ -1,9 +1,9 @@
 #include "network/transport/TransportRecords.h"
 
+#include "platform/peer/PeerTypes.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "platform/peer/PeerTypes.h"
 
 namespace direct_play {
 

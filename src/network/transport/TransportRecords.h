@@ -3,12 +3,12 @@
 // player publishes through the session layer, and the transport message (kind, payload
 // length, payload, a reserved word) with the 12-byte payload of the clock probes. All
 // little-endian, read within the bytes given. The id assignment the host sends is here too.
+#include "network/transport/NetPlayer.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "network/transport/NetPlayer.h"
 
 namespace direct_play {
 
@@ -17,7 +17,7 @@ struct tPlayerData {
 
     uint32_t fPlayerId = 0;  // 0: none
     uint8_t fHost = 0;
-    iString fName;           // always sent empty
+    iString fName;  // always sent empty
     uint32_t fReserved1 = 0;
     uint32_t fReserved2 = 0;
     std::array<uint8_t, 6> fAddress{};  // the IPv4 address as the resolver gives it, then 2 zeros

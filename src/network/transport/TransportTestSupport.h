@@ -2,19 +2,18 @@
 // Test support of the transport's sessions: a callback that keeps every event and lets a
 // test wait for one, a wait for what another thread changes, and transports connected
 // over IP on loopback.
-#include <gtest/gtest.h>
+#include "network/transport/DirectPlay.h"
+#include "platform/NetSocket.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include "network/transport/DirectPlay.h"
-#include "platform/NetSocket.h"
-#include "platform/testing/FolderTestSupport.h"
 
 namespace nTransportTest {
 

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "network/transport/LoopbackNet.h"
 #include "network/transport/NullNet.h"
 #include "platform/Clock.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Entries of the campaign server list read from stored answers, their order and merging.
-#include <gtest/gtest.h>
-
 #include "common/Log/LogTestSupport.h"
 #include "online/Campaigns/ServerListAquisition.h"
 #include "online/serverlist/testing/ServerListTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "online/Campaigns/ServerListAquisition.h"
 
-#include <algorithm>
-
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Log/LogStream.h"
 #include "common/Timer/HeartbeatTimer.h"
+
+#include <algorithm>
 
 namespace {
 

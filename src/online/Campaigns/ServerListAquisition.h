@@ -5,15 +5,15 @@
 // queries every machine that answered. Each status answer becomes one tServerInfo;
 // MergeServerInfos gives them sorted and without duplicates. A heartbeat timer steps
 // both lists every 5 ms on the thread that pumps the heartbeat timers.
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "common/Thread/Callback.h"
 #include "common/Thread/Optex.h"
 #include "online/serverlist/gserverlist.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 class tHeartbeatTimer;
 

@@ -1,18 +1,18 @@
 // The acquisition against the project's stand-in master and campaign servers in this
 // process, with a real reporter for one campaign: the heartbeat timers pumped and the
 // library's tick stepped by the test.
-#include <gtest/gtest.h>
-
-#include <cstring>
+#include "online/Campaigns/ServerListAquisition.h"
 
 #include "common/Timer/Clock.h"
 #include "common/Timer/HeartbeatTimer.h"
-#include "online/Campaigns/ServerListAquisition.h"
 #include "online/serverlist/gqueryreporting.h"
 #include "online/serverlist/testing/ServerListTestSupport.h"
 #include "tools/fakesvc/CampaignService.h"
 #include "tools/fakesvc/MasterService.h"
 #include "tools/fakesvc/StandinLoop.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -168,7 +168,10 @@ void AsyncOp::Deliver(uint32_t run)
         completion->Complete(AsyncOpPtr(this));
 }
 
-TimeoutOp::TimeoutOp(const AsyncOpPtr& target) : fTarget(target) { SetMode(OP_MODE_BLOCK); }
+TimeoutOp::TimeoutOp(const AsyncOpPtr& target) : fTarget(target)
+{
+    SetMode(OP_MODE_BLOCK);
+}
 
 AsyncOpPtr TimeoutOp::TakeTarget()
 {

@@ -13,12 +13,12 @@
 // Each run has a number: the pump's queue entries name the run they are for, so a stale
 // entry does nothing. Delivery calls CleanupHook and the completion without holding the
 // data lock (the socket thread finishes operations while it holds its own lock).
-#include <cstdint>
-#include <map>
-
 #include "online/WONAPI/RefCount.h"
 #include "online/WONAPI/Sync.h"
 #include "online/WONAPI/WONStatus.h"
+
+#include <cstdint>
+#include <map>
 
 namespace WONAPI {
 

@@ -14,9 +14,15 @@ thread_local const AsyncOpContainer* tlPumping = nullptr;
 
 }  // namespace
 
-AsyncOpContainer* GetOpContainer() { return gContainer.load(std::memory_order_acquire); }
+AsyncOpContainer* GetOpContainer()
+{
+    return gContainer.load(std::memory_order_acquire);
+}
 
-void SetOpContainer(AsyncOpContainer* container) { gContainer.store(container, std::memory_order_release); }
+void SetOpContainer(AsyncOpContainer* container)
+{
+    gContainer.store(container, std::memory_order_release);
+}
 
 void QueueOp(AsyncOp* op, AsyncOpContainer::Step step, uint32_t run)
 {
@@ -32,7 +38,10 @@ void PumpOps(uint32_t ms)
         container->Pump(ms);
 }
 
-AsyncOpContainer::~AsyncOpContainer() { Shutdown(); }
+AsyncOpContainer::~AsyncOpContainer()
+{
+    Shutdown();
+}
 
 void AsyncOpContainer::Queue(const AsyncOpPtr& op, Step step, uint32_t run)
 {

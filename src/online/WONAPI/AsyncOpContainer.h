@@ -9,12 +9,12 @@
 // itself sets none, since the pass takes it before it ends.
 // Shutdown kills every pending operation still queued and delivers what is finished,
 // on the calling thread, until nothing is left.
+#include "online/WONAPI/AsyncOp.h"
+#include "online/WONAPI/Sync.h"
+
 #include <cstdint>
 #include <deque>
 #include <mutex>
-
-#include "online/WONAPI/AsyncOp.h"
-#include "online/WONAPI/Sync.h"
 
 namespace WONAPI {
 

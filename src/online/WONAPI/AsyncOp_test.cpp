@@ -1,10 +1,4 @@
 // Operations, their pump, and the timer and socket threads.
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
-#include <vector>
-
 #include "common/Log/LogTestSupport.h"
 #include "online/WONAPI/AsyncOpContainer.h"
 #include "online/WONAPI/SocketThread.h"
@@ -13,6 +7,11 @@
 #include "online/WONAPI/WONAPICore.h"
 #include "online/testing/OnlineTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace WONAPI {
 namespace {
@@ -171,10 +170,9 @@ TEST_P(Operations, ShutdownKillsWhatIsQueuedOnTheShuttingThread)
     EXPECT_EQ(counting->Threads().count(std::this_thread::get_id()), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Core, Operations, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithThreads" : "PumpedByTest";
-                         });
+INSTANTIATE_TEST_SUITE_P(Core, Operations, testing::Values(true, false), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "WithThreads" : "PumpedByTest";
+});
 
 TEST(OperationQueue, DestroyingItDeliversKilledToAPendingOperation)
 {
@@ -225,7 +223,10 @@ TEST(OperationQueue, FourThreadsFinishingWhileThePumpRunsDeliverEachOnce)
 }
 
 std::atomic<uint32_t> gTick{0};
-uint32_t FakeTick() { return gTick.load(); }
+uint32_t FakeTick()
+{
+    return gTick.load();
+}
 
 TEST(Timers, AnOperationDueAfterTheWrapWaitsForIt)
 {

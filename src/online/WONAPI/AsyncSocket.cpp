@@ -14,7 +14,10 @@ WONStatus StatusOfWinsock(int error)
     return error;
 }
 
-void AsyncSocket::Close() { CloseHandle(); }
+void AsyncSocket::Close()
+{
+    CloseHandle();
+}
 
 void AsyncSocket::CloseHandle()
 {
@@ -223,7 +226,10 @@ WONStatus AsyncSocket::WaitForRead(uint32_t ms)
     return WaitOn(GetHandle(), ms, true);
 }
 
-WONStatus AsyncSocket::WaitForWrite(uint32_t ms) { return WaitOn(GetHandle(), ms, false); }
+WONStatus AsyncSocket::WaitForWrite(uint32_t ms)
+{
+    return WaitOn(GetHandle(), ms, false);
+}
 
 WONStatus AsyncSocket::WaitForConnect(uint32_t ms)
 {

@@ -11,14 +11,14 @@
 // asked for, up to a read-ahead block of the socket's own; the next receives are served
 // from that block first (waits for readability return at once while it holds bytes), so
 // small messages cost one call for many. Closing forgets what it holds.
-#include <cstdint>
-#include <memory>
-
 #include "online/WONAPI/NetAddress.h"
 #include "online/WONAPI/RefCount.h"
 #include "online/WONAPI/Sync.h"
 #include "online/WONAPI/WONStatus.h"
 #include "platform/NetSocket.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace WONAPI {
 

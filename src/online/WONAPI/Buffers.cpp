@@ -1,8 +1,8 @@
 #include "online/WONAPI/Buffers.h"
 
-#include <cstring>
-
 #include "Vantor/Base/String/Cp1252.h"
+
+#include <cstring>
 
 namespace WONAPI {
 
@@ -13,7 +13,10 @@ ByteBuffer::ByteBuffer(const void* data, uint32_t length)
 
 ByteBuffer::ByteBuffer(ByteStorage storage) : fData(std::move(storage)) {}
 
-WriteBuffer::WriteBuffer(uint8_t lengthFieldSize) : fLengthFieldSize(lengthFieldSize) { Reset(); }
+WriteBuffer::WriteBuffer(uint8_t lengthFieldSize) : fLengthFieldSize(lengthFieldSize)
+{
+    Reset();
+}
 
 void WriteBuffer::Reset()
 {
@@ -64,7 +67,10 @@ void WriteBuffer::AppendBytes(const void* data, uint32_t count)
     fLength += count;
 }
 
-void WriteBuffer::AppendByte(uint8_t value) { AppendBytes(&value, 1); }
+void WriteBuffer::AppendByte(uint8_t value)
+{
+    AppendBytes(&value, 1);
+}
 
 void WriteBuffer::AppendShort(uint16_t value)
 {
@@ -82,10 +88,17 @@ void WriteBuffer::AppendLong(uint32_t value)
 void WriteBuffer::AppendLength(uint32_t value, uint8_t size)
 {
     switch (size) {
-    case 1: AppendByte(static_cast<uint8_t>(value)); break;
-    case 2: AppendShort(static_cast<uint16_t>(value)); break;
-    case 4: AppendLong(value); break;
-    default: break;
+    case 1:
+        AppendByte(static_cast<uint8_t>(value));
+        break;
+    case 2:
+        AppendShort(static_cast<uint16_t>(value));
+        break;
+    case 4:
+        AppendLong(value);
+        break;
+    default:
+        break;
     }
 }
 
@@ -115,7 +128,9 @@ void WriteBuffer::ToByteBuffer(SmartPtr<ByteBuffer>& out)
     const uint32_t total = fLength;
     uint8_t* prefix = fData.data();
     switch (fLengthFieldSize) {
-    case 1: prefix[0] = static_cast<uint8_t>(total); break;
+    case 1:
+        prefix[0] = static_cast<uint8_t>(total);
+        break;
     case 2:
         prefix[0] = static_cast<uint8_t>(total);
         prefix[1] = static_cast<uint8_t>(total >> 8);
@@ -124,7 +139,8 @@ void WriteBuffer::ToByteBuffer(SmartPtr<ByteBuffer>& out)
         for (int i = 0; i < 4; ++i)
             prefix[i] = static_cast<uint8_t>(total >> (8 * i));
         break;
-    default: break;
+    default:
+        break;
     }
     fData.resize(total, 0);
     out.Reset(new ByteBuffer(std::move(fData)));
@@ -147,7 +163,10 @@ const uint8_t* ReadBuffer::ReadBytes(uint32_t count)
     return at;
 }
 
-uint8_t ReadBuffer::ReadByte() { return *ReadBytes(1); }
+uint8_t ReadBuffer::ReadByte()
+{
+    return *ReadBytes(1);
+}
 
 uint16_t ReadBuffer::ReadShort()
 {
@@ -164,10 +183,14 @@ uint32_t ReadBuffer::ReadLong()
 uint32_t ReadBuffer::ReadLength(uint8_t size)
 {
     switch (size) {
-    case 1: return ReadByte();
-    case 2: return ReadShort();
-    case 4: return ReadLong();
-    default: return 0;
+    case 1:
+        return ReadByte();
+    case 2:
+        return ReadShort();
+    case 4:
+        return ReadLong();
+    default:
+        return 0;
     }
 }
 

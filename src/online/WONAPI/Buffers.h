@@ -9,6 +9,8 @@
 //   the offset where it was.
 // Strings carry a length of 1, 2 or 4 bytes (bytes for narrow text, characters for wide
 // text, two bytes each); another size writes no length and reads a length of 0.
+#include "online/WONAPI/RefCount.h"
+
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -16,8 +18,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "online/WONAPI/RefCount.h"
 
 namespace WONAPI {
 

@@ -7,9 +7,9 @@
 // port in use: WS_WSAEADDRINUSE, nothing sent). A reply of another service or type
 // moves on to the next detector. No receive time-out: a silent detector is ended by the
 // caller's. The listening socket is never accepted on and stays open to the clean-up.
-#include <cstdint>
-
 #include "online/WONAPI/ServerRequest.h"
+
+#include <cstdint>
 
 namespace WONAPI {
 

@@ -1,20 +1,20 @@
 // Firewall detection against small detectors of the test on loopback: each reads the
 // request as the detector does and, as scripted, connects back to the port it names.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <mutex>
-
 #include "online/WONAPI/DetectFirewallOp.h"
+
 #include "online/WONAPI/WONAPICore.h"
 #include "online/testing/LoopbackServer.h"
 #include "online/testing/OnlineTestSupport.h"
 
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+
 namespace WONAPI {
 namespace {
 
-using nOnlineTest::ByteWriter;
 using nOnlineTest::Bytes;
+using nOnlineTest::ByteWriter;
 using nOnlineTest::LoopbackConnection;
 using nOnlineTest::LoopbackServer;
 using nPlatform::tNetSocket;
@@ -24,7 +24,8 @@ enum class Verdict { kConnectBack, kBehindFirewall, kWrongType, kSilent };
 class Detector {
 public:
     explicit Detector(Verdict verdict)
-        : fVerdict(verdict), fServer([this](LoopbackConnection& connection) { Serve(connection); })
+        : fVerdict(verdict),
+          fServer([this](LoopbackConnection& connection) { Serve(connection); })
     {
     }
 
@@ -81,8 +82,9 @@ TEST_F(DetectFirewall, ThePortTheSystemChoseIsSentAndReachable)
     const uint16_t port = detect->GetListenPort();
     EXPECT_NE(port, 0);
     ASSERT_EQ(detector.Requests().size(), 1u);
-    const Bytes expected = Bytes{0x0F, 0x00, 0x05, 0x03, 0x00, 0x01, 0x00, static_cast<uint8_t>(port),
-                                 static_cast<uint8_t>(port >> 8), 0x01, 0x20, 0x4E, 0x00, 0x00, 0x00};
+    const Bytes expected =
+        Bytes{0x0F, 0x00, 0x05, 0x03, 0x00, 0x01, 0x00, static_cast<uint8_t>(port), static_cast<uint8_t>(port >> 8),
+              0x01, 0x20, 0x4E, 0x00, 0x00, 0x00};
     EXPECT_EQ(detector.Requests()[0], expected);
     EXPECT_EQ(detect->GetMaxConnectWait(), 30u);
 

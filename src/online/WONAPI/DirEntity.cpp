@@ -28,8 +28,7 @@ void ReadDirEntity(ReadBuffer& reader, uint32_t flags, DirEntity& entity)
 {
     if ((flags & kDirGetType) != 0)
         entity.fType = static_cast<char>(reader.ReadByte());
-    const bool service =
-        entity.fType == DirEntity::kService || (flags & (kDirGetDirsOnly | kDirGetRecursive)) == 0;
+    const bool service = entity.fType == DirEntity::kService || (flags & (kDirGetDirsOnly | kDirGetRecursive)) == 0;
     const bool directory = !service && (entity.fType == DirEntity::kDirectory || (flags & kDirGetServices) == 0);
     if (service) {
         if ((flags & kDirGetServicePath) != 0)
@@ -98,9 +97,15 @@ NetAddress ReadDirAddress(ReadBuffer& reader)
     return AddressOfBlock(bytes, length);
 }
 
-bool FitsWide(const std::u16string& text) { return text.size() <= kMaxWideText; }
+bool FitsWide(const std::u16string& text)
+{
+    return text.size() <= kMaxWideText;
+}
 
-bool FitsNarrow(const std::string& text) { return text.size() <= kMaxNarrowText; }
+bool FitsNarrow(const std::string& text)
+{
+    return text.size() <= kMaxNarrowText;
+}
 
 bool FitsDataObject(const DirDataObject& object)
 {

@@ -5,13 +5,13 @@
 // length) and addresses (a block with a u8 length holding the six-byte form).
 // Reading an entity reserves nothing ahead of the bytes: every field is read, and a
 // field past the end throws ReadBufferException.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "online/WONAPI/Buffers.h"
 #include "online/WONAPI/NetAddress.h"
 #include "online/WONAPI/RefCount.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace WONAPI {
 

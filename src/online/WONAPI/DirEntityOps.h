@@ -5,12 +5,12 @@
 // forms are built: each entity class is constructed by its service class.
 // A text, block or list longer than its length field allows ends the run with
 // WS_InvalidMessage before any server is contacted.
+#include "online/WONAPI/DirEntity.h"
+#include "online/WONAPI/DirRequestOp.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "online/WONAPI/DirEntity.h"
-#include "online/WONAPI/DirRequestOp.h"
 
 namespace WONAPI {
 

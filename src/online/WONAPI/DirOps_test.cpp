@@ -1,10 +1,5 @@
 // The directory requests and their replies against small directory servers of the test
 // on loopback: the requests' bytes as the servers read them, the replies built in code.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <mutex>
-
 #include "online/WONAPI/DirEntityOps.h"
 #include "online/WONAPI/GetDirOp.h"
 #include "online/WONAPI/VersionOps.h"
@@ -12,11 +7,15 @@
 #include "online/testing/LoopbackServer.h"
 #include "online/testing/OnlineTestSupport.h"
 
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+
 namespace WONAPI {
 namespace {
 
-using nOnlineTest::ByteWriter;
 using nOnlineTest::Bytes;
+using nOnlineTest::ByteWriter;
 using nOnlineTest::LoopbackConnection;
 using nOnlineTest::LoopbackServer;
 
@@ -24,7 +23,8 @@ using nOnlineTest::LoopbackServer;
 class Directory {
 public:
     explicit Directory(std::vector<Bytes> replies)
-        : fReplies(std::move(replies)), fServer([this](LoopbackConnection& connection) { Serve(connection); })
+        : fReplies(std::move(replies)),
+          fServer([this](LoopbackConnection& connection) { Serve(connection); })
     {
     }
 
@@ -49,7 +49,10 @@ private:
     LoopbackServer fServer;
 };
 
-Bytes StatusReply(int16_t status) { return ByteWriter().Header(2, 1).U16(static_cast<uint16_t>(status)).Framed(4); }
+Bytes StatusReply(int16_t status)
+{
+    return ByteWriter().Header(2, 1).U16(static_cast<uint16_t>(status)).Framed(4);
+}
 
 // An entity-list reply's start: header, status, sequence byte, flags and count.
 ByteWriter ListReply(uint8_t sequence, uint32_t flags, uint16_t count)
@@ -122,8 +125,15 @@ TEST_F(DirOps, ChangeRemoveAndRenewAreWrittenFieldByField)
                        .Header(2, 305)
                        .Raw(entry)
                        .U16(2)
-                       .U16(0).U8(0).Narrow("T").U16(3).Raw("abc")
-                       .U16(1).U8(1).Narrow("Kind").U16(0)
+                       .U16(0)
+                       .U8(0)
+                       .Narrow("T")
+                       .U16(3)
+                       .Raw("abc")
+                       .U16(1)
+                       .U8(1)
+                       .Narrow("Kind")
+                       .U16(0)
                        .Framed(4)},
         {&removed, ByteWriter().Header(2, 209).Raw(entry).Framed(4)},
         {&renewed, ByteWriter().Header(2, 205).Raw(entry).U32(300).Framed(4)},
@@ -157,8 +167,14 @@ TEST_F(DirOps, AListingAddsTheCallersFlagsToTheDefault)
         list->AddDataType("Kind");
         EXPECT_EQ(RunAndWait(*list), WS_Success);
         ASSERT_EQ(directory.Requests().size(), 1u);
-        const Bytes expected =
-            ByteWriter().Header(2, 103).U32(each.fWritten).U16(0).Wide("/Servers/Firewall").U16(1).Narrow("Kind").Framed(4);
+        const Bytes expected = ByteWriter()
+                                   .Header(2, 103)
+                                   .U32(each.fWritten)
+                                   .U16(0)
+                                   .Wide("/Servers/Firewall")
+                                   .U16(1)
+                                   .Narrow("Kind")
+                                   .Framed(4);
         EXPECT_EQ(directory.Requests()[0], expected) << std::hex << each.fFlags;
     }
 }
@@ -170,12 +186,22 @@ TEST_F(DirOps, EntityListRepliesAreReadByTheirOwnFlags)
     // Flags 0x6020837: an 'S' reads name and address, a 'D' its name, both a display
     // name and a data-object count whose objects carry neither type nor data.
     const Bytes first = ListReply(0x00, kFull, 1)
-                            .U8('S').Wide("FirewallDetector").Raw(Bytes{6, 0x9C, 0x40, 0x7F, 0, 0, 1})
-                            .Wide("Detector").U16(2)
+                            .U8('S')
+                            .Wide("FirewallDetector")
+                            .Raw(Bytes{6, 0x9C, 0x40, 0x7F, 0, 0, 1})
+                            .Wide("Detector")
+                            .U16(2)
                             .Framed(4);
     const Bytes second = ListReply(0x81, kFull, 2)
-                             .U8('D').Wide("Firewall").Wide("Firewalls").U16(0)
-                             .U8('S').Wide("Short").Raw(Bytes{4, 1, 2, 3, 4}).Wide("").U16(0)
+                             .U8('D')
+                             .Wide("Firewall")
+                             .Wide("Firewalls")
+                             .U16(0)
+                             .U8('S')
+                             .Wide("Short")
+                             .Raw(Bytes{4, 1, 2, 3, 4})
+                             .Wide("")
+                             .U16(0)
                              .Framed(4);
     Directory directory({first, second});
     SmartPtr<GetDirOp> list(new GetDirOp(Context({directory.Address()})));
@@ -204,7 +230,13 @@ TEST_F(DirOps, FlagsWithoutDirectoriesReadEveryEntityAsAService)
     // Type, service name and a directory's name flag: a 'D' is read as a service here.
     const uint32_t flags = 0x10 | 0x2000000 | 0x20000 | 0x40 | 0x800 | 0x200 | 0x400;
     Directory directory({ListReply(0x80, flags, 1)
-                             .U8('D').Wide("Name").U32(1577934245).U16(1).Narrow("Type").U16(2).Raw("xy")
+                             .U8('D')
+                             .Wide("Name")
+                             .U32(1577934245)
+                             .U16(1)
+                             .Narrow("Type")
+                             .U16(2)
+                             .Raw("xy")
                              .Framed(4)});
     SmartPtr<GetDirOp> list(new GetDirOp(Context({directory.Address()})));
     EXPECT_EQ(RunAndWait(*list), WS_Success);

@@ -37,7 +37,10 @@ WONStatus GetDirOp::BuildRequest()
     return WS_ServerReq_Recv;
 }
 
-WONStatus GetDirOp::CheckResponse() { return ReadReply(fReply->data(), fReply->length()); }
+WONStatus GetDirOp::CheckResponse()
+{
+    return ReadReply(fReply->data(), fReply->length());
+}
 
 WONStatus GetDirOp::ReadReply(const uint8_t* data, uint32_t length)
 {

@@ -5,12 +5,12 @@
 // each server is tried. Each reply's own flags govern how its entities are read. A
 // negative status ends the run with it. A listing holds at most kMaxEntities: a server
 // that sends more counts as failed (the next one is tried).
+#include "online/WONAPI/DirEntity.h"
+#include "online/WONAPI/DirRequestOp.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "online/WONAPI/DirEntity.h"
-#include "online/WONAPI/DirRequestOp.h"
 
 namespace WONAPI {
 

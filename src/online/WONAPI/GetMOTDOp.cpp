@@ -1,15 +1,16 @@
 #include "online/WONAPI/GetMOTDOp.h"
 
-#include <cstdio>
-
 #include "common/DataStore/SettingsInstances.h"
 #include "online/WONAPI/HTTPGetOp.h"
 #include "platform/FileAccess.h"
 
+#include <cstdio>
+
 namespace WONAPI {
 
 GetMOTDOp::GetMOTDOp(const std::string& product)
-    : fProduct(product), fCachePaths{"_wonsysmotd.txt", "_won" + product + "motd.txt"},
+    : fProduct(product),
+      fCachePaths{"_wonsysmotd.txt", "_won" + product + "motd.txt"},
       fBodyLimit(HTTPGetOp::kDefaultBodyLimit)
 {
     const tServerSettings* settings = tServerSettings::Instance();

@@ -9,11 +9,11 @@
 // WS_GetMOTD_SysNotFound when the system fetch failed, else WS_GetMOTD_GameNotFound
 // when the product's failed, else WS_Success. A product name of anything but letters,
 // digits, '_' and '-' ends the run with WS_FailedToOpenFile before anything is fetched.
-#include <cstdint>
-#include <string>
-
 #include "online/WONAPI/AsyncOp.h"
 #include "online/WONAPI/Buffers.h"
+
+#include <cstdint>
+#include <string>
 
 namespace WONAPI {
 

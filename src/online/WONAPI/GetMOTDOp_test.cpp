@@ -1,19 +1,19 @@
 // The messages of the day and the HTTP fetch against a small web server of the test on
 // loopback, with the cache files in the test's folder and the host in its settings.
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <functional>
+#include "online/WONAPI/GetMOTDOp.h"
 
 #include "common/DataStore/SettingsInstances.h"
-#include "online/WONAPI/GetMOTDOp.h"
 #include "online/WONAPI/HTTPGetOp.h"
 #include "online/WONAPI/HttpDate.h"
 #include "online/testing/LoopbackServer.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
 
 namespace WONAPI {
 namespace {
@@ -38,7 +38,8 @@ public:
     using Answer = std::function<std::string(const std::string& path, const std::vector<std::string>& lines)>;
 
     explicit WebServer(Answer answer)
-        : fAnswer(std::move(answer)), fServer([this](LoopbackConnection& connection) { Serve(connection); })
+        : fAnswer(std::move(answer)),
+          fServer([this](LoopbackConnection& connection) { Serve(connection); })
     {
     }
 
@@ -336,9 +337,9 @@ TEST(HttpDates, AreFormattedAndParsedByTheCalendar)
         EXPECT_EQ(parsed, each.fSeconds);
     }
     int64_t parsed = 0;
-    for (const char* bad : {"Fri, 02 Jan 2020 03:04:05 GMT", "Thu, 2 Jan 2020 03:04:05 GMT",
-                            "Thu, 02 Jan 2020 03:04:05 UTC", "Mon, 29 Feb 2100 00:00:00 GMT",
-                            "Thu, 02 jan 2020 03:04:05 GMT", "Thu, 02 Jan 2020 24:00:00 GMT", ""})
+    for (const char* bad :
+         {"Fri, 02 Jan 2020 03:04:05 GMT", "Thu, 2 Jan 2020 03:04:05 GMT", "Thu, 02 Jan 2020 03:04:05 UTC",
+          "Mon, 29 Feb 2100 00:00:00 GMT", "Thu, 02 jan 2020 03:04:05 GMT", "Thu, 02 Jan 2020 24:00:00 GMT", ""})
         EXPECT_FALSE(ParseHttpDate(bad, parsed)) << bad;
 }
 

@@ -1,12 +1,12 @@
 #include "online/WONAPI/HTTPGetOp.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "online/WONAPI/Buffers.h"
 #include "online/WONAPI/HttpDate.h"
 #include "online/WONAPI/SocketOp.h"
 #include "platform/FileAccess.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace WONAPI {
 
@@ -45,7 +45,10 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 }  // namespace
 
 HTTPGetOp::HTTPGetOp(const std::string& host, uint16_t port, const std::string& path, const std::string& file)
-    : fStartHost(host), fStartPort(port), fStartPath(path), fFile(file)
+    : fStartHost(host),
+      fStartPort(port),
+      fStartPath(path),
+      fFile(file)
 {
 }
 
@@ -76,7 +79,10 @@ std::string HTTPGetOp::BuildRequestText(const std::string& host, uint16_t port, 
     return text;
 }
 
-uint32_t HTTPGetOp::StepTimeout() const { return IsAsync() ? kStepTimeout : std::min(kStepTimeout, TimeLeft()); }
+uint32_t HTTPGetOp::StepTimeout() const
+{
+    return IsAsync() ? kStepTimeout : std::min(kStepTimeout, TimeLeft());
+}
 
 void HTTPGetOp::DropSocket()
 {

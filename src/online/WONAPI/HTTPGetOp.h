@@ -14,12 +14,12 @@
 // WS_HTTP_InvalidHeader and leave the cache file as it was.
 // A reply (not 206) whose length and Last-Modified equal the cache file's size and write
 // time is not read: the file is unchanged. A 206 with an empty body changes nothing.
-#include <cstdint>
-#include <string>
-
 #include "online/WONAPI/AsyncOp.h"
 #include "online/WONAPI/NetAddress.h"
 #include "online/WONAPI/QueueSocket.h"
+
+#include <cstdint>
+#include <string>
 
 namespace WONAPI {
 
@@ -42,8 +42,8 @@ public:
 
     // The request the fetch sends for the host, port and path, with the cache file's
     // size and time when it has one.
-    static std::string BuildRequestText(const std::string& host, uint16_t port, const std::string& path,
-                                        bool cached, uint64_t cacheSize, int64_t cacheTime);
+    static std::string BuildRequestText(const std::string& host, uint16_t port, const std::string& path, bool cached,
+                                        uint64_t cacheSize, int64_t cacheTime);
 
 protected:
     void RunHook() override;

@@ -2,14 +2,6 @@
 // outgoing link streams packets through the echo server and back; a listening queue
 // socket accepts links the peer opens and stops through its close operation; then the
 // peer is killed in the middle of a stream, and every operation ends with its status.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <atomic>
-#include <cmath>
-#include <mutex>
-#include <random>
-
 #include "QvTestPaths.h"
 #include "online/WONAPI/AsyncOpContainer.h"
 #include "online/WONAPI/QueueSocket.h"
@@ -17,6 +9,13 @@
 #include "online/WONAPI/WONAPICore.h"
 #include "online/testing/OnlineTestSupport.h"
 #include "online/testing/PeerTestSupport.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <random>
 
 namespace WONAPI {
 namespace {
@@ -96,7 +95,10 @@ private:
 };
 
 // Chunks a packet is sent as.
-size_t ChunksOf(size_t bytes) { return bytes == 0 ? 1 : (bytes + kChunkData - 1) / kChunkData; }
+size_t ChunksOf(size_t bytes)
+{
+    return bytes == 0 ? 1 : (bytes + kChunkData - 1) / kChunkData;
+}
 
 class SilentRequest : public ServerRequestOp {
 public:

@@ -136,8 +136,7 @@ bool ParseHttpDate(const std::string& text, int64_t& seconds)
         return false;
     const int month = scan.Name(kMonths, 12);
     if (month < 0 || !scan.Word(" ") || !scan.Number(4, year) || !scan.Word(" ") || !scan.Number(2, hour) ||
-        !scan.Word(":") || !scan.Number(2, minute) || !scan.Word(":") || !scan.Number(2, second) ||
-        !scan.Word(" GMT"))
+        !scan.Word(":") || !scan.Number(2, minute) || !scan.Word(":") || !scan.Number(2, second) || !scan.Word(" GMT"))
         return false;
     scan.SkipBlanks();
     if (!scan.AtEnd())

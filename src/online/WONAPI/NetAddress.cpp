@@ -1,8 +1,8 @@
 #include "online/WONAPI/NetAddress.h"
 
-#include <cstdio>
-
 #include "platform/Socket.h"
+
+#include <cstdio>
 
 namespace WONAPI {
 
@@ -111,7 +111,10 @@ uint32_t NetAddress::GetHostIP() const
            uint32_t{fAddress[7]};
 }
 
-uint16_t NetAddress::GetPort() const { return static_cast<uint16_t>((fAddress[2] << 8) | fAddress[3]); }
+uint16_t NetAddress::GetPort() const
+{
+    return static_cast<uint16_t>((fAddress[2] << 8) | fAddress[3]);
+}
 
 void NetAddress::SetPort(uint16_t port)
 {

@@ -9,10 +9,10 @@
 // send or receive call), so queueing never waits for a transfer in progress; it is taken
 // before the socket's and never held while a completion is called.
 // BlockingSocket adds helpers that run one operation blocking on the caller's thread.
-#include <deque>
-
 #include "online/WONAPI/AsyncSocket.h"
 #include "online/WONAPI/SocketOp.h"
+
+#include <deque>
 
 namespace WONAPI {
 

@@ -1,8 +1,8 @@
 #include "online/WONAPI/Scramble.h"
 
-#include <algorithm>
-
 #include "platform/Digest.h"
+
+#include <algorithm>
 
 namespace WONAPI {
 
@@ -15,7 +15,8 @@ std::vector<uint8_t> ScrambleChallenge(const std::string& challenge, const std::
     for (uint32_t block = 0; scrambled.size() < challenge.size(); ++block) {
         for (int i = 0; i < 4; ++i)
             input[challenge.size() + i] = static_cast<uint8_t>(block >> (8 * i));
-        const std::vector<uint8_t> code = nPlatform::HmacSha256(gameKey.data(), gameKey.size(), input.data(), input.size());
+        const std::vector<uint8_t> code =
+            nPlatform::HmacSha256(gameKey.data(), gameKey.size(), input.data(), input.size());
         const std::size_t take = std::min(code.size(), challenge.size() - scrambled.size());
         scrambled.insert(scrambled.end(), code.begin(), code.begin() + static_cast<std::ptrdiff_t>(take));
     }

@@ -1,9 +1,8 @@
 #include "online/WONAPI/Scramble.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/Digest.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

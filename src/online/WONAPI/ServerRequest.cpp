@@ -1,9 +1,9 @@
 #include "online/WONAPI/ServerRequest.h"
 
+#include "platform/Clock.h"
+
 #include <algorithm>
 #include <atomic>
-
-#include "platform/Clock.h"
 
 namespace WONAPI {
 
@@ -13,7 +13,10 @@ std::atomic<bool> gShuffle{true};
 
 }  // namespace
 
-void ServerContext::SetShuffleForTests(bool shuffle) { gShuffle = shuffle; }
+void ServerContext::SetShuffleForTests(bool shuffle)
+{
+    gShuffle = shuffle;
+}
 
 ServerContext::ServerContext()
     : fShuffle(gShuffle.load()),
@@ -84,9 +87,18 @@ uint32_t Bounded(const AsyncOp& op, uint32_t configured)
 
 }  // namespace
 
-uint32_t ServerRequestOp::ConnectTimeout() const { return Bounded(*this, fConnectTimeout); }
-uint32_t ServerRequestOp::SendTimeout() const { return Bounded(*this, fSendTimeout); }
-uint32_t ServerRequestOp::RecvTimeout() const { return Bounded(*this, fRecvTimeout); }
+uint32_t ServerRequestOp::ConnectTimeout() const
+{
+    return Bounded(*this, fConnectTimeout);
+}
+uint32_t ServerRequestOp::SendTimeout() const
+{
+    return Bounded(*this, fSendTimeout);
+}
+uint32_t ServerRequestOp::RecvTimeout() const
+{
+    return Bounded(*this, fRecvTimeout);
+}
 
 NetAddress ServerRequestOp::GetCurrentServer() const
 {

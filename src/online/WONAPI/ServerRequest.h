@@ -8,16 +8,16 @@
 // too short to read), until one answers or none is left (WS_ServerReq_FailedAllServers).
 // Replies are read only from the connection the request went out on; a reply is handed
 // on only whole, its length checked by the framing.
+#include "online/WONAPI/AsyncOp.h"
+#include "online/WONAPI/Buffers.h"
+#include "online/WONAPI/NetAddress.h"
+#include "online/WONAPI/QueueSocket.h"
+
 #include <cstdint>
 #include <list>
 #include <map>
 #include <random>
 #include <vector>
-
-#include "online/WONAPI/AsyncOp.h"
-#include "online/WONAPI/Buffers.h"
-#include "online/WONAPI/NetAddress.h"
-#include "online/WONAPI/QueueSocket.h"
 
 namespace WONAPI {
 

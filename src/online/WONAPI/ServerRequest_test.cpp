@@ -1,13 +1,13 @@
 // Server requests against online_test_peer in another process.
-#include <gtest/gtest.h>
-
-#include <atomic>
+#include "online/WONAPI/ServerRequest.h"
 
 #include "QvTestPaths.h"
-#include "online/WONAPI/ServerRequest.h"
 #include "online/WONAPI/WONAPICore.h"
 #include "online/testing/OnlineTestSupport.h"
 #include "online/testing/PeerTestSupport.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
 
 namespace WONAPI {
 namespace {

@@ -1,9 +1,9 @@
 #include "online/WONAPI/SocketOp.h"
 
-#include <cstring>
-
 #include "online/WONAPI/SocketThread.h"
 #include "platform/FileAccess.h"
+
+#include <cstring>
 
 namespace WONAPI {
 
@@ -48,17 +48,27 @@ void SocketOp::CleanupHook()
 }
 
 ConnectOp::ConnectOp(const AsyncSocketPtr& socket, const NetAddress& destination)
-    : SocketOp(socket), fDestination(destination)
+    : SocketOp(socket),
+      fDestination(destination)
 {
     fWant[kWrite] = true;
     fWant[kException] = true;
 }
 
-WONStatus ConnectOp::Start() { return GetSocket()->Connect(fDestination); }
+WONStatus ConnectOp::Start()
+{
+    return GetSocket()->Connect(fDestination);
+}
 
-WONStatus ConnectOp::Continue() { return GetSocket()->WaitForConnect(TimeLeft()); }
+WONStatus ConnectOp::Continue()
+{
+    return GetSocket()->WaitForConnect(TimeLeft());
+}
 
-AcceptOp::AcceptOp(const AsyncSocketPtr& socket) : SocketOp(socket) { fWant[kRead] = true; }
+AcceptOp::AcceptOp(const AsyncSocketPtr& socket) : SocketOp(socket)
+{
+    fWant[kRead] = true;
+}
 
 AsyncSocketPtr AcceptOp::GetAcceptedSocket() const
 {
@@ -86,7 +96,8 @@ WONStatus CloseOp::Continue()
 }
 
 SendBytesOp::SendBytesOp(const AsyncSocketPtr& socket, const SmartPtr<ByteBuffer>& bytes)
-    : SocketOp(socket), fBytes(bytes)
+    : SocketOp(socket),
+      fBytes(bytes)
 {
     fWant[kWrite] = true;
 }
@@ -313,7 +324,10 @@ WONStatus RecvMsgOp::BodyStep()
     return WS_Success;
 }
 
-RecvCRMsgOp::RecvCRMsgOp(const AsyncSocketPtr& socket) : SocketOp(socket) { fWant[kRead] = true; }
+RecvCRMsgOp::RecvCRMsgOp(const AsyncSocketPtr& socket) : SocketOp(socket)
+{
+    fWant[kRead] = true;
+}
 
 SmartPtr<ByteBuffer> RecvCRMsgOp::GetMessage() const
 {

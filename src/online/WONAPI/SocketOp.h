@@ -4,16 +4,16 @@
 // calls Continue whenever the socket is ready until it answers anything else; a blocking
 // one calls Continue once, which waits with the time left. Clone gives a fresh operation
 // of the same kind on the same socket (the repeating receives and accepts).
+#include "online/WONAPI/AsyncOp.h"
+#include "online/WONAPI/AsyncSocket.h"
+#include "online/WONAPI/Buffers.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
-
-#include "online/WONAPI/AsyncOp.h"
-#include "online/WONAPI/AsyncSocket.h"
-#include "online/WONAPI/Buffers.h"
 
 namespace WONAPI {
 

@@ -11,9 +11,15 @@ std::atomic<SocketThread*> gSocketThread{nullptr};
 
 }  // namespace
 
-SocketThread* GetSocketThread() { return gSocketThread.load(std::memory_order_acquire); }
+SocketThread* GetSocketThread()
+{
+    return gSocketThread.load(std::memory_order_acquire);
+}
 
-void SetSocketThread(SocketThread* thread) { gSocketThread.store(thread, std::memory_order_release); }
+void SetSocketThread(SocketThread* thread)
+{
+    gSocketThread.store(thread, std::memory_order_release);
+}
 
 bool SocketThread::Process(const SocketOpPtr& op)
 {
@@ -112,7 +118,10 @@ SocketThreadEx::~SocketThreadEx()
     }
 }
 
-void SocketThreadEx::Signal() { fPoller.Wake(); }
+void SocketThreadEx::Signal()
+{
+    fPoller.Wake();
+}
 
 void SocketThreadEx::AddOp(const SocketOpPtr& op)
 {

@@ -6,14 +6,14 @@
 // poller's wake cuts its wait short whenever the set of operations changes. The simple
 // thread tries every operation at least every 20 ms. Destroying either kills every
 // operation still in it.
+#include "online/WONAPI/SocketOp.h"
+#include "online/WONAPI/Thread.h"
+#include "platform/Socket.h"
+
 #include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
-
-#include "online/WONAPI/SocketOp.h"
-#include "online/WONAPI/Thread.h"
-#include "platform/Socket.h"
 
 namespace WONAPI {
 

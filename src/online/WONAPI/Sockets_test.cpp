@@ -1,14 +1,5 @@
 // Sockets, socket operations and the framing, over loopback in this process: the far end
 // is a plain platform socket the test drives.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <thread>
-#include <vector>
-
 #include "online/WONAPI/AsyncOpContainer.h"
 #include "online/WONAPI/QueueSocket.h"
 #include "online/WONAPI/SocketThread.h"
@@ -17,6 +8,14 @@
 #include "platform/FileAccess.h"
 #include "platform/NetSocket.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 namespace WONAPI {
 namespace {
@@ -157,8 +156,8 @@ TEST_P(Sockets, ALengthFieldIsCheckedBeforeTheBodyIsRead)
     for (const Case& entry : cases) {
         Link link;
         link.Connect(entry.fFieldSize);
-        std::thread writer([&] { link.Write(Frame(entry.fLength, entry.fFieldSize == 3 ? 4 : entry.fFieldSize,
-                                                  entry.fBody)); });
+        std::thread writer(
+            [&] { link.Write(Frame(entry.fLength, entry.fFieldSize == 3 ? 4 : entry.fFieldSize, entry.fBody)); });
         SmartPtr<ByteBuffer> message;
         EXPECT_EQ(link.fSocket->RecvMsg(message, 20000), entry.fStatus) << entry.fLength;
         if (entry.fStatus == WS_Success) {
@@ -371,10 +370,9 @@ TEST_P(Sockets, TwoLiveListenersOnOnePortAreRefused)
     EXPECT_EQ(SmartPtr<QueueSocket>(new QueueSocket)->Listen(5), WS_AsyncSocket_InvalidSocket);
 }
 
-INSTANTIATE_TEST_SUITE_P(Core, Sockets, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithThreads" : "PumpedByTest";
-                         });
+INSTANTIATE_TEST_SUITE_P(Core, Sockets, testing::Values(true, false), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "WithThreads" : "PumpedByTest";
+});
 
 TEST(SocketThreads, ASecondReceiveKillsTheFirstAndAWakeAloneProcessesNothing)
 {

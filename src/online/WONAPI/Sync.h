@@ -55,8 +55,7 @@ private:
 
 class Event {
 public:
-    explicit Event(bool manualReset = false, bool initiallySet = false)
-        : fManualReset(manualReset), fSet(initiallySet)
+    explicit Event(bool manualReset = false, bool initiallySet = false) : fManualReset(manualReset), fSet(initiallySet)
     {
     }
     virtual ~Event() = default;

@@ -1,9 +1,9 @@
 #include "online/WONAPI/Thread.h"
 
+#include "common/Log/LogStream.h"
+
 #include <cstdlib>
 #include <exception>
-
-#include "common/Log/LogStream.h"
 
 namespace WONAPI {
 

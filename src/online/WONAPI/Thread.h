@@ -4,11 +4,11 @@
 // exception that escapes ThreadRun writes "WONAPI::ThreadFunc unhandled exception,
 // closing down" to the error log and ends the process at once with exit code 1: no
 // static destructor runs while other threads still do.
+#include "online/WONAPI/Sync.h"
+
 #include <atomic>
 #include <cstdint>
 #include <thread>
-
-#include "online/WONAPI/Sync.h"
 
 namespace WONAPI {
 

@@ -1,8 +1,8 @@
 #include "online/WONAPI/Tick.h"
 
-#include <atomic>
-
 #include "platform/Clock.h"
+
+#include <atomic>
 
 namespace WONAPI {
 
@@ -18,6 +18,9 @@ uint32_t GetTickCount()
     return source != nullptr ? source() : nPlatform::TickMillis();
 }
 
-void SetTickSource(TickSource source) { gTickSource.store(source, std::memory_order_release); }
+void SetTickSource(TickSource source)
+{
+    gTickSource.store(source, std::memory_order_release);
+}
 
 }  // namespace WONAPI

@@ -1,9 +1,9 @@
 #include "online/WONAPI/TimerThread.h"
 
+#include "online/WONAPI/Tick.h"
+
 #include <atomic>
 #include <vector>
-
-#include "online/WONAPI/Tick.h"
 
 namespace WONAPI {
 
@@ -13,9 +13,15 @@ std::atomic<TimerThread*> gTimerThread{nullptr};
 
 }  // namespace
 
-TimerThread* GetTimerThread() { return gTimerThread.load(std::memory_order_acquire); }
+TimerThread* GetTimerThread()
+{
+    return gTimerThread.load(std::memory_order_acquire);
+}
 
-void SetTimerThread(TimerThread* thread) { gTimerThread.store(thread, std::memory_order_release); }
+void SetTimerThread(TimerThread* thread)
+{
+    gTimerThread.store(thread, std::memory_order_release);
+}
 
 void AddTimerOp(const AsyncOpPtr& op, uint32_t ms)
 {

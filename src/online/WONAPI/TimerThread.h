@@ -4,11 +4,11 @@
 // millisecond tick wraps at 2^32, the second what is due after it; at the wrap the first
 // is run out and the second takes its place. An operation is in a queue at most once.
 // Destroying the thread kills every operation still registered.
-#include <cstdint>
-#include <map>
-
 #include "online/WONAPI/AsyncOp.h"
 #include "online/WONAPI/Thread.h"
+
+#include <cstdint>
+#include <map>
 
 namespace WONAPI {
 

@@ -1,14 +1,13 @@
 // Addresses, status names and byte buffers.
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
-#include <thread>
-
 #include "online/WONAPI/Buffers.h"
 #include "online/WONAPI/NetAddress.h"
 #include "online/WONAPI/WONStatus.h"
 #include "platform/Socket.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <thread>
 
 namespace WONAPI {
 namespace {
@@ -47,12 +46,9 @@ TEST_F(Addresses, TextsGiveTheirAddressPortAndValidity)
         uint16_t fPort;
     };
     const tCase cases[] = {
-        {"10.0.0.5:28000", -1, true, "10.0.0.5", 28000},
-        {"10.0.0.5", -1, false, "0.0.0.0", 0},
-        {"10.0.0.5", 6667, true, "10.0.0.5", 6667},
-        {"10.0.0.5:28000", 6667, true, "10.0.0.5", 28000},
-        {"host:abc", -1, true, "192.168.1.7", 0},
-        {"nowhere:80", -1, false, "0.0.0.0", 0},
+        {"10.0.0.5:28000", -1, true, "10.0.0.5", 28000}, {"10.0.0.5", -1, false, "0.0.0.0", 0},
+        {"10.0.0.5", 6667, true, "10.0.0.5", 6667},      {"10.0.0.5:28000", 6667, true, "10.0.0.5", 28000},
+        {"host:abc", -1, true, "192.168.1.7", 0},        {"nowhere:80", -1, false, "0.0.0.0", 0},
         {"host:12x", -1, true, "192.168.1.7", 12},
     };
     for (const tCase& entry : cases) {

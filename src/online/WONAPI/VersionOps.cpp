@@ -1,14 +1,16 @@
 #include "online/WONAPI/VersionOps.h"
 
+#include "online/WONAPI/GetDirOp.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "online/WONAPI/GetDirOp.h"
 
 namespace WONAPI {
 
 VersionBaseOp::VersionBaseOp(const SmartPtr<ServerContext>& servers, const std::string& product)
-    : fProduct(product), fServers(servers), fCompare(&VersionBaseOp::CompareBytes)
+    : fProduct(product),
+      fServers(servers),
+      fCompare(&VersionBaseOp::CompareBytes)
 {
 }
 

@@ -6,13 +6,13 @@
 // (by default the texts byte by byte, a prefix comparing lower). A failed listing ends
 // the run with its status and no versions; a listing without an entity is a success
 // with none.
+#include "online/WONAPI/AsyncOp.h"
+#include "online/WONAPI/ServerRequest.h"
+
 #include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
-
-#include "online/WONAPI/AsyncOp.h"
-#include "online/WONAPI/ServerRequest.h"
 
 namespace WONAPI {
 
@@ -49,8 +49,7 @@ class GetVersionOp : public VersionBaseOp {
 public:
     static constexpr uint32_t kListingFlags = 0x0A01;
 
-    GetVersionOp(const SmartPtr<ServerContext>& servers, const std::string& product)
-        : VersionBaseOp(servers, product)
+    GetVersionOp(const SmartPtr<ServerContext>& servers, const std::string& product) : VersionBaseOp(servers, product)
     {
     }
 

@@ -1,12 +1,12 @@
 #include "online/WONAPI/WONAPICore.h"
 
-#include <algorithm>
-#include <atomic>
-
 #include "online/WONAPI/AsyncOpContainer.h"
 #include "online/WONAPI/SocketThread.h"
 #include "online/WONAPI/TimerThread.h"
 #include "platform/Clock.h"
+
+#include <algorithm>
+#include <atomic>
 
 namespace WONAPI {
 
@@ -46,7 +46,10 @@ WONAPICore::WONAPICore(bool pumpThread, bool threads, bool extendedSocketThread)
     gRunning.store(this, std::memory_order_release);
 }
 
-WONAPICore::~WONAPICore() { Shutdown(); }
+WONAPICore::~WONAPICore()
+{
+    Shutdown();
+}
 
 void WONAPICore::Shutdown()
 {
@@ -76,7 +79,10 @@ void WONAPICore::Shutdown()
     }
 }
 
-WONAPICore* WONAPICore::Running() { return gRunning.load(std::memory_order_acquire); }
+WONAPICore* WONAPICore::Running()
+{
+    return gRunning.load(std::memory_order_acquire);
+}
 
 void WONAPICore::ShutdownRunning()
 {

@@ -6,10 +6,10 @@
 // Shutdown stops the pump thread, then ends the timer thread (killing its time-outs),
 // the socket thread (killing its operations) and the queue (killing what is pending and
 // delivering every completion), on the thread that shuts down. One core runs at a time.
+#include "online/WONAPI/Thread.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "online/WONAPI/Thread.h"
 
 namespace WONAPI {
 

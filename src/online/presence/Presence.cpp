@@ -2,8 +2,8 @@
 
 #include "common/Timer/HeartbeatTimer.h"
 #include "online/presence/gpi.h"
-#include <algorithm>
 
+#include <algorithm>
 
 namespace {
 

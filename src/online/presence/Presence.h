@@ -4,13 +4,13 @@
 // player's entries are checked before anything goes on the wire; the kit's results and
 // errors become four flags and one status text that its users poll. One object serves
 // one attempt. The password is kept only until the kit's connect starts.
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "common/Thread/Callback.h"
 #include "common/Thread/Optex.h"
 #include "online/presence/gp.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 class tHeartbeatTimer;
 

@@ -1,9 +1,9 @@
 #include "online/presence/Presence.h"
 
-#include <gtest/gtest.h>
-
 #include "common/Timer/HeartbeatTimer.h"
 #include "online/presence/testing/PresenceTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -21,7 +21,8 @@ char* ElementAt(const DynamicArray* array, int n)
 void Grow(DynamicArray* array)
 {
     const int capacity = array->capacity + array->growBy;
-    void* list = std::realloc(array->list, static_cast<std::size_t>(capacity) * static_cast<std::size_t>(array->elemSize));
+    void* list =
+        std::realloc(array->list, static_cast<std::size_t>(capacity) * static_cast<std::size_t>(array->elemSize));
     GS_ASSERT(list);
     array->list = static_cast<char*>(list);
     array->capacity = capacity;
@@ -58,7 +59,8 @@ DynamicArray* DynamicArrayCreate(int elemSize, int growBy, ArrayElementFreeFn fr
     array->growBy = growBy == 0 ? 8 : growBy;
     array->capacity = array->growBy;
     array->freeFn = freeFn;
-    array->list = static_cast<char*>(std::malloc(static_cast<std::size_t>(array->capacity) * static_cast<std::size_t>(elemSize)));
+    array->list =
+        static_cast<char*>(std::malloc(static_cast<std::size_t>(array->capacity) * static_cast<std::size_t>(elemSize)));
     GS_ASSERT(array->list);
     return array;
 }

@@ -25,7 +25,8 @@ struct DynamicArray {
 
 // Reports the broken condition and stops the program.
 [[noreturn]] void ContainerAssertFailed(const char* condition, const char* file, int line);
-#define GS_ASSERT(condition) ((condition) ? static_cast<void>(0) : ContainerAssertFailed(#condition, __FILE__, __LINE__))
+#define GS_ASSERT(condition)                                                                                           \
+    ((condition) ? static_cast<void>(0) : ContainerAssertFailed(#condition, __FILE__, __LINE__))
 
 DynamicArray* DynamicArrayCreate(int elemSize, int growBy, ArrayElementFreeFn freeFn);
 void DynamicArrayDestroy(DynamicArray* array);

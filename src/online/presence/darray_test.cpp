@@ -1,8 +1,8 @@
 #include "online/presence/darray.h"
+
 #include "online/presence/hashtable.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -15,7 +15,10 @@ struct tEntry {
 std::vector<int> gFreed;
 std::vector<std::pair<int, int>> gCompared;
 
-void FreeEntry(void* element) { gFreed.push_back(static_cast<tEntry*>(element)->fTag); }
+void FreeEntry(void* element)
+{
+    gFreed.push_back(static_cast<tEntry*>(element)->fTag);
+}
 
 int CompareKeys(const void* a, const void* b)
 {
@@ -25,7 +28,10 @@ int CompareKeys(const void* a, const void* b)
     return left->fKey - right->fKey;
 }
 
-int HashKey(const void* element, int nBuckets) { return static_cast<const tEntry*>(element)->fKey % nBuckets; }
+int HashKey(const void* element, int nBuckets)
+{
+    return static_cast<const tEntry*>(element)->fKey % nBuckets;
+}
 
 std::vector<int> Tags(DynamicArray* array)
 {

@@ -1,18 +1,21 @@
 #include "online/presence/gp.h"
 
-#include <atomic>
-
 #include "online/presence/gpi.h"
 #include "online/presence/gpiConnect.h"
 #include "online/presence/gpiProfile.h"
 #include "online/presence/gpiSearch.h"
+
+#include <atomic>
 
 namespace {
 
 // The sockets need no start-up here: the counts stand for the service's start and stop.
 std::atomic<int> gSocketStarts{0};
 
-void StartSockets() { ++gSocketStarts; }
+void StartSockets()
+{
+    ++gSocketStarts;
+}
 
 }  // namespace
 
@@ -100,8 +103,7 @@ GPResult PresenceProcess(GPConnection* connection)
     return gpiProcess(connection);
 }
 
-GPResult PresenceCheckEmail(GPConnection* connection, const char* email, int blocking, GPCallback callback,
-                            void* param)
+GPResult PresenceCheckEmail(GPConnection* connection, const char* email, int blocking, GPCallback callback, void* param)
 {
     if (gpiRecord(connection) == nullptr)
         return GP_RESULT_PARAMETER;

@@ -2,11 +2,6 @@
 // bare peer where a test needs bytes the stand-in never writes.
 #include "online/presence/gp.h"
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <algorithm>
-
 #include "online/presence/gpiConnect.h"
 #include "online/presence/gpiOperation.h"
 #include "online/presence/gpiProfile.h"
@@ -15,6 +10,10 @@
 #include "platform/Digest.h"
 #include "tools/fakesvc/Accounts.h"
 #include "tools/fakesvc/PresenceService.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -232,8 +231,8 @@ struct PresenceKitBarePeer : PresenceKit {
 TEST_F(PresenceKitBarePeer, AMessageSplitOverReceivesIsHandledOnceAndTwoInOneInOrder)
 {
     Negotiate();
-    const std::string reply = "\\bm\\100\\f\\9\\msg\\|s|2\\final\\" + GoodReply("55") + "\\bm\\100\\f\\9\\msg\\|s|3" +
-                              "\\final\\";
+    const std::string reply =
+        "\\bm\\100\\f\\9\\msg\\|s|2\\final\\" + GoodReply("55") + "\\bm\\100\\f\\9\\msg\\|s|3" + "\\final\\";
     const std::size_t half = reply.size() / 2;
     fPeer.mSend(reply.substr(0, half));
     ASSERT_TRUE(UntilPeer([&] { return gpiGetProfile(Kit().mRecord(), 9) != nullptr; }));
@@ -268,8 +267,8 @@ TEST_F(PresenceKitBarePeer, InputWithoutAnEndPastTheBoundIsFatal)
     Negotiate();
     fPeer.mSend(std::string(kGpiMaxPending + 100, 'x'));
     ASSERT_TRUE(UntilPeer([&] { return Kit().fEvents.size() >= 2; }));
-    EXPECT_EQ(Kit().fEvents, (std::vector<std::string>{"error 3 1 1 Unexpected data was received from the server.",
-                                                       "connect 3 0"}));
+    EXPECT_EQ(Kit().fEvents,
+              (std::vector<std::string>{"error 3 1 1 Unexpected data was received from the server.", "connect 3 0"}));
     EXPECT_EQ(Kit().mRecord()->connectState, GPI_DISCONNECTED);
 }
 
@@ -311,13 +310,10 @@ TEST_F(PresenceSearchBarePeer, TheRequestGoesOutOneStepAfterTheLinkAndTheReplyDe
         {"\\vr\\1\\final\\", {"email 0 1 ann@example.org"}, false},
         {"\\vr\\0\\final\\", {"email 0 0 ann@example.org"}, false},
         {"\\vr\\2\\other\\0\\final\\", {"email 0 1 ann@example.org"}, false},
-        {"\\nv\\1\\final\\",
-         {"error 3 1 1 Error reading from the search server.", "email 3 0 ann@example.org"},
-         true},
+        {"\\nv\\1\\final\\", {"error 3 1 1 Error reading from the search server.", "email 3 0 ann@example.org"}, true},
         {"vr\\1\\final\\", {"error 3 1 1 Parse Error.", "email 3 0 ann@example.org"}, true},
         {"\\error\\\\err\\12\\errmsg\\Busy.\\final\\", {"error 4 12 0 Busy."}, false},
-        {"\\vr\\", {"error 3 3329 0 There was an error reading from the server.", "email 3 0 ann@example.org"},
-         false},
+        {"\\vr\\", {"error 3 3329 0 There was an error reading from the server.", "email 3 0 ann@example.org"}, false},
     };
     for (const tCase& c : cases) {
         fKit.reset();
@@ -329,8 +325,9 @@ TEST_F(PresenceSearchBarePeer, TheRequestGoesOutOneStepAfterTheLinkAndTheReplyDe
         EXPECT_EQ(Kit().mRecord()->numSearches, 1);
         PresenceProcess(&Kit().fConnection);
         EXPECT_TRUE(Search()->outputBuffer.data.empty());
-        ASSERT_TRUE(Kit().mUntil([&] { return peer.fReceived.size() > 0 && peer.fReceived.find("\\final\\") != std::string::npos; },
-                                 nullptr, &peer));
+        ASSERT_TRUE(Kit().mUntil(
+            [&] { return peer.fReceived.size() > 0 && peer.fReceived.find("\\final\\") != std::string::npos; }, nullptr,
+            &peer));
         peer.mSend(c.fReply);
         if (c.fReply == "\\vr\\")
             peer.mClose();

@@ -1,7 +1,5 @@
 #include "online/presence/gpi.h"
 
-#include <cstring>
-
 #include "online/presence/gpiBuddy.h"
 #include "online/presence/gpiCallback.h"
 #include "online/presence/gpiConnect.h"
@@ -9,6 +7,8 @@
 #include "online/presence/gpiProfile.h"
 #include "online/presence/gpiSearch.h"
 #include "online/presence/gpiUtility.h"
+
+#include <cstring>
 
 GPIConnection* gpiRecord(GPConnection* connection)
 {
@@ -36,7 +36,8 @@ void gpiCallErrorCallback(GPIConnection* iconnection, GPResult result, int fatal
     if (callback.callback == nullptr)
         return;
     gpiAddCallback(iconnection, callback,
-                   gpiMakeArg(GPErrorArg{result, iconnection->errorCode, iconnection->errorString, fatal}), 0, GP_ERROR);
+                   gpiMakeArg(GPErrorArg{result, iconnection->errorCode, iconnection->errorString, fatal}), 0,
+                   GP_ERROR);
 }
 
 GPResult gpiReportError(GPIConnection* iconnection, int errorCode, const char* text, GPResult result, int fatal)

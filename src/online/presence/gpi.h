@@ -2,16 +2,16 @@
 // The presence kit's connection record and the steps that every module of the kit
 // shares: reset, disconnect and the error callback. The record keeps the fixed sizes of
 // the service's fields; the password is its one copy, wiped at reset and destroy.
+#include "online/presence/gp.h"
+#include "online/presence/gpiBuffer.h"
+#include "online/presence/hashtable.h"
+#include "platform/NetSocket.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
-
-#include "online/presence/gp.h"
-#include "online/presence/gpiBuffer.h"
-#include "online/presence/hashtable.h"
-#include "platform/NetSocket.h"
 
 // Connection states.
 inline constexpr int GPI_NOT_CONNECTED = 0;

@@ -1,10 +1,10 @@
 #include "online/presence/gpiBuddy.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "online/presence/gpiProfile.h"
 #include "online/presence/gpiUtility.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 

@@ -53,7 +53,8 @@ bool gpiNextMessage(GPIBuffer& buffer, std::string& message)
     const std::size_t at = buffer.data.find(kGpiFinal, from);
     if (at == std::string::npos) {
         // A marker may still end in bytes yet to come.
-        buffer.searched = std::max(from, buffer.data.size() < kGpiFinal.size() ? 0 : buffer.data.size() - kGpiFinal.size() + 1);
+        buffer.searched =
+            std::max(from, buffer.data.size() < kGpiFinal.size() ? 0 : buffer.data.size() - kGpiFinal.size() + 1);
         return false;
     }
     message.assign(buffer.data, buffer.position, at - buffer.position);

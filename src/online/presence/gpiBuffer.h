@@ -3,11 +3,11 @@
 // that stops when the socket would block, a receive pass that reads all that waits (up
 // to a bound), and the cut of complete messages at "\final\". The search for the marker
 // goes on where the last one stopped, so a burst of bytes is scanned once.
+#include "platform/NetSocket.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "platform/NetSocket.h"
 
 inline constexpr std::string_view kGpiFinal = "\\final\\";
 // The most an input buffer holds without a "\final\".

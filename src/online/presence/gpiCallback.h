@@ -1,9 +1,9 @@
 #pragma once
 // The kit's callback queue: callbacks run in the process step, oldest first, each with
 // its result record, which goes when it has run.
-#include <memory>
-
 #include "online/presence/gpi.h"
+
+#include <memory>
 
 template <typename tArg>
 std::shared_ptr<void> gpiMakeArg(const tArg& arg)

@@ -1,7 +1,5 @@
 #include "online/presence/gpiConnect.h"
 
-#include <cstring>
-
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Log/Log.h"
 #include "online/WONAPI/NetAddress.h"
@@ -10,6 +8,8 @@
 #include "online/presence/gpiUtility.h"
 #include "platform/Digest.h"
 #include "platform/RandomBytes.h"
+
+#include <cstring>
 
 namespace {
 
@@ -135,10 +135,10 @@ GPResult gpiConnect(GPConnection* connection, const char* nick, const char* emai
     const bool resolved = gpiServerAddress(kPresenceAddressSetting, kPresencePort, ip, port);
     if (resolved && newuser && !PlainCreationAllowed(ip)) {
         nLog::tLog::Instance()->Write(nLog::kError,
-                                "Presence: a new account is not sent to a presence service off this machine (its "
-                                "password would travel in the clear); set " +
-                                    std::string(kPresencePlainCreationSetting) + " to 1 to allow it",
-                                0, nLog::tLog::kDefaultEventId, 0);
+                                      "Presence: a new account is not sent to a presence service off this machine (its "
+                                      "password would travel in the clear); set " +
+                                          std::string(kPresencePlainCreationSetting) + " to 1 to allow it",
+                                      0, nLog::tLog::kDefaultEventId, 0);
         return gpiParameterError(iconnection, "Account creation is not allowed to this presence service.");
     }
 
@@ -227,7 +227,8 @@ GPResult gpiProcessConnect(GPConnection* connection, GPIOperation* operation, co
     auto& data = *static_cast<GPIConnectData*>(operation->data);
     std::string value;
     if (operation->state == GPI_CONNECT_STEP_CHALLENGE) {
-        if (message.rfind("\\lc\\1", 0) != 0 || !gpiValueForKey(message, "challenge", value, sizeof data.serverChallenge - 1))
+        if (message.rfind("\\lc\\1", 0) != 0 ||
+            !gpiValueForKey(message, "challenge", value, sizeof data.serverChallenge - 1))
             return gpiConnectUnexpected(iconnection, operation, "Unexpected data was received from the server.");
         gpiCopyCut(data.serverChallenge, sizeof data.serverChallenge, value);
         if (!gpiUserChallenge(data.userChallenge)) {
@@ -273,8 +274,8 @@ GPResult gpiProcessConnect(GPConnection* connection, GPIOperation* operation, co
     if (!gpiValueForKey(message, "sesskey", session) || !gpiValueForKey(message, "userid", user) ||
         !gpiValueForKey(message, "profileid", profile) || !gpiValueForKey(message, "proof", proof))
         return gpiConnectUnexpected(iconnection, operation, "Unexepected data was received from the server.");
-    const std::string expected =
-        gpiLogOnDigest(data.passwordHash, iconnection->nick, iconnection->email, data.serverChallenge, data.userChallenge);
+    const std::string expected = gpiLogOnDigest(data.passwordHash, iconnection->nick, iconnection->email,
+                                                data.serverChallenge, data.userChallenge);
     if (proof.substr(0, 32) != expected) {
         operation->result = gpiReportError(iconnection, GP_LOGIN_SERVER_AUTH_FAILED, "Could not authenticate server.",
                                            GP_RESULT_NETWORK, GP_FATAL);
@@ -287,8 +288,8 @@ GPResult gpiProcessConnect(GPConnection* connection, GPIOperation* operation, co
     if (iconnection->infoCaching)
         if (GPIProfile* own = gpiProfileListAdd(iconnection, iconnection->profileid))
             own->userId = iconnection->userid;
-    gpiAddCallback(iconnection, operation->callback, gpiMakeArg(GPConnectResponseArg{GP_NO_ERROR, iconnection->profileid}),
-                   operation->id, GPI_CONNECT);
+    gpiAddCallback(iconnection, operation->callback,
+                   gpiMakeArg(GPConnectResponseArg{GP_NO_ERROR, iconnection->profileid}), operation->id, GPI_CONNECT);
     gpiRemoveOperation(iconnection, operation);
     return GP_NO_ERROR;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The log-on over the connection manager: the link, the challenge and response, the new
 // user, the proof of the server, and the error replies to the connect operation.
+#include "online/presence/gpiOperation.h"
+
 #include <string>
 #include <string_view>
-
-#include "online/presence/gpiOperation.h"
 
 inline constexpr std::string_view kGpiChallengeAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

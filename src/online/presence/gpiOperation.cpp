@@ -88,7 +88,8 @@ void gpiEndFailedOperations(GPIConnection* iconnection)
         GPIOperation* next = operation->next;
         if (operation->result != GP_NO_ERROR) {
             if (operation->type == GPI_CONNECT) {
-                GPConnectResponseArg arg{operation->result, static_cast<GPIConnectData*>(operation->data)->failedProfile};
+                GPConnectResponseArg arg{operation->result,
+                                         static_cast<GPIConnectData*>(operation->data)->failedProfile};
                 gpiAddCallback(iconnection, operation->callback, gpiMakeArg(arg), operation->id, GPI_CONNECT);
             } else {
                 GPIsValidEmailResponseArg arg{};

@@ -1,11 +1,11 @@
 #include "online/presence/gpiProfile.h"
 
+#include "online/presence/gpiUtility.h"
+#include "platform/FileAccess.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include "online/presence/gpiUtility.h"
-#include "platform/FileAccess.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ int IsOtherUser(void* element, void* data)
 {
     const auto* profile = static_cast<GPIProfile*>(element);
     const auto* key = static_cast<tUserKey*>(data);
-    return profile->cache != nullptr && profile->cache->nick == key->fNick && profile->cache->email == key->fEmail ? 0 : 1;
+    return profile->cache != nullptr && profile->cache->nick == key->fNick && profile->cache->email == key->fEmail ? 0
+                                                                                                                   : 1;
 }
 
 // Stops at the first profile left empty once its buddy data went.
@@ -233,7 +234,7 @@ void gpiLoadProfilesFromText(GPIConnection* iconnection, const std::string& text
             else if (key == "birthyear")
                 info.birthyear = number;
             else if (key == "sex")
-                info.sex = value.empty() ? GP_PAT
+                info.sex = value.empty()                          ? GP_PAT
                            : (value[0] == 'M' || value[0] == 'm') ? GP_MALE
                            : (value[0] == 'F' || value[0] == 'f') ? GP_FEMALE
                                                                   : GP_PAT;

@@ -5,10 +5,10 @@
 // The e-mail is never written (the reader takes "email"); the file is made readable by
 // its owner alone. Profiles that carry no info are dropped at disconnect, so only those
 // read with valid info are written back.
+#include "online/presence/gpi.h"
+
 #include <cstdint>
 #include <string>
-
-#include "online/presence/gpi.h"
 
 inline constexpr const char* kGpiCacheFile = "gp.info";
 

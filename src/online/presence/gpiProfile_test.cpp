@@ -1,15 +1,14 @@
 // The profile cache "gp.info" and the buddy messages that change the profile table.
 #include "online/presence/gpiProfile.h"
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <filesystem>
-
 #include "online/presence/gpiBuddy.h"
 #include "online/presence/gpiCallback.h"
 #include "platform/testing/FileModeTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,9 +38,8 @@ struct ProfileCache : testing::Test {
     static void OnError(GPConnection*, void* arg, void* param)
     {
         const auto* error = static_cast<GPErrorArg*>(arg);
-        static_cast<std::vector<std::string>*>(param)->push_back(std::to_string(error->errorCode) + " " +
-                                                                  std::to_string(error->fatal) + " " +
-                                                                  error->errorString);
+        static_cast<std::vector<std::string>*>(param)->push_back(
+            std::to_string(error->errorCode) + " " + std::to_string(error->fatal) + " " + error->errorString);
     }
 
     nPlatform::tTestFolder fFolder;
@@ -65,7 +63,9 @@ TEST_F(ProfileCache, TheSexLineReadsBackAsWrittenAndAnythingElseAsTheThirdValue)
         ASSERT_NE(profile->cache, nullptr);
         EXPECT_EQ(profile->cache->sex, c.fSex) << c.fLine;
         const std::string text = gpiProfilesText(record);
-        EXPECT_NE(text.find(c.fSex == GP_FEMALE ? "sex=Female\n" : c.fSex == GP_MALE ? "sex=Male\n" : "sex=Pat\n"),
+        EXPECT_NE(text.find(c.fSex == GP_FEMALE ? "sex=Female\n"
+                            : c.fSex == GP_MALE ? "sex=Male\n"
+                                                : "sex=Pat\n"),
                   std::string::npos);
         PresenceDestroy(&fConnection);
     }

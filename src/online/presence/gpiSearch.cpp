@@ -1,12 +1,12 @@
 #include "online/presence/gpiSearch.h"
 
-#include <cstring>
-#include <vector>
-
 #include "online/presence/gpiCallback.h"
 #include "online/presence/gpiConnect.h"
 #include "online/presence/gpiOperation.h"
 #include "online/presence/gpiUtility.h"
+
+#include <cstring>
+#include <vector>
 
 namespace {
 

@@ -23,7 +23,8 @@ ChainedHashTable* ChainedHashTableCreateEx(int elemSize, int nBuckets, int chain
     GS_ASSERT(compFn);
     auto* table = static_cast<ChainedHashTable*>(std::malloc(sizeof(ChainedHashTable)));
     GS_ASSERT(table);
-    table->buckets = static_cast<DynamicArray**>(std::malloc(sizeof(DynamicArray*) * static_cast<std::size_t>(nBuckets)));
+    table->buckets =
+        static_cast<DynamicArray**>(std::malloc(sizeof(DynamicArray*) * static_cast<std::size_t>(nBuckets)));
     GS_ASSERT(table->buckets);
     for (int i = 0; i < nBuckets; ++i)
         table->buckets[i] = DynamicArrayCreate(elemSize, chainGrowth, freeFn);

@@ -1,14 +1,14 @@
 #include "online/serverlist/gqueryreporting.h"
 
-#include <cstdio>
-#include <cstring>
-#include <string_view>
-
 #include "common/DataStore/SettingsInstances.h"
 #include "online/WONAPI/NetAddress.h"
 #include "online/WONAPI/Scramble.h"
 #include "online/WONAPI/Tick.h"
 #include "platform/Socket.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
 
 namespace {
 

@@ -4,11 +4,11 @@
 // texts that the owner's four callbacks write. A plain C-style module: a record per
 // reporter (one static record serves when the caller keeps none), small integer results,
 // a step that the owner calls from its timer. Nothing here locks: one caller at a time.
+#include "platform/NetSocket.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include "platform/NetSocket.h"
 
 // Writes a text of "\key\value" pairs into buffer (size bytes, zeroed).
 using QueryReporterCallback = void (*)(char* buffer, int size, void* userData);

@@ -1,13 +1,13 @@
 // The query reporter on loopback: queries from a test socket, heartbeats to a test
 // socket standing for the master, the library's tick stepped by the tests.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <memory>
+#include "online/serverlist/gqueryreporting.h"
 
 #include "online/WONAPI/Scramble.h"
-#include "online/serverlist/gqueryreporting.h"
 #include "online/serverlist/testing/ServerListTestSupport.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 

@@ -1,5 +1,12 @@
 #include "online/serverlist/gserverlist.h"
 
+#include "common/DataStore/SettingsInstances.h"
+#include "common/Log/LogStream.h"
+#include "online/WONAPI/NetAddress.h"
+#include "online/WONAPI/Scramble.h"
+#include "online/WONAPI/Tick.h"
+#include "platform/Socket.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -10,13 +17,6 @@
 #include <string_view>
 #include <strings.h>
 #include <thread>
-
-#include "common/DataStore/SettingsInstances.h"
-#include "common/Log/LogStream.h"
-#include "online/WONAPI/NetAddress.h"
-#include "online/WONAPI/Scramble.h"
-#include "online/WONAPI/Tick.h"
-#include "platform/Socket.h"
 
 namespace {
 

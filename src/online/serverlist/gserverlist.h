@@ -5,13 +5,13 @@
 // the key and value texts of every answer. A plain C-style module: a record per list,
 // small integer results, one callback per list, a step that the owner calls from a timer.
 // Nothing here waits: every socket is polled, the master exchange included.
-#include <cstddef>
-#include <cstdint>
-#include <string>
-
 #include "online/presence/darray.h"
 #include "online/presence/hashtable.h"
 #include "platform/NetSocket.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 inline constexpr const char* kMasterAddressSetting = "OnlineServices/MasterServer/Address";
 inline constexpr const char* kLanBroadcastSetting = "OnlineServices/ServerList/LanBroadcastAddress";

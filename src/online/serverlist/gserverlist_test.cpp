@@ -1,14 +1,14 @@
 // The server list client against a bare master peer (TCP) and datagram servers on
 // loopback, the library's tick stepped by the tests.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
+#include "online/serverlist/gserverlist.h"
 
 #include "online/WONAPI/Scramble.h"
 #include "online/presence/testing/PresenceTestSupport.h"
-#include "online/serverlist/gserverlist.h"
 #include "online/serverlist/testing/ServerListTestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 

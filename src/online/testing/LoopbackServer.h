@@ -4,23 +4,22 @@
 // request (framed messages, lines) and writes the reply bytes the test built; the
 // connection closes when the handler returns. Every read waits on the socket, bounded
 // by kBoundMs and by the server's stop. What the handlers saw is kept for the test.
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <chrono>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "online/WONAPI/NetAddress.h"
 #include "online/WONAPI/ServerRequest.h"
 #include "online/WONAPI/WONAPICore.h"
 #include "online/testing/OnlineTestSupport.h"
 #include "platform/NetSocket.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace nOnlineTest {
 

@@ -12,6 +12,9 @@
 // --reply-bytes N (default 8). On standard input: "counts" prints "count PORT N" for every
 // port (connections accepted) and "end counts"; "connect PORT K" opens K links to that
 // loopback port and prints "connected K". It ends when its input closes or on SIGTERM.
+#include "platform/NetSocket.h"
+#include "platform/Socket.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -23,9 +26,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/NetSocket.h"
-#include "platform/Socket.h"
-
 namespace {
 
 using nPlatform::tNetSocket;
@@ -35,12 +35,18 @@ enum class eKind { kEcho, kAnswer, kSilent, kClose, kBadFrame, kOutgoing };
 const char* KindName(eKind kind)
 {
     switch (kind) {
-    case eKind::kEcho: return "echo";
-    case eKind::kAnswer: return "answer";
-    case eKind::kSilent: return "silent";
-    case eKind::kClose: return "close";
-    case eKind::kBadFrame: return "badframe";
-    case eKind::kOutgoing: return "outgoing";
+    case eKind::kEcho:
+        return "echo";
+    case eKind::kAnswer:
+        return "answer";
+    case eKind::kSilent:
+        return "silent";
+    case eKind::kClose:
+        return "close";
+    case eKind::kBadFrame:
+        return "badframe";
+    case eKind::kOutgoing:
+        return "outgoing";
     }
     return "?";
 }
@@ -103,8 +109,8 @@ int main(int argc, char** argv)
 {
     int field = 4;
     uint32_t replyBytes = 8;
-    std::map<eKind, int> counts = {{eKind::kEcho, 1},  {eKind::kAnswer, 1},   {eKind::kSilent, 1},
-                                   {eKind::kClose, 1}, {eKind::kBadFrame, 1}};
+    std::map<eKind, int> counts = {
+        {eKind::kEcho, 1}, {eKind::kAnswer, 1}, {eKind::kSilent, 1}, {eKind::kClose, 1}, {eKind::kBadFrame, 1}};
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         const int value = std::atoi(argv[i + 1]);

@@ -2,18 +2,17 @@
 // Test support of the online library: a counting completion (statuses, the threads it ran
 // on, a condition to wait for) and a wait that pumps a core without threads itself.
 // Every wait has a generous bound that fails the test instead of hanging.
-#include <gtest/gtest.h>
+#include "online/WONAPI/AsyncOp.h"
+#include "online/WONAPI/WONAPICore.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
-
-#include "online/WONAPI/AsyncOp.h"
-#include "online/WONAPI/WONAPICore.h"
 
 namespace nOnlineTest {
 
@@ -88,7 +87,10 @@ private:
 
 using CountingPtr = WONAPI::SmartPtr<CountingCompletion>;
 
-inline CountingPtr MakeCounting() { return CountingPtr(new CountingCompletion); }
+inline CountingPtr MakeCounting()
+{
+    return CountingPtr(new CountingCompletion);
+}
 inline WONAPI::OpCompletionPtr AsCompletion(const CountingPtr& counting)
 {
     return WONAPI::OpCompletionPtr(counting.Get());

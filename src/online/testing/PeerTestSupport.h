@@ -1,15 +1,14 @@
 #pragma once
 // Test support: online_test_peer in another process, its ports by kind and its
 // connection counts.
-#include <gtest/gtest.h>
+#include "online/WONAPI/NetAddress.h"
+#include "platform/testing/ProcessTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "online/WONAPI/NetAddress.h"
-#include "platform/testing/ProcessTestSupport.h"
 
 namespace nOnlineTest {
 

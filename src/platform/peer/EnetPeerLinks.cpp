@@ -1,19 +1,18 @@
 // The service side of tEnetPeerSession: the service thread, the link events and every
 // packet a peer sends, each read whole and checked against its sender.
-#include <enet/enet.h>
-#include <poll.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstring>
-#include <string>
-
 #include "platform/DebugOutput.h"
 #include "platform/Digest.h"
 #include "platform/LittleEndian.h"
 #include "platform/RandomBytes.h"
 #include "platform/peer/EnetPeerSession.h"
 #include "platform/peer/PeerSystemMessages.h"
+
+#include <algorithm>
+#include <cstring>
+#include <enet/enet.h>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
 
 namespace nPlatform {
 
@@ -202,8 +201,7 @@ void tEnetPeerSession::mConfigurePeer(_ENetPeer* peer) const
     enet_peer_timeout(peer, 32, timeouts.fMinimum, timeouts.fMaximum);
 }
 
-bool tEnetPeerSession::mSendData(tLink& link, uint8_t channel, tDpid from, tDpid to, const void* payload,
-                                 uint32_t size)
+bool tEnetPeerSession::mSendData(tLink& link, uint8_t channel, tDpid from, tDpid to, const void* payload, uint32_t size)
 {
     if (fOptions.fTap) {
         const std::vector<uint8_t> bytes = EncodeDataPacket(from, to, payload, size);
@@ -525,8 +523,7 @@ void tEnetPeerSession::mBreaker(tLink& link, const char* what)
     link.fClosing = true;
 }
 
-void tEnetPeerSession::mHandlePacket(tLink& link, uint8_t channel, const uint8_t* data, std::size_t size,
-                                     tWakes& wakes)
+void tEnetPeerSession::mHandlePacket(tLink& link, uint8_t channel, const uint8_t* data, std::size_t size, tWakes& wakes)
 {
     if (link.fClosing)
         return;
@@ -754,9 +751,8 @@ bool tEnetPeerSession::mHandleUnadmitted(tLink& link, ePeerKind kind, tPeerReade
         fExpected.erase(expected);
         link.fAdmitted = true;
         link.fMachine = machine;
-        fMachines[machine] =
-            tMachine{machine, link.fPeer ? link.fPeer->address.host : 0, link.fPeer ? link.fPeer->address.port : uint16_t(0),
-                     link.fId};
+        fMachines[machine] = tMachine{machine, link.fPeer ? link.fPeer->address.host : 0,
+                                      link.fPeer ? link.fPeer->address.port : uint16_t(0), link.fId};
         fHighestMachine = std::max(fHighestMachine, machine);
         tPeerWriter writer;
         writer.U8(static_cast<uint8_t>(ePeerKind::kLinkOk));
@@ -787,8 +783,7 @@ bool tEnetPeerSession::mHandleUnadmitted(tLink& link, ePeerKind kind, tPeerReade
     (void)wakes;
 }
 
-bool tEnetPeerSession::mHandleAdmitted(tLink& link, ePeerKind kind, uint8_t channel, tPeerReader& reader,
-                                       tWakes& wakes)
+bool tEnetPeerSession::mHandleAdmitted(tLink& link, ePeerKind kind, uint8_t channel, tPeerReader& reader, tWakes& wakes)
 {
     const bool fromHost = link.fMachine == fHostMachine && !fIsHost;
     const auto ownedBy = [&](tDpid id) {
@@ -811,8 +806,7 @@ bool tEnetPeerSession::mHandleAdmitted(tLink& link, ePeerKind kind, uint8_t chan
         const bool relayed = kind == ePeerKind::kRelay;
         if (sender == fEntries.end())
             return true;  // a player that is gone, or not yet known here
-        if (relayed ? (!fromHost || sender == fEntries.end() || sender->second.fMachine == fMachine)
-                    : !ownedBy(from)) {
+        if (relayed ? (!fromHost || sender == fEntries.end() || sender->second.fMachine == fMachine) : !ownedBy(from)) {
             ++fCounters.fForged;
             return true;
         }
@@ -994,7 +988,7 @@ bool tEnetPeerSession::mHandleAdmitted(tLink& link, ePeerKind kind, uint8_t chan
         }
         if (known != fEntries.end()) {
             if (known->second.fMachine == entry.fMachine)
-                return true;  // its owner told first
+                return true;                 // its owner told first
             mRemoveEntry(entry.fId, wakes);  // the host's word stands
         }
         mAddEntry(std::move(entry), false, wakes);

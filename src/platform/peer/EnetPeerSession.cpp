@@ -1,19 +1,18 @@
 #include "platform/peer/EnetPeerSession.h"
 
-#include <enet/enet.h>
-#include <ifaddrs.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-#include <net/if.h>
-#include <netinet/in.h>
+#include "platform/DebugOutput.h"
+#include "platform/RandomBytes.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <enet/enet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/eventfd.h>
 #include <tuple>
-
-#include "platform/DebugOutput.h"
-#include "platform/RandomBytes.h"
+#include <unistd.h>
 
 namespace nPlatform {
 
@@ -140,7 +139,8 @@ tPeerResult tEnetPeerSession::EnumSessions(const tPeerSessionDesc& filter, uint3
         fNonces.clear();
         return kDpOk;
     }
-    if (!fAskSocket.IsOpen() && (fAskSocket.Open(tNetSocket::eKind::kDatagram) != 0 || fAskSocket.Bind(0, false) != 0)) {
+    if (!fAskSocket.IsOpen() &&
+        (fAskSocket.Open(tNetSocket::eKind::kDatagram) != 0 || fAskSocket.Bind(0, false) != 0)) {
         fAskSocket.Close();
         return kDpErrGeneric;
     }
@@ -163,8 +163,7 @@ tPeerResult tEnetPeerSession::EnumSessions(const tPeerSessionDesc& filter, uint3
     if (!async) {
         const uint32_t wait = timeout != 0 ? timeout : kDefaultEnumWait;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
-        while (!fStop && fChanged.wait_until(lock, until) != std::cv_status::timeout) {
-        }
+        while (!fStop && fChanged.wait_until(lock, until) != std::cv_status::timeout) {}
         fNonces.erase(nonce);
     }
     std::vector<tPeerSessionDesc> listed;
@@ -253,9 +252,8 @@ tPeerResult tEnetPeerSession::Open(const tPeerSessionDesc& desc, uint32_t flags)
     mNewLink(peer, tLink::eRole::kToHost);
     enet_host_flush(fHost);
     fJoin = eJoin::kConnecting;
-    const bool ended = fChanged.wait_for(lock, kJoinWait, [this] {
-        return fJoin == eJoin::kDone || fJoin == eJoin::kFailed || fStop;
-    });
+    const bool ended = fChanged.wait_for(lock, kJoinWait,
+                                         [this] { return fJoin == eJoin::kDone || fJoin == eJoin::kFailed || fStop; });
     tPeerResult result = fJoin == eJoin::kDone ? kDpOk : fJoin == eJoin::kFailed ? fJoinResult : kDpErrTimeout;
     if (!ended)
         result = kDpErrTimeout;
@@ -854,8 +852,7 @@ tPeerResult tEnetPeerSession::Receive(tDpid& from, tDpid& to, uint32_t flags, vo
     return kDpOk;
 }
 
-tPeerResult tEnetPeerSession::GetMessageQueue(tDpid from, tDpid to, uint32_t flags, uint32_t* count,
-                                              uint32_t* bytes)
+tPeerResult tEnetPeerSession::GetMessageQueue(tDpid from, tDpid to, uint32_t flags, uint32_t* count, uint32_t* bytes)
 {
     std::lock_guard lock(fMutex);
     uint32_t messages = 0;
@@ -879,8 +876,8 @@ tPeerResult tEnetPeerSession::GetMessageQueue(tDpid from, tDpid to, uint32_t fla
 
 tPeerResult tEnetPeerSession::GetPlayerAddress(tDpid id, void* buffer, uint32_t& size)
 {
-    std::vector<tPeerAddressElement> elements{{kAddressServiceProvider,
-                                               {kTcpIpProvider.fBytes.begin(), kTcpIpProvider.fBytes.end()}}};
+    std::vector<tPeerAddressElement> elements{
+        {kAddressServiceProvider, {kTcpIpProvider.fBytes.begin(), kTcpIpProvider.fBytes.end()}}};
     {
         std::lock_guard lock(fMutex);
         uint32_t address = 0;
@@ -897,11 +894,11 @@ tPeerResult tEnetPeerSession::GetPlayerAddress(tDpid id, void* buffer, uint32_t&
         }
         if (address != 0) {
             const std::string text = std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) +
-                                     "." + std::to_string((address >> 8) & 0xFF) + "." +
-                                     std::to_string(address & 0xFF);
+                                     "." + std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
             elements.push_back({kAddressINet, std::vector<uint8_t>(text.begin(), text.end())});
             elements.back().fData.push_back(0);
-            elements.push_back({kAddressINetPort, {static_cast<uint8_t>(port & 0xFF), static_cast<uint8_t>(port >> 8)}});
+            elements.push_back(
+                {kAddressINetPort, {static_cast<uint8_t>(port & 0xFF), static_cast<uint8_t>(port >> 8)}});
         }
     }
     return JoinCompoundAddress(elements.data(), static_cast<uint32_t>(elements.size()), buffer, size);

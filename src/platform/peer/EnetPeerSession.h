@@ -12,6 +12,12 @@
 // A lost host of a MIGRATEHOST session is replaced by the machine of the lowest DPID
 // left. One service thread under one mutex; callers hold the mutex briefly, Open and
 // EnumSessions wait without it.
+#include "platform/FileDescriptor.h"
+#include "platform/NetSocket.h"
+#include "platform/peer/PeerEnumeration.h"
+#include "platform/peer/PeerProtocol.h"
+#include "platform/peer/PeerSession.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -20,12 +26,6 @@
 #include <mutex>
 #include <set>
 #include <thread>
-
-#include "platform/FileDescriptor.h"
-#include "platform/NetSocket.h"
-#include "platform/peer/PeerEnumeration.h"
-#include "platform/peer/PeerProtocol.h"
-#include "platform/peer/PeerSession.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -61,8 +61,7 @@ public:
     tPeerResult SetPlayerData(tDpid id, const void* data, uint32_t size, uint32_t flags) override;
     tPeerResult GetPlayerFlags(tDpid id, uint32_t& flags) override;
 
-    tPeerResult CreateGroup(tDpid& id, const tPeerName& name, const void* data, uint32_t size,
-                            uint32_t flags) override;
+    tPeerResult CreateGroup(tDpid& id, const tPeerName& name, const void* data, uint32_t size, uint32_t flags) override;
     tPeerResult DestroyGroup(tDpid id) override;
     tPeerResult AddPlayerToGroup(tDpid group, tDpid player) override;
     tPeerResult DeletePlayerFromGroup(tDpid group, tDpid player) override;
@@ -122,7 +121,7 @@ private:
         uint32_t fId = 0;
         uint32_t fAddress = 0;  // as ENet keeps it (network byte order)
         uint16_t fPort = 0;
-        uint32_t fLink = 0;     // 0: no link yet
+        uint32_t fLink = 0;  // 0: no link yet
     };
     struct tQueued {
         tDpid fFrom = 0;
@@ -176,8 +175,8 @@ private:
     std::vector<uint8_t> mEntryPacket(const tEntry& entry, uint32_t request) const;
     bool mReadEntry(tPeerReader& reader, tEntry& entry) const;
     void mWriteEntry(tPeerWriter& writer, const tEntry& entry) const;
-    tPeerResult mCreateEntry(tDpid& id, uint32_t playerType, const tPeerName& name, tPeerWake wake,
-                             const void* data, uint32_t size, uint32_t flags, std::unique_lock<std::mutex>& lock);
+    tPeerResult mCreateEntry(tDpid& id, uint32_t playerType, const tPeerName& name, tPeerWake wake, const void* data,
+                             uint32_t size, uint32_t flags, std::unique_lock<std::mutex>& lock);
     tPeerResult mDestroyEntry(tDpid id, uint32_t playerType);
     tPeerResult mDeliver(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size);
     std::vector<uint8_t> mWelcome(uint32_t machine, const std::map<uint32_t, std::array<uint8_t, 16>>& tokens) const;

@@ -1,7 +1,6 @@
 #include "platform/peer/PeerAddress.h"
 
 #include <arpa/inet.h>
-
 #include <cstring>
 #include <string>
 
@@ -83,34 +82,34 @@ tPeerResult ReadInetAddress(const void* address, uint32_t size, tPeerInetAddress
     tPeerInetAddress read;
     bool provider = false;
     tPeerResult result = kDpOk;
-    const tPeerResult walked = WalkCompoundAddress(address, size, [&](const tPeerGuid& type, uint32_t count,
-                                                                      const void* data) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        if (type == kAddressServiceProvider) {
-            provider = count == kTcpIpProvider.fBytes.size() &&
-                       std::memcmp(bytes, kTcpIpProvider.fBytes.data(), count) == 0;
-            if (!provider)
-                result = kDpErrUnavailable;
-        } else if (type == kAddressINet) {
-            const auto* end = static_cast<const uint8_t*>(std::memchr(bytes, 0, count));
-            const std::string host(reinterpret_cast<const char*>(bytes), end ? end - bytes : count);
-            if (host.empty()) {
-                read.fHasHost = false;
-            } else if (ParseDottedAddress(host, read.fHost)) {
-                read.fHasHost = true;
-            } else {
-                result = kDpErrInvalidParams;
+    const tPeerResult walked =
+        WalkCompoundAddress(address, size, [&](const tPeerGuid& type, uint32_t count, const void* data) {
+            const auto* bytes = static_cast<const uint8_t*>(data);
+            if (type == kAddressServiceProvider) {
+                provider = count == kTcpIpProvider.fBytes.size() &&
+                           std::memcmp(bytes, kTcpIpProvider.fBytes.data(), count) == 0;
+                if (!provider)
+                    result = kDpErrUnavailable;
+            } else if (type == kAddressINet) {
+                const auto* end = static_cast<const uint8_t*>(std::memchr(bytes, 0, count));
+                const std::string host(reinterpret_cast<const char*>(bytes), end ? end - bytes : count);
+                if (host.empty()) {
+                    read.fHasHost = false;
+                } else if (ParseDottedAddress(host, read.fHost)) {
+                    read.fHasHost = true;
+                } else {
+                    result = kDpErrInvalidParams;
+                }
+            } else if (type == kAddressINetPort) {
+                if (count != 2) {
+                    result = kDpErrInvalidParams;
+                } else {
+                    read.fHasPort = true;
+                    read.fPort = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+                }
             }
-        } else if (type == kAddressINetPort) {
-            if (count != 2) {
-                result = kDpErrInvalidParams;
-            } else {
-                read.fHasPort = true;
-                read.fPort = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-            }
-        }
-        return result == kDpOk;
-    });
+            return result == kDpOk;
+        });
     if (walked != kDpOk)
         return walked;
     if (result != kDpOk)

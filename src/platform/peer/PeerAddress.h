@@ -2,12 +2,12 @@
 // Addresses of the session layer: a compound address is a run of elements, each a type
 // GUID, a u32 little-endian size and that many data bytes. The element types are the
 // layer's own, but the modem's, which the modem names are listed under.
+#include "platform/peer/PeerResults.h"
+#include "platform/peer/PeerTypes.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-#include "platform/peer/PeerResults.h"
-#include "platform/peer/PeerTypes.h"
 
 namespace nPlatform {
 

@@ -17,14 +17,14 @@ constexpr uint32_t kCapsGuaranteedSupported = 0x4;
 struct tPeerCaps {
     uint32_t fSize = 40;
     uint32_t fFlags = 0;
-    uint32_t fMaxBufferSize = 0;   // the largest message a send takes
+    uint32_t fMaxBufferSize = 0;  // the largest message a send takes
     uint32_t fMaxQueueSize = 0;
-    uint32_t fMaxPlayers = 0;      // 0: no limit
+    uint32_t fMaxPlayers = 0;  // 0: no limit
     uint32_t fHundredBaud = 0;
     uint32_t fLatency = 0;
     uint32_t fMaxLocalPlayers = 0;  // 0: no limit
-    uint32_t fHeaderLength = 0;    // what the layer adds to a message
-    uint32_t fTimeout = 0;         // ms a send waits for its peer before the link is given up
+    uint32_t fHeaderLength = 0;     // what the layer adds to a message
+    uint32_t fTimeout = 0;          // ms a send waits for its peer before the link is given up
 };
 
 // The link time-outs (ms) of a session with these description flags: a keep-alive

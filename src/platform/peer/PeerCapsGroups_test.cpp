@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
+#include "platform/peer/PeerProtocol.h"
+#include "platform/peer/PeerSessionTestSupport.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "platform/peer/PeerProtocol.h"
-#include "platform/peer/PeerSessionTestSupport.h"
 
 namespace nPeerCapsGroupsTest {
 
@@ -30,10 +29,13 @@ protected:
     static std::set<tDpid> Members(tNode& node, tDpid group)
     {
         std::set<tDpid> members;
-        EXPECT_EQ(node.fSession.EnumGroupPlayers(group, [&](tDpid id, uint32_t, const tPeerName&, uint32_t) {
-            members.insert(id);
-            return true;
-        }, 0),
+        EXPECT_EQ(node.fSession.EnumGroupPlayers(
+                      group,
+                      [&](tDpid id, uint32_t, const tPeerName&, uint32_t) {
+                          members.insert(id);
+                          return true;
+                      },
+                      0),
                   kDpOk);
         return members;
     }
@@ -41,11 +43,14 @@ protected:
                                                              tPeerResult expected = kDpOk)
     {
         std::vector<std::pair<tDpid, std::string>> groups;
-        EXPECT_EQ(node.fSession.EnumGroups(session, [&](tDpid id, uint32_t type, const tPeerName& name, uint32_t) {
-            EXPECT_EQ(type, kPlayerTypeGroup);
-            groups.emplace_back(id, name.fShort);
-            return true;
-        }, flags),
+        EXPECT_EQ(node.fSession.EnumGroups(
+                      session,
+                      [&](tDpid id, uint32_t type, const tPeerName& name, uint32_t) {
+                          EXPECT_EQ(type, kPlayerTypeGroup);
+                          groups.emplace_back(id, name.fShort);
+                          return true;
+                      },
+                      flags),
                   expected);
         return groups;
     }
@@ -122,11 +127,14 @@ TEST_F(PeerLinks, AMemberPutsItsOwnPlayerIntoTheHostsGroupAndNoOneElses)
         tPeerGuid other = desc.fInstance;
         other.fBytes[0] ^= 0xFF;
         EXPECT_TRUE(Groups(*fB, &other, 0, kDpErrNoSessions).empty());
-        ASSERT_EQ(fB->fSession.EnumPlayers(nullptr, [&](tDpid id, uint32_t type, const tPeerName&, uint32_t) {
-            EXPECT_EQ(type, kPlayerTypePlayer);
-            EXPECT_NE(id, group);
-            return true;
-        }, 0),
+        ASSERT_EQ(fB->fSession.EnumPlayers(
+                      nullptr,
+                      [&](tDpid id, uint32_t type, const tPeerName&, uint32_t) {
+                          EXPECT_EQ(type, kPlayerTypePlayer);
+                          EXPECT_NE(id, group);
+                          return true;
+                      },
+                      0),
                   kDpOk);
 
         // B puts its own player in; nobody but the group's maker or the host puts in another's.
@@ -150,9 +158,9 @@ TEST_F(PeerLinks, AMemberPutsItsOwnPlayerIntoTheHostsGroupAndNoOneElses)
 
         // The host's group send reaches B and not C.
         const std::string text = "to the group";
-        ASSERT_EQ(fA->fSession.Send(fA->fPlayer, group, kSendGuaranteed, text.data(),
-                                    static_cast<uint32_t>(text.size())),
-                  kDpOk);
+        ASSERT_EQ(
+            fA->fSession.Send(fA->fPlayer, group, kSendGuaranteed, text.data(), static_cast<uint32_t>(text.size())),
+            kDpOk);
         ASSERT_TRUE(fB->mWaitFor([&](const tMessage& message) {
             return std::string(message.fBytes.begin(), message.fBytes.end()) == text;
         }));

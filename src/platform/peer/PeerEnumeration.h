@@ -3,13 +3,13 @@
 // application GUID, 8-byte nonce, flags) and the host's reply (the nonce back, the
 // description without its password, whether one is needed, the host's link port and the
 // players' DPIDs and short names). Each reads whole or not at all.
+#include "platform/peer/PeerResults.h"
+#include "platform/peer/PeerTypes.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "platform/peer/PeerResults.h"
-#include "platform/peer/PeerTypes.h"
 
 namespace nPlatform {
 

@@ -1,9 +1,8 @@
-#include <enet/enet.h>
-
-#include <mutex>
-
 #include "platform/peer/EnetPeerSession.h"
 #include "platform/peer/PeerSession.h"
+
+#include <enet/enet.h>
+#include <mutex>
 
 namespace nPlatform {
 
@@ -28,10 +27,7 @@ public:
         return WalkCompoundAddress(address, size, callback);
     }
     tPeerResult GetConnectionSettings(uint32_t, void*, uint32_t&) override { return kDpErrNotLobbied; }
-    tPeerResult SetConnectionSettings(uint32_t, uint32_t, const void*, uint32_t) override
-    {
-        return kDpErrNotLobbied;
-    }
+    tPeerResult SetConnectionSettings(uint32_t, uint32_t, const void*, uint32_t) override { return kDpErrNotLobbied; }
     tPeerResult WaitForConnectionSettings(uint32_t) override { return kDpErrNotLobbied; }
     tPeerResult ConnectEx(uint32_t, std::unique_ptr<tPeerSession>&) override { return kDpErrNotLobbied; }
     tPeerResult RegisterApplication(uint32_t, const tPeerGuid&, const std::string&) override { return kDpOk; }

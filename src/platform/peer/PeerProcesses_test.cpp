@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <cstring>
-
 #include "platform/peer/PeerSessionTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
 
 namespace nPeerProcessesTest {
 
@@ -87,17 +86,21 @@ TEST(PeerProcesses, TwoProcessesFindEachOtherTradeMessagesAndNoticeAKilledHost)
         ASSERT_EQ(guest.mJoin(), kDpOk);
         ASSERT_EQ(guest.mCreatePlayer("Parent"), kDpOk);
         tDpid host = 0;
-        guest.fSession.EnumPlayers(nullptr, [&](tDpid id, uint32_t, const tPeerName& name, uint32_t) {
-            if (name.fShort == "Child")
-                host = id;
-            return true;
-        }, kEnumPlayersRemote);
+        guest.fSession.EnumPlayers(
+            nullptr,
+            [&](tDpid id, uint32_t, const tPeerName& name, uint32_t) {
+                if (name.fShort == "Child")
+                    host = id;
+                return true;
+            },
+            kEnumPlayersRemote);
         ASSERT_NE(host, 0u);
         for (uint32_t i = 0; i < kMessages; ++i) {
             const std::vector<uint8_t> bytes = Numbered(i, 1);
             ASSERT_EQ(guest.fSession.Send(guest.fPlayer, host, kSendGuaranteed, bytes.data(), kMessageBytes), kDpOk);
         }
-        ASSERT_TRUE(guest.mWaitUntil([&](const std::vector<tMessage>& messages) { return AllArrived(messages, host, 2); }));
+        ASSERT_TRUE(
+            guest.mWaitUntil([&](const std::vector<tMessage>& messages) { return AllArrived(messages, host, 2); }));
         ASSERT_TRUE(child.mKill());
         EXPECT_TRUE(guest.mWaitForSystem(kSysDestroyPlayerOrGroup, host));
         EXPECT_TRUE(guest.mWaitForSystem(kSysSessionLost));

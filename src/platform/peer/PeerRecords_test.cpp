@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/peer/PeerAddress.h"
 #include "platform/peer/PeerEnumeration.h"
 #include "platform/peer/PeerSystemMessages.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -75,21 +75,33 @@ TEST(PeerRecords, InetAddresses)
         uint16_t fPort;
     };
     const std::vector<tCase> cases = {
-        {{element(kAddressServiceProvider, provider), element(kAddressINet, std::string(1, '\0'))}, kDpOk, false, 0,
-         false, 0},
+        {{element(kAddressServiceProvider, provider), element(kAddressINet, std::string(1, '\0'))},
+         kDpOk,
+         false,
+         0,
+         false,
+         0},
         {{element(kAddressServiceProvider, provider), element(kAddressINet, std::string("127.0.0.1\0", 10)),
           element(kAddressINetPort, std::string("\xFC\x08", 2))},
-         kDpOk, true, 0x7F000001, true, 2300},
+         kDpOk,
+         true,
+         0x7F000001,
+         true,
+         2300},
         {{element(kAddressServiceProvider, provider), element(kAddressINet, std::string("host.example\0", 13))},
-         kDpErrInvalidParams, false, 0, false, 0},
+         kDpErrInvalidParams,
+         false,
+         0,
+         false,
+         0},
         {{element(kAddressServiceProvider, std::string(16, 'x'))}, kDpErrUnavailable, false, 0, false, 0},
         {{element(kAddressINet, std::string(1, '\0'))}, kDpErrUnavailable, false, 0, false, 0},
     };
     for (const tCase& test : cases) {
         uint32_t size = 0;
-        ASSERT_EQ(JoinCompoundAddress(test.fElements.data(), static_cast<uint32_t>(test.fElements.size()), nullptr,
-                                      size),
-                  kDpErrBufferTooSmall);
+        ASSERT_EQ(
+            JoinCompoundAddress(test.fElements.data(), static_cast<uint32_t>(test.fElements.size()), nullptr, size),
+            kDpErrBufferTooSmall);
         std::vector<uint8_t> address(size);
         ASSERT_EQ(JoinCompoundAddress(test.fElements.data(), static_cast<uint32_t>(test.fElements.size()),
                                       address.data(), size),

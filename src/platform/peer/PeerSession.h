@@ -10,23 +10,22 @@
 // CreatePeerSession and CreatePeerLobby stand for the creation of the objects and can
 // be replaced (tests hand out scripted objects); PeerStartUp and PeerShutDown, counted,
 // start and end the network library under every object.
+#include "platform/peer/PeerAddress.h"
+#include "platform/peer/PeerCaps.h"
+#include "platform/peer/PeerResults.h"
+#include "platform/peer/PeerTypes.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/peer/PeerAddress.h"
-#include "platform/peer/PeerCaps.h"
-#include "platform/peer/PeerResults.h"
-#include "platform/peer/PeerTypes.h"
-
 namespace nPlatform {
 
 using tPeerWake = std::function<void()>;
-using tEnumConnectionsFn =
-    std::function<bool(const tPeerGuid& provider, const void* data, uint32_t size, const std::string& name,
-                       uint32_t flags)>;
+using tEnumConnectionsFn = std::function<bool(const tPeerGuid& provider, const void* data, uint32_t size,
+                                              const std::string& name, uint32_t flags)>;
 // Called once a session found; a last call with no description and kEnumSessionsTimedOut
 // ends the enumeration unless it answers true and raises the time-out.
 using tEnumSessionsFn = std::function<bool(const tPeerSessionDesc* desc, uint32_t& timeout, uint32_t flags)>;
@@ -42,11 +41,11 @@ struct tPeerOptions {
 
 // Counts of what peers sent that was refused.
 struct tPeerCounters {
-    uint32_t fUnreadable = 0;        // packets that did not read, their links closed
-    uint32_t fUnadmitted = 0;        // packets from links not admitted
-    uint32_t fForged = 0;            // packets speaking for a DPID of another machine
-    uint32_t fRefusedLinks = 0;      // mesh links without the announced token
-    uint32_t fQueueDropped = 0;      // application messages dropped at the queue's limit
+    uint32_t fUnreadable = 0;          // packets that did not read, their links closed
+    uint32_t fUnadmitted = 0;          // packets from links not admitted
+    uint32_t fForged = 0;              // packets speaking for a DPID of another machine
+    uint32_t fRefusedLinks = 0;        // mesh links without the announced token
+    uint32_t fQueueDropped = 0;        // application messages dropped at the queue's limit
     uint32_t fEnumerationDropped = 0;  // enumeration datagrams not read or not asked for
 };
 
@@ -63,15 +62,15 @@ public:
     // Synchronous: waits the time-out (ms, 0: two seconds) for replies. With
     // kEnumSessionsAsync: answers from the sessions found so far and asks again; a
     // session that answered none of the last kEnumRoundsKept requests is found no more.
-    virtual tPeerResult EnumSessions(const tPeerSessionDesc& filter, uint32_t timeout,
-                                     const tEnumSessionsFn& callback, uint32_t flags) = 0;
+    virtual tPeerResult EnumSessions(const tPeerSessionDesc& filter, uint32_t timeout, const tEnumSessionsFn& callback,
+                                     uint32_t flags) = 0;
     virtual tPeerResult Open(const tPeerSessionDesc& desc, uint32_t flags) = 0;
     virtual tPeerResult Close() = 0;
     virtual tPeerResult GetSessionDesc(tPeerSessionDesc& desc) = 0;
     virtual tPeerResult SetSessionDesc(const tPeerSessionDesc& desc, uint32_t flags) = 0;
 
-    virtual tPeerResult CreatePlayer(tDpid& id, const tPeerName& name, tPeerWake wake, const void* data,
-                                     uint32_t size, uint32_t flags) = 0;
+    virtual tPeerResult CreatePlayer(tDpid& id, const tPeerName& name, tPeerWake wake, const void* data, uint32_t size,
+                                     uint32_t flags) = 0;
     virtual tPeerResult DestroyPlayer(tDpid id) = 0;
     virtual tPeerResult EnumPlayers(const tPeerGuid* session, const tEnumPlayersFn& callback, uint32_t flags) = 0;
     virtual tPeerResult GetPlayerName(tDpid id, tPeerName& name) = 0;
@@ -94,8 +93,8 @@ public:
     virtual tPeerResult GetCaps(tPeerCaps& caps, uint32_t flags) = 0;
 
     virtual tPeerResult Send(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size) = 0;
-    virtual tPeerResult SendEx(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size,
-                               uint32_t priority, uint32_t timeout, void* context, uint32_t* messageId) = 0;
+    virtual tPeerResult SendEx(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size, uint32_t priority,
+                               uint32_t timeout, void* context, uint32_t* messageId) = 0;
     virtual tPeerResult SendChatMessage(tDpid from, tDpid to, uint32_t flags, const std::string& text) = 0;
     // The oldest message (kReceiveAll) into buffer; a missing or small buffer answers
     // DPERR_BUFFERTOOSMALL with the size and keeps the message; DPERR_NOMESSAGES when none.

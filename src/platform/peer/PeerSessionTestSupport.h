@@ -1,19 +1,18 @@
 #pragma once
 // Test support: a session object on loopback with one player, and what reaches it kept in
 // arrival order; waits are on the player's wake function, bounded generously.
-#include <gtest/gtest.h>
+#include "platform/NetSocket.h"
+#include "platform/peer/EnetPeerSession.h"
+#include "platform/peer/PeerSystemMessages.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include "platform/NetSocket.h"
-#include "platform/peer/EnetPeerSession.h"
-#include "platform/peer/PeerSystemMessages.h"
 
 namespace nPeerTest {
 
@@ -28,7 +27,7 @@ struct tMessage {
     {
         uint32_t type = 0;
         return fFrom == kDpidSystem && ReadSystemType(fBytes.data(), static_cast<uint32_t>(fBytes.size()), type) ? type
-                                                                                                                : 0;
+                                                                                                                 : 0;
     }
 };
 
@@ -93,11 +92,14 @@ public:
         std::vector<tPeerSessionDesc> found;
         tPeerSessionDesc filter;
         filter.fApplication = kApplication;
-        fSession.EnumSessions(filter, 500, [&](const tPeerSessionDesc* desc, uint32_t&, uint32_t) {
-            if (desc != nullptr)
-                found.push_back(*desc);
-            return false;
-        }, flags);
+        fSession.EnumSessions(
+            filter, 500,
+            [&](const tPeerSessionDesc* desc, uint32_t&, uint32_t) {
+                if (desc != nullptr)
+                    found.push_back(*desc);
+                return false;
+            },
+            flags);
         return found;
     }
 
@@ -116,12 +118,14 @@ public:
 
     tPeerResult mCreatePlayer(const std::string& name, const std::vector<uint8_t>& data = {})
     {
-        return fSession.CreatePlayer(fPlayer, tPeerName{name, name + ".local"}, [this] { mWake(); }, data.data(),
-                                     static_cast<uint32_t>(data.size()), 0);
+        return fSession.CreatePlayer(
+            fPlayer, tPeerName{name, name + ".local"}, [this] { mWake(); }, data.data(),
+            static_cast<uint32_t>(data.size()), 0);
     }
 
     // Waits until a message matching the test has arrived; the bound is a safety net.
-    bool mWaitFor(const std::function<bool(const tMessage&)>& test, std::chrono::seconds bound = std::chrono::seconds(20))
+    bool mWaitFor(const std::function<bool(const tMessage&)>& test,
+                  std::chrono::seconds bound = std::chrono::seconds(20))
     {
         return mWaitUntil(
             [&](const std::vector<tMessage>& messages) {

@@ -1,13 +1,12 @@
-#include <enet/enet.h>
-#include <gtest/gtest.h>
+#include "platform/peer/PeerProtocol.h"
+#include "platform/peer/PeerSessionTestSupport.h"
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
+#include <enet/enet.h>
+#include <gtest/gtest.h>
 #include <memory>
-
-#include "platform/peer/PeerProtocol.h"
-#include "platform/peer/PeerSessionTestSupport.h"
+#include <thread>
 
 namespace nPeerSessionTest {
 
@@ -202,8 +201,9 @@ TEST_F(PeerMesh, AGroupSendReachesItsMembersOnly)
         ASSERT_EQ(fB->fSession.AddPlayerToGroup(group, fC->fPlayer), kDpOk);
         // B's membership change reaches C before B's later send over the same ordered channel.
         const std::string text = "to the reds";
-        ASSERT_EQ(fB->fSession.Send(fB->fPlayer, group, kSendGuaranteed, text.data(), static_cast<uint32_t>(text.size())),
-                  kDpOk);
+        ASSERT_EQ(
+            fB->fSession.Send(fB->fPlayer, group, kSendGuaranteed, text.data(), static_cast<uint32_t>(text.size())),
+            kDpOk);
         ASSERT_TRUE(fC->mWaitFor([&](const tMessage& message) { return Contains(message.fBytes, text); }));
         const std::string mark = "mark";
         ASSERT_EQ(fB->fSession.Send(fB->fPlayer, fA->fPlayer, kSendGuaranteed, mark.data(), 4), kDpOk);
@@ -223,8 +223,8 @@ TEST_F(PeerMesh, AForgedSenderIsDroppedAndCounted)
 {
     mMesh(kSessionKeepAlive);
     const std::string forged = "I am Anna";
-    ASSERT_TRUE(fC->fSession.SendRawTo(fB->fPlayer, EncodeDataPacket(fA->fPlayer, fB->fPlayer, forged.data(),
-                                                                     static_cast<uint32_t>(forged.size()))));
+    ASSERT_TRUE(fC->fSession.SendRawTo(
+        fB->fPlayer, EncodeDataPacket(fA->fPlayer, fB->fPlayer, forged.data(), static_cast<uint32_t>(forged.size()))));
     const std::string honest = "I am Cleo";
     ASSERT_EQ(fC->fSession.Send(fC->fPlayer, fB->fPlayer, kSendGuaranteed, honest.data(),
                                 static_cast<uint32_t>(honest.size())),
@@ -260,8 +260,8 @@ TEST_F(PeerMesh, AMeshLinkWithAWrongTokenIsRefused)
             writer.U8(static_cast<uint8_t>(ePeerKind::kLink));
             writer.U32(3);  // C's machine
             writer.Raw(std::string(16, 'x').data(), 16);
-            enet_peer_send(peer, 0, enet_packet_create(writer.Bytes().data(), writer.Bytes().size(),
-                                                       ENET_PACKET_FLAG_RELIABLE));
+            enet_peer_send(peer, 0,
+                           enet_packet_create(writer.Bytes().data(), writer.Bytes().size(), ENET_PACKET_FLAG_RELIABLE));
         } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
             refused = true;
         } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
@@ -303,9 +303,9 @@ TEST_F(PeerMesh, ALostHostMigratesToTheLowestPlayersMachine)
     EXPECT_GT(fD->fPlayer, fC->fPlayer);
     EXPECT_TRUE(fC->mWaitForSystem(kSysCreatePlayerOrGroup, fD->fPlayer));
     const std::string hello = "hello Dora";
-    ASSERT_EQ(fC->fSession.Send(fC->fPlayer, fD->fPlayer, kSendGuaranteed, hello.data(),
-                                static_cast<uint32_t>(hello.size())),
-              kDpOk);
+    ASSERT_EQ(
+        fC->fSession.Send(fC->fPlayer, fD->fPlayer, kSendGuaranteed, hello.data(), static_cast<uint32_t>(hello.size())),
+        kDpOk);
     EXPECT_TRUE(fD->mWaitFor([&](const tMessage& message) { return Contains(message.fBytes, hello); }));
 }
 

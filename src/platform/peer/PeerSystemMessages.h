@@ -8,12 +8,12 @@
 //   0x102 data: type, player type, DPID, data; 0x103 name: type, player type, DPID, names;
 //   0x104 description: type, the description without its password;
 //   0x109 chat: type, sender DPID, addressee DPID, flags, u16-length text.
+#include "platform/peer/PeerResults.h"
+#include "platform/peer/PeerTypes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "platform/peer/PeerResults.h"
-#include "platform/peer/PeerTypes.h"
 
 namespace nPlatform {
 

@@ -9,12 +9,13 @@
 namespace nTesting {
 
 tArgvRecorder::tArgvRecorder(const std::string& folder)
-    : fProgram(folder + "/record argv.sh"), fRecord(folder + "/argv.txt")
+    : fProgram(folder + "/record argv.sh"),
+      fRecord(folder + "/argv.txt")
 {
     std::ofstream script(fProgram);
     // Written to a side name and moved, so that a reader never sees half a record.
-    script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << fRecord << ".part'\nmv '"
-           << fRecord << ".part' '" << fRecord << "'\n";
+    script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << fRecord << ".part'\nmv '" << fRecord
+           << ".part' '" << fRecord << "'\n";
     script.close();
     std::filesystem::permissions(fProgram, std::filesystem::perms::owner_all);
 }

@@ -1,20 +1,19 @@
 #include "platform/testing/ClosedProgramRun.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/ProcessTestSupport.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
+#include <signal.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include "platform/testing/FolderTestSupport.h"
-#include "platform/testing/ProcessTestSupport.h"
 
 extern char** environ;
 
@@ -31,7 +30,8 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes
         variables.emplace_back(*e);
     for (const std::string& change : changes) {
         const std::string name = change.substr(0, change.find('='));
-        std::erase_if(variables, [&name](const std::string& v) { return v.compare(0, name.size() + 1, name + "=") == 0; });
+        std::erase_if(variables,
+                      [&name](const std::string& v) { return v.compare(0, name.size() + 1, name + "=") == 0; });
         if (change.size() > name.size())
             variables.push_back(change);
     }
@@ -148,8 +148,7 @@ tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std
 }
 
 tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std::string& folder,
-                                           const std::vector<std::string>& environment,
-                                           const std::string& outputPath,
+                                           const std::vector<std::string>& environment, const std::string& outputPath,
                                            const std::function<bool(const std::string& output)>& condition,
                                            const tCloseProgram& close, std::chrono::seconds bound)
 {
@@ -222,7 +221,8 @@ std::vector<tClosedProgramRun> RunProgramsToTheirEnd(const std::vector<tProgramS
     std::vector<bool> ended(starts.size(), false);
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const tProgramStart& start = starts[i];
-        results[i].fStarted = Spawn(start.fProgram, start.fFolder, start.fEnvironment, start.fOutputPath, false, pids[i]);
+        results[i].fStarted =
+            Spawn(start.fProgram, start.fFolder, start.fEnvironment, start.fOutputPath, false, pids[i]);
         ended[i] = !results[i].fStarted;
     }
     for (int slice = 0; slice < kHangSlices; ++slice) {

@@ -9,31 +9,55 @@ namespace nTesting {
 using nPlatform::tGLStageState;
 using nPlatform::tGLState;
 
-tCountingGLDevice::tCountingGLDevice() { nPlatform::SetGLDevice(this); }
+tCountingGLDevice::tCountingGLDevice()
+{
+    nPlatform::SetGLDevice(this);
+}
 
-tCountingGLDevice::~tCountingGLDevice() { nPlatform::SetGLDevice(nullptr); }
+tCountingGLDevice::~tCountingGLDevice()
+{
+    nPlatform::SetGLDevice(nullptr);
+}
 
 const char* tCountingGLDevice::StateName(tGLState state)
 {
     switch (state) {
-    case tGLState::kCullMode: return "CullMode";
-    case tGLState::kShadeMode: return "ShadeMode";
-    case tGLState::kPerspective: return "Perspective";
-    case tGLState::kDepthEnable: return "DepthEnable";
-    case tGLState::kDepthWrite: return "DepthWrite";
-    case tGLState::kDepthFunc: return "DepthFunc";
-    case tGLState::kFillMode: return "FillMode";
-    case tGLState::kDither: return "Dither";
-    case tGLState::kSpecular: return "Specular";
-    case tGLState::kAntialias: return "Antialias";
-    case tGLState::kFogEnable: return "FogEnable";
-    case tGLState::kFogColor: return "FogColor";
-    case tGLState::kBlendEnable: return "BlendEnable";
-    case tGLState::kSrcBlend: return "SrcBlend";
-    case tGLState::kDestBlend: return "DestBlend";
-    case tGLState::kAlphaTestEnable: return "AlphaTestEnable";
-    case tGLState::kAlphaRef: return "AlphaRef";
-    case tGLState::kAlphaFunc: return "AlphaFunc";
+    case tGLState::kCullMode:
+        return "CullMode";
+    case tGLState::kShadeMode:
+        return "ShadeMode";
+    case tGLState::kPerspective:
+        return "Perspective";
+    case tGLState::kDepthEnable:
+        return "DepthEnable";
+    case tGLState::kDepthWrite:
+        return "DepthWrite";
+    case tGLState::kDepthFunc:
+        return "DepthFunc";
+    case tGLState::kFillMode:
+        return "FillMode";
+    case tGLState::kDither:
+        return "Dither";
+    case tGLState::kSpecular:
+        return "Specular";
+    case tGLState::kAntialias:
+        return "Antialias";
+    case tGLState::kFogEnable:
+        return "FogEnable";
+    case tGLState::kFogColor:
+        return "FogColor";
+    case tGLState::kBlendEnable:
+        return "BlendEnable";
+    case tGLState::kSrcBlend:
+        return "SrcBlend";
+    case tGLState::kDestBlend:
+        return "DestBlend";
+    case tGLState::kAlphaTestEnable:
+        return "AlphaTestEnable";
+    case tGLState::kAlphaRef:
+        return "AlphaRef";
+    case tGLState::kAlphaFunc:
+        return "AlphaFunc";
     }
     return "?";
 }
@@ -41,13 +65,20 @@ const char* tCountingGLDevice::StateName(tGLState state)
 const char* tCountingGLDevice::StageStateName(tGLStageState state)
 {
     switch (state) {
-    case tGLStageState::kColorOp: return "ColorOp";
-    case tGLStageState::kColorArg1: return "ColorArg1";
-    case tGLStageState::kColorArg2: return "ColorArg2";
-    case tGLStageState::kAlphaOp: return "AlphaOp";
-    case tGLStageState::kAlphaArg1: return "AlphaArg1";
-    case tGLStageState::kMinFilter: return "MinFilter";
-    case tGLStageState::kMagFilter: return "MagFilter";
+    case tGLStageState::kColorOp:
+        return "ColorOp";
+    case tGLStageState::kColorArg1:
+        return "ColorArg1";
+    case tGLStageState::kColorArg2:
+        return "ColorArg2";
+    case tGLStageState::kAlphaOp:
+        return "AlphaOp";
+    case tGLStageState::kAlphaArg1:
+        return "AlphaArg1";
+    case tGLStageState::kMinFilter:
+        return "MinFilter";
+    case tGLStageState::kMagFilter:
+        return "MagFilter";
     }
     return "?";
 }
@@ -162,8 +193,8 @@ uint32_t tCountingGLDevice::CreateTexture(int32_t width, int32_t height)
     return id;
 }
 
-bool tCountingGLDevice::UploadTexture(uint32_t texture, nPlatform::tGLTexLayout layout, int32_t width,
-                                      int32_t height, const void* pixels, int32_t pitch)
+bool tCountingGLDevice::UploadTexture(uint32_t texture, nPlatform::tGLTexLayout layout, int32_t width, int32_t height,
+                                      const void* pixels, int32_t pitch)
 {
     fLog.push_back("upload " + std::to_string(texture));
     auto found = fTextures.find(texture);
@@ -228,8 +259,9 @@ bool tCountingGLDevice::CompositeOverlay(const nPlatform::tGLOverlayFrame& overl
             continue;
         fOverlaySent.push_back(y);
         const size_t at = static_cast<size_t>(y) * width;
-        std::memcpy(&fOverlay[at], reinterpret_cast<const uint8_t*>(overlay.fPixels) +
-                                       static_cast<ptrdiff_t>(y) * overlay.fPitch, static_cast<size_t>(width) * 2);
+        std::memcpy(&fOverlay[at],
+                    reinterpret_cast<const uint8_t*>(overlay.fPixels) + static_cast<ptrdiff_t>(y) * overlay.fPitch,
+                    static_cast<size_t>(width) * 2);
         std::memcpy(&fOverlayCoverage[at], overlay.fCoverage + at, static_cast<size_t>(width));
     }
     fLog.push_back("overlay " + std::to_string(fOverlaySent.size()) + " " + std::to_string(fOverlayShown.size()));

@@ -3,12 +3,12 @@
 // log in order ("state DepthEnable 1", "bind 3", "triangles 72 216" ...), and the
 // window's placement, the renderer's name, the largest texture and the failures are
 // the test's to set. Textures keep their last upload so a test can read it back.
+#include "platform/GLDevice.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "platform/GLDevice.h"
 
 namespace nTesting {
 
@@ -18,7 +18,7 @@ public:
         int32_t fWidth = 0;
         int32_t fHeight = 0;
         nPlatform::tGLTexLayout fLayout = nPlatform::tGLTexLayout::kArgb8888;
-        std::vector<uint8_t> fPixels;   // rows top to bottom, packed
+        std::vector<uint8_t> fPixels;  // rows top to bottom, packed
     };
 
     // Installs itself as the process's device, and puts the system's back at the end.
@@ -70,7 +70,7 @@ public:
     std::string fRendererName = "Counting GL";
     int32_t fMaxTextureSize = 2048;
     int32_t fDepthBits = 24;
-    int32_t fWidth = 640, fHeight = 480;   // drawable size (windowed)
+    int32_t fWidth = 640, fHeight = 480;  // drawable size (windowed)
     bool fFailOpen = false;
     bool fFailUploads = false;
     bool fMinimised = false;
@@ -86,12 +86,12 @@ public:
     nPlatform::tGLContextSpec fSpec;
     std::map<uint32_t, tTexture> fTextures;
     uint32_t fBound = 0;
-    std::vector<std::vector<nPlatform::tGLVertex>> fTriangleDraws;   // vertices of each triangle draw
+    std::vector<std::vector<nPlatform::tGLVertex>> fTriangleDraws;  // vertices of each triangle draw
     std::vector<std::vector<uint16_t>> fTriangleIndices;
     std::vector<uint32_t> fPointDraws;
-    std::vector<uint16_t> fOverlay;                                   // last composited overlay pixels
-    std::vector<uint8_t> fOverlayCoverage;                            // and its coverage
-    std::vector<int32_t> fOverlaySent, fOverlayShown;                 // its rows sent and shown
+    std::vector<uint16_t> fOverlay;                    // last composited overlay pixels
+    std::vector<uint8_t> fOverlayCoverage;             // and its coverage
+    std::vector<int32_t> fOverlaySent, fOverlayShown;  // its rows sent and shown
 
 private:
     uint32_t fNextTexture = 1;

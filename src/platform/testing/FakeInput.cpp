@@ -1,11 +1,10 @@
 #include "platform/testing/FakeInput.h"
 
+#include "platform/testing/PrivateDisplayTestSupport.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-
 #include <set>
-
-#include "platform/testing/PrivateDisplayTestSupport.h"
 
 namespace nTesting {
 
@@ -62,8 +61,8 @@ bool tFakeInput::mMoveTo(uint64_t window, int32_t x, int32_t y)
     const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     int rootX = 0, rootY = 0;
     Window child = 0;
-    const bool onScreen = XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX,
-                                                &rootY, &child) != 0;
+    const bool onScreen =
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child) != 0;
     if (onScreen)
         XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
     XSync(display, False);
@@ -85,8 +84,7 @@ bool tFakeInput::mClick(uint64_t window, int32_t x, int32_t y, int button)
     return mMoveTo(window, x, y) && mButton(button, true) && mButton(button, false);
 }
 
-bool tFakeInput::mDrag(uint64_t window, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int button,
-                       int steps)
+bool tFakeInput::mDrag(uint64_t window, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int button, int steps)
 {
     if (steps < 1 || !mMoveTo(window, fromX, fromY) || !mButton(button, true))
         return false;
@@ -125,6 +123,9 @@ bool tFakeInput::mIsKeyDown(const std::string& keyName) const
     return (keys[code / 8] & (1 << (code % 8))) != 0;
 }
 
-bool tFakeInput::mPressKey(const std::string& keyName) { return mKey(keyName, true) && mKey(keyName, false); }
+bool tFakeInput::mPressKey(const std::string& keyName)
+{
+    return mKey(keyName, true) && mKey(keyName, false);
+}
 
 }  // namespace nTesting

@@ -29,8 +29,7 @@ public:
     // Move there, press and release.
     bool mClick(uint64_t window, int32_t x, int32_t y, int button = 1);
     // Press at (fromX, fromY), move to (toX, toY) in steps, release there.
-    bool mDrag(uint64_t window, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int button = 1,
-               int steps = 10);
+    bool mDrag(uint64_t window, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int button = 1, int steps = 10);
     // The key of an X key name ("Escape", "F5", "a", "minus") pressed and released.
     bool mPressKey(const std::string& keyName);
     // The key held down or let go ("Shift_L", "Control_L" for the modifiers).

@@ -1,8 +1,7 @@
 #include "platform/testing/FakeInput.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 

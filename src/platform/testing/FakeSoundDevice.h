@@ -5,13 +5,13 @@
 // call of an operation fail, and reads the log of the calls, one text each:
 // "SetVolume -602", "SetConeAngles 0 91 deferred", "Listener SetPosition 1 2 3". A
 // refused or failed call is logged too. Not thread safe: one test thread drives it.
+#include "platform/SoundBuffers.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/SoundBuffers.h"
 
 namespace nPlatformTest {
 

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "platform/testing/FakeSoundDevice.h"
 
 #include <cstring>
-
-#include "platform/testing/FakeSoundDevice.h"
+#include <gtest/gtest.h>
 
 namespace {
 

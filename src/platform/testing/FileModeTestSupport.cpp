@@ -1,9 +1,9 @@
 #include "platform/testing/FileModeTestSupport.h"
 
+#include "platform/FileAccess.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/FileAccess.h"
 
 namespace nPlatform {
 namespace {

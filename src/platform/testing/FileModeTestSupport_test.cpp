@@ -1,10 +1,9 @@
 #include "platform/testing/FileModeTestSupport.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/FolderTestSupport.h"
 
 #include <fstream>
-
-#include "platform/testing/FolderTestSupport.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "platform/testing/FolderTestSupport.h"
 
+#include "platform/FileAccess.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -10,8 +12,6 @@
 #include <stdlib.h>
 #include <system_error>
 #include <unistd.h>
-
-#include "platform/FileAccess.h"
 
 namespace nPlatform {
 

@@ -2,12 +2,11 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 
 namespace nTesting {
 
@@ -262,7 +261,8 @@ bool TakeForeignScreenshot(uint64_t window, tScreenshot& shot)
     Window child = 0;
     XTranslateCoordinates(display.get(), window, DefaultRootWindow(display.get()), 0, 0, &rootX, &rootY, &child);
     const int32_t width = std::min(attributes.width, DisplayWidth(display.get(), DefaultScreen(display.get())) - rootX);
-    const int32_t height = std::min(attributes.height, DisplayHeight(display.get(), DefaultScreen(display.get())) - rootY);
+    const int32_t height =
+        std::min(attributes.height, DisplayHeight(display.get(), DefaultScreen(display.get())) - rootY);
     const bool read = width > 0 && height > 0 && ReadWindowImage(display.get(), window, width, height, shot);
     if (!read)
         shot = {};

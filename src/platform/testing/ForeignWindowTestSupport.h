@@ -2,10 +2,10 @@
 // Test support: the window of another process (a program a test runs), found on the X
 // server by its title, and a screenshot of its client area as the server shows it.
 // Not used by the programs.
+#include "platform/testing/ScreenshotTestSupport.h"
+
 #include <cstdint>
 #include <string>
-
-#include "platform/testing/ScreenshotTestSupport.h"
 
 namespace nTesting {
 

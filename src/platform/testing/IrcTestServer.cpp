@@ -1,5 +1,7 @@
 #include "platform/testing/IrcTestServer.h"
 
+#include "platform/Socket.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -10,8 +12,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-#include "platform/Socket.h"
 
 extern char** environ;
 

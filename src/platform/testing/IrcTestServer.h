@@ -4,11 +4,11 @@
 // and DNS off), started with "ngircd -n -f <config>" and ready once a connect succeeds.
 // Another port is tried when it cannot listen. Ended with SIGTERM (or killed by a test).
 // Not used by the programs.
+#include "platform/testing/FolderTestSupport.h"
+
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
-
-#include "platform/testing/FolderTestSupport.h"
 
 namespace nPlatform {
 

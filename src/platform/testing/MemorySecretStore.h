@@ -1,10 +1,10 @@
 #pragma once
 // Test support: a secret store held in memory, that can be made to not answer.
+#include "platform/SecretStore.h"
+
 #include <map>
 #include <optional>
 #include <string>
-
-#include "platform/SecretStore.h"
 
 namespace nPlatformTest {
 

@@ -8,9 +8,9 @@
 // A test program registers it once, in a source of its own:
 //   const testing::Environment* const kOwnDisplay =
 //       testing::AddGlobalTestEnvironment(new nTesting::tOwnDisplayEnvironment);
-#include <gtest/gtest.h>
-
 #include "platform/testing/PrivateDisplayTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace nTesting {
 

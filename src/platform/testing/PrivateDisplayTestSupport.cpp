@@ -2,20 +2,19 @@
 
 #include "platform/SdlVideo.h"
 
+#include <X11/Xlib.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <X11/Xlib.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <mutex>
 
 namespace nTesting {
 namespace {
@@ -30,8 +29,7 @@ public:
         if (fServer > 0) {
             ::kill(fServer, SIGTERM);
             int status = 0;
-            while (::waitpid(fServer, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (::waitpid(fServer, &status, 0) < 0 && errno == EINTR) {}
         }
     }
     tPrivateServer(const tPrivateServer&) = delete;
@@ -172,8 +170,7 @@ bool OwnDisplayAsked()
     const char* asked = std::getenv("QV_TEST_OWN_DISPLAY");
     const char* display = std::getenv("DISPLAY");
     const char* shared = std::getenv(kSharedVariable);
-    return asked && std::strcmp(asked, "1") == 0 && display && *display && shared &&
-           std::strcmp(display, shared) == 0;
+    return asked && std::strcmp(asked, "1") == 0 && display && *display && shared && std::strcmp(display, shared) == 0;
 }
 
 bool OnPrivateDisplay()

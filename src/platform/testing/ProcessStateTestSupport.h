@@ -4,13 +4,12 @@
 // process, behaves as CTest's one process per test. A library's reset resets the
 // libraries it stands on, so a main names the reset of its top library; the resets of
 // one test start are one round, in which each library is reset once.
-#include <gtest/gtest.h>
+#include "platform/ResetRound.h"
 
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <utility>
 #include <vector>
-
-#include "platform/ResetRound.h"
 
 namespace nPlatformTest {
 

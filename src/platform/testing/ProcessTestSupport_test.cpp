@@ -1,13 +1,12 @@
 #include "platform/testing/ProcessTestSupport.h"
 
-#include <gtest/gtest.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdlib>
+#include <gtest/gtest.h>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace {
 

@@ -1,13 +1,12 @@
 #include "platform/testing/ResourceLimitTestSupport.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/ProcessTestSupport.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "platform/testing/FolderTestSupport.h"
-#include "platform/testing/ProcessTestSupport.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
 #include "platform/testing/ScreenshotTestSupport.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "platform/testing/PrivateDisplayTestSupport.h"
+#include "platform/testing/ProcessTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-
-#include "platform/testing/PrivateDisplayTestSupport.h"
-#include "platform/testing/ProcessTestSupport.h"
 
 namespace nScreenshotTestSupportTest {
 

@@ -1,11 +1,10 @@
 #include "platform/testing/ThreadPriorityTestSupport.h"
 
+#include <cerrno>
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 namespace nPlatform {
 

@@ -1,10 +1,9 @@
 #include "platform/testing/WindowEventTestSupport.h"
 
-#include <SDL2/SDL.h>
-
-#include <cstring>
-
 #include "platform/Window.h"
+
+#include <SDL2/SDL.h>
+#include <cstring>
 
 namespace nTesting {
 
@@ -82,12 +81,24 @@ void PushWindowChange(uint32_t windowId, tWindowChange change)
     e.type = SDL_WINDOWEVENT;
     e.window.windowID = windowId;
     switch (change) {
-    case tWindowChange::kFocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
-    case tWindowChange::kFocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
-    case tWindowChange::kMinimised: e.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
-    case tWindowChange::kRestored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
-    case tWindowChange::kExposed: e.window.event = SDL_WINDOWEVENT_EXPOSED; break;
-    case tWindowChange::kClose: e.window.event = SDL_WINDOWEVENT_CLOSE; break;
+    case tWindowChange::kFocusGained:
+        e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        break;
+    case tWindowChange::kFocusLost:
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        break;
+    case tWindowChange::kMinimised:
+        e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+        break;
+    case tWindowChange::kRestored:
+        e.window.event = SDL_WINDOWEVENT_RESTORED;
+        break;
+    case tWindowChange::kExposed:
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;
+        break;
+    case tWindowChange::kClose:
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        break;
     }
     SDL_PushEvent(&e);
 }

@@ -1,8 +1,5 @@
 // The shuttle bay's craft: the launch check and the launches, the craft it makes by the
 // create-ship message and follows by id, their orders, and their recovery and rearming.
-#include <algorithm>
-#include <cstdio>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecManager.h"
@@ -20,6 +17,9 @@
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/TractorSystem.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 

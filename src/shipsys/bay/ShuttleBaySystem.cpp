@@ -2,16 +2,16 @@
 // conversions. The launches, the craft and their recovery are in ShuttleBayCraft.cpp.
 #include "shipsys/bay/ShuttleBaySystem.h"
 
-#include <algorithm>
-#include <iterator>
-#include <utility>
-
 #include "entity/specs/ShipSpecManager.h"
 #include "lockstep/RandomSequence.h"
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/SystemSetUp.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
 

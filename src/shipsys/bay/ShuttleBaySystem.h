@@ -14,6 +14,11 @@
 //
 // Slot arguments outside 0 to 3 and shuttle indexes outside 0 to 31 are refused: a
 // getter answers its neutral value, a setter changes nothing.
+#include "shipsys/bay/ShuttleConversion.h"
+#include "shipsys/set/RepairableShipSystem.h"
+#include "values/MinMaxFloat.h"
+#include "values/Value.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -21,11 +26,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "shipsys/bay/ShuttleConversion.h"
-#include "shipsys/set/RepairableShipSystem.h"
-#include "values/MinMaxFloat.h"
-#include "values/Value.h"
 
 class tShipSystems;
 class tShipServices;

@@ -1,14 +1,7 @@
 // The shuttle bay: its counts, the launch bays' recharge, the launch check and its
 // warnings, the seekers and craft it launches, following, ordering, recovering and
 // rearming its craft, the holding energy and the conversions.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <functional>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
+#include "shipsys/bay/ShuttleBaySystem.h"
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/specs/ShipSpecManager.h"
@@ -16,7 +9,6 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
@@ -33,6 +25,14 @@
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 

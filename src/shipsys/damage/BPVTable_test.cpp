@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
-#include <string>
+#include "shipsys/damage/BPVTable.h"
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Ini/INIFile.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/damage/BPVTable.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "shipsys/damage/DamageChart.h"
 
-#include <cstdio>
-
 #include "common/ProcessSwitches.h"
 #include "platform/FileAccess.h"
 #include "shipsys/damage/DamageTrace.h"
+
+#include <cstdio>
 
 namespace nDamageChart {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The damage control group: damage control and internal repair. Its update is damage
 // control's only.
-#include <cstdint>
-
 #include "shipsys/set/IndividualShipSystem.h"
+
+#include <cstdint>
 
 class tDamageControlSystem;
 class tInternalRepairSystem;

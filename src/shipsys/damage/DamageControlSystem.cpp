@@ -1,7 +1,5 @@
 #include "shipsys/damage/DamageControlSystem.h"
 
-#include <array>
-
 #include "common/ProcessSwitches.h"
 #include "lockstep/RandomSequence.h"
 #include "shipsys/damage/BPVTable.h"
@@ -14,6 +12,8 @@
 #include "shipsys/set/SystemSetUp.h"
 #include "shipsys/systems/LabSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
+
+#include <array>
 
 namespace {
 

@@ -7,9 +7,9 @@
 // ordered at random (shared sequence), weighted by its repair need.
 //
 // Runs where the ship is driven, in the set's energy passes.
-#include <cstdint>
-
 #include "shipsys/set/RepairableShipSystem.h"
+
+#include <cstdint>
 
 class tShipSystems;
 struct tSystemDescriptor;

@@ -1,13 +1,6 @@
 // Damage control: the shield repair rate and walk, the engine pass with and without an
 // emergency, the random engine order, the emergency's length, the size class index and
 // the group's members.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <utility>
-#include <vector>
-
 #include "common/ProcessSwitches.h"
 #include "shipsys/damage/DamageControlGroupSystem.h"
 #include "shipsys/damage/DamageControlSystem.h"
@@ -23,6 +16,12 @@
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 

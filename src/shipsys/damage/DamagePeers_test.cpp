@@ -1,11 +1,5 @@
 // Two machines of a battle: B's ship hits A's with damage messages, and both machines
 // allocate every hit alike from its key.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
@@ -13,6 +7,11 @@
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/testing/SetPeers.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nDamagePeersTest {
 

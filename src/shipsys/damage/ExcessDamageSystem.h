@@ -1,9 +1,9 @@
 #pragma once
 // The last entry of every damage chart row: the ship is destroyed once it has no
 // health left.
-#include <cstdint>
-
 #include "shipsys/set/RepairableShipSystem.h"
+
+#include <cstdint>
 
 class tShipSystems;
 struct tSystemDescriptor;

@@ -1,8 +1,8 @@
 #pragma once
 // The captain: an officer of one box with a name and a rank, and no work of its own.
-#include <cstdint>
-
 #include "shipsys/officers/OfficerSystem.h"
+
+#include <cstdint>
 
 struct tSystemDescriptor;
 

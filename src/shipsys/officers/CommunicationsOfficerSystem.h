@@ -4,12 +4,12 @@
 // latest 18 of the kinds the player chose; the hail table keeps two hail slots (a text
 // and a value) for each of up to 20 ships, and the panel shows the hails of the selected
 // ship. The log and the hail table are what this machine shows: nothing is sent.
+#include "shipsys/officers/OfficerSystem.h"
+#include "values/StringValue.h"
+
 #include <array>
 #include <cstdint>
 #include <list>
-
-#include "shipsys/officers/OfficerSystem.h"
-#include "values/StringValue.h"
 
 struct tSystemDescriptor;
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "shipsys/officers/CommunicationsOfficerSystem.h"
 
+#include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-
-#include "shipsys/officers/CommunicationsOfficerSystem.h"
-#include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 
-#include <algorithm>
-
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/damage/DamageControlSystem.h"
 #include "shipsys/power/EngineGroupSystem.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <algorithm>
 
 namespace {
 

@@ -3,11 +3,11 @@
 // emergency repairs, sized by the ship's damage control, pays one per system; up to six
 // damaged systems wait in a queue and the head is repaired at a rate set by the damage
 // control's size and the officer's rank.
-#include <array>
-#include <cstdint>
-
 #include "shipsys/officers/OfficerSystem.h"
 #include "values/MinMaxFloat.h"
+
+#include <array>
+#include <cstdint>
 
 struct tSystemDescriptor;
 

@@ -1,11 +1,5 @@
 // The engineering officer: the stock of emergency repairs, the queue and its head's
 // repair, and the warp overload orders.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <string>
-
 #include "shipsys/officers/CaptainOfficerSystem.h"
 #include "shipsys/officers/CommunicationsOfficerSystem.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
@@ -19,6 +13,11 @@
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nEngineeringOfficerTest {
 

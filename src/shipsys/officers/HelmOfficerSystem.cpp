@@ -1,12 +1,12 @@
 #include "shipsys/officers/HelmOfficerSystem.h"
 
-#include <algorithm>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystemsExt.h"
+
+#include <algorithm>
 
 namespace {
 

@@ -5,11 +5,11 @@
 // reads the acceleration, whether the helm lets the ship steer and the erratic switch,
 // and calls the turn step every simulation step. Orders that reach every machine
 // travel as ship-mode-change messages; only the driver rolls and sends.
-#include <cstdint>
-
 #include "shipsys/officers/OfficerSystem.h"
 #include "values/MinMaxFloat.h"
 #include "values/Value.h"
+
+#include <cstdint>
 
 struct tSystemDescriptor;
 

@@ -1,11 +1,5 @@
 // The helm: the high-energy turn's chance, roll, breakdown and recovery, its power, the
 // erratic manoeuvres' cooldown, the turn directions and the orders it sends.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
@@ -15,6 +9,11 @@
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nHelmOfficerTest {
 
@@ -312,8 +311,8 @@ TEST_F(HelmTest, ThePauseBetweenTurnsShrinksWithTheRank)
         int32_t fRank;
         float fDelay;
     };
-    for (const tCase c : {tCase{0, 0.15f}, tCase{1, 0.1875f}, tCase{2, 0.165f}, tCase{3, 0.15f}, tCase{4, 0.075f},
-                          tCase{5, 0.075f}}) {
+    for (const tCase c :
+         {tCase{0, 0.15f}, tCase{1, 0.1875f}, tCase{2, 0.165f}, tCase{3, 0.15f}, tCase{4, 0.075f}, tCase{5, 0.075f}}) {
         Helm().SetOfficerRank(c.fRank);
         EXPECT_FLOAT_EQ(Helm().GetTurnDelay(), c.fDelay) << c.fRank;
     }

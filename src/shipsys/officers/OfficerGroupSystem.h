@@ -1,9 +1,9 @@
 #pragma once
 // The group of a ship's seven officers: it paces their slower work on the engine clock
 // (Update, on the machine that drives the ship) and forwards every step's Tick.
-#include <cstdint>
-
 #include "shipsys/set/IndividualShipSystem.h"
+
+#include <cstdint>
 
 class tShipSystems;
 struct tSystemDescriptor;

@@ -1,7 +1,5 @@
 #include "shipsys/officers/OfficerSystem.h"
 
-#include <string>
-
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "entity/specs/ShipEnums.h"
 #include "shipsys/damage/BPVTable.h"
@@ -9,6 +7,8 @@
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemSetUp.h"
+
+#include <string>
 
 namespace {
 

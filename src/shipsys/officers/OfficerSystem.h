@@ -4,10 +4,10 @@
 // name is drawn at construction from the string table's variants of the ship's race
 // name followed by the officer's title, with the set-up draw of the services, so that
 // every machine names a ship's officers alike.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
 #include "shipsys/set/RepairableShipSystem.h"
+
+#include <cstdint>
 
 class tShipSystems;
 

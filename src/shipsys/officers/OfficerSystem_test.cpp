@@ -1,8 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
+#include "shipsys/officers/OfficerSystem.h"
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
@@ -16,13 +12,17 @@
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/officers/OfficerGroupSystem.h"
-#include "shipsys/officers/OfficerSystem.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
 #include "shipsys/officers/SecurityOfficerSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

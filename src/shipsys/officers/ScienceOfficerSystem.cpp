@@ -1,9 +1,9 @@
 #include "shipsys/officers/ScienceOfficerSystem.h"
 
-#include <algorithm>
-
 #include "common/DataStore/FieldStream.h"
 #include "shipsys/seams/ShipServices.h"
+
+#include <algorithm>
 
 namespace {
 

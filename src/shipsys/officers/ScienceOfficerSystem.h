@@ -1,9 +1,9 @@
 #pragma once
 // The science officer: the deep scan (a power charge of up to 3 units while it is on),
 // the ship's self-destruct countdown of half a turn, and the ship's explosion strength.
-#include <cstdint>
-
 #include "shipsys/officers/OfficerSystem.h"
+
+#include <cstdint>
 
 struct tSystemDescriptor;
 

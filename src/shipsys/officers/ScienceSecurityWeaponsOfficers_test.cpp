@@ -1,12 +1,5 @@
 // The science officer's deep scan and self-destruct, the security officer's raid queue
 // and the weapons officer's mines, bombs and fire mode.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "network/msg/NetMsgId.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
@@ -20,6 +13,12 @@
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 #include "shipsys/testing/TestShipSystems.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nScienceSecurityWeaponsOfficersTest {
 

@@ -1,11 +1,11 @@
 #include "shipsys/officers/SecurityOfficerSystem.h"
 
-#include <algorithm>
-
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
+
+#include <algorithm>
 
 namespace {
 

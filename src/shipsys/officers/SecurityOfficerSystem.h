@@ -4,10 +4,10 @@
 // by id, and both are looked up again at each update, so a vanished ship or system only
 // empties its entries. While marines are aboard, each update sends the ship's
 // transporters against the queued systems in order, as long as they can transport.
+#include "shipsys/officers/OfficerSystem.h"
+
 #include <array>
 #include <cstdint>
-
-#include "shipsys/officers/OfficerSystem.h"
 
 struct tSystemDescriptor;
 

@@ -4,12 +4,12 @@
 // space mine at the ship's position; it holds the fire-mode flag the fire order reads
 // (true: full-damage fire, false: shoot to disable). The bombs left keep a masked copy
 // beside them: a mismatch restores the copy and reports the ship once.
-#include <cstdint>
-
 #include "entity/specs/ShipEnums.h"
 #include "shipsys/officers/OfficerSystem.h"
 #include "values/MinMaxFloat.h"
 #include "values/Value.h"
+
+#include <cstdint>
 
 struct tSystemDescriptor;
 

@@ -1,8 +1,8 @@
 #pragma once
 // The auxiliary power reactor: every box yields one unit of power.
-#include <cstdint>
-
 #include "shipsys/set/RepairableShipSystem.h"
+
+#include <cstdint>
 
 class tShipSystems;
 struct tSystemDescriptor;

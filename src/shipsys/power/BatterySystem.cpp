@@ -1,9 +1,9 @@
 #include "shipsys/power/BatterySystem.h"
 
-#include <algorithm>
-
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/set/SystemDescriptor.h"
+
+#include <algorithm>
 
 tBatterySystem::tBatterySystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor* descriptors,
                                int32_t)

@@ -2,11 +2,11 @@
 // The ship's battery: stores surplus energy, one unit a box, and gives it back when the
 // generators fall short. The capacity is the health rounded to whole boxes, so damage
 // shrinks what it holds a box at a time; the first capacity update fills it.
-#include <cstdint>
-
 #include "shipsys/set/RepairableShipSystem.h"
 #include "values/MinMaxFloat.h"
 #include "values/Value.h"
+
+#include <cstdint>
 
 struct tSystemDescriptor;
 

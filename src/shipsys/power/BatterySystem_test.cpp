@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <cstdint>
+#include "shipsys/power/BatterySystem.h"
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/power/BatterySystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
 
 namespace {
 

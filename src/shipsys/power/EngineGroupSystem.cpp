@@ -1,7 +1,5 @@
 #include "shipsys/power/EngineGroupSystem.h"
 
-#include <algorithm>
-
 #include "shipsys/power/APRSystem.h"
 #include "shipsys/power/ImpulseEngine.h"
 #include "shipsys/power/WarpEngine.h"
@@ -9,6 +7,8 @@
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "values/Value.h"
+
+#include <algorithm>
 
 namespace {
 

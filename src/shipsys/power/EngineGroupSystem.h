@@ -6,9 +6,9 @@
 //
 // Update is paced on the engine clock and runs on the machine that drives the ship;
 // StartWarpOverload and StopWarpOverload run on every machine, on the game clock.
-#include <cstdint>
-
 #include "shipsys/set/IndividualShipSystem.h"
+
+#include <cstdint>
 
 class tShipSystems;
 struct tSystemDescriptor;

@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
+#include "shipsys/power/EngineGroupSystem.h"
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/power/APRSystem.h"
-#include "shipsys/power/EngineGroupSystem.h"
 #include "shipsys/power/ImpulseEngine.h"
 #include "shipsys/power/WarpEngine.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace nEngineGroupSystemTest {
 

@@ -1,11 +1,11 @@
 #include "shipsys/power/LumenarCapacitor.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/WeaponMaker.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace nLumenarCapacitor {
 namespace {

@@ -18,12 +18,6 @@
 // Excess = 53 - 4.5 + 2 (the upkeep taken back) - speed - shields - probes; desired total
 // = 20 + 4 + 4.5 + probes; total used = speed + shields + 4.5 + probes; the battery
 // stays full.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <map>
-#include <string>
-
 #include "QvTestPaths.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "shipsys/power/BatterySystem.h"
@@ -32,6 +26,11 @@
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/testing/SampleTables.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace {
 

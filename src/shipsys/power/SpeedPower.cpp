@@ -1,11 +1,11 @@
 #include "shipsys/power/SpeedPower.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/seams/ShipServices.h"
 #include "values/MinMaxFloat.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace nSpeedPower {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 // A warp engine, left, right or centre by the kind of its descriptor: every box yields
 // one unit of power, two under warp overload.
-#include <cstdint>
-
 #include "shipsys/set/RepairableShipSystem.h"
+
+#include <cstdint>
 
 class tShipSystems;
 struct tSystemDescriptor;

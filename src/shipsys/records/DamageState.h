@@ -15,9 +15,31 @@ class tDamageState : public nDataStore::tStreamable {
 
     // The fixed systems by entry.
     enum tSystem : int {
-        kLeftWarp, kRightWarp, kCentreWarp, kImpulse, kAPR, kBridge, kSensors, kScanners, kDamageControl,
-        kInternalRepair, kForwardHull, kAftHull, kCentreHull, kTractor, kExcessDamage, kTransporters, kShuttleBay,
-        kBattery, kLab, kCargo, kArmor, kCloak, kDamageControlGroup, kProbes, kBarracks
+        kLeftWarp,
+        kRightWarp,
+        kCentreWarp,
+        kImpulse,
+        kAPR,
+        kBridge,
+        kSensors,
+        kScanners,
+        kDamageControl,
+        kInternalRepair,
+        kForwardHull,
+        kAftHull,
+        kCentreHull,
+        kTractor,
+        kExcessDamage,
+        kTransporters,
+        kShuttleBay,
+        kBattery,
+        kLab,
+        kCargo,
+        kArmor,
+        kCloak,
+        kDamageControlGroup,
+        kProbes,
+        kBarracks
     };
 
     using tEntries = std::array<int8_t, kEntryCount>;

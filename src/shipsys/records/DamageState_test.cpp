@@ -2,9 +2,8 @@
 
 #include "common/DataStore/testing/StreamTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -15,16 +14,16 @@ using nStreamTest::tBytes;
 tBytes Golden()
 {
     tBytes bytes(100, 0x00);
-    bytes[0] = 0x02;    // left warp: 2 boxes
-    bytes[1] = 0x01;    //   1 begun
-    bytes[6] = 0x04;    // impulse: 4 boxes
-    bytes[7] = 0x03;    //   3 begun
-    bytes[48] = 0xFF;   // barracks: -1
+    bytes[0] = 0x02;   // left warp: 2 boxes
+    bytes[1] = 0x01;   //   1 begun
+    bytes[6] = 0x04;   // impulse: 4 boxes
+    bytes[7] = 0x03;   //   3 begun
+    bytes[48] = 0xFF;  // barracks: -1
     bytes[49] = 0x05;
-    bytes[50] = 0x03;   // mount 0: 3 boxes
-    bytes[51] = 0xFE;   //   -2
-    bytes[98] = 0x7F;   // mount 24: 127
-    bytes[99] = 0x80;   //   -128
+    bytes[50] = 0x03;  // mount 0: 3 boxes
+    bytes[51] = 0xFE;  //   -2
+    bytes[98] = 0x7F;  // mount 24: 127
+    bytes[99] = 0x80;  //   -128
     return bytes;
 }
 
@@ -126,52 +125,51 @@ void Set(tDamageState& state, int system, int8_t maximum, int8_t boxes)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamageStateCaseTest,
-    testing::Values(
-        tStateCase{"Default", [](tDamageState&) {}, false, 0.0, 0, 0},
-        tStateCase{"SystemZeroTwoOfOne", [](tDamageState& s) { Set(s, 0, 2, 1); }, true, 0.5, 2, 1},
-        tStateCase{"BoxesAboveMaximum", [](tDamageState& s) { Set(s, 0, 2, 3); }, false, -0.5, 2, 3},
-        tStateCase{"NegativeBoxes", [](tDamageState& s) { Set(s, 0, 2, -1); }, false, 1.5, 2, -1},
-        tStateCase{"OnlyDamageControlAtTwoOfNone",
-                   [](tDamageState& s) { Set(s, tDamageState::kDamageControl, 2, 0); }, true, 0.0, 2, 2},
-        tStateCase{"OnlyInternalRepairAtFourOfNone",
-                   [](tDamageState& s) { Set(s, tDamageState::kInternalRepair, 4, 0); }, true, 0.0, 4, 4},
-        tStateCase{"OnlyImpulseAtTwoOfOne", [](tDamageState& s) { Set(s, tDamageState::kImpulse, 2, 1); }, true,
-                   0.5, 2, 1},
-        tStateCase{"NegativeMaximumTakesNoPart",
-                   [](tDamageState& s) {
-                       Set(s, tDamageState::kImpulse, 2, 1);
-                       s.fSystemMaximum[tDamageState::kCargo] = -1;
-                       s.fWeaponMaximum[3] = -4;
-                       s.fWeaponBoxes[3] = 9;
-                   },
-                   false, 0.5, 2, 1},
-        tStateCase{"WeaponBoxesAboveMaximum",
-                   [](tDamageState& s) {
-                       Set(s, tDamageState::kBridge, 1, 1);
-                       s.fWeaponMaximum[24] = 3;
-                       s.fWeaponBoxes[24] = 5;
-                   },
-                   false, -0.5, 4, 6},
-        tStateCase{"NegativeWeaponBoxes",
-                   [](tDamageState& s) {
-                       Set(s, tDamageState::kBridge, 1, 1);
-                       s.fWeaponMaximum[0] = 3;
-                       s.fWeaponBoxes[0] = -1;
-                   },
-                   false, 1.0, 4, 0},
-        tStateCase{"WeaponsCountInTheFractionOnly",
-                   [](tDamageState& s) {
-                       Set(s, tDamageState::kBridge, 1, 1);
-                       s.fWeaponMaximum[24] = 3;
-                       s.fWeaponBoxes[24] = 1;
-                   },
-                   true, 0.5, 4, 2},
-        tStateCase{"OnlyAWeapon",
-                   [](tDamageState& s) {
-                       s.fWeaponMaximum[0] = 4;
-                       s.fWeaponBoxes[0] = 1;
-                   },
-                   false, 0.75, 4, 1}),
+    testing::Values(tStateCase{"Default", [](tDamageState&) {}, false, 0.0, 0, 0},
+                    tStateCase{"SystemZeroTwoOfOne", [](tDamageState& s) { Set(s, 0, 2, 1); }, true, 0.5, 2, 1},
+                    tStateCase{"BoxesAboveMaximum", [](tDamageState& s) { Set(s, 0, 2, 3); }, false, -0.5, 2, 3},
+                    tStateCase{"NegativeBoxes", [](tDamageState& s) { Set(s, 0, 2, -1); }, false, 1.5, 2, -1},
+                    tStateCase{"OnlyDamageControlAtTwoOfNone",
+                               [](tDamageState& s) { Set(s, tDamageState::kDamageControl, 2, 0); }, true, 0.0, 2, 2},
+                    tStateCase{"OnlyInternalRepairAtFourOfNone",
+                               [](tDamageState& s) { Set(s, tDamageState::kInternalRepair, 4, 0); }, true, 0.0, 4, 4},
+                    tStateCase{"OnlyImpulseAtTwoOfOne", [](tDamageState& s) { Set(s, tDamageState::kImpulse, 2, 1); },
+                               true, 0.5, 2, 1},
+                    tStateCase{"NegativeMaximumTakesNoPart",
+                               [](tDamageState& s) {
+                                   Set(s, tDamageState::kImpulse, 2, 1);
+                                   s.fSystemMaximum[tDamageState::kCargo] = -1;
+                                   s.fWeaponMaximum[3] = -4;
+                                   s.fWeaponBoxes[3] = 9;
+                               },
+                               false, 0.5, 2, 1},
+                    tStateCase{"WeaponBoxesAboveMaximum",
+                               [](tDamageState& s) {
+                                   Set(s, tDamageState::kBridge, 1, 1);
+                                   s.fWeaponMaximum[24] = 3;
+                                   s.fWeaponBoxes[24] = 5;
+                               },
+                               false, -0.5, 4, 6},
+                    tStateCase{"NegativeWeaponBoxes",
+                               [](tDamageState& s) {
+                                   Set(s, tDamageState::kBridge, 1, 1);
+                                   s.fWeaponMaximum[0] = 3;
+                                   s.fWeaponBoxes[0] = -1;
+                               },
+                               false, 1.0, 4, 0},
+                    tStateCase{"WeaponsCountInTheFractionOnly",
+                               [](tDamageState& s) {
+                                   Set(s, tDamageState::kBridge, 1, 1);
+                                   s.fWeaponMaximum[24] = 3;
+                                   s.fWeaponBoxes[24] = 1;
+                               },
+                               true, 0.5, 4, 2},
+                    tStateCase{"OnlyAWeapon",
+                               [](tDamageState& s) {
+                                   s.fWeaponMaximum[0] = 4;
+                                   s.fWeaponBoxes[0] = 1;
+                               },
+                               false, 0.75, 4, 1}),
     [](const testing::TestParamInfo<tStateCase>& info) { return std::string(info.param.fName); });
 
 }  // namespace

@@ -1,9 +1,7 @@
+#include "common/DataStore/testing/StreamTestSupport.h"
 #include "shipsys/records/StoresState.h"
 
-#include "common/DataStore/testing/StreamTestSupport.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace nMissileInfoTest {
@@ -38,15 +36,15 @@ tMissileInfo GoldenInfo()
 
 tBytes Golden()
 {
-    tBytes bytes = {0x01, 0x00, 0x03, 0x02,   // totals current, per mount stale, ammo type, speed class
-                    0x04, 0x01,               // reload multiple
-                    0x05, 0x00,               // total racks
-                    0x34, 0x12,               // total capacity
-                    0x06, 0x00,               // total loaded
-                    0xFF, 0xFF,               // total stored
-                    0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00};   // mount 0
-    bytes.resize(14 + 8 * 24, 0x00);                                     // mounts 1 to 23
-    for (uint8_t b : {0xB2, 0xA1, 0x00, 0x01, 0xFF, 0x00, 0x00, 0x80})   // mount 24
+    tBytes bytes = {0x01, 0x00, 0x03, 0x02,  // totals current, per mount stale, ammo type, speed class
+                    0x04, 0x01,              // reload multiple
+                    0x05, 0x00,              // total racks
+                    0x34, 0x12,              // total capacity
+                    0x06, 0x00,              // total loaded
+                    0xFF, 0xFF,              // total stored
+                    0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00};    // mount 0
+    bytes.resize(14 + 8 * 24, 0x00);                                    // mounts 1 to 23
+    for (uint8_t b : {0xB2, 0xA1, 0x00, 0x01, 0xFF, 0x00, 0x00, 0x80})  // mount 24
         bytes.push_back(b);
     return bytes;
 }
@@ -205,7 +203,7 @@ TEST(MissileInfoTest, LoadedMissilesMoveToTheStore)
     EXPECT_EQ(info.LoadedMissiles(), 21);
     info.MoveLoadedToStore();
     EXPECT_EQ(info.LoadedMissiles(), 0);
-    EXPECT_EQ(info.fStored[0], 16);   // cut to the mount's capacity
+    EXPECT_EQ(info.fStored[0], 16);  // cut to the mount's capacity
     EXPECT_EQ(info.fStored[1], 2);
 }
 
@@ -224,7 +222,7 @@ TEST(MissileInfoTest, TheFormsFollowEachOther)
     info.SwitchToPerMount();
     EXPECT_TRUE(info.fPerMountCurrent);
     EXPECT_FALSE(info.fTotalsCurrent);
-    EXPECT_EQ(info.fStored[0], 4);   // distributed again: 2, 1, then 2
+    EXPECT_EQ(info.fStored[0], 4);  // distributed again: 2, 1, then 2
     EXPECT_EQ(info.fStored[1], 1);
     EXPECT_EQ(info.StoredMissiles(), 5);
 }

@@ -25,14 +25,14 @@ tOfficerList Golden()
 
 // Framed with version bytes only: the list's, then each officer's, captain first.
 const tBytes kGolden = {
-    0x00,                                                                    // the list's version
-    0x00, 0x02, 0, 0, 0, 'C', 'y', 0x05, 0, 0, 0, 0x02, 0x01, 0, 0, 0x07, 0, 0, 0,   // captain
-    0x00, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                 // security
-    0x00, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                 // helm
-    0x00, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                 // communications
-    0x00, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                 // science
-    0x00, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                 // engineering
-    0x00, 0x01, 0, 0, 0, 'W', 0x01, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,   // weapons
+    0x00,                                                                                      // the list's version
+    0x00, 0x02, 0, 0, 0, 'C',  'y',  0x05, 0, 0, 0, 0x02, 0x01, 0, 0,    0x07, 0,    0,    0,  // captain
+    0x00, 0,    0, 0, 0, 0x01, 0,    0,    0, 0, 0, 0,    0,    0, 0,    0,    0,              // security
+    0x00, 0,    0, 0, 0, 0x01, 0,    0,    0, 0, 0, 0,    0,    0, 0,    0,    0,              // helm
+    0x00, 0,    0, 0, 0, 0x01, 0,    0,    0, 0, 0, 0,    0,    0, 0,    0,    0,              // communications
+    0x00, 0,    0, 0, 0, 0x01, 0,    0,    0, 0, 0, 0,    0,    0, 0,    0,    0,              // science
+    0x00, 0,    0, 0, 0, 0x01, 0,    0,    0, 0, 0, 0,    0,    0, 0,    0,    0,              // engineering
+    0x00, 0x01, 0, 0, 0, 'W',  0x01, 0,    0, 0, 0, 0,    0,    0, 0xFF, 0xFF, 0xFF, 0xFF,     // weapons
 };
 
 TEST(OfficerListTest, CaptainFirstWeaponsOfficerLast)

@@ -33,7 +33,7 @@ void ReadRecordList(nDataStore::tInput& input, std::vector<T>& records, uint32_t
         try {
             nDataStore::ReadStreamable(input, records.back());
         } catch (...) {
-            records.pop_back();   // the list keeps the records read whole
+            records.pop_back();  // the list keeps the records read whole
             throw;
         }
     }

@@ -13,7 +13,9 @@ void tStoresState::WriteBody(nDataStore::tOutput& output) const
     for (int i = 0; i < kMountCount; ++i)
         output.WriteU16(fWeaponHealth[i]).WriteU16(fWeaponArc[i]);
     for (int k = 0; k < kStockKindCount; ++k)
-        output.WriteByte(uint8_t(fStockMaximum[k])).WriteByte(uint8_t(fStockBase[k])).WriteByte(uint8_t(fStockCount[k]));
+        output.WriteByte(uint8_t(fStockMaximum[k]))
+            .WriteByte(uint8_t(fStockBase[k]))
+            .WriteByte(uint8_t(fStockCount[k]));
     for (int b = 0; b < kFighterBayCount; ++b) {
         output.WriteByte(uint8_t(fFighters[b])).WriteByte(uint8_t(fCountB[b])).WriteByte(uint8_t(fCountC[b]));
         output.WriteByte(uint8_t(fGrade[b])).WriteString(fFighterType[b]).WriteString(fSecondText[b]);

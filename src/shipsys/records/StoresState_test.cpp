@@ -2,9 +2,8 @@
 
 #include "common/DataStore/testing/StreamTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
@@ -54,11 +53,11 @@ tBytes GoldenHead()
 tBytes GoldenBody()
 {
     tBytes bytes = GoldenHead();
-    Append(bytes, {0x01, 0x00, 0x00, 0x00, 0x1C, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00});   // the hold
-    Append(bytes, {0xE8, 0x03, 0x02, 0x01});                                                 // mount 0
+    Append(bytes, {0x01, 0x00, 0x00, 0x00, 0x1C, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00});  // the hold
+    Append(bytes, {0xE8, 0x03, 0x02, 0x01});                                                  // mount 0
     for (int i = 1; i < 25; ++i)
-        Append(bytes, {0xFF, 0xFF, 0x00, 0x00});                                             // no weapon
-    Append(bytes, {0x06, 0x02, 0x01, 0x00, 0x00, 0x00, 0x03, 0x03, 0xFF});                   // the stock
+        Append(bytes, {0xFF, 0xFF, 0x00, 0x00});                            // no weapon
+    Append(bytes, {0x06, 0x02, 0x01, 0x00, 0x00, 0x00, 0x03, 0x03, 0xFF});  // the stock
     Append(bytes, {0x05, 0x02, 0x01, 0x03, 0x02, 0x00, 0x00, 0x00, 'A', 'b', 0x01, 0x00, 0x00, 0x00, 'z'});
     for (int b = 1; b < 4; ++b)
         Append(bytes, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
@@ -133,32 +132,47 @@ TEST_P(StoresValidityTest, Answers)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoresValidityTest,
-    testing::Values(
-        tValidityCase{"Default", [](tStoresState&) {}, false},
-        tValidityCase{"TheGolden", [](tStoresState& s) { s = GoldenStores(); }, true},
-        tValidityCase{"OneShuttle", [](tStoresState& s) { s.fShuttles[0] = {1, 1, 1}; }, true},
-        tValidityCase{"ShuttlesAboveMaximum", [](tStoresState& s) { s.fShuttles[2] = {0, 1, 2}; }, false},
-        tValidityCase{"ShuttleBaseAboveMaximum", [](tStoresState& s) { s.fShuttles[3] = {2, 1, 0}; }, false},
-        tValidityCase{"NegativeShuttleCount", [](tStoresState& s) { s.fShuttles[1] = {0, 1, -1}; }, false},
-        tValidityCase{"StockOnly",
-                      [](tStoresState& s) {
-                          s.fStockMaximum[1] = 2;
-                          s.fStockBase[1] = 1;
-                      },
-                      true},
-        tValidityCase{"StockBaseAboveMaximum", [](tStoresState& s) { s.fStockBase[0] = 1; }, false},
-        tValidityCase{"StockCountAboveMaximum",
-                      [](tStoresState& s) {
-                          s.fStockMaximum[2] = 1;
-                          s.fStockCount[2] = 2;
-                      },
-                      false},
-        tValidityCase{"BytesSummingToZero",
-                      [](tStoresState& s) {
-                          s.fStockMaximum[0] = 1;
-                          s.fStockCount[0] = -1;
-                      },
-                      false}),
+    testing::Values(tValidityCase{"Default", [](tStoresState&) {}, false},
+                    tValidityCase{"TheGolden", [](tStoresState& s) { s = GoldenStores(); }, true},
+                    tValidityCase{"OneShuttle",
+                                  [](tStoresState& s) {
+                                      s.fShuttles[0] = {1, 1, 1};
+                                  },
+                                  true},
+                    tValidityCase{"ShuttlesAboveMaximum",
+                                  [](tStoresState& s) {
+                                      s.fShuttles[2] = {0, 1, 2};
+                                  },
+                                  false},
+                    tValidityCase{"ShuttleBaseAboveMaximum",
+                                  [](tStoresState& s) {
+                                      s.fShuttles[3] = {2, 1, 0};
+                                  },
+                                  false},
+                    tValidityCase{"NegativeShuttleCount",
+                                  [](tStoresState& s) {
+                                      s.fShuttles[1] = {0, 1, -1};
+                                  },
+                                  false},
+                    tValidityCase{"StockOnly",
+                                  [](tStoresState& s) {
+                                      s.fStockMaximum[1] = 2;
+                                      s.fStockBase[1] = 1;
+                                  },
+                                  true},
+                    tValidityCase{"StockBaseAboveMaximum", [](tStoresState& s) { s.fStockBase[0] = 1; }, false},
+                    tValidityCase{"StockCountAboveMaximum",
+                                  [](tStoresState& s) {
+                                      s.fStockMaximum[2] = 1;
+                                      s.fStockCount[2] = 2;
+                                  },
+                                  false},
+                    tValidityCase{"BytesSummingToZero",
+                                  [](tStoresState& s) {
+                                      s.fStockMaximum[0] = 1;
+                                      s.fStockCount[0] = -1;
+                                  },
+                                  false}),
     [](const testing::TestParamInfo<tValidityCase>& info) { return std::string(info.param.fName); });
 
 tItemRates ThreeFighters()
@@ -169,10 +183,10 @@ tItemRates ThreeFighters()
 }
 
 const tBytes kDefaultRates = {
-    0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F,   // rates 0, 1: 1.0
-    0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F,   // rates 2, 3
-    0, 0, 0, 0, 0, 0, 0x00, 0x40,                                 // boarding parties 2.0
-    0, 0, 0, 0, 0, 0, 0x10, 0x40, 0, 0, 0, 0, 0, 0, 0x10, 0x40,   // bombs, spare parts 4.0
+    0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F,  // rates 0, 1: 1.0
+    0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F,  // rates 2, 3
+    0, 0, 0, 0, 0, 0, 0x00, 0x40,                                // boarding parties 2.0
+    0, 0, 0, 0, 0, 0, 0x10, 0x40, 0, 0, 0, 0, 0, 0, 0x10, 0x40,  // bombs, spare parts 4.0
 };
 
 TEST(ItemRatesTest, BodyOfRatesAndFighterTypes)
@@ -185,7 +199,7 @@ TEST(ItemRatesTest, BodyOfRatesAndFighterTypes)
     rates.fFighterTypes.emplace_back("F1", 7);
     rates.SetRate(tItemRates::kShuttles, -2.0);
     golden = kDefaultRates;
-    golden[30] = 0x00;   // -2.0
+    golden[30] = 0x00;  // -2.0
     golden[31] = 0xC0;
     Append(golden, {0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 'F', '1', 0x07, 0x00, 0x00, 0x00});
     EXPECT_EQ(nStreamTest::Written(rates, 0), golden);
@@ -323,22 +337,38 @@ tBytes FightersOf(const tBytes& count, const tBytes& entries)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCountTest,
-    testing::Values(
-        tBadCountCase{"HoldCountOneBeyond", [] { return HoldOf({0x02, 0x00, 0x00, 0x00}, 1); }, false},
-        tBadCountCase{"HoldCountAllOnes", [] { return HoldOf({0xFF, 0xFF, 0xFF, 0xFF}, 3); }, false},
-        tBadCountCase{"FighterCountOneBeyond",
-                      [] { return FightersOf({0x02, 0x00, 0x00, 0x00}, {0, 0, 0, 0, 0x05, 0, 0, 0}); }, true},
-        tBadCountCase{"FighterCountAllOnes",
-                      [] { return FightersOf({0xFF, 0xFF, 0xFF, 0xFF}, {0, 0, 0, 0, 0x05, 0, 0, 0}); }, true},
-        tBadCountCase{"FighterNameBeyond",
-                      [] { return FightersOf({0x01, 0x00, 0x00, 0x00}, {0xF0, 0xFF, 0xFF, 0xFF, 'a', 'b', 'c', 'd'}); },
-                      true}),
+    testing::Values(tBadCountCase{"HoldCountOneBeyond",
+                                  [] {
+                                      return HoldOf({0x02, 0x00, 0x00, 0x00}, 1);
+                                  },
+                                  false},
+                    tBadCountCase{"HoldCountAllOnes",
+                                  [] {
+                                      return HoldOf({0xFF, 0xFF, 0xFF, 0xFF}, 3);
+                                  },
+                                  false},
+                    tBadCountCase{"FighterCountOneBeyond",
+                                  [] {
+                                      return FightersOf({0x02, 0x00, 0x00, 0x00}, {0, 0, 0, 0, 0x05, 0, 0, 0});
+                                  },
+                                  true},
+                    tBadCountCase{"FighterCountAllOnes",
+                                  [] {
+                                      return FightersOf({0xFF, 0xFF, 0xFF, 0xFF}, {0, 0, 0, 0, 0x05, 0, 0, 0});
+                                  },
+                                  true},
+                    tBadCountCase{
+                        "FighterNameBeyond",
+                        [] {
+                            return FightersOf({0x01, 0x00, 0x00, 0x00}, {0xF0, 0xFF, 0xFF, 0xFF, 'a', 'b', 'c', 'd'});
+                        },
+                        true}),
     [](const testing::TestParamInfo<tBadCountCase>& info) { return std::string(info.param.fName); });
 
 TEST(StoresStateTest, ABayTextBeyondTheBytesLeftIsRefused)
 {
     tBytes bytes = GoldenBody();
-    const std::size_t text = bytes.size() - 36 - 15 + 4;   // bay 0's fighter type length
+    const std::size_t text = bytes.size() - 36 - 15 + 4;  // bay 0's fighter type length
     ASSERT_EQ(bytes[text], 0x02);
     bytes[text + 3] = 0x7F;
     tStoresState stores;

@@ -3,12 +3,12 @@
 // ship is driven by the machine of the player who owns it: an order for a ship driven
 // elsewhere goes to that owner's queue alone, addressed to the ship, and every answer
 // goes to the host's queue, addressed to no entity. Neither waits (delay -1.0).
+#include "network/msg/NetMsg.h"
+#include "shipsys/seams/ShipServices.h"
+
 #include <bit>
 #include <cstdint>
 #include <span>
-
-#include "network/msg/NetMsg.h"
-#include "shipsys/seams/ShipServices.h"
 
 namespace nScriptOrders {
 

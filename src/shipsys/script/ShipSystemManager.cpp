@@ -1,8 +1,5 @@
 #include "shipsys/script/ShipSystemManager.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "lockstep/RandomSequence.h"
 #include "network/msg/NetMsgHeader.h"
 #include "network/msg/NetMsgId.h"
@@ -17,6 +14,9 @@
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

@@ -17,11 +17,11 @@
 // Negative amounts and values that are not finite are refused; group systems keep the
 // health their members give them, and damage or healing of a group reaches each of its
 // members by the amount. HandleMessage always answers false.
+#include "network/msg/NetMsgId.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include "network/msg/NetMsgId.h"
 
 class tEntityShip;
 class tIndividualShipSystem;

@@ -1,23 +1,12 @@
 // The ship system manager on a full set: its orders where the ship is driven and
 // elsewhere, the messages it runs, its codes and its triggers.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <limits>
-#include <numeric>
-#include <string>
-#include <utility>
-#include <vector>
+#include "shipsys/script/ShipSystemManager.h"
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "network/msg/NetMsgScript.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
 #include "shipsys/power/EngineGroupSystem.h"
-#include "shipsys/script/ShipSystemManager.h"
 #include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
@@ -29,6 +18,17 @@
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -1,9 +1,5 @@
 #include "shipsys/script/TacticalStoresManager.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "network/msg/NetMsgHeader.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgScript.h"
@@ -16,6 +12,10 @@
 #include "shipsys/set/WeaponMaker.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 

@@ -14,12 +14,12 @@
 // writes nothing; a store whose system the ship lacks reads 0. Negative amounts and
 // thresholds that are not finite are refused. HandleMessage always answers false, so
 // the ship offers the message on to its base handling.
+#include "entity/specs/ShipEnums.h"
+#include "network/msg/NetMsgId.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include "entity/specs/ShipEnums.h"
-#include "network/msg/NetMsgId.h"
 
 class tEntityShip;
 class tShipServices;

@@ -1,19 +1,12 @@
 // The tactical stores manager on a full set: the stores by category, its orders where
 // the ship is driven and elsewhere, the messages it runs and its at-mark triggers. The
 // drone racks' stores are shown with the real racks in the weapons' tests.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <limits>
-#include <string>
-#include <vector>
+#include "shipsys/script/TacticalStoresManager.h"
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
-#include "shipsys/script/TacticalStoresManager.h"
 #include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
@@ -21,6 +14,13 @@
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace nTacticalStoresManagerTest {
 

@@ -6,11 +6,11 @@
 // machine's world) and, for a seeker whose end is on its way, fAlive. An id the world
 // does not hold answers the neutral record below, except that fControlledHere still
 // follows the id scheme.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "entity/specs/CloakState.h"
 #include "entity/specs/EntityBits.h"
+
+#include <cstdint>
 
 class tShipSystems;
 

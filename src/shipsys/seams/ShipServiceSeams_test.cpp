@@ -1,11 +1,10 @@
 // The seams of the set's services: an operation a decision reads has no default, so a
 // binding that leaves one out is abstract and cannot be made; presentation may keep its
 // neutral defaults. The fake's facts of an entity compose its single answers.
-#include <gtest/gtest.h>
-
-#include <type_traits>
-
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <type_traits>
 
 namespace {
 

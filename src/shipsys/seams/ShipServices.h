@@ -14,9 +14,6 @@
 //   driven  - asked only where the ship is driven (its answer differs between machines);
 //   local   - machine-local presentation; it never feeds a shared decision.
 // Every operation of the own ship is pure: a binding that forgets one does not compile.
-#include <cstdint>
-#include <string>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "network/msg/NetField.h"
 #include "network/msg/NetMsgQueue.h"
@@ -26,6 +23,9 @@
 #include "shipsys/seams/ShipSession.h"
 #include "shipsys/seams/ShipTeamsThreats.h"
 #include "shipsys/seams/ShipWorld.h"
+
+#include <cstdint>
+#include <string>
 
 class tEntity;
 class tEntityShip;

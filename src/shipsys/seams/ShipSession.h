@@ -4,11 +4,11 @@
 // ShipClocks.h). Every operation is pure: a binding that forgets one does not compile.
 // The difficulty and the mission map's cells come with the mission set-up, which binds
 // them in the game; until then the game's binding answers them neutrally and says so.
-#include <array>
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "shipsys/set/MachineWeaponsState.h"
+
+#include <array>
+#include <cstdint>
 
 class tShipSession {
 public:

@@ -5,12 +5,12 @@
 // ShipClocks.h). Every operation is pure: a binding that forgets one does not compile.
 // The craft orders are the AI hub's, which binds them in the game; until then the
 // game's binding drops them and says so.
+#include "CORE/vxr3d/math/Vector3.h"
+#include "shipsys/seams/ShipEntityFacts.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/math/Vector3.h"
-#include "shipsys/seams/ShipEntityFacts.h"
 
 class tShipWorld {
 public:

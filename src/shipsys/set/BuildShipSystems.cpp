@@ -1,10 +1,5 @@
 #include "shipsys/set/BuildShipSystems.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <initializer_list>
-#include <utility>
-
 #include "entity/specs/ShipSpecs.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
@@ -17,6 +12,11 @@
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 

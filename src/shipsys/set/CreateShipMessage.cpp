@@ -1,12 +1,12 @@
 #include "shipsys/set/CreateShipMessage.h"
 
-#include <array>
-#include <cstring>
-
 #include "common/DataStore/FieldStream.h"
 #include "entity/specs/ShipSpecs.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/seams/ShipServices.h"
+
+#include <array>
+#include <cstring>
 
 namespace {
 

@@ -5,9 +5,9 @@
 // target (the session's dispatch runs it), by default with no delay. The receiver reads the row back
 // with ReadCreateShipSpec, which reads exactly the buffer's bytes and tells a read that
 // ran out from one that fits.
-#include <cstdint>
-
 #include "network/msg/NetMsgEntity.h"
+
+#include <cstdint>
 
 class tNetMsgQueue;
 class tShipSpecs;

@@ -1,12 +1,7 @@
 // The create-ship message as a sender fills it and a receiver reads it: its wire form
 // with the defaults, the name's bounds, the row through the 480-byte buffer for every
 // row of the sample tables, and the rows that do not fit or read past their bytes.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstring>
-#include <string>
-#include <vector>
+#include "shipsys/set/CreateShipMessage.h"
 
 #include "QvTestPaths.h"
 #include "common/DataStore/FieldStream.h"
@@ -14,10 +9,15 @@
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/specs/ShipSpecs.h"
 #include "network/msg/NetMsg.h"
-#include "shipsys/set/CreateShipMessage.h"
 #include "shipsys/testing/SampleTables.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <array>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "shipsys/set/IndividualShipSystem.h"
 
-#include <algorithm>
-#include <atomic>
-
 #include "lockstep/RandomSequence.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/IndividualShipSystemList.h"
+
+#include <algorithm>
+#include <atomic>
 
 namespace {
 

@@ -6,14 +6,14 @@
 //
 // Health and maximum of a group are the sums of its members' as long as the members
 // change only through the health operations, which pass every change up the tree.
+#include "Vantor/Base/List/ListMember.h"
+#include "common/DataStore/FieldStream.h"
+#include "shipsys/set/SystemKind.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
-
-#include "Vantor/Base/List/ListMember.h"
-#include "common/DataStore/FieldStream.h"
-#include "shipsys/set/SystemKind.h"
 
 class tEntity;
 class tEntityShip;

@@ -1,12 +1,12 @@
 #include "shipsys/set/IndividualShipSystemList.h"
 
-#include <array>
-#include <cstddef>
-
 #include "common/DataStore/FieldStream.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <array>
+#include <cstddef>
 
 namespace {
 

@@ -7,12 +7,12 @@
 //
 // The energy passes run every simulation step for every ship; they allocate nothing
 // and touch each member once.
-#include <cstdint>
-#include <vector>
-
 #include "Vantor/Base/List/ListMember.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "values/MinMaxFloat.h"
+
+#include <cstdint>
+#include <vector>
 
 class tFieldStream;
 

@@ -1,16 +1,15 @@
 // The energy passes run for every system of every ship each step, watched by the
 // panels: they must not touch the heap. This program's operator new counts while asked.
-#include <gtest/gtest.h>
+#include "shipsys/set/IndividualShipSystemList.h"
+#include "shipsys/testing/ListTestSystems.h"
 
 #include <atomic>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
-
-#include "shipsys/set/IndividualShipSystemList.h"
-#include "shipsys/testing/ListTestSystems.h"
 
 namespace {
 

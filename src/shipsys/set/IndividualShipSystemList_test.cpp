@@ -1,17 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <functional>
-#include <ostream>
-#include <string>
-#include <vector>
+#include "shipsys/set/IndividualShipSystemList.h"
 
 #include "common/DataStore/FieldStream.h"
 #include "shipsys/set/IndividualShipSystem.h"
-#include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/testing/ListTestSystems.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
+
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 

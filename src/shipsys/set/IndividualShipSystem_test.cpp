@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "shipsys/set/IndividualShipSystem.h"
+
 #include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/UIShipSystemAdapter.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 using nShipSysTest::NewMember;
 using nShipSysTest::tPlainProbe;

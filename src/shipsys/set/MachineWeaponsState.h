@@ -3,10 +3,10 @@
 // launchers have just engaged and those its D-racks have just taken, each list with
 // the game time of its last clearing, and its generator for judging weapons. One per
 // process in the game; a test or a peer of the harness keeps its own.
+#include "lockstep/RandomSequence.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "lockstep/RandomSequence.h"
 
 // Entity IDs taken within one game time: the list empties whenever the game time
 // differs from that of its last clearing.

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "shipsys/set/MachineWeaponsState.h"
 
+#include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <gtest/gtest.h>
 #include <set>
 #include <vector>
-
-#include "shipsys/set/MachineWeaponsState.h"
-#include "shipsys/testing/ShipSystemsTestSupport.h"
 
 TEST(TimedIDList, KeepsItsIDsWithinOneGameTimeAndEmptiesWhenItMovesOn)
 {

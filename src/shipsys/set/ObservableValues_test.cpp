@@ -1,13 +1,12 @@
 // The observable values the ship systems publish, over the edge cases of their rules.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "shipsys/testing/SystemProbe.h"
 #include "values/MinMaxFloat.h"
 #include "values/Value.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace nObservableValuesTest {
 

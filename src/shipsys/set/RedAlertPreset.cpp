@@ -1,10 +1,5 @@
 #include "shipsys/set/RedAlertPreset.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <limits>
-
 #include "Vantor/Base/Ini/INIFile.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/IndividualShipSystem.h"
@@ -14,6 +9,11 @@
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
 #include "values/MinMaxFloat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "shipsys/set/RepairableShipSystem.h"
 
-#include <algorithm>
-
 #include "lockstep/RandomSequence.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/IndividualShipSystemList.h"
+
+#include <algorithm>
 
 namespace {
 

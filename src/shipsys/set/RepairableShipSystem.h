@@ -5,9 +5,9 @@
 // groups to the member repaired), and the short damage flicker a hit starts.
 //
 // Members of a group that are no repairable systems are never chosen nor ordered.
-#include <cstdint>
-
 #include "shipsys/set/IndividualShipSystem.h"
+
+#include <cstdint>
 
 class tRepairableShipSystem : public tIndividualShipSystem {
 public:

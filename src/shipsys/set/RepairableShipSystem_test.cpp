@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
+#include "shipsys/set/RepairableShipSystem.h"
 
 #include "shipsys/set/IndividualShipSystemList.h"
-#include "shipsys/set/RepairableShipSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 using nShipSysTest::NewMember;
 using nShipSysTest::tRepairProbe;

@@ -1,18 +1,18 @@
 // Two machines of a battle, each driving one cruiser: the energy of each ship is worked
 // out on its driver alone, orders and speed messages travel as frames, and both
 // machines run the same frames.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
+#include "shipsys/testing/SetPeers.h"
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/systems/ShieldGroup.h"
-#include "shipsys/testing/SetPeers.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -3,12 +3,6 @@
 // B's side on both; A cloaks and decloaks, breaks down in a high-energy turn, recovers and
 // runs an emergency repair. Both machines run the same frames, and after each broadcast
 // B's copy of A's ship equals A's in the broadcast's fields.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "network/msg/NetMsgEntity.h"
@@ -24,6 +18,11 @@
 #include "shipsys/testing/BroadcastChecks.h"
 #include "shipsys/testing/SetPeers.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace nShipBattlePeersTest {
 

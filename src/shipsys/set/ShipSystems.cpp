@@ -1,14 +1,14 @@
 #include "shipsys/set/ShipSystems.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
 #include "values/MinMaxFloat.h"
+
+#include <algorithm>
+#include <limits>
 
 tShipSystems::~tShipSystems() = default;
 

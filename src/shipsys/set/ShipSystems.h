@@ -8,12 +8,12 @@
 //
 // Each set holds the services of its ship (one per set): the world, the clocks, the
 // shared random sequence and the message queue.
+#include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/SystemKind.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include "shipsys/seams/ShipServices.h"
-#include "shipsys/set/SystemKind.h"
 
 class tFieldStream;
 class tMinMaxFloat;

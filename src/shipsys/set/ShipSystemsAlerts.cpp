@@ -1,8 +1,6 @@
 // The full set's alert states and the orders that act on all its weapons at once.
 // Alert orders come from the panels and the AI, which run where the ship is driven; the
 // voices play only on the local player's ship.
-#include <memory>
-
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
@@ -12,6 +10,8 @@
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/set/WeaponMaker.h"
 #include "shipsys/systems/ShieldGroup.h"
+
+#include <memory>
 
 namespace {
 

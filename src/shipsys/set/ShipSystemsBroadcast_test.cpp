@@ -1,11 +1,5 @@
 // The driver's broadcasts of its systems' state and their application elsewhere: the
 // periods, what each broadcast carries, and what a receiver takes and refuses.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "common/DataStore/FieldStream.h"
 #include "network/msg/NetMsgEntity.h"
@@ -20,6 +14,11 @@
 #include "shipsys/testing/SetPeers.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -3,14 +3,6 @@
 // number, stream and name the systems alike; then the driver runs 1,000 paced energy
 // passes through a warp overload that starts and stops on both, and every die it casts
 // comes from its services.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <functional>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
@@ -53,6 +45,13 @@
 #include "shipsys/systems/TractorSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nShipSystemsBuildHeadlineTest {
 
@@ -411,8 +410,8 @@ TEST_F(SampleCruiser, TheSampleTableHoldsTheMineAndRaidMessages)
 TEST_F(SampleCruiser, TheSampleTableNamesEachWeaponKindInThePowerUpAndTheSummary)
 {
     const std::pair<int32_t, const char*> kinds[] = {
-        {kKindQlot, "Quellon Tube"},  {kKindFus, "Fusion Cannon"},   {kKindPlaR, "Plasma R"},
-        {kKindQv1, "Lumenar 1"}, {kKindADD30, "Anti-Drone 30"},
+        {kKindQlot, "Quellon Tube"}, {kKindFus, "Fusion Cannon"},   {kKindPlaR, "Plasma R"},
+        {kKindQv1, "Lumenar 1"},     {kKindADD30, "Anti-Drone 30"},
     };
     for (const auto& [kind, name] : kinds) {
         tFormatStr format;

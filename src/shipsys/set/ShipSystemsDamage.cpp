@@ -2,11 +2,6 @@
 // boarding parties and is then placed point by point by two dice on the damage chart.
 // Every machine allocates a hit alike: the shared sequence is reseeded with the hit's
 // key, and the effects draw from the C-runtime-style state bound to it.
-#include <algorithm>
-#include <array>
-#include <cstdio>
-#include <string>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "entity/specs/ShipEnums.h"
 #include "lockstep/RandomSequence.h"
@@ -31,6 +26,11 @@
 #include "shipsys/systems/HullSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
 
 using namespace nDamageChart;
 

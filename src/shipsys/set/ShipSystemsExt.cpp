@@ -1,8 +1,5 @@
 #include "shipsys/set/ShipSystemsExt.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/damage/DamageControlGroupSystem.h"
@@ -43,6 +40,9 @@
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 

@@ -15,11 +15,6 @@
 // on the machine that drives the ship (housekeeping, shield upkeep, the holding pass,
 // the five priority passes with speed and shields fitted in, the battery); every machine
 // then ramps the power for speed and ticks every system.
-#include <cstdint>
-#include <initializer_list>
-#include <memory>
-#include <string>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "shipsys/script/ShipSystemManager.h"
 #include "shipsys/script/TacticalStoresManager.h"
@@ -28,6 +23,11 @@
 #include "shipsys/set/SystemIndex.h"
 #include "values/MinMaxFloat.h"
 #include "values/Value.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
 
 class tRedAlertPreset;
 struct tNetMsg_kUpdateCloakStatus;

@@ -1,11 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
+#include "shipsys/set/ShipSystemsExt.h"
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "network/msg/NetMsgEntity.h"
@@ -13,7 +6,6 @@
 #include "shipsys/power/BatterySystem.h"
 #include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/IndividualShipSystemList.h"
-#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/set/ShipSystemsFighter.h"
 #include "shipsys/set/ShipSystemsKinds.h"
 #include "shipsys/set/SystemDescriptor.h"
@@ -27,6 +19,14 @@
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

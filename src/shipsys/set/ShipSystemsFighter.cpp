@@ -2,10 +2,6 @@
 // everything a small craft lacks.
 #include "shipsys/set/ShipSystemsFighter.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
 #include "shipsys/officers/OfficerGroupSystem.h"
@@ -16,6 +12,10 @@
 #include "shipsys/set/SystemFiling.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 

@@ -17,13 +17,13 @@
 // A hit reaches every machine alike: TakeVolley reseeds the shared sequence with the
 // hit's seed and draws nothing after. Energy is given out on the machine that drives the
 // craft; every machine ramps the power for speed.
-#include <cstdint>
-#include <string>
-
 #include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/ShipSystems.h"
 #include "values/MinMaxFloat.h"
 #include "values/Value.h"
+
+#include <cstdint>
+#include <string>
 
 struct tSystemFiling;
 

@@ -1,11 +1,11 @@
 // The fighter set's energy: one pass over its systems on the machine that drives the
 // craft, and the power for speed, which every machine ramps.
-#include <algorithm>
-#include <cmath>
-
 #include "shipsys/power/SpeedPower.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystemsFighter.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

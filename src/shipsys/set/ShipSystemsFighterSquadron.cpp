@@ -1,9 +1,5 @@
 // The fighter set's squadron: what it makes from the row, its weapon operations, and the
 // hits that cost it fighters.
-#include <algorithm>
-#include <array>
-#include <cstdint>
-
 #include "lockstep/RandomSequence.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
@@ -14,6 +10,10 @@
 #include "shipsys/set/SystemFiling.h"
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/set/WeaponMaker.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace {
 

@@ -1,27 +1,27 @@
 // The fighter set: what it makes of a row, a squadron losing fighters to hits, the power
 // for speed on the driving machine and elsewhere, and the neutral answers of what a small
 // craft lacks. Its weapons are tested with the weapons.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <set>
-#include <string>
-#include <tuple>
-#include <utility>
-#include <vector>
+#include "shipsys/set/ShipSystemsFighter.h"
 
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
 #include "shipsys/power/WarpEngine.h"
 #include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/IndividualShipSystem.h"
-#include "shipsys/set/ShipSystemsFighter.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/PowerSpies.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 #include "values/Notifier.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 

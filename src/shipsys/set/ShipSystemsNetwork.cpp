@@ -1,9 +1,5 @@
 // The set's named fields, the broadcasts of its systems' state from the driving machine
 // and their application on the others.
-#include <algorithm>
-#include <array>
-#include <cstdint>
-
 #include "common/DataStore/FieldStream.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
@@ -13,6 +9,10 @@
 #include "shipsys/set/SystemIndex.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace {
 

@@ -1,9 +1,5 @@
 // The full set's energy of every step, its speed and shield requests, the power classes
 // and their priorities, and the Lumenar and QRB capacitors.
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-
 #include "shipsys/power/BatterySystem.h"
 #include "shipsys/power/EngineGroupSystem.h"
 #include "shipsys/power/LumenarCapacitor.h"
@@ -12,6 +8,10 @@
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/set/WeaponMaker.h"
 #include "shipsys/systems/ShieldGroup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <string>
+#include "shipsys/set/ShipSystems.h"
 
 #include "shipsys/set/IndividualShipSystem.h"
-#include "shipsys/set/ShipSystems.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace {
 

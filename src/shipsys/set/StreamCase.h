@@ -1,9 +1,9 @@
 #pragma once
 // Which of a system's streams a flags word asks for: the first of the complete (8),
 // health (32), state (128) and change (64) bits that is set decides.
-#include <cstdint>
-
 #include "shipsys/set/IndividualShipSystem.h"
+
+#include <cstdint>
 
 enum class tStreamCase { kNone, kComplete, kHealth, kState, kChanges };
 

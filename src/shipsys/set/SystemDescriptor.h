@@ -3,9 +3,9 @@
 // box), its kind and a count. The full set hands an array of them to CreateSystems; a
 // group makes one member of each descriptor whose kind it knows, a single system reads
 // the first one only.
-#include <cstdint>
-
 #include "shipsys/set/SystemKind.h"
+
+#include <cstdint>
 
 struct tSystemDescriptor {
     int32_t fHealth = 0;

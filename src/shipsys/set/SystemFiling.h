@@ -4,10 +4,10 @@
 // which the energy passes serve them; its 74-entry table points into the list by
 // hard-point index, and the weapon view (25 entries, from index 49) points at the
 // weapons of the same entries.
+#include "shipsys/set/WeaponMaker.h"
+
 #include <cstdint>
 #include <typeinfo>
-
-#include "shipsys/set/WeaponMaker.h"
 
 class tBaseWeapon;
 class tIndividualShipSystem;

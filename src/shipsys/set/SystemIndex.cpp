@@ -1,9 +1,9 @@
 #include "shipsys/set/SystemIndex.h"
 
-#include <algorithm>
-
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
+
+#include <algorithm>
 
 void tSystemIndex::Build(const tIndividualShipSystemList& list)
 {

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
+#include "shipsys/set/SystemIndex.h"
 
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
-#include "shipsys/set/SystemIndex.h"
 #include "shipsys/testing/ListTestSystems.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <cstring>
+#include "shipsys/set/SystemKind.h"
 
 #include "entity/specs/SpecCodes.h"
-#include "shipsys/set/SystemKind.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
 
 TEST(SystemKind, WeaponKindsAreTheWeaponCodesOfTheSpecificationTable)
 {

@@ -1,13 +1,12 @@
 // The streaming of a system tree: the text form's golden text, the compact round trip,
 // the flag rules, and reads of bytes that were never written by a system.
-#include <gtest/gtest.h>
+#include "shipsys/set/IndividualShipSystemList.h"
+#include "shipsys/testing/SystemProbe.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "shipsys/set/IndividualShipSystemList.h"
-#include "shipsys/testing/SystemProbe.h"
 
 using nShipSysTest::NewMember;
 using nShipSysTest::tRepairProbe;

@@ -22,7 +22,10 @@ tUIShuttleBayAdapter::tUIShuttleBayAdapter(tShuttleBaySystem& bay) : fBay(bay)
     mSetReadings(ReadBay(bay));
 }
 
-void tUIShuttleBayAdapter::mRefresh() { mSetReadings(ReadBay(fBay)); }
+void tUIShuttleBayAdapter::mRefresh()
+{
+    mSetReadings(ReadBay(fBay));
+}
 
 void tUIShuttleBayAdapter::mSelectSlot(int32_t slot)
 {
@@ -37,7 +40,10 @@ tUITransporterAdapter::tUITransporterAdapter(tTransporterSystem& transporters) :
     mSetReadMode(transporters.GetTransporterMission());
 }
 
-void tUITransporterAdapter::mRefresh() { mSetReadMode(fTransporters.GetTransporterMission()); }
+void tUITransporterAdapter::mRefresh()
+{
+    mSetReadMode(fTransporters.GetTransporterMission());
+}
 
 void tUITransporterAdapter::mSetMode(int32_t mode)
 {

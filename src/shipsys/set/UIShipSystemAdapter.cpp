@@ -16,4 +16,7 @@ tUIShipSystemAdapter::tUIShipSystemAdapter(const tIndividualShipSystem& system) 
     mSetReadings(ReadSystem(system));
 }
 
-void tUIShipSystemAdapter::mRefresh() { mSetReadings(ReadSystem(fSystem)); }
+void tUIShipSystemAdapter::mRefresh()
+{
+    mSetReadings(ReadSystem(fSystem));
+}

@@ -1,8 +1,8 @@
 #pragma once
 // Armor plating: boxes that soak up damage before the dice are rolled.
-#include <cstdint>
-
 #include "shipsys/set/RepairableShipSystem.h"
+
+#include <cstdint>
 
 class tShipSystems;
 struct tSystemDescriptor;

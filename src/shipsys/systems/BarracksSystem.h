@@ -1,8 +1,8 @@
 #pragma once
 // The crew quarters of the boarding parties: boxes of health and nothing more.
-#include <cstdint>
-
 #include "shipsys/set/RepairableShipSystem.h"
+
+#include <cstdint>
 
 class tShipSystems;
 struct tSystemDescriptor;

@@ -1,17 +1,16 @@
 // Two machines of a battle: marines land on A's cruiser on both machines in one frame,
 // A's machine fights the boarding and sends one capture, and both machines move the
 // ship to B's side by that message, running the same frames.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/BridgeSystems.h"
 #include "shipsys/testing/SetPeers.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nBoardingPeersTest {
 

@@ -1,7 +1,5 @@
 #include "shipsys/systems/BridgeGroupSystem.h"
 
-#include <algorithm>
-
 #include "lockstep/RandomSequence.h"
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/damage/BPVTable.h"
@@ -10,6 +8,8 @@
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/systems/BoardingCombatTable.h"
 #include "shipsys/systems/BridgeSystems.h"
+
+#include <algorithm>
 
 namespace {
 

@@ -4,10 +4,10 @@
 // boarders are aboard the driving machine fights a bout about once an impulse; once the
 // defenders are gone the boarders take the bridges, and with the last one lost the ship
 // is captured by a message every machine runs.
+#include "shipsys/set/IndividualShipSystem.h"
+
 #include <array>
 #include <cstdint>
-
-#include "shipsys/set/IndividualShipSystem.h"
 
 class tBridgeTypeSystem;
 class tBridgeSystem;

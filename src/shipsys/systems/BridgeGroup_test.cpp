@@ -1,17 +1,16 @@
 // The bridges and the boarding fight: parties coming aboard and leaving, the bouts on
 // the combat table, the boarders taking the bridges, the capture message and the
 // capture itself, the pacing of bouts and the group's streams.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/systems/BoardingCombatTable.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/BridgeSystems.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The four places a ship can be commanded from: bridge, flag bridge, emergency bridge
 // and auxiliary control. Each knows whether boarders hold it; once lost it stays lost.
-#include <cstdint>
-
 #include "shipsys/set/RepairableShipSystem.h"
+
+#include <cstdint>
 
 class tShipSystems;
 struct tSystemDescriptor;

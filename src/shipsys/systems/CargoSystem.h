@@ -1,9 +1,9 @@
 #pragma once
 // The cargo hold: boxes that take damage, are repaired and count in the ship's boxes
 // and point value; no behaviour of its own.
-#include <cstdint>
-
 #include "shipsys/set/RepairableShipSystem.h"
+
+#include <cstdint>
 
 struct tSystemDescriptor;
 

@@ -5,10 +5,10 @@
 // ship looks farther away to sensors and seekers lose part of their effect, except
 // while a hit keeps the cloak flickering (temporarily down). The states are tCloakState
 // (entity/specs/CloakState.h); a state outside 0 to 11 is refused.
-#include <cstdint>
-
 #include "entity/specs/CloakState.h"
 #include "shipsys/set/RepairableShipSystem.h"
+
+#include <cstdint>
 
 class tShipSystems;
 struct tSystemDescriptor;

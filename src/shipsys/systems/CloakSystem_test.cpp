@@ -1,13 +1,13 @@
 // The cloak: its fade stages, the energy it asks and draws, what it does to sensor
 // ranges and seekers, the refusals of switching on, received states and its stream.
-#include <gtest/gtest.h>
+#include "shipsys/systems/CloakSystem.h"
 
+#include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "shipsys/systems/CloakSystem.h"
-#include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace {
 

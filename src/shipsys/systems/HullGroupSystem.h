@@ -1,9 +1,9 @@
 #pragma once
 // The hull: a group of up to three hull sections, forward, centre and aft, each null
 // when the ship has none. The group adds nothing to its members' rules.
-#include <cstdint>
-
 #include "shipsys/set/IndividualShipSystem.h"
+
+#include <cstdint>
 
 class tHullSystem;
 struct tSystemDescriptor;

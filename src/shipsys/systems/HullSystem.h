@@ -1,9 +1,9 @@
 #pragma once
 // One section of the hull (forward, centre or aft): boxes that take damage, are
 // repaired and count in the ship's boxes and point value; no behaviour of its own.
-#include <cstdint>
-
 #include "shipsys/set/RepairableShipSystem.h"
+
+#include <cstdint>
 
 struct tSystemDescriptor;
 

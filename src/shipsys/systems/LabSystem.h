@@ -1,8 +1,8 @@
 #pragma once
 // The science lab: boxes of health, served with the electronic-warfare power class.
-#include <cstdint>
-
 #include "shipsys/set/RepairableShipSystem.h"
+
+#include <cstdint>
 
 class tShipSystems;
 struct tSystemDescriptor;

@@ -1,9 +1,9 @@
 #include "shipsys/systems/PlaceholderSystem.h"
 
-#include <array>
-
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/set/SystemDescriptor.h"
+
+#include <array>
 
 namespace {
 

@@ -4,9 +4,9 @@
 // kind one plain stand-in member per descriptor of a member kind. It takes part in
 // boxes, damage, repair and the energy passes as a passive system; the role getters
 // never answer it. Each kind's own class replaces its entry in the set's table.
-#include <cstdint>
-
 #include "shipsys/set/RepairableShipSystem.h"
+
+#include <cstdint>
 
 struct tSystemDescriptor;
 

@@ -6,11 +6,11 @@
 //
 // A launch is decided on the machine that drives the ship and travels as a create-seeker
 // message (id 10, kind 13) to the ship; a refused launch changes nothing.
-#include <cstdint>
-
 #include "shipsys/set/RepairableShipSystem.h"
 #include "values/MinMaxFloat.h"
 #include "values/Value.h"
+
+#include <cstdint>
 
 class tShipSystems;
 struct tSystemDescriptor;

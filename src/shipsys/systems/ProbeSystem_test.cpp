@@ -1,15 +1,15 @@
 // The probe launcher: its stock, what charging costs in each mode, and the launches it
 // queues or refuses, with the weapon mode's range and warhead roll.
-#include <gtest/gtest.h>
-
-#include <string>
+#include "shipsys/systems/ProbeSystem.h"
 
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
-#include "shipsys/systems/ProbeSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

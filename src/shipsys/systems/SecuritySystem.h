@@ -2,9 +2,9 @@
 // The security station: boxes of health, served with the electronic-warfare power
 // class. No ship built from its class row has one; it sits at whatever index it is
 // created at.
-#include <cstdint>
-
 #include "shipsys/set/RepairableShipSystem.h"
+
+#include <cstdint>
 
 class tShipSystems;
 struct tSystemDescriptor;

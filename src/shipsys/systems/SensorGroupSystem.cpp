@@ -1,10 +1,5 @@
 #include "shipsys/systems/SensorGroupSystem.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdlib>
-
 #include "entity/specs/ShipEnums.h"
 #include "lockstep/RandomSequence.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
@@ -15,6 +10,11 @@
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorSystems.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 

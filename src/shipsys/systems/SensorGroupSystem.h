@@ -3,13 +3,13 @@
 // into the sensor and scanner ratings, runs the ship's ECM and ECCM (points bought with
 // energy that rise and fall slowly, fitted into the sensor rating), weighs them against
 // the target's, the terrain's and what comes from outside, and decides lock-on.
-#include <array>
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "shipsys/set/RepairableShipSystem.h"
 #include "values/MinMaxFloat.h"
 #include "values/MinMaxInt.h"
+
+#include <array>
+#include <cstdint>
 
 class tSensorSystem;
 class tScannerSystem;

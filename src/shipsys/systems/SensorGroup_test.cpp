@@ -1,16 +1,6 @@
 // The sensor group: ratings from the members' boxes, the fitting of ECM and ECCM into the
 // sensor rating, their rise and fall with the energy, the target's and the terrain's ECM,
 // erratic maneuvers, fire effect, range and lock-on.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdint>
-#include <limits>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
@@ -19,6 +9,15 @@
 #include "shipsys/systems/SensorSystems.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nSensorGroupTest {
 

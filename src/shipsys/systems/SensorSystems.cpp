@@ -1,10 +1,10 @@
 #include "shipsys/systems/SensorSystems.h"
 
-#include <algorithm>
-#include <array>
-
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/set/SystemSetUp.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The sensor group's members: sensors and scanners, which turn their destroyed boxes into
 // a rating through one row of the rating tables, and the special sensors.
-#include <cstdint>
-
 #include "shipsys/set/RepairableShipSystem.h"
+
+#include <cstdint>
 
 class tShipSystems;
 struct tSystemDescriptor;

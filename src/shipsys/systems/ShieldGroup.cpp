@@ -1,15 +1,15 @@
 #include "shipsys/systems/ShieldGroup.h"
 
-#include <algorithm>
-#include <bit>
-#include <climits>
-#include <cmath>
-
 #include "CORE/vxr3d/math/SaturatedTruncation.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/SystemDescriptor.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
 
 namespace {
 

@@ -8,11 +8,11 @@
 // The set's power step gives it its upkeep (a plain value, not streamed, 0 unless given
 // this step) and then, once, the power it grants with UpdateShields. Runs where the
 // ship is driven; its draws come from the shared sequence.
-#include <array>
-#include <cstdint>
-
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/systems/ShieldSystem.h"
+
+#include <array>
+#include <cstdint>
 
 class tShipSystems;
 struct tSystemDescriptor;

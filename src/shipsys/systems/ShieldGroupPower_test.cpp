@@ -1,12 +1,11 @@
 // The shield group's words for the power step: the upkeep it holds, the generator's
 // switch, the energy it asks for, the reinforcement request, the charge it draws and
 // its reserve.
-#include <gtest/gtest.h>
-
-#include <limits>
-
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/testing/ShieldTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 

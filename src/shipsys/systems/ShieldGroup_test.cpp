@@ -1,19 +1,19 @@
 // The shields and their generator: the minimum level, raising, lowering and
 // reinforcing on the group's updates, the nebula, damage on one place, all places and
 // the weakest, the visiting orders, the sounds by race and the set's getters.
-#include <gtest/gtest.h>
+#include "shipsys/systems/ShieldGroup.h"
+
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/testing/ShieldTestSupport.h"
+#include "shipsys/testing/ShipRows.h"
+#include "shipsys/testing/SystemProbe.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
-
-#include "shipsys/set/BuildShipSystems.h"
-#include "shipsys/systems/ShieldGroup.h"
-#include "shipsys/testing/ShieldTestSupport.h"
-#include "shipsys/testing/ShipRows.h"
-#include "shipsys/testing/SystemProbe.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
 // The streams of the shields and their generator: the golden text of each form and the
 // compact round trip.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/testing/ShieldTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nShieldStreamTest {
 

@@ -1,13 +1,13 @@
 #include "shipsys/systems/ShieldSystem.h"
 
-#include <algorithm>
-#include <array>
-
 #include "lockstep/RandomSequence.h"
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/SystemSetUp.h"
 #include "shipsys/systems/ShieldGroup.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 

@@ -4,9 +4,9 @@
 // than a quarter turn while the generator draws its minimum level; a lower takes effect
 // at the next update. A reinforced shield adds its share of the generator's capacitor
 // to its strength; a change of reinforcement also waits a quarter turn.
-#include <cstdint>
-
 #include "shipsys/set/RepairableShipSystem.h"
+
+#include <cstdint>
 
 class tShieldGroup;
 class tShipSystems;

@@ -1,11 +1,5 @@
 // The small repairable systems: their repair terms, power class, point values and the
 // probe stock they start with.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/damage/BPVTable.h"
@@ -18,6 +12,11 @@
 #include "shipsys/systems/SecuritySystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 

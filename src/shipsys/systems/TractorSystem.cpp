@@ -1,8 +1,5 @@
 #include "shipsys/systems/TractorSystem.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/damage/BPVTable.h"
@@ -12,6 +9,9 @@
 #include "shipsys/set/StreamCase.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemSetUp.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

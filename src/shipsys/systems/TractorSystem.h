@@ -5,12 +5,12 @@
 // hostile seekers on their own energy. The system only decides: engages and releases
 // go out as tractor-change messages (id 16) to the own ship, whose handler links the
 // entities on every machine; the held ship's side of an engage is AcceptHold.
-#include <cstdint>
-
 #include "network/msg/NetMsgId.h"
 #include "shipsys/set/RepairableShipSystem.h"
 #include "values/MinMaxFloat.h"
 #include "values/Value.h"
+
+#include <cstdint>
 
 class tShipServices;
 class tShipSystems;

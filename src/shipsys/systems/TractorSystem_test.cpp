@@ -1,20 +1,20 @@
 // The tractor beam: its charge and the engage distance, the refusals of a cloak, a
 // nebula, a weasel and a short payment, the hold contest of the held ship, breaking
 // free, the seeker beams and the tick pacing.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <limits>
-#include <memory>
-#include <string>
-#include <vector>
+#include "shipsys/systems/TractorSystem.h"
 
 #include "network/msg/NetMsgId.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
-#include "shipsys/systems/TractorSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

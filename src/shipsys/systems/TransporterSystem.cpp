@@ -1,9 +1,5 @@
 #include "shipsys/systems/TransporterSystem.h"
 
-#include <algorithm>
-#include <bit>
-#include <cmath>
-
 #include "common/DataStore/FieldStream.h"
 #include "entity/specs/ShipEnums.h"
 #include "network/msg/NetMsgEntity.h"
@@ -18,6 +14,10 @@
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
 
 namespace {
 

@@ -4,17 +4,17 @@
 // target, and transporter bombs to a point in space. The system decides and books; every
 // transport goes out as a transport message (id 35) to the own ship, a bomb as a
 // lay-mine message (id 22). The hold keeps one entry per item kind aboard.
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <vector>
-
 #include "CORE/vxr3d/math/Vector3.h"
 #include "common/DataStore/TransporterHoldItem.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/set/GuardedCount.h"
 #include "shipsys/set/RepairableShipSystem.h"
 #include "values/MinMaxFloat.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 class tShieldGroup;
 class tShieldSystem;

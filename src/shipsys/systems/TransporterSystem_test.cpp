@@ -1,11 +1,6 @@
 // The transporters: the states of the boxes, the holding cost, the missions with their
 // refusals, the hold, the shield test, the bombs and the transporter indices.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "shipsys/systems/TransporterSystem.h"
 
 #include "network/msg/NetMsgId.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
@@ -14,10 +9,15 @@
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/UIBayAdapters.h"
 #include "shipsys/systems/ShieldGroup.h"
-#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShieldTestSupport.h"
 #include "shipsys/testing/StreamText.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nTransporterSystemTest {
 

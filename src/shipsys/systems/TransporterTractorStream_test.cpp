@@ -1,19 +1,18 @@
 // The golden texts of the transporters' and the tractor's streams: the complete form
 // (every transporter's state and timer, then the mission and the item once more) and
 // the state form, which carries the repairable fields alone.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstring>
-#include <memory>
-#include <string>
-
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/StreamText.h"
 #include "shipsys/testing/SystemProbe.h"
+
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace nTransporterTractorStreamTest {
 

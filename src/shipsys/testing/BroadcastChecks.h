@@ -1,19 +1,18 @@
 #pragma once
 // Test support: two copies of one ship's set compared in the fields a broadcast carries,
 // system by system (by unique id, members included).
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "common/DataStore/FieldStream.h"
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/ShipSystemsExt.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nShipSysTest {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Plain systems for the tests of the system list: each takes a fixed amount of every
 // offer, counts its offers, updates and reads, and keeps no heap memory of its own.
-#include <cstdint>
-
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
+
+#include <cstdint>
 
 namespace nShipSysTest {
 

@@ -2,15 +2,15 @@
 // Test support of the energy of a step: a full set whose systems of chosen kinds come
 // from the test, systems and a shield group that write what the set asks of them into
 // one log, and a battery that counts its switches.
+#include "shipsys/power/BatterySystem.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/systems/ShieldGroup.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "shipsys/power/BatterySystem.h"
-#include "shipsys/set/IndividualShipSystem.h"
-#include "shipsys/systems/ShieldGroup.h"
-#include "shipsys/set/ShipSystemsExt.h"
 
 namespace nShipSysTest {
 

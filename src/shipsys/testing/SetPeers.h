@@ -11,14 +11,6 @@
 // flicker for kinds 8, 10 and 11 on a cloaked ship, then the volley; id 15: the mode
 // change; id 23: recorded only; ids 37 and 105: the driver's broadcasts), then gives each
 // peer's hash of the frames it ran.
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <utility>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "entity/specs/ShipSpecs.h"
 #include "network/msg/NetEntityIds.h"
 #include "network/msg/NetFrame.h"
@@ -27,13 +19,20 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetSenderRule.h"
 #include "network/msg/testing/PeerWire.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
-#include "shipsys/set/BuildShipSystems.h"
-#include "shipsys/systems/CloakSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/CloakSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace nShipSysTest {
 
@@ -135,7 +134,10 @@ public:
     static constexpr int32_t kCapturedVoiceCue = 38;
 
     tSetPeer(int32_t player, int32_t host, nNetMsgTest::tPeerWire& wire, uint32_t seed)
-        : fPlayer(player), fFacts(player, host), fNet(player, wire), fSequence(seed)
+        : fPlayer(player),
+          fFacts(player, host),
+          fNet(player, wire),
+          fSequence(seed)
     {
         fHandlers.mRegister<tNetMsg_kAdjustSpeed>(tNetMsgId::kAdjustSpeedAbs,
                                                   [this](const tNetMsg_Header& header, tNetMsg_kAdjustSpeed& body) {
@@ -157,17 +159,17 @@ public:
                     group->Capture(body.fValue);
             });
         // Every machine allocates the hit, reseeded by the low half of its key.
-        fHandlers.mRegister<tNetMsg_kDamage>(tNetMsgId::kDamage, [this](const tNetMsg_Header& header,
-                                                                        tNetMsg_kDamage& body) {
-            tShipSystemsExt* set = Set(header.fTarget);
-            if (set == nullptr)
-                return;
-            tCloakSystem* cloak = set->GetCloak();
-            if (cloak != nullptr && cloak->GetState() != kCloakVisible && IsFlickerKind(body.fKind))
-                cloak->SetTemporarilyDown();
-            set->TakeVolley(static_cast<int16_t>(body.fFacing), body.fAmount, static_cast<uint16_t>(body.fKey),
-                            body.fKind, body.fSourceID);
-        });
+        fHandlers.mRegister<tNetMsg_kDamage>(
+            tNetMsgId::kDamage, [this](const tNetMsg_Header& header, tNetMsg_kDamage& body) {
+                tShipSystemsExt* set = Set(header.fTarget);
+                if (set == nullptr)
+                    return;
+                tCloakSystem* cloak = set->GetCloak();
+                if (cloak != nullptr && cloak->GetState() != kCloakVisible && IsFlickerKind(body.fKind))
+                    cloak->SetTemporarilyDown();
+                set->TakeVolley(static_cast<int16_t>(body.fFacing), body.fAmount, static_cast<uint16_t>(body.fKey),
+                                body.fKind, body.fSourceID);
+            });
         fHandlers.mRegister<tNetMsg_kEnableShipModeChange>(
             tNetMsgId::kEnableShipModeChange,
             [this](const tNetMsg_Header& header, tNetMsg_kEnableShipModeChange& body) {

@@ -1,16 +1,15 @@
 #pragma once
 // Test support of the shields: a full set over fake services holding a shield group
 // made from descriptors, with the steps that bring the shields up.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <initializer_list>
-#include <vector>
-
-#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <vector>
 
 namespace nShipSysTest {
 

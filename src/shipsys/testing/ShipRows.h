@@ -3,11 +3,11 @@
 // cruiser with every column filled and all 25 mounts, a base without engines and a
 // freighter without cloak, a freighter without shields or engines, rows of engines
 // alone, squadrons of fighters and the stocked cruiser of the ship snapshot.
-#include <cstdint>
-
 #include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecs.h"
 #include "shipsys/set/SystemKind.h"
+
+#include <cstdint>
 
 namespace nShipRows {
 
@@ -25,11 +25,11 @@ struct tMountRow {
 };
 
 inline constexpr tMountRow kCruiserMounts[kWeaponMounts] = {
-    {kKindDis1, 2, 1},  {kKindDis2, 3, 2},   {kKindFus, 1, 3},  {kKindPlaR, 2, 4},  {kKindPlaS, 3, 5},
-    {kKindQRB, 1, 6},   {kKindQXL, 2, 7},    {kKindDroA, 3, 1}, {kKindDroB, 1, 2},  {kKindADD6, 2, 8},
-    {kKindQlot, 3, 1},  {kKindQloF, 1, 2},   {kKindDis3, 2, 3}, {kKindDis4, 3, 4},  {kKindVrtf, 1, 5},
-    {kKindPlaG, 2, 6},  {kKindFus, 3, 7},    {kKindDis1, 1, 8}, {kKindDroC, 2, 1},  {kKindQv1, 3, 2},
-    {kKindQv2, 1, 3},   {kKindPlaF, 2, 4},    {kKindADD12, 3, 5}, {kKindDis1, 1, 6}, {kKindFus, 2, 7},
+    {kKindDis1, 2, 1}, {kKindDis2, 3, 2}, {kKindFus, 1, 3},   {kKindPlaR, 2, 4}, {kKindPlaS, 3, 5},
+    {kKindQRB, 1, 6},  {kKindQXL, 2, 7},  {kKindDroA, 3, 1},  {kKindDroB, 1, 2}, {kKindADD6, 2, 8},
+    {kKindQlot, 3, 1}, {kKindQloF, 1, 2}, {kKindDis3, 2, 3},  {kKindDis4, 3, 4}, {kKindVrtf, 1, 5},
+    {kKindPlaG, 2, 6}, {kKindFus, 3, 7},  {kKindDis1, 1, 8},  {kKindDroC, 2, 1}, {kKindQv1, 3, 2},
+    {kKindQv2, 1, 3},  {kKindPlaF, 2, 4}, {kKindADD12, 3, 5}, {kKindDis1, 1, 6}, {kKindFus, 2, 7},
 };
 
 // Every box column filled, all 25 mounts.

@@ -2,6 +2,14 @@
 // Test support of the ship systems: services whose every answer is a settable field,
 // a real shared sequence that counts its draws and can be handed the values to give,
 // a net queue that records what it is given, and a system set over those services.
+#include "lockstep/RandomSequence.h"
+#include "network/msg/NetFrame.h"
+#include "network/msg/NetMsgHeader.h"
+#include "platform/CrtRand.h"
+#include "shipsys/seams/ShipServicesInOne.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/testing/TestShipSystems.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -11,14 +19,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "lockstep/RandomSequence.h"
-#include "network/msg/NetFrame.h"
-#include "network/msg/NetMsgHeader.h"
-#include "platform/CrtRand.h"
-#include "shipsys/seams/ShipServicesInOne.h"
-#include "shipsys/set/ShipSystems.h"
-#include "shipsys/testing/TestShipSystems.h"
 
 namespace nShipSysTest {
 

@@ -1,11 +1,11 @@
 #pragma once
 // Test support: what a system's stream writes, with its header, under the flags in the
 // mode (the write bit added), as a string of the written bytes.
-#include <cstdint>
-#include <string>
-
 #include "common/DataStore/FieldStream.h"
 #include "shipsys/set/IndividualShipSystem.h"
+
+#include <cstdint>
+#include <string>
 
 namespace nShipSysTest {
 

@@ -1,13 +1,12 @@
 #pragma once
 // Test support: ship systems whose protected state the tests set and read, and the
 // small trees they build from them.
-#include <gtest/gtest.h>
+#include "shipsys/set/RepairableShipSystem.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <type_traits>
-
-#include "shipsys/set/RepairableShipSystem.h"
 
 namespace nShipSysTest {
 
@@ -18,8 +17,7 @@ public:
 
     void SetCharge(float charge) { this->fCharge = charge; }
     float GetOwnRate() const { return this->fPowerConsumptionRate; }
-    void SetExcess(float excess)
-        requires std::is_base_of_v<tRepairableShipSystem, tBase>
+    void SetExcess(float excess) requires std::is_base_of_v<tRepairableShipSystem, tBase>
     {
         this->fExcessRepair = excess;
     }

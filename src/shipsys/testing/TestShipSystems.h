@@ -3,16 +3,16 @@
 // fills by hand, over the services it is given. The operations whose rule is a plain
 // field or a walk of the list and the table behave as the full set's; every other
 // operation answers its neutral value (null, 0, 0.0, false) or does nothing.
-#include <cstdint>
-#include <vector>
-
 #include "CORE/vxr3d/math/Vector3.h"
-#include "values/Value.h"
+#include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
-#include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
 #include "values/MinMaxFloat.h"
+#include "values/Value.h"
+
+#include <cstdint>
+#include <vector>
 
 class tTestShipSystems : public tShipSystems {
 public:

@@ -1,13 +1,13 @@
 #include "sound/mixer/SndMgrMiles.h"
 
+#include "Vantor/Base/Part/GenericException.h"
+#include "lockstep/RandomSequence.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <thread>
-
-#include "Vantor/Base/Part/GenericException.h"
-#include "lockstep/RandomSequence.h"
 
 using nPlatform::tMixer;
 
@@ -22,13 +22,19 @@ constexpr int32_t kTractorStop = 114;
 constexpr int32_t kAmbientVolume = 10;
 constexpr uint32_t kMusicPriority = 1000;
 
-bool IsUnplacedRange(int32_t soundId) { return soundId >= 1400 && soundId <= 5000; }
+bool IsUnplacedRange(int32_t soundId)
+{
+    return soundId >= 1400 && soundId <= 5000;
+}
 
 }  // namespace
 
 tSndMgr_Miles::tSndMgr_Miles() : fServiceCallback(this, &tSndMgr_Miles::mServiceItem) {}
 
-tSndMgr_Miles::~tSndMgr_Miles() { mShutdown(); }
+tSndMgr_Miles::~tSndMgr_Miles()
+{
+    mShutdown();
+}
 
 tSndMgr_Miles& tSndMgr_Miles::Instance()
 {
@@ -36,7 +42,10 @@ tSndMgr_Miles& tSndMgr_Miles::Instance()
     return manager;
 }
 
-tBasicFile* tSndMgr_Miles::mNewFile() { return fFileFactory ? fFileFactory() : GetCrtFileSystem(); }
+tBasicFile* tSndMgr_Miles::mNewFile()
+{
+    return fFileFactory ? fFileFactory() : GetCrtFileSystem();
+}
 
 bool tSndMgr_Miles::mInit(void* window)
 {
@@ -144,7 +153,10 @@ void tSndMgr_Miles::mShutdown()
     fStarted.store(false);
 }
 
-void tSndMgr_Miles::mSetMaxChannels(int32_t count) { fMaxChannels = std::clamp(count, kMinChannels, kChannels); }
+void tSndMgr_Miles::mSetMaxChannels(int32_t count)
+{
+    fMaxChannels = std::clamp(count, kMinChannels, kChannels);
+}
 
 void tSndMgr_Miles::mSetGlobalVolume(int32_t percent)
 {

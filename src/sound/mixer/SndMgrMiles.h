@@ -16,12 +16,6 @@
 // an entity without a physical body or a position with a fourth component of 0 or less;
 // the cache scores never divide by an entry count of 0. The rate variation draws from the
 // machine-local generator (sound plays differ between machines; no lockstep draw).
-#include <atomic>
-#include <cstdint>
-#include <memory>
-#include <mutex>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/SoundZipDirectory.h"
 #include "common/Thread/Thread.h"
@@ -32,6 +26,12 @@
 #include "sound/SoundCacheScores.h"
 #include "sound/SoundTable.h"
 #include "sound/SoundWorld.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 class tSndMgr_Miles : public tSndMgr_Base {
 public:

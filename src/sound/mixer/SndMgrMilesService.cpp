@@ -1,12 +1,12 @@
 // The service thread's side of the manager: starting, filling and ending channels,
 // serving the mixer and keeping the cache within its limit.
+#include "platform/LittleEndian.h"
+#include "sound/mixer/SndMgrMiles.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
-
-#include "platform/LittleEndian.h"
-#include "sound/mixer/SndMgrMiles.h"
 
 using nPlatform::tMixer;
 
@@ -14,13 +14,22 @@ namespace {
 
 enum class eFill { kEnded, kIdle, kFilled };
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Le16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
-bool ReadExactly(tBasicFile* file, void* to, uint32_t count) { return file->mRead(to, count) == count; }
+bool ReadExactly(tBasicFile* file, void* to, uint32_t count)
+{
+    return file->mRead(to, count) == count;
+}
 
 }  // namespace
 
-void tSndMgr_Miles::mServiceItem(int32_t) { mServiceLoop(); }
+void tSndMgr_Miles::mServiceItem(int32_t)
+{
+    mServiceLoop();
+}
 
 void tSndMgr_Miles::mServiceLoop()
 {
@@ -378,7 +387,10 @@ void tSndMgr_Miles::mReleaseChannel(int32_t channel)
     c.fBytesLeft = 0;
 }
 
-void tSndMgr_Miles::mCacheTouch(int32_t id) { fScores.mTouch(id, fCachedEntries); }
+void tSndMgr_Miles::mCacheTouch(int32_t id)
+{
+    fScores.mTouch(id, fCachedEntries);
+}
 
 bool tSndMgr_Miles::mCacheTrim()
 {

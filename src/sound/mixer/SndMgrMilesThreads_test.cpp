@@ -1,16 +1,14 @@
 // The manager with its service thread running against the main thread and a render
 // thread; run under ThreadSanitizer by scripts/test.sh as well.
 #include "sound/mixer/SndMgrMiles.h"
-
-#include <gtest/gtest.h>
+#include "sound/mixer/testing/SndMgrMilesTestSupport.h"
 
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <set>
 #include <thread>
 #include <vector>
-
-#include "sound/mixer/testing/SndMgrMilesTestSupport.h"
 
 namespace {
 

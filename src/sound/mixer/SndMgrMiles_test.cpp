@@ -1,16 +1,15 @@
 #include "sound/mixer/SndMgrMiles.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <filesystem>
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "lockstep/RandomSequence.h"
 #include "sound/mixer/testing/SndMgrMilesTestSupport.h"
 #include "sound/testing/SoundTableTestSupport.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -135,7 +134,10 @@ struct tPlaceCase {
     int32_t fVolume;
 };
 
-void PrintTo(const tPlaceCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tPlaceCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class SndMgrMilesPlaceTest : public SndMgrMilesFixture, public ::testing::WithParamInterface<tPlaceCase> {};
 
@@ -148,12 +150,11 @@ TEST_P(SndMgrMilesPlaceTest, DistanceAttenuates)
     EXPECT_EQ(fManager.mGetChannel(ChannelOf(handle)).fVolume, GetParam().fVolume);
 }
 
-INSTANTIATE_TEST_SUITE_P(Distances, SndMgrMilesPlaceTest,
-                         ::testing::Values(tPlaceCase{"AtZeroFull", 0.0, 100, 100},
-                                           tPlaceCase{"AtThreeAndAHalf", 3.5, 127, 126},
-                                           tPlaceCase{"AtFiveHundred", 500.0, 127, 1},
-                                           tPlaceCase{"AtSevenHundred", 700.0, 127, 0}),
-                         [](const ::testing::TestParamInfo<tPlaceCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(
+    Distances, SndMgrMilesPlaceTest,
+    ::testing::Values(tPlaceCase{"AtZeroFull", 0.0, 100, 100}, tPlaceCase{"AtThreeAndAHalf", 3.5, 127, 126},
+                      tPlaceCase{"AtFiveHundred", 500.0, 127, 1}, tPlaceCase{"AtSevenHundred", 700.0, 127, 0}),
+    [](const ::testing::TestParamInfo<tPlaceCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(SndMgrMilesTest, UnplacedSoundsAndTheVoiceRangeKeepTheirVolumeAndTheCentre)
 {
@@ -180,11 +181,10 @@ TEST_F(SndMgrMilesTest, PanFollowsTheScreenPositionWithTheCentreAsFallback)
         double fHalfWidth;
         int32_t fPan;
     };
-    for (tCase c : {tCase{640.0, 1.0, true, 320.0, 127}, tCase{0.0, 1.0, true, 320.0, 0},
-                    tCase{320.0, 1.0, true, 320.0, 63}, tCase{1280.0, 2.0, true, 320.0, 127},
-                    tCase{5000.0, 1.0, true, 320.0, 127}, tCase{0.0, 1.0, true, 0.0, 64},
-                    tCase{0.0, 1.0, false, 320.0, 64}, tCase{0.0, 0.0, true, 320.0, 64},
-                    tCase{0.0, -1.0, true, 320.0, 64}}) {
+    for (tCase c :
+         {tCase{640.0, 1.0, true, 320.0, 127}, tCase{0.0, 1.0, true, 320.0, 0}, tCase{320.0, 1.0, true, 320.0, 63},
+          tCase{1280.0, 2.0, true, 320.0, 127}, tCase{5000.0, 1.0, true, 320.0, 127}, tCase{0.0, 1.0, true, 0.0, 64},
+          tCase{0.0, 1.0, false, 320.0, 64}, tCase{0.0, 0.0, true, 320.0, 64}, tCase{0.0, -1.0, true, 320.0, 64}}) {
         fWorld.fEntities[5].fClip[0] = c.fX;
         fWorld.fEntities[5].fClip[3] = c.fW;
         fWorld.fEntities[5].fBody = c.fBody;
@@ -347,8 +347,8 @@ TEST_F(SndMgrMilesTest, FormatCodesAndTheAdpcmBlockSizeComeFromTheHeader)
         int32_t fFormat;
         uint32_t fBlock;
     };
-    for (tCase c : {tCase{75, 7, 1024}, tCase{76, 5, 512}, tCase{77, 3, 0}, tCase{78, 1, 0}, tCase{79, 2, 0},
-                    tCase{80, 0, 0}}) {
+    for (tCase c :
+         {tCase{75, 7, 1024}, tCase{76, 5, 512}, tCase{77, 3, 0}, tCase{78, 1, 0}, tCase{79, 2, 0}, tCase{80, 0, 0}}) {
         uint32_t handle = fManager.mPlay(c.fId, -1);
         fManager.mServicePass();
         int32_t sample = fManager.mGetChannel(ChannelOf(handle)).fSample;

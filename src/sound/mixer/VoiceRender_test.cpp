@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "sound/VoiceManager.h"
 #include "sound/mixer/testing/SndMgrMilesTestSupport.h"
 #include "sound/testing/SoundAssetTestSupport.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nVoiceRenderTest {
 

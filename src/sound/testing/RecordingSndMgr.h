@@ -2,12 +2,12 @@
 // Test support: a silent sound manager that records the voice lines and music calls it
 // is given. A voice line plays until the test stops it (handles from 1; a sound id the
 // test names as missing answers 0); music plays from a play until a fade.
+#include "sound/SndMgr.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "sound/SndMgr.h"
 
 namespace nSoundTest {
 

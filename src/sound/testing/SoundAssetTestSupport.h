@@ -90,8 +90,8 @@ inline std::string Row(const std::vector<std::pair<int, std::string>>& cells)
 inline std::string Sound(int32_t id, const std::string& wave, const std::string& priority = "5",
                          const std::string& soundClass = "", bool loop = false)
 {
-    std::vector<std::pair<int, std::string>> cells = {{0, "wave"}, {2, wave}, {9, loop ? "y" : "n"},
-                                                       {13, std::to_string(id)}};
+    std::vector<std::pair<int, std::string>> cells = {
+        {0, "wave"}, {2, wave}, {9, loop ? "y" : "n"}, {13, std::to_string(id)}};
     if (!priority.empty())
         cells.push_back({16, priority});
     if (!soundClass.empty())

@@ -1,10 +1,10 @@
 #pragma once
 // Test support: everything a sound table answers, as one text, so that two tables can
 // be compared whole. Not used by the programs.
+#include "sound/SoundTable.h"
+
 #include <cstdint>
 #include <string>
-
-#include "sound/SoundTable.h"
 
 namespace nSndTest {
 
@@ -16,8 +16,8 @@ inline std::string TableSummary(ParseVQXSoundTable& table)
     for (int32_t index = 1; index <= table.GetClassCount(); ++index) {
         bool mayReplace = true;
         const int32_t limit = table.GetClassLimit(index, mayReplace);
-        out += "class " + std::to_string(index) + ": " + std::to_string(limit) + (mayReplace ? " replace " : " never ") +
-               std::to_string(table.GetClassColumn5(index)) + "\n";
+        out += "class " + std::to_string(index) + ": " + std::to_string(limit) +
+               (mayReplace ? " replace " : " never ") + std::to_string(table.GetClassColumn5(index)) + "\n";
     }
     for (int32_t id = 0; id < table.GetSoundCapacity(); ++id) {
         const char* wave = table.GetWaveName(id);

@@ -11,5 +11,7 @@
 
 inline int RunSoundTests(int argc, char** argv)
 {
-    return nPlatformTest::RunTests(argc, argv, {&nVantor::ResetProcessState, &ResetSndMgr, &ResetVoiceManager, &ResetMusicDirector, &ResetRandomSequences});
+    return nPlatformTest::RunTests(
+        argc, argv,
+        {&nVantor::ResetProcessState, &ResetSndMgr, &ResetVoiceManager, &ResetMusicDirector, &ResetRandomSequences});
 }

@@ -1,8 +1,6 @@
 // The program's binding of the mission scripts' goal-indicator message: once the battle
 // screen binds it, message 77 through the program's script manager sets the goal of a
 // ship of the program's world.
-#include <gtest/gtest.h>
-
 #include "battle/screen/BattleScreenServices.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
@@ -11,6 +9,8 @@
 #include "missions/testing/RecordingScriptNet.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgScript.h"
+
+#include <gtest/gtest.h>
 
 namespace nProgramBattleGoalsTest {
 

@@ -44,9 +44,15 @@ tServicesBinding<tState_Namespace_Tactical::tBattleScreenServices, tProgramBattl
 
 }  // namespace
 
-double tProgramBattleServices::mRealTimeMicros() { return GetRealTimer().Now(); }
+double tProgramBattleServices::mRealTimeMicros()
+{
+    return GetRealTimer().Now();
+}
 
-bool tProgramBattleServices::mIsGameRunning() { return GameSession().IsGameRunning(); }
+bool tProgramBattleServices::mIsGameRunning()
+{
+    return GameSession().IsGameRunning();
+}
 
 int32_t tProgramBattleServices::mGetLocalPlayerId()
 {
@@ -54,19 +60,40 @@ int32_t tProgramBattleServices::mGetLocalPlayerId()
     return net.GetSessionState() != 0 ? net.GetLocalPlayerId() : -1;
 }
 
-bool tProgramBattleServices::mIsNetworkGame() { return NetControl().GetConnectionType() != kNetConnectionNull; }
+bool tProgramBattleServices::mIsNetworkGame()
+{
+    return NetControl().GetConnectionType() != kNetConnectionNull;
+}
 
-int32_t tProgramBattleServices::mGetPlayerRace() { return static_cast<int32_t>(PlayerRecord().GetRace()); }
+int32_t tProgramBattleServices::mGetPlayerRace()
+{
+    return static_cast<int32_t>(PlayerRecord().GetRace());
+}
 
-int32_t tProgramBattleServices::mGetFilmState() { return static_cast<int32_t>(FilmRecorder().GetState()); }
+int32_t tProgramBattleServices::mGetFilmState()
+{
+    return static_cast<int32_t>(FilmRecorder().GetState());
+}
 
-bool tProgramBattleServices::mTakeHostChangedFlag() { return NetControl().TakeHostChangedFlag(); }
+bool tProgramBattleServices::mTakeHostChangedFlag()
+{
+    return NetControl().TakeHostChangedFlag();
+}
 
-int32_t tProgramBattleServices::mPollSessionEvent(int32_t& player) { return NetControl().PollSessionEvent(player); }
+int32_t tProgramBattleServices::mPollSessionEvent(int32_t& player)
+{
+    return NetControl().PollSessionEvent(player);
+}
 
-int32_t tProgramBattleServices::mPollHostEvent() { return NetControl().PollSessionChangeEvent(); }
+int32_t tProgramBattleServices::mPollHostEvent()
+{
+    return NetControl().PollSessionChangeEvent();
+}
 
-int32_t tProgramBattleServices::mPollConnectionEvent() { return NetControl().PollConnectionEvent(); }
+int32_t tProgramBattleServices::mPollConnectionEvent()
+{
+    return NetControl().PollConnectionEvent();
+}
 
 bool tProgramBattleServices::mGetPlayerName(int32_t player, tString& name)
 {
@@ -77,38 +104,80 @@ bool tProgramBattleServices::mGetPlayerName(int32_t player, tString& name)
     return true;
 }
 
-int32_t tProgramBattleServices::mGetHostPlayerId() { return NetControl().GetHostPlayerId(); }
+int32_t tProgramBattleServices::mGetHostPlayerId()
+{
+    return NetControl().GetHostPlayerId();
+}
 
-bool tProgramBattleServices::mGetLobbyFlag() { return NetControl().GetLobbyFlag(); }
+bool tProgramBattleServices::mGetLobbyFlag()
+{
+    return NetControl().GetLobbyFlag();
+}
 
-void tProgramBattleServices::mCloseSession() { NetControl().mCloseSession(); }
+void tProgramBattleServices::mCloseSession()
+{
+    NetControl().mCloseSession();
+}
 
-void tProgramBattleServices::mLeaveSession() { NetControl().mLeaveSession(); }
+void tProgramBattleServices::mLeaveSession()
+{
+    NetControl().mLeaveSession();
+}
 
-int32_t tProgramBattleServices::mGetGameType() { return GameInfo().GetGameType(); }
+int32_t tProgramBattleServices::mGetGameType()
+{
+    return GameInfo().GetGameType();
+}
 
-void tProgramBattleServices::mSetGameType(int32_t type) { GameInfo().SetGameType(type); }
+void tProgramBattleServices::mSetGameType(int32_t type)
+{
+    GameInfo().SetGameType(type);
+}
 
 void tProgramBattleServices::mQueueMessage(const tState_Namespace_Tactical::tBattleNetMessage& message)
 {
     tState_Namespace_Tactical::QueueBattleMessage(NetControl(), message, mGetLocalPlayerId());
 }
 
-int32_t tProgramBattleServices::mGetSessionState() { return static_cast<int32_t>(NetControl().GetSessionState()); }
+int32_t tProgramBattleServices::mGetSessionState()
+{
+    return static_cast<int32_t>(NetControl().GetSessionState());
+}
 
-float tProgramBattleServices::mGetTimeScale() { return GameClock().GetTurnRate(); }
+float tProgramBattleServices::mGetTimeScale()
+{
+    return GameClock().GetTurnRate();
+}
 
-float tProgramBattleServices::mGetClockRate() { return GameClock().GetChargeRate(); }
+float tProgramBattleServices::mGetClockRate()
+{
+    return GameClock().GetChargeRate();
+}
 
-int32_t tProgramBattleServices::mGetSpeedLevel() { return GameClock().GetSpeedIndex(); }
+int32_t tProgramBattleServices::mGetSpeedLevel()
+{
+    return GameClock().GetSpeedIndex();
+}
 
-void tProgramBattleServices::mSetSpeedLevel(int32_t level) { GameClock().SetSpeedIndex(level); }
+void tProgramBattleServices::mSetSpeedLevel(int32_t level)
+{
+    GameClock().SetSpeedIndex(level);
+}
 
-float tProgramBattleServices::mGetPlaybackRate() { return GameClock().GetPlaybackRate(); }
+float tProgramBattleServices::mGetPlaybackRate()
+{
+    return GameClock().GetPlaybackRate();
+}
 
-void tProgramBattleServices::mSetPlaybackRate(float rate) { GameClock().SetPlaybackRate(rate); }
+void tProgramBattleServices::mSetPlaybackRate(float rate)
+{
+    GameClock().SetPlaybackRate(rate);
+}
 
-int32_t tProgramBattleServices::mGetFleetSize() { return static_cast<int32_t>(PlayerRecord().GetNumOfShips()); }
+int32_t tProgramBattleServices::mGetFleetSize()
+{
+    return static_cast<int32_t>(PlayerRecord().GetNumOfShips());
+}
 
 int32_t tProgramBattleServices::mGetFleetShipId(int32_t index)
 {
@@ -120,7 +189,10 @@ tState_Namespace_Tactical::tCameraMgr* tProgramBattleServices::mCameraMgr()
     return &tState_Namespace_Tactical::BattleRenderServices().mCamera();
 }
 
-bool tProgramBattleServices::mHasPlayerShip() { return EntityMgr().GetPlayerShip() != nullptr; }
+bool tProgramBattleServices::mHasPlayerShip()
+{
+    return EntityMgr().GetPlayerShip() != nullptr;
+}
 
 int32_t tProgramBattleServices::mGetPlayerShipId()
 {

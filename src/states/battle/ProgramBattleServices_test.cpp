@@ -2,9 +2,7 @@
 // playback rate, the turning scale and the firing rate the speed keys step from are the
 // game clock's, as the program's session sets them from messages 30 and 31 queued
 // through the binding; the fleet is the player record's.
-#include <gtest/gtest.h>
-
-#include <cstdint>
+#include "states/battle/ProgramBattleServices.h"
 
 #include "app/GameEvent.h"
 #include "app/PauseClock.h"
@@ -21,7 +19,9 @@
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
 #include "network/transport/NetBase.h"
-#include "states/battle/ProgramBattleServices.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
 
 namespace nProgramBattleServicesTest {
 

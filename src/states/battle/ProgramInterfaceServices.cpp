@@ -1,8 +1,5 @@
 #include "states/battle/ProgramInterfaceServices.h"
 
-#include <cmath>
-#include <string>
-
 #include "entity/core/EntityMgr.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/ProgramScripts.h"
@@ -16,6 +13,9 @@
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
 #include "states/battle/ServicesBinding.h"
+
+#include <cmath>
+#include <string>
 
 namespace nProgramInterfaceServices {
 

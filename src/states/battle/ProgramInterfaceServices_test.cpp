@@ -1,12 +1,7 @@
 // The battle interface's and overlay's services as the program binds them: linking the
 // library binds them; the clocks are the game clock's, the mission answers the script
 // manager's, the players those of the network control's local session.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <span>
-#include <string>
-#include <vector>
+#include "states/battle/ProgramInterfaceServices.h"
 
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "QvTestPaths.h"
@@ -36,8 +31,13 @@
 #include "network/session/SessionProgram.h"
 #include "network/transport/NetBase.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "states/battle/ProgramInterfaceServices.h"
 #include "states/battle/ProgramOverlayServices.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace nProgramInterfaceServicesTest {
 

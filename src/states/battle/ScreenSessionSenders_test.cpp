@@ -3,20 +3,19 @@
 // of a local game and the turning and firing speeds (31) run where their senders are
 // allowed and nowhere else. A guest's speed keys change no machine's clock, and the
 // screen's own messages sent as another player's (forged) are dropped.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
-#include <span>
-#include <string>
-#include <vector>
-
 #include "battle/screen/BattleNetMessages.h"
 #include "battle/screen/testing/BattleKit.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgQueue.h"
 #include "network/session/testing/SessionTestSupport.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace nScreenSessionSendersTest {
 

@@ -25,7 +25,10 @@ public:
     virtual ~tCampaignBattle() = default;
 
     virtual int32_t mGetGameType() = 0;
-    virtual bool mIsCampaignGame() { return mGetGameType() == kSinglePlayerCampaign || mGetGameType() == kOnlineCampaign; }
+    virtual bool mIsCampaignGame()
+    {
+        return mGetGameType() == kSinglePlayerCampaign || mGetGameType() == kOnlineCampaign;
+    }
     // A copy of the mission the controller holds, and whether this machine hosts it.
     virtual tMatchedMission mGetMatchedMission() = 0;
     virtual bool mIsHost() = 0;

@@ -24,9 +24,15 @@ const bool kBound = [] {
 
 }  // namespace
 
-std::string SpaceModelName() { return HasCampaignMission() ? tMissionCtrlC::Instance().GetMapModelName() : std::string(); }
+std::string SpaceModelName()
+{
+    return HasCampaignMission() ? tMissionCtrlC::Instance().GetMapModelName() : std::string();
+}
 
-int32_t BackgroundPreset() { return HasCampaignMission() ? tMissionCtrlC::Instance().GetBattleHexVariant() : 0; }
+int32_t BackgroundPreset()
+{
+    return HasCampaignMission() ? tMissionCtrlC::Instance().GetBattleHexVariant() : 0;
+}
 
 bool MatchedMission(tMatchedMission& mission)
 {

@@ -11,7 +11,6 @@
 #include "network/session/SessionProgram.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 

@@ -1,11 +1,5 @@
 #include "states/campaign/CampaignJoinServices.h"
 
-#include <array>
-#include <chrono>
-#include <cstring>
-#include <cstdlib>
-#include <memory>
-
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/Servers/ServerListEntry.h"
 #include "Meta/Servers/ServerManager.h"
@@ -21,6 +15,12 @@
 #include "network/VQXPlayer.h"
 #include "online/Campaigns/ServerListAquisition.h"
 #include "platform/CrtRand.h"
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace nCampaignScreens {
 
@@ -188,6 +188,9 @@ tCampaignJoinServices& CampaignJoinServices()
     return gTestJoinServices != nullptr ? *gTestJoinServices : services;
 }
 
-void SetCampaignJoinServices(tCampaignJoinServices* services) { gTestJoinServices = services; }
+void SetCampaignJoinServices(tCampaignJoinServices* services)
+{
+    gTestJoinServices = services;
+}
 
 }  // namespace nCampaignScreens

@@ -3,11 +3,11 @@
 // of the program: the master list's merged answers, the campaign's server stack, the
 // client file check, the character log-on controller, and the program's steps around
 // them. The program binds them to its objects; tests give their own. Main thread.
+#include "Meta/MetaDatabase/CampaignInfo.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "Meta/MetaDatabase/CampaignInfo.h"
 
 struct tServerListEntry;
 

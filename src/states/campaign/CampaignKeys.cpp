@@ -4,6 +4,9 @@
 
 namespace nCampaignKeys {
 
-bool DebugKeysOn() { return GetINIMgr()->mGetInt("Debug", "DebugKeys", 0) != 0; }
+bool DebugKeysOn()
+{
+    return GetINIMgr()->mGetInt("Debug", "DebugKeys", 0) != 0;
+}
 
 }  // namespace nCampaignKeys

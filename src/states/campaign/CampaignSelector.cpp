@@ -1,9 +1,5 @@
 #include "states/campaign/CampaignSelector.h"
 
-#include <algorithm>
-#include <span>
-#include <sstream>
-
 #include "Meta/Servers/ServerListEntry.h"
 #include "MetaClient/PanelMgrGlobals.h"
 #include "app/GameStateMgr.h"
@@ -12,6 +8,10 @@
 #include "states/ScreenUI.h"
 #include "states/campaign/RemoteText.h"
 #include "states/campaign/ValueText.h"
+
+#include <algorithm>
+#include <span>
+#include <sstream>
 
 namespace tState_Namespace_CampaignSelector {
 
@@ -23,8 +23,9 @@ using nCampaignScreens::tCampaignJoinServices;
 using tScreen = tState_CampaignSelector;
 
 const tCommandEntry kSelectorCommands[] = {
-    {tScreen::kGoBack, "GoBack"},     {tScreen::kConfirmQuit, "ConfirmQuit"}, {tScreen::kCancelQuit, "CancelQuit"},
-    {tScreen::kJoin, "Join"},         {tScreen::kRefresh, "Refresh"},         {tScreen::kErrorOk, "ErrorOk"},
+    {tScreen::kGoBack, "GoBack"},         {tScreen::kConfirmQuit, "ConfirmQuit"},
+    {tScreen::kCancelQuit, "CancelQuit"}, {tScreen::kJoin, "Join"},
+    {tScreen::kRefresh, "Refresh"},       {tScreen::kErrorOk, "ErrorOk"},
     {tScreen::kCancelJoin, "ExitYesNo"},
 };
 
@@ -37,9 +38,12 @@ const tControlTableEntry kSelectorControls[] = {
 };
 
 const tControlTableEntry kListControls[] = {
-    {tScreen::kServerList, "CampaignListBox_Server"},  {tScreen::kRaceList, "CampaignListBox_Races"},
-    {0x10007, "CampaignListBox_Era"},                  {0x10008, "CampaignListBox_Year"},
-    {0x10009, "CampaignListBox_TurnSpeed"},            {kControlTableEnd, nullptr},
+    {tScreen::kServerList, "CampaignListBox_Server"},
+    {tScreen::kRaceList, "CampaignListBox_Races"},
+    {0x10007, "CampaignListBox_Era"},
+    {0x10008, "CampaignListBox_Year"},
+    {0x10009, "CampaignListBox_TurnSpeed"},
+    {kControlTableEnd, nullptr},
 };
 
 constexpr const char* kVersionValue = "VersionString";
@@ -66,9 +70,15 @@ tState_CampaignSelector gCampaignSelector;
 
 tState_CampaignSelector::tState_CampaignSelector() : tFrontEndScreen(kSelectorCommands, kScene) {}
 
-tState_CampaignSelector& tState_CampaignSelector::Instance() { return gCampaignSelector; }
+tState_CampaignSelector& tState_CampaignSelector::Instance()
+{
+    return gCampaignSelector;
+}
 
-const char* tState_CampaignSelector::GetName() const { return kScene; }
+const char* tState_CampaignSelector::GetName() const
+{
+    return kScene;
+}
 
 void tState_CampaignSelector::FilterKeyDown(tGameEvent& event)
 {
@@ -233,12 +243,12 @@ void tState_CampaignSelector::ShowDetails()
     fDetailsTitle.Set(tString(("~F:Sans12~" + fSelectedName).c_str()));
     std::string date;
     info.GetCurrentTime().GetCyclemarkText(date);
-    std::string text = "~F:Sans8~" + CleanRemoteText(info.GetDescription(), nCampaignScreens::kRemoteDescriptionLength) +
-                       "\n" + "\nCyclemark: " + CleanRemoteText(date, nCampaignScreens::kRemoteNameLength) +
-                       "\nPopulation: " + std::to_string(info.GetPlayersCurrent()) + "/" +
-                       std::to_string(info.GetPlayersMax()) + " players, " +
-                       std::to_string(info.GetPlayersLoggedOnCurrent()) + "/" +
-                       std::to_string(info.GetPlayersLoggedOnMax()) + " logged on." + "\nEmpires:";
+    std::string text =
+        "~F:Sans8~" + CleanRemoteText(info.GetDescription(), nCampaignScreens::kRemoteDescriptionLength) + "\n" +
+        "\nCyclemark: " + CleanRemoteText(date, nCampaignScreens::kRemoteNameLength) +
+        "\nPopulation: " + std::to_string(info.GetPlayersCurrent()) + "/" + std::to_string(info.GetPlayersMax()) +
+        " players, " + std::to_string(info.GetPlayersLoggedOnCurrent()) + "/" +
+        std::to_string(info.GetPlayersLoggedOnMax()) + " logged on." + "\nEmpires:";
     const std::vector<std::string> empires = CampaignJoinServices().mEmpireNames();
     for (int32_t race : ShownRaces(info)) {
         if (race < 0 || race >= kRaceCount)
@@ -382,8 +392,8 @@ void tState_CampaignSelector::UpdatePhase()
         } else {
             fPhase = kIdle;
             fDialogs.mHideProgress();
-            const std::string text = CleanRemoteText(services.mSecurityResultText(),
-                                                     nCampaignScreens::kRemoteDescriptionLength);
+            const std::string text =
+                CleanRemoteText(services.mSecurityResultText(), nCampaignScreens::kRemoteDescriptionLength);
             AbortCampaign();
             fDialogs.mShowError(text, "");
         }

@@ -10,18 +10,18 @@
 // Campaign records come from other machines: their texts are cut and lose every '~'
 // before they enter a text with font markers, at most kMaxServers are kept and at most
 // kMaxRaceNumbers race numbers of each are shown.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/CampaignInfo.h"
-#include "entity/specs/ShipEnums.h"
 #include "common/Timer/DateAndTime.h"
+#include "entity/specs/ShipEnums.h"
 #include "online/WONAPI/NetAddress.h"
 #include "states/FrontEndScreen.h"
 #include "states/campaign/CampaignJoinServices.h"
 #include "states/campaign/JoinDialogs.h"
 #include "values/StringValue.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tState_Namespace_CampaignSelector {
 

@@ -1,13 +1,12 @@
 #include "states/campaign/CampaignSelector.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "app/GameStateMgr.h"
 #include "states/campaign/testing/FakeJoinServices.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nCampaignSelectorTest {
 
@@ -107,9 +106,9 @@ TEST_F(CampaignSelectorTest, OnlyServersOfThisClientVersionAreListed)
     EXPECT_EQ(Screen().mValueText("GameDetailsTitle"), "~F:Sans12~Pardaxi Watch");
     std::string date;
     tCurrentTime().GetCyclemarkText(date);
-    EXPECT_EQ(Screen().mValueText("GameDetails"),
-              "~F:Sans8~A watch over Pardaxi Watch\n\nCyclemark: " + date + "\nPopulation: 3/100 players, 1/50 logged on."
-              "\nEmpires:\n - Pardaxi Bastion\n - Draketh Hegemony");
+    EXPECT_EQ(Screen().mValueText("GameDetails"), "~F:Sans8~A watch over Pardaxi Watch\n\nCyclemark: " + date +
+                                                      "\nPopulation: 3/100 players, 1/50 logged on."
+                                                      "\nEmpires:\n - Pardaxi Bastion\n - Draketh Hegemony");
     EXPECT_EQ(fServices.fCalls.front(), "listing");
     EXPECT_EQ(fServices.mCount("seed 77"), 1u);
     EXPECT_EQ(fServices.fCursors, std::vector<std::string>{"arrow"});
@@ -345,8 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(tFailCase{"BadPassword", 1, "General_Error", "The password you supplied is incorrect."},
                     tFailCase{"Full", 2, "General_Error", "This server is currently full. Please try again later."},
                     tFailCase{"NoLogOnName", 5, "Log_on_name_not_found", ""},
-                    tFailCase{"AlreadyOn", 6, "Already_Logged_on", ""},
-                    tFailCase{"Pending", 3, "Unknown_Failure", ""},
+                    tFailCase{"AlreadyOn", 6, "Already_Logged_on", ""}, tFailCase{"Pending", 3, "Unknown_Failure", ""},
                     tFailCase{"Other", 0, "Unknown_Failure", ""}),
     [](const testing::TestParamInfo<tFailCase>& info) { return std::string(info.param.fName); });
 

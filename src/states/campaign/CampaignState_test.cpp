@@ -9,7 +9,6 @@
 #include "states/campaign/testing/MedalsPlayer.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>

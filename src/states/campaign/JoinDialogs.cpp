@@ -1,8 +1,5 @@
 #include "states/campaign/JoinDialogs.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "app/GameStateMgr.h"
 #include "states/FrontEndScreen.h"
 #include "states/FrontEndServices.h"
@@ -10,6 +7,9 @@
 #include "states/ScreenUI.h"
 #include "states/campaign/CampaignJoinServices.h"
 #include "states/campaign/RemoteText.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace nCampaignScreens {
 
@@ -23,7 +23,10 @@ const tControlTableEntry kProgressControls[] = {
 
 }  // namespace
 
-void tJoinDialogs::mAddStatus(const std::string& line) { fStatusLog += "\n" + line; }
+void tJoinDialogs::mAddStatus(const std::string& line)
+{
+    fStatusLog += "\n" + line;
+}
 
 void tJoinDialogs::mShowProgress(const std::string& text, double length, bool cancelAllowed)
 {
@@ -54,15 +57,18 @@ double tJoinDialogs::mUpdateCountdown()
     if (whole != fCountdownShown) {
         fCountdownShown = whole;
         const int32_t seconds = whole % 60;
-        ScreenControls().mSetNamedText(
-            kProgressText, CleanRemoteText(CampaignJoinServices().mStackCampaignName(), kRemoteNameLength) + "\n\n" +
-                               std::to_string(whole / 60) + ":" + (seconds < 10 ? "0" : "") +
-                               std::to_string(seconds) + "\n" + fStatusText);
+        ScreenControls().mSetNamedText(kProgressText,
+                                       CleanRemoteText(CampaignJoinServices().mStackCampaignName(), kRemoteNameLength) +
+                                           "\n\n" + std::to_string(whole / 60) + ":" + (seconds < 10 ? "0" : "") +
+                                           std::to_string(seconds) + "\n" + fStatusText);
     }
     return remaining;
 }
 
-void tJoinDialogs::mHideProgress() { ScreenUI().mHideScene(kProgressScene); }
+void tJoinDialogs::mHideProgress()
+{
+    ScreenUI().mHideScene(kProgressScene);
+}
 
 void tJoinDialogs::mShowError(const std::string& text, const std::string& scene)
 {

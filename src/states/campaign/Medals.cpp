@@ -33,7 +33,7 @@ struct tTotalsRow {
     const char* fName;
     std::initializer_list<int32_t> fClassTypes;
 };
-const tTotalsRow kTotalsRows[] = {{"DN", {11, 12}}, {"CA", {7, 8, 9}}, {"CL", {6}},          {"DD", {4, 5}},
+const tTotalsRow kTotalsRows[] = {{"DN", {11, 12}}, {"CA", {7, 8, 9}}, {"CL", {6}},        {"DD", {4, 5}},
                                   {"FF", {3}},      {"FR", {2}},       {"B", {14, 15, 16}}};
 constexpr const char* kOutcomes[] = {"Destroyed", "Captured", "Crippled", "Defended"};
 constexpr const char* kRankTexts[] = {"RankAndName", "CareerPrestige", "NextRank", "NextRankCost"};
@@ -50,7 +50,10 @@ constexpr tSubScene kMedalScenes[] = {{"MD_Rank", "MD_RANK_TEMPLATE"},
                                       {"MD_Specials", "MD_SPECIALS_TEMPLATE"}};
 constexpr tSubScene kTotalsScene = {"MD_CareerTotals", "MD_CAREERTOTALS_TEMPLATE"};
 
-std::string Numbered(const char* base, int32_t k) { return base + std::to_string(k); }
+std::string Numbered(const char* base, int32_t k)
+{
+    return base + std::to_string(k);
+}
 
 // The 38 texts in their order: the totals by row and outcome, the special ranks' cost
 // and name texts, then the rank texts.
@@ -75,7 +78,10 @@ std::string Chars(const tString& text)
     return chars != nullptr ? chars : "";
 }
 
-int32_t Race(tVQXPlayer& player) { return static_cast<int32_t>(player.GetRace()); }
+int32_t Race(tVQXPlayer& player)
+{
+    return static_cast<int32_t>(player.GetRace());
+}
 
 constexpr std::array<tControlTableEntry, tState_Medals::kControlCount> BuildControls()
 {
@@ -87,9 +93,9 @@ constexpr std::array<tControlTableEntry, tState_Medals::kControlCount> BuildCont
         "cTechnicalMedals_3", "cTechnicalMedals_4", "cTechnicalMedals_5", "cMissionMedals_0",   "cMissionMedals_1",
         "cMissionMedals_2",   "cMissionMedals_3",   "cSpecialMedals_0",   "cSpecialMedals_1",   "cSpecialMedals_2",
         "cSpecialMedals_3",   "cJoinSpecialRank_1", "cJoinSpecialRank_2", "cJoinSpecialRank_3"};
-    constexpr int32_t kFirsts[] = {tState_Medals::kRankMedals,     tState_Medals::kTutorialMedals,
+    constexpr int32_t kFirsts[] = {tState_Medals::kRankMedals,      tState_Medals::kTutorialMedals,
                                    tState_Medals::kTechnicalMedals, tState_Medals::kMissionMedals,
-                                   tState_Medals::kSpecialMedals,  tState_Medals::kJoinButtons};
+                                   tState_Medals::kSpecialMedals,   tState_Medals::kJoinButtons};
     constexpr int32_t kCounts[] = {6, 6, 6, 4, 4, 3};
     size_t at = 0;
     for (size_t group = 0; group < std::size(kFirsts); ++group)
@@ -216,7 +222,10 @@ void tState_Medals::Update()
     }
 }
 
-void tState_Medals::ShowBank() { ClientUI().mSetText(kBankText, std::to_string(fBank)); }
+void tState_Medals::ShowBank()
+{
+    ClientUI().mSetText(kBankText, std::to_string(fBank));
+}
 
 void tState_Medals::UpdateRank(tVQXPlayer& player, int32_t delta)
 {

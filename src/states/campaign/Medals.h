@@ -29,8 +29,14 @@ public:
         kJoinFirst = 0x10004,
         kLeave = 260,
     };
-    enum : int32_t { kRankMedals = 0x10007, kTutorialMedals = 0x1000D, kTechnicalMedals = 0x10013,
-                     kMissionMedals = 0x10019, kSpecialMedals = 0x1001F, kJoinButtons = 0x10004 };
+    enum : int32_t {
+        kRankMedals = 0x10007,
+        kTutorialMedals = 0x1000D,
+        kTechnicalMedals = 0x10013,
+        kMissionMedals = 0x10019,
+        kSpecialMedals = 0x1001F,
+        kJoinButtons = 0x10004
+    };
     static constexpr size_t kControlCount = 6 + 6 + 6 + 4 + 4 + 3 + 1;
     static const std::array<tControlTableEntry, kControlCount> kControls;
 

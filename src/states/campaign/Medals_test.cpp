@@ -2,13 +2,12 @@
 
 #include "MetaClient/testing/RecordingClientUI.h"
 #include "app/GameStateMgr.h"
-#include "states/campaign/testing/DebugKeysFixture.h"
-#include "states/campaign/testing/MedalsPlayer.h"
 #include "missions/NameLists.h"
 #include "network/VQXPlayer.h"
+#include "states/campaign/testing/DebugKeysFixture.h"
+#include "states/campaign/testing/MedalsPlayer.h"
 
 #include <gtest/gtest.h>
-
 
 namespace nMedalsScreenTest {
 
@@ -39,8 +38,7 @@ protected:
     static void Drain()
     {
         tGameEvent event;
-        while (tGameStateMgr::GetNextEvent(event)) {
-        }
+        while (tGameStateMgr::GetNextEvent(event)) {}
     }
 
     // The career prestige of rank r of race 0.

@@ -1,8 +1,5 @@
 #include "states/campaign/MetaLogOn.h"
 
-#include <array>
-#include <utility>
-
 #include "Vantor/UI/Text/FontFiles.h"
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
@@ -17,6 +14,9 @@
 #include "states/campaign/RemoteText.h"
 #include "states/campaign/ValueText.h"
 
+#include <array>
+#include <utility>
+
 namespace tState_Namespace_Setup {
 
 namespace {
@@ -25,8 +25,8 @@ using nCampaignScreens::OnlineLogOnServices;
 using tScreen = tState_MetaLogon;
 
 const tCommandEntry kLogOnCommands[] = {
-    {tScreen::kGoBack, "GoBack"},          {tScreen::kNewAccount, "MetaNewAccount"},
-    {tScreen::kLogIn, "Metalogin"},        {tScreen::kCancelQuit, "CancelQuit"},
+    {tScreen::kGoBack, "GoBack"},           {tScreen::kNewAccount, "MetaNewAccount"},
+    {tScreen::kLogIn, "Metalogin"},         {tScreen::kCancelQuit, "CancelQuit"},
     {tScreen::kConfirmQuit, "ConfirmQuit"}, {tScreen::kAcceptUpdate, "AcceptYesNo"},
     {tScreen::kDeclineUpdate, "ExitYesNo"},
 };
@@ -111,16 +111,25 @@ tState_MetaLogon::tState_MetaLogon() : tFrontEndScreen(kLogOnCommands, kScene)
 
 tState_MetaLogon::~tState_MetaLogon() = default;
 
-tState_MetaLogon& tState_MetaLogon::Instance() { return gMetaLogOn; }
+tState_MetaLogon& tState_MetaLogon::Instance()
+{
+    return gMetaLogOn;
+}
 
-const char* tState_MetaLogon::GetName() const { return kScene; }
+const char* tState_MetaLogon::GetName() const
+{
+    return kScene;
+}
 
 std::string tState_MetaLogon::Text(std::size_t which) const
 {
     return fGerman ? kLogOnTexts[which].second : kLogOnTexts[which].first;
 }
 
-std::string tState_MetaLogon::mPassword() const { return nCampaignScreens::ValueText(fPassword.mGetText()); }
+std::string tState_MetaLogon::mPassword() const
+{
+    return nCampaignScreens::ValueText(fPassword.mGetText());
+}
 
 void tState_MetaLogon::FilterKeyDown(tGameEvent& event)
 {
@@ -357,7 +366,8 @@ bool tState_MetaLogon::HandleEvent(const tGameEvent& event)
             return true;
         AddLogMessage("Attempting to create user account...\n");
         fAccountClient = services.mMakeAccountClient();
-        fAccountClient->mCreateAccount(nCampaignScreens::ValueText(fEmail.mGetText()), mPassword(), nCampaignScreens::ValueText(fNickname.mGetText()));
+        fAccountClient->mCreateAccount(nCampaignScreens::ValueText(fEmail.mGetText()), mPassword(),
+                                       nCampaignScreens::ValueText(fNickname.mGetText()));
         fCreatePending = true;
         EnableLogOnButtons(false);
         return true;

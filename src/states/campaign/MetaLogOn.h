@@ -11,14 +11,14 @@
 // and once a log-on has stored it; it never enters the log, the settings or the output.
 // A [Meta] Password left in VQX.INI by an older version is moved to the store (or
 // dropped when no store answers) and removed from the file.
+#include "states/FrontEndScreen.h"
+#include "states/campaign/LogText.h"
+#include "values/StringValue.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "states/FrontEndScreen.h"
-#include "states/campaign/LogText.h"
-#include "values/StringValue.h"
 
 namespace nCampaignScreens {
 class tOnlineAccountClient;

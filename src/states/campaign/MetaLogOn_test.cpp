@@ -1,10 +1,5 @@
 #include "states/campaign/MetaLogOn.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Text/FontFiles.h"
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
@@ -13,6 +8,10 @@
 #include "states/campaign/testing/FakeJoinServices.h"
 #include "states/campaign/testing/FakeLogOnServices.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nMetaLogOnTest {
 
@@ -176,19 +175,44 @@ INSTANTIATE_TEST_SUITE_P(
     Statuses, MetaLogOnSetupTest,
     testing::Values(
         tSetupCase{"Current", WONAPI::WS_Success, false, false, true, kUpToDate + kRule, true, {}, false},
-        tSetupCase{"FailedAllServers", WONAPI::WS_ServerReq_FailedAllServers, true, false, true,
-                   kDirectoryFailed + kRule, false, {}, false},
-        tSetupCase{"NoServers", WONAPI::WS_ServerReq_NoServersSpecified, false, false, true, kDirectoryFailed + kRule,
-                   false, {}, false},
+        tSetupCase{"FailedAllServers",
+                   WONAPI::WS_ServerReq_FailedAllServers,
+                   true,
+                   false,
+                   true,
+                   kDirectoryFailed + kRule,
+                   false,
+                   {},
+                   false},
+        tSetupCase{"NoServers",
+                   WONAPI::WS_ServerReq_NoServersSpecified,
+                   false,
+                   false,
+                   true,
+                   kDirectoryFailed + kRule,
+                   false,
+                   {},
+                   false},
         tSetupCase{"Killed", WONAPI::WS_Killed, true, true, true, "", false, {}, false},
-        tSetupCase{"TimedOutBehindAFirewall", WONAPI::WS_TimedOut, true, true, true,
+        tSetupCase{"TimedOutBehindAFirewall",
+                   WONAPI::WS_TimedOut,
+                   true,
+                   true,
+                   true,
                    "Meta logon setup status not pending or successful:\nWS_TimedOut\n" + kRule + kFirewall + kRule +
                        kDirectoryFailed + kRule,
-                   false, {kDirectoryFailed, kFirewall}, false},
-        tSetupCase{"OutOfDate", WONAPI::WS_Success, false, false, false,
-                   "Your current version is out of date. You must upgrade to the latest version to continue.\n" +
-                       kRule,
-                   false, {}, true}),
+                   false,
+                   {kDirectoryFailed, kFirewall},
+                   false},
+        tSetupCase{"OutOfDate",
+                   WONAPI::WS_Success,
+                   false,
+                   false,
+                   false,
+                   "Your current version is out of date. You must upgrade to the latest version to continue.\n" + kRule,
+                   false,
+                   {},
+                   true}),
     [](const testing::TestParamInfo<tSetupCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(MetaLogOnTest, TheUpdateDialogKeepsTheButtonsDisabledUntilItCloses)
@@ -332,10 +356,9 @@ TEST_F(MetaLogOnTest, GermanSetupFailuresArePendingInGermanAndLoggedInEnglish)
     SetASCIICharacterSet(1);
     fServices.fDirectoryFailed = true;
     OpenSetUp(WONAPI::WS_TimedOut);
-    EXPECT_EQ(Screen().mPendingMessages(),
-              std::vector<std::string>{"Konnte Server nicht finden. \xDC"
-                                       "berpr\xFC"
-                                       "fen Sie Ihre Verbindung.\n"});
+    EXPECT_EQ(Screen().mPendingMessages(), std::vector<std::string>{"Konnte Server nicht finden. \xDC"
+                                                                    "berpr\xFC"
+                                                                    "fen Sie Ihre Verbindung.\n"});
     EXPECT_NE(Log().find(kDirectoryFailed), std::string::npos);
 }
 
@@ -414,7 +437,9 @@ TEST_F(MetaLogOnTest, AnAccountCreationReportsItsResultAndDeletesItsClient)
     Frame();
     Frame();
     EXPECT_EQ(Log().rfind("Unable to create account; ensure email is correct. Ensure password is valid if unable to "
-                          "connect.\n" + kRule, 0),
+                          "connect.\n" +
+                              kRule,
+                          0),
               0u);
 
     fServices.fAccount = {};

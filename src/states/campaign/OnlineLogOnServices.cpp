@@ -104,7 +104,7 @@ public:
         const std::string program = nPlatform::ProgramFolder() + "/" + kUpdateUtility;
         if (!nPlatform::SpawnDetached(program, {}))
             nLog::GeneralStream << nLog::Warning << "The update utility could not be started: " << program
-                               << nLog::EndMessage;
+                                << nLog::EndMessage;
     }
 
 private:
@@ -121,6 +121,9 @@ tOnlineLogOnServices& OnlineLogOnServices()
     return gTestServices != nullptr ? *gTestServices : services;
 }
 
-void SetOnlineLogOnServices(tOnlineLogOnServices* services) { gTestServices = services; }
+void SetOnlineLogOnServices(tOnlineLogOnServices* services)
+{
+    gTestServices = services;
+}
 
 }  // namespace nCampaignScreens

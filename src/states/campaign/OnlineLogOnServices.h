@@ -19,8 +19,7 @@ namespace nCampaignScreens {
 class tOnlineAccountClient {
 public:
     virtual ~tOnlineAccountClient() = default;
-    virtual void mCreateAccount(const std::string& email, const std::string& password,
-                                const std::string& nickname) = 0;
+    virtual void mCreateAccount(const std::string& email, const std::string& password, const std::string& nickname) = 0;
     virtual bool mIsFinished() = 0;
     virtual bool mHasError() = 0;
     virtual std::string mStatusText() = 0;

@@ -52,18 +52,30 @@ tState_PersonalCampaignSetup gPersonalCampaignSetup;
 
 tState_PersonalCampaignSetup::tState_PersonalCampaignSetup() : tFrontEndScreen(kSetupCommands, kScene) {}
 
-tState_PersonalCampaignSetup& tState_PersonalCampaignSetup::Instance() { return gPersonalCampaignSetup; }
+tState_PersonalCampaignSetup& tState_PersonalCampaignSetup::Instance()
+{
+    return gPersonalCampaignSetup;
+}
 
-const char* tState_PersonalCampaignSetup::GetName() const { return kScene; }
+const char* tState_PersonalCampaignSetup::GetName() const
+{
+    return kScene;
+}
 
 void tState_PersonalCampaignSetup::FilterKeyDown(tGameEvent& event)
 {
     mEscapeAsksToExit(event);
 }
 
-std::string tState_PersonalCampaignSetup::mServerPassword() const { return nCampaignScreens::ValueText(fServerPassword.mGetText()); }
+std::string tState_PersonalCampaignSetup::mServerPassword() const
+{
+    return nCampaignScreens::ValueText(fServerPassword.mGetText());
+}
 
-std::string tState_PersonalCampaignSetup::mRaceInfo() const { return nCampaignScreens::ValueText(fRaceInfo.mGetText()); }
+std::string tState_PersonalCampaignSetup::mRaceInfo() const
+{
+    return nCampaignScreens::ValueText(fRaceInfo.mGetText());
+}
 
 bool tState_PersonalCampaignSetup::Enter()
 {
@@ -142,9 +154,15 @@ void tState_PersonalCampaignSetup::ShowPasswordDialog()
     ScreenControls().mSetNamedText(nCampaignScreens::tJoinDialogs::kProgressText, "This server requires a password.");
 }
 
-void tState_PersonalCampaignSetup::HidePasswordDialog() { ScreenUI().mHideScene(kPasswordScene); }
+void tState_PersonalCampaignSetup::HidePasswordDialog()
+{
+    ScreenUI().mHideScene(kPasswordScene);
+}
 
-void tState_PersonalCampaignSetup::DiscardLogOnCtlr() { CampaignJoinServices().mDeleteLogOnController(); }
+void tState_PersonalCampaignSetup::DiscardLogOnCtlr()
+{
+    CampaignJoinServices().mDeleteLogOnController();
+}
 
 void tState_PersonalCampaignSetup::AbortCampaign()
 {

@@ -9,14 +9,14 @@
 //
 // The server's password lives only in the dialog's value, emptied once the creation
 // request has been sent.
-#include <cstdint>
-#include <set>
-#include <string>
-
 #include "states/FrontEndScreen.h"
 #include "states/campaign/JoinDialogs.h"
 #include "values/StringValue.h"
 #include "values/Value.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
 
 namespace tState_Namespace_Race {
 

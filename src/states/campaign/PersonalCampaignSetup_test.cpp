@@ -1,14 +1,13 @@
 #include "states/campaign/PersonalCampaignSetup.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "app/GameStateMgr.h"
 #include "states/campaign/Race.h"
 #include "states/campaign/testing/FakeJoinServices.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nCampaignSetupTest {
 

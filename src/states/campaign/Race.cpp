@@ -14,9 +14,12 @@ namespace {
 using tRaceScreen = tState_Race;
 
 const tCommandEntry kRaceCommands[] = {
-    {tRaceScreen::kScrollRight, "RaceScrollRight"}, {tRaceScreen::kScrollLeft, "RaceScrollLeft"},
-    {tRaceScreen::kExitGame, "ExitGame"},           {tRaceScreen::kContinue, "Continue"},
-    {tRaceScreen::kGoBack, "GoBack"},               {tRaceScreen::kConfirmQuit, "ConfirmQuit"},
+    {tRaceScreen::kScrollRight, "RaceScrollRight"},
+    {tRaceScreen::kScrollLeft, "RaceScrollLeft"},
+    {tRaceScreen::kExitGame, "ExitGame"},
+    {tRaceScreen::kContinue, "Continue"},
+    {tRaceScreen::kGoBack, "GoBack"},
+    {tRaceScreen::kConfirmQuit, "ConfirmQuit"},
     {tRaceScreen::kCancelQuit, "CancelQuit"},
 };
 
@@ -30,9 +33,15 @@ tState_Race gRace;
 
 tState_Race::tState_Race() : tFrontEndScreen(kRaceCommands, kScene) {}
 
-tState_Race& tState_Race::Instance() { return gRace; }
+tState_Race& tState_Race::Instance()
+{
+    return gRace;
+}
 
-const char* tState_Race::GetName() const { return kScene; }
+const char* tState_Race::GetName() const
+{
+    return kScene;
+}
 
 void tState_Race::FilterKeyDown(tGameEvent& event)
 {

@@ -2,12 +2,12 @@
 // The single-player campaign's race choice "New_VRace": the scroll arrows step through
 // the first eight races (the portrait and logo show the race number), "Continue" goes on
 // to the single-player campaign selector. Main thread only.
-#include <cstdint>
-
 #include "entity/specs/ShipEnums.h"
 #include "states/FrontEndScreen.h"
 #include "values/StringValue.h"
 #include "values/Value.h"
+
+#include <cstdint>
 
 namespace tState_Namespace_Race {
 

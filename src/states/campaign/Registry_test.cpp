@@ -20,15 +20,14 @@ TEST_P(CampaignRegistryTest, TheStateIsFoundByItsNameInAnyCase)
     EXPECT_STREQ(state->GetName(), GetParam().fName);
 }
 
-INSTANTIATE_TEST_SUITE_P(States, CampaignRegistryTest,
-                         testing::Values(tRegistered{"SupplyDock", tState_Namespace_SupplyDock::kSupplyDockState},
-                                         tRegistered{"supplydock", "SupplyDock"}, tRegistered{"MEDALS", "Medals"},
-                                         tRegistered{"MetaLogOn", "MetaLogOn"},
-                                         tRegistered{"campaignselector", "CampaignSelector"},
-                                         tRegistered{"PersonalCampaignSetup", "PersonalCampaignSetup"},
-                                         tRegistered{"New_VRace", "New_VRace"}, tRegistered{"campaign", "campaign"},
-                                         tRegistered{"runcampaign", "RunCampaign"},
-                                         tRegistered{"ContinueCampaign", "ContinueCampaign"}),
-                         [](const testing::TestParamInfo<tRegistered>& info) { return std::string(info.param.fLookup); });
+INSTANTIATE_TEST_SUITE_P(
+    States, CampaignRegistryTest,
+    testing::Values(tRegistered{"SupplyDock", tState_Namespace_SupplyDock::kSupplyDockState},
+                    tRegistered{"supplydock", "SupplyDock"}, tRegistered{"MEDALS", "Medals"},
+                    tRegistered{"MetaLogOn", "MetaLogOn"}, tRegistered{"campaignselector", "CampaignSelector"},
+                    tRegistered{"PersonalCampaignSetup", "PersonalCampaignSetup"},
+                    tRegistered{"New_VRace", "New_VRace"}, tRegistered{"campaign", "campaign"},
+                    tRegistered{"runcampaign", "RunCampaign"}, tRegistered{"ContinueCampaign", "ContinueCampaign"}),
+    [](const testing::TestParamInfo<tRegistered>& info) { return std::string(info.param.fLookup); });
 
 }  // namespace nCampaignRegistryTest

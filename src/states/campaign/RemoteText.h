@@ -2,11 +2,11 @@
 // Texts that come from other machines (campaign records, messages of the day, the
 // presence service's words), made safe to show: cut to a length and stripped of '~',
 // which starts a font marker in the texts they are put into.
+#include "MetaClient/TextCut.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <string>
-
-#include "MetaClient/TextCut.h"
 
 namespace nCampaignScreens {
 

@@ -1,8 +1,8 @@
 #include "states/campaign/RunCampaign.h"
 
+#include "Meta/MetaDatabase/MatchedMission.h"
 #include "MetaClient/ClientUI.h"
 #include "MetaClient/MetaClientBriefing.h"
-#include "Meta/MetaDatabase/MatchedMission.h"
 #include "app/GameStateMgr.h"
 #include "network/NetControl.h"
 #include "network/NetPlayerEntry.h"
@@ -41,7 +41,10 @@ std::string Chars(const tString& text)
     return chars != nullptr ? chars : "";
 }
 
-uint8_t AreaIndexOf(const tMatchedMission& mission) { return static_cast<uint8_t>(mission.fValueE & 0xFF); }
+uint8_t AreaIndexOf(const tMatchedMission& mission)
+{
+    return static_cast<uint8_t>(mission.fValueE & 0xFF);
+}
 
 void HoldPackets()
 {
@@ -66,7 +69,7 @@ const std::array<tState_RunCampaign::tBinding, 11> tState_RunCampaign::kBindings
 }};
 
 const std::array<const char*, 10> tState_RunCampaign::kTexts = {
-    "BriefingText",   "PersonalData",           "MissionTitle",           "MapArea",           "DebriefingText",
+    "BriefingText",           "PersonalData",           "MissionTitle",      "MapArea",    "DebriefingText",
     "DebriefingPersonalData", "DebriefingMissionTitle", "DebriefingMapArea", "Contacting", "cMapArea"};
 
 const std::array<tControlTableEntry, 7> tState_RunCampaign::kControls = {{
@@ -472,7 +475,10 @@ void tState_RunCampaign::StopMapDisplay()
     fMapDisplay.Clear();
 }
 
-void tState_RunCampaign::DrawOverlay(tGLSurface* /*surface*/) { fMapDisplay.Tick(); }
+void tState_RunCampaign::DrawOverlay(tGLSurface* /*surface*/)
+{
+    fMapDisplay.Tick();
+}
 
 bool tState_RunCampaign::Exit()
 {

@@ -1,13 +1,11 @@
-#include "states/campaign/RunCampaign.h"
-
 #include "network/NetControl.h"
 #include "network/msg/NetMsgId.h"
 #include "network/transport/NetPlayer.h"
+#include "states/campaign/RunCampaign.h"
 #include "states/campaign/testing/CampaignBattleTest.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace nOnlineBriefingTest {
 

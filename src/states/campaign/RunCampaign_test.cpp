@@ -132,11 +132,10 @@ TEST_P(BriefingQuitTest, TheDialogsChoicesLeadToTheMainMenu)
     EXPECT_FALSE(fClientUI.mIsShown("MapIcons"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, BriefingQuitTest,
-                         testing::Values(tQuitChoice{tState_Namespace_RunCampaign::tState_RunCampaign::kConfirmAbort,
-                                                     "SelectGame"},
-                                         tQuitChoice{tState_Namespace_RunCampaign::tState_RunCampaign::kConfirmNewGame,
-                                                     "SelectGame"}));
+INSTANTIATE_TEST_SUITE_P(
+    Choices, BriefingQuitTest,
+    testing::Values(tQuitChoice{tState_Namespace_RunCampaign::tState_RunCampaign::kConfirmAbort, "SelectGame"},
+                    tQuitChoice{tState_Namespace_RunCampaign::tState_RunCampaign::kConfirmNewGame, "SelectGame"}));
 
 TEST_F(BriefingTest, ConfirmQuitEndsTheGame)
 {

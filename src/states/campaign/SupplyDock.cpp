@@ -7,9 +7,9 @@
 #include "entity/specs/ShipSpecManager.h"
 #include "missions/GameInfo.h"
 #include "network/VQXPlayer.h"
-#include "states/campaign/CampaignKeys.h"
 #include "states/FrontEndScreen.h"
 #include "states/SupplyDockControls.h"
+#include "states/campaign/CampaignKeys.h"
 
 #include <algorithm>
 #include <limits>
@@ -65,7 +65,10 @@ tState_SupplyDock& tState_SupplyDock::Instance()
     return state;
 }
 
-const char* tState_SupplyDock::GetName() const { return kSupplyDockState; }
+const char* tState_SupplyDock::GetName() const
+{
+    return kSupplyDockState;
+}
 
 tSupplyDockShipInfo* tState_SupplyDock::GetLine(int32_t index) const
 {
@@ -78,8 +81,7 @@ bool tState_SupplyDock::Enter()
     for (const tBinding& binding : kCommands)
         ClientUI().mBindCommand(static_cast<int32_t>(binding.fCode), binding.fControl);
     ClientUI().mBindText(kTotalText);
-    ClientUI().mShowSceneAt(kSupplyDockScene, true, kSupplyDockControls.data(), kSupplyDockWidth,
-                            kSupplyDockHeight);
+    ClientUI().mShowSceneAt(kSupplyDockScene, true, kSupplyDockControls.data(), kSupplyDockWidth, kSupplyDockHeight);
     fSelectedKind = 0;
     ClientUI().mSetTemplateControlValue(kSupplyDockScene, kRadioControl, 0);
     fSelectedShip = -1;
@@ -160,8 +162,8 @@ bool tState_SupplyDock::HandleEvent(const tGameEvent& event)
         return true;
     case kRadio:
         if (chosen != nullptr)
-            fSelectedKind = chosen->SelectItem(
-                ClientUI().mGetTemplateControlValue(kSupplyDockScene, kRadioControl) - 1);
+            fSelectedKind =
+                chosen->SelectItem(ClientUI().mGetTemplateControlValue(kSupplyDockScene, kRadioControl) - 1);
         return true;
     case kReset:
         if (chosen != nullptr)
@@ -206,8 +208,8 @@ void tState_SupplyDock::BuildLines(tVQXPlayer& player)
         const char* callChars = callName.mGetChars();
         const auto race = static_cast<int32_t>(player.GetRace());
         fLines[index] = std::make_unique<tSupplyDockShipInfo>(
-            kSupplyDockScene, table, kRadioControl, fLineCount, snapshot->GetDamageState(),
-            snapshot->GetStoresState(), snapshot->GetOfficerList(), name, callChars != nullptr ? callChars : "", 0,
+            kSupplyDockScene, table, kRadioControl, fLineCount, snapshot->GetDamageState(), snapshot->GetStoresState(),
+            snapshot->GetOfficerList(), name, callChars != nullptr ? callChars : "", 0,
             RatesFor(*snapshot, name.c_str(), race), race, 0u);
         ++fLineCount;
     }

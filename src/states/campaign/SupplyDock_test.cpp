@@ -3,13 +3,12 @@
 #include "MetaClient/MetaClientSupplyDock/testing/SupplyDockFixture.h"
 #include "MetaClient/testing/RecordingClientUI.h"
 #include "app/GameStateMgr.h"
-#include "states/campaign/testing/DebugKeysFixture.h"
 #include "missions/GameInfo.h"
 #include "network/VQXPlayer.h"
 #include "states/SupplyDockControls.h"
+#include "states/campaign/testing/DebugKeysFixture.h"
 
 #include <gtest/gtest.h>
-
 
 namespace nSupplyDockScreenTest {
 
@@ -46,8 +45,7 @@ protected:
     static void Drain()
     {
         tGameEvent event;
-        while (tGameStateMgr::GetNextEvent(event)) {
-        }
+        while (tGameStateMgr::GetNextEvent(event)) {}
     }
 
     // Ships with the fixture's stores; the ships listed in noMissiles carry none.

@@ -1,8 +1,8 @@
 #pragma once
 // The text of a string value as a std::string (empty for none).
-#include <string>
-
 #include "Vantor/Base/String/String.h"
+
+#include <string>
 
 namespace nCampaignScreens {
 

@@ -2,21 +2,21 @@
 // tree's cast: the healthy copy holds every scene the battle's set-up takes from it; in a
 // copy whose shield panel scene's name is overwritten that scene is missing and the rest
 // stay found.
-#include <gtest/gtest.h>
+#include "battle/screen/BattleCastScenes.h"
+
+#include "QvTestPaths.h"
+#include "Vantor/UI/Cast/CastMgr.h"
+#include "Vantor/UI/Cast/CastTestSupport.h"
+#include "states/ScreenUI.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "QvTestPaths.h"
-#include "Vantor/UI/Cast/CastMgr.h"
-#include "Vantor/UI/Cast/CastTestSupport.h"
-#include "battle/screen/BattleCastScenes.h"
-#include "states/ScreenUI.h"
 
 namespace nBattleCastScenesTest {
 

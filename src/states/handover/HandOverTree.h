@@ -4,13 +4,6 @@
 // the current folder and the program's engine parts and session started, as the program's start-up starts them. The
 // screens draw through the recording stage of the screens' tests; the player record, the game, the session and the
 // front end's services are the program's.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <string>
-
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
@@ -25,6 +18,12 @@
 #include "states/FrontEndServices.h"
 #include "states/SkirmishServices.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nHandOverTest {
 

@@ -7,18 +7,6 @@
 // same world hash in every frame; so does a second skirmish after the first in one
 // process, the first battle ended and left as the battle screen does. The screen draws through the recording stage of
 // the screens' tests; the player record, the game, the session and the skirmish services are the program's own.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cinttypes>
-#include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <functional>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
@@ -50,6 +38,17 @@
 #include "states/SkirmishServices.h"
 #include "states/handover/HandOverTree.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace nSkirmishHandOverTest {
 

@@ -3,13 +3,6 @@
 // connection for a few hundred frames of a stepped clock with the program's engine parts
 // started. Each run is a fresh copy of the test process (the program's session, script
 // manager and generators are process-wide and made once, as in the game).
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "app/GameEvent.h"
 #include "app/GameStateMgr.h"
 #include "entity/core/EntityMgr.h"
@@ -22,6 +15,12 @@
 #include "shipsys/set/ShipSystems.h"
 #include "states/TutorialSelector.h"
 #include "states/handover/HandOverTree.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nTutorialHandOverTest {
 

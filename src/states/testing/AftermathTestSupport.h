@@ -2,13 +2,13 @@
 // Test support of the screens after a battle: a fake of the player record's films and
 // fleet, the mission log and script, the clock and the network control's films, which
 // records every call. Its debriefing writes the eight texts it is given.
+#include "missions/Debriefing.h"
+#include "states/AftermathServices.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "missions/Debriefing.h"
-#include "states/AftermathServices.h"
 
 namespace nScreenTest {
 

@@ -71,14 +71,6 @@
 //
 // The upper message log is the program's own log with its lines counted: each line it
 // takes prints "log N TEXT" (N counts the lines from the start, TEXT as ASCII).
-#include <algorithm>
-#include <cinttypes>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Values/VisNotifiee.h"
 #include "app/FrameCallList.h"
 #include "app/GameEvent.h"
@@ -100,8 +92,8 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipHitDisplay.h"
 #include "entity/ship/ShuttleConversionOrders.h"
-#include "network/msg/NetMsgId.h"
 #include "fx/hud/ScrollText.h"
+#include "network/msg/NetMsgId.h"
 #include "network/session/testing/SessionBattleSetUp.h"
 #include "platform/Clock.h"
 #include "platform/testing/ProcessTestSupport.h"
@@ -123,6 +115,14 @@
 #include "ui/UIStage.h"
 #include "ui/VQXAppConnector.h"
 #include "weapons/BaseWeapon.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace nBattleProbe {
 
@@ -189,10 +189,9 @@ public:
 };
 
 // The controls whose places the probe prints.
-constexpr const char* kPlacedControls[] = {"ShieldItem3",         "ShieldRaise",         "ShieldLower",
-                                           "TractorRotateLeft",   "Shuttle1",            "Shuttle5",
-                                           "ShuttleLaunch",       "PlayerSchem.Shield1", "PlayerSchem.Tractor",
-                                           "PlayerSchem.Shuttle", "DisruptRadio2"};
+constexpr const char* kPlacedControls[] = {
+    "ShieldItem3",   "ShieldRaise",         "ShieldLower",         "TractorRotateLeft",   "Shuttle1",     "Shuttle5",
+    "ShuttleLaunch", "PlayerSchem.Shield1", "PlayerSchem.Tractor", "PlayerSchem.Shuttle", "DisruptRadio2"};
 
 // The upper log that keeps the text of its newest line and counts its lines.
 class tProbeLog final : public tScrollText_VQX {
@@ -547,8 +546,8 @@ private:
             facings += shield != nullptr && shield->IsUp() ? " 1" : " 0";
         mPrintChanged(kArea6Line, facings);
         if (const tBaseWeapon* weapon = set->GetWeapon(tShipSystems::kFirstWeaponIndex))
-            mPrintChanged(kArea6Line + 1, std::string("weapon1 online ") + (weapon->IsOnLine() ? "1" : "0") +
-                                              " mode " + std::to_string(weapon->GetMode()));
+            mPrintChanged(kArea6Line + 1, std::string("weapon1 online ") + (weapon->IsOnLine() ? "1" : "0") + " mode " +
+                                              std::to_string(weapon->GetMode()));
         if (const tShuttleBaySystem* bay = set->GetShuttleBay())
             mPrintChanged(kArea6Line + 3, "shuttles out " + std::to_string(bay->CountShuttlesOut()));
     }

@@ -2,15 +2,15 @@
 // The film room driven without a stage (fuzz targets, benchmarks): the quiet screen UI
 // and controls and a fake aftermath over a film folder, installed while the object
 // lives; the room is reset and the program's services put back when it ends.
-#include <string>
-#include <vector>
-
 #include "states/AftermathServices.h"
 #include "states/FilmRoom.h"
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
 #include "states/testing/AftermathTestSupport.h"
 #include "states/testing/QuietScreenServices.h"
+
+#include <string>
+#include <vector>
 
 namespace nScreenTest {
 

@@ -2,15 +2,15 @@
 // Test support of the mission map display: a painter that records what it is asked to
 // draw, a cast of the icon sprites (2 x 2 pixels each, by their icon-table names) and a
 // 40 x 40 map with one object of every icon type and one of kind 0.
+#include "Vantor/UI/Cast/CastTestSupport.h"
+#include "Vantor/UI/Cast/CastWriter.h"
+#include "states/MapDisplay.h"
+
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "Vantor/UI/Cast/CastTestSupport.h"
-#include "Vantor/UI/Cast/CastWriter.h"
-#include "states/MapDisplay.h"
 
 namespace nMapDisplayTest {
 

@@ -2,15 +2,15 @@
 // Test support of the network game screens: a catalogue of type-5 missions (two of one
 // name, one of most players 4 with two maps, one whose briefing has no "<"), settings
 // in a VQX.INI of a test folder, and records of a game.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "app/INIMgr.h"
 #include "missions/MissionCatalogue.h"
 #include "network/NetControl.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "states/FrontEndServices.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace nNetworkGameTest {
 
@@ -41,8 +41,8 @@ inline tFrontEndMission Mission(const std::string& name, const std::string& scri
 // "beta" (most players 4), "Alpha", "gamma" (no "<" in its briefing), a second "beta".
 inline std::vector<tFrontEndMission> Catalogue()
 {
-    return {Mission("beta", "Beta1.scr", 4), Mission("Alpha", "Alpha.scr", 6), Mission("gamma", "Gamma.scr", 3, "Plain"),
-            Mission("beta", "Beta2.scr", 5)};
+    return {Mission("beta", "Beta1.scr", 4), Mission("Alpha", "Alpha.scr", 6),
+            Mission("gamma", "Gamma.scr", 3, "Plain"), Mission("beta", "Beta2.scr", 5)};
 }
 
 inline tNetControl::tSessionParams Record(const std::string& script, uint8_t map = 1,

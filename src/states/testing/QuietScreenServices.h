@@ -1,15 +1,15 @@
 #pragma once
 // Stand-ins of the screens' UI and player record that do nothing but keep the player's
 // race, for the programs that drive a screen without a stage (fuzz targets, benchmarks).
+#include "states/FrontEndServices.h"
+#include "states/ScreenControls.h"
+#include "states/ScreenUI.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "states/FrontEndServices.h"
-#include "states/ScreenControls.h"
-#include "states/ScreenUI.h"
 
 namespace nScreenTest {
 

@@ -2,16 +2,6 @@
 // Test support of the front-end screens: the shell reset, a fake clock, a recording
 // screen UI, fake player record, session and game, and helpers that post input through
 // the current state's filters as the manager does.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Vantor/UI/Core/Rect16.h"
 #include "app/FrameCallList.h"
 #include "app/testing/ShellTestSupport.h"
@@ -27,6 +17,15 @@
 #include "states/Startup.h"
 #include "states/testing/AftermathTestSupport.h"
 
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace nScreenTest {
 
 inline int64_t& FakeMicros()
@@ -35,7 +34,10 @@ inline int64_t& FakeMicros()
     return now;
 }
 
-inline int64_t FakeTimer() { return FakeMicros(); }
+inline int64_t FakeTimer()
+{
+    return FakeMicros();
+}
 
 // Records every call; scenes exist unless listed as missing.
 class tRecordingUI : public tScreenUI {

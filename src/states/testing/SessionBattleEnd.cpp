@@ -13,10 +13,6 @@
 // tally and quits. With QV_SESSION_FRAMES set, the program instead prints the tally and
 // quits once that many frames have passed. Linked into the test program
 // Quorvane2SessionBattle only.
-#include <algorithm>
-#include <cstdio>
-#include <string>
-
 #include "app/FrameCallList.h"
 #include "app/GameEvent.h"
 #include "app/GameState.h"
@@ -32,6 +28,10 @@
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
 #include "network/session/testing/SessionBattleProgram.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace nSessionBattleEnd {
 

@@ -3,18 +3,18 @@
 // the four empires' heavy cruisers (VCA, DCA, SCA, PCA), a Sevrani frigate of year 30, a
 // Vessori heavy cruiser of another name (YHC) and a Ruvash frigate (no heavy cruiser),
 // read by the process's table; a type-4 mission of six teams; and fake services.
-#include <algorithm>
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "entity/specs/ShipSpecManager.h"
 #include "missions/records/MissionDescription.h"
 #include "states/FrontEndServices.h"
 #include "states/ScreenControls.h"
 #include "states/ScreenUI.h"
 #include "states/SkirmishServices.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace nSkirmishTest {
 

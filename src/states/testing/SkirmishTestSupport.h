@@ -1,15 +1,14 @@
 #pragma once
 // Test support of the skirmish screens: the fakes and a fixture with the screen entered.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "app/GameStateMgr.h"
 #include "entity/specs/ShipTableTestSupport.h"
 #include "states/Skirmish.h"
 #include "states/testing/ScreenTestSupport.h"
 #include "states/testing/SkirmishFakes.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nSkirmishTest {
 

@@ -12,30 +12,29 @@
 // "Quit" end the program with status 0 and the address book saved in the save order.
 // Every step waits for its screen (checked at known points) and keeps it as a PNG
 // (ConnectionScreensRoad_*.png); the run names the first step not reached.
-#include <gtest/gtest.h>
-
-#include <cctype>
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "app/testing/ProgramScreenPoints.h"
 #include "app/testing/ProgramSteps.h"
 #include "missions/MissionCatalogue.h"
 #include "network/testing/ScriptedPeer.h"
 #include "states/window/NetworkRoadSupport.h"
 
+#include <cctype>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
 namespace nConnectionScreensRoadTest {
 
 namespace {
 
+using nNetworkRoad::InkIn;
+using nNetworkRoad::TypeText;
 using nProgramTest::ButtonAt;
 using nProgramTest::Near;
 using nProgramTest::tStep;
 using nProgramTest::X;
 using nProgramTest::Y;
-using nNetworkRoad::InkIn;
-using nNetworkRoad::TypeText;
 using nTesting::tScreenshot;
 
 // Some pixel of the scene's rectangle differs between the two frames.
@@ -117,11 +116,13 @@ TEST_P(ConnectionScreensRoad, FromTheAddressBookToThePeersGameAndItsRefusedOlder
              return true;
          })},
         // The pointer on "TCP/IP" shows its help, longer than the first line's two lines.
-        {"TcpIpHelp", [&](uint64_t window) { fInput.mMoveTo(window, X(40), Y(66)); }, Shows([&](const tScreenshot& shot) {
+        {"TcpIpHelp", [&](uint64_t window) { fInput.mMoveTo(window, X(40), Y(66)); },
+         Shows([&](const tScreenshot& shot) {
              return Changed(entered, shot, 20, 290, 190, 140) && InkIn(shot, 20, 290 + 2 * kInfoLine, 190, 60) > 40;
          })},
         {"NewEntry", Click(230, 310), Shows([](const tScreenshot& shot) { return ButtonAt(shot, 180, 260); })},
-        {nullptr, TypeText(fInput, "Peer"), Shows([](const tScreenshot& shot) { return InkIn(shot, 270, 186, 180, 20) > 20; })},
+        {nullptr, TypeText(fInput, "Peer"),
+         Shows([](const tScreenshot& shot) { return InkIn(shot, 270, 186, 180, 20) > 20; })},
         {nullptr, Click(300, 224), Shows([](const tScreenshot&) { return true; })},
         {nullptr, TypeText(fInput, "127.0.0.1"),
          Shows([](const tScreenshot& shot) { return InkIn(shot, 270, 214, 180, 20) > 30; })},
@@ -144,16 +145,15 @@ TEST_P(ConnectionScreensRoad, FromTheAddressBookToThePeersGameAndItsRefusedOlder
              // 261, nothing before it after the name); the settings' six lines (the last,
              // the points, on line 5).
              if (!(ButtonAt(shot, 340, 400) && ButtonAt(shot, 170, 440) && SessionRowShown(shot, 0) &&
-                   InkIn(shot, 180, 58, 75, 12) == 0 && InkIn(shot, 255, 58, 25, 12) > 5 &&
-                   !SessionRowShown(shot, 1) && InfoLinesFrom(shot, 5) && !InfoLinesFrom(shot, 6) && MapDrawn(shot)))
+                   InkIn(shot, 180, 58, 75, 12) == 0 && InkIn(shot, 255, 58, 25, 12) > 5 && !SessionRowShown(shot, 1) &&
+                   InfoLinesFrom(shot, 5) && !InfoLinesFrom(shot, 6) && MapDrawn(shot)))
                  return false;
              listed = shot;
              return true;
          })},
         // The closed game has left the list, the older one is chosen: its settings under
         // the other version's two lines reach line 7; its map is the same.
-        {"OldGame",
-         [&](uint64_t) { ASSERT_TRUE(peer.mHost("Old Game", "", Record(45), 4)); },
+        {"OldGame", [&](uint64_t) { ASSERT_TRUE(peer.mHost("Old Game", "", Record(45), 4)); },
          Shows([&](const tScreenshot& shot) {
              return SessionRowShown(shot, 0) && !SessionRowShown(shot, 1) &&
                     Changed(listed, shot, 0, 56, 175, kRowHeight) && InfoLinesFrom(shot, 7) && MapDrawn(shot);
@@ -162,19 +162,18 @@ TEST_P(ConnectionScreensRoad, FromTheAddressBookToThePeersGameAndItsRefusedOlder
         {"JoinRefused", Click(350, 410), Shows([](const tScreenshot& shot) {
              return InkIn(shot, kInfoLeft + 150, kInfoTop, 150, 2 * kInfoLine) > 20 && !InfoLinesFrom(shot, 2);
          })},
-        {"BackToTheSetUp", Click(30, 450), Shows([](const tScreenshot& shot) {
-             return ButtonAt(shot, 20, 56) && !ButtonAt(shot, 340, 400);
-         })},
-        {"ExitConfirmation", Click(450, 450), Shows([](const tScreenshot& shot) {
-             return ButtonAt(shot, 180, 260) && ButtonAt(shot, 330, 260);
-         })},
+        {"BackToTheSetUp", Click(30, 450),
+         Shows([](const tScreenshot& shot) { return ButtonAt(shot, 20, 56) && !ButtonAt(shot, 340, 400); })},
+        {"ExitConfirmation", Click(450, 450),
+         Shows([](const tScreenshot& shot) { return ButtonAt(shot, 180, 260) && ButtonAt(shot, 330, 260); })},
     };
     RunSteps(nProgramTest::kGameProgram, {}, "road", steps, Click(190, 270));
     if (HasFatalFailure())
         return;
     // The set-up's "Next" saved the book with the Peer row chosen: the other row first.
-    EXPECT_NE(fSavedSettings.find("[IPAddress]\r\nNumOfEntries=2\r\nEntry#0=Local network\r\nEntry#1=Peer$127.0.0.1\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        fSavedSettings.find("[IPAddress]\r\nNumOfEntries=2\r\nEntry#0=Local network\r\nEntry#1=Peer$127.0.0.1\r\n"),
+        std::string::npos)
         << fSavedSettings;
 }
 

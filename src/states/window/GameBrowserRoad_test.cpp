@@ -11,15 +11,14 @@
 // with the password succeeds. The lobby is not there yet: the screen stays. Every step
 // waits for its screen (checked at known points) and keeps it as a PNG
 // (GameBrowserRoad_*.png); the run names the first step not reached.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "missions/MissionCatalogue.h"
 #include "network/testing/ScriptedPeer.h"
 #include "states/window/NetworkRoadSupport.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nGameBrowserRoadTest {
 
@@ -112,8 +111,9 @@ TEST_P(GameBrowserRoad, FromTheBrowsersGamesToAnAnnouncedGameThePeerJoins)
              Click(500, 410)(window);
          },
          Shows([](const tScreenshot& shot) {
-             return ButtonAt(shot, 490, 440) && !ButtonAt(shot, 340, 400) && InkIn(shot, 20, 40, 200, kRowHeight) > 20 &&
-                    InkIn(shot, 240, 40, 240, 150) > 40 && MapDrawnIn(shot, 500, 40, 130, 150);
+             return ButtonAt(shot, 490, 440) && !ButtonAt(shot, 340, 400) &&
+                    InkIn(shot, 20, 40, 200, kRowHeight) > 20 && InkIn(shot, 240, 40, 240, 150) > 40 &&
+                    MapDrawnIn(shot, 500, 40, 130, 150);
          })},
         // The name the settings gave ("Quorvane") goes, then the game's is typed.
         {"ClearName",
@@ -138,7 +138,8 @@ TEST_P(GameBrowserRoad, FromTheBrowsersGamesToAnAnnouncedGameThePeerJoins)
         {"SecondMap", Click(60, 180 + kRowHeight + 5),
          Shows([](const tScreenshot& shot) { return InkIn(shot, 20, 180 + kRowHeight, 200, kRowHeight) > 10; })},
         // The second click on the chosen map announces the game; the peer finds it.
-        {"Announced", Click(60, 180 + kRowHeight + 5), [&](const std::string&, const tScreenshot&) {
+        {"Announced", Click(60, 180 + kRowHeight + 5),
+         [&](const std::string&, const tScreenshot&) {
              for (const tNetControl::tNetSessionInfo& session : peer.mSessions()) {
                  if (session.fName != "Road Game" || !session.mHasParams())
                      continue;

@@ -6,13 +6,6 @@
 // the sun shows its label beside the pointer; collapsing it again leaves the cross. Each
 // point is checked on the window read back (and kept as a PNG), and a second run in the
 // process sees the same.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "app/GameStateMgr.h"
@@ -21,6 +14,12 @@
 #include "states/MapDisplay.h"
 #include "ui/HoverText.h"
 #include "ui/testing/WidgetWindowTestSupport.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace nMapDisplayWindowTest {
 

@@ -2,13 +2,13 @@
 // What the multiplayer roads share: the ink of the scenes' texts, typing a text by its
 // keys, a click that moves the pointer out of the way after, and a step done by the
 // frame alone.
+#include "app/testing/ProgramScreenPoints.h"
+#include "app/testing/ProgramSteps.h"
+
 #include <cctype>
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "app/testing/ProgramScreenPoints.h"
-#include "app/testing/ProgramSteps.h"
 
 namespace nNetworkRoad {
 
@@ -37,9 +37,10 @@ inline std::function<void(uint64_t)> TypeText(nTesting::tFakeInput& input, const
             const bool capital = std::isupper(static_cast<unsigned char>(c)) != 0;
             if (capital)
                 input.mKeyDown("Shift_L");
-            input.mPressKey(c == '.'   ? std::string("period")
-                            : c == ' ' ? std::string("space")
-                                       : std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(c)))));
+            input.mPressKey(c == '.' ? std::string("period")
+                            : c == ' '
+                                ? std::string("space")
+                                : std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(c)))));
             if (capital)
                 input.mKeyUp("Shift_L");
         }
@@ -60,8 +61,8 @@ protected:
         };
     }
     // A step done by the frame alone.
-    static std::function<bool(const std::string&, const nTesting::tScreenshot&)> Shows(
-        std::function<bool(const nTesting::tScreenshot&)> test)
+    static std::function<bool(const std::string&, const nTesting::tScreenshot&)>
+    Shows(std::function<bool(const nTesting::tScreenshot&)> test)
     {
         return [test](const std::string&, const nTesting::tScreenshot& shot) { return test(shot); };
     }

@@ -1,9 +1,10 @@
 // The scripted peer of the multiplayer roads: a session it hosts is found with its name,
 // record and limit by another machine, which joins it by name and password.
-#include <gtest/gtest.h>
+#include "network/testing/ScriptedPeer.h"
 
 #include "app/testing/ProgramRunTestSupport.h"
-#include "network/testing/ScriptedPeer.h"
+
+#include <gtest/gtest.h>
 
 namespace nScriptedPeerTest {
 

@@ -3,12 +3,6 @@
 // transport) finds it on loopback; "Join" enters it as player 2, the host lists that
 // player, the entity manager takes the player without the host block, and the player's
 // first fleet position gets its block's first free id.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <filesystem>
-#include <thread>
-
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
 #include "app/testing/ProgramRunTestSupport.h"
@@ -19,6 +13,11 @@
 #include "network/transport/DirectPlay.h"
 #include "states/IPandIPX.h"
 #include "states/testing/ScreenTestSupport.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
 
 namespace nSessionJoinTest {
 

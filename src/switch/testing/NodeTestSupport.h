@@ -29,7 +29,8 @@ class tEchoRequest : public nSwitch::tRequestWithResponse {
 public:
     tEchoRequest() = default;
     tEchoRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID, uint32_t sequence)
-        : tRequestWithResponse(returnAddress, returnMessageID), fSequence(sequence)
+        : tRequestWithResponse(returnAddress, returnMessageID),
+          fSequence(sequence)
     {
     }
     void WriteBody(nDataStore::tOutput& output) const override
@@ -86,7 +87,11 @@ private:
 class tFixedAdmission : public nSwitch::tLinkAdmission {
 public:
     explicit tFixedAdmission(nSwitch::tAdmissionDecision decision) : fDecision(std::move(decision)) {}
-    void Admit(const tRefPtr<nSwitch::tInterSwitchConnection>&, const nSwitch::tAdmissionRequest&, tDecide decide) override { decide(fDecision); }
+    void Admit(const tRefPtr<nSwitch::tInterSwitchConnection>&, const nSwitch::tAdmissionRequest&,
+               tDecide decide) override
+    {
+        decide(fDecision);
+    }
 
 private:
     nSwitch::tAdmissionDecision fDecision;
@@ -95,7 +100,8 @@ private:
 // Keeps every link waiting until the test decides.
 class tHeldAdmission : public nSwitch::tLinkAdmission {
 public:
-    void Admit(const tRefPtr<nSwitch::tInterSwitchConnection>&, const nSwitch::tAdmissionRequest&, tDecide decide) override
+    void Admit(const tRefPtr<nSwitch::tInterSwitchConnection>&, const nSwitch::tAdmissionRequest&,
+               tDecide decide) override
     {
         fWaiting.push_back(std::move(decide));
     }

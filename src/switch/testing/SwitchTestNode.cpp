@@ -12,9 +12,9 @@
 #include "common/DataStore/Output.h"
 #include "common/Thread/ThreadPool.h"
 #include "switch/Switch.h"
+#include "switch/testing/NodeTestSupport.h"
 #include "switch/testing/TcpInterSwitchConnection.h"
 #include "switch/testing/TcpInterSwitchServer.h"
-#include "switch/testing/NodeTestSupport.h"
 
 #include <chrono>
 #include <cstdio>
@@ -89,8 +89,7 @@ tUniqueName NameOf(const std::string& name)
 void WaitForInputEnd()
 {
     std::string line;
-    while (std::getline(std::cin, line)) {
-    }
+    while (std::getline(std::cin, line)) {}
 }
 
 bool Connect(const tRefPtr<tTcpSocketThread>& thread, uint16_t port)

@@ -13,7 +13,10 @@ using nPlatform::tSocketPoller;
 
 tTcpSocketThread::tTcpSocketThread() = default;
 
-tTcpSocketThread::~tTcpSocketThread() { Stop(); }
+tTcpSocketThread::~tTcpSocketThread()
+{
+    Stop();
+}
 
 bool tTcpSocketThread::Start()
 {
@@ -145,8 +148,8 @@ void tTcpSocketThread::AcceptAll()
                 return;
             onAccept = fOnAccept;
         }
-        tRefPtr<tTcpInterSwitchConnection> link(new tTcpInterSwitchConnection(tRefPtr<tTcpSocketThread>(this),
-                                                                               std::move(stream)));
+        tRefPtr<tTcpInterSwitchConnection> link(
+            new tTcpInterSwitchConnection(tRefPtr<tTcpSocketThread>(this), std::move(stream)));
         {
             std::scoped_lock lock(fLock);
             fLinks.push_back(link);
@@ -156,15 +159,18 @@ void tTcpSocketThread::AcceptAll()
     }
 }
 
-tTcpInterSwitchConnection::tTcpInterSwitchConnection(tRefPtr<tTcpSocketThread> thread, std::string ipv4,
-                                                     uint16_t port, int timeoutMs)
-    : fThread(std::move(thread)), fConnectAddress(std::move(ipv4)), fConnectPort(port), fConnectTimeoutMs(timeoutMs)
+tTcpInterSwitchConnection::tTcpInterSwitchConnection(tRefPtr<tTcpSocketThread> thread, std::string ipv4, uint16_t port,
+                                                     int timeoutMs)
+    : fThread(std::move(thread)),
+      fConnectAddress(std::move(ipv4)),
+      fConnectPort(port),
+      fConnectTimeoutMs(timeoutMs)
 {
 }
 
-tTcpInterSwitchConnection::tTcpInterSwitchConnection(tRefPtr<tTcpSocketThread> thread,
-                                                     nPlatform::tSocketStream stream)
-    : fThread(std::move(thread)), fStream(std::move(stream))
+tTcpInterSwitchConnection::tTcpInterSwitchConnection(tRefPtr<tTcpSocketThread> thread, nPlatform::tSocketStream stream)
+    : fThread(std::move(thread)),
+      fStream(std::move(stream))
 {
     fPeerAddress = fStream.PeerAddress();
     fConnected = true;
@@ -180,7 +186,10 @@ void tTcpInterSwitchConnection::SetSwitchDirectory(tRefPtr<tLinkDirectory> direc
         fThread->Wake();
 }
 
-bool tTcpInterSwitchConnection::IsConnected() const { return fConnected && !fClosed; }
+bool tTcpInterSwitchConnection::IsConnected() const
+{
+    return fConnected && !fClosed;
+}
 
 void tTcpInterSwitchConnection::Close()
 {
@@ -189,7 +198,10 @@ void tTcpInterSwitchConnection::Close()
         fThread->Wake();
 }
 
-bool tTcpInterSwitchConnection::IsClosed() const { return fClosed; }
+bool tTcpInterSwitchConnection::IsClosed() const
+{
+    return fClosed;
+}
 
 bool tTcpInterSwitchConnection::Open()
 {
@@ -207,7 +219,10 @@ bool tTcpInterSwitchConnection::Open()
     return true;
 }
 
-std::string tTcpInterSwitchConnection::GetPeerAddress() const { return fClosed ? std::string() : fPeerAddress; }
+std::string tTcpInterSwitchConnection::GetPeerAddress() const
+{
+    return fClosed ? std::string() : fPeerAddress;
+}
 
 void tTcpInterSwitchConnection::SendBytes(uint32_t count, const uint8_t* data)
 {
@@ -263,14 +278,20 @@ bool tTcpInterSwitchConnection::WriteQueued()
         if (result != eSocketResult::kOk)
             return false;
         if (sent < bytes.size())
-            return true;   // the socket is full
+            return true;  // the socket is full
     }
     return true;
 }
 
-bool tTcpInterSwitchConnection::WantsWrite() const { return fQueue.Size() > 0; }
+bool tTcpInterSwitchConnection::WantsWrite() const
+{
+    return fQueue.Size() > 0;
+}
 
-bool tTcpInterSwitchConnection::IsAttached() const { return fAttached; }
+bool tTcpInterSwitchConnection::IsAttached() const
+{
+    return fAttached;
+}
 
 void tTcpInterSwitchConnection::CountWritten(const uint8_t* data, size_t count)
 {

@@ -62,7 +62,7 @@ private:
     void AcceptAll();
 
     nPlatform::tSocketPoller fPoller;
-    mutable std::mutex fLock;   // links, listener, callback
+    mutable std::mutex fLock;  // links, listener, callback
     std::vector<tRefPtr<tTcpInterSwitchConnection>> fLinks;
     nPlatform::tSocketListener fListener;
     tAcceptCallback fOnAccept;
@@ -109,7 +109,7 @@ private:
     uint16_t fConnectPort = 0;
     int fConnectTimeoutMs = 0;
 
-    nPlatform::tSocketStream fStream;   // used by the socket thread once added
+    nPlatform::tSocketStream fStream;  // used by the socket thread once added
     std::string fPeerAddress;
     std::atomic<bool> fAttached{false};
     std::atomic<bool> fCloseRequested{false};
@@ -117,7 +117,7 @@ private:
     std::atomic<bool> fClosed{false};
 
     tSendQueue fQueue{kMaxQueuedBytes};
-    std::mutex fWriteLock;   // the queue's writer side: the socket thread, or Finish after it
+    std::mutex fWriteLock;  // the queue's writer side: the socket thread, or Finish after it
     // The size of each chunk queued and not wholly written, in queue order; under the
     // writer's lock, the bytes of the first one already written.
     std::mutex fChunkLock;

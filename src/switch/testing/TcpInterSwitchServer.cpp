@@ -6,11 +6,17 @@ namespace nSwitch {
 
 tTcpInterSwitchServer::tTcpInterSwitchServer(tRefPtr<tTcpSocketThread> thread, std::string ipv4, uint16_t port,
                                              tRefPtr<tLinkAdmission> admission)
-    : tInterSwitchServer(std::move(admission)), fThread(std::move(thread)), fAddress(std::move(ipv4)), fPort(port)
+    : tInterSwitchServer(std::move(admission)),
+      fThread(std::move(thread)),
+      fAddress(std::move(ipv4)),
+      fPort(port)
 {
 }
 
-bool tTcpInterSwitchServer::IsListening() const { return fListening.load(); }
+bool tTcpInterSwitchServer::IsListening() const
+{
+    return fListening.load();
+}
 
 bool tTcpInterSwitchServer::Listen()
 {
@@ -19,9 +25,10 @@ bool tTcpInterSwitchServer::Listen()
     // The socket thread holds the listener only until StopListening, so the server
     // outlives no callback of it.
     tRefPtr<tTcpInterSwitchServer> self(this);
-    const uint16_t port = fThread->Listen(fAddress, fPort.load(), [self](const tRefPtr<tTcpInterSwitchConnection>& link) {
-        self->AddPendingConnection(tRefPtr<tInterSwitchConnection>(link.Get()));
-    });
+    const uint16_t port =
+        fThread->Listen(fAddress, fPort.load(), [self](const tRefPtr<tTcpInterSwitchConnection>& link) {
+            self->AddPendingConnection(tRefPtr<tInterSwitchConnection>(link.Get()));
+        });
     if (port == 0)
         return false;
     fPort = port;
@@ -38,6 +45,9 @@ void tTcpInterSwitchServer::Close()
     ClosePending();
 }
 
-bool tTcpInterSwitchServer::IsClosed() const { return fClosed.load(); }
+bool tTcpInterSwitchServer::IsClosed() const
+{
+    return fClosed.load();
+}
 
 }  // namespace nSwitch

@@ -1,6 +1,7 @@
 #pragma once
 // Test support: the central switch's listener carried directly on TCP (for the process
-// tests of the switch and the database libraries): listens on the socket thread and hands every accepted link to the admission.
+// tests of the switch and the database libraries): listens on the socket thread and hands every accepted link to the
+// admission.
 #include "switch/InterSwitchServer.h"
 #include "switch/testing/TcpInterSwitchConnection.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 // Test support: bitmap font files of solid blocks, written where the fonts are looked for.
-#include <cstdint>
-#include <string>
-
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "tools/fontgen/FontFileFormat.h"
+
+#include <cstdint>
+#include <string>
 
 // Fonts whose every glyph is a solid block of width x height with an advance of width +
 // 1, under "assets/aafonts/<name>.bft" of the folder.

@@ -5,16 +5,6 @@
 // own pointer (tFakeInput) and the window read back after each step. A step that waits
 // for something runs again on the next pass of the window's loop until it holds, within
 // a generous bound.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdint>
-#include <cstdlib>
-#include <functional>
-#include <new>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
@@ -30,10 +20,19 @@
 #include "sound/SndMgr.h"
 #include "tools/castc/Castc.h"
 #include "tools/fontgen/FontFileFormat.h"
-#include "ui/testing/BlockFontTestSupport.h"
 #include "ui/UIFont.h"
 #include "ui/UIProcessState.h"
 #include "ui/UIStage.h"
+#include "ui/testing/BlockFontTestSupport.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <new>
+#include <string>
+#include <vector>
 
 namespace nWidgetWindowTest {
 
@@ -75,7 +74,10 @@ public:
     std::vector<int32_t> fSet;
 };
 
-inline void CastPathOfTheTest(char* buffer) { std::snprintf(buffer, kDefaultCastPathSize, "widgets.x5"); }
+inline void CastPathOfTheTest(char* buffer)
+{
+    std::snprintf(buffer, kDefaultCastPathSize, "widgets.x5");
+}
 
 class WidgetWindowTest : public nGlueTest::GlueScreenTest {
 protected:
@@ -120,10 +122,7 @@ protected:
         const std::vector<uint8_t> bytes = writer.mCastBytes();
         MakeFile("prog/widgets.x5", std::string(bytes.begin(), bytes.end()));
     }
-    void OpenView()
-    {
-        nGlueTest::OpenGlueView(fGlue, fApp, fView);
-    }
+    void OpenView() { nGlueTest::OpenGlueView(fGlue, fApp, fView); }
     void CloseView() { nGlueTest::CloseGlueView(fGlue, fView); }
     void Frame() { nGlueTest::PresentFrame(fView); }
     nTesting::tScreenshot Shot(const std::string& name)

@@ -7,19 +7,18 @@
 // the "Capture" order where the layout put it, which sets the ship's order 3. Each point
 // is checked on the window read back (and kept as a PNG), and a second run in the
 // process gives the same.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "Vantor/UI/Core/VisObject.h"
 #include "ui/FleetEntry.h"
 #include "ui/FleetWorldTestSupport.h"
 #include "ui/WidgetServices.h"
 #include "ui/testing/WidgetWindowTestSupport.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace nFleetRowWindowTest {
 

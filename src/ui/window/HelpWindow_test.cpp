@@ -3,12 +3,7 @@
 // bevelled frame from x = 0 and closed by a click; a hot-key row's button clicked by the
 // X server's pointer fills its key label dark grey. Each point is kept as a PNG, and a
 // second run in the process sees the same.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
+#include "ui/HelpWindow.h"
 
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/FileTestSupport.h"
@@ -16,9 +11,14 @@
 #include "Vantor/UI/Text/testing/FontSourceTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
-#include "ui/HelpWindow.h"
 #include "ui/HotkeyWidgets.h"
 #include "ui/testing/WidgetWindowTestSupport.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace nHelpWindowWindowTest {
 
@@ -29,7 +29,10 @@ using nWidgetWindowTest::Near;
 constexpr uint32_t kLightGrey = 0xC0C0C0, kWhite = 0xFFFFFF, kDarkGrey = 0x808080, kBlack = 0;
 constexpr uint32_t kMark = 0x383838;
 // The button's dark blue.
-bool Bluish(uint32_t rgb) { return (rgb & 0xFF) > 100 && ((rgb >> 16) & 0xFF) < 60; }
+bool Bluish(uint32_t rgb)
+{
+    return (rgb & 0xFF) > 100 && ((rgb >> 16) & 0xFF) < 60;
+}
 
 struct tSeen {
     bool fFrameFromLeft = false;

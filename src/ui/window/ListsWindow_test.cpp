@@ -7,14 +7,6 @@
 // picked in the same way fills the class list from a fixture ship table, and the closed
 // class list shows "Random" and then the picked class. Each point is checked on the
 // window read back (and kept as a PNG), and a second run in the process gives the same.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "entity/specs/FighterSpecs.h"
@@ -24,10 +16,17 @@
 #include "ui/ListBox.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ScrollBar.h"
-#include "ui/ShipFilterListsTestSupport.h"
 #include "ui/ShipFilterLists.h"
+#include "ui/ShipFilterListsTestSupport.h"
 #include "ui/UICommands.h"
 #include "ui/testing/WidgetWindowTestSupport.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nListsWindowTest {
 
@@ -54,11 +53,20 @@ constexpr uint32_t kSelectedBackground = 0x383800;  // (7, 7, 0)
 constexpr uint32_t kThumbRed = 0xFF0000;
 constexpr uint32_t kCyan = 0x00FFFF;
 constexpr uint32_t kGrey = 0x606060;
-bool Reddish(uint32_t rgb) { return ((rgb >> 16) & 0xFF) > 150 && ((rgb >> 8) & 0xFF) < 60 && (rgb & 0xFF) < 60; }
+bool Reddish(uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) > 150 && ((rgb >> 8) & 0xFF) < 60 && (rgb & 0xFF) < 60;
+}
 
 // The middle of a glyph in band b of the list, at the character position.
-int32_t BandY(int32_t band) { return kListY + band * kRow + 4; }
-int32_t CharX(int32_t left, int32_t character) { return left + character * 6 + 2; }
+int32_t BandY(int32_t band)
+{
+    return kListY + band * kRow + 4;
+}
+int32_t CharX(int32_t left, int32_t character)
+{
+    return left + character * 6 + 2;
+}
 
 void ResetTables()
 {

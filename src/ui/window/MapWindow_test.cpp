@@ -5,17 +5,16 @@
 // map with Shift held, which orders a move to the point clicked. Each point is checked on
 // the window read back (and kept as a PNG), and a second run in the process gives the
 // same.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "ui/MapControl.h"
 #include "ui/MapControlTestSupport.h"
 #include "ui/testing/WidgetWindowTestSupport.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace nMapWindowTest {
 

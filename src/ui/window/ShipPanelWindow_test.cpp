@@ -3,19 +3,18 @@
 // ship table, shows the first heavy cruiser's hull scene, red at its picture's point, and
 // after paging on the second's, green there. Each point is checked on the window read
 // back (and kept as a PNG), and a second run in the process gives the same.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "ui/ShipUI.h"
 #include "ui/ShipUITestSupport.h"
 #include "ui/testing/WidgetWindowTestSupport.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace nShipPanelWindowTest {
 

@@ -5,17 +5,16 @@
 // charges the first and leaves the second as the picture of value 2, and no bars leave
 // the picture. Each band is checked on the window read back (and kept as a PNG), and a
 // second run in the process gives the same.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "ui/WeaponButtons.h"
 #include "ui/testing/WidgetWindowTestSupport.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace nWeaponButtonsWindowTest {
 

@@ -3,13 +3,6 @@
 // pointer drags the sound-volume thumb, clicks the game-speed track, presses the push
 // toggle twice and picks a radio item. Each point is checked on the window read back
 // (and kept as a PNG), and a second run in the process gives the same.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
 #include "ui/DragBar.h"
@@ -18,6 +11,12 @@
 #include "ui/UIControlHelpers.h"
 #include "ui/testing/WidgetWindowTestSupport.h"
 #include "values/MinMaxFloat.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,7 +31,10 @@ constexpr int32_t kToggleX = 20, kToggleY = 100;
 constexpr int32_t kItemY = 160;
 constexpr int32_t kThumbW = 8, kThumbH = 12;
 
-bool Reddish(uint32_t rgb) { return ((rgb >> 16) & 0xFF) > 150 && ((rgb >> 8) & 0xFF) < 60 && (rgb & 0xFF) < 60; }
+bool Reddish(uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) > 150 && ((rgb >> 8) & 0xFF) < 60 && (rgb & 0xFF) < 60;
+}
 bool Near(uint32_t pixel, uint32_t rgb)
 {
     for (int shift : {0, 8, 16})

@@ -3,23 +3,22 @@
 // system and its weapons from the program's factory (through a recording maker whose
 // shot answers a test may script), over fake services of the player's driven ship of
 // class "CA", with the preset file in a test folder that is the file root.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/RedAlertPreset.h"
-#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/testing/RecordingWeaponMaker.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nWeaponTest {
 

@@ -5,14 +5,13 @@
 // behind it) at exact surface distances. Each step of a rack moves the engine clock on
 // past the scan throttle; dice are scripted through the shared sequence after the
 // throttle's own draw.
-#include <gtest/gtest.h>
-
-#include <initializer_list>
-#include <memory>
-
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "weapons/DefenceRack.h"
 #include "weapons/testing/FireTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <memory>
 
 namespace nWeaponTest {
 
@@ -43,8 +42,8 @@ protected:
     template <class tRack>
     tOpenRack<tRack>& AddRack(int32_t weaponType, int32_t racks = 1, int32_t arcCode = kArcFA)
     {
-        auto* rack = fSet.AddWeapon(new tOpenRack<tRack>(&fSet, tBaseWeapon::tSpecRecord{weaponType, 0, 0}),
-                                    fNextMount);
+        auto* rack =
+            fSet.AddWeapon(new tOpenRack<tRack>(&fSet, tBaseWeapon::tSpecRecord{weaponType, 0, 0}), fNextMount);
         rack->SetMountID(fNextMount++);
         rack->SetLastElementIndex(racks - 1);
         rack->SetArcCode(arcCode);

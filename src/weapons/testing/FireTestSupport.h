@@ -4,19 +4,18 @@
 // hand) aiming at an enemy (id 20, team 1) ahead, whose surface distance the test sets.
 // The sensors answer the distance as the effective range with no shift; dice are
 // scripted through the shared sequence; shots land in the recording queue.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <initializer_list>
-#include <memory>
-#include <vector>
-
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/BaseWeapon.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace nWeaponTest {
 

@@ -2,13 +2,12 @@
 // Test support of the Lumenar banks: a ship at the origin (heading 0, team 0) whose set
 // has a capacitor of 10.0, sensors that answer the distance as it is, and an enemy
 // (team 1) ahead along +x; banks made directly with a record, targeting the enemy.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/LumenarBank.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
 
 namespace nLumenarTest {
 

@@ -3,14 +3,14 @@
 // makes ("racks n", "reload n") and of every shot it asks for ("fire <mount>"), whose
 // answer to a shot a test may script by mount (the real weapon's otherwise). Put in
 // place for the life of the object.
+#include "shipsys/set/WeaponMaker.h"
+#include "weapons/BaseWeapon.h"
+#include "weapons/FactoryWeaponMaker.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "shipsys/set/WeaponMaker.h"
-#include "weapons/BaseWeapon.h"
-#include "weapons/FactoryWeaponMaker.h"
 
 namespace nWeaponTest {
 

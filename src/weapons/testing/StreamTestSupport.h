@@ -1,13 +1,12 @@
 #pragma once
 // Test support of the weapons' named-field streams: a system written with its header,
 // and bytes read back into a system (its header, then its fields).
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-
 #include "common/DataStore/FieldStream.h"
 #include "shipsys/set/IndividualShipSystem.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nWeaponTest {
 

@@ -1,13 +1,12 @@
 #pragma once
 // Test support of the weapons: a stand-in weapon whose charge state a test sets by
 // hand, and a fixture with a ship's set over fake services that owns the weapons.
-#include <gtest/gtest.h>
-
-#include <array>
-
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/StandInWeapon.h"
+
+#include <array>
+#include <gtest/gtest.h>
 
 namespace nWeaponTest {
 

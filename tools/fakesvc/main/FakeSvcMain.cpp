@@ -1,17 +1,17 @@
 // fakesvc: the project's stand-ins of the outside online services on loopback, in one
 // process. Prints "<service> port <n>" for each port it opened, then "ready"; reads script
 // lines and "stats" from its input; ends with status 0 when its input closes or on SIGTERM.
+#include "platform/Socket.h"
+#include "tools/fakesvc/Standins.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <iostream>
 #include <string>
-#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
-
-#include "tools/fakesvc/Standins.h"
-#include "platform/Socket.h"
 
 namespace {
 

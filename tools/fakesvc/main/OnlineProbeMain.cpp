@@ -11,18 +11,6 @@
 // servers lists the campaigns that the master and the local network know ("NAME ADDRESS:PORT
 // players N/M loggedon N/M password P" each, P as reported); report runs a
 // campaign's reporter until standard input closes; chat talks in an IRC channel.
-#include <unistd.h>
-
-#include <algorithm>
-#include <charconv>
-#include <chrono>
-#include <cstdio>
-#include <functional>
-#include <iostream>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "Meta/WON/WonLogon.h"
 #include "ProbeCampaigns.h"
 #include "common/DataStore/SettingsInstances.h"
@@ -33,6 +21,17 @@
 #include "online/WONAPI/VersionOps.h"
 #include "online/WONAPI/WONAPICore.h"
 #include "online/presence/Presence.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -181,7 +180,8 @@ int main(int argc, char** argv)
         if (words[at] == "--settings") {
             folder = words[at + 1];
         } else if (words[at] == "--limit") {
-            const auto [end, error] = std::from_chars(words[at + 1].data(), words[at + 1].data() + words[at + 1].size(), limit);
+            const auto [end, error] =
+                std::from_chars(words[at + 1].data(), words[at + 1].data() + words[at + 1].size(), limit);
             if (error != std::errc() || end != words[at + 1].data() + words[at + 1].size() || limit == 0)
                 return Usage("the limit is a number of milliseconds");
         } else {

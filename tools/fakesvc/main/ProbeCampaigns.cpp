@@ -1,17 +1,17 @@
 #include "ProbeCampaigns.h"
 
+#include "common/DataStore/SettingsInstances.h"
+#include "common/Timer/HeartbeatTimer.h"
+#include "online/Campaigns/ServerListAquisition.h"
+#include "online/serverlist/gqueryreporting.h"
+#include "platform/IrcConnection.h"
+
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
-
-#include "common/DataStore/SettingsInstances.h"
-#include "common/Timer/HeartbeatTimer.h"
-#include "online/Campaigns/ServerListAquisition.h"
-#include "online/serverlist/gqueryreporting.h"
-#include "platform/IrcConnection.h"
 
 namespace nProbe {
 

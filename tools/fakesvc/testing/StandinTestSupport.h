@@ -2,18 +2,17 @@
 // Test support for the stand-ins: a client socket on loopback that writes raw bytes and
 // reads while it steps the stand-ins' loop on the same thread, so that every wait is a
 // wait for bytes (bounded only against a hang). Not used by the programs.
-#include <gtest/gtest.h>
+#include "platform/NetSocket.h"
+#include "platform/testing/ProcessTestSupport.h"
+#include "tools/fakesvc/StandinLoop.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <string>
-
-#include "platform/NetSocket.h"
-#include "platform/testing/ProcessTestSupport.h"
-#include "tools/fakesvc/StandinLoop.h"
 
 namespace nFakeSvc {
 

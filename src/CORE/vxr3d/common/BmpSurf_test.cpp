@@ -1,12 +1,11 @@
 #include "CORE/vxr3d/common/BmpSurf.h"
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <string>
-
 #include "CORE/vxr3d/common/testing/ImageFileTest.h"
 #include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -76,7 +75,10 @@ struct DepthCase {
     int32_t fCode;
 };
 
-void PrintTo(const DepthCase& c, std::ostream* out) { *out << c.fBitsPerPixel << " bits"; }
+void PrintTo(const DepthCase& c, std::ostream* out)
+{
+    *out << c.fBitsPerPixel << " bits";
+}
 
 class BmpSurfDepthTest : public BmpSurfTest, public ::testing::WithParamInterface<DepthCase> {};
 

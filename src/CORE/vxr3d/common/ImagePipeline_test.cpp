@@ -1,17 +1,16 @@
 // The whole path of a 2D image without a window: a BMP from a stored zip or a PCX from a
 // plain folder is shown as a surface, converted into the UI's 5-5-5, encoded as a keyed
 // screen sprite for a 5-6-5 screen and drawn clipped onto it.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
 #include "CORE/vxr3d/common/BmpSurf.h"
 #include "CORE/vxr3d/common/TexBmpZip.h"
 #include "CORE/vxr3d/common/testing/ImageFileTest.h"
 #include "CORE/vxr3d/glsurface/GLSprite.h"
 #include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
 #include "Vantor/Base/File/ZipArchive.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -55,7 +54,10 @@ struct tPipelineCase {
     bool fFromZip;
 };
 
-void PrintTo(const tPipelineCase& c, std::ostream* os) { *os << c.fName; }
+void PrintTo(const tPipelineCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class ImagePipelineTest : public ImageFileTest, public ::testing::WithParamInterface<tPipelineCase> {};
 

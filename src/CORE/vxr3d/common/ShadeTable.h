@@ -6,10 +6,10 @@
 // reference to a table of the process-wide list, building a new one when none matches,
 // and the last mRelease frees it. Format and gamma changes rebuild every table in
 // place, so the textures holding them need not be told. Main thread only.
-#include <cstdint>
-
 #include "CORE/vxr3d/glsurface/GLColor.h"
 #include "CORE/vxr3d/glsurface/GLPixFmt.h"
+
+#include <cstdint>
 
 class tShadeTable {
 public:

@@ -1,10 +1,9 @@
 #include "CORE/vxr3d/common/ShadeTable.h"
 
-#include <gtest/gtest.h>
+#include "CORE/vxr3d/common/TexInfo.h"
 
 #include <array>
-
-#include "CORE/vxr3d/common/TexInfo.h"
+#include <gtest/gtest.h>
 
 namespace {
 

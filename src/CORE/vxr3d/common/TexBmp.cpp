@@ -1,11 +1,11 @@
 #include "CORE/vxr3d/common/TexBmp.h"
 
-#include <cstring>
-#include <memory>
-
 #include "CORE/vxr3d/common/TexBmpRead.h"
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/MemAlloc.h"
+
+#include <cstring>
+#include <memory>
 
 using nTexBmpError::Throw;
 

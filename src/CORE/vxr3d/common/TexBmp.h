@@ -19,10 +19,10 @@
 //
 // Virtual operations in this order: the file factory, the four readers (called with
 // the image's file open and the buffers in place), the destructor, mInit, mClose.
-#include <cstdint>
-
 #include "CORE/vxr3d/common/TexBmpError.h"
 #include "CORE/vxr3d/glsurface/GLColor.h"
+
+#include <cstdint>
 
 class tBasicFile;
 

@@ -1,13 +1,13 @@
 // The BMP readers of tTexBmp: the file and info headers (Windows or OS/2 core form) and
 // the uncompressed palette and pixels.
-#include <cstdint>
-#include <cstring>
-
 #include "CORE/vxr3d/common/TexBmp.h"
 #include "CORE/vxr3d/common/TexBmpRead.h"
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/MemAlloc.h"
 #include "platform/LittleEndian.h"
+
+#include <cstdint>
+#include <cstring>
 
 using nPlatform::GetLittleEndian;
 using nTexBmpError::Throw;

@@ -2,17 +2,16 @@
 // the first lock) or cleanly by the bitmap surface, without reading outside a buffer or
 // allocating for sizes the file cannot hold, and a surface showing an image before the
 // failed load still shows it.
-#include <gtest/gtest.h>
+#include "CORE/vxr3d/common/BmpSurf.h"
+#include "CORE/vxr3d/common/TexBmp.h"
+#include "CORE/vxr3d/common/testing/ImageFileTest.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/common/BmpSurf.h"
-#include "CORE/vxr3d/common/TexBmp.h"
-#include "CORE/vxr3d/common/testing/ImageFileTest.h"
 
 namespace {
 
@@ -28,7 +27,10 @@ struct DamageCase {
     nErr::tSite fSite;  // for kInit and kLock
 };
 
-void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.fName << " (" << c.fBytes.size() << " bytes)"; }
+void PrintTo(const DamageCase& c, std::ostream* out)
+{
+    *out << c.fName << " (" << c.fBytes.size() << " bytes)";
+}
 
 // 8-bit, 16 × 4, 256 colours: the palette at 54, the pixels at 1078.
 tBytes GoodBmp()
@@ -122,9 +124,9 @@ std::vector<DamageCase> Cases()
 
     // Cut inside every header field: fewer than two bytes is not a BMP at all.
     for (size_t size = 0; size < nBmp::kInfoEnd; ++size) {
-        const nErr::tSite site = size < 2                     ? nErr::kPcxByteShort
+        const nErr::tSite site = size < 2                   ? nErr::kPcxByteShort
                                  : size < nBmp::kHeaderSize ? nErr::kFileHeaderShort
-                                                              : nErr::kInfoHeaderShort;
+                                                            : nErr::kInfoHeaderShort;
         add("BmpCutAt" + std::to_string(size), Cut(bmp, size), eStage::kInit, site);
     }
     for (size_t size : {54u, 55u, 600u, 1077u})
@@ -156,8 +158,8 @@ std::vector<DamageCase> Cases()
     add("BmpHeightZero", With32(bmp, nBmp::kHeight, 0), eStage::kInit, nErr::kBadBmpSize);
     add("BmpHeightMostNegative", With32(bmp, nBmp::kHeight, 0x80000000), eStage::kInit, nErr::kBadBmpSize);
     add("BmpBitsPerPixelZero", With16(bmp, nBmp::kBitsPerPixel, 0), eStage::kInit, nErr::kBadBmpSize);
-    add("BmpBitsPerPixelHuge", With32(With16(bmp, nBmp::kBitsPerPixel, 0xFFFF), nBmp::kWidth, 0x20000),
-        eStage::kInit, nErr::kBadBmpSize);
+    add("BmpBitsPerPixelHuge", With32(With16(bmp, nBmp::kBitsPerPixel, 0xFFFF), nBmp::kWidth, 0x20000), eStage::kInit,
+        nErr::kBadBmpSize);
     add("BmpEveryFieldHuge",
         With16(With32(With32(bmp, nBmp::kWidth, 0x7FFFFFFF), nBmp::kHeight, 0x7FFFFFFF), nBmp::kBitsPerPixel, 0xFFFF),
         eStage::kInit, nErr::kBadBmpSize);
@@ -209,7 +211,6 @@ std::vector<DamageCase> Cases()
 }
 
 class TexBmpDamageTest : public ImageFileTest, public ::testing::WithParamInterface<DamageCase> {};
-
 
 TEST_P(TexBmpDamageTest, IsRefusedAndTheShownImageStays)
 {

@@ -1,12 +1,12 @@
 // The PCX readers of tTexBmp: the 128-byte header (version 5, run-length encoded, 8 bits
 // in one or three planes), the rows and the 256-colour palette at the file's end.
-#include <cstdint>
-
 #include "CORE/vxr3d/common/TexBmp.h"
 #include "CORE/vxr3d/common/TexBmpRead.h"
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/MemAlloc.h"
 #include "platform/LittleEndian.h"
+
+#include <cstdint>
 
 using nPlatform::GetLittleEndian;
 using nTexBmpError::Throw;

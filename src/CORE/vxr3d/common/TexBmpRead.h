@@ -1,9 +1,9 @@
 #pragma once
 // Reads of the image readers: whole fields or nothing, the failure thrown at a site.
-#include <cstdint>
-
 #include "CORE/vxr3d/common/TexBmpError.h"
 #include "Vantor/Base/File/BasicFile.h"
+
+#include <cstdint>
 
 namespace nTexBmpRead {
 

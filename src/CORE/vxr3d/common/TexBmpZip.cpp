@@ -1,9 +1,9 @@
 #include "CORE/vxr3d/common/TexBmpZip.h"
 
-#include <new>
-
 #include "Vantor/Base/File/BasicFileZip.h"
 #include "Vantor/Base/File/ZipArchive.h"
+
+#include <new>
 
 tBasicFile* CreateVolumeFile(tZipArchive* volume)
 {

@@ -1,14 +1,13 @@
 #include "CORE/vxr3d/common/TexBmpZip.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
 #include "CORE/vxr3d/common/BmpSurf.h"
 #include "CORE/vxr3d/common/testing/ImageFileTest.h"
 #include "Vantor/Base/File/BasicFileZip.h"
 #include "Vantor/Base/File/ZipArchive.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -30,7 +29,8 @@ protected:
         tile.fHeight = 1;
         tile.fData = {0x05, 0x06};
         tile.fPalette = Ramp(256);
-        Write("images.zip", nTestFiles::BuildZip({{"Art\\Icon.bmp", fIcon, 0, -1}, {"art/tile.pcx", BuildPcx(tile), 0, -1}}));
+        Write("images.zip",
+              nTestFiles::BuildZip({{"Art\\Icon.bmp", fIcon, 0, -1}, {"art/tile.pcx", BuildPcx(tile), 0, -1}}));
         ASSERT_TRUE(fArchive.mOpen("images.zip"));
     }
 

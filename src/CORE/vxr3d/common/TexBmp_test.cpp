@@ -1,13 +1,12 @@
 #include "CORE/vxr3d/common/TexBmp.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <ostream>
-#include <string>
-
 #include "CORE/vxr3d/common/testing/ImageFileTest.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace nTexBmpTest {
 
@@ -17,8 +16,10 @@ using namespace nImageFixtures;
 
 using TexBmpTest = ImageFileTest;
 
-
-tBytes Bytes(const uint8_t* data, size_t size) { return tBytes(data, data + size); }
+tBytes Bytes(const uint8_t* data, size_t size)
+{
+    return tBytes(data, data + size);
+}
 
 // Every BMP depth in both row orders.
 struct DepthCase {
@@ -247,7 +248,10 @@ TEST_F(TexBmpTest, LocksNestAndTheLastUnlockFreesTheBuffers)
 
 // PCX.
 
-tBytes Row(std::initializer_list<uint8_t> values) { return tBytes(values); }
+tBytes Row(std::initializer_list<uint8_t> values)
+{
+    return tBytes(values);
+}
 
 TEST_F(TexBmpTest, PcxRunsWriteTheirCountAndEmptyRunsNothing)
 {

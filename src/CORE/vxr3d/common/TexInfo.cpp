@@ -1,10 +1,10 @@
 #include "CORE/vxr3d/common/TexInfo.h"
 
+#include "Vantor/Base/File/MemAlloc.h"
+
 #include <algorithm>
 #include <bit>
 #include <memory>
-
-#include "Vantor/Base/File/MemAlloc.h"
 
 tTexInfo::tTexInfo()
 {

@@ -4,10 +4,10 @@
 // reference to the shade table of that palette. Palette changes through
 // mSetPaletteEntries keep the table in step; mCreate is refused, since the texels are
 // the texture's own. The two flags are the rasteriser's.
-#include <cstdint>
-
 #include "CORE/vxr3d/common/ShadeTable.h"
 #include "CORE/vxr3d/glsurface/SysMemSurf.h"
+
+#include <cstdint>
 
 class tTexInfo : public tSysMemSurf {
 public:

@@ -1,11 +1,11 @@
 #include "CORE/vxr3d/d3d/D3DDevices.h"
 
+#include "platform/GLDevice.h"
+#include "platform/Window.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-#include "platform/GLDevice.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -76,10 +76,14 @@ bool NameTaken(const char* name)
 bool Renders(const tD3DDeviceDesc& desc, int32_t bits)
 {
     switch (bits) {
-    case 32: return (desc.fRenderDepths & tD3DDeviceDesc::kDepth32) != 0;
-    case 24: return (desc.fRenderDepths & tD3DDeviceDesc::kDepth24) != 0;
-    case 16: return (desc.fRenderDepths & tD3DDeviceDesc::kDepth16) != 0;
-    default: return false;
+    case 32:
+        return (desc.fRenderDepths & tD3DDeviceDesc::kDepth32) != 0;
+    case 24:
+        return (desc.fRenderDepths & tD3DDeviceDesc::kDepth24) != 0;
+    case 16:
+        return (desc.fRenderDepths & tD3DDeviceDesc::kDepth16) != 0;
+    default:
+        return false;
     }
 }
 
@@ -88,7 +92,7 @@ void DeviceStep(const tD3DDriverReport& driver, const std::vector<tD3DMode>& mod
     tTable& t = Table();
     ++t.fReported;
     if (t.fCount >= kD3DMaxDevices)
-        return;   // the table is full: later devices are ignored
+        return;  // the table is full: later devices are ignored
     tD3DDeviceInfo record;
     record.fHardware = device.fDesc.fHardware;
     record.fDeviceDesc = device.fDesc;
@@ -147,9 +151,15 @@ tD3DDeviceSource& SystemD3DDeviceSource()
     return source;
 }
 
-tD3DDeviceSource& D3DDeviceSource() { return gSource ? *gSource : SystemD3DDeviceSource(); }
+tD3DDeviceSource& D3DDeviceSource()
+{
+    return gSource ? *gSource : SystemD3DDeviceSource();
+}
 
-void SetD3DDeviceSource(tD3DDeviceSource* source) { gSource = source; }
+void SetD3DDeviceSource(tD3DDeviceSource* source)
+{
+    gSource = source;
+}
 
 tHResult D3DEnumerateDevices(tD3DConfirm confirm)
 {
@@ -185,7 +195,10 @@ void D3DGetDeviceTable(const tD3DDeviceInfo** first, int32_t* count)
         *count = Table().fCount;
 }
 
-int32_t D3DReportedDeviceCount() { return Table().fReported; }
+int32_t D3DReportedDeviceCount()
+{
+    return Table().fReported;
+}
 
 void D3DFreeDeviceTable()
 {

@@ -12,11 +12,11 @@
 // unique with " #2", " #3" ...; the default mode is the first 800 × 600, else the last
 // 640 × 480. The table holds 20 devices: the ones reported after it is full are
 // counted and ignored. Main thread only.
+#include "CORE/vxr3d/d3d/DXErrors.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/d3d/DXErrors.h"
 
 struct tD3DGuid {
     uint8_t fBytes[16] = {};
@@ -24,13 +24,13 @@ struct tD3DGuid {
 };
 
 // The hardware device of the GL view.
-inline constexpr tD3DGuid kGLHardwareDevice = {{0x51, 0x56, 0x47, 0x4C, 0x48, 0x41, 0x4C, 0x01, 0x9A, 0x3E, 0x40,
-                                                0x21, 0xB7, 0x0C, 0x22, 0x15}};
+inline constexpr tD3DGuid kGLHardwareDevice = {
+    {0x51, 0x56, 0x47, 0x4C, 0x48, 0x41, 0x4C, 0x01, 0x9A, 0x3E, 0x40, 0x21, 0xB7, 0x0C, 0x22, 0x15}};
 
 // What the view reads of a device's capabilities.
 struct tD3DDeviceDesc {
-    static constexpr uint32_t kRasterZBufferlessHSR = 0x8000;   // removes hidden surfaces itself
-    static constexpr uint32_t kMiscMaskZ = 2;                   // can mask depth writes
+    static constexpr uint32_t kRasterZBufferlessHSR = 0x8000;  // removes hidden surfaces itself
+    static constexpr uint32_t kMiscMaskZ = 2;                  // can mask depth writes
     static constexpr uint32_t kCmpGreater = 0x10, kCmpGreaterEqual = 0x40;
     static constexpr uint32_t kTexAlphaPalette = 0x80;
     static constexpr uint32_t kDepth16 = 0x400, kDepth24 = 0x200, kDepth32 = 0x100;
@@ -39,7 +39,7 @@ struct tD3DDeviceDesc {
     bool fHardware = false;
     uint32_t fRasterCaps = 0;
     uint32_t fMiscCaps = 0;
-    uint32_t fSrcBlendCaps = 0;    // view factor bits 1 to 1024
+    uint32_t fSrcBlendCaps = 0;  // view factor bits 1 to 1024
     uint32_t fDestBlendCaps = 0;
     uint32_t fAlphaCmpCaps = 0;
     uint32_t fTextureCaps = 0;
@@ -52,7 +52,7 @@ struct tD3DMode {
     int32_t fHeight = 0;
     int32_t fBitsPerPixel = 0;
     int32_t fRefreshRate = 0;
-    bool fStereo = false;   // offers a left-eye surface
+    bool fStereo = false;  // offers a left-eye surface
     friend bool operator==(const tD3DMode&, const tD3DMode&) = default;
 };
 
@@ -62,7 +62,7 @@ struct tD3DDeviceReport {
 };
 
 struct tD3DDriverReport {
-    bool fHasGuid = false;   // false: the primary display driver
+    bool fHasGuid = false;  // false: the primary display driver
     tD3DGuid fGuid;
     std::string fDescription;
     bool fCanRenderWindowed = true;
@@ -91,7 +91,7 @@ struct tD3DDeviceInfo {
     bool fHasDriverGuid = false;
     tD3DGuid fDriverGuid;
     tD3DGuid fDeviceGuid;
-    tD3DMode fDefaultMode;           // all zero without one
+    tD3DMode fDefaultMode;  // all zero without one
     int32_t fWindowed = 0;
     std::vector<tD3DMode> fModes;
     uint32_t fDefaultModeIndex = 0;

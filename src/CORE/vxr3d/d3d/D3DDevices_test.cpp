@@ -1,10 +1,9 @@
 #include "CORE/vxr3d/d3d/D3DDevices.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "CORE/vxr3d/d3d/testing/GLViewTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -79,7 +78,10 @@ struct tDefaultModeCase {
     tD3DMode fDefault;
 };
 
-void PrintTo(const tDefaultModeCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tDefaultModeCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class DefaultModeTest : public DeviceTableTest, public ::testing::WithParamInterface<tDefaultModeCase> {};
 
@@ -95,11 +97,13 @@ TEST_P(DefaultModeTest, TakesTheFirst800x600ElseTheLast640x480)
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, DefaultModeTest,
-    ::testing::Values(
-        tDefaultModeCase{"With800x600", {{800, 600, 16, 75}, {640, 480, 32, 60}, {640, 480, 16, 60}}, {800, 600, 16, 75}},
-        tDefaultModeCase{"Without800x600", {{640, 480, 32, 60}, {640, 480, 16, 60}, {1024, 768, 16, 60}},
-                         {640, 480, 32, 60}},
-        tDefaultModeCase{"Neither", {{1024, 768, 16, 60}}, {}}),
+    ::testing::Values(tDefaultModeCase{"With800x600",
+                                       {{800, 600, 16, 75}, {640, 480, 32, 60}, {640, 480, 16, 60}},
+                                       {800, 600, 16, 75}},
+                      tDefaultModeCase{"Without800x600",
+                                       {{640, 480, 32, 60}, {640, 480, 16, 60}, {1024, 768, 16, 60}},
+                                       {640, 480, 32, 60}},
+                      tDefaultModeCase{"Neither", {{1024, 768, 16, 60}}, {}}),
     [](const ::testing::TestParamInfo<tDefaultModeCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(DeviceTableTest, NarrowAndEightBitModesNeverAppear)
@@ -111,7 +115,7 @@ TEST_F(DeviceTableTest, NarrowAndEightBitModesNeverAppear)
     const tD3DDeviceInfo* table = Table(count);
     ASSERT_EQ(count, 1);
     ASSERT_EQ(table[0].fModes.size(), 2u);
-    EXPECT_EQ(table[0].fModes[0], (tD3DMode{640, 480, 16, 60}));   // sorted by width first
+    EXPECT_EQ(table[0].fModes[0], (tD3DMode{640, 480, 16, 60}));  // sorted by width first
     EXPECT_EQ(table[0].fModes[1], (tD3DMode{800, 600, 32, 60}));
 }
 

@@ -3,7 +3,10 @@
 #include "platform/GLDevice.h"
 #include "platform/Window.h"
 
-tD3DFrame::~tD3DFrame() { mDestroyObjects(); }
+tD3DFrame::~tD3DFrame()
+{
+    mDestroyObjects();
+}
 
 tHResult tD3DFrame::mInitialize(nPlatform::tWindow* window, const tD3DGuid*, const tD3DGuid* device,
                                 const tD3DMode* mode, uint32_t flags, const tD3DDeviceDesc& desc)

@@ -9,11 +9,11 @@
 // screen mode) cannot be had; kNoDepthBuffer when a depth buffer was asked for and
 // none came; kNotInitialised for a present before a successful initialisation. A
 // failed initialisation releases what it made. Main thread only.
-#include <cstdint>
-
 #include "CORE/vxr3d/d3d/D3DDevices.h"
 #include "CORE/vxr3d/d3d/DXErrors.h"
 #include "CORE/vxr3d/glsurface/GLRect.h"
+
+#include <cstdint>
 
 namespace nPlatform {
 class tWindow;

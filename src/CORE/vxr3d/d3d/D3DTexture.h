@@ -5,10 +5,10 @@
 // release, and it is emptied (no format, no pixels, no GL texture) rather than freed
 // while the view is open. Writes mark it for upload; palettized pixels are expanded to
 // 32 bits on upload.
+#include "CORE/vxr3d/glsurface/SysMemSurf.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/SysMemSurf.h"
 
 namespace nPlatform {
 class tGLDevice;

@@ -3,9 +3,9 @@
 // triangle list (at most 72 triangles) or one point list (at most 216 points), drawn on
 // the device when full, when the kind of primitive changes, before any state or
 // texture change and at the end of the frame. Without a device a flush only empties.
-#include <cstdint>
-
 #include "platform/GLDevice.h"
+
+#include <cstdint>
 
 class tD3DVertexBatch {
 public:

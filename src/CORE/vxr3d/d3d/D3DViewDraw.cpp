@@ -1,10 +1,10 @@
 // The back ends of the hardware view: clipped polygons, segments and points into the
 // vertex batch, and binding the textures they name.
-#include <cmath>
-#include <vector>
-
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "platform/GLDevice.h"
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -19,7 +19,7 @@ uint32_t Channel(float value)
 bool tD3DViewMgr::mSetStageTexture(uint32_t handle, int32_t stage)
 {
     fBatch.mFlushIfAny();
-    (void)stage;   // only stage 0 draws (fTwoStage is never set)
+    (void)stage;  // only stage 0 draws (fTwoStage is never set)
     if (!fDevice)
         return false;
     if (handle == 0)

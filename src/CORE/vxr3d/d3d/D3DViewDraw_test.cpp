@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
+#include "CORE/vxr3d/d3d/testing/GLViewTestSupport.h"
+#include "CORE/vxr3d/view3d/testing/ViewTestSupport.h"
 
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/d3d/testing/GLViewTestSupport.h"
-#include "CORE/vxr3d/view3d/testing/ViewTestSupport.h"
 
 namespace {
 
@@ -83,7 +82,8 @@ TEST_F(GLBatchTest, ALargePolygonIsDrawnCompletelyInParts)
     fView->mSetCullMode(0);
     std::vector<tVector3> circle;
     for (int i = 0; i < 200; ++i)
-        circle.push_back(tVector3{320.0f + 200.0f * std::cos(i * 0.0314159f), 240.0f + 200.0f * std::sin(i * 0.0314159f), 0});
+        circle.push_back(
+            tVector3{320.0f + 200.0f * std::cos(i * 0.0314159f), 240.0f + 200.0f * std::sin(i * 0.0314159f), 0});
     Polygon(circle);
     ASSERT_TRUE(fView->mEndFrame());
     uint32_t triangles = 0;
@@ -124,7 +124,7 @@ TEST_F(GLBatchTest, ASegmentAfterTrianglesDrawsThemFirst)
 {
     Triangle(10, 10);
     Triangle(40, 10);
-    Polygon({{100, 100, 0}, {200, 200, 0}}, 1);   // a line list
+    Polygon({{100, 100, 0}, {200, 200, 0}}, 1);  // a line list
     ASSERT_GE(fGL.fLog.size(), 2u);
     EXPECT_EQ(fGL.fLog[fGL.fLog.size() - 2], "triangles 6 6");
     EXPECT_EQ(fGL.fLog.back(), "lines 2");
@@ -181,7 +181,7 @@ TEST_F(GLBatchTest, AModelDrawnInTwoPassesHandsTheBlendFactorsBack)
     struct tCase {
         const char* fName;
         std::function<void(tD3DViewMgr&)> fSet;
-        int fSource, fDestination;   // the device's factors before and after the model
+        int fSource, fDestination;  // the device's factors before and after the model
     };
     const tCase cases[] = {
         {"none sent", [](tD3DViewMgr&) {}, nPlatform::kBlendOne, nPlatform::kBlendZero},
@@ -198,7 +198,7 @@ TEST_F(GLBatchTest, AModelDrawnInTwoPassesHandsTheBlendFactorsBack)
         fGL.ClearLog();
         model.mSetInto(*fView);
         ASSERT_TRUE(fView->mDrawPolygons(model.mCount(), model.mList(), false)) << c.fName;
-        EXPECT_EQ(fGL.Count("state SrcBlend 1"), 1) << c.fName;   // the second pass
+        EXPECT_EQ(fGL.Count("state SrcBlend 1"), 1) << c.fName;  // the second pass
         EXPECT_EQ(fGL.Count("state DestBlend 3"), 1) << c.fName;
         EXPECT_EQ(LastState(fGL, "SrcBlend"), c.fSource) << c.fName;
         EXPECT_EQ(LastState(fGL, "DestBlend"), c.fDestination) << c.fName;

@@ -1,7 +1,5 @@
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 
-#include <new>
-
 #include "platform/GLDevice.h"
 #include "platform/GLProbe.h"
 #include "platform/MessageBox.h"
@@ -9,8 +7,10 @@
 #include "platform/StartFailure.h"
 #include "platform/Window.h"
 
-using nPlatform::tGLState;
+#include <new>
+
 using nPlatform::tGLStageState;
+using nPlatform::tGLState;
 
 namespace {
 
@@ -29,18 +29,30 @@ constexpr uint32_t kCapsDepth = 1, kCapsAlways = 2 | 4 | 8, kCapsMaskZ = 16, kCa
 uint32_t BlendFactor(uint32_t bits)
 {
     switch (bits) {
-    case 1: return nPlatform::kBlendZero;
-    case 2: return nPlatform::kBlendOne;
-    case 4: return nPlatform::kBlendSrcColor;
-    case 8: return nPlatform::kBlendInvSrcColor;
-    case 16: return nPlatform::kBlendDestColor;
-    case 32: return nPlatform::kBlendInvDestColor;
-    case 64: return nPlatform::kBlendSrcAlpha;
-    case 128: return nPlatform::kBlendInvSrcAlpha;
-    case 256: return nPlatform::kBlendDestAlpha;
-    case 512: return nPlatform::kBlendInvDestAlpha;
-    case 1024: return nPlatform::kBlendSrcAlphaSat;
-    default: return 0;
+    case 1:
+        return nPlatform::kBlendZero;
+    case 2:
+        return nPlatform::kBlendOne;
+    case 4:
+        return nPlatform::kBlendSrcColor;
+    case 8:
+        return nPlatform::kBlendInvSrcColor;
+    case 16:
+        return nPlatform::kBlendDestColor;
+    case 32:
+        return nPlatform::kBlendInvDestColor;
+    case 64:
+        return nPlatform::kBlendSrcAlpha;
+    case 128:
+        return nPlatform::kBlendInvSrcAlpha;
+    case 256:
+        return nPlatform::kBlendDestAlpha;
+    case 512:
+        return nPlatform::kBlendInvDestAlpha;
+    case 1024:
+        return nPlatform::kBlendSrcAlphaSat;
+    default:
+        return 0;
     }
 }
 
@@ -61,7 +73,10 @@ const tD3DDeviceInfo* LastHardwareDevice(int32_t deviceIndex)
 
 }  // namespace
 
-void SetDirectXProbe(tDirectXProbe probe) { gProbe = probe; }
+void SetDirectXProbe(tDirectXProbe probe)
+{
+    gProbe = probe;
+}
 
 tView3D* CreateDirect3DView()
 {
@@ -85,7 +100,10 @@ tView3D* CreateDirect3DView()
     return gView;
 }
 
-tD3DViewSurfMgr::~tD3DViewSurfMgr() { mClose(); }
+tD3DViewSurfMgr::~tD3DViewSurfMgr()
+{
+    mClose();
+}
 
 void tD3DViewSurfMgr::mClose()
 {
@@ -153,7 +171,10 @@ tGLSurface* tD3DViewSurfMgr::mCreateSurface(const tGLPixFmt* format, int width, 
     return surface;
 }
 
-tD3DViewMgr::tD3DViewMgr() { mResetFields(); }
+tD3DViewMgr::tD3DViewMgr()
+{
+    mResetFields();
+}
 
 tD3DViewMgr::~tD3DViewMgr()
 {
@@ -163,12 +184,30 @@ tD3DViewMgr::~tD3DViewMgr()
         gView = nullptr;
 }
 
-tD3DViewMgr* tD3DViewMgr::Instance() { return gView; }
-int32_t tD3DViewMgr::ReferenceCount() { return gRefCount; }
-bool tD3DViewMgr::DepthEnabledCache() { return gDepthEnabled; }
-bool tD3DViewMgr::DepthWriteCache() { return gDepthWrite; }
-uint32_t tD3DViewMgr::DepthFuncCache() { return gDepthFunc; }
-void tD3DViewMgr::SetSettingsStore(nPlatform::tSettingsStore* store) { gSettings = store; }
+tD3DViewMgr* tD3DViewMgr::Instance()
+{
+    return gView;
+}
+int32_t tD3DViewMgr::ReferenceCount()
+{
+    return gRefCount;
+}
+bool tD3DViewMgr::DepthEnabledCache()
+{
+    return gDepthEnabled;
+}
+bool tD3DViewMgr::DepthWriteCache()
+{
+    return gDepthWrite;
+}
+uint32_t tD3DViewMgr::DepthFuncCache()
+{
+    return gDepthFunc;
+}
+void tD3DViewMgr::SetSettingsStore(nPlatform::tSettingsStore* store)
+{
+    gSettings = store;
+}
 
 void tD3DViewMgr::mResetFields()
 {
@@ -193,7 +232,10 @@ void tD3DViewMgr::mResetFields()
     fMultiPassCaps = 0;
 }
 
-int32_t tD3DViewMgr::mAddRef() { return ++gRefCount; }
+int32_t tD3DViewMgr::mAddRef()
+{
+    return ++gRefCount;
+}
 
 int32_t tD3DViewMgr::mRelease()
 {
@@ -230,7 +272,7 @@ bool tD3DViewMgr::mChooseFullScreenDevice(int32_t width, int32_t height, int32_t
         return false;
     }
     fDeviceGuid = choice->fDeviceGuid;
-    fHasDriverGuid = false;   // full screen runs on the primary driver
+    fHasDriverGuid = false;  // full screen runs on the primary driver
     fChosenDesc = choice->fDeviceDesc;
     fMode = choice->fDefaultMode;
     fMode.fWidth = width;

@@ -23,10 +23,6 @@
 // next opening; polygons of more than 74 vertices are drawn in fans of at most 72
 // triangles; texture sizes are checked against the GL limit before anything is
 // allocated.
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "CORE/vxr3d/d3d/D3DDevices.h"
 #include "CORE/vxr3d/d3d/D3DFrame.h"
 #include "CORE/vxr3d/d3d/D3DTexture.h"
@@ -34,6 +30,10 @@
 #include "CORE/vxr3d/glsurface/GLOverlaySurf.h"
 #include "CORE/vxr3d/glsurface/GLSurfMgr.h"
 #include "CORE/vxr3d/view3d/View3DExt.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace nPlatform {
 class tSettingsStore;
@@ -47,13 +47,10 @@ public:
     tD3DViewSurfMgr() = default;
     ~tD3DViewSurfMgr() override;
 
-    void mDestroy() override {}   // embedded in the view
+    void mDestroy() override {}  // embedded in the view
     bool mEnumDispModes(tDispModeCallback, void*) override { return mUnsupported(); }
     bool mOpenFullScreen(int, int, int, tGLWindowHandle, tGLWindowHandle, int) override { return mUnsupported(); }
-    bool mOpenModeWindow(int, int, int, int, int, tGLWindowHandle, tGLWindowHandle) override
-    {
-        return mUnsupported();
-    }
+    bool mOpenModeWindow(int, int, int, int, int, tGLWindowHandle, tGLWindowHandle) override { return mUnsupported(); }
     bool mOpenWindowed(int, int, int, tGLWindowHandle, tGLWindowHandle) override { return mUnsupported(); }
     void mClose() override;
     tGLSurface* mGetFrontSurface() override { return fOverlay; }

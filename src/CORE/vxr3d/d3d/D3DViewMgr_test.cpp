@@ -1,14 +1,13 @@
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/d3d/testing/GLViewTestSupport.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -137,7 +136,7 @@ TEST_F(GLViewTest, UnchangedStatesAreNotSentAgain)
     fView->mSetDepthBuffer(true);
     fView->mSetDepthWrite(true);
     fView->mSetDepthTest(true);
-    const std::vector<std::string> expected = {"state BlendEnable 1", "state SrcBlend 2",  "state DestBlend 2",
+    const std::vector<std::string> expected = {"state BlendEnable 1",     "state SrcBlend 2", "state DestBlend 2",
                                                "state AlphaTestEnable 1", "state AlphaRef 8", "state AlphaFunc 5"};
     EXPECT_EQ(fGL.fLog, expected);
     EXPECT_TRUE(fView->mEndFrame());
@@ -151,10 +150,10 @@ TEST_F(GLViewTest, TheDeviceSetUpSendsItsStatesInOrder)
     for (const std::string& line : fGL.fLog)
         if (line.rfind("state ", 0) == 0)
             states.push_back(line);
-    const std::vector<std::string> expected = {
-        "state CullMode 1",  "state ShadeMode 2", "state Perspective 1", "state DepthEnable 1",
-        "state DepthWrite 1", "state DepthFunc 4", "state FillMode 3",    "state Dither 1",
-        "state Specular 0",  "state Antialias 0", "state FogEnable 0",   "state FogColor 0"};
+    const std::vector<std::string> expected = {"state CullMode 1",    "state ShadeMode 2",  "state Perspective 1",
+                                               "state DepthEnable 1", "state DepthWrite 1", "state DepthFunc 4",
+                                               "state FillMode 3",    "state Dither 1",     "state Specular 0",
+                                               "state Antialias 0",   "state FogEnable 0",  "state FogColor 0"};
     EXPECT_EQ(states, expected);
     // Validation always succeeds: both multi-pass bits.
     EXPECT_EQ(fView->mGetMultiPassCaps(), 3u);
@@ -246,7 +245,7 @@ TEST_F(GLViewTest, TheOpenViewHoldsTheWindowSizeAndTheScreenAndGivesThemBack)
         EXPECT_EQ(fGL.fScreenSaverAllowed, before);
         EXPECT_EQ(fGL.Count("resizable"), before ? 1 : 0);
         EXPECT_EQ(fGL.Count("screensaver"), before ? 1 : 0);
-        EXPECT_EQ(fGL.Count("cursor"), 0);   // windowed: the pointer stays
+        EXPECT_EQ(fGL.Count("cursor"), 0);  // windowed: the pointer stays
     }
 }
 

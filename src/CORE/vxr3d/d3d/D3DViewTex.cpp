@@ -1,11 +1,11 @@
 // The texture slots of the hardware view and its texture records.
-#include <cstring>
-#include <new>
-
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
 #include "CORE/vxr3d/glsurface/PixelConvert.h"
 #include "platform/GLDevice.h"
+
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -20,11 +20,14 @@ std::vector<tGLPixFmt> SyntheticFormats()
             tGLPixFmt(kPixFmtRGB565)};
 }
 
-constexpr tHResult kTextureCreateFailed = static_cast<tHResult>(0x887602D1u);   // D3DERR_TEXTURE_CREATE_FAILED
+constexpr tHResult kTextureCreateFailed = static_cast<tHResult>(0x887602D1u);  // D3DERR_TEXTURE_CREATE_FAILED
 
 }  // namespace
 
-void tD3DViewMgr::SetReportedTextureFormats(const std::vector<tGLPixFmt>* formats) { gReportedFormats = formats; }
+void tD3DViewMgr::SetReportedTextureFormats(const std::vector<tGLPixFmt>* formats)
+{
+    gReportedFormats = formats;
+}
 
 bool tD3DTexSurf::mUnlock()
 {
@@ -256,9 +259,9 @@ const tGLPixFmt* tD3DViewMgr::mChooseFormat(const tGLPixFmt& source, bool keyed)
         for (const tGLPixFmt& candidate : fTexFormats) {
             if (!inSet(candidate))
                 continue;
-            if (!taken || (candidate.mRed().fLoss < taken->mRed().fLoss &&
-                           candidate.mGreen().fLoss < taken->mGreen().fLoss &&
-                           candidate.mBlue().fLoss < taken->mBlue().fLoss))
+            if (!taken ||
+                (candidate.mRed().fLoss < taken->mRed().fLoss && candidate.mGreen().fLoss < taken->mGreen().fLoss &&
+                 candidate.mBlue().fLoss < taken->mBlue().fLoss))
                 taken = &candidate;
         }
         return taken;
@@ -332,7 +335,8 @@ bool tD3DViewMgr::mLoadTextureKeyed(uint32_t handle, tGLSurface* source, bool ke
         }
     }
     source->mUnlock();
-    if (fDevice && !record->mUploadIfDirty(*fDevice, (fDeviceDesc.fTextureCaps & tD3DDeviceDesc::kTexAlphaPalette) != 0)) {
+    if (fDevice &&
+        !record->mUploadIfDirty(*fDevice, (fDeviceDesc.fTextureCaps & tD3DDeviceDesc::kTexAlphaPalette) != 0)) {
         mFailTexture(*fTextures[handle - 1], kTextureCreateFailed);
         return false;
     }

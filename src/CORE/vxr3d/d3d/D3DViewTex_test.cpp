@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <vector>
-
 #include "CORE/vxr3d/d3d/testing/GLViewTestSupport.h"
 #include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -133,14 +132,14 @@ TEST_F(GLTextureTest, AKeyedPaletteSourceWithoutAlphaPalettesLandsInA16BitAlphaF
     colours[1] = tGLColor::FromRGB(255, 0, 0);
     ASSERT_TRUE(source.mSetPaletteEntries(0, kGLPaletteSize, colours));
     ASSERT_TRUE(source.mLock());
-    source.mGetBits()[0] = 0;   // the key
+    source.mGetBits()[0] = 0;  // the key
     source.mGetBits()[1] = 1;
     source.mUnlock();
     ASSERT_TRUE(fView->mLoadTexture(1, &source, true, false));
     EXPECT_EQ(fView->mGetTexture(1)->mGetPixFmt()->mGetCode(), kPixFmtARGB1555);
     const auto& texture = Uploaded(1);
-    EXPECT_EQ(At16(texture, 0, 0) & 0x8000, 0);        // keyed: transparent
-    EXPECT_EQ(At16(texture, 1, 0), 0xFC00);            // opaque red
+    EXPECT_EQ(At16(texture, 0, 0) & 0x8000, 0);  // keyed: transparent
+    EXPECT_EQ(At16(texture, 1, 0), 0xFC00);      // opaque red
 }
 
 TEST_F(GLTextureTest, AKeyedRgb565SourceTakesTheBest16BitAlphaFormat)
@@ -151,7 +150,7 @@ TEST_F(GLTextureTest, AKeyedRgb565SourceTakesTheBest16BitAlphaFormat)
     ASSERT_TRUE(fView->mLoadTextureKeyed(1, &source, true, 1));
     EXPECT_EQ(fView->mGetTexture(1)->mGetPixFmt()->mGetCode(), kPixFmtARGB1555);
     const auto& texture = Uploaded(1);
-    EXPECT_EQ(At16(texture, 0, 0) & 0x8000, 0);        // source row 1 held the key
+    EXPECT_EQ(At16(texture, 0, 0) & 0x8000, 0);  // source row 1 held the key
     EXPECT_EQ(At16(texture, 0, 1) & 0x8000, 0x8000);
 }
 
@@ -175,8 +174,8 @@ TEST_F(GLTextureTest, TheFormatListKeepsTheReverseOfTheReportedOrder)
             return true;
         },
         &codes);
-    EXPECT_EQ(codes, (std::vector<int32_t>{kPixFmtRGB565, kPixFmtARGB1555, kPixFmtARGB4444, kPixFmtARGB8888,
-                                           kPixFmtPal8}));
+    EXPECT_EQ(codes,
+              (std::vector<int32_t>{kPixFmtRGB565, kPixFmtARGB1555, kPixFmtARGB4444, kPixFmtARGB8888, kPixFmtPal8}));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "CORE/vxr3d/d3d/DXErrors.h"
 
-#include <cstdio>
-
 #include "platform/GLProbe.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -49,7 +49,8 @@ constexpr tErrorRow kTextRows[] = {
     {0x88760122u, "DDERR_NOROTATIONHW", "No hardware for rotation is present or free."},
     {0x88760136u, "DDERR_NOSTRETCHHW", "No hardware support for stretching is present."},
     {0x8876013Cu, "DDERR_NOT4BITCOLOR", "The operation needs a 4-bit palette, which the surface does not have."},
-    {0x8876013Du, "DDERR_NOT4BITCOLORINDEX", "The operation needs a 4-bit indexed palette, which the surface does not have."},
+    {0x8876013Du, "DDERR_NOT4BITCOLORINDEX",
+     "The operation needs a 4-bit indexed palette, which the surface does not have."},
     {0x88760140u, "DDERR_NOT8BITCOLOR", "The operation needs 8-bit colour, which the surface does not have."},
     {0x8876014Au, "DDERR_NOTEXTUREHW", "No texture mapping hardware is present or free."},
     {0x8876014Fu, "DDERR_NOVSYNCHW", "No hardware support for operations in step with the vertical blank is present."},
@@ -65,7 +66,9 @@ constexpr tErrorRow kTextRows[] = {
     {0x887601A4u, "DDERR_SURFACEALREADYDEPENDENT", "The surface already depends on that surface."},
     {0x887601AEu, "DDERR_SURFACEBUSY", "The surface is locked by another thread."},
     {0x887601B8u, "DDERR_SURFACEISOBSCURED", "The surface is covered and cannot be reached."},
-    {0x887601C2u, "DDERR_SURFACELOST", "Access to this surface is being refused because the surface memory is gone. The DirectDrawSurface object representing this surface should have Restore called on it."},
+    {0x887601C2u, "DDERR_SURFACELOST",
+     "Access to this surface is being refused because the surface memory is gone. The DirectDrawSurface object "
+     "representing this surface should have Restore called on it."},
     {0x887601CCu, "DDERR_SURFACENOTATTACHED", "The surface asked for is not attached."},
     {0x887601D6u, "DDERR_TOOBIGHEIGHT", "The height asked for is too large."},
     {0x887601E0u, "DDERR_TOOBIGSIZE", "The size asked for is too large, though width and height alone are acceptable."},
@@ -73,10 +76,13 @@ constexpr tErrorRow kTextRows[] = {
     {0x887601FEu, "DDERR_UNSUPPORTEDFORMAT", "The pixel format code asked for is not supported."},
     {0x88760208u, "DDERR_UNSUPPORTEDMASK", "The bit mask of the pixel format asked for is not supported."},
     {0x88760219u, "DDERR_VERTICALBLANKINPROGRESS", "The vertical blank is under way."},
-    {0x8876021Cu, "DDERR_WASSTILLDRAWING", "Informs DirectDraw that the previous Blt which is transfering information to or from this Surface is incomplete."},
+    {0x8876021Cu, "DDERR_WASSTILLDRAWING",
+     "Informs DirectDraw that the previous Blt which is transfering information to or from this Surface is "
+     "incomplete."},
     {0x88760230u, "DDERR_XALIGN", "The rectangle is not aligned horizontally as the device needs."},
     {0x88760231u, "DDERR_INVALIDDIRECTDRAWGUID", "The identifier given does not name a DirectDraw driver."},
-    {0x88760232u, "DDERR_DIRECTDRAWALREADYCREATED", "This process has already made a DirectDraw object for this driver."},
+    {0x88760232u, "DDERR_DIRECTDRAWALREADYCREATED",
+     "This process has already made a DirectDraw object for this driver."},
     {0x88760233u, "DDERR_NODIRECTDRAWHW", "Hardware alone was asked for, but the driver has none."},
     {0x88760234u, "DDERR_PRIMARYSURFACEALREADYEXISTS", "This process has already made a primary surface."},
     {0x88760235u, "DDERR_NOEMULATION", "No software emulation is available."},
@@ -84,8 +90,10 @@ constexpr tErrorRow kTextRows[] = {
     {0x88760237u, "DDERR_CLIPPERISUSINGHWND", "The clipper follows a window, so no clip list can be set on it."},
     {0x88760238u, "DDERR_NOCLIPPERATTACHED", "No clipper is attached to the surface."},
     {0x88760239u, "DDERR_NOHWND", "No window was given, as a clipper or the cooperative level needs."},
-    {0x8876023Au, "DDERR_HWNDSUBCLASSED", "The window of the cooperative level was subclassed, so its state cannot be restored."},
-    {0x8876023Bu, "DDERR_HWNDALREADYSET", "The window of the cooperative level is set and cannot change while surfaces or palettes exist."},
+    {0x8876023Au, "DDERR_HWNDSUBCLASSED",
+     "The window of the cooperative level was subclassed, so its state cannot be restored."},
+    {0x8876023Bu, "DDERR_HWNDALREADYSET",
+     "The window of the cooperative level is set and cannot change while surfaces or palettes exist."},
     {0x8876023Cu, "DDERR_NOPALETTEATTACHED", "No palette is attached to the surface."},
     {0x8876023Du, "DDERR_NOPALETTEHW", "No hardware support for 16- or 256-colour palettes is present."},
     {0x8876023Eu, "DDERR_BLTFASTCANTCLIP", "A fast copy cannot clip: the source surface has a clipper."},
@@ -135,40 +143,23 @@ static_assert(sizeof kTextRows / sizeof kTextRows[0] == 116);
 
 // The Direct3D results that ReportD3DError names.
 constexpr tErrorRow kReportRows[] = {
-    {0x887602BCu, "D3DERR_BADMAJORVERSION", nullptr},
-    {0x887602BDu, "D3DERR_BADMINORVERSION", nullptr},
-    {0x887602C6u, "D3DERR_EXECUTE_CREATE_FAILED", nullptr},
-    {0x887602C7u, "D3DERR_EXECUTE_DESTROY_FAILED", nullptr},
-    {0x887602C8u, "D3DERR_EXECUTE_LOCK_FAILED", nullptr},
-    {0x887602C9u, "D3DERR_EXECUTE_UNLOCK_FAILED", nullptr},
-    {0x887602CAu, "D3DERR_EXECUTE_LOCKED", nullptr},
-    {0x887602CBu, "D3DERR_EXECUTE_NOT_LOCKED", nullptr},
-    {0x887602CCu, "D3DERR_EXECUTE_FAILED", nullptr},
-    {0x887602CDu, "D3DERR_EXECUTE_CLIPPED_FAILED", nullptr},
-    {0x887602D0u, "D3DERR_TEXTURE_NO_SUPPORT", nullptr},
-    {0x887602D1u, "D3DERR_TEXTURE_CREATE_FAILED", nullptr},
-    {0x887602D2u, "D3DERR_TEXTURE_DESTROY_FAILED", nullptr},
-    {0x887602D3u, "D3DERR_TEXTURE_LOCK_FAILED", nullptr},
-    {0x887602D4u, "D3DERR_TEXTURE_UNLOCK_FAILED", nullptr},
-    {0x887602D5u, "D3DERR_TEXTURE_LOAD_FAILED", nullptr},
-    {0x887602D6u, "D3DERR_TEXTURE_SWAP_FAILED", nullptr},
-    {0x887602D7u, "D3DERR_TEXTURE_LOCKED", nullptr},
-    {0x887602D8u, "D3DERR_TEXTURE_NOT_LOCKED", nullptr},
-    {0x887602D9u, "D3DERR_TEXTURE_GETSURF_FAILED", nullptr},
-    {0x887602DAu, "D3DERR_MATRIX_CREATE_FAILED", nullptr},
-    {0x887602DBu, "D3DERR_MATRIX_DESTROY_FAILED", nullptr},
-    {0x887602DCu, "D3DERR_MATRIX_SETDATA_FAILED", nullptr},
-    {0x887602DDu, "D3DERR_MATRIX_GETDATA_FAILED", nullptr},
-    {0x887602DEu, "D3DERR_SETVIEWPORTDATA_FAILED", nullptr},
-    {0x887602E4u, "D3DERR_MATERIAL_CREATE_FAILED", nullptr},
-    {0x887602E5u, "D3DERR_MATERIAL_DESTROY_FAILED", nullptr},
-    {0x887602E6u, "D3DERR_MATERIAL_SETDATA_FAILED", nullptr},
-    {0x887602E7u, "D3DERR_MATERIAL_GETDATA_FAILED", nullptr},
-    {0x887602EEu, "D3DERR_LIGHT_SET_FAILED", nullptr},
-    {0x887602F8u, "D3DERR_SCENE_IN_SCENE", nullptr},
-    {0x887602F9u, "D3DERR_SCENE_NOT_IN_SCENE", nullptr},
-    {0x887602FAu, "D3DERR_SCENE_BEGIN_FAILED", nullptr},
-    {0x887602FBu, "D3DERR_SCENE_END_FAILED", nullptr},
+    {0x887602BCu, "D3DERR_BADMAJORVERSION", nullptr},         {0x887602BDu, "D3DERR_BADMINORVERSION", nullptr},
+    {0x887602C6u, "D3DERR_EXECUTE_CREATE_FAILED", nullptr},   {0x887602C7u, "D3DERR_EXECUTE_DESTROY_FAILED", nullptr},
+    {0x887602C8u, "D3DERR_EXECUTE_LOCK_FAILED", nullptr},     {0x887602C9u, "D3DERR_EXECUTE_UNLOCK_FAILED", nullptr},
+    {0x887602CAu, "D3DERR_EXECUTE_LOCKED", nullptr},          {0x887602CBu, "D3DERR_EXECUTE_NOT_LOCKED", nullptr},
+    {0x887602CCu, "D3DERR_EXECUTE_FAILED", nullptr},          {0x887602CDu, "D3DERR_EXECUTE_CLIPPED_FAILED", nullptr},
+    {0x887602D0u, "D3DERR_TEXTURE_NO_SUPPORT", nullptr},      {0x887602D1u, "D3DERR_TEXTURE_CREATE_FAILED", nullptr},
+    {0x887602D2u, "D3DERR_TEXTURE_DESTROY_FAILED", nullptr},  {0x887602D3u, "D3DERR_TEXTURE_LOCK_FAILED", nullptr},
+    {0x887602D4u, "D3DERR_TEXTURE_UNLOCK_FAILED", nullptr},   {0x887602D5u, "D3DERR_TEXTURE_LOAD_FAILED", nullptr},
+    {0x887602D6u, "D3DERR_TEXTURE_SWAP_FAILED", nullptr},     {0x887602D7u, "D3DERR_TEXTURE_LOCKED", nullptr},
+    {0x887602D8u, "D3DERR_TEXTURE_NOT_LOCKED", nullptr},      {0x887602D9u, "D3DERR_TEXTURE_GETSURF_FAILED", nullptr},
+    {0x887602DAu, "D3DERR_MATRIX_CREATE_FAILED", nullptr},    {0x887602DBu, "D3DERR_MATRIX_DESTROY_FAILED", nullptr},
+    {0x887602DCu, "D3DERR_MATRIX_SETDATA_FAILED", nullptr},   {0x887602DDu, "D3DERR_MATRIX_GETDATA_FAILED", nullptr},
+    {0x887602DEu, "D3DERR_SETVIEWPORTDATA_FAILED", nullptr},  {0x887602E4u, "D3DERR_MATERIAL_CREATE_FAILED", nullptr},
+    {0x887602E5u, "D3DERR_MATERIAL_DESTROY_FAILED", nullptr}, {0x887602E6u, "D3DERR_MATERIAL_SETDATA_FAILED", nullptr},
+    {0x887602E7u, "D3DERR_MATERIAL_GETDATA_FAILED", nullptr}, {0x887602EEu, "D3DERR_LIGHT_SET_FAILED", nullptr},
+    {0x887602F8u, "D3DERR_SCENE_IN_SCENE", nullptr},          {0x887602F9u, "D3DERR_SCENE_NOT_IN_SCENE", nullptr},
+    {0x887602FAu, "D3DERR_SCENE_BEGIN_FAILED", nullptr},      {0x887602FBu, "D3DERR_SCENE_END_FAILED", nullptr},
 };
 
 const tErrorRow* Find(const tErrorRow* rows, size_t count, tHResult result)

@@ -24,7 +24,10 @@ const char* DDErrorText(tHResult result);
 const char* DDErrorName(tHResult result);
 
 namespace nDDErr {
-constexpr tHResult Make(uint32_t code) { return static_cast<tHResult>(0x88760000u + code); }
+constexpr tHResult Make(uint32_t code)
+{
+    return static_cast<tHResult>(0x88760000u + code);
+}
 constexpr tHResult kGeneric = static_cast<tHResult>(0x80004005u);
 constexpr tHResult kInvalidParams = static_cast<tHResult>(0x80070057u);
 constexpr tHResult kOutOfMemory = static_cast<tHResult>(0x8007000Eu);

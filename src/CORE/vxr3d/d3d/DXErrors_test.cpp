@@ -1,11 +1,10 @@
 #include "CORE/vxr3d/d3d/DXErrors.h"
 
-#include <gtest/gtest.h>
+#include "platform/testing/ProcessTestSupport.h"
 
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "platform/testing/ProcessTestSupport.h"
 
 namespace {
 
@@ -14,7 +13,10 @@ struct tTextCase {
     uint32_t fValue;
     const char* fText;
 };
-void PrintTo(const tTextCase& c, std::ostream* os) { *os << c.fName; }
+void PrintTo(const tTextCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class DDErrorTextCase : public testing::TestWithParam<tTextCase> {};
 

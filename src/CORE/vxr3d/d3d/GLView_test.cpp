@@ -1,14 +1,13 @@
 // The hardware view on the real GL device (Mesa under the virtual display): pixels as
 // a person would see them, read back from the window system.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
 #include "CORE/vxr3d/glsurface/testing/SurfaceWindowFixture.h"
 #include "platform/GLDevice.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -39,10 +38,7 @@ protected:
         if (fView)
             fView->mRelease();
     }
-    void Vertex(float x, float y, float w)
-    {
-        fView->mVertex(x * w, y * w, w);
-    }
+    void Vertex(float x, float y, float w) { fView->mVertex(x * w, y * w, w); }
     // A texture whose left half is red and right half white (5-6-5), as handle 1.
     void LoadHalves()
     {
@@ -54,6 +50,7 @@ protected:
         source.mUnlock();
         ASSERT_TRUE(fView->mLoadTexture(1, &source, false, false));
     }
+
 public:
     // A rectangle seen in perspective: from x 20 to 140, its right edge four times as
     // far as its left (so 20 pixels high where the left is 80).
@@ -63,7 +60,7 @@ public:
         fView->mColor(1, 1, 1);
         ASSERT_TRUE(fView->mBegin(9));
         if (fLit)
-            fView->mNormal(0, 0, -1);   // after the begin, which resets the light
+            fView->mNormal(0, 0, -1);  // after the begin, which resets the light
         fView->mTexCoord(0, 0);
         Vertex(20, 20, 1);
         fView->mTexCoord(1, 0);
@@ -74,6 +71,7 @@ public:
         Vertex(20, 100, 1);
         ASSERT_TRUE(fView->mEnd());
     }
+
 protected:
     void Frame(void (GLScreenTest::*draw)())
     {
@@ -85,6 +83,7 @@ protected:
         ASSERT_TRUE(fView->mPresent());
         nTesting::SettleWindows();
     }
+
 public:
     void ColouredTriangle()
     {
@@ -105,7 +104,7 @@ public:
         const tMatrix4 projection(elements);
         fView->mSetProjectionMatrix(&projection);
         const tMatrix4 identity(1);
-        fView->mSetObjectMatrix(&identity);   // the object-to-screen matrix takes the projection
+        fView->mSetObjectMatrix(&identity);  // the object-to-screen matrix takes the projection
         fView->mColor(red, green, 0);
         ASSERT_TRUE(fView->mBegin(9));
         Vertex(left, 30, 1);
@@ -129,7 +128,6 @@ public:
     }
 
 protected:
-
     tD3DViewMgr* fView = nullptr;
     uint32_t fClear = 0x0000FF;
     bool fLit = false;
@@ -184,7 +182,7 @@ TEST_F(GLScreenTest, TheUIShowsOverTheSceneAndTheNextFrameHasNoStaleUIPixels)
     fView->mSetLight(0, &light);
     fView->mSetLightOn(0, true);
     const tMatrix4 identity(1);
-    fView->mSetObjectMatrix(&identity);   // takes the light into object space
+    fView->mSetObjectMatrix(&identity);  // takes the light into object space
     fView->mSetEndFrameHook(&DrawUI, nullptr);
     Frame(&GLScreenTest::LitQuad);
     nTesting::tScreenshot shot = Shot("glview_ui_over_3d");
@@ -301,7 +299,7 @@ TEST_F(GLScreenTest, TheNearHalfOfTheClipVolumeIsDrawnAndDepthTested)
     Frame(&GLScreenTest::NearRedThenFarGreen);
     nTesting::tScreenshot shot = Shot("glview_depth");
     EXPECT_EQ(shot.At(60, 60), 0xFF0000u);
-    EXPECT_EQ(shot.At(130, 60), 0x00FF00u);   // the far square alone
+    EXPECT_EQ(shot.At(130, 60), 0x00FF00u);  // the far square alone
 }
 
 // Opened without a depth buffer (the settings' "ZBuffer=0") the view draws in painter's
@@ -321,7 +319,7 @@ TEST_F(GLScreenTest, WithoutADepthBufferTheSquareDrawnLastCoversTheOther)
         Frame(&GLScreenTest::NearRedThenFarGreen);
         nTesting::tScreenshot shot = Shot(name);
         EXPECT_EQ(shot.At(40, 60), 0xFF0000u) << name;
-        EXPECT_EQ(shot.At(100, 60), 0x00FF00u) << name;   // over the near square
+        EXPECT_EQ(shot.At(100, 60), 0x00FF00u) << name;  // over the near square
         EXPECT_EQ(shot.At(130, 60), 0x00FF00u) << name;
     }
 }

@@ -7,9 +7,12 @@ namespace nSurface {
 namespace {
 std::atomic<tInstanceSettingsQuery> gQuery{nullptr};
 std::atomic<tFontFileLookup> gFontLookup{nullptr};
-}
+}  // namespace
 
-void SetInstanceSettingsQuery(tInstanceSettingsQuery query) { gQuery = query; }
+void SetInstanceSettingsQuery(tInstanceSettingsQuery query)
+{
+    gQuery = query;
+}
 
 bool QueryInstanceSettings()
 {
@@ -17,7 +20,10 @@ bool QueryInstanceSettings()
     return query ? query() : true;
 }
 
-void SetFontFileLookup(tFontFileLookup lookup) { gFontLookup = lookup; }
+void SetFontFileLookup(tFontFileLookup lookup)
+{
+    gFontLookup = lookup;
+}
 
 std::string FindFontFileFor(const std::string& family, const std::string& style)
 {

@@ -1,13 +1,13 @@
 #include "CORE/vxr3d/glsurface/DDSurfMgr.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <new>
-
 #include "CORE/vxr3d/glsurface/AppSettingsHook.h"
 #include "CORE/vxr3d/glsurface/SurfacePresent.h"
 #include "CORE/vxr3d/glsurface/SystemPalette.h"
 #include "platform/Window.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <new>
 
 namespace {
 
@@ -23,7 +23,8 @@ tDDSurfMgr* gDDSurfMgr = nullptr;
 }  // namespace
 
 tDDSurface::tDDSurface(const tGLPixFmt& format, int width, int height)
-    : tGLSurfMgrSurf(format, width, height), fFillThreshold(int64_t{width} * height / 32)
+    : tGLSurfMgrSurf(format, width, height),
+      fFillThreshold(int64_t{width} * height / 32)
 {
     if (format.mIsPalettized())
         mSetPaletteEntries(0, kGLPaletteSize, SystemPalette());
@@ -56,9 +57,15 @@ tDDSurfMgr* tDDSurfMgr::Get(tDDDisplay* display)
     return gDDSurfMgr;
 }
 
-tDDSurfMgr* GetDDSurfMgr() { return tDDSurfMgr::Get(); }
+tDDSurfMgr* GetDDSurfMgr()
+{
+    return tDDSurfMgr::Get();
+}
 
-tDDSurfMgr::tDDSurfMgr(tDDDisplay& display) : fDisplay(display) { mReset(); }
+tDDSurfMgr::tDDSurfMgr(tDDDisplay& display) : fDisplay(display)
+{
+    mReset();
+}
 
 tDDSurfMgr::~tDDSurfMgr()
 {
@@ -100,7 +107,8 @@ bool tDDSurfMgr::mEnumDispModes(tDispModeCallback callback, void* user)
 {
     std::vector<tDDMode> modes;
     if (!fDisplay.mListModes(modes))
-        return mRecordError(nDDErr::kGeneric, 189, "tDDSurfMgr::mEnumDispModes(): IDirectDraw2::EnumDisplayModes() failed");
+        return mRecordError(nDDErr::kGeneric, 189,
+                            "tDDSurfMgr::mEnumDispModes(): IDirectDraw2::EnumDisplayModes() failed");
     for (const tDDMode& mode : modes) {
         if (!mode.fPalettized && !(mode.fRGB && mode.fBitsPerPixel >= 8))
             continue;
@@ -110,8 +118,8 @@ bool tDDSurfMgr::mEnumDispModes(tDispModeCallback callback, void* user)
     return true;
 }
 
-bool tDDSurfMgr::mOpenFullScreen(int bitsPerPixel, int width, int height, tGLWindowHandle window,
-                                 tGLWindowHandle, int backBuffers)
+bool tDDSurfMgr::mOpenFullScreen(int bitsPerPixel, int width, int height, tGLWindowHandle window, tGLWindowHandle,
+                                 int backBuffers)
 {
     return mOpen(bitsPerPixel, width, height, width, height, true, true, backBuffers, window);
 }
@@ -129,8 +137,8 @@ bool tDDSurfMgr::mOpenWindowed(int bitsPerPixel, int width, int height, tGLWindo
     return mOpen(bitsPerPixel, width, height, desktop.fWidth, desktop.fHeight, false, false, 1, window);
 }
 
-bool tDDSurfMgr::mOpen(int bits, int width, int height, int modeWidth, int modeHeight, bool exclusive,
-                       bool flipping, int buffers, tGLWindowHandle window)
+bool tDDSurfMgr::mOpen(int bits, int width, int height, int modeWidth, int modeHeight, bool exclusive, bool flipping,
+                       int buffers, tGLWindowHandle window)
 {
     mClose();
     if (!fDisplay.mIsWindow(window)) {
@@ -177,7 +185,8 @@ bool tDDSurfMgr::mInitBuffers(int buffers)
     tGLPixFmt backFormat;
     if (!BackSurfaceFormat(fBitsPerPixel, backFormat)) {
         fError = kSurfMgrDepthNotSupported;
-        return mRecordError(nDDErr::kInvalidParams, 1102, "tDDSurfMgr::mInitBuffers(): Failed to create primary surface\n");
+        return mRecordError(nDDErr::kInvalidParams, 1102,
+                            "tDDSurfMgr::mInitBuffers(): Failed to create primary surface\n");
     }
     int32_t frontWidth = fModeWidth, frontHeight = fModeHeight;
     if (fFlags & kFlipping) {
@@ -191,7 +200,8 @@ bool tDDSurfMgr::mInitBuffers(int buffers)
             }
         }
         if (fBackBufferCount == 0)
-            return mRecordError(nDDErr::kGeneric, 1102, "tDDSurfMgr::mInitBuffers(): Failed to create primary surface\n");
+            return mRecordError(nDDErr::kGeneric, 1102,
+                                "tDDSurfMgr::mInitBuffers(): Failed to create primary surface\n");
     } else {
         fBackBufferCount = 0;
         if (!(fFlags & kExclusive))
@@ -199,8 +209,8 @@ bool tDDSurfMgr::mInitBuffers(int buffers)
     }
     bool palettized = fDisplay.mFrontIsPalettized();
     tGLPixFmt frontFormat = palettized ? tGLPixFmt(kPixFmtPal8) : tGLPixFmt(32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-    fFront = new (std::nothrow) tDDSurface(frontFormat, frontWidth > 0 ? frontWidth : 1,
-                                           frontHeight > 0 ? frontHeight : 1);
+    fFront =
+        new (std::nothrow) tDDSurface(frontFormat, frontWidth > 0 ? frontWidth : 1, frontHeight > 0 ? frontHeight : 1);
     fBack = new (std::nothrow) tDDSurface(backFormat, fWidth, fHeight);
     if (!fFront || !fBack) {
         mReleaseBuffers();
@@ -235,8 +245,9 @@ bool tDDSurfMgr::mSetDisplayMode(int width, int height, int bits)
     tDDMode mode{width, height, bits, bits == 8, bits != 8};
     if (!fDisplay.mSetMode(fWindow, mode)) {
         fError = kSurfMgrPlatformFailed;
-        return mRecordError(nDDErr::kInvalidMode, 979, "tDDSurfMgr::mSetDisplayMode(): Unable to set display mode to %dx%dx%dx",
-                            width, height, bits);
+        return mRecordError(nDDErr::kInvalidMode, 979,
+                            "tDDSurfMgr::mSetDisplayMode(): Unable to set display mode to %dx%dx%dx", width, height,
+                            bits);
     }
     fModeChanged = true;
     return true;
@@ -248,7 +259,8 @@ bool tDDSurfMgr::mRestoreDisplayMode()
         return false;
     fModeChanged = false;
     if (!fDisplay.mRestoreMode(fWindow))
-        return mRecordError(nDDErr::kGeneric, 1038, "tDDSurfMgr::mRestoreDisplayMode(): Could not restore display mode");
+        return mRecordError(nDDErr::kGeneric, 1038,
+                            "tDDSurfMgr::mRestoreDisplayMode(): Could not restore display mode");
     return true;
 }
 

@@ -8,15 +8,15 @@
 // back buffers refused, an 8-bit display). Platform failures leave three 512-character
 // texts (location, message, error name) and error 2; the other errors are those of
 // tSurfMgrError. Main thread only.
+#include "CORE/vxr3d/d3d/DXErrors.h"
+#include "CORE/vxr3d/glsurface/GLSurfMgr.h"
+#include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/d3d/DXErrors.h"
-#include "CORE/vxr3d/glsurface/GLSurfMgr.h"
-#include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
 
 namespace nPlatform {
 struct tWindowEvent;
@@ -90,8 +90,8 @@ public:
     bool mEnumDispModes(tDispModeCallback callback, void* user) override;
     bool mOpenFullScreen(int bitsPerPixel, int width, int height, tGLWindowHandle window, tGLWindowHandle secondary,
                          int backBuffers) override;
-    bool mOpenModeWindow(int bitsPerPixel, int modeWidth, int modeHeight, int width, int height,
-                         tGLWindowHandle window, tGLWindowHandle secondary) override;
+    bool mOpenModeWindow(int bitsPerPixel, int modeWidth, int modeHeight, int width, int height, tGLWindowHandle window,
+                         tGLWindowHandle secondary) override;
     bool mOpenWindowed(int bitsPerPixel, int width, int height, tGLWindowHandle window,
                        tGLWindowHandle secondary) override;
     void mClose() override;

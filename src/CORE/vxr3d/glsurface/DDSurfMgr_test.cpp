@@ -1,15 +1,14 @@
 #include "CORE/vxr3d/glsurface/DDSurfMgr.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <string>
-
 #include "CORE/vxr3d/glsurface/AppSettingsHook.h"
 #include "CORE/vxr3d/glsurface/SystemPalette.h"
 #include "CORE/vxr3d/glsurface/testing/SurfaceWindowFixture.h"
 #include "platform/testing/FontFileTestSupport.h"
 #include "platform/testing/WindowEventTestSupport.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -118,16 +117,14 @@ TEST_F(DDSurfMgrFakeTest, AFillUnderOneThirtySecondGoesThroughTheSoftwareFill)
     ASSERT_TRUE(fManager->mOpenWindowed(16, 64, 32, Window(), nullptr));
     auto* back = static_cast<tDDSurface*>(fManager->mGetBackSurface());
     EXPECT_EQ(back->mFillThreshold(), 64);
-    tGLRect small{0, 0, 9, 7};   // 63 pixels
+    tGLRect small{0, 0, 9, 7};  // 63 pixels
     ASSERT_TRUE(back->mFillRect(0x7C00, &small));
     EXPECT_EQ(back->mPlatformFills(), 0);
     tGLRect large{0, 8, 8, 16};  // 64 pixels
     ASSERT_TRUE(back->mFillRect(0x001F, &large));
     EXPECT_EQ(back->mPlatformFills(), 1);
     ASSERT_TRUE(back->mLock());
-    auto at = [&](int x, int y) {
-        return reinterpret_cast<uint16_t*>(back->mGetBits() + y * back->mGetPitch())[x];
-    };
+    auto at = [&](int x, int y) { return reinterpret_cast<uint16_t*>(back->mGetBits() + y * back->mGetPitch())[x]; };
     EXPECT_EQ(at(8, 6), 0x7C00);
     EXPECT_EQ(at(9, 6), 0);
     EXPECT_EQ(at(7, 15), 0x001F);
@@ -136,7 +133,7 @@ TEST_F(DDSurfMgrFakeTest, AFillUnderOneThirtySecondGoesThroughTheSoftwareFill)
 
 TEST_F(DDSurfMgrFakeTest, TheModeListOffersOnlyPalettizedAndRgbModesOfAtLeastEightBits)
 {
-    fDisplay.fModes = {{640, 480, 4, false, false}, {320, 200, 4, false, true}, {640, 480, 8, true, false},
+    fDisplay.fModes = {{640, 480, 4, false, false}, {320, 200, 4, false, true},   {640, 480, 8, true, false},
                        {800, 600, 16, false, true}, {1024, 768, 32, false, true}, {640, 480, 16, false, false}};
     std::vector<int> depths;
     ASSERT_TRUE(fManager->mEnumDispModes(
@@ -196,7 +193,10 @@ TEST_F(DDSurfMgrFakeTest, PausingStopsPresentingAndPaintsPausedOnce)
     EXPECT_FALSE(fManager->mPause(false));
 }
 
-bool NoPausing() { return false; }
+bool NoPausing()
+{
+    return false;
+}
 
 TEST_F(DDSurfMgrFakeTest, WithoutTheInstanceSwitchDeactivationDoesNotPause)
 {
@@ -251,8 +251,7 @@ protected:
     {
         nTesting::SettleWindows();
         nPlatform::tWindowEvent event;
-        while (nPlatform::PollWindowEvent(event)) {
-        }
+        while (nPlatform::PollWindowEvent(event)) {}
     }
     tDDSurfMgr* fManager = nullptr;
 };
@@ -283,7 +282,7 @@ TEST_F(DDSurfMgrWindowTest, DeactivationShowsPausedWhiteOnBlackAndActivationResu
     ASSERT_TRUE(fManager->mOpenWindowed(16, 200, 100, &fWindow, nullptr));
     Fill16(fManager->mGetBackSurface(), 0x7C00, 0x7C00, 200);
     ASSERT_TRUE(fManager->mSwapBuffers(true));
-    Pump();   // what the window system sent at opening goes first
+    Pump();  // what the window system sent at opening goes first
     nTesting::PushWindowChange(fWindow.Id(), nTesting::tWindowChange::kFocusGained);
     nTesting::PushWindowChange(fWindow.Id(), nTesting::tWindowChange::kFocusLost);
     Pump();

@@ -19,8 +19,8 @@ public:
     {
         bool listed = false;
         nPlatform::ListDisplayModes([&](const nPlatform::tDisplayMode& m) {
-            listed = listed || (m.fWidth == mode.fWidth && m.fHeight == mode.fHeight &&
-                                m.fBitsPerPixel == mode.fBitsPerPixel);
+            listed = listed ||
+                     (m.fWidth == mode.fWidth && m.fHeight == mode.fHeight && m.fBitsPerPixel == mode.fBitsPerPixel);
         });
         return listed;
     }
@@ -38,7 +38,10 @@ tDisplayModeBackEnd& SystemDisplayModes()
 
 twDisplayMgr::twDisplayMgr(tDisplayModeBackEnd* backEnd) : fBackEnd(backEnd ? backEnd : &SystemDisplayModes()) {}
 
-twDisplayMgr::~twDisplayMgr() { mReset(); }
+twDisplayMgr::~twDisplayMgr()
+{
+    mReset();
+}
 
 bool twDisplayMgr::mEnumerate()
 {

@@ -1,13 +1,12 @@
 #include "CORE/vxr3d/glsurface/DisplayMgr.h"
 
-#include <gtest/gtest.h>
-
-#include <signal.h>
-#include <unistd.h>
-
 #include "CORE/vxr3d/glsurface/testing/FakeDisplayModes.h"
 #include "platform/FaultHandler.h"
 #include "platform/testing/ProcessTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 

@@ -1,16 +1,19 @@
 #include "CORE/vxr3d/glsurface/GDISurfMgr.h"
 
-#include <new>
-
 #include "CORE/vxr3d/glsurface/DisplayMgr.h"
 #include "CORE/vxr3d/glsurface/SurfacePresent.h"
 #include "CORE/vxr3d/glsurface/SystemPalette.h"
 #include "platform/Window.h"
 
+#include <new>
+
 namespace {
 tGDISurfMgr* gGDISurfMgr = nullptr;
 
-bool IsWindow(tGLWindowHandle handle) { return handle && WindowOf(handle)->IsOpen(); }
+bool IsWindow(tGLWindowHandle handle)
+{
+    return handle && WindowOf(handle)->IsOpen();
+}
 }  // namespace
 
 tGDISurface::tGDISurface(const tGLPixFmt& format, int width, int height) : tGLSurfMgrSurf(format, width, height)
@@ -34,7 +37,10 @@ tGDISurfMgr* tGDISurfMgr::Get()
     return gGDISurfMgr;
 }
 
-tGDISurfMgr* GetGDISurfMgr() { return tGDISurfMgr::Get(); }
+tGDISurfMgr* GetGDISurfMgr()
+{
+    return tGDISurfMgr::Get();
+}
 
 tGDISurfMgr::~tGDISurfMgr()
 {
@@ -67,9 +73,8 @@ bool tGDISurfMgr::mOpenModeWindow(int bitsPerPixel, int modeWidth, int modeHeigh
     nPlatform::tDisplayMode desktop;
     nPlatform::DesktopDisplayMode(desktop);
     if (desktop.fWidth != modeWidth || desktop.fHeight != modeHeight) {
-        if (!gOSDisplayMgr->mEnumerate() ||
-            (!gOSDisplayMgr->mSetMode(modeWidth, modeHeight, bitsPerPixel) &&
-             !gOSDisplayMgr->mSetMode(modeWidth, modeHeight, desktop.fBitsPerPixel))) {
+        if (!gOSDisplayMgr->mEnumerate() || (!gOSDisplayMgr->mSetMode(modeWidth, modeHeight, bitsPerPixel) &&
+                                             !gOSDisplayMgr->mSetMode(modeWidth, modeHeight, desktop.fBitsPerPixel))) {
             fError = kSurfMgrNotSupported;
             return false;
         }

@@ -23,8 +23,8 @@ public:
     bool mEnumDispModes(tDispModeCallback callback, void* user) override;
     bool mOpenFullScreen(int bitsPerPixel, int width, int height, tGLWindowHandle window, tGLWindowHandle secondary,
                          int backBuffers) override;
-    bool mOpenModeWindow(int bitsPerPixel, int modeWidth, int modeHeight, int width, int height,
-                         tGLWindowHandle window, tGLWindowHandle secondary) override;
+    bool mOpenModeWindow(int bitsPerPixel, int modeWidth, int modeHeight, int width, int height, tGLWindowHandle window,
+                         tGLWindowHandle secondary) override;
     bool mOpenWindowed(int bitsPerPixel, int width, int height, tGLWindowHandle window,
                        tGLWindowHandle secondary) override;
     void mClose() override;

@@ -1,9 +1,9 @@
 #include "CORE/vxr3d/glsurface/GDISurfMgr.h"
 
-#include <gtest/gtest.h>
-
 #include "CORE/vxr3d/glsurface/SystemPalette.h"
 #include "CORE/vxr3d/glsurface/testing/SurfaceWindowFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,7 +26,10 @@ struct tDepthCase {
     int fError;
     int fCode;
 };
-void PrintTo(const tDepthCase& c, std::ostream* os) { *os << c.fBits << " bits"; }
+void PrintTo(const tDepthCase& c, std::ostream* os)
+{
+    *os << c.fBits << " bits";
+}
 
 class GDIBackSurfaceDepth : public GDISurfMgrTest, public testing::WithParamInterface<tDepthCase> {};
 
@@ -42,16 +45,13 @@ TEST_P(GDIBackSurfaceDepth, MakesTheFormatOfItsDepthOrFails)
         EXPECT_EQ(fManager->mGetBackSurface(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, GDIBackSurfaceDepth,
-                         testing::Values(tDepthCase{8, kSurfMgrOK, kPixFmtPal8}, tDepthCase{16, kSurfMgrOK, kPixFmtRGB555},
-                                         tDepthCase{24, kSurfMgrOK, kPixFmtRGB888},
-                                         tDepthCase{32, kSurfMgrOK, kPixFmtXRGB8888},
-                                         tDepthCase{15, kSurfMgrDepthNotSupported, 0},
-                                         tDepthCase{12, kSurfMgrDepthNotSupported, 0},
-                                         tDepthCase{64, kSurfMgrDepthNotSupported, 0}),
-                         [](const testing::TestParamInfo<tDepthCase>& info) {
-                             return "Bits" + std::to_string(info.param.fBits);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Depths, GDIBackSurfaceDepth,
+    testing::Values(tDepthCase{8, kSurfMgrOK, kPixFmtPal8}, tDepthCase{16, kSurfMgrOK, kPixFmtRGB555},
+                    tDepthCase{24, kSurfMgrOK, kPixFmtRGB888}, tDepthCase{32, kSurfMgrOK, kPixFmtXRGB8888},
+                    tDepthCase{15, kSurfMgrDepthNotSupported, 0}, tDepthCase{12, kSurfMgrDepthNotSupported, 0},
+                    tDepthCase{64, kSurfMgrDepthNotSupported, 0}),
+    [](const testing::TestParamInfo<tDepthCase>& info) { return "Bits" + std::to_string(info.param.fBits); });
 
 TEST_F(GDISurfMgrTest, NotAWindowIsError12)
 {

@@ -64,12 +64,15 @@ bool tGLOverlaySurf::mLock()
     return true;
 }
 
-bool tGLOverlaySurf::mUnlock() { return tGLSurfMgrSurf::mUnlock(); }
+bool tGLOverlaySurf::mUnlock()
+{
+    return tGLSurfMgrSurf::mUnlock();
+}
 
 bool tGLOverlaySurf::mFillRect(uint32_t pixel, const tGLRect* rect)
 {
     if (fLockCount > 0)
-        return tGLSurfMgrSurf::mFillRect(pixel, rect);   // the outer lock sees the change
+        return tGLSurfMgrSurf::mFillRect(pixel, rect);  // the outer lock sees the change
     ++fInternal;
     const bool done = tGLSurfMgrSurf::mFillRect(pixel, rect);
     --fInternal;

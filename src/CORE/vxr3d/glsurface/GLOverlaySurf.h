@@ -18,10 +18,10 @@
 // Uncovered pixels hold kClearPixel, a green so dark that no 5-5-5 colour converts to
 // it: a write through a lock of that exact value onto an uncovered pixel is the one
 // write coverage cannot see.
+#include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
 
 class tGLOverlaySurf : public tGLSurfMgrSurf {
 public:

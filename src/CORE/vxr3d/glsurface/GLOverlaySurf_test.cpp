@@ -1,11 +1,10 @@
 #include "CORE/vxr3d/glsurface/GLOverlaySurf.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/GLSprite.h"
 #include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -20,7 +19,7 @@ TEST(GLOverlaySurf, PlainWritesCoverWhatTheyWrite)
     EXPECT_EQ(overlay.mCoverage(6, 4), 0);
     // A 5-5-5 source arrives as its 5-6-5 conversion.
     tGLSurfMgrSurf ui(tGLPixFmt(kPixFmtRGB555), 4, 4);
-    ASSERT_TRUE(ui.mFillRect(0x7C00, nullptr));   // 5-5-5 red
+    ASSERT_TRUE(ui.mFillRect(0x7C00, nullptr));  // 5-5-5 red
     tGLRect to{20, 0, 24, 4};
     ASSERT_TRUE(overlay.mCopyRect(&to, &ui, 0, 0));
     EXPECT_EQ(overlay.mPixel(21, 1), 0xF800);
@@ -33,8 +32,8 @@ TEST(GLOverlaySurf, KeyedCopiesAndSpritesCoverOnlyThePixelsTheyChange)
     tGLOverlaySurf overlay(16, 4);
     tGLSurfMgrSurf source(tGLPixFmt(kPixFmtRGB565), 2, 1);
     ASSERT_TRUE(source.mLock());
-    reinterpret_cast<uint16_t*>(source.mGetBits())[0] = 0x0000;   // black: drawn
-    reinterpret_cast<uint16_t*>(source.mGetBits())[1] = 0xFFFF;   // the key
+    reinterpret_cast<uint16_t*>(source.mGetBits())[0] = 0x0000;  // black: drawn
+    reinterpret_cast<uint16_t*>(source.mGetBits())[1] = 0xFFFF;  // the key
     source.mUnlock();
     tGLRect to{0, 0, 2, 1};
     ASSERT_TRUE(overlay.mCopyRectKeyed(&to, &source, 0, 0, 0xFFFF));
@@ -72,7 +71,7 @@ TEST(GLOverlaySurf, BlendingStoresTheWeightWhereUncoveredAndBlendsWhereCovered)
     overlay.mBlendPixel(3, 0, 0xFFFF, 255);
     EXPECT_EQ(overlay.mPixel(3, 0), 0xFFFF);
     EXPECT_EQ(overlay.mCoverage(3, 0), 255);
-    overlay.mBlendPixel(-1, 0, 0xFFFF, 255);   // outside: nothing
+    overlay.mBlendPixel(-1, 0, 0xFFFF, 255);  // outside: nothing
 }
 
 // Rows flagged (one byte a row) as a list of row numbers.

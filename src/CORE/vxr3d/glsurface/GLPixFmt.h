@@ -10,9 +10,9 @@
 // Packing a colour shifts each 8-bit component right by the channel's loss (8 minus the
 // mask's width) and left by its shift (the mask's lowest bit). Equality compares codes,
 // and for code 10 also the four channel records; bits per pixel are not compared.
-#include <cstdint>
-
 #include "CORE/vxr3d/glsurface/GLColor.h"
+
+#include <cstdint>
 
 enum : int32_t {
     kPixFmtNone = 0,
@@ -68,8 +68,7 @@ public:
 
     // 1 for 8 bits per pixel without a full set of colour masks, 0 for any other size
     // without them; else the first matching row of kFixedFormats, or 10.
-    static int32_t mCodeFromMasks(uint32_t bitsPerPixel, uint32_t red, uint32_t green, uint32_t blue,
-                                  uint32_t alpha);
+    static int32_t mCodeFromMasks(uint32_t bitsPerPixel, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
 
     uint32_t PackPixelRGB(const tGLColor& colour) const;
 

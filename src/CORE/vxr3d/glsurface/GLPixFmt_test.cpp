@@ -1,7 +1,6 @@
 #include "CORE/vxr3d/glsurface/GLPixFmt.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 

@@ -1,13 +1,13 @@
 #include "CORE/vxr3d/glsurface/GLSprite.h"
 
-#include <algorithm>
-#include <array>
-#include <new>
-
 #include "CORE/vxr3d/glsurface/GLColor.h"
 #include "CORE/vxr3d/glsurface/SpriteBlitter.h"
 #include "CORE/vxr3d/glsurface/SpriteEncoder.h"
 #include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
 
 namespace {
 

@@ -12,13 +12,13 @@
 // blitter turns into row addresses as it draws, so the image is exactly the size
 // EncodeSpriteRows measured. The source surface is not kept. Failures are false
 // results; a failed mCreate leaves the sprite empty.
-#include <cstddef>
-#include <cstdint>
-#include <memory>
-
 #include "CORE/vxr3d/glsurface/GLPixFmt.h"
 #include "CORE/vxr3d/glsurface/GLRect.h"
 #include "CORE/vxr3d/glsurface/GLSurface.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 
 class tGLSprite {
 public:

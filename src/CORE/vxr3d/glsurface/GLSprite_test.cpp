@@ -1,16 +1,15 @@
 #include "CORE/vxr3d/glsurface/GLSprite.h"
 
-#include <gtest/gtest.h>
+#include "CORE/vxr3d/glsurface/PixelConvert.h"
+#include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
+#include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/PixelConvert.h"
-#include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
-#include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
 
 namespace {
 
@@ -58,7 +57,8 @@ tRuns RowRuns(const tGLSprite& sprite, tGLSurface* source, uint32_t row)
     source->mUnlock();
     const std::optional<tSpriteRunFormat> runs = SpriteRunFormatForDepth(format.mGetBitsPerPixel());
     EXPECT_TRUE(runs);
-    return ReadSpriteRow(sprite.mGetData(), size, *runs, row, static_cast<uint32_t>(sprite.mGetWidth())).value_or(tRuns{});
+    return ReadSpriteRow(sprite.mGetData(), size, *runs, row, static_cast<uint32_t>(sprite.mGetWidth()))
+        .value_or(tRuns{});
 }
 
 // --- the run encodings of whole rows, through mCreate ---
@@ -71,13 +71,22 @@ struct tRowCase {
     tRuns fRuns;
 };
 
-void PrintTo(const tRowCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tRowCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 const std::vector<tRowCase> kRowCases = {
-    {"HundredEqualOpaquePixelsAreRepeatsOf63And37", std::vector<uint32_t>(100, 5), false, 0,
+    {"HundredEqualOpaquePixelsAreRepeatsOf63And37",
+     std::vector<uint32_t>(100, 5),
+     false,
+     0,
      {Repeat(63, 5), Repeat(37, 5)}},
     {"AABCIsOneLiteralOf4", {1, 1, 2, 3}, false, 0, {Literal({1, 1, 2, 3})}},
-    {"AllKeyRowIsOneTransparentRunPer63Pixels", std::vector<uint32_t>(150, 7), true, 7,
+    {"AllKeyRowIsOneTransparentRunPer63Pixels",
+     std::vector<uint32_t>(150, 7),
+     true,
+     7,
      {Transparent(63), Transparent(63), Transparent(24)}},
 };
 
@@ -147,7 +156,10 @@ struct tConversionCase {
     int32_t fDestinationCode;
 };
 
-void PrintTo(const tConversionCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tConversionCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 const std::vector<tConversionCase> kConversionCases = {
     {"Pal8ToPal8", kPixFmtPal8, kPixFmtPal8},
@@ -173,10 +185,14 @@ uint32_t RawPixel(int x, int y, uint32_t key, uint32_t bits)
 {
     const uint32_t mask = bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
     switch (y) {
-    case 0: return (static_cast<uint32_t>(x) * 0x9E3779B1u >> 7) & mask;
-    case 1: return x < 70 ? (0x5A5A5A5Au & mask) : (x < 130 ? key : (0x12345678u & mask));
-    case 2: return (x / 2) % 3 == 0 ? key : (static_cast<uint32_t>(x / 2) * 0x01010101u & mask);
-    default: return (x % 5 < 3) ? key : (static_cast<uint32_t>(x) * 0x00A3C5E7u & mask);
+    case 0:
+        return (static_cast<uint32_t>(x) * 0x9E3779B1u >> 7) & mask;
+    case 1:
+        return x < 70 ? (0x5A5A5A5Au & mask) : (x < 130 ? key : (0x12345678u & mask));
+    case 2:
+        return (x / 2) % 3 == 0 ? key : (static_cast<uint32_t>(x / 2) * 0x01010101u & mask);
+    default:
+        return (x % 5 < 3) ? key : (static_cast<uint32_t>(x) * 0x00A3C5E7u & mask);
     }
 }
 
@@ -184,9 +200,12 @@ uint32_t RawPixel(int x, int y, uint32_t key, uint32_t bits)
 uint32_t SourceColour(const tGLPixFmt& format, uint32_t raw)
 {
     switch (format.mGetBitsPerPixel()) {
-    case 8: return TestPalette()[raw].mARGB();
-    case 16: return 0xFF000000u | (raw & 0x1F) << 3 | (raw >> 5 & 0x1F) << 11 | (raw >> 10 & 0x1F) << 19;
-    default: return 0xFF000000u | (raw & 0xFFFFFF);
+    case 8:
+        return TestPalette()[raw].mARGB();
+    case 16:
+        return 0xFF000000u | (raw & 0x1F) << 3 | (raw >> 5 & 0x1F) << 11 | (raw >> 10 & 0x1F) << 19;
+    default:
+        return 0xFF000000u | (raw & 0xFFFFFF);
     }
 }
 
@@ -226,7 +245,9 @@ TEST_P(SpriteConversions, DrawTheSourceColoursPackedAndLeaveKeyedPixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SpriteConversions, ::testing::ValuesIn(kConversionCases),
-                         [](const ::testing::TestParamInfo<tConversionCase>& info) { return std::string(info.param.fName); });
+                         [](const ::testing::TestParamInfo<tConversionCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 // --- placing and clipping ---
 
@@ -258,8 +279,7 @@ protected:
     }
 
     const tGLPixFmt fFormat{kPixFmtRGB555};
-    tSource fSource{tGLPixFmt(kPixFmtRGB555), 20, 10,
-                    [](int x, int y) {
+    tSource fSource{tGLPixFmt(kPixFmtRGB555), 20, 10, [](int x, int y) {
                         // 5-5-5 pixels whose colour packs back to the same value
                         return Pixel(x, y) & 0x7FFF;
                     }};
@@ -332,7 +352,10 @@ struct tRefusalCase {
     std::function<bool(tGLSprite&, tGLSurface*)> fDraw;
 };
 
-void PrintTo(const tRefusalCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tRefusalCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 const std::vector<tRefusalCase> kRefusalCases = {
     {"NoDestination", [](tGLSprite& s, tGLSurface*) { return s.mDraw(nullptr, nullptr, 0, 0); }},
@@ -353,7 +376,9 @@ TEST_P(SpriteRefusals, FailWithoutTouchingTheDestination)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, SpriteRefusals, ::testing::ValuesIn(kRefusalCases),
-                         [](const ::testing::TestParamInfo<tRefusalCase>& info) { return std::string(info.param.fName); });
+                         [](const ::testing::TestParamInfo<tRefusalCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 TEST_F(SpriteDrawing, ADestinationOfAnotherFormatOrOneThatCannotBeLockedIsRefused)
 {

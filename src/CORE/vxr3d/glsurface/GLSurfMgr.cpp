@@ -1,8 +1,8 @@
 #include "CORE/vxr3d/glsurface/GLSurfMgr.h"
 
-#include <new>
-
 #include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
+
+#include <new>
 
 void tGLSurfMgr::mDestroy()
 {

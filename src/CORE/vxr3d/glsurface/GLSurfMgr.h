@@ -13,9 +13,9 @@
 // A new manager has error 3 (not open) and no reference; concrete managers are
 // process-wide singletons that take one reference per requester, and the last release
 // destroys them. Every open first closes; a closed manager can be opened again.
-#include <cstdint>
-
 #include "CORE/vxr3d/glsurface/GLSurface.h"
+
+#include <cstdint>
 
 enum tSurfMgrError : int32_t {
     kSurfMgrOK = 0,

@@ -2,10 +2,10 @@
 // The system-memory surface that a surface manager creates: a tSysMemSurf that owns its
 // pixel buffer. The buffer is allocated at construction (rows padded to 32 bits, zeroed)
 // and freed at destruction, or as soon as a later mCreate points the surface elsewhere.
+#include "CORE/vxr3d/glsurface/SysMemSurf.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "CORE/vxr3d/glsurface/SysMemSurf.h"
 
 class tGLSurfMgrSurf : public tSysMemSurf {
 public:

@@ -1,10 +1,9 @@
 #include "CORE/vxr3d/glsurface/GLSurfMgr.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "CORE/vxr3d/glsurface/GLSurface.h"
 
+#include "CORE/vxr3d/glsurface/PixelConvert.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "CORE/vxr3d/glsurface/PixelConvert.h"
 
 uint32_t tGLSurface::mMapColor(const tGLColor& colour)
 {

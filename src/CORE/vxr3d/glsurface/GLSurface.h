@@ -12,11 +12,11 @@
 // 1 to 16 are pure; 17 to 20 work on any surface through 3, 4, 7, 8, 10, 11 and 14,
 // locking each surface once per call. They never throw: failures are false (or 0), and
 // a failure leaves both surfaces unlocked and unchanged.
-#include <cstdint>
-
 #include "CORE/vxr3d/glsurface/GLColor.h"
 #include "CORE/vxr3d/glsurface/GLPixFmt.h"
 #include "CORE/vxr3d/glsurface/GLRect.h"
+
+#include <cstdint>
 
 class tGLSurface {
 public:

@@ -1,10 +1,9 @@
 #include "CORE/vxr3d/glsurface/GLSurface.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "CORE/vxr3d/glsurface/PixelConvert.h"
 
-#include <cstring>
-
 #include "CORE/vxr3d/glsurface/GLSurface.h"
+
+#include <cstring>
 
 namespace {
 
@@ -88,7 +88,8 @@ void ConvertThroughRGB888(const tPixelArea& source, const tPixelArea& destinatio
         uint8_t* out = destination.fStart + y * destination.fPitch;
         for (int64_t x = 0; x < width; ++x) {
             const tGLColor colour = ExpandPixel(from, ReadPixelValue(in + fromBytes * x, fromBytes));
-            WritePixelValue(out + toBytes * x, toBytes, to.mIsPalettized() ? mapper.mMap(colour) : to.PackPixelRGB(colour));
+            WritePixelValue(out + toBytes * x, toBytes,
+                            to.mIsPalettized() ? mapper.mMap(colour) : to.PackPixelRGB(colour));
         }
     }
 }

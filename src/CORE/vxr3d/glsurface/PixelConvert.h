@@ -10,17 +10,17 @@
 //   - into the palette format each colour goes through the destination's mMapColor.
 // 16-bit and 32-bit pixels are host-order values, 24-bit pixels three bytes, bits 0-7
 // first (as tGLSurface::mFillRect writes them).
-#include <cstddef>
-#include <cstdint>
-
 #include "CORE/vxr3d/glsurface/GLColor.h"
 #include "CORE/vxr3d/glsurface/GLPixFmt.h"
+
+#include <cstddef>
+#include <cstdint>
 
 class tGLSurface;
 
 struct tPixelArea {
     const tGLPixFmt* fFormat = nullptr;
-    uint8_t* fStart = nullptr;     // first pixel of the area
+    uint8_t* fStart = nullptr;  // first pixel of the area
     ptrdiff_t fPitch = 0;
     const tGLColor* fPalette = nullptr;  // the palette format's 256 entries
 };

@@ -1,13 +1,12 @@
 #include "CORE/vxr3d/glsurface/PixelConvert.h"
 
-#include <gtest/gtest.h>
+#include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
 
 #include <array>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
 
 namespace {
 
@@ -20,10 +19,14 @@ tGLPixFmt FormatOfCode(int32_t code)
 }
 
 const std::array<tGLColor, 8> kColours{
-    tGLColor::FromRGB(0, 0, 0, 0),          tGLColor::FromRGB(0xFF, 0xFF, 0xFF, 0xFF),
-    tGLColor::FromRGB(0xFF, 0, 0, 0x80),    tGLColor::FromRGB(0, 0xFF, 0, 0),
-    tGLColor::FromRGB(0, 0, 0xFF, 0x40),    tGLColor::FromRGB(0x12, 0x34, 0x56, 0x78),
-    tGLColor::FromRGB(0xFF, 0x80, 0x10, 0xC0), tGLColor::FromRGB(0x7F, 0x81, 0x03, 0xFF),
+    tGLColor::FromRGB(0, 0, 0, 0),
+    tGLColor::FromRGB(0xFF, 0xFF, 0xFF, 0xFF),
+    tGLColor::FromRGB(0xFF, 0, 0, 0x80),
+    tGLColor::FromRGB(0, 0xFF, 0, 0),
+    tGLColor::FromRGB(0, 0, 0xFF, 0x40),
+    tGLColor::FromRGB(0x12, 0x34, 0x56, 0x78),
+    tGLColor::FromRGB(0xFF, 0x80, 0x10, 0xC0),
+    tGLColor::FromRGB(0x7F, 0x81, 0x03, 0xFF),
 };
 
 // The destination palette: a coarse grey ramp and a few saturated colours, so that the
@@ -240,7 +243,8 @@ TEST(PixelConvert, FormatsOutsideTheCodesOrOfOddSizesAreRefused)
 {
     EXPECT_FALSE(CanConvertPixels(tGLPixFmt(12, 0xF00, 0xF0, 0xF, 0), nullptr, tGLPixFmt(kPixFmtRGB565), nullptr));
     EXPECT_FALSE(CanConvertPixels(tGLPixFmt(kPixFmtNone), nullptr, tGLPixFmt(kPixFmtRGB565), nullptr));
-    EXPECT_FALSE(CanConvertPixels(tGLPixFmt(kPixFmtRGB565), nullptr, tGLPixFmt(40, 0xFF, 0xFF00, 0xFF0000, 0), nullptr));
+    EXPECT_FALSE(
+        CanConvertPixels(tGLPixFmt(kPixFmtRGB565), nullptr, tGLPixFmt(40, 0xFF, 0xFF00, 0xFF0000, 0), nullptr));
     EXPECT_TRUE(CanConvertPixels(tGLPixFmt(kPixFmtRGB565), nullptr, tGLPixFmt(kPixFmtARGB8888), nullptr));
 }
 

@@ -1,10 +1,10 @@
 #include "CORE/vxr3d/glsurface/SpriteBlitter.h"
 
+#include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstring>
-
-#include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
 
 namespace {
 
@@ -78,8 +78,8 @@ void FillPixels(uint8_t* at, const uint8_t* pixel, int64_t count)
 // One body per layout; the layout's sizes are constants here so that reading the code
 // words and moving the pixels compile to plain loads and copies.
 template <tSpriteRunFormat kFormat>
-void BlitRows(const uint8_t* image, uint8_t* bits, int32_t pitch, int64_t originX, int64_t originY,
-              int32_t left, int32_t top, int32_t right, int32_t bottom)
+void BlitRows(const uint8_t* image, uint8_t* bits, int32_t pitch, int64_t originX, int64_t originY, int32_t left,
+              int32_t top, int32_t right, int32_t bottom)
 {
     constexpr int64_t kPixel = kFormat.fPixelBytes;
     for (int32_t row = top; row < bottom; ++row) {
@@ -115,14 +115,23 @@ void BlitRows(const uint8_t* image, uint8_t* bits, int32_t pitch, int64_t origin
 
 }  // namespace
 
-bool BlitSpriteRows(const uint8_t* image, uint32_t bitsPerPixel, uint8_t* bits, int32_t pitch,
-                    int64_t originX, int64_t originY, int32_t left, int32_t top, int32_t right, int32_t bottom)
+bool BlitSpriteRows(const uint8_t* image, uint32_t bitsPerPixel, uint8_t* bits, int32_t pitch, int64_t originX,
+                    int64_t originY, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     switch (bitsPerPixel) {
-    case 8: BlitRows<kSpriteRuns8>(image, bits, pitch, originX, originY, left, top, right, bottom); return true;
-    case 16: BlitRows<kSpriteRuns16>(image, bits, pitch, originX, originY, left, top, right, bottom); return true;
-    case 24: BlitRows<kSpriteRuns24>(image, bits, pitch, originX, originY, left, top, right, bottom); return true;
-    case 32: BlitRows<kSpriteRuns32>(image, bits, pitch, originX, originY, left, top, right, bottom); return true;
-    default: return false;
+    case 8:
+        BlitRows<kSpriteRuns8>(image, bits, pitch, originX, originY, left, top, right, bottom);
+        return true;
+    case 16:
+        BlitRows<kSpriteRuns16>(image, bits, pitch, originX, originY, left, top, right, bottom);
+        return true;
+    case 24:
+        BlitRows<kSpriteRuns24>(image, bits, pitch, originX, originY, left, top, right, bottom);
+        return true;
+    case 32:
+        BlitRows<kSpriteRuns32>(image, bits, pitch, originX, originY, left, top, right, bottom);
+        return true;
+    default:
+        return false;
     }
 }

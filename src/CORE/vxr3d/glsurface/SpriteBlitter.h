@@ -9,5 +9,5 @@
 // caller has cut the area to the sprite and to the destination: every pixel written
 // lies inside it. bits is the destination's pixel (0, 0), pitch its signed row step.
 // False for a depth without a run layout (nothing is drawn).
-bool BlitSpriteRows(const uint8_t* image, uint32_t bitsPerPixel, uint8_t* bits, int32_t pitch,
-                    int64_t originX, int64_t originY, int32_t left, int32_t top, int32_t right, int32_t bottom);
+bool BlitSpriteRows(const uint8_t* image, uint32_t bitsPerPixel, uint8_t* bits, int32_t pitch, int64_t originX,
+                    int64_t originY, int32_t left, int32_t top, int32_t right, int32_t bottom);

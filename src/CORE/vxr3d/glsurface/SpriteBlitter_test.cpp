@@ -1,16 +1,15 @@
 #include "CORE/vxr3d/glsurface/SpriteBlitter.h"
 
-#include <gtest/gtest.h>
+#include "CORE/vxr3d/glsurface/PixelConvert.h"
+#include "CORE/vxr3d/glsurface/SpriteEncoder.h"
+#include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/SpriteEncoder.h"
-#include "CORE/vxr3d/glsurface/PixelConvert.h"
-#include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
 
 namespace nSpriteBlitterTest {
 
@@ -28,12 +27,18 @@ constexpr uint8_t kUntouched = 0xA5;
 uint32_t SourceValue(int32_t x, int32_t y)
 {
     switch (y) {
-    case 0: return static_cast<uint32_t>(1 + x % 97);       // literals
-    case 1: return x < 70 ? 5u : (x < 140 ? 0u : 6u);     // repeat, keyed, repeat
-    case 2: return (x / 10) % 3 == 0 ? 0u : static_cast<uint32_t>(x / 10 + 1);  // keyed and repeats of 10
-    case 3: return (x % 7 < 3) ? 9u : static_cast<uint32_t>(10 + x % 7);       // repeats of 3 between literals
-    case 4: return 0;                                                           // all keyed
-    default: return static_cast<uint32_t>(20 + (x * 37) % 11);
+    case 0:
+        return static_cast<uint32_t>(1 + x % 97);  // literals
+    case 1:
+        return x < 70 ? 5u : (x < 140 ? 0u : 6u);  // repeat, keyed, repeat
+    case 2:
+        return (x / 10) % 3 == 0 ? 0u : static_cast<uint32_t>(x / 10 + 1);  // keyed and repeats of 10
+    case 3:
+        return (x % 7 < 3) ? 9u : static_cast<uint32_t>(10 + x % 7);  // repeats of 3 between literals
+    case 4:
+        return 0;  // all keyed
+    default:
+        return static_cast<uint32_t>(20 + (x * 37) % 11);
     }
 }
 
@@ -55,7 +60,8 @@ tSprite EncodeTestSprite(uint32_t depth)
     for (int32_t y = 0; y < kHeight; ++y)
         for (int32_t x = 0; x < kWidth; ++x)
             WritePixelValue(&source[static_cast<size_t>(y * kWidth + x) * bytes], bytes, SourceValue(x, y));
-    const tSpriteSourceRows rows{source.data(), static_cast<int32_t>(kWidth * bytes), kWidth, kHeight, sourceBits, nullptr};
+    const tSpriteSourceRows rows{source.data(), static_cast<int32_t>(kWidth * bytes), kWidth, kHeight, sourceBits,
+                                 nullptr};
     const tSpritePixelMap map{depth, [depth](uint32_t colour) { return Pixel(depth, colour & 0xFFFFFF); }};
     tSprite sprite{depth, std::vector<uint8_t>(EncodeSpriteRows(nullptr, rows, map, true, kKey))};
     EXPECT_FALSE(sprite.fImage.empty());
@@ -69,7 +75,10 @@ struct tAreaCase {
     int32_t fLeft, fTop, fRight, fBottom;  // in sprite coordinates, already inside the destination
 };
 
-void PrintTo(const tAreaCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tAreaCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 const std::vector<tAreaCase> kAreaCases = {
     {"Whole", 10, 3, 0, 0, kWidth, kHeight},
@@ -93,19 +102,20 @@ TEST_P(SpriteBlitTest, DrawsExactlyTheAreasOpaquePixels)
     const uint32_t bytes = depth / 8;
     const int32_t pitch = kDestWidth * static_cast<int32_t>(bytes) + 3;
     std::vector<uint8_t> dest(static_cast<size_t>(pitch * kDestHeight), kUntouched);
-    ASSERT_TRUE(BlitSpriteRows(sprite.fImage.data(), depth, dest.data(), pitch, area.fOriginX, area.fOriginY, area.fLeft,
-                               area.fTop, area.fRight, area.fBottom));
+    ASSERT_TRUE(BlitSpriteRows(sprite.fImage.data(), depth, dest.data(), pitch, area.fOriginX, area.fOriginY,
+                               area.fLeft, area.fTop, area.fRight, area.fBottom));
     std::vector<uint8_t> expected(dest.size(), kUntouched);
     for (int32_t y = area.fTop; y < area.fBottom; ++y)
         for (int32_t x = area.fLeft; x < area.fRight; ++x)
             if (SourceValue(x, y) != kKey)
-                WritePixelValue(
-                    &expected[static_cast<size_t>((area.fOriginY + y) * pitch + (area.fOriginX + x) * static_cast<int32_t>(bytes))],
-                    bytes, Pixel(depth, SourceValue(x, y)));
+                WritePixelValue(&expected[static_cast<size_t>((area.fOriginY + y) * pitch +
+                                                              (area.fOriginX + x) * static_cast<int32_t>(bytes))],
+                                bytes, Pixel(depth, SourceValue(x, y)));
     EXPECT_EQ(dest, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Areas, SpriteBlitTest, ::testing::Combine(::testing::ValuesIn(kAreaCases), ::testing::Values(8u, 16u, 24u, 32u)),
+INSTANTIATE_TEST_SUITE_P(Areas, SpriteBlitTest,
+                         ::testing::Combine(::testing::ValuesIn(kAreaCases), ::testing::Values(8u, 16u, 24u, 32u)),
                          [](const ::testing::TestParamInfo<std::tuple<tAreaCase, uint32_t>>& info) {
                              return std::string(std::get<0>(info.param).fName) + "_Depth" +
                                     std::to_string(std::get<1>(info.param));
@@ -130,8 +140,8 @@ TEST_P(SpriteRepeatLengthTest, RepeatsOfEveryLengthWriteExactlyTheirPixels)
         ASSERT_EQ(EncodeSpriteRows(image.data(), rows, map, false, 0), image.size());
         for (int32_t left = 0; left < std::min(length, 5); ++left) {
             std::vector<uint8_t> dest(static_cast<size_t>(length + 2) * bytes, kUntouched);
-            ASSERT_TRUE(BlitSpriteRows(image.data(), depth, dest.data(), static_cast<int32_t>(dest.size()), 1, 0, left, 0,
-                                       length, 1));
+            ASSERT_TRUE(BlitSpriteRows(image.data(), depth, dest.data(), static_cast<int32_t>(dest.size()), 1, 0, left,
+                                       0, length, 1));
             std::vector<uint8_t> expected(dest.size(), kUntouched);
             for (int32_t x = left; x < length; ++x)
                 WritePixelValue(&expected[static_cast<size_t>(x + 1) * bytes], bytes, Pixel(depth, value));

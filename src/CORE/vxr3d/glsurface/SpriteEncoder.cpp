@@ -1,10 +1,10 @@
 #include "CORE/vxr3d/glsurface/SpriteEncoder.h"
 
-#include <limits>
-#include <optional>
-
 #include "CORE/vxr3d/glsurface/PixelConvert.h"
 #include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
+
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -12,7 +12,11 @@ namespace {
 class tSourceRow {
 public:
     tSourceRow(const uint8_t* row, uint32_t bitsPerPixel, bool keyed, uint32_t key)
-        : fRow(row), fBitsPerPixel(bitsPerPixel), fPixelBytes(bitsPerPixel / 8), fKeyed(keyed), fKey(key)
+        : fRow(row),
+          fBitsPerPixel(bitsPerPixel),
+          fPixelBytes(bitsPerPixel / 8),
+          fKeyed(keyed),
+          fKey(key)
     {
     }
     uint32_t mValue(size_t x) const { return SpriteSourceValue(fRow + x * fPixelBytes, fBitsPerPixel); }
@@ -31,7 +35,11 @@ class tRunWriter {
 public:
     tRunWriter(uint8_t* output, const tSpriteRunFormat& format, const tSpriteSourceRows& source,
                const tSpritePixelMap& map, uint64_t start)
-        : fOutput(output), fFormat(format), fSource(source), fMap(map), fSize(start)
+        : fOutput(output),
+          fFormat(format),
+          fSource(source),
+          fMap(map),
+          fSize(start)
     {
     }
 
@@ -158,17 +166,19 @@ bool IsSupported(const tSpriteSourceRows& source, const tSpritePixelMap& map)
 uint32_t SpriteSourceValue(const uint8_t* at, uint32_t bitsPerPixel)
 {
     switch (bitsPerPixel) {
-    case 8: return at[0];
+    case 8:
+        return at[0];
     case 16: {
         const uint32_t p = ReadPixelValue(at, 2);
         return (p & 0x001F) << 3 | (p & 0x03E0) << 6 | (p & 0x7C00) << 9;
     }
-    default: return ReadPixelValue(at, 3);
+    default:
+        return ReadPixelValue(at, 3);
     }
 }
 
-size_t EncodeSpriteRows(uint8_t* output, const tSpriteSourceRows& source, const tSpritePixelMap& map,
-                        bool keyed, uint32_t key)
+size_t EncodeSpriteRows(uint8_t* output, const tSpriteSourceRows& source, const tSpritePixelMap& map, bool keyed,
+                        uint32_t key)
 {
     const std::optional<tSpriteRunFormat> format = SpriteRunFormatForDepth(map.fBitsPerPixel);
     if (!format || !IsSupported(source, map))
@@ -181,7 +191,8 @@ size_t EncodeSpriteRows(uint8_t* output, const tSpriteSourceRows& source, const 
             return 0;
         if (output)
             nPlatform::PutLittleEndian(output + 4ull * static_cast<uint64_t>(y), static_cast<uint32_t>(writer.mSize()));
-        const tSourceRow row(source.fBits + static_cast<ptrdiff_t>(y) * source.fPitch, source.fBitsPerPixel, keyed, key);
+        const tSourceRow row(source.fBits + static_cast<ptrdiff_t>(y) * source.fPitch, source.fBitsPerPixel, keyed,
+                             key);
         EncodeRow(row, width, format->fMaxCount, writer);
     }
     if (writer.mSize() > std::numeric_limits<uint32_t>::max())

@@ -29,14 +29,14 @@ struct tSpriteSourceRows {
 };
 
 struct tSpritePixelMap {
-    uint32_t fBitsPerPixel = 0;  // of the destination
+    uint32_t fBitsPerPixel = 0;                      // of the destination
     std::function<uint32_t(uint32_t colour)> fPack;  // 0xAARRGGBB to a destination pixel
 };
 
 // With a null output only measures; with an output writes exactly the measured bytes.
 // Returns the image's size in bytes, 0 for an unsupported combination.
-size_t EncodeSpriteRows(uint8_t* output, const tSpriteSourceRows& source, const tSpritePixelMap& map,
-                        bool keyed, uint32_t key);
+size_t EncodeSpriteRows(uint8_t* output, const tSpriteSourceRows& source, const tSpritePixelMap& map, bool keyed,
+                        uint32_t key);
 
 // The source value of the pixel at at for a source of bitsPerPixel (8, 16, 24 or 32).
 uint32_t SpriteSourceValue(const uint8_t* at, uint32_t bitsPerPixel);

@@ -1,13 +1,12 @@
 #include "CORE/vxr3d/glsurface/SpriteEncoder.h"
 
-#include <gtest/gtest.h>
+#include "CORE/vxr3d/glsurface/PixelConvert.h"
+#include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
 
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/PixelConvert.h"
-#include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
 
 namespace nSpriteEncoderTest {
 
@@ -19,7 +18,10 @@ constexpr auto Repeat = &tSpriteRun::Repeat;
 constexpr auto Literal = &tSpriteRun::Literal;
 constexpr auto Transparent = &tSpriteRun::Transparent;
 
-std::vector<uint32_t> Same(size_t count, uint32_t value) { return std::vector<uint32_t>(count, value); }
+std::vector<uint32_t> Same(size_t count, uint32_t value)
+{
+    return std::vector<uint32_t>(count, value);
+}
 std::vector<uint32_t> Counting(size_t count, uint32_t first)
 {
     std::vector<uint32_t> values(count);
@@ -89,7 +91,10 @@ struct tRowCase {
     tRuns fRuns;
 };
 
-void PrintTo(const tRowCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tRowCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 const std::vector<tRowCase> kRowCases = {
     {"HundredEqualOpaqueAreRepeatsOf63And37", 8, Same(100, 5), false, 0, {Repeat(63, 5), Repeat(37, 5)}},
@@ -101,15 +106,22 @@ const std::vector<tRowCase> kRowCases = {
     {"APairInsideALiteralStaysThere", 8, {1, 2, 2, 3}, false, 0, {Literal({1, 2, 2, 3})}},
     {"ALiteralBeforeATripleEndsAtIt", 8, {1, 2, 2, 2, 3}, false, 0, {Literal({1}), Repeat(3, 2), Literal({3})}},
     {"LiteralsSplitAt63", 8, Counting(70, 0), false, 0, {Literal(Counting(63, 0)), Literal(Counting(7, 63))}},
-    {"ALiteralAtItsLimitMeetingARepeatGivesUpItsLastValue", 8, Joined({Counting(63, 0), {62}}), false, 0,
+    {"ALiteralAtItsLimitMeetingARepeatGivesUpItsLastValue",
+     8,
+     Joined({Counting(63, 0), {62}}),
+     false,
+     0,
      {Literal(Counting(62, 0)), Repeat(2, 62)}},
     {"KeyBetweenOpaqueValuesSplitsTheRuns", 8, {1, 9, 9, 2}, true, 9, {Repeat(1, 1), Transparent(2), Literal({2})}},
-    {"AKeyPairMidLiteralIsTransparent", 8, {1, 2, 9, 9, 3}, true, 9,
-     {Literal({1, 2}), Transparent(2), Literal({3})}},
+    {"AKeyPairMidLiteralIsTransparent", 8, {1, 2, 9, 9, 3}, true, 9, {Literal({1, 2}), Transparent(2), Literal({3})}},
     {"AnUnkeyedKeyValueIsOpaque", 8, {9, 9, 9}, false, 9, {Repeat(3, 9)}},
     {"Depth16RepeatsSplitAt16383", 16, Same(16384, 0x1234), false, 0, {Repeat(16383, 0x1234), Repeat(1, 0x1234)}},
     {"Depth16AllKeyIsOneTransparentRun", 16, Same(1000, 0x00ABCDEF), true, 0x00ABCDEF, {Transparent(1000)}},
-    {"Depth24LiteralsSplitAt63", 24, Counting(64, 0x102030), false, 0,
+    {"Depth24LiteralsSplitAt63",
+     24,
+     Counting(64, 0x102030),
+     false,
+     0,
      {Literal(Counting(63, 0x102030)), Literal({0x102030 + 63})}},
     {"Depth32RepeatIsTheCodeAndOnePixel", 32, Same(5, 0x00C0FFEE), false, 0, {Repeat(5, 0xFFC0FFEE)}},
     {"Depth32LiteralsCarryAlpha", 32, {1, 2, 3}, false, 0, {Literal({0xFF000001, 0xFF000002, 0xFF000003})}},
@@ -122,16 +134,16 @@ TEST_P(SpriteRowEncodingTest, EncodesTheRowAsItsRuns)
     const tRowCase& c = GetParam();
     const uint32_t sourceBits = c.fDepth == 8 ? 8 : 32;
     const std::vector<uint8_t> bytes = RowBytes(c.fRow, sourceBits);
-    const tSpriteSourceRows source{bytes.data(), static_cast<int32_t>(bytes.size()),
-                                   static_cast<int32_t>(c.fRow.size()), 1, sourceBits, nullptr};
+    const tSpriteSourceRows source{
+        bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(c.fRow.size()), 1, sourceBits, nullptr};
     const tEncoded encoded = Encode(source, LowBitsMap(c.fDepth), c.fKeyed, c.fKey);
     const tSpriteRunFormat format = *SpriteRunFormatForDepth(c.fDepth);
     EXPECT_EQ(encoded.fMeasured, 4 + RunsSize(format, c.fRuns));
     ASSERT_FALSE(encoded.fImage.empty());
     EXPECT_EQ(nPlatform::GetLittleEndian<uint32_t>(encoded.fImage.data()), 4u);
-    EXPECT_EQ(ReadSpriteRow(encoded.fImage.data(), encoded.fImage.size(), format, 0,
-                            static_cast<uint32_t>(c.fRow.size())),
-              c.fRuns);
+    EXPECT_EQ(
+        ReadSpriteRow(encoded.fImage.data(), encoded.fImage.size(), format, 0, static_cast<uint32_t>(c.fRow.size())),
+        c.fRuns);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SpriteRowEncodingTest, ::testing::ValuesIn(kRowCases),
@@ -140,8 +152,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, SpriteRowEncodingTest, ::testing::ValuesIn(kRowCa
 TEST(SpriteEncoderTest, RunSizesByDepth)
 {
     // Transparent, repeat and literal of 5 for depths 8, 16, 24 and 32.
-    const std::vector<std::pair<tSpriteRunFormat, std::vector<uint64_t>>> sizes = {
-        {kSpriteRuns8, {1, 2, 6}}, {kSpriteRuns16, {2, 4, 12}}, {kSpriteRuns24, {1, 4, 16}}, {kSpriteRuns32, {4, 8, 24}}};
+    const std::vector<std::pair<tSpriteRunFormat, std::vector<uint64_t>>> sizes = {{kSpriteRuns8, {1, 2, 6}},
+                                                                                   {kSpriteRuns16, {2, 4, 12}},
+                                                                                   {kSpriteRuns24, {1, 4, 16}},
+                                                                                   {kSpriteRuns32, {4, 8, 24}}};
     for (const auto& [format, expected] : sizes) {
         EXPECT_EQ(format.mRunSize(tSpriteRunKind::kTransparent, 5), expected[0]);
         EXPECT_EQ(format.mRunSize(tSpriteRunKind::kRepeat, 5), expected[1]);
@@ -188,8 +202,7 @@ TEST(SpriteEncoderTest, BottomUpSourcesAreReadThroughTheirNegativePitch)
     const tEncoded encoded = Encode(source, {8, {}}, false, 0);
     EXPECT_EQ(ReadSpriteRow(encoded.fImage.data(), encoded.fImage.size(), kSpriteRuns8, 0, 2),
               tRuns({Literal({1, 2})}));
-    EXPECT_EQ(ReadSpriteRow(encoded.fImage.data(), encoded.fImage.size(), kSpriteRuns8, 1, 2),
-              tRuns({Repeat(2, 7)}));
+    EXPECT_EQ(ReadSpriteRow(encoded.fImage.data(), encoded.fImage.size(), kSpriteRuns8, 1, 2), tRuns({Repeat(2, 7)}));
 }
 
 struct tValueCase {
@@ -199,7 +212,10 @@ struct tValueCase {
     uint32_t fValue;
 };
 
-void PrintTo(const tValueCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tValueCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 const std::vector<tValueCase> kValueCases = {
     {"Index", 8, {0xC8}, 0xC8},
@@ -220,7 +236,9 @@ TEST_P(SpriteSourceValueTest, ReadsTheValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, SpriteSourceValueTest, ::testing::ValuesIn(kValueCases),
-                         [](const ::testing::TestParamInfo<tValueCase>& info) { return std::string(info.param.fName); });
+                         [](const ::testing::TestParamInfo<tValueCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 TEST(SpriteEncoderTest, KeyIsComparedWithTheExpandedValue)
 {
@@ -268,7 +286,10 @@ struct tUnsupportedCase {
     int32_t fHeight;
 };
 
-void PrintTo(const tUnsupportedCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tUnsupportedCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 const std::vector<tUnsupportedCase> kUnsupportedCases = {
     {"EightBitSourceForSixteenBitsWithoutPalette", 8, 16, false, 4, 2},
@@ -290,8 +311,8 @@ TEST_P(SpriteUnsupportedTest, MeasuresZeroAndWritesNothing)
     const tUnsupportedCase& c = GetParam();
     std::vector<uint8_t> bytes(64, 1);
     std::vector<uint32_t> palette(256, 0xFF000000);
-    const tSpriteSourceRows source{bytes.data(), 16, c.fWidth, c.fHeight, c.fSourceBits,
-                                   c.fPalette ? palette.data() : nullptr};
+    const tSpriteSourceRows source{
+        bytes.data(), 16, c.fWidth, c.fHeight, c.fSourceBits, c.fPalette ? palette.data() : nullptr};
     const tSpritePixelMap used = LowBitsMap(c.fDepth);
     EXPECT_EQ(EncodeSpriteRows(nullptr, source, used, false, 0), 0u);
     std::vector<uint8_t> output(256, 0xA5);

@@ -3,17 +3,21 @@
 std::optional<tSpriteRunFormat> SpriteRunFormatForDepth(uint32_t bitsPerPixel)
 {
     switch (bitsPerPixel) {
-    case 8: return kSpriteRuns8;
-    case 16: return kSpriteRuns16;
-    case 24: return kSpriteRuns24;
-    case 32: return kSpriteRuns32;
-    default: return std::nullopt;
+    case 8:
+        return kSpriteRuns8;
+    case 16:
+        return kSpriteRuns16;
+    case 24:
+        return kSpriteRuns24;
+    case 32:
+        return kSpriteRuns32;
+    default:
+        return std::nullopt;
     }
 }
 
-std::optional<std::vector<tSpriteRun>> ReadSpriteRow(const uint8_t* image, size_t size,
-                                                     const tSpriteRunFormat& format, uint32_t row,
-                                                     uint32_t width)
+std::optional<std::vector<tSpriteRun>> ReadSpriteRow(const uint8_t* image, size_t size, const tSpriteRunFormat& format,
+                                                     uint32_t row, uint32_t width)
 {
     const uint64_t entry = 4ull * row;
     if (entry + 4 > size)

@@ -21,14 +21,14 @@
 //
 // Pixels are stored as the destination surface stores them (PixelConvert.h), so drawing
 // copies bytes.
+#include "CORE/vxr3d/glsurface/PixelConvert.h"
+#include "platform/LittleEndian.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/PixelConvert.h"
-#include "platform/LittleEndian.h"
 
 enum class tSpriteRunKind : uint8_t { kTransparent, kRepeat, kLiteral };
 
@@ -43,18 +43,24 @@ struct tSpriteRunFormat {
     constexpr uint64_t mRunSize(tSpriteRunKind kind, uint64_t count) const
     {
         switch (kind) {
-        case tSpriteRunKind::kTransparent: return fCodeBytes;
-        case tSpriteRunKind::kRepeat: return fCodeBytes + fPixelBytes;
-        case tSpriteRunKind::kLiteral: break;
+        case tSpriteRunKind::kTransparent:
+            return fCodeBytes;
+        case tSpriteRunKind::kRepeat:
+            return fCodeBytes + fPixelBytes;
+        case tSpriteRunKind::kLiteral:
+            break;
         }
         return fCodeBytes + count * fPixelBytes;
     }
     constexpr uint32_t mCode(tSpriteRunKind kind, uint32_t count) const
     {
         switch (kind) {
-        case tSpriteRunKind::kTransparent: return count | fRepeatFlag | fTransparentFlag;
-        case tSpriteRunKind::kRepeat: return count | fRepeatFlag;
-        case tSpriteRunKind::kLiteral: break;
+        case tSpriteRunKind::kTransparent:
+            return count | fRepeatFlag | fTransparentFlag;
+        case tSpriteRunKind::kRepeat:
+            return count | fRepeatFlag;
+        case tSpriteRunKind::kLiteral:
+            break;
         }
         return count;
     }
@@ -67,17 +73,26 @@ struct tSpriteRunFormat {
     constexpr uint32_t mGetCode(const uint8_t* at) const
     {
         switch (fCodeBytes) {
-        case 1: return at[0];
-        case 2: return nPlatform::GetLittleEndian<uint16_t>(at);
-        default: return nPlatform::GetLittleEndian<uint32_t>(at);
+        case 1:
+            return at[0];
+        case 2:
+            return nPlatform::GetLittleEndian<uint16_t>(at);
+        default:
+            return nPlatform::GetLittleEndian<uint32_t>(at);
         }
     }
     void mPutCode(uint8_t* at, uint32_t code) const
     {
         switch (fCodeBytes) {
-        case 1: at[0] = static_cast<uint8_t>(code); break;
-        case 2: nPlatform::PutLittleEndian(at, static_cast<uint16_t>(code)); break;
-        default: nPlatform::PutLittleEndian(at, code); break;
+        case 1:
+            at[0] = static_cast<uint8_t>(code);
+            break;
+        case 2:
+            nPlatform::PutLittleEndian(at, static_cast<uint16_t>(code));
+            break;
+        default:
+            nPlatform::PutLittleEndian(at, code);
+            break;
         }
     }
     uint32_t mGetPixel(const uint8_t* at) const { return ReadPixelValue(at, fPixelBytes); }
@@ -112,6 +127,5 @@ struct tSpriteRun {
 // The runs of one row of an image of size bytes with rows of width pixels, checked
 // against the bounds of the image: none when the row's entry or a run lies outside
 // it, a count is 0, or the runs do not cover exactly width pixels.
-std::optional<std::vector<tSpriteRun>> ReadSpriteRow(const uint8_t* image, size_t size,
-                                                     const tSpriteRunFormat& format, uint32_t row,
-                                                     uint32_t width);
+std::optional<std::vector<tSpriteRun>> ReadSpriteRow(const uint8_t* image, size_t size, const tSpriteRunFormat& format,
+                                                     uint32_t row, uint32_t width);

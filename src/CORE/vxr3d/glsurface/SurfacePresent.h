@@ -15,7 +15,10 @@ class tWindow;
 bool BackSurfaceFormat(int bitsPerPixel, tGLPixFmt& format);
 
 // The platform window a surface manager's window handle is.
-inline nPlatform::tWindow* WindowOf(void* handle) { return static_cast<nPlatform::tWindow*>(handle); }
+inline nPlatform::tWindow* WindowOf(void* handle)
+{
+    return static_cast<nPlatform::tWindow*>(handle);
+}
 
 bool CopySurfaceToWindow(nPlatform::tWindow* window, tGLSurface* surface, const tGLRect& source,
                          const tGLRect& destination, bool present = true);

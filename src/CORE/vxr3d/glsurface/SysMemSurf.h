@@ -4,10 +4,10 @@
 // the palette format) is its own. System memory is never lost and has no platform
 // object. Until a successful mCreate it has the empty format, a (0, 0, 0, 0) rectangle
 // and no pixels, so mLock fails.
+#include "CORE/vxr3d/glsurface/GLSurface.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "CORE/vxr3d/glsurface/GLSurface.h"
 
 class tSysMemSurf : public tGLSurface {
 public:

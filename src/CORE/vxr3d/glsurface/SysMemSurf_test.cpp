@@ -1,8 +1,7 @@
 #include "CORE/vxr3d/glsurface/SysMemSurf.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {

@@ -18,8 +18,8 @@ void BuildTrigTables()
 {
     for (int32_t i = 0; i <= kQuarter; ++i) {
         // The quotient in single precision, the product by pi/2 in double.
-        const float angle = static_cast<float>(static_cast<double>(static_cast<float>(i) / 2048.0f) *
-                                               1.5707963267948966);
+        const float angle =
+            static_cast<float>(static_cast<double>(static_cast<float>(i) / 2048.0f) * 1.5707963267948966);
         const float s = static_cast<float>(std::sin(static_cast<double>(angle)));
         // Negation flips the sign bit, and the order of the stores decides which
         // entries end up -0.0.
@@ -48,7 +48,7 @@ int16_t Angle16FromXY(float x, float y)
     int32_t hi = 0;
     if (x > 0.0f) {
         if (y > 0.0f) {
-            lo = 1;   // not 0: a direction just above +x is 1
+            lo = 1;  // not 0: a direction just above +x is 1
             hi = kQuarter;
         } else if (y < 0.0f) {
             lo = kQuarter * 3;

@@ -1,10 +1,9 @@
 #include "CORE/vxr3d/math/AngleTables.h"
 
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 
@@ -87,25 +86,19 @@ TEST_P(AngleFromXY, GivesTheEngineAngle)
     EXPECT_EQ(Angle16FromXY(c.fX, c.fY), c.fAngle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Directions, AngleFromXY,
-                         ::testing::Values(tDirectionCase{"ThreeFour", 3.0f, 4.0f, 1209},
-                                           tDirectionCase{"MinusOneMinusOne", -1.0f, -1.0f, 5120},
-                                           tDirectionCase{"JustAbovePlusX", 1.0f, 1e-9f, 1},
-                                           tDirectionCase{"JustBelowPlusX", 1.0f, -1e-9f, 8191},
-                                           tDirectionCase{"JustAboveMinusX", -1.0f, 1e-9f, 4095},
-                                           tDirectionCase{"MinusY", 0.0f, -2.0f, 6144},
-                                           tDirectionCase{"Origin", 0.0f, 0.0f, 0},
-                                           tDirectionCase{"OneOne", 1.0f, 1.0f, 1024},
-                                           tDirectionCase{"MinusOneOne", -1.0f, 1.0f, 3072},
-                                           tDirectionCase{"OneMinusOne", 1.0f, -1.0f, 7168},
-                                           tDirectionCase{"PlusX", 1.0f, 0.0f, 0},
-                                           tDirectionCase{"PlusY", 0.0f, 2.0f, 2048},
-                                           tDirectionCase{"MinusX", -1.0f, 0.0f, 4096},
-                                           tDirectionCase{"NaNX", NAN, 1.0f, 2048},
-                                           tDirectionCase{"NaNY", 1.0f, NAN, 0}),
-                         [](const ::testing::TestParamInfo<tDirectionCase>& info) {
-                             return std::string(info.param.fName);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Directions, AngleFromXY,
+    ::testing::Values(tDirectionCase{"ThreeFour", 3.0f, 4.0f, 1209},
+                      tDirectionCase{"MinusOneMinusOne", -1.0f, -1.0f, 5120},
+                      tDirectionCase{"JustAbovePlusX", 1.0f, 1e-9f, 1},
+                      tDirectionCase{"JustBelowPlusX", 1.0f, -1e-9f, 8191},
+                      tDirectionCase{"JustAboveMinusX", -1.0f, 1e-9f, 4095},
+                      tDirectionCase{"MinusY", 0.0f, -2.0f, 6144}, tDirectionCase{"Origin", 0.0f, 0.0f, 0},
+                      tDirectionCase{"OneOne", 1.0f, 1.0f, 1024}, tDirectionCase{"MinusOneOne", -1.0f, 1.0f, 3072},
+                      tDirectionCase{"OneMinusOne", 1.0f, -1.0f, 7168}, tDirectionCase{"PlusX", 1.0f, 0.0f, 0},
+                      tDirectionCase{"PlusY", 0.0f, 2.0f, 2048}, tDirectionCase{"MinusX", -1.0f, 0.0f, 4096},
+                      tDirectionCase{"NaNX", NAN, 1.0f, 2048}, tDirectionCase{"NaNY", 1.0f, NAN, 0}),
+    [](const ::testing::TestParamInfo<tDirectionCase>& info) { return std::string(info.param.fName); });
 
 // Every angle's own direction comes back as an angle within one unit of it.
 TEST(AngleTables, DirectionsOfTableAnglesComeBack)

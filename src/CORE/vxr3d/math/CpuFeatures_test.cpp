@@ -2,11 +2,10 @@
 
 #include "CORE/vxr3d/math/MathRoutines.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <map>
 #include <ostream>
 #include <string>
@@ -55,7 +54,7 @@ private:
 };
 
 constexpr int32_t kUntouched = -7;
-constexpr uint32_t kSignature = 0x00000F6Au;   // family 15, model 6, stepping 10
+constexpr uint32_t kSignature = 0x00000F6Au;  // family 15, model 6, stepping 10
 
 struct tCpuCase {
     const char* fName;
@@ -103,17 +102,16 @@ constexpr uint32_t k3DNowBit = 1u << 31;
 
 INSTANTIATE_TEST_SUITE_P(
     Vendors, CpuFeatures,
-    ::testing::Values(
-        tCpuCase{"UnknownVendor", "CyrixInstead", kMmxBit | kSseBit, 0x80000001u, k3DNowBit, 0x1, false},
-        tCpuCase{"EmptyVendor", "", kMmxBit, 0, 0, 0x1, false},
-        tCpuCase{"IntelBare", "GenuineIntel", 0, 0x80000001u, k3DNowBit, 0x1 | 0x2, true},
-        tCpuCase{"IntelMmxSse", "GenuineIntel", kMmxBit | kSseBit, 0x80000008u, k3DNowBit, 0x1 | 0x2 | 0x100 | 0x400,
-                 true},
-        tCpuCase{"AmdMmxSse3DNow", "AuthenticAMD", kMmxBit | kSseBit, 0x80000001u, k3DNowBit,
-                 0x1 | 0x4 | 0x100 | 0x200, true},
-        tCpuCase{"AmdNoExtendedFunction", "AuthenticAMD", kMmxBit, 0x80000000u, k3DNowBit, 0x1 | 0x4 | 0x100,
-                 true},
-        tCpuCase{"AmdNo3DNow", "AuthenticAMD", 0, 0x80000008u, ~k3DNowBit, 0x1 | 0x4, true}),
+    ::testing::Values(tCpuCase{"UnknownVendor", "CyrixInstead", kMmxBit | kSseBit, 0x80000001u, k3DNowBit, 0x1, false},
+                      tCpuCase{"EmptyVendor", "", kMmxBit, 0, 0, 0x1, false},
+                      tCpuCase{"IntelBare", "GenuineIntel", 0, 0x80000001u, k3DNowBit, 0x1 | 0x2, true},
+                      tCpuCase{"IntelMmxSse", "GenuineIntel", kMmxBit | kSseBit, 0x80000008u, k3DNowBit,
+                               0x1 | 0x2 | 0x100 | 0x400, true},
+                      tCpuCase{"AmdMmxSse3DNow", "AuthenticAMD", kMmxBit | kSseBit, 0x80000001u, k3DNowBit,
+                               0x1 | 0x4 | 0x100 | 0x200, true},
+                      tCpuCase{"AmdNoExtendedFunction", "AuthenticAMD", kMmxBit, 0x80000000u, k3DNowBit,
+                               0x1 | 0x4 | 0x100, true},
+                      tCpuCase{"AmdNo3DNow", "AuthenticAMD", 0, 0x80000008u, ~k3DNowBit, 0x1 | 0x4, true}),
     [](const ::testing::TestParamInfo<tCpuCase>& info) { return std::string(info.param.fName); });
 
 TEST(CpuFeaturesProbe, NoIdentificationInstructionGivesZero)

@@ -31,8 +31,7 @@ tVector3 InverseRotated(const float* m, float x, float y, float z)
 
 }  // namespace
 
-tMatrix4::tMatrix4(int32_t mode)
-    : fM{}, fIdentity(0), fAffine(0)
+tMatrix4::tMatrix4(int32_t mode) : fM{}, fIdentity(0), fAffine(0)
 {
     if (mode != 0) {
         mSetIdentity();
@@ -40,8 +39,7 @@ tMatrix4::tMatrix4(int32_t mode)
     }
 }
 
-tMatrix4::tMatrix4(const float (&elements)[16])
-    : fIdentity(0), fAffine(0)
+tMatrix4::tMatrix4(const float (&elements)[16]) : fIdentity(0), fAffine(0)
 {
     std::memcpy(fM, elements, sizeof fM);
 }
@@ -186,7 +184,7 @@ void tMatrix4::mComputeProduct(const tMatrix4& other, float* out) const
     if (thisAffine && otherAffine)
         StoreFloat4(out + 12, tFloat4{0.0f, 0.0f, 0.0f, 1.0f});
     else if (thisAffine)
-        StoreFloat4(out + 12, o3);   // (0, 0, 0, 1) x other is other's bottom row
+        StoreFloat4(out + 12, o3);  // (0, 0, 0, 1) x other is other's bottom row
 }
 
 void tMatrix4::mMultiply(const tMatrix4* other)

@@ -25,7 +25,7 @@ TEST(Matrix4, ElementAccessClearsIdentityAndSetIdentityRestores)
     m.mSetIdentity();
     EXPECT_EQ(m.mIsIdentity(), 1);
     EXPECT_EQ(m.mGetElement(0, 3), 0.0f);
-    EXPECT_EQ(m.mIs3x4(), 1);   // the 3x4 flag is left alone
+    EXPECT_EQ(m.mIs3x4(), 1);  // the 3x4 flag is left alone
 
     m.mSet3x4(7);
     EXPECT_EQ(m.mIs3x4(), 1);
@@ -53,7 +53,8 @@ void FullProduct(const float* a, const float* b, float* out)
 {
     for (int32_t r = 0; r < 4; ++r)
         for (int32_t c = 0; c < 4; ++c)
-            out[4 * r + c] = a[4 * r] * b[c] + a[4 * r + 1] * b[4 + c] + a[4 * r + 2] * b[8 + c] + a[4 * r + 3] * b[12 + c];
+            out[4 * r + c] =
+                a[4 * r] * b[c] + a[4 * r + 1] * b[4 + c] + a[4 * r + 2] * b[8 + c] + a[4 * r + 3] * b[12 + c];
 }
 
 void FullTransform4(const float* m, const tVector3* in, float* out)
@@ -146,8 +147,8 @@ TEST(Matrix4, RadianRotationsUseTheRuntimeCosineAndSine)
 {
     tMatrix4 m(1);
     m.mRotateZRad(0.5f);
-    ExpectElements(m, {std::cos(0.5f), -std::sin(0.5f), 0, 0, std::sin(0.5f), std::cos(0.5f), 0, 0, 0, 0, 1, 0, 0,
-                       0, 0, 1});
+    ExpectElements(
+        m, {std::cos(0.5f), -std::sin(0.5f), 0, 0, std::sin(0.5f), std::cos(0.5f), 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
     tMatrix4 y(1);
     y.mRotateYRad(0.25f);
     EXPECT_EQ(y.mGetElement(0, 2), std::sin(0.25f));
@@ -285,7 +286,7 @@ TEST(Matrix4, OperandAsOutputIsComputedFromTheOperands)
 TEST(Matrix4, TransformsAndTheirInverses)
 {
     tMatrix4 m(1);
-    m.mRotateZ(2048);   // x goes to y
+    m.mRotateZ(2048);  // x goes to y
     m.mSetTranslation(10, 20, 30);
     const tVector3 in(1, 2, 3);
     tVector3 out;

@@ -2,9 +2,8 @@
 
 #include "platform/CrtRand.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,8 @@
 #include "CORE/vxr3d/math/SaturatedTruncation.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {

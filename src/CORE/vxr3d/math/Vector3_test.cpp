@@ -1,15 +1,13 @@
 #include "CORE/vxr3d/math/Vector3.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
 TEST(Vector3, NormalizeTinyVectorGivesZeroAndFalse)
 {
-    for (const tVector3& start : {tVector3(1e-8f, 0.0f, 0.0f), tVector3(0.0f, 0.0f, 0.0f),
-                                  tVector3(NAN, 1.0f, 1.0f)}) {
+    for (const tVector3& start : {tVector3(1e-8f, 0.0f, 0.0f), tVector3(0.0f, 0.0f, 0.0f), tVector3(NAN, 1.0f, 1.0f)}) {
         tVector3 v = start;
         EXPECT_FALSE(v.mNormalize());
         EXPECT_EQ(v.fX, 0.0f);

@@ -1,5 +1,8 @@
 #include "CORE/vxr3d/view3d/DLLMgrBase.h"
 
+#include "CORE/vxr3d/view3d/View3DInfo.h"
+#include "platform/Folders.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -8,9 +11,6 @@
 #include <new>
 #include <system_error>
 #include <vector>
-
-#include "CORE/vxr3d/view3d/View3DInfo.h"
-#include "platform/Folders.h"
 
 namespace {
 
@@ -180,8 +180,8 @@ bool twDLLMgrBase::mQueryAll(const char* infoExport, tQueryCallback callback, vo
         auto info = reinterpret_cast<tView3DInfoFunc>(nPlatform::FindSharedSymbol(module, infoExport));
         tView3DInfo* description = nullptr;
         int32_t size = 0;
-        if (info == nullptr || info(&description, &size) == 0 || description == nullptr ||
-            size < kView3DInfoMinSize || size > kView3DInfoMaxSize) {
+        if (info == nullptr || info(&description, &size) == 0 || description == nullptr || size < kView3DInfoMinSize ||
+            size > kView3DInfoMaxSize) {
             mReleaseLibrary(record);
             continue;
         }

@@ -14,12 +14,12 @@
 //
 // Virtual operations in this order: 0 mScan, 1 mClear, 2 mQueryAll, 3 mCreateFrom,
 // 4 mReleaseLibrary.
+#include "platform/SharedLibrary.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/SharedLibrary.h"
 
 struct tView3DInfo;
 
@@ -29,7 +29,7 @@ struct tDLLRecord {
     int32_t fIndex = 0;
     int32_t fLoadCount = 0;
     nPlatform::tSharedLibrary fModule = nullptr;
-    std::unique_ptr<uint64_t[]> fInfo;   // the description copy, 8-byte aligned
+    std::unique_ptr<uint64_t[]> fInfo;  // the description copy, 8-byte aligned
     int32_t fInfoSize = 0;
 
     tView3DInfo* mInfo() const { return reinterpret_cast<tView3DInfo*>(fInfo.get()); }

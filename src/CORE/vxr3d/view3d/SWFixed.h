@@ -28,7 +28,10 @@ inline int32_t LowWord(double biased)
 }
 
 // value as 13.19, rounded to nearest (ties to even).
-inline int32_t ToFix(double value) { return LowWord(value + kFixBias); }
+inline int32_t ToFix(double value)
+{
+    return LowWord(value + kFixBias);
+}
 
 // The 13.19 product of two 13.19 values, rounded to nearest.
 inline int32_t FixMul(int32_t a, int32_t b)
@@ -38,7 +41,10 @@ inline int32_t FixMul(int32_t a, int32_t b)
 }
 
 // The quotient of two 13.19 values as 13.19.
-inline int32_t FixDiv(int32_t a, int32_t b) { return ToFix(static_cast<double>(a) / static_cast<double>(b)); }
+inline int32_t FixDiv(int32_t a, int32_t b)
+{
+    return ToFix(static_cast<double>(a) / static_cast<double>(b));
+}
 
 // a + b wrapping around (texture coordinates tile, so they may run past the range).
 inline int32_t Add(int32_t a, int32_t b)
@@ -47,7 +53,10 @@ inline int32_t Add(int32_t a, int32_t b)
 }
 
 // The smallest integer not below v.
-inline int32_t Ceil19(int32_t v) { return static_cast<int32_t>((static_cast<int64_t>(v) + kFracMask) >> kFracBits); }
+inline int32_t Ceil19(int32_t v)
+{
+    return static_cast<int32_t>((static_cast<int64_t>(v) + kFracMask) >> kFracBits);
+}
 
 // A float biased by 1.5 × 2^23: its low 16 bits as a signed integer.
 inline int32_t BiasedFloatToInt(float biased)

@@ -1,16 +1,15 @@
 // The fixed scene of GoldenScene.h: its memory rendering matches a stored CRC (reviewed
 // once against the PNG the test saves), and the same scene shown in a window through the
 // window manager is, pixel for pixel, the memory rendering.
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/DDSurfMgr.h"
 #include "CORE/vxr3d/glsurface/testing/SurfaceWindowFixture.h"
 #include "CORE/vxr3d/view3d/testing/GoldenScene.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/ZipWriter.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace nSWViewTest;
 

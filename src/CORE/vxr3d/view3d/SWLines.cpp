@@ -1,11 +1,11 @@
 // Segments and points of the software rasteriser: integer screen positions from the
 // float bias of 1.5 × 2^23, one packed colour cached in the record, no blending.
+#include "CORE/vxr3d/view3d/SWFixed.h"
+#include "CORE/vxr3d/view3d/SWRaster.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-
-#include "CORE/vxr3d/view3d/SWFixed.h"
-#include "CORE/vxr3d/view3d/SWRaster.h"
 
 using namespace nSWFixed;
 
@@ -30,8 +30,8 @@ uint16_t PackedColor(tViewVertex& v, const tGLPixFmt& format)
             v.fPacked = (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3);
             break;
         default:
-            v.fPacked = format.PackPixelRGB(tGLColor::FromRGB(static_cast<uint8_t>(r), static_cast<uint8_t>(g),
-                                                              static_cast<uint8_t>(b), 255));
+            v.fPacked = format.PackPixelRGB(
+                tGLColor::FromRGB(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255));
         }
     }
     return static_cast<uint16_t>(v.fPacked);
@@ -44,7 +44,8 @@ uint16_t* PixelAt(const tRasterTarget& t, int32_t x, int32_t y)
 
 uint16_t* DepthAt(const tRasterTarget& t, int32_t x, int32_t y)
 {
-    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(t.fDepth) + static_cast<ptrdiff_t>(y) * t.fDepthPitch) +
+    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(t.fDepth) +
+                                       static_cast<ptrdiff_t>(y) * t.fDepthPitch) +
            x;
 }
 

@@ -1,12 +1,12 @@
 #include "CORE/vxr3d/view3d/SWRaster.h"
 
-#include <algorithm>
-#include <cstddef>
-
 #include "CORE/vxr3d/common/ShadeTable.h"
 #include "CORE/vxr3d/common/TexInfo.h"
 #include "CORE/vxr3d/view3d/SWFixed.h"
 #include "CORE/vxr3d/view3d/SWSpans.h"
+
+#include <algorithm>
+#include <cstddef>
 
 using namespace nSWFixed;
 using namespace nSWSpans;
@@ -31,13 +31,12 @@ template <int kSource, int kDepth>
 constexpr tSpanFn kSpanPair[2] = {kSpan<kSource, kDepth, false>, kSpan<kSource, kDepth, true>};
 
 template <int kSource>
-constexpr const tSpanFn* kSpanDepths[kDepthModeCount] = {kSpanPair<kSource, kNoDepth>,
-                                                          kSpanPair<kSource, kDepthTest>,
-                                                          kSpanPair<kSource, kDepthWrite>};
+constexpr const tSpanFn* kSpanDepths[kDepthModeCount] = {kSpanPair<kSource, kNoDepth>, kSpanPair<kSource, kDepthTest>,
+                                                         kSpanPair<kSource, kDepthWrite>};
 
-constexpr const tSpanFn* const* kSpans[kSourceCount] = {kSpanDepths<kTexLit>, kSpanDepths<kTex>,
-                                                         kSpanDepths<kKeyLit>, kSpanDepths<kKey>,
-                                                         kSpanDepths<kGouraud>, kSpanDepths<kFlat>};
+constexpr const tSpanFn* const* kSpans[kSourceCount] = {kSpanDepths<kTexLit>,  kSpanDepths<kTex>,
+                                                        kSpanDepths<kKeyLit>,  kSpanDepths<kKey>,
+                                                        kSpanDepths<kGouraud>, kSpanDepths<kFlat>};
 
 // One triangle vertex in 13.19: screen x, y, then the attributes.
 struct tRecord {
@@ -58,20 +57,27 @@ int32_t Ratio(int32_t q0, int32_t q1, int32_t y0, int32_t y1)
     return ToFix((static_cast<double>(q1) - q0) / (static_cast<double>(y1) - y0));
 }
 
-int32_t Diff(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+int32_t Diff(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
 
 // An edge walker over the three records: forward (left edge) or backward (right edge).
 struct tWalker {
     tWalker(const tRecord* records, int step, bool attributes, int top, int bottom)
-        : fRecords(records), fStep(step), fAttributes(attributes), fBottom(bottom), fCurrent(top)
+        : fRecords(records),
+          fStep(step),
+          fAttributes(attributes),
+          fBottom(bottom),
+          fCurrent(top)
     {
     }
 
     const tRecord* fRecords;
-    int fStep;               // +1 forward, +2 backward (mod 3)
-    bool fAttributes;        // the left edge also walks rhw and the attributes
+    int fStep;         // +1 forward, +2 backward (mod 3)
+    bool fAttributes;  // the left edge also walks rhw and the attributes
     int fBottom;
-    int fCurrent;            // start vertex of the segment walked
+    int fCurrent;  // start vertex of the segment walked
     int32_t fScanlines = 0;
     int32_t fSlope = 0;
     int32_t fX = 0;
@@ -134,7 +140,10 @@ uint16_t PackGeneric(uint32_t red, uint32_t green, uint32_t blue)
         tGLColor::FromRGB(static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue), 255)));
 }
 
-tSpanFn ChooseSpan(int source, int depthMode, bool additive) { return kSpans[source][depthMode][additive ? 1 : 0]; }
+tSpanFn ChooseSpan(int source, int depthMode, bool additive)
+{
+    return kSpans[source][depthMode][additive ? 1 : 0];
+}
 
 }  // namespace nSWSpans
 
@@ -165,7 +174,10 @@ void ProjectRecord(tViewVertex& v, float bias)
     v.fSY = v.fY * v.fRHW + bias;
 }
 
-uint32_t GetRasterCarryMask() { return gFormat.fCarryMask; }
+uint32_t GetRasterCarryMask()
+{
+    return gFormat.fCarryMask;
+}
 
 void ResetRasterFormat()
 {
@@ -173,12 +185,17 @@ void ResetRasterFormat()
     gFormat = {};
 }
 
-uint16_t PackRasterColor(int32_t red, int32_t green, int32_t blue) { return PackColor(CurrentFormat(), red, green, blue); }
+uint16_t PackRasterColor(int32_t red, int32_t green, int32_t blue)
+{
+    return PackColor(CurrentFormat(), red, green, blue);
+}
 
-uint16_t AddSaturated(uint32_t colour, uint32_t pixel) { return AddColor(CurrentFormat(), colour, pixel); }
+uint16_t AddSaturated(uint32_t colour, uint32_t pixel)
+{
+    return AddColor(CurrentFormat(), colour, pixel);
+}
 
-void DrawTriangle(const tRasterTarget& target, const tTexInfo* texture, tViewVertex& a, tViewVertex& b,
-                  tViewVertex& c)
+void DrawTriangle(const tRasterTarget& target, const tTexInfo* texture, tViewVertex& a, tViewVertex& b, tViewVertex& c)
 {
     if (texture != nullptr && (texture->mGetTexels() == nullptr || texture->mGetShadePixels() == nullptr))
         texture = nullptr;
@@ -268,9 +285,9 @@ void DrawTriangle(const tRasterTarget& target, const tTexInfo* texture, tViewVer
 
     int32_t y = Ceil19(records[top].fY);
     uint8_t* row = target.fBits + static_cast<ptrdiff_t>(y) * target.fPitch;
-    uint8_t* depthRow = target.fDepth == nullptr
-                            ? nullptr
-                            : reinterpret_cast<uint8_t*>(target.fDepth) + static_cast<ptrdiff_t>(y) * target.fDepthPitch;
+    uint8_t* depthRow = target.fDepth == nullptr ? nullptr
+                                                 : reinterpret_cast<uint8_t*>(target.fDepth) +
+                                                       static_cast<ptrdiff_t>(y) * target.fDepthPitch;
     int32_t start[kAttrCount];
     while (y < target.fClampBottom) {
         const int32_t xl = std::max(Ceil19(left.fX), 0);

@@ -15,23 +15,23 @@
 //
 // The raster format (the shade tables' format) and the carry mask are process-wide and
 // main thread only, as are the views that use them.
-#include <cstdint>
-
 #include "CORE/vxr3d/glsurface/GLPixFmt.h"
 #include "CORE/vxr3d/view3d/View3DTypes.h"
+
+#include <cstdint>
 
 class tTexInfo;
 
 struct tRasterTarget {
-    uint8_t* fBits = nullptr;   // pixel (0, 0) of the locked surface
-    int32_t fPitch = 0;         // bytes per row
-    int32_t fClampRight = 0;    // first column not drawn
-    int32_t fClampBottom = 0;   // first row not drawn
-    uint16_t* fDepth = nullptr; // null: no depth test (no buffer, or testing off)
-    int32_t fDepthPitch = 0;    // bytes per depth row
+    uint8_t* fBits = nullptr;    // pixel (0, 0) of the locked surface
+    int32_t fPitch = 0;          // bytes per row
+    int32_t fClampRight = 0;     // first column not drawn
+    int32_t fClampBottom = 0;    // first row not drawn
+    uint16_t* fDepth = nullptr;  // null: no depth test (no buffer, or testing off)
+    int32_t fDepthPitch = 0;     // bytes per depth row
     bool fDepthWrite = false;
     bool fAdditive = false;
-    bool fAlphaTest = false;    // keyed textures drop their key texels
+    bool fAlphaTest = false;  // keyed textures drop their key texels
 };
 
 // Makes format the raster format (the shade tables are rebuilt when it changes) and sets
@@ -53,8 +53,7 @@ void ProjectRecord(tViewVertex& v, float bias);
 
 // Projects the records that are not yet (flag bits), then fills the triangle with the
 // texture (null: untextured). Records are written: fRHW, fSX, fSY and their flags.
-void DrawTriangle(const tRasterTarget& target, const tTexInfo* texture, tViewVertex& a, tViewVertex& b,
-                  tViewVertex& c);
+void DrawTriangle(const tRasterTarget& target, const tTexInfo* texture, tViewVertex& a, tViewVertex& b, tViewVertex& c);
 // The segment from start to end in the start's colour packed in format; the end pixel is
 // not drawn. False when it has no length.
 bool DrawSegment(const tRasterTarget& target, const tGLPixFmt& format, tViewVertex& start, tViewVertex& end);

@@ -1,15 +1,14 @@
 #include "CORE/vxr3d/view3d/SWRaster.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <vector>
-
 #include "CORE/vxr3d/common/ShadeTable.h"
 #include "CORE/vxr3d/common/TexInfo.h"
 #include "CORE/vxr3d/view3d/SWFixed.h"
 #include "CORE/vxr3d/view3d/SWSpans.h"
 #include "CORE/vxr3d/view3d/testing/SWViewTestSupport.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace nSWViewTest;
 
@@ -22,7 +21,10 @@ struct tRoundCase {
     double fValue;
     int32_t fFix;
 };
-void PrintTo(const tRoundCase& c, std::ostream* os) { *os << c.fName; }
+void PrintTo(const tRoundCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class SWToFixTest : public ::testing::TestWithParam<tRoundCase> {};
 
@@ -33,16 +35,17 @@ TEST_P(SWToFixTest, RoundsToNearestWithTiesToEven)
 
 constexpr double kUlp = 1.0 / 524288.0;  // 2^-19
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, SWToFixTest,
-    ::testing::Values(tRoundCase{"One", 1.0, 1 << 19}, tRoundCase{"MinusOne", -1.0, -(1 << 19)},
-                      tRoundCase{"Zero", 0.0, 0}, tRoundCase{"HalfUlpToZero", 0.5 * kUlp, 0},
-                      tRoundCase{"OneAndHalfUlpToTwo", 1.5 * kUlp, 2}, tRoundCase{"TwoAndHalfUlpToTwo", 2.5 * kUlp, 2},
-                      tRoundCase{"MinusHalfUlpToZero", -0.5 * kUlp, 0},
-                      tRoundCase{"MinusOneAndHalfUlpToMinusTwo", -1.5 * kUlp, -2},
-                      tRoundCase{"JustAboveHalfUlp", 0.5000001 * kUlp, 1},
-                      tRoundCase{"ThreeQuarters", 0.75, 393216}, tRoundCase{"Large", 4095.5, 4095 * 524288 + 262144}),
-    [](const ::testing::TestParamInfo<tRoundCase>& info) { return info.param.fName; });
+INSTANTIATE_TEST_SUITE_P(Values, SWToFixTest,
+                         ::testing::Values(tRoundCase{"One", 1.0, 1 << 19}, tRoundCase{"MinusOne", -1.0, -(1 << 19)},
+                                           tRoundCase{"Zero", 0.0, 0}, tRoundCase{"HalfUlpToZero", 0.5 * kUlp, 0},
+                                           tRoundCase{"OneAndHalfUlpToTwo", 1.5 * kUlp, 2},
+                                           tRoundCase{"TwoAndHalfUlpToTwo", 2.5 * kUlp, 2},
+                                           tRoundCase{"MinusHalfUlpToZero", -0.5 * kUlp, 0},
+                                           tRoundCase{"MinusOneAndHalfUlpToMinusTwo", -1.5 * kUlp, -2},
+                                           tRoundCase{"JustAboveHalfUlp", 0.5000001 * kUlp, 1},
+                                           tRoundCase{"ThreeQuarters", 0.75, 393216},
+                                           tRoundCase{"Large", 4095.5, 4095 * 524288 + 262144}),
+                         [](const ::testing::TestParamInfo<tRoundCase>& info) { return info.param.fName; });
 
 struct tMulCase {
     const char* fName;
@@ -50,7 +53,10 @@ struct tMulCase {
     int32_t fB;
     int32_t fProduct;
 };
-void PrintTo(const tMulCase& c, std::ostream* os) { *os << c.fName; }
+void PrintTo(const tMulCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class SWFixMulTest : public ::testing::TestWithParam<tMulCase> {};
 
@@ -94,7 +100,10 @@ struct tAddCase {
     uint16_t fPixel;
     uint16_t fSum;
 };
-void PrintTo(const tAddCase& c, std::ostream* os) { *os << c.fName; }
+void PrintTo(const tAddCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class SWAddTest : public ::testing::TestWithParam<tAddCase> {
 protected:
@@ -108,20 +117,19 @@ TEST_P(SWAddTest, SaturatesEachChannelAtItsMaximum)
     EXPECT_EQ(AddSaturated(c.fColour, c.fPixel), c.fSum);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sums, SWAddTest,
-    ::testing::Values(tAddCase{"WhiteAndWhite555", kPixFmtRGB555, 0x7FFF, 0x7FFF, 0x7FFF},
-                      tAddCase{"MidGreys555", kPixFmtRGB555, 0x4210, 0x4210, 0x7FFF},
-                      tAddCase{"QuarterGreys555", kPixFmtRGB555, 0x2108, 0x2108, 0x4210},
-                      tAddCase{"RedOverflowAlone555", kPixFmtRGB555, 0x7C00, 0x0400, 0x7C00},
-                      tAddCase{"BlueOverflowAlone555", kPixFmtRGB555, 0x001F, 0x0001, 0x001F},
-                      tAddCase{"NoCarry555", kPixFmtRGB555, 0x0421, 0x1084, 0x14A5},
-                      tAddCase{"WhiteAndWhite565", kPixFmtRGB565, 0xFFFF, 0xFFFF, 0xFFFF},
-                      tAddCase{"MidGreys565", kPixFmtRGB565, 0x8410, 0x8410, 0xFFFF},
-                      tAddCase{"GreenOverflowAlone565", kPixFmtRGB565, 0x07E0, 0x0020, 0x07E0},
-                      tAddCase{"RedOverflowAlone565", kPixFmtRGB565, 0xF800, 0x0800, 0xF800},
-                      tAddCase{"QuarterGreys565", kPixFmtRGB565, 0x4208, 0x4208, 0x8410}),
-    [](const ::testing::TestParamInfo<tAddCase>& info) { return info.param.fName; });
+INSTANTIATE_TEST_SUITE_P(Sums, SWAddTest,
+                         ::testing::Values(tAddCase{"WhiteAndWhite555", kPixFmtRGB555, 0x7FFF, 0x7FFF, 0x7FFF},
+                                           tAddCase{"MidGreys555", kPixFmtRGB555, 0x4210, 0x4210, 0x7FFF},
+                                           tAddCase{"QuarterGreys555", kPixFmtRGB555, 0x2108, 0x2108, 0x4210},
+                                           tAddCase{"RedOverflowAlone555", kPixFmtRGB555, 0x7C00, 0x0400, 0x7C00},
+                                           tAddCase{"BlueOverflowAlone555", kPixFmtRGB555, 0x001F, 0x0001, 0x001F},
+                                           tAddCase{"NoCarry555", kPixFmtRGB555, 0x0421, 0x1084, 0x14A5},
+                                           tAddCase{"WhiteAndWhite565", kPixFmtRGB565, 0xFFFF, 0xFFFF, 0xFFFF},
+                                           tAddCase{"MidGreys565", kPixFmtRGB565, 0x8410, 0x8410, 0xFFFF},
+                                           tAddCase{"GreenOverflowAlone565", kPixFmtRGB565, 0x07E0, 0x0020, 0x07E0},
+                                           tAddCase{"RedOverflowAlone565", kPixFmtRGB565, 0xF800, 0x0800, 0xF800},
+                                           tAddCase{"QuarterGreys565", kPixFmtRGB565, 0x4208, 0x4208, 0x8410}),
+                         [](const ::testing::TestParamInfo<tAddCase>& info) { return info.param.fName; });
 
 TEST(SWRasterFormatTest, PackingAndCarryFollowTheFormat)
 {
@@ -207,8 +215,13 @@ TEST_F(SWRasterTest, AFanOf32TrianglesCoversEachPixelCentreOnce)
     // Point i of n round the circle, the last one the first again.
     const auto onCircle = [](int i, int n) {
         const double a = (i % n) * 2.0 * 3.141592653589793 / n;
-        return tPoint{static_cast<float>(32.3 + 28.0 * std::cos(a)), static_cast<float>(31.7 + 28.0 * std::sin(a)),
-                      0, 0, 0, 0, kOneBlue};
+        return tPoint{static_cast<float>(32.3 + 28.0 * std::cos(a)),
+                      static_cast<float>(31.7 + 28.0 * std::sin(a)),
+                      0,
+                      0,
+                      0,
+                      0,
+                      kOneBlue};
     };
     // A fan of 32 triangles round the centre; one polygon of 34 corners that the
     // rasteriser splits into 32, both ways round (the second through the reversed fan).
@@ -359,7 +372,10 @@ protected:
         Draw(9, {{8, 8, 0, 0}, {8, 40, 0, 1}, {40, 40, uMax, 1}, {40, 8, uMax, 0}});
         fView.mBindTexture(0);
     }
-    uint16_t Shade(uint32_t handle, uint8_t index) { return fView.mGetTexInfo(handle)->mGetShadeTable()->mGetPixel(31, index); }
+    uint16_t Shade(uint32_t handle, uint8_t index)
+    {
+        return fView.mGetTexInfo(handle)->mGetShadeTable()->mGetPixel(31, index);
+    }
 };
 
 TEST_F(SWTextureTest, AKeyedTextureDropsItsKeyTexelsOnlyWithTheAlphaTest)

@@ -4,10 +4,10 @@
 // and blend, so that the per-pixel loop carries no mode tests. Per pixel, in order: depth
 // test, key, depth write, colour, store (replace or saturating add), then every
 // attribute steps, also for pixels that wrote nothing.
+#include "CORE/vxr3d/view3d/SWFixed.h"
+
 #include <algorithm>
 #include <cstdint>
-
-#include "CORE/vxr3d/view3d/SWFixed.h"
 
 namespace nSWSpans {
 
@@ -29,10 +29,10 @@ struct tSpanTexture {
 // The raster format's packing and carry, copied per triangle so that spans need no
 // process-wide look-ups.
 struct tSpanFormat {
-    int32_t fCode = 0;           // 5-5-5 (2) and 5-6-5 (3) pack here, others by PackGeneric
+    int32_t fCode = 0;  // 5-5-5 (2) and 5-6-5 (3) pack here, others by PackGeneric
     uint32_t fCarryMask = 0;
-    uint32_t fCarryFive = 0;     // carries above 5-bit channels
-    uint32_t fCarrySix = 0;      // carries above 6-bit channels
+    uint32_t fCarryFive = 0;  // carries above 5-bit channels
+    uint32_t fCarrySix = 0;   // carries above 6-bit channels
 };
 
 // What a span needs beside its start values and count.
@@ -71,7 +71,10 @@ inline uint16_t AddColor(const tSpanFormat& f, uint32_t colour, uint32_t pixel)
 
 // A level of light in 13.19 as the offset of its shade-table row. A light a rounding
 // step below 0 stays at the darkest row instead of wrapping to the brightest.
-inline int32_t LightRow(int32_t light) { return (std::max(light >> nSWFixed::kFracBits, 0) & 255) << 8; }
+inline int32_t LightRow(int32_t light)
+{
+    return (std::max(light >> nSWFixed::kFracBits, 0) & 255) << 8;
+}
 
 template <int kSource, int kDepth, bool kAdditive>
 void Span(uint16_t* pixels, uint16_t* depth, int32_t count, const int32_t* start, const tSpanContext& c)

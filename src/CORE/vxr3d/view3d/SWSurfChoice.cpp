@@ -9,7 +9,10 @@ namespace {
 tSurfMgrMaker gWindowMaker = nullptr;
 tGLSurfMgr* gOverride = nullptr;
 
-tGLSurfMgr* MakeWindowManager() { return gWindowMaker ? gWindowMaker() : GetDDSurfMgr(); }
+tGLSurfMgr* MakeWindowManager()
+{
+    return gWindowMaker ? gWindowMaker() : GetDDSurfMgr();
+}
 
 }  // namespace
 
@@ -38,6 +41,12 @@ tGLSurfMgr* ChooseSurfaceManager()
     return GetGDISurfMgr();
 }
 
-void SetWindowSurfMgrMakerForTesting(tSurfMgrMaker maker) { gWindowMaker = maker; }
+void SetWindowSurfMgrMakerForTesting(tSurfMgrMaker maker)
+{
+    gWindowMaker = maker;
+}
 
-void SetSurfaceManagerOverrideForTesting(tGLSurfMgr* manager) { gOverride = manager; }
+void SetSurfaceManagerOverrideForTesting(tGLSurfMgr* manager)
+{
+    gOverride = manager;
+}

@@ -1,14 +1,13 @@
 #include "CORE/vxr3d/view3d/SWSurfChoice.h"
 
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <string>
-
 #include "CORE/vxr3d/glsurface/DDSurfMgr.h"
 #include "CORE/vxr3d/glsurface/GDISurfMgr.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -21,9 +20,15 @@ struct tChoiceCase {
     tChosen fChosen;
 };
 
-void PrintTo(const tChoiceCase& c, std::ostream* os) { *os << c.fName; }
+void PrintTo(const tChoiceCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
-tGLSurfMgr* NoWindowManager() { return nullptr; }
+tGLSurfMgr* NoWindowManager()
+{
+    return nullptr;
+}
 
 class SWSurfChoiceTest : public ::testing::TestWithParam<tChoiceCase> {
 protected:

@@ -1,14 +1,14 @@
 #include "CORE/vxr3d/view3d/SWView3D.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <cstring>
-#include <new>
-
 #include "CORE/vxr3d/common/TexInfo.h"
 #include "CORE/vxr3d/glsurface/GLSurfMgr.h"
 #include "CORE/vxr3d/view3d/SWSurfChoice.h"
 #include "platform/Window.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -20,7 +20,10 @@ int32_t gFailDepthAllocations = 0;
 // Textures larger than this cannot be addressed in 13.19.
 constexpr int32_t kMaxTextureSize = 4096;
 
-bool IsPowerOfTwo(int32_t v) { return v > 0 && (v & (v - 1)) == 0; }
+bool IsPowerOfTwo(int32_t v)
+{
+    return v > 0 && (v & (v - 1)) == 0;
+}
 
 bool PassSixteenBitModes(int width, int height, int bitsPerPixel, void* user)
 {
@@ -29,13 +32,19 @@ bool PassSixteenBitModes(int width, int height, int bitsPerPixel, void* user)
     return gModeCallback(width, height, user);
 }
 
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t Clamp32(int64_t v)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
 tSWView3D::tSWView3D() = default;
 
-tSWView3D::~tSWView3D() { tSWView3D::mClose(); }
+tSWView3D::~tSWView3D()
+{
+    tSWView3D::mClose();
+}
 
 tView3D* CreateSoftwareView3D()
 {
@@ -50,11 +59,20 @@ tView3D* CreateSoftwareView3D()
     return gSingleton;
 }
 
-int32_t tSWView3D::ReferenceCount() { return gReferences; }
+int32_t tSWView3D::ReferenceCount()
+{
+    return gReferences;
+}
 
-tSWView3D* tSWView3D::Singleton() { return gSingleton; }
+tSWView3D* tSWView3D::Singleton()
+{
+    return gSingleton;
+}
 
-void tSWView3D::FailNextDepthAllocations(int32_t count) { gFailDepthAllocations = std::max(count, 0); }
+void tSWView3D::FailNextDepthAllocations(int32_t count)
+{
+    gFailDepthAllocations = std::max(count, 0);
+}
 
 void tSWView3D::ResetForTesting()
 {
@@ -66,7 +84,10 @@ void tSWView3D::ResetForTesting()
     ResetRasterFormat();
 }
 
-int32_t tSWView3D::mAddRef() { return ++gReferences; }
+int32_t tSWView3D::mAddRef()
+{
+    return ++gReferences;
+}
 
 int32_t tSWView3D::mRelease()
 {
@@ -313,7 +334,10 @@ bool tSWView3D::mClear(bool colour, bool depth)
     return mClearRect(0, 0, static_cast<int32_t>(fViewWidth), static_cast<int32_t>(fViewHeight), colour, depth);
 }
 
-bool tSWView3D::mPresent() { return fSurfMgr != nullptr && fSurfMgr->mSwapBuffers(false); }
+bool tSWView3D::mPresent()
+{
+    return fSurfMgr != nullptr && fSurfMgr->mSwapBuffers(false);
+}
 
 bool tSWView3D::mSetBlending(bool on)
 {
@@ -381,12 +405,15 @@ tGLSurface* tSWView3D::mCreateTexture(uint32_t handle, const tGLPixFmt* format, 
     return entry;
 }
 
-tGLSurface* tSWView3D::mGetTexture(uint32_t handle) { return mGetTexInfo(handle); }
+tGLSurface* tSWView3D::mGetTexture(uint32_t handle)
+{
+    return mGetTexInfo(handle);
+}
 
 bool tSWView3D::mLoadTexture(uint32_t handle, tGLSurface* source, bool keyed, bool key)
 {
-    if (handle < 1 || handle > kMaxTextureHandle || source == nullptr || source->mGetPixFmt()->mGetCode() != kPixFmtPal8 ||
-        source->mGetPalette() == nullptr)
+    if (handle < 1 || handle > kMaxTextureHandle || source == nullptr ||
+        source->mGetPixFmt()->mGetCode() != kPixFmtPal8 || source->mGetPalette() == nullptr)
         return false;
     const tGLRect* bounds = source->mGetBounds();
     const int32_t width = Clamp32(bounds->mWidth());

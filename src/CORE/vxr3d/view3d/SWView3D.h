@@ -11,14 +11,14 @@
 // Failures are false or null results; an opening that fails leaves the view closed.
 // Releasing at count 0 returns 0 and leaves the count at -1 (nothing destroyed); a view
 // created after the singleton is gone starts at 1 again. Main thread only.
-#include <array>
-#include <cstdint>
-#include <memory>
-
 #include "CORE/vxr3d/glsurface/GLPixFmt.h"
 #include "CORE/vxr3d/glsurface/GLRect.h"
 #include "CORE/vxr3d/view3d/SWRaster.h"
 #include "CORE/vxr3d/view3d/View3DExt.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
 
 class tTexInfo;
 

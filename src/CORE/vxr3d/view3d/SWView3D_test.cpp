@@ -1,11 +1,11 @@
 #include "CORE/vxr3d/view3d/SWView3D.h"
 
-#include <gtest/gtest.h>
-
 #include "CORE/vxr3d/common/TexInfo.h"
 #include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
 #include "CORE/vxr3d/glsurface/testing/SurfaceWindowFixture.h"
 #include "CORE/vxr3d/view3d/testing/SWViewTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace nSWViewTest;
 
@@ -204,7 +204,10 @@ struct tTextureRefusal {
     bool fPalette;
 };
 
-void PrintTo(const tTextureRefusal& c, std::ostream* os) { *os << c.fName; }
+void PrintTo(const tTextureRefusal& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class SWTextureRefusalTest : public SWViewFixture, public ::testing::WithParamInterface<tTextureRefusal> {};
 

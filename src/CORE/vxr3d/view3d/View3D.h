@@ -11,11 +11,11 @@
 // failures are false or null, nothing throws but the vertex cache's allocation.
 // Colours given as one word are 0x00RRGGBB. Mode codes: cull 0 none, 1 back, 2 front;
 // shade 3 unlit, 4 flat, 5 smooth; front face 6 or 7; fill 8 points, 9 lines, 10 solid.
-#include <cstdint>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/Vector3.h"
 #include "CORE/vxr3d/view3d/View3DTypes.h"
+
+#include <cstdint>
 
 class tGLPixFmt;
 class tGLSurface;
@@ -33,8 +33,8 @@ public:
     virtual ~tView3D() = default;
 
     virtual bool mEnumDisplayModes(tDisplayModeCallback callback, void* user) = 0;
-    virtual bool mOpenFullScreen(void* window, void* secondary, int32_t width, int32_t height,
-                                 const tGLRect* rect, bool depthBuffer) = 0;
+    virtual bool mOpenFullScreen(void* window, void* secondary, int32_t width, int32_t height, const tGLRect* rect,
+                                 bool depthBuffer) = 0;
     virtual bool mOpenWindowed(void* window, void* secondary, const tGLRect* rect, bool depthBuffer) = 0;
     virtual void mSetDevice(int32_t index) = 0;
     virtual bool mClose() = 0;

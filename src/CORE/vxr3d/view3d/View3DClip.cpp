@@ -2,17 +2,17 @@
 // vertices go to the clip pool, which grows with the index list as a polygon needs. A
 // new vertex gets the codes of the planes still to be clipped from its own position,
 // so that a vertex made inside a later plane is never clipped against it.
-#include <cmath>
-
 #include "CORE/vxr3d/view3d/View3DExt.h"
+
+#include <cmath>
 
 namespace {
 
 struct tPlane {
     uint32_t fBit;
-    int32_t fAxis;     // 0 x, 1 y, 2 z
-    int32_t fBound;    // index into the clip rectangle, or -1 / -2 for z = -w / z = +w
-    uint32_t fLater;   // the planes clipped after this one
+    int32_t fAxis;    // 0 x, 1 y, 2 z
+    int32_t fBound;   // index into the clip rectangle, or -1 / -2 for z = -w / z = +w
+    uint32_t fLater;  // the planes clipped after this one
 };
 
 using V = tViewVertex;
@@ -60,12 +60,9 @@ uint32_t Codes(const tViewVertex& v)
 
 // out = a + (b - a) t for the position, the texture coordinates with flags bit 0 and
 // the colour with colour set; other fields come from b.
-void Interpolate(tViewVertex& out, const tViewVertex& a, const tViewVertex& b, double t, uint32_t flags,
-                 bool colour)
+void Interpolate(tViewVertex& out, const tViewVertex& a, const tViewVertex& b, double t, uint32_t flags, bool colour)
 {
-    auto lerp = [t](float from, float to) {
-        return static_cast<float>(from + (static_cast<double>(to) - from) * t);
-    };
+    auto lerp = [t](float from, float to) { return static_cast<float>(from + (static_cast<double>(to) - from) * t); };
     out.fX = lerp(a.fX, b.fX);
     out.fY = lerp(a.fY, b.fY);
     out.fZ = lerp(a.fZ, b.fZ);
@@ -137,7 +134,7 @@ int32_t tView3DExt::mClipPolygonPlane(int32_t n, uint32_t flags, uint32_t planeI
         const bool prevOut = (fVertices[prev].fFlags & plane.fBit) != 0;
         const bool curOut = (fVertices[cur].fFlags & plane.fBit) != 0;
         if (prevOut != curOut) {
-            const uint32_t made = mTakePoolRecord();   // may move the records
+            const uint32_t made = mTakePoolRecord();  // may move the records
             const tViewVertex& a = fVertices[prev];
             const tViewVertex& b = fVertices[cur];
             const double dp = Distance(a, plane);

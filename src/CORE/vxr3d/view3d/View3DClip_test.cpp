@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "CORE/vxr3d/view3d/testing/ViewTestSupport.h"
 
 #include <cmath>
-
-#include "CORE/vxr3d/view3d/testing/ViewTestSupport.h"
+#include <gtest/gtest.h>
 
 namespace {
 

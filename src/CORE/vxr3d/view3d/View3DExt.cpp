@@ -1,10 +1,10 @@
 #include "CORE/vxr3d/view3d/View3DExt.h"
 
+#include "Vantor/Base/File/ErrInfo.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
-
-#include "Vantor/Base/File/ErrInfo.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 // the index list grow as a polygon needs, so any polygon is clipped completely; a
 // polygon naming a vertex at or above the count of slot 78 is dropped and counted
 // (mGetDroppedPolygonCount). The cache grows only; a failed allocation throws tErrInfo.
+#include "CORE/vxr3d/view3d/View3D.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "CORE/vxr3d/view3d/View3D.h"
 
 class tView3DExt : public tView3D {
 public:
@@ -79,8 +79,7 @@ public:
     void mSetPixelOrtho(float nearZ, float farZ) override;
     void mBuildPerspective(tMatrix4* out, float fieldOfView, float nearZ, float farZ) override;
     void mBuildPixelOrtho(tMatrix4* out, float nearZ, float farZ) override;
-    void mBuildOrtho(tMatrix4* out, float left, float top, float right, float bottom, float nearZ,
-                     float farZ) override;
+    void mBuildOrtho(tMatrix4* out, float left, float top, float right, float bottom, float nearZ, float farZ) override;
 
     bool mBegin(int32_t kind) override;
     bool mEnd() override;
@@ -144,8 +143,15 @@ public:
 
 protected:
     enum : int32_t {
-        kPointsSubmitted, kSegmentsSubmitted, kTrianglesSubmitted, kQuadsSubmitted,
-        kPolygonsSubmitted, kReserved, kSegmentsDrawn, kTrianglesDrawn, kStatCount
+        kPointsSubmitted,
+        kSegmentsSubmitted,
+        kTrianglesSubmitted,
+        kQuadsSubmitted,
+        kPolygonsSubmitted,
+        kReserved,
+        kSegmentsDrawn,
+        kTrianglesDrawn,
+        kStatCount
     };
 
     struct tImmediate {
@@ -199,10 +205,10 @@ private:
     int32_t mScreenFacing();
     void mResetImmediate();
 
-    std::vector<tViewVertex> fVertices;   // cache records then the clip pool
+    std::vector<tViewVertex> fVertices;  // cache records then the clip pool
     int32_t fVtxCacheSize = 0;
     int32_t fClipPoolUsed = 0;
-    int32_t fVertexCount = 0;             // the count of the last slot 78
+    int32_t fVertexCount = 0;  // the count of the last slot 78
     std::vector<uint32_t> fIndices;
     std::vector<uint32_t> fClipScratch;
     const tVector3* fPositions = nullptr;

@@ -1,9 +1,9 @@
 #include "CORE/vxr3d/view3d/View3DExt.h"
 
-#include <gtest/gtest.h>
-
 #include "CORE/vxr3d/view3d/testing/ViewTestSupport.h"
 #include "Vantor/Base/File/ErrInfo.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,8 +36,8 @@ TEST(View3DStateTest, ANewViewportKeepsTheViewportMatrixOfTheLastProjection)
     view.mVertex(0.5f, 0.5f, 0.0f);
     view.mEnd();
     ASSERT_EQ(view.fPoints.size(), 1u);
-    EXPECT_FLOAT_EQ(view.fPoints[0][0].fX, 480.0f);   // 320 + 320 x 0.5
-    EXPECT_FLOAT_EQ(view.fPoints[0][0].fY, 120.0f);   // 240 - 240 x 0.5
+    EXPECT_FLOAT_EQ(view.fPoints[0][0].fX, 480.0f);  // 320 + 320 x 0.5
+    EXPECT_FLOAT_EQ(view.fPoints[0][0].fY, 120.0f);  // 240 - 240 x 0.5
     view.mSetProjectionMatrix(&identity);
     view.mSetObjectMatrix(&identity);
     ASSERT_TRUE(view.mBegin(0));
@@ -116,8 +116,8 @@ TEST_P(BindTextureTest, TheTriangleGetsTheBoundHandle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, BindTextureTest,
-                         ::testing::Values(tBindCase{0, 0}, tBindCase{1, 1}, tBindCase{4096, 4096},
-                                           tBindCase{4097, 0}, tBindCase{5000, 0}),
+                         ::testing::Values(tBindCase{0, 0}, tBindCase{1, 1}, tBindCase{4096, 4096}, tBindCase{4097, 0},
+                                           tBindCase{5000, 0}),
                          [](const ::testing::TestParamInfo<tBindCase>& info) {
                              return "Handle" + std::to_string(info.param.fHandle);
                          });

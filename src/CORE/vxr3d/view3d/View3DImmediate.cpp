@@ -1,9 +1,9 @@
 // Immediate primitives of tView3DExt: vertices gather in cache records 0 to 335 and are
 // drawn when the primitive ends or the batch is full, keeping what the next batch needs
 // to continue the primitive.
-#include <initializer_list>
-
 #include "CORE/vxr3d/view3d/View3DExt.h"
+
+#include <initializer_list>
 
 bool tView3DExt::mBegin(int32_t kind)
 {
@@ -49,9 +49,9 @@ void tView3DExt::mVertexV(const tVector3* v)
     tVector3 colour = im.fMaterialColor;
     if (fShadeMode != 3) {
         if (im.fColorChanged) {
-            im.fCombinedColor = tVector3(im.fMaterialColor.fX * im.fLightColor.fX,
-                                         im.fMaterialColor.fY * im.fLightColor.fY,
-                                         im.fMaterialColor.fZ * im.fLightColor.fZ);
+            im.fCombinedColor =
+                tVector3(im.fMaterialColor.fX * im.fLightColor.fX, im.fMaterialColor.fY * im.fLightColor.fY,
+                         im.fMaterialColor.fZ * im.fLightColor.fZ);
             im.fColorChanged = false;
         }
         colour = im.fCombinedColor;
@@ -163,7 +163,9 @@ bool tView3DExt::mFlush(bool final)
             fIndices[i++] = static_cast<uint32_t>(index);
         mDrawImmediatePolygon(static_cast<int32_t>(indices.size()));
     };
-    auto copy = [this](int32_t from, int32_t to) { fVertices[static_cast<size_t>(to)] = fVertices[static_cast<size_t>(from)]; };
+    auto copy = [this](int32_t from, int32_t to) {
+        fVertices[static_cast<size_t>(to)] = fVertices[static_cast<size_t>(from)];
+    };
     auto u = [](int32_t i) { return static_cast<uint32_t>(i); };
     switch (im.fPrimitive) {
     case 0:

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "CORE/vxr3d/view3d/testing/ViewTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -73,10 +73,8 @@ TEST_P(PrimitiveKindTest, DrawsItsPrimitivesAcrossAPartialFlush)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PrimitiveKindTest,
-                         ::testing::Values(tKindCase{"Segments", 1, 340, 0, 170},
-                                           tKindCase{"Strip", 2, 340, 0, 339},
-                                           tKindCase{"Loop", 3, 340, 0, 340},
-                                           tKindCase{"Triangles", 4, 339, 113, 0},
+                         ::testing::Values(tKindCase{"Segments", 1, 340, 0, 170}, tKindCase{"Strip", 2, 340, 0, 339},
+                                           tKindCase{"Loop", 3, 340, 0, 340}, tKindCase{"Triangles", 4, 339, 113, 0},
                                            tKindCase{"TriangleFan", 6, 340, 338, 0},
                                            tKindCase{"Quadrilaterals", 7, 340, 85, 0}),
                          [](const ::testing::TestParamInfo<tKindCase>& info) { return info.param.fName; });

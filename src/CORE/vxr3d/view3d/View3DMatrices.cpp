@@ -1,9 +1,9 @@
 // The camera, object and projection slots of tView3DExt: the combined matrices are
 // rebuilt once per change, lights and the eye are brought into object coordinates once
 // per object.
-#include <cmath>
-
 #include "CORE/vxr3d/view3d/View3DExt.h"
+
+#include <cmath>
 
 void tView3DExt::mSetCameraMatrix(const tMatrix4* m)
 {
@@ -39,10 +39,22 @@ void tView3DExt::mSetObjectMatrix(const tMatrix4* m)
 void tView3DExt::mSetProjectionMatrix(const tMatrix4* m)
 {
     fProjection = *m;
-    const float viewport[16] = {fViewHalfWidth, 0, 0, fViewX + fViewHalfWidth,
-                                0, -fViewHalfHeight, 0, fViewY + fViewHalfHeight,
-                                0, 0, 1, 0,
-                                0, 0, 0, 1};
+    const float viewport[16] = {fViewHalfWidth,
+                                0,
+                                0,
+                                fViewX + fViewHalfWidth,
+                                0,
+                                -fViewHalfHeight,
+                                0,
+                                fViewY + fViewHalfHeight,
+                                0,
+                                0,
+                                1,
+                                0,
+                                0,
+                                0,
+                                0,
+                                1};
     fViewportProjection = tMatrix4(viewport);
     fViewportProjection.mSet3x4(1);
     fViewportProjection.mMultiply(&fProjection);
@@ -80,10 +92,22 @@ void tView3DExt::mBuildPerspective(tMatrix4* out, float fieldOfView, float nearZ
     const float l = -r;
     const float n = nearZ;
     const float z = farZ;
-    const float elements[16] = {2 * n / (r - l), 0, (r + l) / (r - l), 0,
-                                0, 2 * n / (t - b), (t + b) / (t - b), 0,
-                                0, 0, -(z + n) / (z - n), -2 * z * n / (z - n),
-                                0, 0, -1, 0};
+    const float elements[16] = {2 * n / (r - l),
+                                0,
+                                (r + l) / (r - l),
+                                0,
+                                0,
+                                2 * n / (t - b),
+                                (t + b) / (t - b),
+                                0,
+                                0,
+                                0,
+                                -(z + n) / (z - n),
+                                -2 * z * n / (z - n),
+                                0,
+                                0,
+                                -1,
+                                0};
     *out = tMatrix4(elements);
 }
 
@@ -92,8 +116,7 @@ void tView3DExt::mBuildPixelOrtho(tMatrix4* out, float nearZ, float farZ)
     mBuildOrtho(out, fViewX, fViewY, fViewX + fViewWidth, fViewY + fViewHeight, nearZ, farZ);
 }
 
-void tView3DExt::mBuildOrtho(tMatrix4* out, float left, float top, float right, float bottom, float nearZ,
-                             float farZ)
+void tView3DExt::mBuildOrtho(tMatrix4* out, float left, float top, float right, float bottom, float nearZ, float farZ)
 {
     const float sx = static_cast<float>(2.0 / static_cast<double>(right - left));
     const float sy = static_cast<float>(2.0 / static_cast<double>(top - bottom));

@@ -7,12 +7,12 @@
 // life of a view made by mCreateView, until mDestroyView. The stop forgets every record.
 //
 // Virtual operations after tPart's: 6 mEnumerate, 7 mCreateView, 8 mDestroyView.
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/view3d/DLLMgrBase.h"
 #include "CORE/vxr3d/view3d/View3DInfo.h"
 #include "Vantor/Base/Part/Part.h"
+
+#include <string>
+#include <vector>
 
 class tView3DMgr : public tPart {
 public:

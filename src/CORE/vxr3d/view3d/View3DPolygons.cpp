@@ -1,10 +1,10 @@
 // Polygon lists of tView3DExt: the pass selection, the per-polygon material, lighting,
 // transform through the vertex cache, clipping and culling, and the lighting of one
 // vertex from the view's lights in object coordinates.
+#include "CORE/vxr3d/view3d/View3DExt.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "CORE/vxr3d/view3d/View3DExt.h"
 
 namespace {
 
@@ -164,8 +164,8 @@ bool tView3DExt::mDrawPolygonList(int32_t pass, int32_t count, const tViewPolygo
             }
             record.fU = ref.fU;
             record.fV = ref.fV;
-            const tVector3 c = (flags & tViewMaterial::kSmooth) != 0 ? Times(colour, lit(fPositions[k], ref.fNormal))
-                                                                      : colour;
+            const tVector3 c =
+                (flags & tViewMaterial::kSmooth) != 0 ? Times(colour, lit(fPositions[k], ref.fNormal)) : colour;
             record.fRed = c.fX;
             record.fGreen = c.fY;
             record.fBlue = c.fZ;

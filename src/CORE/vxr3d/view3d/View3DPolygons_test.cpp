@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "CORE/vxr3d/view3d/testing/ViewTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/view3d/testing/ViewTestSupport.h"
 
 namespace {
 
@@ -83,7 +82,7 @@ struct tShadeCase {
     int32_t fShadeMode;
     uint32_t fFlags;
     bool fLighting;
-    float fExpected[3];   // red of vertices 0, 1, 2
+    float fExpected[3];  // red of vertices 0, 1, 2
 };
 
 void PrintTo(const tShadeCase& c, std::ostream* out)
@@ -96,7 +95,7 @@ class ShadeTest : public PolygonTest, public ::testing::WithParamInterface<tShad
 TEST_P(ShadeTest, ColoursFollowTheModeTheMaterialAndTheLighting)
 {
     const tShadeCase& c = GetParam();
-    DirectionalLight({0, 0, 1});   // s = -(d . n) = -n.z
+    DirectionalLight({0, 0, 1});  // s = -(d . n) = -n.z
     fView.mSetShadeMode(c.fShadeMode);
     fView.mSetLighting(c.fLighting);
     fModel.fMaterials = {Material(c.fFlags)};
@@ -123,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct tPointLightCase {
     const char* fName;
     float fRange;
-    tVector3 fOffset;   // light position minus the lit vertex
+    tVector3 fOffset;  // light position minus the lit vertex
     float fExpected;
 };
 
@@ -209,9 +208,9 @@ TEST_F(PolygonTest, ThePlaneTestDropsAPlaneThroughTheEyeAndPolygonsFacingAway)
 {
     fModel.fPositions[0].fZ = 0.0f;
     fModel.fMaterials = {Material(0)};
-    fModel.mAdd({0, 1, 2}, 0, {0, 0, 1});     // d = 0: through the eye
-    fModel.mAdd({1, 3, 4}, 0, {0, 0, 1});     // d > 0: facing away
-    fModel.mAdd({1, 4, 2}, 0, {0, 0, -1});    // d < 0: kept whatever its winding
+    fModel.mAdd({0, 1, 2}, 0, {0, 0, 1});   // d = 0: through the eye
+    fModel.mAdd({1, 3, 4}, 0, {0, 0, 1});   // d > 0: facing away
+    fModel.mAdd({1, 4, 2}, 0, {0, 0, -1});  // d < 0: kept whatever its winding
     ASSERT_TRUE(DrawModel(true));
     ASSERT_EQ(fView.fPolygons.size(), 1u);
     EXPECT_EQ(fView.fPolygons[0].fIndices, (std::vector<uint32_t>{1, 4, 2}));
@@ -238,9 +237,9 @@ TEST_F(PolygonTest, TwoPassesMultiplyTheFirstTextureOverTheSecond)
     fModel.fMaterials = {Material(1 | 32, 255, 5, 7)};
     fModel.mAdd({0, 1, 2}, 0);
     ASSERT_TRUE(DrawModel());
-    EXPECT_EQ(fView.fLog, (std::vector<std::string>{"combine 2", "pass texture 7", "lighting 0", "blending 1",
-                                                    "factors 1 4", "combine 1", "pass texture 5", "blending 0",
-                                                    "lighting 1", "combine 0"}));
+    EXPECT_EQ(fView.fLog,
+              (std::vector<std::string>{"combine 2", "pass texture 7", "lighting 0", "blending 1", "factors 1 4",
+                                        "combine 1", "pass texture 5", "blending 0", "lighting 1", "combine 0"}));
 }
 
 TEST_F(PolygonTest, AdditiveMaterialsSwitchTheStateAndItIsRestored)
@@ -249,8 +248,8 @@ TEST_F(PolygonTest, AdditiveMaterialsSwitchTheStateAndItIsRestored)
     fModel.mAdd({0, 1, 2}, 0);
     fModel.mAdd({0, 3, 4}, 1);
     ASSERT_TRUE(DrawModel());
-    EXPECT_EQ(fView.fLog, (std::vector<std::string>{"combine 0", "additive 1", "pass texture 0", "additive 0",
-                                                    "pass texture 0"}));
+    EXPECT_EQ(fView.fLog,
+              (std::vector<std::string>{"combine 0", "additive 1", "pass texture 0", "additive 0", "pass texture 0"}));
 }
 
 TEST_F(PolygonTest, ASharedVertexIsTransformedOnceUntilTheNextVertexArray)
@@ -266,7 +265,7 @@ TEST_F(PolygonTest, ASharedVertexIsTransformedOnceUntilTheNextVertexArray)
     fView.mSetObjectMatrix(&moved);
     ASSERT_TRUE(fView.mDrawPolygons(1, list + 1, false));
     ASSERT_EQ(fView.fPolygons.size(), 2u);
-    EXPECT_EQ(fView.fPolygons[1].fVertices[0].fY, 100.0f);   // cached before the move
+    EXPECT_EQ(fView.fPolygons[1].fVertices[0].fY, 100.0f);  // cached before the move
     EXPECT_EQ(fView.fPolygons[1].fVertices[1].fY, 150.0f);
     fModel.mSetInto(fView);
     ASSERT_TRUE(fView.mDrawPolygons(1, list + 1, false));

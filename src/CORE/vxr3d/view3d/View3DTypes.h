@@ -2,10 +2,10 @@
 // The records callers hand to the 3D view and the view's own vertex-cache record.
 // Lights are copied whole in and out; polygons, vertex references and materials belong
 // to the caller and are only read. Words marked unread are kept for the callers' use.
-#include <cstdint>
-
 #include "CORE/vxr3d/glsurface/GLColor.h"
 #include "CORE/vxr3d/math/Vector3.h"
+
+#include <cstdint>
 
 class tGLSurface;
 

@@ -3,12 +3,12 @@
 // holding a copy of the program (its data are found beside it), the sample data's
 // assets and a Hullforge.ini of the test's. The program runs there with its output in a
 // file. Not used by the programs.
+#include "platform/testing/ClosedProgramRun.h"
+#include "platform/testing/FolderTestSupport.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/testing/ClosedProgramRun.h"
-#include "platform/testing/FolderTestSupport.h"
 
 namespace nHullscopeTest {
 

@@ -6,9 +6,8 @@
 // and calls Next once. A step reads its request with ReadRequest, calls Next, works on
 // fpAsyncDatabase and answers with Answer (or AnswerIfWanted). Records a step holds for
 // update are listed with Hold and crossed off with Handed once written back, unlocked
-// or removed, or handed to the asker with AnswerHolding; a step that throws gives back every record still listed, finishes the
-// procedure and lets the exception go, so that the dispatch reports it and removes the
-// procedure.
+// or removed, or handed to the asker with AnswerHolding; a step that throws gives back every record still listed,
+// finishes the procedure and lets the exception go, so that the dispatch reports it and removes the procedure.
 #include "Meta/MetaDatabase/Single/AsyncDatabase.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Streamable.h"

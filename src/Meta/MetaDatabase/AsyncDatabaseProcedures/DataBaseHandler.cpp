@@ -6,7 +6,8 @@
 #include "switch/SwitchAccess.h"
 
 tDataBaseHandler::tDataBaseHandler(tServerWatchdog* watchdog)
-    : fWatchdog(watchdog), fBackend(std::make_unique<nAsyncDatabaseProcedure::tAsyncDatabaseSingle>())
+    : fWatchdog(watchdog),
+      fBackend(std::make_unique<nAsyncDatabaseProcedure::tAsyncDatabaseSingle>())
 {
     // Each change of the campaign information is what the next save writes in "camp.info"
     // beside the records, and goes to the server manager.

@@ -4,10 +4,9 @@
 #include "common/Log/LogTestSupport.h"
 #include "common/Thread/ThreadPool.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace nDatabaseServerTest {
 namespace {

@@ -6,7 +6,6 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/EconomyPlay.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace nDatabaseServerTest {
@@ -25,8 +24,9 @@ TEST_P(tEconomyRoundTest, PrestigeFollowsTheHandTableAtEveryStep)
     server.Bench().Fake(" *~Server~* tNotifyRelayS");
     const tEconomyIDs ids = AddEconomyRecords(*server.Backend(), server.Ids());
     {
-        tEconomyPlay play(server.Address(), server.Bench().Clock(),
-                          [&](const std::function<bool()>& done, const char* what) { server.Bench().WaitFor(done, what); });
+        tEconomyPlay play(
+            server.Address(), server.Bench().Clock(),
+            [&](const std::function<bool()>& done, const char* what) { server.Bench().WaitFor(done, what); });
         play.Run(ids);
         server.Bench().WaitFor([&] { return server.Handler()->ProcedureCount() == 0; }, "the procedures' end");
     }

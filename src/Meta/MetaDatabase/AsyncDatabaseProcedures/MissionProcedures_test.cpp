@@ -7,9 +7,8 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/UpdatePreparedMissionRequest.h"
 #include "common/Log/LogTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
 
@@ -182,8 +181,8 @@ const tMissionCase kMissionCases[] = {
      }},
     {"TheCampaignInformationIsAnswered",
      [](tMissionServer& s) {
-         const auto answer = s.Ask<tCampaignInfoRequest::tCampaignInfoResponse>(
-             64, tCampaignInfoRequest(s.fServer.AskerAddress(), 64));
+         const auto answer =
+             s.Ask<tCampaignInfoRequest::tCampaignInfoResponse>(64, tCampaignInfoRequest(s.fServer.AskerAddress(), 64));
          EXPECT_EQ(answer.GetResult(), 0u);
          EXPECT_EQ(answer.GetCampaignInfo().GetCampaignName(), "Alpha");
      }},
@@ -193,8 +192,8 @@ const tMissionCase kMissionCases[] = {
          s.fServer.Backend()->GetCampaignInfo(infos, false);
          ASSERT_EQ(infos.size(), 1u);
          s.fServer.Records().Delete(&infos[0]);
-         const auto answer = s.Ask<tCampaignInfoRequest::tCampaignInfoResponse>(
-             64, tCampaignInfoRequest(s.fServer.AskerAddress(), 64));
+         const auto answer =
+             s.Ask<tCampaignInfoRequest::tCampaignInfoResponse>(64, tCampaignInfoRequest(s.fServer.AskerAddress(), 64));
          EXPECT_EQ(answer.GetResult(), 2u);
      }},
 };

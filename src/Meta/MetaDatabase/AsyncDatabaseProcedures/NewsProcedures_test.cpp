@@ -7,7 +7,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace nDatabaseServerTest {
@@ -60,7 +59,8 @@ TEST_P(tAllNewsTest, AnswersTheNewestFirstUpToTheMaximum)
 {
     const tMaximumCase& c = GetParam();
     if (*c.fSetting != '\0')
-        fServer.WriteProfile("News.gf", std::string("Name = News/General\r\nMaximumItemsAtOnce = ") + c.fSetting + "\r\n");
+        fServer.WriteProfile("News.gf",
+                             std::string("Name = News/General\r\nMaximumItemsAtOnce = ") + c.fSetting + "\r\n");
     Start();
     std::vector<int> stories;
     EXPECT_EQ(GetNews(kAllNews, &stories).GetResult(), 0u);
@@ -68,8 +68,7 @@ TEST_P(tAllNewsTest, AnswersTheNewestFirstUpToTheMaximum)
 }
 
 INSTANTIATE_TEST_SUITE_P(Maxima, tAllNewsTest,
-                         ::testing::Values(tMaximumCase{"Three", "3", {4, 3, 2}},
-                                           tMaximumCase{"Zero", "0", {}},
+                         ::testing::Values(tMaximumCase{"Three", "3", {4, 3, 2}}, tMaximumCase{"Zero", "0", {}},
                                            tMaximumCase{"Negative", "-1", {}},
                                            tMaximumCase{"EqualTimesByDetail", "5", {4, 3, 2, 1, 0}},
                                            tMaximumCase{"MissingIsTwenty", "", {4, 3, 2, 1, 0}}),

@@ -53,9 +53,8 @@ TEST_F(tProcedureFrameTest, ACutPacketIsReportedAnswersNothingAndLeavesNothingBe
 TEST_F(tProcedureFrameTest, AStepThatThrowsGivesBackItsHoldsAndEnds)
 {
     fServer.AddFixture();
-    fServer.Handler()->AddCreator(kThrowingCode, [this] {
-        return tRefPtr<nSwitch::tAsyncProcedure>(new tThrowingProcedure(fServer.Backend()));
-    });
+    fServer.Handler()->AddCreator(
+        kThrowingCode, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tThrowingProcedure(fServer.Backend())); });
     tTestLogFile log;
     fServer.Send(kThrowingCode, tTurnRequest(fServer.AskerAddress(), 1));
     fServer.Pump();

@@ -1,3 +1,5 @@
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/ProcedureTable.h"
+
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterCreationProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterLogOnProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterQueryProcedures.h"
@@ -7,13 +9,11 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMissionProc/MissionProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBShipProc/ShipProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBTimeProc/TimeProcedures.h"
-#include "Meta/MetaDatabase/AsyncDatabaseProcedures/ProcedureTable.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
 #include "common/Log/LogTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <typeindex>
 

@@ -80,8 +80,11 @@ void tVQXFileDatabaseMgr::tVQXDatabaseInfo::ReadBody(nDataStore::tInput& input)
         fHasCampaignInfo = true;
         fName = fCampaignInfo.GetCampaignName();
         break;
-    case 1: tDatabaseInfo::ReadBody(input); break;
-    default: throw nException::tBaseException("Unsupported version", QV_SOURCE_FILE, __LINE__);
+    case 1:
+        tDatabaseInfo::ReadBody(input);
+        break;
+    default:
+        throw nException::tBaseException("Unsupported version", QV_SOURCE_FILE, __LINE__);
     }
 }
 

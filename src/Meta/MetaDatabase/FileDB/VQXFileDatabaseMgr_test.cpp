@@ -8,9 +8,8 @@
 #include "common/ProcessSwitches.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -177,7 +176,7 @@ TEST_F(VQXFileDatabaseMgrTest, TheCampaignListRunsParallelToTheSaves)
 {
     WriteBytes(Saves("a/db.info"), VersionOneInfo("A", 1));
     WriteBytes(Saves("b/db.info"), VersionOneInfo("B", 2));
-    WriteBytes(Saves("z/camp.info"), tFileBytes{1, 2, 3});   // no db.info: not listed
+    WriteBytes(Saves("z/camp.info"), tFileBytes{1, 2, 3});  // no db.info: not listed
     fManager.WriteCampaignInfo(Campaign("A", "with file"), Saves("a"));
 
     fManager.ScanDatabases(fFolder.Path());
@@ -186,7 +185,8 @@ TEST_F(VQXFileDatabaseMgrTest, TheCampaignListRunsParallelToTheSaves)
     ASSERT_EQ(saves.size(), 2u);
     ASSERT_EQ(campaigns.size(), saves.size());
     for (std::size_t i = 0; i < saves.size(); ++i)
-        EXPECT_EQ(campaigns[i].GetDescription(), saves[i]->fName == "A" ? "with file" : tCampaignInfo().GetDescription());
+        EXPECT_EQ(campaigns[i].GetDescription(),
+                  saves[i]->fName == "A" ? "with file" : tCampaignInfo().GetDescription());
     EXPECT_EQ(fManager.GetCampaignInfo(0).GetDescription(), campaigns[0].GetDescription());
 }
 

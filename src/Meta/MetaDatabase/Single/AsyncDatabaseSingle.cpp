@@ -2,13 +2,13 @@
 
 #include "Meta/MetaDatabase/CampaignTemplate.h"
 #include "Meta/MetaDatabase/FileDB/VQXFileDatabaseMgr.h"
+#include "Meta/MetaDatabase/Single/HoldGuard.h"
 #include "common/DataStore/GenericFile.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Database/Database.h"
 #include "common/Database/DatabaseObjectUpdate.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
-#include "Meta/MetaDatabase/Single/HoldGuard.h"
 #include "platform/FileNames.h"
 
 #include <atomic>

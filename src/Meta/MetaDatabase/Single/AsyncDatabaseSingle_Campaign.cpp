@@ -1,9 +1,8 @@
 // The campaign information, the current turn, battles and bans.
 #include "Meta/MetaDatabase/Single/AsyncDatabaseSingle.h"
-
-#include "Meta/MetaDatabase/Turn.h"
 #include "Meta/MetaDatabase/Single/HoldGuard.h"
 #include "Meta/MetaDatabase/Single/RecordQuery.h"
+#include "Meta/MetaDatabase/Turn.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Database/Database.h"
 #include "common/Debug/Validate.h"
@@ -58,7 +57,7 @@ void tAsyncDatabaseSingle::GetCurrentTurn(tCampaignInfo& info)
     int32_t turn = tTurn::kNoTurn;
     if (!turns.empty()) {
         turn = turns.front().GetTurn();
-        const nDatabase::tID id = turns.front().GetID();   // the removal clears the copy's
+        const nDatabase::tID id = turns.front().GetID();  // the removal clears the copy's
         Remove(turns.front());
         guard.Drop(id);
     }

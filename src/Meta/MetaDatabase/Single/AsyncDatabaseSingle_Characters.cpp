@@ -1,6 +1,5 @@
 // The characters: reads by id, state and name, holds, additions, write-backs and removal.
 #include "Meta/MetaDatabase/Single/AsyncDatabaseSingle.h"
-
 #include "Meta/MetaDatabase/Single/HoldGuard.h"
 #include "Meta/MetaDatabase/Single/RecordQuery.h"
 #include "common/Database/Database.h"

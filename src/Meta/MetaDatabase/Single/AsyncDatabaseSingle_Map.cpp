@@ -1,6 +1,5 @@
 // The map: hexes, the map description and the political tension.
 #include "Meta/MetaDatabase/Single/AsyncDatabaseSingle.h"
-
 #include "Meta/MetaDatabase/Single/RecordQuery.h"
 #include "common/Database/Database.h"
 #include "common/Debug/Validate.h"

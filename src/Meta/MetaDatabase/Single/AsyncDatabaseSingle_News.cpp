@@ -1,6 +1,5 @@
 // News, subscriptions and prepared missions.
 #include "Meta/MetaDatabase/Single/AsyncDatabaseSingle.h"
-
 #include "Meta/MetaDatabase/Single/HoldGuard.h"
 #include "Meta/MetaDatabase/Single/RecordQuery.h"
 #include "common/Database/Database.h"
@@ -11,8 +10,8 @@ namespace nAsyncDatabaseProcedure {
 namespace {
 
 // By the character's id, or by the record's own.
-tRecordQuery<tPreparedMissions>& PreparedMissionsQuery(tRecordQuery<tPreparedMissions>& query,
-                                                       const nDatabase::tID& id, bool byCharacterID)
+tRecordQuery<tPreparedMissions>& PreparedMissionsQuery(tRecordQuery<tPreparedMissions>& query, const nDatabase::tID& id,
+                                                       bool byCharacterID)
 {
     return byCharacterID ? query.Equal(&tPreparedMissions::GetCharacterID, id) : query.IDEqual(id);
 }
@@ -93,7 +92,7 @@ void tAsyncDatabaseSingle::RemovePreparedMissions(const nDatabase::tID& id, bool
     tHoldGuard guard(*fDatabase);
     guard.HoldAll(missions);
     for (tPreparedMissions& record : missions) {
-        const nDatabase::tID id = record.GetID();   // the removal clears the copy's
+        const nDatabase::tID id = record.GetID();  // the removal clears the copy's
         Remove(record);
         guard.Drop(id);
     }

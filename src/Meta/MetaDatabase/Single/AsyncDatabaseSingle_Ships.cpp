@@ -1,7 +1,6 @@
 // The ships and the auction: reads, offers, closed bids, write-backs, removal and
 // scrapping.
 #include "Meta/MetaDatabase/Single/AsyncDatabaseSingle.h"
-
 #include "Meta/MetaDatabase/Single/HoldGuard.h"
 #include "Meta/MetaDatabase/Single/RecordQuery.h"
 #include "common/Database/Database.h"
@@ -28,8 +27,7 @@ void tAsyncDatabaseSingle::GetAuctionShips(const nDatabase::tID& character, floa
     if (characters.size() != 1)
         return;
     tRecordQuery<tShip> unowned;
-    unowned.Equal(&tShip::GetRace, characters.front().GetPoliticalControl())
-        .Equal(&tShip::GetOwner, nDatabase::tID());
+    unowned.Equal(&tShip::GetRace, characters.front().GetPoliticalControl()).Equal(&tShip::GetOwner, nDatabase::tID());
     tShipList ships;
     fDatabase->Select(unowned.Get(), ships);
     if (ships.empty())
@@ -45,8 +43,9 @@ void tAsyncDatabaseSingle::GetAuctionShips(const nDatabase::tID& character, floa
         if (items.count(ship.GetID()) != 0)
             continue;
         const int32_t classType = ship.GetClassType();
-        const float rate =
-            classType >= 0 && std::size_t(classType) < classTypeRates.size() ? classTypeRates[std::size_t(classType)] : 1.0f;
+        const float rate = classType >= 0 && std::size_t(classType) < classTypeRates.size()
+                               ? classTypeRates[std::size_t(classType)]
+                               : 1.0f;
         const float value = baseValue * rate;
         items.emplace(ship.GetID(), tAuctionItem(double(value), ship));
     }
@@ -145,7 +144,7 @@ void tAsyncDatabaseSingle::ScrapShips(int32_t turn, int32_t age, tIDList& remove
     tHoldGuard guard(*fDatabase);
     guard.HoldAll(ships);
     for (tShip& ship : ships) {
-        const nDatabase::tID id = ship.GetID();   // the removal clears the copy's
+        const nDatabase::tID id = ship.GetID();  // the removal clears the copy's
         RemoveShip(&ship);
         guard.Drop(id);
         removed.push_back(id);

@@ -6,9 +6,8 @@
 #include "common/Database/Database.h"
 #include "common/Database/StreamDatabaseStorage.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -50,7 +49,10 @@ struct tStartCase {
     tStart fStart;
 };
 
-void PrintTo(const tStartCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tStartCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class AsyncDatabaseSingleStartTest : public testing::TestWithParam<tStartCase> {
 protected:
@@ -64,7 +66,10 @@ TEST_P(AsyncDatabaseSingleStartTest, OpensMakesOrTakesOverTheCampaign)
     tCampaignSettings settings;
     switch (GetParam().fStart) {
     case tStart::kLoadsTheSave: {
-        { tAsyncDatabaseSingle first; AddCharacter(first); }   // saved at exit
+        {
+            tAsyncDatabaseSingle first;
+            AddCharacter(first);
+        }  // saved at exit
         fs::remove(fFolder / "t/a.mct");
         tVQXFileDatabaseMgr::ResetInstance();
         tAsyncDatabaseSingle second;
@@ -75,7 +80,10 @@ TEST_P(AsyncDatabaseSingleStartTest, OpensMakesOrTakesOverTheCampaign)
         break;
     }
     case tStart::kGermanMakesItsOwn: {
-        { tAsyncDatabaseSingle english; AddCharacter(english); }
+        {
+            tAsyncDatabaseSingle english;
+            AddCharacter(english);
+        }
         tVQXFileDatabaseMgr::ResetInstance();
         settings.fEnglish = 0;
         fFolder.Write(settings);
@@ -92,8 +100,8 @@ TEST_P(AsyncDatabaseSingleStartTest, OpensMakesOrTakesOverTheCampaign)
         tAsyncDatabaseSingle database;
         ASSERT_TRUE(database.IsOpen()) << database.GetOpenFailure();
         EXPECT_EQ(database.GetAutoSaveName(), "Auto Save");
-        for (const char* file : {nDatabase::tStreamDatabaseStorage::kDefaultFileName, "db.info", "version.info",
-                                 "camp.info"})
+        for (const char* file :
+             {nDatabase::tStreamDatabaseStorage::kDefaultFileName, "db.info", "version.info", "camp.info"})
             EXPECT_TRUE(fs::is_regular_file(fFolder.Save() + "/" + file)) << file;
         tCampaignInfo saved;
         ASSERT_TRUE(tVQXFileDatabaseMgr::Instance()->ReadCampaignInfo(saved, fFolder.Save()));
@@ -119,7 +127,10 @@ TEST_P(AsyncDatabaseSingleStartTest, OpensMakesOrTakesOverTheCampaign)
     case tStart::kExitWithoutSave: {
         settings.fAutoSaveOnExit = 0;
         fFolder.Write(settings);
-        { tAsyncDatabaseSingle first; AddCharacter(first); }
+        {
+            tAsyncDatabaseSingle first;
+            AddCharacter(first);
+        }
         tVQXFileDatabaseMgr::ResetInstance();
         tAsyncDatabaseSingle second;
         ASSERT_TRUE(second.IsOpen()) << second.GetOpenFailure();
@@ -178,7 +189,10 @@ struct tAutoSaveCase {
     std::vector<bool> fSaved;
 };
 
-void PrintTo(const tAutoSaveCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tAutoSaveCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class AsyncDatabaseSingleAutoSaveTest : public testing::TestWithParam<tAutoSaveCase> {
 protected:

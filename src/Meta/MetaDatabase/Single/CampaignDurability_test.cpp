@@ -1,19 +1,17 @@
 // A campaign process killed at any moment of its turns leaves its automatic save whole:
 // the records and the campaign description of one and the same save.
-#include "Meta/MetaDatabase/Single/AsyncDatabaseSingle.h"
-
 #include "Meta/MetaDatabase/FileDB/VQXFileDatabaseMgr.h"
+#include "Meta/MetaDatabase/Single/AsyncDatabaseSingle.h"
 #include "Meta/MetaDatabase/Single/testing/CampaignFixture.h"
 #include "common/Database/AtomicFile.h"
 #include "common/Database/Database.h"
 #include "platform/ReplaceFolder.h"
 #include "platform/testing/ProcessTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <random>
 #include <string>
@@ -29,18 +27,21 @@ constexpr int kRounds = 8;
 
 struct tDurabilityCase {
     const char* fName;
-    bool fExchangeRefused;   // the saves go through two renames
+    bool fExchangeRefused;  // the saves go through two renames
     int fKills;
 };
 
-void PrintTo(const tDurabilityCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tDurabilityCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 // The child: makes the campaign (saved once), says so, then each round writes "gen N"
 // into the description and the first character's name and locks and unlocks the turn
 // (a save from the fourth turn break on).
 int RunCampaign(nPlatform::tChildLink& parent)
 {
-    auto* database = new tAsyncDatabaseSingle();   // never destroyed: the process is killed
+    auto* database = new tAsyncDatabaseSingle();  // never destroyed: the process is killed
     if (!database->IsOpen())
         return 2;
     tVQXFileDatabaseMgr* manager = tVQXFileDatabaseMgr::Instance();

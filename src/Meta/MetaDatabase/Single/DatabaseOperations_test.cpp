@@ -1,13 +1,11 @@
 // The campaign database's operations at their edges.
-#include "Meta/MetaDatabase/Single/testing/CampaignDatabaseTestSupport.h"
-
 #include "Meta/MetaDatabase/Single/RecordQuery.h"
+#include "Meta/MetaDatabase/Single/testing/CampaignDatabaseTestSupport.h"
 #include "Meta/MetaDatabase/Turn.h"
 #include "common/Log/LogTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -69,7 +67,7 @@ const tCampaignCase kOperationCases[] = {
          tServCharacter character;
          character.SetCharacterName("untouched");
          c.Database().GetCharacter(nDatabase::tID(5000), &character, true);
-         c.Database().GetCharacter(c.Ids().fOldShip, &character, false);   // a ship's id
+         c.Database().GetCharacter(c.Ids().fOldShip, &character, false);  // a ship's id
          EXPECT_EQ(character.GetCharacterName(), "untouched");
          tShip ship;
          ship.SetName("untouched");
@@ -115,13 +113,13 @@ const tCampaignCase kOperationCases[] = {
          c.Database().GetAuctionShips(c.Ids().fOnLine, 0.5f, {1.0f, 3.0f}, items);
          ASSERT_EQ(items.size(), 3u);
          EXPECT_EQ(items.at(c.Ids().fAuctionShip).GetID(), c.Ids().fClosingItem);
-         const tAuctionItem& rated = items.at(c.Ids().fEmpire0Ship);   // class type 1: 0.5 x 3.0
+         const tAuctionItem& rated = items.at(c.Ids().fEmpire0Ship);  // class type 1: 0.5 x 3.0
          EXPECT_FALSE(rated.GetID().IsValid());
          EXPECT_EQ(rated.GetAuctionRate(), 1.5);
-         EXPECT_EQ(rated.GetCurrentBid(), 151u);   // trunc(101 x 1.5)
-         const tAuctionItem& outside = items.at(c.Ids().fOldShip);   // class type 9: 0.5 x 1.0
+         EXPECT_EQ(rated.GetCurrentBid(), 151u);                    // trunc(101 x 1.5)
+         const tAuctionItem& outside = items.at(c.Ids().fOldShip);  // class type 9: 0.5 x 1.0
          EXPECT_EQ(outside.GetAuctionRate(), 0.5);
-         EXPECT_EQ(outside.GetCurrentBid(), 54u);   // trunc(109 x 0.5)
+         EXPECT_EQ(outside.GetCurrentBid(), 54u);  // trunc(109 x 0.5)
          tAuctionItemList stored;
          c.Database().GetAuctionItems({}, stored, true);
          EXPECT_EQ(stored.size(), 2u);
@@ -136,10 +134,10 @@ const tCampaignCase kOperationCases[] = {
          EXPECT_TRUE(items.empty());
          SetTurn(c, int32_t(nCampaignTest::kClosingTurn));
          c.Database().GetClosedAuctionItems(items);
-         EXPECT_EQ(IDs(items), tIDList{c.Ids().fClosingItem});   // never the one without a bid
+         EXPECT_EQ(IDs(items), tIDList{c.Ids().fClosingItem});  // never the one without a bid
          nAsyncDatabaseProcedure::tRecordQuery<tAuctionItem> every;
          tAuctionItemList open;
-         c.Records().Query(every.Get(), open, false);   // what is free: the other one
+         c.Records().Query(every.Get(), open, false);  // what is free: the other one
          ASSERT_EQ(IDs(open), tIDList{c.Ids().fOpenItem});
          c.Database().UnlockAuctionItem(&open[0]);
          c.Database().UnlockAuctionItem(&items[0]);
@@ -165,7 +163,7 @@ const tCampaignCase kOperationCases[] = {
      }},
     {"AnOldTurnRecordMovesIntoTheCampaign",
      [](tOpenCampaign& c) {
-         SetTurn(c, 7);   // valid already: the old record still wins
+         SetTurn(c, 7);  // valid already: the old record still wins
          tTurn old;
          old.SetTurn(33);
          c.Records().Create(old);

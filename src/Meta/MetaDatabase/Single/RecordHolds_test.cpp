@@ -1,8 +1,7 @@
 // Holds on the campaign's records: all or nothing, waits, refused write-backs, expiry,
 // operations that throw, the one-thread pool and many threads at once.
-#include "Meta/MetaDatabase/Single/testing/CampaignDatabaseTestSupport.h"
-
 #include "Meta/MetaDatabase/Single/RecordQuery.h"
+#include "Meta/MetaDatabase/Single/testing/CampaignDatabaseTestSupport.h"
 #include "Meta/MetaDatabase/Turn.h"
 #include "common/Log/LogTestSupport.h"
 #include "common/Thread/Callback.h"
@@ -10,12 +9,11 @@
 #include "common/Thread/ThreadPool.h"
 #include "platform/testing/TimingTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -69,7 +67,7 @@ TEST(RecordHoldsTest, ASecondReadForUpdateWaitsForTheReleaseAndTakesTheWholeSet)
 
     ASSERT_EQ(second.size(), 2u);
     EXPECT_EQ(second[0].GetID(), ids.fOnLine);
-    EXPECT_EQ(second[0].GetCharacterName(), "changed while held");   // taken only after the write-back
+    EXPECT_EQ(second[0].GetCharacterName(), "changed while held");  // taken only after the write-back
     EXPECT_EQ(second[1].GetID(), ids.fAway);
     for (tServCharacter& character : second) {
         EXPECT_NE(character.GetLockID(), 0u);
@@ -118,7 +116,7 @@ TEST(RecordHoldsTest, AHoldExpiresAfterFiveMinutesAndTheSweepSaysSo)
 TEST(RecordHoldsTest, AnOperationThatThrowsReleasesTheHoldsItTook)
 {
     tOpenCampaign campaign;
-    tTurn next;   // so that the current turn is written back, which calls the listener
+    tTurn next;  // so that the current turn is written back, which calls the listener
     next.SetTurn(int32_t(nCampaignTest::kClosingTurn));
     campaign.Records().Create(next);
     campaign.Database().SetCampaignInfoListener(
@@ -130,7 +128,7 @@ TEST(RecordHoldsTest, AnOperationThatThrowsReleasesTheHoldsItTook)
     EXPECT_EQ(campaign.Records().LockRecordCount(), 0u);
     nAsyncDatabaseProcedure::tRecordQuery<tAuctionItem> every;
     nAsyncDatabaseProcedure::tAuctionItemList free;
-    campaign.Records().Query(every.Get(), free, false);   // no wait: only what is free
+    campaign.Records().Query(every.Get(), free, false);  // no wait: only what is free
     EXPECT_EQ(free.size(), 2u);
     for (tAuctionItem& item : free)
         campaign.Database().UnlockAuctionItem(&item);
@@ -242,9 +240,9 @@ TEST(RecordHoldsTest, AHoldForALargeSetIsNotStarvedByThreadsTakingSmallSetsOfIt)
         std::atomic<bool> fStop{false};
         std::mutex fMutex;
         std::condition_variable fChanged;
-        int fRound = 0;     // the round the takers are to take a set in
-        int fTaken = 0;     // takers that took a set in this round
-        int fLargeDone = 0; // rounds the large hold has finished
+        int fRound = 0;      // the round the takers are to take a set in
+        int fTaken = 0;      // takers that took a set in this round
+        int fLargeDone = 0;  // rounds the large hold has finished
     };
     const auto scene = std::make_shared<tScene>();
     scene->fCharacters = AddCrowd(scene->fCampaign, kCharacters);
@@ -252,7 +250,7 @@ TEST(RecordHoldsTest, AHoldForALargeSetIsNotStarvedByThreadsTakingSmallSetsOfIt)
     for (int t = 0; t < kTakers; ++t)
         threads.emplace_back([scene, t] {
             const tIDList& characters = scene->fCharacters;
-            int counted = 0;   // the last round this taker counted a set in
+            int counted = 0;  // the last round this taker counted a set in
             for (int n = 0; !scene->fStop; ++n) {
                 const int start = (t * 2 + n) % (kCharacters - kSetSize + 1);
                 const tIDList set(characters.begin() + start, characters.begin() + start + kSetSize);

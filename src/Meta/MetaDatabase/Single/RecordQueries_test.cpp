@@ -2,10 +2,9 @@
 #include "Meta/MetaDatabase/Single/RecordQuery.h"
 #include "Meta/MetaDatabase/Single/testing/CampaignDatabaseTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -74,7 +73,7 @@ const tCampaignCase kQueryCases[] = {
     {"AShipMadeAtTheCutOffIsNotScrapped",
      [](tOpenCampaign& c) {
          tIDList removed;
-         c.Database().ScrapShips(4, 2, removed);   // cut-off 2: the old ship was made in turn 2
+         c.Database().ScrapShips(4, 2, removed);  // cut-off 2: the old ship was made in turn 2
          EXPECT_TRUE(removed.empty());
          c.Database().ScrapShips(5, 2, removed);
          EXPECT_EQ(removed, tIDList{c.Ids().fOldShip});

@@ -2,16 +2,15 @@
 // case is one record, whether it passes and what it looks like afterwards; from a
 // server or this process every record passes unchanged.
 #include "Meta/MetaDatabase/StoredProcedures/ClientRequests.h"
+
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterRankRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterShipIDsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/BidRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDataRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/BidRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/CampaignInfoRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PushMatchedMission.h"
@@ -21,10 +20,11 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/SellShipRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/TransactionUpdateStoresRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/UpdateShipsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
 #include "common/DataStore/testing/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 

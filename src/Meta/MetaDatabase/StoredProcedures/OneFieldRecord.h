@@ -21,7 +21,8 @@ public:
     {
     }
     tOneFieldRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID, const T& field)
-        : tRequestWithResponse(returnAddress, returnMessageID), fField(field)
+        : tRequestWithResponse(returnAddress, returnMessageID),
+          fField(field)
     {
     }
 

@@ -4,7 +4,6 @@
 #include "common/DataStore/testing/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -2,13 +2,13 @@
 // header, a text and a list of ids; the map codec, the versioned read and the header
 // after a field.
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
+
 #include "Meta/MetaDatabase/testing/RecordCases.h"
 #include "common/DataStore/testing/StreamTestSupport.h"
 #include "common/Log/LogTestSupport.h"
 #include "switch/Response.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,5 +1,4 @@
 // The character query and change records of the set "requests".
-#include "Meta/MetaDatabase/testing/RequestCases.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/AwardMedal.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/ClearPreparedMissionsIDRequest.h"
@@ -24,6 +23,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 #include "Meta/MetaDatabase/testing/RecordCases.h"
 #include "Meta/MetaDatabase/testing/RequestCaseSupport.h"
+#include "Meta/MetaDatabase/testing/RequestCases.h"
 
 #include <memory>
 #include <vector>
@@ -300,8 +300,7 @@ std::vector<tValueCase> CharacterRequestCases()
         WrittenCase<tCharacterRequest, &Connect>("CharacterRequest"),
         WrittenCase<tCharacterRequest::tCharacterResponse, &Connected>("CharacterResponse"),
         WrittenCase<tCreateAICharactersRequest, &CreateAI>("CreateAICharactersRequest"),
-        WrittenCase<tCreateAICharactersRequest::tCreateAICharactersResponse, &CreatedAI>(
-            "CreateAICharactersResponse"),
+        WrittenCase<tCreateAICharactersRequest::tCreateAICharactersResponse, &CreatedAI>("CreateAICharactersResponse"),
         WrittenCase<tUpdateCharactersRequest, &Update>("UpdateCharactersRequest"),
         WrittenCase<tUpdateCharactersRequest::tUpdateCharactersResponse, &Updated>("UpdateCharactersResponse"),
         WrittenCase<tKillCharactersRequest, &Kill>("KillCharactersRequest"),

@@ -1,5 +1,4 @@
 // The map records of the set "requests".
-#include "Meta/MetaDatabase/testing/RequestCases.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/AllMetaMapHexesRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/AllMetaMapHexesStore.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDataRequest.h"
@@ -11,6 +10,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapSizeRequest.h"
 #include "Meta/MetaDatabase/testing/RecordCases.h"
 #include "Meta/MetaDatabase/testing/RequestCaseSupport.h"
+#include "Meta/MetaDatabase/testing/RequestCases.h"
 
 #include <memory>
 #include <vector>

@@ -72,7 +72,8 @@ inline tTeamInfo FilledTeamInfo(const std::string& name, uint32_t firstScore)
     team.fValueA = 3;
     team.fValueB = -4;
     team.fStrength = tStrength({tShipStrength(3, 4, 10, 20)});
-    team.fScores = {tCharacterScore(firstScore, nDatabase::tID(21)), tCharacterScore(firstScore + 1, nDatabase::tID(22))};
+    team.fScores = {tCharacterScore(firstScore, nDatabase::tID(21)),
+                    tCharacterScore(firstScore + 1, nDatabase::tID(22))};
     team.fName = name;
     team.fSlot = FilledTeamSlot();
     return team;
@@ -242,8 +243,8 @@ inline bool SameMatchedMission(const tMatchedMission& x, const tMatchedMission& 
            x.fLocation == y.fLocation && SameLists(x.fPlayingTeams, y.fPlayingTeams, SamePlayingTeam) &&
            x.fSideValue1 == y.fSideValue1 && x.fSideValue2 == y.fSideValue2 && x.fHostTensions == y.fHostTensions &&
            x.fOpposingTensions == y.fOpposingTensions && x.fValueF == y.fValueF && x.fValueG == y.fValueG &&
-           x.fHostAddress == y.fHostAddress && x.fSessionName == y.fSessionName &&
-           x.fSessionText == y.fSessionText && x.fValueH == y.fValueH && x.fHumanPlayers == y.fHumanPlayers;
+           x.fHostAddress == y.fHostAddress && x.fSessionName == y.fSessionName && x.fSessionText == y.fSessionText &&
+           x.fValueH == y.fValueH && x.fHumanPlayers == y.fHumanPlayers;
 }
 
 inline tTeamMissionCompleteResults FilledTeamResults(int32_t team, uint32_t character)
@@ -265,9 +266,9 @@ inline tTeamMissionCompleteResults FilledTeamResults(int32_t team, uint32_t char
 inline bool SameTeamResults(const tTeamMissionCompleteResults& x, const tTeamMissionCompleteResults& y)
 {
     return x.fTeam == y.fTeam && x.fCharacter == y.fCharacter && SameLists(x.fShips, y.fShips, SameListedShip) &&
-           x.fVictoryLevel == y.fVictoryLevel && x.fPrestige == y.fPrestige &&
-           x.fBonusPrestige == y.fBonusPrestige && x.fNextMissionTitle == y.fNextMissionTitle &&
-           x.fNextMissionScore == y.fNextMissionScore && x.fValueJ == y.fValueJ && x.fValueK == y.fValueK;
+           x.fVictoryLevel == y.fVictoryLevel && x.fPrestige == y.fPrestige && x.fBonusPrestige == y.fBonusPrestige &&
+           x.fNextMissionTitle == y.fNextMissionTitle && x.fNextMissionScore == y.fNextMissionScore &&
+           x.fValueJ == y.fValueJ && x.fValueK == y.fValueK;
 }
 
 // Two teams' results at (12, 7).
@@ -304,15 +305,15 @@ inline bool SameBattles(const nDatabase::tDatabaseObject& a, const nDatabase::tD
 {
     const auto& x = dynamic_cast<const tBattles&>(a);
     const auto& y = dynamic_cast<const tBattles&>(b);
-    return x.GetBeginTime() == y.GetBeginTime() && x.GetEndTime() == y.GetEndTime() &&
-           x.GetHostID() == y.GetHostID() && x.GetNumParticipants() == y.GetNumParticipants() &&
-           SameMapHexFields(x.GetHexBefore(), y.GetHexBefore()) && SameMapHexFields(x.GetHexAfter(), y.GetHexAfter()) &&
-           SameMissionResults(x.GetResults(), y.GetResults());
+    return x.GetBeginTime() == y.GetBeginTime() && x.GetEndTime() == y.GetEndTime() && x.GetHostID() == y.GetHostID() &&
+           x.GetNumParticipants() == y.GetNumParticipants() && SameMapHexFields(x.GetHexBefore(), y.GetHexBefore()) &&
+           SameMapHexFields(x.GetHexAfter(), y.GetHexAfter()) && SameMissionResults(x.GetResults(), y.GetResults());
 }
 
-inline const tRecordCase kPreparedMissionsCase{"PreparedMissions", &FilledPreparedMissions, &Fresh<tPreparedMissions>,
-                                               &SamePreparedMissions, &CreateIn<tPreparedMissions>, ") "};
-inline const tRecordCase kBattlesCase{"Battles", &FilledBattles, &Fresh<tBattles>, &SameBattles, &CreateIn<tBattles>,
-                                      " )"};
+inline const tRecordCase kPreparedMissionsCase{"PreparedMissions",           &FilledPreparedMissions,
+                                               &Fresh<tPreparedMissions>,    &SamePreparedMissions,
+                                               &CreateIn<tPreparedMissions>, ") "};
+inline const tRecordCase kBattlesCase{"Battles",    &FilledBattles,      &Fresh<tBattles>,
+                                      &SameBattles, &CreateIn<tBattles>, " )"};
 
 }  // namespace nRecordTest

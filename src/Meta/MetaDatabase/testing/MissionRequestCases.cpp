@@ -1,6 +1,5 @@
 // For the tests and the record node: one filled record of every mission request,
 // answer and event class.
-#include "Meta/MetaDatabase/testing/RequestCases.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/AddPreparedMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ExistPreparedMissionRequest.h"
@@ -12,6 +11,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/UpdatePreparedMissionRequest.h"
 #include "Meta/MetaDatabase/testing/MissionCases.h"
 #include "Meta/MetaDatabase/testing/RequestCaseSupport.h"
+#include "Meta/MetaDatabase/testing/RequestCases.h"
 
 #include <memory>
 #include <vector>
@@ -100,8 +100,8 @@ inline std::unique_ptr<tChooseMissionRequest::tMissionSelection> Selection()
 inline std::unique_ptr<tChooseMissionRequest> Choose()
 {
     return std::make_unique<tChooseMissionRequest>(
-        CaseReturnAddress(), kReturnMessage,
-        tChooseMissionRequest::tSelections{{"Patrol", true}, {"Esc'ort", false}}, 30000, true);
+        CaseReturnAddress(), kReturnMessage, tChooseMissionRequest::tSelections{{"Patrol", true}, {"Esc'ort", false}},
+        30000, true);
 }
 
 inline std::unique_ptr<tChooseMissionRequest::tChooseMissionResponse> Choice()

@@ -1,5 +1,4 @@
 // The move, tension, battle and empire records of the set "requests".
-#include "Meta/MetaDatabase/testing/RequestCases.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/EconomicStatusRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetNearestBaseRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetPoliticalTensionMatrixRequest.h"
@@ -17,6 +16,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/UpdatePoliticalTensionMatrixRequest.h"
 #include "Meta/MetaDatabase/testing/RecordCases.h"
 #include "Meta/MetaDatabase/testing/RequestCaseSupport.h"
+#include "Meta/MetaDatabase/testing/RequestCases.h"
 
 #include <memory>
 #include <vector>

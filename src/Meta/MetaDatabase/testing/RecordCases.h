@@ -431,28 +431,29 @@ uint32_t CreateIn(nDatabase::tDatabase& database, const nDatabase::tDatabaseObje
     return prototype.GetID().Get();
 }
 
-inline const tRecordCase kMapDescCase{"MetaMapDesc", &FilledMapDesc, &Fresh<tMetaMapDesc>, &SameMapDesc,
-                                      &CreateIn<tMetaMapDesc>, " )"};
-inline const tRecordCase kMapHexCase{"MetaMapHex", &FilledMapHex, &Fresh<tMetaMapHex>, &SameMapHex,
-                                     &CreateIn<tMetaMapHex>, " )"};
+inline const tRecordCase kMapDescCase{"MetaMapDesc", &FilledMapDesc,          &Fresh<tMetaMapDesc>,
+                                      &SameMapDesc,  &CreateIn<tMetaMapDesc>, " )"};
+inline const tRecordCase kMapHexCase{"MetaMapHex", &FilledMapHex,          &Fresh<tMetaMapHex>,
+                                     &SameMapHex,  &CreateIn<tMetaMapHex>, " )"};
 inline const tRecordCase kNotifyCase{"Notify", &FilledNotify, &Fresh<tNotify>, &SameNotify, &CreateIn<tNotify>, " )"};
 inline const tRecordCase kTurnCase{"Turn", &FilledTurn, &Fresh<tTurn>, &SameTurn, &CreateIn<tTurn>, " )"};
-inline const tRecordCase kTensionCase{"PoliticalTensionMatrix", &FilledTension, &Fresh<tPoliticalTensionMatrix>,
-                                      &SameTension, &CreateIn<tPoliticalTensionMatrix>, ")"};
-inline const tRecordCase kNewsCase{"NewsStory", &FilledNews, &Fresh<tNewsStory>, &SameNews, &CreateIn<tNewsStory>,
-                                   " )"};
+inline const tRecordCase kTensionCase{"PoliticalTensionMatrix",           &FilledTension,
+                                      &Fresh<tPoliticalTensionMatrix>,    &SameTension,
+                                      &CreateIn<tPoliticalTensionMatrix>, ")"};
+inline const tRecordCase kNewsCase{"NewsStory", &FilledNews,           &Fresh<tNewsStory>,
+                                   &SameNews,   &CreateIn<tNewsStory>, " )"};
 inline const tRecordCase kTensionInHundredthsCase{"PoliticalTensionMatrixInHundredths", &TensionInHundredths,
-                                                  &Fresh<tPoliticalTensionMatrix>, &SameTension,
-                                                  &CreateIn<tPoliticalTensionMatrix>, ")"};
+                                                  &Fresh<tPoliticalTensionMatrix>,      &SameTension,
+                                                  &CreateIn<tPoliticalTensionMatrix>,   ")"};
 // Only for comparing records read back, which hold a text.
-inline const tRecordCase kNewsWithoutTextCase{"NewsStoryWithoutText", &NewsWithoutText, &Fresh<tNewsStory>, &SameNews,
-                                              &CreateIn<tNewsStory>, " )"};
+inline const tRecordCase kNewsWithoutTextCase{
+    "NewsStoryWithoutText", &NewsWithoutText, &Fresh<tNewsStory>, &SameNews, &CreateIn<tNewsStory>, " )"};
 inline const tRecordCase kShipCase{"Ship", &FilledShip, &Fresh<tShip>, &SameShip, &CreateIn<tShip>, ") "};
-inline const tRecordCase kAuctionItemCase{"AuctionItem", &FilledAuctionItem, &Fresh<tAuctionItem>, &SameAuctionItem,
-                                          &CreateIn<tAuctionItem>, " )"};
-inline const tRecordCase kServCharacterCase{"ServCharacter", &FilledServCharacter, &Fresh<tServCharacter>,
+inline const tRecordCase kAuctionItemCase{"AuctionItem",    &FilledAuctionItem,      &Fresh<tAuctionItem>,
+                                          &SameAuctionItem, &CreateIn<tAuctionItem>, " )"};
+inline const tRecordCase kServCharacterCase{"ServCharacter",    &FilledServCharacter,      &Fresh<tServCharacter>,
                                             &SameServCharacter, &CreateIn<tServCharacter>, " )"};
-inline const tRecordCase kCampaignInfoCase{"CampaignInfo", &FilledCampaignInfo, &Fresh<tCampaignInfo>,
+inline const tRecordCase kCampaignInfoCase{"CampaignInfo",    &FilledCampaignInfo,      &Fresh<tCampaignInfo>,
                                            &SameCampaignInfo, &CreateIn<tCampaignInfo>, " )"};
 
 }  // namespace nRecordTest

@@ -11,9 +11,9 @@
 #include "common/DataStore/Output.h"
 #include "common/Thread/ThreadPool.h"
 #include "switch/Switch.h"
-#include "switch/testing/TcpInterSwitchConnection.h"
 #include "switch/testing/NodeTestSupport.h"
 #include "switch/testing/SwitchTestSupport.h"
+#include "switch/testing/TcpInterSwitchConnection.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,12 +34,10 @@ void Say(const std::string& line)
 void WaitForInputEnd()
 {
     std::string line;
-    while (std::getline(std::cin, line)) {
-    }
+    while (std::getline(std::cin, line)) {}
 }
 
-int RunSend(const tRefPtr<tTcpSocketThread>& thread, uint16_t port, const std::string& name,
-            const std::string& setName)
+int RunSend(const tRefPtr<tTcpSocketThread>& thread, uint16_t port, const std::string& name, const std::string& setName)
 {
     const nRecordTest::tValueSet* set = nRecordTest::FindValueSet(setName);
     if (set == nullptr) {
@@ -83,8 +81,7 @@ int main(int argc, char** argv)
     tRefPtr<tTcpSocketThread> thread(new tTcpSocketThread);
     if (!thread->Start())
         return 2;
-    const int result =
-        RunSend(thread, static_cast<uint16_t>(std::stoul(arguments[1])), arguments[2], arguments[3]);
+    const int result = RunSend(thread, static_cast<uint16_t>(std::stoul(arguments[1])), arguments[2], arguments[3]);
     // Ends at once: the process goes, and its peer sees the link lost.
     std::fflush(stdout);
     std::_Exit(result);

@@ -8,12 +8,11 @@
 #include "common/Thread/ThreadPool.h"
 #include "switch/LinkAdmission.h"
 #include "switch/Switch.h"
-#include "switch/testing/TcpInterSwitchServer.h"
 #include "switch/testing/NodeTestSupport.h"
 #include "switch/testing/SwitchTestSupport.h"
+#include "switch/testing/TcpInterSwitchServer.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace nRecordTest {

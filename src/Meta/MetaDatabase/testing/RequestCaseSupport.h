@@ -28,8 +28,7 @@ inline bool SameWritten(const nDataStore::tStreamable& a, const nDataStore::tStr
 template <class T, std::unique_ptr<T> (*kFilled)()>
 tValueCase WrittenCase(const char* name)
 {
-    return {name, [] { return std::unique_ptr<nDataStore::tStreamable>(kFilled()); }, &FreshValue<T>,
-            &SameWritten};
+    return {name, [] { return std::unique_ptr<nDataStore::tStreamable>(kFilled()); }, &FreshValue<T>, &SameWritten};
 }
 
 // A case that also keeps values it does not write (or reads into a record built for it).

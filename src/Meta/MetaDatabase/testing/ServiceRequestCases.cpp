@@ -1,7 +1,6 @@
 // For the tests and the record node: one filled record of every news, notification,
 // base, team, messaging, verification, information and chat record class, and of the
 // values they carry.
-#include "Meta/MetaDatabase/testing/RequestCases.h"
 #include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/ChatChannel.h"
 #include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/ChatServerInfo.h"
 #include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/GetChatChannelsRequest.h"
@@ -23,6 +22,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
 #include "Meta/MetaDatabase/testing/MissionCases.h"
 #include "Meta/MetaDatabase/testing/RequestCaseSupport.h"
+#include "Meta/MetaDatabase/testing/RequestCases.h"
 
 #include <memory>
 #include <vector>
@@ -135,8 +135,8 @@ inline std::unique_ptr<tRequestRemoveBase> RemoveBase()
 
 inline std::unique_ptr<tRequestPostMissionTeamUpdate> TeamUpdate()
 {
-    return std::make_unique<tRequestPostMissionTeamUpdate>(
-        tID(5), true, std::vector<tShip>{ListedShip(12, "Ke'vos")}, tCompressedPosition(3, 4), 2);
+    return std::make_unique<tRequestPostMissionTeamUpdate>(tID(5), true, std::vector<tShip>{ListedShip(12, "Ke'vos")},
+                                                           tCompressedPosition(3, 4), 2);
 }
 
 inline std::unique_ptr<tMetaMessage> Message()
@@ -234,8 +234,7 @@ inline std::unique_ptr<tGetChatChannelsRequest::tResponse> ChannelsAnswer()
 }
 
 // The result, which is not written.
-inline bool SameChannelsAnswer(const tGetChatChannelsRequest::tResponse& a,
-                               const tGetChatChannelsRequest::tResponse& b)
+inline bool SameChannelsAnswer(const tGetChatChannelsRequest::tResponse& a, const tGetChatChannelsRequest::tResponse& b)
 {
     return a.GetResult() == b.GetResult();
 }
@@ -271,8 +270,7 @@ std::vector<tValueCase> ServiceRequestCases()
         WrittenCase<tRelayMessageRequest, &RelayMessage>("RelayMessageRequest"),
         WrittenCase<tVerification, &Verification>("Verification"),
         WrittenCase<tVerifyClientRequest, &Verify>("VerifyClientRequest"),
-        WrittenCase<tVerifyClientRequest::tVerifyClientRequestResponse, &VerifyAnswer>(
-            "VerifyClientRequestResponse"),
+        WrittenCase<tVerifyClientRequest::tVerifyClientRequestResponse, &VerifyAnswer>("VerifyClientRequestResponse"),
         WrittenCase<tServerInfoRequest, &Plain<tServerInfoRequest>>("ServerInfoRequest"),
         WrittenCase<tCampaignInfoRequest, &CampaignInfo>("CampaignInfoRequest"),
         WrittenCase<tCampaignInfoRequest::tCampaignInfoResponse, &CampaignInfoAnswer>("CampaignInfoResponse"),

@@ -1,6 +1,5 @@
 // For the tests and the record node: one filled record of every ship, ship
 // transaction and auction request and answer class, and of the values they carry.
-#include "Meta/MetaDatabase/testing/RequestCases.h"
 #include "Meta/MetaDatabase/AICharacterParameters.h"
 #include "Meta/MetaDatabase/MetaSpecLoader.h"
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/BidRequest.h"
@@ -20,6 +19,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/UpdateShipsRequest.h"
 #include "Meta/MetaDatabase/testing/MissionCases.h"
 #include "Meta/MetaDatabase/testing/RequestCaseSupport.h"
+#include "Meta/MetaDatabase/testing/RequestCases.h"
 
 #include <memory>
 #include <vector>

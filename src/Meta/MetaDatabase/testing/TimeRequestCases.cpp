@@ -1,5 +1,4 @@
 // The turn and time records of the set "requests".
-#include "Meta/MetaDatabase/testing/RequestCases.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/CauseTurnBreak.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/ToggleTimeRequest.h"
@@ -7,6 +6,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
 #include "Meta/MetaDatabase/testing/RecordCases.h"
 #include "Meta/MetaDatabase/testing/RequestCaseSupport.h"
+#include "Meta/MetaDatabase/testing/RequestCases.h"
 
 #include <memory>
 #include <vector>

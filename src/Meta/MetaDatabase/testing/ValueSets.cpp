@@ -94,7 +94,8 @@ template <class T, T (*kFilled)(), bool (*kSame)(const T&, const T&)>
 tValueCase PlainCase(const char* name)
 {
     return {name, [] { return std::unique_ptr<nDataStore::tStreamable>(std::make_unique<T>(kFilled())); },
-            &FreshValue<T>, [](const nDataStore::tStreamable& a, const nDataStore::tStreamable& b) {
+            &FreshValue<T>,
+            [](const nDataStore::tStreamable& a, const nDataStore::tStreamable& b) {
                 return kSame(dynamic_cast<const T&>(a), dynamic_cast<const T&>(b));
             }};
 }
@@ -153,8 +154,7 @@ const std::vector<tValueSet>& ValueSets()
            &SameRecord<&kPreparedMissionsCase>},
           PlainCase<tPlayingTeamInfo, &FilledTeamOfTwoShips, &SamePlayingTeam>("PlayingTeamInfo"),
           PlainCase<tMatchedMission, &FilledMatchedMission, &SameMatchedMission>("MatchedMission"),
-          PlainCase<tTeamMissionCompleteResults, &FilledResultsOfATeam, &SameTeamResults>(
-              "TeamMissionCompleteResults"),
+          PlainCase<tTeamMissionCompleteResults, &FilledResultsOfATeam, &SameTeamResults>("TeamMissionCompleteResults"),
           PlainCase<tMissionCompleteResults, &FilledMissionResults, &SameMissionResults>("MissionCompleteResults"),
           {"Battles", &FilledRecord<&kBattlesCase>, &FreshRecord<&kBattlesCase>, &SameRecord<&kBattlesCase>}}},
         {"requests", RequestCases()},

@@ -3,15 +3,14 @@
 // tells, the drafted battle of two client nodes, a starbase class of the first empire in
 // the ship table, a starbase made by the ship server, and the reports of the battle sent
 // from a client node in their text form.
-#include <gtest/gtest.h>
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/CreateShipsRequest.h"
+#include "Meta/ServerHost/testing/CentralSwitchBench.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/CreateShipsRequest.h"
-#include "Meta/ServerHost/testing/CentralSwitchBench.h"
 
 namespace nServerHostTest {
 

@@ -3,24 +3,24 @@
 // loopback, on an unlimited pool, with stand-ins published under the notification
 // server's and the server manager's names and an asker whose answers are kept; and the
 // settings of a servers node that runs the database server over an empty root.
-#include <chrono>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <future>
-#include <string>
-#include <vector>
-
-#include "Meta/WON/WONInterSwitchServer.h"
-#include "online/WONAPI/WONAPICore.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
+#include "Meta/WON/WONInterSwitchServer.h"
 #include "common/Thread/ThreadPool.h"
+#include "online/WONAPI/WONAPICore.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
 #include "switch/Switch.h"
 #include "switch/SwitchThreadState.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nServerHostTest {
 
@@ -148,7 +148,7 @@ public:
 private:
     // The online library's threads carry the links (this process's core unless one runs).
     std::unique_ptr<WONAPI::WONAPICore> fCore{WONAPI::WONAPICore::Running() ? nullptr
-                                                                           : new WONAPI::WONAPICore(true, true)};
+                                                                            : new WONAPI::WONAPICore(true, true)};
     tRefPtr<tWONInterSwitchServer> fListener;
     nServerTest::tFakeRelay* fAsker = nullptr;
     nServerTest::tFakeRelay* fNotify = nullptr;

@@ -8,13 +8,6 @@
 // empire (25, the closest hex of the grid with a base the empire holds; result 1 and
 // (-1, -1) when it holds none); what it is sent stays in the relay's received records.
 // Its state lives as long as the last answer that uses it.
-#include <cstdint>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <utility>
-
 #include "Meta/MetaDatabase/MetaMapHex.h"
 #include "Meta/MetaDatabase/PoliticalTensionMatrix.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetNearestBaseRequest.h"
@@ -22,6 +15,13 @@
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexUpdateRequest.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 namespace nServerHostTest {
 

@@ -1,12 +1,12 @@
 #pragma once
 // Test support for the map headlines: what the central's asker reads, as a server asks
 // it, of the map server's hexes and of the news server's stories.
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
 #include "Meta/ServerHost/testing/CentralSwitchBench.h"
+
+#include <string>
+#include <vector>
 
 namespace nServerHostTest {
 

@@ -2,12 +2,12 @@
 // Test support: the reference copies of the client files beside the servers' node
 // program, and a copy of them whose program file has one byte changed, which the
 // security server's check fails.
+#include "Meta/Servers/Security/SecurityCtlrS.h"
+#include "platform/Folders.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "Meta/Servers/Security/SecurityCtlrS.h"
-#include "platform/Folders.h"
 
 namespace nServerHostTest {
 

@@ -96,12 +96,6 @@
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes or it is asked to close (SIGTERM), shuts down and prints "down";
 // exit 0.
-#include "Meta/WON/CampaignLinkAdmission.h"
-#include "Meta/WON/PresenceCheck.h"
-#include "Meta/WON/WONInterSwitchConnection.h"
-#include "Meta/WON/WONInterSwitchServer.h"
-#include "Meta/WON/WonLogon.h"
-#include "online/WONAPI/WONAPICore.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DataBaseHandler.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DatabaseWatchdog.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/EconomyCampaign.h"
@@ -109,6 +103,8 @@
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterPrestigeRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterRankRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/GetChatChannelsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/RequestChatServerInfo.h"
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/BidRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/GetAuctionShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDataRequest.h"
@@ -122,42 +118,46 @@
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/TakeCensusRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RelayMessageRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/VerifyClientRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/GetChatChannelsRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/RequestChatServerInfo.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PushMatchedMission.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
+#include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetSupplyDockInfoRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/RepairShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/TransactionUpdateStoresRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
+#include "Meta/ServerHost/testing/CampaignServers.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/Character/CharacterWatchdog.h"
 #include "Meta/Servers/Map/MapWatchdog.h"
 #include "Meta/Servers/Messenger/MessengerRelayS.h"
 #include "Meta/Servers/Mission/MissionMatcherWatchdog.h"
+#include "Meta/Servers/ReportNewsStory.h"
 #include "Meta/Servers/Score/DataValidatorS.h"
 #include "Meta/Servers/Score/DataWatchdog.h"
 #include "Meta/Servers/Score/testing/ReportText.h"
-#include "Meta/Servers/ReportNewsStory.h"
 #include "Meta/Servers/SendMetaMessage.h"
-#include "Meta/ServerHost/testing/CampaignServers.h"
 #include "Meta/Servers/ServerManager.h"
-#include "Meta/Servers/Ship/ShipWatchdog.h"
 #include "Meta/Servers/Services/ServiceServers.h"
+#include "Meta/Servers/Ship/ShipWatchdog.h"
 #include "Meta/Servers/testing/FakeDatabase.h"
 #include "Meta/Servers/testing/FakeNews.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
+#include "Meta/WON/CampaignLinkAdmission.h"
+#include "Meta/WON/PresenceCheck.h"
+#include "Meta/WON/WONInterSwitchConnection.h"
+#include "Meta/WON/WONInterSwitchServer.h"
+#include "Meta/WON/WonLogon.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Database/Database.h"
 #include "common/Log/Log.h"
 #include "common/Thread/ThreadPool.h"
 #include "common/Timer/HeartbeatTimer.h"
+#include "online/WONAPI/WONAPICore.h"
 #include "platform/CloseRequests.h"
 #include "platform/testing/ProcessTestSupport.h"
 #include "switch/Switch.h"
@@ -558,8 +558,8 @@ public:
                 std::scoped_lock lock(gMissionLock);
                 gLastDraft = {offer.GetReturnAddress(), offer.GetReturnMessageID()};
             }
-            std::string line = (offer.GetDrafted() ? "draft " : "offer ") +
-                               std::to_string(offer.GetMissionSelections().size());
+            std::string line =
+                (offer.GetDrafted() ? "draft " : "offer ") + std::to_string(offer.GetMissionSelections().size());
             for (size_t i = 0; i < offer.GetMissionSelections().size(); ++i)
                 line += (i == 0 ? " " : " | ") + offer.GetMissionSelections()[i].GetDescription();
             Say(line);
@@ -676,7 +676,8 @@ private:
         tGetSupplyDockInfoRequest::tGetSupplyDockInfoResponse dock;
         if (code == kDockAnswer && nServerTest::ReadRecord(bytes, dock)) {
             const tSupplyDockInfo& info = dock.GetSupplyDockInfo();
-            std::string line = "dock " + std::to_string(dock.GetResult()) + " " + std::to_string(info.GetShips().size());
+            std::string line =
+                "dock " + std::to_string(dock.GetResult()) + " " + std::to_string(info.GetShips().size());
             for (const tShip& ship : info.GetShips()) {
                 const nDatabase::tID id = ship.GetID();
                 const auto rate = [&](const tRateMap& rates) {
@@ -768,8 +769,7 @@ std::vector<tDataHandler*> gPublished;
 tDataHandler* gLogOnRelay = nullptr;
 
 // The mission commands; false for another command.
-bool RunMissionCommand(const std::string& command, uint32_t value, std::stringstream& words,
-                       const nDatabase::tID& mine)
+bool RunMissionCommand(const std::string& command, uint32_t value, std::stringstream& words, const nDatabase::tID& mine)
 {
     using namespace nStoredProcedureArguments;
     tSwitch& theSwitch = *tSwitch::Instance();
@@ -937,15 +937,16 @@ bool RunCampaignCommand(const std::string& command, uint32_t value, std::strings
         // "move X Y": the column was read as the value, the row follows.
         int32_t row = 0;
         words >> row;
-        theSwitch.Send(*book.GetMapRelayAddress(), 6,
-                       tMetaMapMoveRequest(own, tClientSink::kMoveAnswer, mine,
-                                           tHexPoint(static_cast<int32_t>(value), row), 0));
+        theSwitch.Send(
+            *book.GetMapRelayAddress(), 6,
+            tMetaMapMoveRequest(own, tClientSink::kMoveAnswer, mine, tHexPoint(static_cast<int32_t>(value), row), 0));
     } else if (command == "forge-move") {
         int32_t column = 0;
         int32_t row = 0;
         words >> column >> row;
-        theSwitch.Send(*book.GetMapRelayAddress(), 6,
-                       tMetaMapMoveRequest(own, tClientSink::kMoveAnswer, nDatabase::tID(value), tHexPoint(column, row), 0));
+        theSwitch.Send(
+            *book.GetMapRelayAddress(), 6,
+            tMetaMapMoveRequest(own, tClientSink::kMoveAnswer, nDatabase::tID(value), tHexPoint(column, row), 0));
         Say("sent");
     } else if (command == "forge-hex") {
         tMetaMapHex hex;
@@ -957,20 +958,28 @@ bool RunCampaignCommand(const std::string& command, uint32_t value, std::strings
         const tRefPtr<tAddress> map = book.GetMapRelayAddress();
         const tHexPoint hex(4, 4);
         switch (value) {
-            case 1:
-                theSwitch.Send(*map, 1, tTurnAnnouncement(tCurrentTime(99, 4, 60000, 2163, 0, 7, 20), true));
-                break;
-            case 13:
-                theSwitch.Send(*map, 13,
-                               tRequestChangeHexAttribute(3, 0, tRequestChangeHexAttribute::tPlayLoad(500, 1, 0), hex));
-                break;
-            case 14: theSwitch.Send(*map, 14, tRequestBaseTransitionVictoryPointAdjustment(hex, 1, 0, 0)); break;
-            case 15: theSwitch.Send(*map, 15, tTakeCensusRequest(own, tClientSink::kMoveAnswer, 100, 100)); break;
-            case 16: theSwitch.Send(*map, 16, tMoveAIRequest(own, tClientSink::kMoveAnswer)); break;
-            case 23:
-                theSwitch.Send(*map, 23, tProcessBattleRequest(own, tClientSink::kMoveAnswer, hex, 1, 9, 15, false));
-                break;
-            default: theSwitch.SendBuffer(*map, static_cast<uint32_t>(value), nullptr); break;
+        case 1:
+            theSwitch.Send(*map, 1, tTurnAnnouncement(tCurrentTime(99, 4, 60000, 2163, 0, 7, 20), true));
+            break;
+        case 13:
+            theSwitch.Send(*map, 13,
+                           tRequestChangeHexAttribute(3, 0, tRequestChangeHexAttribute::tPlayLoad(500, 1, 0), hex));
+            break;
+        case 14:
+            theSwitch.Send(*map, 14, tRequestBaseTransitionVictoryPointAdjustment(hex, 1, 0, 0));
+            break;
+        case 15:
+            theSwitch.Send(*map, 15, tTakeCensusRequest(own, tClientSink::kMoveAnswer, 100, 100));
+            break;
+        case 16:
+            theSwitch.Send(*map, 16, tMoveAIRequest(own, tClientSink::kMoveAnswer));
+            break;
+        case 23:
+            theSwitch.Send(*map, 23, tProcessBattleRequest(own, tClientSink::kMoveAnswer, hex, 1, 9, 15, false));
+            break;
+        default:
+            theSwitch.SendBuffer(*map, static_cast<uint32_t>(value), nullptr);
+            break;
         }
         Say("sent");
     } else if (command == "size") {
@@ -1008,7 +1017,8 @@ bool RunCampaignCommand(const std::string& command, uint32_t value, std::strings
         theSwitch.Send(*book.GetCharacterRelayAddress(), 18,
                        tGetCharacterPrestigeRequest(own, tClientSink::kPrestigeAnswer, nDatabase::tID(value)));
     } else if (command == "auction") {
-        theSwitch.Send(*book.GetEconomyRelayAddress(), 2, tGetAuctionShipsRequest(own, tClientSink::kAuctionAnswer, mine));
+        theSwitch.Send(*book.GetEconomyRelayAddress(), 2,
+                       tGetAuctionShipsRequest(own, tClientSink::kAuctionAnswer, mine));
     } else if (command == "bid" || command == "forge-bid") {
         uint32_t amount = 0;
         words >> amount;
@@ -1019,9 +1029,9 @@ bool RunCampaignCommand(const std::string& command, uint32_t value, std::strings
         if (command == "forge-bid")
             Say("sent");
     } else if (command == "dock" || command == "forge-dock") {
-        theSwitch.Send(*book.GetShipRelayAddress(), 5,
-                       tGetSupplyDockInfoRequest(own, tClientSink::kDockAnswer,
-                                                 command == "dock" ? mine : nDatabase::tID(value)));
+        theSwitch.Send(
+            *book.GetShipRelayAddress(), 5,
+            tGetSupplyDockInfoRequest(own, tClientSink::kDockAnswer, command == "dock" ? mine : nDatabase::tID(value)));
         if (command == "forge-dock")
             Say("sent");
     } else if (command == "repair" || command == "forge-repair") {
@@ -1030,7 +1040,8 @@ bool RunCampaignCommand(const std::string& command, uint32_t value, std::strings
             ships.emplace_back(i);
         if (command == "repair")
             ships.emplace_back(value);
-        theSwitch.Send(*book.GetShipRelayAddress(), 6, tRepairShipsRequest(own, tClientSink::kRepairAnswer, mine, ships));
+        theSwitch.Send(*book.GetShipRelayAddress(), 6,
+                       tRepairShipsRequest(own, tClientSink::kRepairAnswer, mine, ships));
         if (command == "forge-repair")
             Say("sent");
     } else if (command == "stores") {

@@ -3,17 +3,17 @@
 // another process on loopback (its link admitted as a server link there), on an
 // unlimited pool, with the address book; the stand-ins the test publishes here are
 // server names the central's servers reach through that link.
-#include "Meta/WON/WONInterSwitchConnection.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
+#include "Meta/WON/WONInterSwitchConnection.h"
 #include "common/Thread/ThreadPool.h"
-#include "switch/Switch.h"
 #include "online/WONAPI/WONAPICore.h"
+#include "switch/Switch.h"
 #include "switch/SwitchThreadState.h"
 
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace nServerHostTest {
@@ -28,8 +28,8 @@ public:
         tThreadPool::Instance()->Start();
         tThreadPool::Instance()->SetMaxThreadCount(0);
         // The central's admissions are given by order: the link proves no key.
-        tRefPtr<nSwitch::tInterSwitchConnection> link(new tWONInterSwitchConnection(
-            WONAPI::NetAddress(0x7F000001, centralPort), tLinkCredentials::Server({})));
+        tRefPtr<nSwitch::tInterSwitchConnection> link(
+            new tWONInterSwitchConnection(WONAPI::NetAddress(0x7F000001, centralPort), tLinkCredentials::Server({})));
         nSwitch::tSwitch::SetupConnected(link);
         nSwitchTest::WaitUntil([] { return nSwitch::tSwitch::Instance()->IsConnected(); }, "the central's link");
         tAddressMgr::Instance()->Init();
@@ -48,7 +48,7 @@ public:
 private:
     // The online library's threads carry the link (this process's core unless one runs).
     std::unique_ptr<WONAPI::WONAPICore> fCore{WONAPI::WONAPICore::Running() ? nullptr
-                                                                           : new WONAPI::WONAPICore(true, true)};
+                                                                            : new WONAPI::WONAPICore(true, true)};
 };
 
 // A stand-in that asks a server and keeps the answers, each under a return message ID

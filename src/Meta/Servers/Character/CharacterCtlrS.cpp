@@ -57,7 +57,9 @@ private:
 class tCharacterCtlrS::tTurnWait {
 public:
     tTurnWait(tCharacterCtlrS* ctlr, std::string logOnName, uint64_t number)
-        : fCtlr(ctlr), fLogOnName(std::move(logOnName)), fNumber(number)
+        : fCtlr(ctlr),
+          fLogOnName(std::move(logOnName)),
+          fNumber(number)
     {
     }
 
@@ -205,8 +207,10 @@ void tCharacterCtlrS::RegisterCharacters(const std::vector<tServCharacter>& char
             // A name with an object already: its first status callback logs it on. One
             // without may be unresolved yet.
             const bool temporary = address->IsTemporary();
-            fLogOnRelays.emplace(address.Get(), tRegistered{address, entry, !temporary, temporary && askedElsewhere,
-                                                            now, {}, turnTaken, std::move(queued)});
+            fLogOnRelays.emplace(
+                address.Get(),
+                tRegistered{
+                    address, entry, !temporary, temporary && askedElsewhere, now, {}, turnTaken, std::move(queued)});
         }
         // Outside the guard: a removal waits for a running call, which may wait for it.
         if (oldNotifyID)
@@ -433,9 +437,8 @@ void tCharacterCtlrS::TurnOverdue(const std::string& logOnName, uint64_t number)
     {
         std::scoped_lock guard(fRegistryGuard);
         tRegistered* registered = LookupByName(logOnName);
-        if (registered == nullptr ||
-            std::none_of(registered->fQueued.begin(), registered->fQueued.end(),
-                         [number](const tQueued& one) { return one.fNumber == number; }))
+        if (registered == nullptr || std::none_of(registered->fQueued.begin(), registered->fQueued.end(),
+                                                  [number](const tQueued& one) { return one.fNumber == number; }))
             return;
         // The one before it was never answered: its turn is given up.
         registered->fTurnTaken = false;

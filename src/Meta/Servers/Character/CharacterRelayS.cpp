@@ -55,8 +55,8 @@ void tCharacterRelayS::SendLogOffCharacter(const std::string& logOnName)
     fSwitch->Send(*GetAddress(), kLogOffCharacter, request);
 }
 
-void tCharacterRelayS::SendLogOnResponse(const nSwitch::tUniqueName& clientRelayName,
-                                         const tClientCharacter& character, uint32_t result)
+void tCharacterRelayS::SendLogOnResponse(const nSwitch::tUniqueName& clientRelayName, const tClientCharacter& character,
+                                         uint32_t result)
 {
     nStoredProcedureArguments::tCharacterRequest::tCharacterResponse response;
     response.SetResult(result);

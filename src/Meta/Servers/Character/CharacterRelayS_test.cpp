@@ -1,15 +1,13 @@
 // The character server on the bench over a fake database: its settings, its start, the
 // log-on by the client's relay name, the queries and who may ask.
-#include "Meta/Servers/Character/testing/CharacterServerTest.h"
-
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/MoveToNearestBaseRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetNearestBaseRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
+#include "Meta/Servers/Character/testing/CharacterServerTest.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <utility>
@@ -270,7 +268,8 @@ TEST_F(tLogOnHoldTest, AServersRequestForACharacterWhoseLogOnIsInProgressIsAnswe
 {
     tFakeRelay& economy = fBench->Fake("Economy");
     const auto ask = [&](uint32_t id) {
-        fBench->InjectRecord(*Server(), 8, tGetClientCharacterRequest(economy.GetAddress(), 8, {nDatabase::tID(id)}, false),
+        fBench->InjectRecord(*Server(), 8,
+                             tGetClientCharacterRequest(economy.GetAddress(), 8, {nDatabase::tID(id)}, false),
                              tOrigin::Server(1));
     };
     const auto answered = [&](size_t index) {
@@ -433,7 +432,8 @@ TEST_F(tCharacterServerTest, ALogOnWaitsForTheLogOffOfItsNameBeforeItAndForTheBo
     EXPECT_EQ(bobRelay.Count(2), 0U);
     fBench->Clock().Advance(1);
     fBench->WaitFor([&] { return bobRelay.Count(2) == 1; }, "bob's log-on at the bound");
-    fBench->WaitFor([&] { return Relay().GetController()->GetOwnCharacter("bob") == nDatabase::tID(8); }, "bob on line");
+    fBench->WaitFor([&] { return Relay().GetController()->GetOwnCharacter("bob") == nDatabase::tID(8); },
+                    "bob on line");
     tCharacterCtlrS& ctlr = *Relay().GetController();
     EXPECT_EQ(ctlr.GetOwnCharacter("alice"), nDatabase::tID(7));
     EXPECT_EQ(ctlr.GetOwnCharacter("bob"), nDatabase::tID(8));
@@ -527,8 +527,9 @@ TEST_P(tIPTest, ALogOnFromAnotherSwitchCarriesItsIPOrNoneAfterFiveSeconds)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, tIPTest, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Answered" : "Unanswered"; });
+INSTANTIATE_TEST_SUITE_P(Cases, tIPTest, testing::Values(true, false), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "Answered" : "Unanswered";
+});
 
 // Mallory's requests that name alice's character or account, or that only servers may
 // send: each is refused with a Warning and nothing reaches the database.
@@ -551,7 +552,8 @@ TEST_F(tCharacterServerTest, AClientsRequestsForAnothersCharacterOrForServersAre
     for (const uint32_t id : {2, 3}) {
         SCOPED_TRACE(id);
         const size_t refusals = Refusals();
-        mallory.SendRecord(*Server(), id, tCharacterRequest(mallory.GetAddress(), id, "alice", "Alice", "pw", 0, false));
+        mallory.SendRecord(*Server(), id,
+                           tCharacterRequest(mallory.GetAddress(), id, "alice", "Alice", "pw", 0, false));
         fBench->WaitFor([&] { return Refusals() == refusals + 1; }, "the refusal");
     }
     fBench->Pump();
@@ -649,9 +651,12 @@ TEST_P(tMoveToNearestBaseTest, TheCharacterMovesToTheNearestBaseOrNothingChanges
     });
     const size_t events = Events().size();
     fBench->InjectRecord(*Server(), 14, tMoveToNearestBaseRequest(nDatabase::tID(c.fCharacterID)), tOrigin::Local());
-    fBench->WaitFor([&] { return Relay().ProcedureCount() == 0 && fLog.Contents().find("MTB: OnReceiveCharacter()") !=
-                                                                      std::string::npos; },
-                    "the move's end");
+    fBench->WaitFor(
+        [&] {
+            return Relay().ProcedureCount() == 0 &&
+                   fLog.Contents().find("MTB: OnReceiveCharacter()") != std::string::npos;
+        },
+        "the move's end");
     fBench->Pump();
     EXPECT_NE(fLog.Contents().find("MTB: OnMoveToNearestBase()"), std::string::npos);
     const std::vector<tServCharacter> stored = fStore->Stored();
@@ -675,7 +680,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, tMoveToNearestBaseTest,
     testing::Values(tMoveCase{"SameHex", 7, 0, tHexPoint(2, 3), true, tHexPoint(2, 3), tHexPoint(2, 3)},
                     tMoveCase{"OtherHex", 7, 0, tHexPoint(4, 5), true, tHexPoint(4, 5), tHexPoint(-1, -1)},
-                    tMoveCase{"UnknownCharacter", 99, 0, tHexPoint(4, 5), false, {}, {},
+                    tMoveCase{"UnknownCharacter",
+                              99,
+                              0,
+                              tHexPoint(4, 5),
+                              false,
+                              {},
+                              {},
                               "aCharacter failed the validate in AsyncCharacterProcedures_MoveToNearestBase"},
                     tMoveCase{"NoBase", 7, 1, tHexPoint(4, 5), false, {}, {}},
                     tMoveCase{"NoHex", 7, 0, tHexPoint(-1, -1), false, {}, {}}),
@@ -715,18 +726,28 @@ TEST_P(tTranslationTest, LogOnNamesAreTranslatedAtStart)
 INSTANTIATE_TEST_SUITE_P(
     Cases, tTranslationTest,
     testing::Values(
-        tTranslationCase{"BothPresent", "a = \"b\"\r\n", 0, {nDatabase::tID(2)}, {{1, "b"}},
+        tTranslationCase{"BothPresent",
+                         "a = \"b\"\r\n",
+                         0,
+                         {nDatabase::tID(2)},
+                         {{1, "b"}},
                          {"TLN:      FOUND - also deleting existing player with new name b",
                           "TLN: Deleted existing characters.", "TLN: Updated characters."}},
-        tTranslationCase{"NoHolder", "a = \"c\"\r\n", 0, {}, {{1, "c"}}, {"TLN:      FOUND", "TLN: Updated characters."}},
-        tTranslationCase{"NoneMatching", "x = \"y\"\r\nz = \"w\"\r\n", 0, {}, {},
+        tTranslationCase{
+            "NoHolder", "a = \"c\"\r\n", 0, {}, {{1, "c"}}, {"TLN:      FOUND", "TLN: Updated characters."}},
+        tTranslationCase{"NoneMatching",
+                         "x = \"y\"\r\nz = \"w\"\r\n",
+                         0,
+                         {},
+                         {},
                          {"TLN:      NOT FOUND", "TLN: None found.  Please delete the existing translation entries."}},
-        tTranslationCase{"KillRefused", "a = \"b\"\r\n", 2, {nDatabase::tID(2)}, {},
-                         {"TLN: Failed to delete existing players!!!"}},
+        tTranslationCase{
+            "KillRefused", "a = \"b\"\r\n", 2, {nDatabase::tID(2)}, {}, {"TLN: Failed to delete existing players!!!"}},
         tTranslationCase{"SameName", "a = \"a\"\r\n", 0, {}, {}, {"TLN:      SKIPPED - same character"}},
         // The character listed under "a" already carries "b": deleting b's holder would
         // delete the receiver.
-        tTranslationCase{"NewNameAlreadyTheReceivers", "a = \"b\"\r\n", 0, {}, {}, {"TLN:      SKIPPED - same character"}, 1}),
+        tTranslationCase{
+            "NewNameAlreadyTheReceivers", "a = \"b\"\r\n", 0, {}, {}, {"TLN:      SKIPPED - same character"}, 1}),
     [](const testing::TestParamInfo<tTranslationCase>& info) { return std::string(info.param.fName); });
 
 }  // namespace

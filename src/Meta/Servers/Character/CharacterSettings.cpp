@@ -6,10 +6,9 @@
 const std::array<const char*, tCharacterSettings::kNamedRaces>& tCharacterSettings::RaceSections()
 {
     static const std::array<const char*, kNamedRaces> sections = {
-        "Character/Create/Vehlani", "Character/Create/Draketh", "Character/Create/Sevrani",
-        "Character/Create/Pardaxi", "Character/Create/Vessori", "Character/Create/Ruvash",
-        "Character/Create/QEH",     "Character/Create/Tovashi", "Character/Create/Marauth",
-        "Character/Create/Monster"};
+        "Character/Create/Vehlani", "Character/Create/Draketh", "Character/Create/Sevrani", "Character/Create/Pardaxi",
+        "Character/Create/Vessori", "Character/Create/Ruvash",  "Character/Create/QEH",     "Character/Create/Tovashi",
+        "Character/Create/Marauth", "Character/Create/Monster"};
     return sections;
 }
 

@@ -1,7 +1,8 @@
 // The character server's client-facing ids each take more requests that do not read than
 // a link has places, and the client's valid request is answered after them.
-#include "Meta/Servers/Character/testing/CharacterServerTest.h"
 #include "Meta/Servers/testing/UnreadableRequests.h"
+
+#include "Meta/Servers/Character/testing/CharacterServerTest.h"
 
 #include <gtest/gtest.h>
 

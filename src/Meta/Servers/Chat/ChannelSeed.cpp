@@ -19,7 +19,8 @@ std::string tChannelSeed::GetName() const
 
 std::string tDecoratedChannelSeed::GetName() const
 {
-    return WithoutSpaces("#" + nChatChannelNames::Decorate(nChatChannelNames::GetCampaignTemplateName(), GetBaseName()));
+    return WithoutSpaces("#" +
+                         nChatChannelNames::Decorate(nChatChannelNames::GetCampaignTemplateName(), GetBaseName()));
 }
 
 }  // namespace nChat

@@ -25,7 +25,8 @@ private:
 class tDecoratedChannelSeed : public tChannelSeed {
 public:
     tDecoratedChannelSeed(std::string baseName, std::string decoration)
-        : tChannelSeed(std::move(baseName)), fDecoration(std::move(decoration))
+        : tChannelSeed(std::move(baseName)),
+          fDecoration(std::move(decoration))
     {
     }
 

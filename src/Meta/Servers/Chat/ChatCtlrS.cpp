@@ -147,10 +147,10 @@ void tChatCtlrS::BeginOpen()
     fOpeningPending = true;
     nPlatform::tIrcGlobalHandlers handlers;
     handlers.fPrivateMessage = [](tIrcConnection*, const std::string&, const std::string&, int, void*) {};
-    tIrcConnection* irc = tIrcConnection::Connect(
-        fServerInfo.GetAddress(), static_cast<uint16_t>(fServerInfo.GetPort()), fServerInfo.GetNickName(),
-        fServerInfo.GetName(), fServerInfo.GetVerboseName(), handlers, &tChatCtlrS::OnNickRefused,
-        &tChatCtlrS::OnConnectResult, this, false);
+    tIrcConnection* irc =
+        tIrcConnection::Connect(fServerInfo.GetAddress(), static_cast<uint16_t>(fServerInfo.GetPort()),
+                                fServerInfo.GetNickName(), fServerInfo.GetName(), fServerInfo.GetVerboseName(),
+                                handlers, &tChatCtlrS::OnNickRefused, &tChatCtlrS::OnConnectResult, this, false);
     fOpening.fIrc = irc;
 }
 

@@ -155,7 +155,7 @@ private:
     };
     tOpening fOpening;
     bool fOpeningPending = false;
-    int32_t fCurrent = 0;  // the number of the connection seeds go to
+    int32_t fCurrent = 0;                              // the number of the connection seeds go to
     nPlatform::tIrcConnection* fCurrentIrc = nullptr;  // null when it failed
     int32_t fNextNumber = 1;
     size_t fNextSeed = 0;

@@ -47,14 +47,16 @@ tChatSettings Named(std::string campaign, std::string group, std::vector<std::st
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, tChatNamesTest,
-    testing::Values(
-        tNamesCase{"NoRaces", Named("Frontier", "Lobby", {}),
-                   {"#SystemBroadcast", "#ServerBroadcast@Frontier", "#Lobby@Frontier"}},
-        tNamesCase{"Spaces", Named("New Frontier", "Lobby Room", {}),
-                   {"#SystemBroadcast", "#ServerBroadcast@NewFrontier", "#LobbyRoom@NewFrontier"}},
-        tNamesCase{"TwoRaces", Named("Frontier", "Lobby", {"Vehlani", "Draketh Hegemony"}),
-                   {"#Vehlani@Frontier", "#DrakethHegemony@Frontier", "#SystemBroadcast",
-                    "#ServerBroadcast@Frontier", "#Lobby@Frontier"}}),
+    testing::Values(tNamesCase{"NoRaces",
+                               Named("Frontier", "Lobby", {}),
+                               {"#SystemBroadcast", "#ServerBroadcast@Frontier", "#Lobby@Frontier"}},
+                    tNamesCase{"Spaces",
+                               Named("New Frontier", "Lobby Room", {}),
+                               {"#SystemBroadcast", "#ServerBroadcast@NewFrontier", "#LobbyRoom@NewFrontier"}},
+                    tNamesCase{"TwoRaces",
+                               Named("Frontier", "Lobby", {"Vehlani", "Draketh Hegemony"}),
+                               {"#Vehlani@Frontier", "#DrakethHegemony@Frontier", "#SystemBroadcast",
+                                "#ServerBroadcast@Frontier", "#Lobby@Frontier"}}),
     [](const testing::TestParamInfo<tNamesCase>& info) { return std::string(info.param.fName); });
 
 TEST(tChatChannelListTest, AFullNameIsSplitAtItsFirstAt)
@@ -109,10 +111,9 @@ TEST(tChatRefusalTest, RefusedNicksRetryWithTheCounterAndTheEleventhFailsTheConn
         EXPECT_TRUE(controller.GetConnections().empty());
     }
     peer.Serve();
-    const std::vector<std::string> expected{"ChatSrv",        "ChatSrv0",          "ChatSrv01",
-                                            "ChatSrv012",     "ChatSrv0123",       "ChatSrv01234",
-                                            "ChatSrv012345",  "ChatSrv0123456",    "ChatSrv01234567",
-                                            "ChatSrv012345678", "ChatSrv0123456789"};
+    const std::vector<std::string> expected{"ChatSrv",         "ChatSrv0",         "ChatSrv01",        "ChatSrv012",
+                                            "ChatSrv0123",     "ChatSrv01234",     "ChatSrv012345",    "ChatSrv0123456",
+                                            "ChatSrv01234567", "ChatSrv012345678", "ChatSrv0123456789"};
     EXPECT_EQ(peer.Nicks(), expected);
     EXPECT_NE(log.Messages().find("Chat relay FAILED TO CONNECT to IRC Server with object: 1"), std::string::npos);
     EXPECT_NE(log.Messages().find("Server FAILED TO CONNECT to chat server"), std::string::npos);
@@ -251,8 +252,9 @@ TEST_F(tChatIrcTest, ChannelsAwayNoticesKeepAlivesAndTheLeaving)
     ASSERT_TRUE(other.Join("#Lobby@Frontier"));
     bool named = false;
     for (const std::string& line : user.Seen().fRaw)
-        named = named || (line.find(" 353 ") != std::string::npos && line.find("#Lobby@Frontier") != std::string::npos &&
-                          line.find("ChatSrv") != std::string::npos);
+        named =
+            named || (line.find(" 353 ") != std::string::npos && line.find("#Lobby@Frontier") != std::string::npos &&
+                      line.find("ChatSrv") != std::string::npos);
     EXPECT_TRUE(named);
 
     // The same texts as a message, or in another channel, change nothing: once the other

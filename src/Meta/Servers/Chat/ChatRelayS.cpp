@@ -190,9 +190,10 @@ void tChatRelayS::RegisterCreators()
     using namespace nAsyncChatProcedures;
     tOptexLock lock(&fLock);
     AddCreator(0, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tInitialize(this)); });
-    AddCreator(2, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tRequestChatChannels(this)); },
-               nSwitch::kClientFacing);
-    AddCreator(4, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tRequestServerInfo(this)); },
-               nSwitch::kClientFacing);
+    AddCreator(
+        2, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tRequestChatChannels(this)); },
+        nSwitch::kClientFacing);
+    AddCreator(
+        4, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tRequestServerInfo(this)); }, nSwitch::kClientFacing);
     AddCreator(5, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tCharacterLoggedOff(this)); });
 }

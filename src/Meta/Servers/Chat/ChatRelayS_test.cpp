@@ -130,8 +130,7 @@ TEST_F(tChatRelayTest, UnregisteredIdsAndAClientsLogOffGetNoAnswer)
     mallory.SendRecord(*Server(), 5, tNotifyEvent(0, 1, kHuman));
     fBench->WaitFor([&] { return RefusalsIn(fLog) == before + 1; }, "the refusal");
     mallory.SendRecord(*Server(), 1, tRequestChatServerInfo(mallory.GetAddress(), 1));
-    mallory.SendRecord(*Server(), 3,
-                       tSubmitChatChannelsRequest({tChatChannel("#Evil", "@Frontier")}));
+    mallory.SendRecord(*Server(), 3, tSubmitChatChannelsRequest({tChatChannel("#Evil", "@Frontier")}));
     fBench->Inject(*Server(), 3, BytesOfRecord(tSubmitChatChannelsRequest({tChatChannel("#Evil", "")})),
                    BenchOrigin(1));
     // A request that is answered shows the ones before it were dealt with.

@@ -10,9 +10,8 @@
 #include "platform/testing/IrcTestServer.h"
 #include "switch/testing/SwitchTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,15 +120,15 @@ public:
             static_cast<tSeen*>(context)->fTexts.push_back(channel + " " + std::to_string(type) + " " + text);
         };
         handlers.fParted = [](nPlatform::tIrcConnection*, const std::string& channel, const std::string& user,
-                              const std::string&, void* context) {
-            static_cast<tSeen*>(context)->fParts.push_back(channel + " " + user);
-        };
+                              const std::string&,
+                              void* context) { static_cast<tSeen*>(context)->fParts.push_back(channel + " " + user); };
         const size_t before = fSeen.fJoins.size();
-        if (!fIrc->Join(channel, "", handlers,
-                        [](nPlatform::tIrcConnection*, bool success, const std::string& channel, void* context) {
-                            static_cast<tSeen*>(context)->fJoins.push_back((success ? "+" : "-") + channel);
-                        },
-                        &fSeen))
+        if (!fIrc->Join(
+                channel, "", handlers,
+                [](nPlatform::tIrcConnection*, bool success, const std::string& channel, void* context) {
+                    static_cast<tSeen*>(context)->fJoins.push_back((success ? "+" : "-") + channel);
+                },
+                &fSeen))
             return false;
         Until([&] { return fSeen.fJoins.size() > before; }, "the test user's join");
         return fSeen.fJoins.back() == "+" + channel;

@@ -89,7 +89,8 @@ public:
 class tTurnBreak : public tEconomyProcedure {
 public:
     explicit tTurnBreak(tEconomyRelayS* relay)
-        : tEconomyProcedure(relay), fShipAddress(tAddressMgr::Instance()->GetShipRelayAddress()),
+        : tEconomyProcedure(relay),
+          fShipAddress(tAddressMgr::Instance()->GetShipRelayAddress()),
           fDataBaseAddress(Database())
     {
         AddState(1, [this](const nDataStore::tBuffer* data) {
@@ -111,7 +112,8 @@ public:
             tScrapShipsRequest::tScrapShipsResponse response;
             ReadProcedureRecord(data, response);
             Next();
-            Send(fDataBaseAddress, kDbLoggedOnCount, tGetNumLoggedOnCharactersRequest(GetAddress(), MessageID(4), true));
+            Send(fDataBaseAddress, kDbLoggedOnCount,
+                 tGetNumLoggedOnCharactersRequest(GetAddress(), MessageID(4), true));
         });
         AddState(4, [this](const nDataStore::tBuffer* data) {
             tGetNumLoggedOnCharactersRequest::tGetNumLoggedOnCharactersRequestResponse response;
@@ -136,7 +138,8 @@ public:
             Send(fShipAddress, kShipCreateShips,
                  tCreateShipsRequest(GetAddress(), MessageID(6), static_cast<uint32_t>(fEmpire),
                                      nEconomy::PlanShipOrder(fRelay->GetSettings(), fRelay->GetCurrentTurn(),
-                                                             fLoggedOnCount, status, [this] { return fRelay->Random(); }),
+                                                             fLoggedOnCount, status,
+                                                             [this] { return fRelay->Random(); }),
                                      nDatabase::tID()));
         });
         AddState(6, [this](const nDataStore::tBuffer*) { NextEmpire(); });
@@ -183,9 +186,14 @@ public:
                 fOrigin = GetMessageOrigin();
                 switch (nOwnCharacter::AskOwnCharacter(*fRelay, *this, fRequest, fOrigin, fRequest.GetCharacterID(),
                                                        kOwnCheck)) {
-                    case nOwnCharacter::kNotNeeded: Ask(); break;
-                    case nOwnCharacter::kAsked: break;
-                    case nOwnCharacter::kRefused: Finish(); break;
+                case nOwnCharacter::kNotNeeded:
+                    Ask();
+                    break;
+                case nOwnCharacter::kAsked:
+                    break;
+                case nOwnCharacter::kRefused:
+                    Finish();
+                    break;
                 }
             },
             nSwitch::kClientFacing);
@@ -260,8 +268,8 @@ private:
         AwaitAnswer();
         Send(Database(), kDbMakeBid,
              tBidRequest(GetAddress(), MessageID(4), fRequest.GetShipID(), fRequest.GetCharacterID(),
-                         fRequest.GetRace(), fRequest.GetIncrementKind(),
-                         static_cast<double>(fRelay->BidFactor()), fRelay->ClassTypeFactors()));
+                         fRequest.GetRace(), fRequest.GetIncrementKind(), static_cast<double>(fRelay->BidFactor()),
+                         fRelay->ClassTypeFactors()));
     }
 };
 
@@ -282,9 +290,10 @@ void tEconomyRelayS::RegisterCreators()
     tOptexLock lock(&fLock);
     AddCreator(0, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tInitialize(this)); });
     AddCreator(1, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tTurnBreak(this)); });
-    AddCreator(2, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tGetAuctionShips(this)); },
-               nSwitch::kClientFacing);
-    AddCreator(3, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tBidOnShip(this)); }, nSwitch::kClientFacing);
+    AddCreator(
+        2, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tGetAuctionShips(this)); }, nSwitch::kClientFacing);
+    AddCreator(
+        3, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tBidOnShip(this)); }, nSwitch::kClientFacing);
 }
 
 uint32_t tEconomyRelayS::GetCurrentTurn()

@@ -19,7 +19,6 @@
 #include "Meta/Servers/testing/UnreadableRequests.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -181,8 +180,9 @@ TEST_P(tAuctionTest, AClientSeesOthersBidsHiddenAndBidsWithTheServersFactor)
     EXPECT_EQ(own.GetBidOwnerID(), nDatabase::tID(kAlice));
     EXPECT_EQ(own.GetBidMaximum(), 900U);
 
-    alice.SendRecord(*Server(), 3,
-                     tBidRequest(alice.GetAddress(), 3, nDatabase::tID(100), nDatabase::tID(kAlice), 1, 0, 99.0, {99.0f}));
+    alice.SendRecord(
+        *Server(), 3,
+        tBidRequest(alice.GetAddress(), 3, nDatabase::tID(100), nDatabase::tID(kAlice), 1, 0, 99.0, {99.0f}));
     fBench->WaitFor([&] { return alice.Count(3) == 1; }, "alice's bid answer");
     tBidRequest::tBidResponse bid;
     ASSERT_TRUE(ReadRecord(alice.Received().back().fBytes, bid));
@@ -199,14 +199,14 @@ TEST_P(tAuctionTest, AClientSeesOthersBidsHiddenAndBidsWithTheServersFactor)
     EXPECT_NE(bids.front().GetClassTypeRates(), (std::vector<float>{99.0f}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, tAuctionTest,
-    testing::Values(tFactorCase{"FactorsMissing", nullptr, 1.0},
-                    tFactorCase{"DifficultyTimesMinimumBid",
-                                "Name = Economy\r\n[Cost/Difficulty]\r\n1 = 1.5\r\n[Auction/Ship]\r\n"
-                                "MinimumBidFactor = 2.0\r\n",
-                                3.0}),
-    [](const testing::TestParamInfo<tFactorCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Cases, tAuctionTest,
+                         testing::Values(tFactorCase{"FactorsMissing", nullptr, 1.0},
+                                         tFactorCase{
+                                             "DifficultyTimesMinimumBid",
+                                             "Name = Economy\r\n[Cost/Difficulty]\r\n1 = 1.5\r\n[Auction/Ship]\r\n"
+                                             "MinimumBidFactor = 2.0\r\n",
+                                             3.0}),
+                         [](const testing::TestParamInfo<tFactorCase>& info) { return std::string(info.param.fName); });
 
 // Mallory names alice's character in a list and a bid, and sends a turn: each is refused
 // with a Warning and nothing reaches the database; her own list is answered.
@@ -245,7 +245,8 @@ TEST_P(tEconomyUnreadableTest, EachEndsAndTheClientsValidRequestIsAnswered)
         return tGetAuctionShipsRequest::tGetAuctionShipsResponse();
     });
     tFakeClientRelay& mallory = fBench->FakeClient("mallory", "ClientRelayName");
-    ExpectUnreadableRequestsEnd(*fBench, *static_cast<tRelay*>(fWatchdog->GetRelay()), mallory.Origin(), GetParam(), fLog);
+    ExpectUnreadableRequestsEnd(*fBench, *static_cast<tRelay*>(fWatchdog->GetRelay()), mallory.Origin(), GetParam(),
+                                fLog);
     mallory.SendRecord(*Server(), 2, tGetAuctionShipsRequest(mallory.GetAddress(), 2, nDatabase::tID(9)));
     EXPECT_TRUE(AnsweredNotRefused(*fBench, fLog, [&] { return mallory.Count(2) == 1; }));
 }

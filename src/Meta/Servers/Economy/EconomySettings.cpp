@@ -49,19 +49,19 @@ void tEconomySettings::Load()
         float cost = kDefaultBuildCost;
         settings.GetFloat(BuildCostKeys()[i], &cost);
         if (!std::isfinite(cost) || cost <= 0.0f) {
-            nLog::GeneralStream << nLog::Warning << BuildCostKeys()[i] << " = " << cost
-                                << " is not a cost above 0; " << kDefaultBuildCost << " is used" << nLog::EndMessage;
+            nLog::GeneralStream << nLog::Warning << BuildCostKeys()[i] << " = " << cost << " is not a cost above 0; "
+                                << kDefaultBuildCost << " is used" << nLog::EndMessage;
             cost = kDefaultBuildCost;
         }
         fBuildCosts[i] = cost;
     }
 }
 
-#define QV_ECONOMY_GETTER(name, field)      \
-    int32_t tEconomySettings::name()        \
-    {                                       \
-        tOptexLock lock(&fLock);            \
-        return field;                       \
+#define QV_ECONOMY_GETTER(name, field)                                                                                 \
+    int32_t tEconomySettings::name()                                                                                   \
+    {                                                                                                                  \
+        tOptexLock lock(&fLock);                                                                                       \
+        return field;                                                                                                  \
     }
 QV_ECONOMY_GETTER(GetTurnFrequency, fTurnFrequency)
 QV_ECONOMY_GETTER(GetPlayerModifierStep, fPlayerModifierStep)

@@ -64,8 +64,8 @@ tMetaSpecLoader::tCreateShipParams AuctionShip(int32_t classType)
 }
 
 std::vector<tMetaSpecLoader::tCreateShipParams> PlanShipOrder(tEconomySettings& settings, uint32_t turn,
-                                                               uint32_t loggedOn, const tEmpireStatus& status,
-                                                               const std::function<int32_t()>& random)
+                                                              uint32_t loggedOn, const tEmpireStatus& status,
+                                                              const std::function<int32_t()>& random)
 {
     std::vector<tMetaSpecLoader::tCreateShipParams> order;
     if (status.fEmpires == 0)
@@ -115,8 +115,8 @@ std::vector<tMetaSpecLoader::tCreateShipParams> PlanShipOrder(tEconomySettings& 
     bool stopped = false;
     while (budget > 0 && !stopped) {
         if (order.size() >= kMaxShips) {
-            nLog::GeneralStream << nLog::Warning << "Economy: the order of empire " << status.fEmpire
-                                << " stops at " << kMaxShips << " ships" << nLog::EndMessage;
+            nLog::GeneralStream << nLog::Warning << "Economy: the order of empire " << status.fEmpire << " stops at "
+                                << kMaxShips << " ships" << nLog::EndMessage;
             break;
         }
         const int32_t classType = NormalClass(random() % (level + 33));

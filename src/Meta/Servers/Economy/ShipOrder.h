@@ -37,7 +37,7 @@ double ShipCost(tEconomySettings& settings, const tEmpireStatus& status, int32_t
 tMetaSpecLoader::tCreateShipParams AuctionShip(int32_t classType);
 
 std::vector<tMetaSpecLoader::tCreateShipParams> PlanShipOrder(tEconomySettings& settings, uint32_t turn,
-                                                               uint32_t loggedOn, const tEmpireStatus& status,
-                                                               const std::function<int32_t()>& random);
+                                                              uint32_t loggedOn, const tEmpireStatus& status,
+                                                              const std::function<int32_t()>& random);
 
 }  // namespace nEconomy

@@ -5,10 +5,9 @@
 #include "common/DataStore/SettingsInstances.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <deque>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace nEconomy {
 namespace {

@@ -33,7 +33,8 @@ std::string SettingText(const char* key)
 }  // namespace
 
 tInfoCtlrS::tInfoCtlrS()
-    : fLock(kSpinCount), fQueryTimer(std::make_unique<tHeartbeatTimer>()),
+    : fLock(kSpinCount),
+      fQueryTimer(std::make_unique<tHeartbeatTimer>()),
       fRefreshTimer(std::make_unique<tHeartbeatTimer>())
 {
     tOptexLock lock(&fLock);

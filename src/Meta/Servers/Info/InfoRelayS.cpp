@@ -28,7 +28,8 @@ protected:
     void AskCampaignInfo(int16_t code)
     {
         fRelay->GetSwitchAccess().SendIfAddressed(tAddressMgr::Instance()->GetDataBaseHandlerAddress(),
-                                                  kGetCampaignInfo, tCampaignInfoRequest(GetAddress(), MessageID(code)));
+                                                  kGetCampaignInfo,
+                                                  tCampaignInfoRequest(GetAddress(), MessageID(code)));
     }
     void StoreCampaignInfo(const nDataStore::tBuffer* data)
     {

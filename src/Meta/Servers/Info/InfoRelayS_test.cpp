@@ -8,9 +8,8 @@
 #include "Meta/Servers/Info/testing/FixtureCampaign.h"
 #include "Meta/Servers/testing/ServerBenchTest.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <mutex>
 
 namespace nServerTest {
@@ -27,7 +26,8 @@ protected:
     {
         tServerBenchTest::SetUp();
         fFolder.Write("Profiles/Test/Online.gf", kSettings);
-        fFolder.Write("Profiles/Test/Setup.gf", "Name = ServerSetup\r\n[CentralSwitchSetup]\r\nCentralSwitchPort = 27200\r\n");
+        fFolder.Write("Profiles/Test/Setup.gf",
+                      "Name = ServerSetup\r\n[CentralSwitchSetup]\r\nCentralSwitchPort = 27200\r\n");
         tServerSettings::Instance()->SelectProfile("Test");
         fController = std::make_unique<tInfoCtlrS>();
     }
@@ -105,7 +105,8 @@ protected:
             online += "GameKey = \"Xk3pQ9\"\r\n";
         online += "[MasterServer]\r\nHeartbeatAddress = \"127.0.0.1:1\"\r\n";
         fFolder.Write("Profiles/Test/Online.gf", online);
-        fFolder.Write("Profiles/Test/Setup.gf", "Name = ServerSetup\r\n[CentralSwitchSetup]\r\nCentralSwitchPort = 0\r\n");
+        fFolder.Write("Profiles/Test/Setup.gf",
+                      "Name = ServerSetup\r\n[CentralSwitchSetup]\r\nCentralSwitchPort = 0\r\n");
         NewBench();
         fDatabase = &fBench->Fake(" *~Server~* tDataBaseHandler");
         AnswerRequest<tCampaignInfoRequest>(*fDatabase, 64, [this](const tCampaignInfoRequest&) {

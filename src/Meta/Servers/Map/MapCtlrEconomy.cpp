@@ -148,8 +148,8 @@ void tMapCtlrS::UpdateEmpireEconomicStatus()
             const tEmpireEconomicStatus& entry = (*list)[count - rank];
             const int32_t oldRank = oldRanks[entry.GetEmpire()];
             if (oldRank != static_cast<int32_t>(rank))
-                Publish(fNewsStories.RankChangeStory(GetEmpireFullName(entry.GetEmpire()),
-                                                     static_cast<int32_t>(rank), oldRank));
+                Publish(fNewsStories.RankChangeStory(GetEmpireFullName(entry.GetEmpire()), static_cast<int32_t>(rank),
+                                                     oldRank));
         }
     }
     if (count >= 3) {

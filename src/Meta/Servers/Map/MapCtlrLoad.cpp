@@ -45,8 +45,7 @@ void ReadClassTable(tGFSection* list, std::optional<uint32_t> (*flagOf)(const st
 
 // The table's value at a cell's class index; kNone with a log line outside the table.
 template <size_t N>
-uint32_t ClassAt(const std::array<uint32_t, N>& table, std::optional<uint32_t> index, uint32_t cell,
-                 const char* what)
+uint32_t ClassAt(const std::array<uint32_t, N>& table, std::optional<uint32_t> index, uint32_t cell, const char* what)
 {
     if (index && *index < N)
         return table[*index];

@@ -1,8 +1,5 @@
 #include "Meta/Servers/Map/MapCtlrS.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
 #include "Meta/Servers/AddressMgr.h"
@@ -13,6 +10,9 @@
 #include "common/Timer/HeartbeatTimer.h"
 #include "platform/CrtRand.h"
 #include "switch/SwitchAccess.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 

@@ -29,15 +29,6 @@
 // status list and the campaign information are behind locked pointers of their own,
 // taken inside fLock when the controller uses them; a caller holding one of them never
 // asks for fLock. The seam has a mutex of its own, taken last.
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/AICharacterParameters.h"
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "Meta/MetaDatabase/MetaMapHex.h"
@@ -54,6 +45,15 @@
 #include "common/Thread/Optex.h"
 #include "common/Thread/RefCount.h"
 #include "switch/Address.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 class tHeartbeatTimer;
 class tRelay;

@@ -1,14 +1,14 @@
 // The map controller: its grid from map files and the database, placement, bases and
 // distances, the computer-character queues and the heartbeat.
-#include "QvTestPaths.h"
+#include "Meta/Servers/Map/MapCtlrS.h"
+
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
-#include "Meta/Servers/Map/MapCtlrS.h"
 #include "Meta/Servers/Map/testing/MapTest.h"
+#include "QvTestPaths.h"
 #include "common/Debug/Exception.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <string>
 #include <thread>
@@ -34,7 +34,9 @@ TEST_F(tMapCtlrTest, RegionsInAnotherOrderStillGiveEachHexItsEmpire)
     const struct {
         int32_t fColumn, fRow;
         uint32_t fEmpire, fEconomic, fPlanet, fBase;
-    } expected[] = {{0, 0, 1, 3, 1, 1}, {1, 0, 0, 5, 0, 0}, {0, 1, 15, 0, 0, 0},
+    } expected[] = {{0, 0, 1, 3, 1, 1},
+                    {1, 0, 0, 5, 0, 0},
+                    {0, 1, 15, 0, 0, 0},
                     // Planet class 20 is outside the table: left unset.
                     {1, 1, 1, 1, tMapCtlrS::kNone, 0}};
     for (const auto& e : expected) {
@@ -149,11 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                    8,
                    {1, 6, 11, 16, 1},
                    tHexPoint(2, 1)},
-        tStartCase{"TheLastHomeworld",
-                   {{0, 0, 2, 0, 1}, {3, 1, 2, 0, 4}, {1, 2, 2, 0, 8, 2}},
-                   2,
-                   {},
-                   tHexPoint(3, 1)},
+        tStartCase{"TheLastHomeworld", {{0, 0, 2, 0, 1}, {3, 1, 2, 0, 4}, {1, 2, 2, 0, 8, 2}}, 2, {}, tHexPoint(3, 1)},
         // Taken when both flags exceed the best so far, the greater then the best.
         tStartCase{"ThenTheBestHex",
                    {{0, 0, 2, 0, 8, 1}, {3, 1, 2, 0, 0x20, 0x10}, {1, 2, 2, 0, 0x40, 2}, {2, 2, 2, 0, 0x100, 0}},
@@ -170,8 +168,8 @@ TEST_F(tMapCtlrTest, TheNearestBaseIsTheFirstInGridOrderAmongEqualOnes)
     const struct {
         tHexPoint fFrom;
         tHexPoint fNearest;
-    } cases[] = {{tHexPoint(2, 2), tHexPoint(2, 0)}, {tHexPoint(4, 4), tHexPoint(4, 2)},
-                 {tHexPoint(0, 4), tHexPoint(0, 2)}};
+    } cases[] = {
+        {tHexPoint(2, 2), tHexPoint(2, 0)}, {tHexPoint(4, 4), tHexPoint(4, 2)}, {tHexPoint(0, 4), tHexPoint(0, 2)}};
     for (const auto& c : cases) {
         tHexPoint position = c.fFrom;
         EXPECT_TRUE(ctlr.FindNearestEmpireBase(3, position));
@@ -287,8 +285,7 @@ TEST_F(tMapCtlrTest, CreationsSendTheLastEntriesUpToTheLimit)
     tMapCtlrS& ctlr = Start();
     std::vector<tAICharacterParameters> parameters;
     for (uint32_t race = 0; race < 5; ++race)
-        parameters.emplace_back(race, tHexPoint(0, 0), 0, 1200, tStrength(), 0, 0, false,
-                                false);
+        parameters.emplace_back(race, tHexPoint(0, 0), 0, 1200, tStrength(), 0, 0, false, false);
     ctlr.QueueAICreations(parameters, false);
     ctlr.QueueAICreations({parameters[0]}, false);
     ctlr.CreateQueuedAIs(2);
@@ -367,14 +364,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, tHeartbeatTest,
                          testing::Values(tBeatCase{"Interval60", "Interval = 60" + kEnd, 121, 3, 2},
                                          tBeatCase{"JustBeforeTheSecond", "Interval = 60" + kEnd, 60, 1, 1},
                                          tBeatCase{"IntervalZeroNeverDraws", "Interval = 0" + kEnd, 200, 0, 0},
-                                         tBeatCase{"ChanceZero", "Chance = 0" + kEnd + "Interval = 1" + kEnd, 3, 3,
-                                                   0}),
+                                         tBeatCase{"ChanceZero", "Chance = 0" + kEnd + "Interval = 1" + kEnd, 3, 3, 0}),
                          [](const testing::TestParamInfo<tBeatCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(tMapCtlrTest, FinishInitStartsTheHeartbeatAndTheBeatsSendTheQueues)
 {
-    tMapCtlrS& ctlr = Start("[Census]" + kEnd + "KillAIFrequency = 1" + kEnd + "[RandomNews]" + kEnd +
-                            "Interval = 0" + kEnd);
+    tMapCtlrS& ctlr =
+        Start("[Census]" + kEnd + "KillAIFrequency = 1" + kEnd + "[RandomNews]" + kEnd + "Interval = 0" + kEnd);
     ctlr.QueueAIRemovals({nDatabase::tID(1), nDatabase::tID(2), nDatabase::tID(3), nDatabase::tID(4)});
     EXPECT_FALSE(ctlr.IsInitFinished());
     EXPECT_FALSE(ctlr.IsHeartbeatRunning());
@@ -437,8 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         tLogOnCase{"OwnHexStays", tHexPoint(1, 1), false, tHexPoint(1, 1), tHexPoint(-1, -1)},
         // Nearest to the origin, the earlier in grid order of (1, 0) and (0, 1).
-        tLogOnCase{"TakenHexMovesToTheNearestBaseOrPlanet", tHexPoint(1, 2), false, tHexPoint(1, 0),
-                   tHexPoint(-1, -1)},
+        tLogOnCase{"TakenHexMovesToTheNearestBaseOrPlanet", tHexPoint(1, 2), false, tHexPoint(1, 0), tHexPoint(-1, -1)},
         tLogOnCase{"OutsideTheGridIsNotOwn", tHexPoint(9, 0), false, tHexPoint(1, 0), tHexPoint(-1, -1)},
         tLogOnCase{"NoLocationStartsAtTheHomeworld", tHexPoint(-1, -1), false, tHexPoint(0, 1), tHexPoint(0, 1)},
         tLogOnCase{"ForcedStart", tHexPoint(1, 1), true, tHexPoint(0, 1), tHexPoint(0, 1)}),

@@ -2,9 +2,8 @@
 #include "Meta/Servers/Map/MapCtlrS.h"
 #include "Meta/Servers/Map/testing/MapTest.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -119,8 +118,7 @@ TEST_F(tMapEconomyTest, ASwapOfRanksGivesTwoRankStoriesButNotOnTheFirstUpdate)
     EXPECT_EQ(stories[0].first, "The P has gained rank, going from 3 to 2.");
     EXPECT_EQ(stories[1].first, "The S has lost rank, going from 2 to 3.");
     // The stories are empire news of urgency 3, kept 3.
-    const auto published =
-        nServerTest::RecordsOf<nStoredProcedureArguments::tReportNewsRequest>(*fNews, kAcceptNews);
+    const auto published = nServerTest::RecordsOf<nStoredProcedureArguments::tReportNewsRequest>(*fNews, kAcceptNews);
     ASSERT_EQ(published.size(), 2u);
     EXPECT_EQ(published[0].GetNewsStory().GetCategory(), 1);
     EXPECT_EQ(published[0].GetNewsStory().GetUrgency(), 3);
@@ -164,10 +162,10 @@ TEST_F(tMapEconomyTest, TheEconomicReportRanksEveryEntry)
     EXPECT_NE(stories[5].find("ranks at 5 with 0 total"), std::string::npos);
 }
 
-const std::string kTensions =
-    "[PoliticalTension/StartingTensions/Vehlani]" + kEnd + "Draketh = 20" + kEnd +
-    "Sevrani = 100" + kEnd + "Marauth = 5" + kEnd + "Kell = 1" + kEnd + "[PoliticalTension/StartingTensions/Monster]" +
-    kEnd + "Vehlani = 800" + kEnd + "[Politics]" + kEnd + "AllyRatio = 0.25" + kEnd + "NeutralRatio = 0.5" + kEnd;
+const std::string kTensions = "[PoliticalTension/StartingTensions/Vehlani]" + kEnd + "Draketh = 20" + kEnd +
+                              "Sevrani = 100" + kEnd + "Marauth = 5" + kEnd + "Kell = 1" + kEnd +
+                              "[PoliticalTension/StartingTensions/Monster]" + kEnd + "Vehlani = 800" + kEnd +
+                              "[Politics]" + kEnd + "AllyRatio = 0.25" + kEnd + "NeutralRatio = 0.5" + kEnd;
 
 TEST_F(tMapEconomyTest, TheTensionMatrixFromTheStartingTensions)
 {
@@ -253,13 +251,12 @@ TEST_P(tReportDueTest, DueOnTheFirstCallAndAtTheIntervalsChangesOfYear)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, tReportDueTest,
-    testing::Values(tReportCase{"IntervalOne", "Interval = 1" + kEnd,
-                                {{0, true}, {0, false}, {1, true}, {1, false}, {2, true}, {5, true}}},
-                    tReportCase{"IntervalZeroOnlyTheFirst", "Interval = 0" + kEnd,
-                                {{0, true}, {1, false}, {2, false}, {3, false}}},
-                    tReportCase{"IntervalTwo", "Interval = 2" + kEnd,
-                                {{3, true}, {4, false}, {5, true}, {6, false}}},
-                    tReportCase{"FirstCallOnANewYear", "", {{4, true}, {5, false}, {5, false}}}),
+    testing::Values(
+        tReportCase{
+            "IntervalOne", "Interval = 1" + kEnd, {{0, true}, {0, false}, {1, true}, {1, false}, {2, true}, {5, true}}},
+        tReportCase{"IntervalZeroOnlyTheFirst", "Interval = 0" + kEnd, {{0, true}, {1, false}, {2, false}, {3, false}}},
+        tReportCase{"IntervalTwo", "Interval = 2" + kEnd, {{3, true}, {4, false}, {5, true}, {6, false}}},
+        tReportCase{"FirstCallOnANewYear", "", {{4, true}, {5, false}, {5, false}}}),
     [](const testing::TestParamInfo<tReportCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(tMapEconomyTest, FullNamesOfTheEmpires)

@@ -54,7 +54,10 @@ tMapNewsStories::~tMapNewsStories() = default;
 tIdiom tMapNewsStories::AllianceStory(const std::string& empire, const std::vector<std::string>& allies) const
 {
     return Story("The " + empire + " is in ALLIANCE with the " + JoinNames(allies, ", the ", ", and the ") + ".",
-                 "Die " + empire + " sind Verb\xFC" "ndetet der " + JoinNames(allies, ", der ", ", und der ") + ".");
+                 "Die " + empire +
+                     " sind Verb\xFC"
+                     "ndetet der " +
+                     JoinNames(allies, ", der ", ", und der ") + ".");
 }
 
 tIdiom tMapNewsStories::WarStory(const std::string& empire, const std::vector<std::string>& enemies) const
@@ -85,8 +88,10 @@ tIdiom tMapNewsStories::SectorLostStory(const std::string& loser, const tMetaMap
     const uint32_t planet = hex.GetPlanetType();
     std::string english = "The " + loser + " has lost control of sector " + sector +
                           " due to the successful attack by the " + winner + ".";
-    std::string german = "Die " + loser + " hat die Kontrolle \xFC" "ber Sektor " + sector +
-                         " durch den erfolgreichen Angriff der " + winner + " verloren.";
+    std::string german = "Die " + loser +
+                         " hat die Kontrolle \xFC"
+                         "ber Sektor " +
+                         sector + " durch den erfolgreichen Angriff der " + winner + " verloren.";
     if (planet == kCapitalPlanet) {
         english += "  As a result, the " + loser + " has lost their capital to the " + winner + "!";
         german += "  Dadurch haben die " + loser + " ihre Hauptstadt an die " + winner + " verloren!";
@@ -95,8 +100,8 @@ tIdiom tMapNewsStories::SectorLostStory(const std::string& loser, const tMetaMap
         german += "  Die " + winner + " haben den Planeten der " + loser + " erobert.";
     }
     if (hex.GetStarbaseType() > 0) {
-        english += "  In addition, the " + loser + " has lost their starbase at sector " + sector + " to the " +
-                   winner + ".";
+        english +=
+            "  In addition, the " + loser + " has lost their starbase at sector " + sector + " to the " + winner + ".";
         german += "  Des weiteren haben die " + loser + " ihre Raumbasis im Sektor " + sector + " an die " + winner +
                   " verloren.";
     }
@@ -135,7 +140,9 @@ tIdiom tMapNewsStories::AmbassadorKilledStory(const std::string& name, const tHe
 {
     const std::string written = Sector(sector);
     return Story(name + " ambassador killed en route to system " + written + ".",
-                 "Botschafter der" + name + " auf dem Weg zum System " + written + " get\xF6" "tet.");
+                 "Botschafter der" + name + " auf dem Weg zum System " + written +
+                     " get\xF6"
+                     "tet.");
 }
 
 tIdiom tMapNewsStories::PlagueStory(const tHexPoint& sector) const
@@ -151,7 +158,9 @@ tIdiom tMapNewsStories::ConvoyLostStory(const tHexPoint& sector) const
 tIdiom tMapNewsStories::NewGovernorStory(const tHexPoint& sector) const
 {
     return SectorStory("New governor elected to system ", ".", "Neuer Gouverneur im System ",
-                       " gew\xE4" "hlt.", sector);
+                       " gew\xE4"
+                       "hlt.",
+                       sector);
 }
 
 tIdiom tMapNewsStories::TerroristsStory(const tHexPoint& sector) const
@@ -162,13 +171,14 @@ tIdiom tMapNewsStories::TerroristsStory(const tHexPoint& sector) const
 
 tIdiom tMapNewsStories::MarauthActivityStory() const
 {
-    return Story("Marauth activity is on the rise.", "Marauthische Aktivit\xE4" "ten nehmen zu.");
+    return Story("Marauth activity is on the rise.", "Marauthische Aktivit\xE4"
+                                                     "ten nehmen zu.");
 }
 
 tIdiom tMapNewsStories::AlienRuinsStory(const tHexPoint& sector) const
 {
-    return SectorStory("Ancient alien ruins discovered in sector ", ".", "Antike Alien-Ruinen in Sektor ",
-                       " entdeckt.", sector);
+    return SectorStory("Ancient alien ruins discovered in sector ", ".", "Antike Alien-Ruinen in Sektor ", " entdeckt.",
+                       sector);
 }
 
 tIdiom tMapNewsStories::SpacehulkStory(const tHexPoint& sector) const
@@ -185,13 +195,17 @@ tIdiom tMapNewsStories::GravityWavesStory(const tHexPoint& sector) const
 
 tIdiom tMapNewsStories::PopulationGrowthStory(const tHexPoint& sector) const
 {
-    return SectorStory("The population of sector ", " is on the rise.", "Bev\xF6" "lkerungszahl in Sektor ",
+    return SectorStory("The population of sector ", " is on the rise.",
+                       "Bev\xF6"
+                       "lkerungszahl in Sektor ",
                        " steigt an.", sector);
 }
 
 tIdiom tMapNewsStories::PopulationDeclineStory(const tHexPoint& sector) const
 {
-    return SectorStory("The population of sector ", " is on the decline.", "Bev\xF6" "lkerungszahl in Sektor ",
+    return SectorStory("The population of sector ", " is on the decline.",
+                       "Bev\xF6"
+                       "lkerungszahl in Sektor ",
                        " nimmt ab.", sector);
 }
 
@@ -203,8 +217,8 @@ tIdiom tMapNewsStories::RemoteLifeformStory(const tHexPoint& sector) const
 
 tIdiom tMapNewsStories::DecayingMoonStory(const tHexPoint& sector) const
 {
-    return SectorStory("A moon is in a decaying orbit in sector ", ".",
-                       "Abnehmende Umlaufbahn eines Mondes in Sektor ", ".", sector);
+    return SectorStory("A moon is in a decaying orbit in sector ", ".", "Abnehmende Umlaufbahn eines Mondes in Sektor ",
+                       ".", sector);
 }
 
 tIdiom tMapNewsStories::SupernovaStory(const tHexPoint& sector) const
@@ -216,7 +230,10 @@ tIdiom tMapNewsStories::SupernovaStory(const tHexPoint& sector) const
 tIdiom tMapNewsStories::LumenarMalfunctionStory(const tHexPoint& sector) const
 {
     return SectorStory("There have been reports of lumenar malfunctions in sector ", ".",
-                       "Berichte \xFC" "ber Lumenar-Funktionsst\xF6" "rungen in Sektor ", ".", sector);
+                       "Berichte \xFC"
+                       "ber Lumenar-Funktionsst\xF6"
+                       "rungen in Sektor ",
+                       ".", sector);
 }
 
 tIdiom tMapNewsStories::DistressCallStory(const tHexPoint& sector) const
@@ -232,8 +249,10 @@ tIdiom tMapNewsStories::MineralDepositsStory(const tHexPoint& sector) const
 
 tIdiom tMapNewsStories::RebelsCapturedStory(const tHexPoint& sector) const
 {
-    return SectorStory("Rebel forces captured in sector ", ".", "Rebellenstreitkr\xE4" "fte in Sektor ", " gefasst.",
-                       sector);
+    return SectorStory("Rebel forces captured in sector ", ".",
+                       "Rebellenstreitkr\xE4"
+                       "fte in Sektor ",
+                       " gefasst.", sector);
 }
 
 tIdiom tMapNewsStories::TerraformingStory(const std::string& name) const
@@ -244,7 +263,9 @@ tIdiom tMapNewsStories::TerraformingStory(const std::string& name) const
 
 tIdiom tMapNewsStories::TemporalVortexStory(const tHexPoint& sector) const
 {
-    return SectorStory("Temporal vortex found in sector ", ".", "Vor\xFC" "bergehender Wirbel in Sektor ",
+    return SectorStory("Temporal vortex found in sector ", ".",
+                       "Vor\xFC"
+                       "bergehender Wirbel in Sektor ",
                        " gefunden.", sector);
 }
 
@@ -252,6 +273,9 @@ tIdiom tMapNewsStories::MindControlStory() const
 {
     return Story("New alien lifeform discovered to be taking control of the minds of starship crews and making them "
                  "fight their own race.",
-                 "Neu entdeckte Lebensform \xFC" "bernimmt Kontrolle \xFC" "ber Gehirne von Raumschiffbesatzungen und "
-                 "zwingt sie, ihr eigenes Volk zu bek\xE4" "mpfen.");
+                 "Neu entdeckte Lebensform \xFC"
+                 "bernimmt Kontrolle \xFC"
+                 "ber Gehirne von Raumschiffbesatzungen und "
+                 "zwingt sie, ihr eigenes Volk zu bek\xE4"
+                 "mpfen.");
 }

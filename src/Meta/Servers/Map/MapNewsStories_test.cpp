@@ -1,10 +1,10 @@
 // The map's news texts in both languages, and the random news procedure.
-#include "Meta/Servers/Map/AsyncMapProcedures/MapProcedures.h"
 #include "Meta/Servers/Map/MapNewsStories.h"
+
+#include "Meta/Servers/Map/AsyncMapProcedures/MapProcedures.h"
 #include "Meta/Servers/Map/testing/MapTest.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <vector>
@@ -41,10 +41,14 @@ INSTANTIATE_TEST_SUITE_P(
     Political, tMapStoryTextTest,
     testing::Values(
         tTextCase{"AllianceOfOne", kStories.AllianceStory("X", {"A"}), "The X is in ALLIANCE with the A.",
-                  "Die X sind Verb\xFC" "ndetet der A."},
-        tTextCase{"AllianceOfTwo", kStories.AllianceStory("X", {"A", "B"}), "The X is in ALLIANCE with the A, and the B.",
-                  "Die X sind Verb\xFC" "ndetet der A, und der B."},
-        tTextCase{"WarOfThree", kStories.WarStory("X", {"A", "B", "C"}), "The X is at WAR with the A, the B, and the C.",
+                  "Die X sind Verb\xFC"
+                  "ndetet der A."},
+        tTextCase{"AllianceOfTwo", kStories.AllianceStory("X", {"A", "B"}),
+                  "The X is in ALLIANCE with the A, and the B.",
+                  "Die X sind Verb\xFC"
+                  "ndetet der A, und der B."},
+        tTextCase{"WarOfThree", kStories.WarStory("X", {"A", "B", "C"}),
+                  "The X is at WAR with the A, the B, and the C.",
                   "Die X befinden sich im Krieg mit den A, den B, und den C."},
         tTextCase{"Taken", kStories.SectorTakenStory(HexAt(3, 7, 0, 0), "W"), "Sector (3,7) has been taken by the W.",
                   "Sektor (3,7) wurde von den W erobert."},
@@ -52,18 +56,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "Sector (3,7) has been attacked by the W.", "Sektor (3,7) wurde von den W angegriffen."},
         tTextCase{"LostAlone", kStories.SectorLostStory("L", HexAt(3, 7, 0, 0), "W"),
                   "The L has lost control of sector (3,7) due to the successful attack by the W.",
-                  "Die L hat die Kontrolle \xFC" "ber Sektor (3,7) durch den erfolgreichen Angriff der W verloren."},
+                  "Die L hat die Kontrolle \xFC"
+                  "ber Sektor (3,7) durch den erfolgreichen Angriff der W verloren."},
         tTextCase{"LostPlanetAndBase", kStories.SectorLostStory("L", HexAt(3, 7, 0x40, 1), "W"),
                   "The L has lost control of sector (3,7) due to the successful attack by the W.  The W have "
                   "successfully taken the planet from the L.  In addition, the L has lost their starbase at sector "
                   "(3,7) to the W.",
-                  "Die L hat die Kontrolle \xFC" "ber Sektor (3,7) durch den erfolgreichen Angriff der W verloren.  Die "
+                  "Die L hat die Kontrolle \xFC"
+                  "ber Sektor (3,7) durch den erfolgreichen Angriff der W verloren.  Die "
                   "W haben den Planeten der L erobert.  Des weiteren haben die L ihre Raumbasis im Sektor (3,7) an "
                   "die W verloren."},
         tTextCase{"LostCapital", kStories.SectorLostStory("L", HexAt(3, 7, 7, 0), "W"),
                   "The L has lost control of sector (3,7) due to the successful attack by the W.  As a result, the L "
                   "has lost their capital to the W!",
-                  "Die L hat die Kontrolle \xFC" "ber Sektor (3,7) durch den erfolgreichen Angriff der W verloren.  "
+                  "Die L hat die Kontrolle \xFC"
+                  "ber Sektor (3,7) durch den erfolgreichen Angriff der W verloren.  "
                   "Dadurch haben die L ihre Hauptstadt an die W verloren!"},
         tTextCase{"Dominance", kStories.DominanceStory("A", "B", "C"),
                   "Warning!  Empire A now has more economic points than the next two combined (B and C).",
@@ -72,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Die E mussten einen Rangverlust von 2 zu 4 hinnehmen."},
         tTextCase{"FourToTwoIsAGain", kStories.RankChangeStory("E", 2, 4), "The E has gained rank, going from 4 to 2.",
                   "Die E haben eine Rangaufwertung von 4 zu 2 erreicht."},
-        tTextCase{"RankReport", kStories.RankReportStory("E", 3, 120), "The E ranks at 3 with 120 total economic points.",
+        tTextCase{"RankReport", kStories.RankReportStory("E", 3, 120),
+                  "The E ranks at 3 with 120 total economic points.",
                   "Die E halten den Rang 3 mit 120 Wirtschaftspunkten."}),
     [](const testing::TestParamInfo<tTextCase>& info) { return std::string(info.param.fName); });
 
@@ -81,18 +89,21 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         tTextCase{"Ambassador", kStories.AmbassadorKilledStory("N", kSector),
                   "N ambassador killed en route to system (3,7).",
-                  "Botschafter derN auf dem Weg zum System (3,7) get\xF6" "tet."},
+                  "Botschafter derN auf dem Weg zum System (3,7) get\xF6"
+                  "tet."},
         tTextCase{"Plague", kStories.PlagueStory(kSector), "Plague outbreak in sector (3,7).",
                   "Seuche in Sektor (3,7) ausgebrochen."},
         tTextCase{"Convoy", kStories.ConvoyLostStory(kSector), "Convoy lost in sector (3,7).",
                   "Konvoi in Sektor  (3,7)  verschollen."},
         tTextCase{"Governor", kStories.NewGovernorStory(kSector), "New governor elected to system (3,7).",
-                  "Neuer Gouverneur im System (3,7) gew\xE4" "hlt."},
+                  "Neuer Gouverneur im System (3,7) gew\xE4"
+                  "hlt."},
         tTextCase{"Terrorists", kStories.TerroristsStory(kSector),
                   "Marauth terrorists blow up factory in sector (3,7).",
                   "Marauthische Terroristen sprengen Fabrik in Sektor (3,7)."},
         tTextCase{"MarauthActivity", kStories.MarauthActivityStory(), "Marauth activity is on the rise.",
-                  "Marauthische Aktivit\xE4" "ten nehmen zu."},
+                  "Marauthische Aktivit\xE4"
+                  "ten nehmen zu."},
         tTextCase{"Ruins", kStories.AlienRuinsStory(kSector), "Ancient alien ruins discovered in sector (3,7).",
                   "Antike Alien-Ruinen in Sektor (3,7) entdeckt."},
         tTextCase{"Spacehulk", kStories.SpacehulkStory(kSector), "Ancient alien spacehulk found in sector (3,7).",
@@ -101,9 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "Strange gravity waves were detected in sector (3,7).",
                   "Seltsame Schwerkraftwellen in Sektor (3,7) entdeckt."},
         tTextCase{"Growth", kStories.PopulationGrowthStory(kSector), "The population of sector (3,7) is on the rise.",
-                  "Bev\xF6" "lkerungszahl in Sektor (3,7) steigt an."},
+                  "Bev\xF6"
+                  "lkerungszahl in Sektor (3,7) steigt an."},
         tTextCase{"Decline", kStories.PopulationDeclineStory(kSector),
-                  "The population of sector (3,7) is on the decline.", "Bev\xF6" "lkerungszahl in Sektor (3,7) nimmt ab."},
+                  "The population of sector (3,7) is on the decline.",
+                  "Bev\xF6"
+                  "lkerungszahl in Sektor (3,7) nimmt ab."},
         tTextCase{"RemoteLifeformRowFirst", kStories.RemoteLifeformStory(kSector),
                   "New alien lifeform found on remote planet in sector (7,3).",
                   "Neue Lebensform auf abgelegenem Planeten in Sektor (7,3) entdeckt."},
@@ -113,22 +127,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "Stern in Sektor (3,7) wurde zur Supernova."},
         tTextCase{"Lumenar", kStories.LumenarMalfunctionStory(kSector),
                   "There have been reports of lumenar malfunctions in sector (3,7).",
-                  "Berichte \xFC" "ber Lumenar-Funktionsst\xF6" "rungen in Sektor (3,7)."},
+                  "Berichte \xFC"
+                  "ber Lumenar-Funktionsst\xF6"
+                  "rungen in Sektor (3,7)."},
         tTextCase{"Distress", kStories.DistressCallStory(kSector), "Distress call sent out from sector (3,7).",
                   "Notruf aus Sektor (3,7) empfangen."},
         tTextCase{"Minerals", kStories.MineralDepositsStory(kSector), "Rich mineral deposits found in sector (3,7).",
                   "Reiche Mineralvorkommen in Sektor (3,7) gefunden."},
         tTextCase{"Rebels", kStories.RebelsCapturedStory(kSector), "Rebel forces captured in sector (3,7).",
-                  "Rebellenstreitkr\xE4" "fte in Sektor (3,7) gefasst."},
+                  "Rebellenstreitkr\xE4"
+                  "fte in Sektor (3,7) gefasst."},
         tTextCase{"Terraforming", kStories.TerraformingStory("N"), "The N has discovered new terraforming techniques.",
                   "N entdecken neue Terraforming-Techniken."},
         tTextCase{"Vortex", kStories.TemporalVortexStory(kSector), "Temporal vortex found in sector (3,7).",
-                  "Vor\xFC" "bergehender Wirbel in Sektor (3,7) gefunden."},
+                  "Vor\xFC"
+                  "bergehender Wirbel in Sektor (3,7) gefunden."},
         tTextCase{"MindControl", kStories.MindControlStory(),
                   "New alien lifeform discovered to be taking control of the minds of starship crews and making them "
                   "fight their own race.",
-                  "Neu entdeckte Lebensform \xFC" "bernimmt Kontrolle \xFC" "ber Gehirne von Raumschiffbesatzungen und "
-                  "zwingt sie, ihr eigenes Volk zu bek\xE4" "mpfen."}),
+                  "Neu entdeckte Lebensform \xFC"
+                  "bernimmt Kontrolle \xFC"
+                  "ber Gehirne von Raumschiffbesatzungen und "
+                  "zwingt sie, ihr eigenes Volk zu bek\xE4"
+                  "mpfen."}),
     [](const testing::TestParamInfo<tTextCase>& info) { return std::string(info.param.fName); });
 
 // Each kind gets its story and urgency; the table's every kind is one story.
@@ -175,8 +196,7 @@ TEST_F(tRandomNewsTest, ScriptedDrawsBuildStoryKWithItsUrgencyKeptFour)
     RunRandomNews();
     EXPECT_EQ(draws.Draws(), 8u);
     fBench->Pump();
-    const auto published =
-        nServerTest::RecordsOf<nStoredProcedureArguments::tReportNewsRequest>(*fNews, kAcceptNews);
+    const auto published = nServerTest::RecordsOf<nStoredProcedureArguments::tReportNewsRequest>(*fNews, kAcceptNews);
     ASSERT_EQ(published.size(), 2u);
     EXPECT_EQ(published[0].GetNewsStory().GetIdiom().GetText(0), "A star has gone supernova in sector (3,7).");
     EXPECT_EQ(published[0].GetNewsStory().GetCategory(), 1);

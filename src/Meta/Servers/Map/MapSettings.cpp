@@ -26,11 +26,11 @@ constexpr const char* kStartingTensionsSection = "MetaMap/PoliticalTension/Start
 constexpr std::array<const char*, tMapSettings::kStartingTensionEmpires> kTensionEmpires = {
     "Vehlani", "Draketh", "Sevrani", "Pardaxi", "Vessori", "Ruvash", "QEH", "Tovashi", "Marauth", "Monster"};
 constexpr std::array<const char*, tMapSettings::kFullNameCount> kFullNameKeys = {
-    "MetaMap/FullEmpireNames/Vehlani", "MetaMap/FullEmpireNames/Draketh", "MetaMap/FullEmpireNames/Sevrani",
-    "MetaMap/FullEmpireNames/Pardaxi", "MetaMap/FullEmpireNames/Vessori", "MetaMap/FullEmpireNames/Ruvash",
-    "MetaMap/FullEmpireNames/QEH",     "MetaMap/FullEmpireNames/Tovashi", "MetaMap/FullEmpireNames/Marauth",
-    "MetaMap/FullEmpireNames/Crysthen", "MetaMap/FullEmpireNames/PXR",    "MetaMap/FullEmpireNames/QYR",
-    "MetaMap/FullEmpireNames/Ostrakai", "MetaMap/FullEmpireNames/Nevra",  "MetaMap/FullEmpireNames/NeutralRace"};
+    "MetaMap/FullEmpireNames/Vehlani",  "MetaMap/FullEmpireNames/Draketh", "MetaMap/FullEmpireNames/Sevrani",
+    "MetaMap/FullEmpireNames/Pardaxi",  "MetaMap/FullEmpireNames/Vessori", "MetaMap/FullEmpireNames/Ruvash",
+    "MetaMap/FullEmpireNames/QEH",      "MetaMap/FullEmpireNames/Tovashi", "MetaMap/FullEmpireNames/Marauth",
+    "MetaMap/FullEmpireNames/Crysthen", "MetaMap/FullEmpireNames/PXR",     "MetaMap/FullEmpireNames/QYR",
+    "MetaMap/FullEmpireNames/Ostrakai", "MetaMap/FullEmpireNames/Nevra",   "MetaMap/FullEmpireNames/NeutralRace"};
 
 void ReadList(const tSettings& settings, const std::string& section, tMapSettings::tList& list)
 {

@@ -20,56 +20,56 @@
 #include <vector>
 
 // name, key, default
-#define QV_MAP_INT_KEYS(X)                                                                         \
-    X(StandardAIBPV, "MetaMap/Census/StandardAIBPV", 0)                                           \
-    X(MaxAIsToCreatePerTurn, "MetaMap/Census/MaxAIsToCreatePerTurn", 3)                           \
-    X(MaxAIsToKillPerTurn, "MetaMap/Census/MaxAIsToKillPerTurn", 10)                              \
-    X(AITurnOverRate, "MetaMap/Census/AITurnOverRate", 0)                                         \
-    X(MaxAIsPerEmpire, "MetaMap/Census/MaxAIsPerEmpire", -1)                                      \
-    X(MaxBattlesPerTurn, "MetaMap/Census/MaxBattlesPerTurn", 5)                                   \
-    X(CreateAIFrequency, "MetaMap/Census/CreateAIFrequency", 1)                                   \
-    X(KillAIFrequency, "MetaMap/Census/KillAIFrequency", 1)                                       \
-    X(InitalAILevel, "MetaMap/Census/InitalAILevel", 100)                                         \
-    X(StartingAIRating, "Score/Rating/StartingAIRating", 1200)                                    \
-    X(FriendlyEmpireScore, "MetaMap/AIMovement/FriendlyEmpireScore", 0)                           \
-    X(GoodEconomyScore, "MetaMap/AIMovement/GoodEconomyScore", 0)                                 \
-    X(WeakHexScore, "MetaMap/AIMovement/WeakHexScore", 100)                                       \
-    X(HighRelativeTensionScore, "MetaMap/AIMovement/HighRelativeTensionScore", 75)                \
-    X(SupplyLineBonus, "MetaMap/AIMovement/SupplyLineBonus", 0)                                   \
-    X(AttractionToEconomy, "MetaMap/AIMovement/AttractionToEconomy", 0)                           \
-    X(AttractionToOwnEmpire, "MetaMap/AIMovement/AttractionToOwnEmpire", 0)                       \
-    X(AttractionToWeakHexes, "MetaMap/AIMovement/AttractionToWeakHexes", 0)                       \
-    X(AttractionToSupplyLines, "MetaMap/AIMovement/AttractionToSupplyLines", 0)                   \
-    X(FearEnemyHexesByStrength, "MetaMap/AIMovement/FearEnemyHexesByStrength", 0)                 \
-    X(AttractionToEnemyHexesByTension, "MetaMap/AIMovement/AttractionToEnemyHexesByTension", 0)   \
-    X(FriendlyPassThroughHex, "MetaMap/Battle/FriendlyPassThroughHex", 3)                         \
-    X(VictoryPointModifierEasy, "MetaMap/VictoryPointModifier/Easy", 35)                          \
-    X(VictoryPointModifierMed, "MetaMap/VictoryPointModifier/Med", 15)                            \
-    X(VictoryPointModifierHard, "MetaMap/VictoryPointModifier/Hard", 5)                           \
-    X(TurnFrequency, "MetaMap/General/TurnFrequency", 1)                                          \
-    X(RandomNewsInterval, "MetaMap/RandomNews/Interval", 60)                                      \
-    X(RandomNewsChance, "MetaMap/RandomNews/Chance", 20)                                          \
+#define QV_MAP_INT_KEYS(X)                                                                                             \
+    X(StandardAIBPV, "MetaMap/Census/StandardAIBPV", 0)                                                                \
+    X(MaxAIsToCreatePerTurn, "MetaMap/Census/MaxAIsToCreatePerTurn", 3)                                                \
+    X(MaxAIsToKillPerTurn, "MetaMap/Census/MaxAIsToKillPerTurn", 10)                                                   \
+    X(AITurnOverRate, "MetaMap/Census/AITurnOverRate", 0)                                                              \
+    X(MaxAIsPerEmpire, "MetaMap/Census/MaxAIsPerEmpire", -1)                                                           \
+    X(MaxBattlesPerTurn, "MetaMap/Census/MaxBattlesPerTurn", 5)                                                        \
+    X(CreateAIFrequency, "MetaMap/Census/CreateAIFrequency", 1)                                                        \
+    X(KillAIFrequency, "MetaMap/Census/KillAIFrequency", 1)                                                            \
+    X(InitalAILevel, "MetaMap/Census/InitalAILevel", 100)                                                              \
+    X(StartingAIRating, "Score/Rating/StartingAIRating", 1200)                                                         \
+    X(FriendlyEmpireScore, "MetaMap/AIMovement/FriendlyEmpireScore", 0)                                                \
+    X(GoodEconomyScore, "MetaMap/AIMovement/GoodEconomyScore", 0)                                                      \
+    X(WeakHexScore, "MetaMap/AIMovement/WeakHexScore", 100)                                                            \
+    X(HighRelativeTensionScore, "MetaMap/AIMovement/HighRelativeTensionScore", 75)                                     \
+    X(SupplyLineBonus, "MetaMap/AIMovement/SupplyLineBonus", 0)                                                        \
+    X(AttractionToEconomy, "MetaMap/AIMovement/AttractionToEconomy", 0)                                                \
+    X(AttractionToOwnEmpire, "MetaMap/AIMovement/AttractionToOwnEmpire", 0)                                            \
+    X(AttractionToWeakHexes, "MetaMap/AIMovement/AttractionToWeakHexes", 0)                                            \
+    X(AttractionToSupplyLines, "MetaMap/AIMovement/AttractionToSupplyLines", 0)                                        \
+    X(FearEnemyHexesByStrength, "MetaMap/AIMovement/FearEnemyHexesByStrength", 0)                                      \
+    X(AttractionToEnemyHexesByTension, "MetaMap/AIMovement/AttractionToEnemyHexesByTension", 0)                        \
+    X(FriendlyPassThroughHex, "MetaMap/Battle/FriendlyPassThroughHex", 3)                                              \
+    X(VictoryPointModifierEasy, "MetaMap/VictoryPointModifier/Easy", 35)                                               \
+    X(VictoryPointModifierMed, "MetaMap/VictoryPointModifier/Med", 15)                                                 \
+    X(VictoryPointModifierHard, "MetaMap/VictoryPointModifier/Hard", 5)                                                \
+    X(TurnFrequency, "MetaMap/General/TurnFrequency", 1)                                                               \
+    X(RandomNewsInterval, "MetaMap/RandomNews/Interval", 60)                                                           \
+    X(RandomNewsChance, "MetaMap/RandomNews/Chance", 20)                                                               \
     X(EconomicReportInterval, "MetaMap/EconomicReport/Interval", 300)
 
-#define QV_MAP_FLOAT_KEYS(X)                                                                       \
-    X(AllyRatio, "MetaMap/Politics/AllyRatio", 0.0f)                                              \
-    X(NeutralRatio, "MetaMap/Politics/NeutralRatio", 0.0f)                                        \
-    X(TargetPopulationToEconomicRatio, "MetaMap/Census/TargetPopulationToEconomicRatio", 0.0f)    \
-    X(MarauthPopulationRatio, "MetaMap/Census/MarauthPopulationRatio", 0.0f)                      \
-    X(MonsterPopulationRatio, "MetaMap/Census/MonsterPopulationRatio", 0.0f)                      \
-    X(MaxAIEcoBonusBPV, "MetaMap/Census/MaxAIEcoBonusBPV", 0.0f)                                  \
-    X(MinFuzzAIBPV, "MetaMap/Census/MinFuzzAIBPV", 0.0f)                                          \
-    X(MaxFuzzAIBPV, "MetaMap/Census/MaxFuzzAIBPV", 0.0f)                                          \
-    X(ChanceForTwoShips, "MetaMap/Census/ChanceForTwoShips", 0.0f)                                \
-    X(ChanceForThreeShips, "MetaMap/Census/ChanceForThreeShips", 0.0f)                            \
-    X(EnemyDefenseScore, "MetaMap/AIMovement/EnemyDefenseScore", 0.0f)                            \
-    X(MinVictoryPointsForPlayerVictory, "MetaMap/Battle/MinVictoryPointsForPlayerVictory", 0.0f)  \
-    X(HexHealthResetRatio, "MetaMap/Battle/HexHealthResetRatio", 0.0f)                            \
-    X(VictoryPointModifierPureAI, "MetaMap/VictoryPointModifier/PureAI", 0.2f)                    \
-    X(TensionBumpDraw, "MetaMap/TensionBumps/Draw", 0.0f)                                         \
-    X(TensionBumpSuccessWin, "MetaMap/TensionBumps/SuccessWin", 0.0f)                             \
-    X(TensionBumpFailedWin, "MetaMap/TensionBumps/FailedWin", 0.0f)                               \
-    X(TensionBumpSuccessDefend, "MetaMap/TensionBumps/SuccessDefend", 0.0f)                       \
+#define QV_MAP_FLOAT_KEYS(X)                                                                                           \
+    X(AllyRatio, "MetaMap/Politics/AllyRatio", 0.0f)                                                                   \
+    X(NeutralRatio, "MetaMap/Politics/NeutralRatio", 0.0f)                                                             \
+    X(TargetPopulationToEconomicRatio, "MetaMap/Census/TargetPopulationToEconomicRatio", 0.0f)                         \
+    X(MarauthPopulationRatio, "MetaMap/Census/MarauthPopulationRatio", 0.0f)                                           \
+    X(MonsterPopulationRatio, "MetaMap/Census/MonsterPopulationRatio", 0.0f)                                           \
+    X(MaxAIEcoBonusBPV, "MetaMap/Census/MaxAIEcoBonusBPV", 0.0f)                                                       \
+    X(MinFuzzAIBPV, "MetaMap/Census/MinFuzzAIBPV", 0.0f)                                                               \
+    X(MaxFuzzAIBPV, "MetaMap/Census/MaxFuzzAIBPV", 0.0f)                                                               \
+    X(ChanceForTwoShips, "MetaMap/Census/ChanceForTwoShips", 0.0f)                                                     \
+    X(ChanceForThreeShips, "MetaMap/Census/ChanceForThreeShips", 0.0f)                                                 \
+    X(EnemyDefenseScore, "MetaMap/AIMovement/EnemyDefenseScore", 0.0f)                                                 \
+    X(MinVictoryPointsForPlayerVictory, "MetaMap/Battle/MinVictoryPointsForPlayerVictory", 0.0f)                       \
+    X(HexHealthResetRatio, "MetaMap/Battle/HexHealthResetRatio", 0.0f)                                                 \
+    X(VictoryPointModifierPureAI, "MetaMap/VictoryPointModifier/PureAI", 0.2f)                                         \
+    X(TensionBumpDraw, "MetaMap/TensionBumps/Draw", 0.0f)                                                              \
+    X(TensionBumpSuccessWin, "MetaMap/TensionBumps/SuccessWin", 0.0f)                                                  \
+    X(TensionBumpFailedWin, "MetaMap/TensionBumps/FailedWin", 0.0f)                                                    \
+    X(TensionBumpSuccessDefend, "MetaMap/TensionBumps/SuccessDefend", 0.0f)                                            \
     X(TensionBumpFailDefend, "MetaMap/TensionBumps/FailDefend", 0.0f)
 
 class tMapSettings {
@@ -112,12 +112,18 @@ public:
     };
     tValues GetValues() const;
 
-#define QV_MAP_INT_GETTER(name, key, value) \
-    int32_t Get##name() const { return GetInt(k##name); }
+#define QV_MAP_INT_GETTER(name, key, value)                                                                            \
+    int32_t Get##name() const                                                                                          \
+    {                                                                                                                  \
+        return GetInt(k##name);                                                                                        \
+    }
     QV_MAP_INT_KEYS(QV_MAP_INT_GETTER)
 #undef QV_MAP_INT_GETTER
-#define QV_MAP_FLOAT_GETTER(name, key, value) \
-    float Get##name() const { return GetFloat(k##name); }
+#define QV_MAP_FLOAT_GETTER(name, key, value)                                                                          \
+    float Get##name() const                                                                                            \
+    {                                                                                                                  \
+        return GetFloat(k##name);                                                                                      \
+    }
     QV_MAP_FLOAT_KEYS(QV_MAP_FLOAT_GETTER)
 #undef QV_MAP_FLOAT_GETTER
 

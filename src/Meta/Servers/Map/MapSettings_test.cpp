@@ -1,13 +1,13 @@
 // The map settings from test profiles and from the sample profile.
-#include "QvTestPaths.h"
 #include "Meta/Servers/Map/MapSettings.h"
+
 #include "Meta/Servers/Map/testing/MapTest.h"
+#include "QvTestPaths.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/ProcessSwitches.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -20,8 +20,8 @@ protected:
     std::unique_ptr<tMapSettings> Load(const std::string& metaMap)
     {
         fFolder.Write("Profiles/Test/MetaMap.gf", "Name = MetaMap" + kEnd + metaMap);
-        fFolder.Write("Profiles/Test/Score.gf", "Name = Score" + kEnd + "[Rating]" + kEnd +
-                                                    "StartingAIRating = 1500" + kEnd);
+        fFolder.Write("Profiles/Test/Score.gf",
+                      "Name = Score" + kEnd + "[Rating]" + kEnd + "StartingAIRating = 1500" + kEnd);
         tServerSettings::Instance()->SelectProfile("Test");
         auto settings = std::make_unique<tMapSettings>();
         settings->Load();
@@ -160,20 +160,34 @@ TEST(tMapSampleSettingsTest, TheSampleProfileDefinesTheKeysWithoutDefaults)
     std::filesystem::current_path(QV_DATA_SRC_DIR);
     tServerSettings::Instance()->SelectProfile("Multiplayer");
     const tServerSettings& settings = *tServerSettings::Instance();
-    for (const char* key :
-         {"MetaMap/Census/MarauthPopulationRatio", "MetaMap/Census/MonsterPopulationRatio",
-          "MetaMap/Census/MaxAIsPerEmpire", "MetaMap/Census/CreateAIFrequency", "MetaMap/Census/KillAIFrequency",
-          "MetaMap/Census/InitalAILevel", "MetaMap/AIMovement/FriendlyEmpireScore",
-          "MetaMap/AIMovement/GoodEconomyScore", "MetaMap/AIMovement/EnemyDefenseScore",
-          "MetaMap/AIMovement/SupplyLineBonus", "MetaMap/AIMovement/AttractionToEconomy",
-          "MetaMap/AIMovement/AttractionToOwnEmpire", "MetaMap/AIMovement/AttractionToWeakHexes",
-          "MetaMap/AIMovement/AttractionToSupplyLines", "MetaMap/AIMovement/FearEnemyHexesByStrength",
-          "MetaMap/AIMovement/AttractionToEnemyHexesByTension", "MetaMap/Battle/MinVictoryPointsForPlayerVictory",
-          "MetaMap/Battle/HexHealthResetRatio", "Assets/Paths/Maps", "Assets/Files/CurMap",
-          "MetaMap/Census/MaxAIsToCreatePerTurn", "MetaMap/Census/MaxAIsToKillPerTurn",
-          "MetaMap/Census/MaxAIEcoBonusBPV", "MetaMap/Census/MinFuzzAIBPV", "MetaMap/Census/MaxFuzzAIBPV",
-          "MetaMap/VictoryPointModifier/Easy", "MetaMap/VictoryPointModifier/PureAI",
-          "Score/Base/Transition/MinimumVictoryPoints"})
+    for (const char* key : {"MetaMap/Census/MarauthPopulationRatio",
+                            "MetaMap/Census/MonsterPopulationRatio",
+                            "MetaMap/Census/MaxAIsPerEmpire",
+                            "MetaMap/Census/CreateAIFrequency",
+                            "MetaMap/Census/KillAIFrequency",
+                            "MetaMap/Census/InitalAILevel",
+                            "MetaMap/AIMovement/FriendlyEmpireScore",
+                            "MetaMap/AIMovement/GoodEconomyScore",
+                            "MetaMap/AIMovement/EnemyDefenseScore",
+                            "MetaMap/AIMovement/SupplyLineBonus",
+                            "MetaMap/AIMovement/AttractionToEconomy",
+                            "MetaMap/AIMovement/AttractionToOwnEmpire",
+                            "MetaMap/AIMovement/AttractionToWeakHexes",
+                            "MetaMap/AIMovement/AttractionToSupplyLines",
+                            "MetaMap/AIMovement/FearEnemyHexesByStrength",
+                            "MetaMap/AIMovement/AttractionToEnemyHexesByTension",
+                            "MetaMap/Battle/MinVictoryPointsForPlayerVictory",
+                            "MetaMap/Battle/HexHealthResetRatio",
+                            "Assets/Paths/Maps",
+                            "Assets/Files/CurMap",
+                            "MetaMap/Census/MaxAIsToCreatePerTurn",
+                            "MetaMap/Census/MaxAIsToKillPerTurn",
+                            "MetaMap/Census/MaxAIEcoBonusBPV",
+                            "MetaMap/Census/MinFuzzAIBPV",
+                            "MetaMap/Census/MaxFuzzAIBPV",
+                            "MetaMap/VictoryPointModifier/Easy",
+                            "MetaMap/VictoryPointModifier/PureAI",
+                            "Score/Base/Transition/MinimumVictoryPoints"})
         EXPECT_TRUE(settings.Exists(key)) << key;
     // Every base kind's victory points on placing and removing, by the kind's name.
     for (const char* base : {"StarBase", "BattleStation", "BaseStation", "Weapons Platform", "ListeningPost"})

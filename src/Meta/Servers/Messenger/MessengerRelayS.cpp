@@ -138,7 +138,6 @@ bool tMessengerRelayS::IsReady()
 void tMessengerRelayS::RegisterCreators()
 {
     tOptexLock lock(&fLock);
-    AddCreator(2, [this] {
-        return tRefPtr<nSwitch::tAsyncProcedure>(new nAsyncMessengerProcedures::tRelayMessage(this));
-    });
+    AddCreator(
+        2, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new nAsyncMessengerProcedures::tRelayMessage(this)); });
 }

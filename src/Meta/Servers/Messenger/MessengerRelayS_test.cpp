@@ -11,7 +11,6 @@
 #include "switch/SwitchThreadState.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 namespace nServerTest {
@@ -30,7 +29,7 @@ protected:
         AddCharacter(8, "bob");
         AddCharacter(9, "carol");
         fShips[50] = 7;
-        fShips[51] = 12;   // its owner is not logged on
+        fShips[51] = 12;  // its owner is not logged on
         fDatabase.AnswerWith(20, [this](const nSwitch::tRequestWithResponse&, const tReceived& received) {
             tGetCharactersRequest request;
             ASSERT_TRUE(ReadRecord(received.fBytes, request));
@@ -141,11 +140,10 @@ TEST_P(tMessengerFailureTest, EachFailureIsLoggedAndNothingDelivered)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, tMessengerFailureTest,
-    testing::Values(tFailureCase{"NoSuchID", 99, false, "Unable to send messenger message to ID: 99"},
-                    tFailureCase{"OwnerAway", 51, false,
-                                 "Tried to send a messenger message, but could not find recipient"},
-                    tFailureCase{"WrongCharacter", 7, true,
-                                 "Tried to get a character from the dB but got the wrong one"}),
+    testing::Values(
+        tFailureCase{"NoSuchID", 99, false, "Unable to send messenger message to ID: 99"},
+        tFailureCase{"OwnerAway", 51, false, "Tried to send a messenger message, but could not find recipient"},
+        tFailureCase{"WrongCharacter", 7, true, "Tried to get a character from the dB but got the wrong one"}),
     [](const testing::TestParamInfo<tFailureCase>& info) { return std::string(info.param.fName); });
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include "common/Debug/SourceFile.h"
 #include "common/Log/LogStream.h"
 #include "common/Thread/ThreadState.h"
+#include "missions/records/ScriptApi.h"
 #include "platform/CrtRand.h"
 #include "platform/FileAccess.h"
 #include "platform/FileNames.h"
 #include "platform/SharedLibrary.h"
-#include "missions/records/ScriptApi.h"
 
 #include <algorithm>
 #include <bit>
@@ -40,7 +40,8 @@ private:
 }  // namespace
 
 tMissionMatcherCtlrS::tMissionMatcherCtlrS()
-    : fLock(tThreadState::Instance()->GetValue()), fCampaignInfo(new tCampaignInfo),
+    : fLock(tThreadState::Instance()->GetValue()),
+      fCampaignInfo(new tCampaignInfo),
       fRandom([] { return nPlatform::CrtRand(); })
 {
     fSettings.Load();
@@ -111,7 +112,8 @@ void tMissionMatcherCtlrS::LoadMissionSpec(const std::string& path, const std::s
     const tOpenLibrary library(path);
     if (library.Get() == nullptr)
         return;
-    const auto entry = reinterpret_cast<tMissionSpecEntry>(nPlatform::FindSharedSymbol(library.Get(), kMissionSpecEntryName));
+    const auto entry =
+        reinterpret_cast<tMissionSpecEntry>(nPlatform::FindSharedSymbol(library.Get(), kMissionSpecEntryName));
     if (entry == nullptr)
         return;
     const tMissionDescription* description = entry(kScriptInterfaceVersion);

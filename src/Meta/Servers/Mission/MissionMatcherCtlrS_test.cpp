@@ -1,11 +1,11 @@
 // The matcher's controller: the start-up mode Init keeps, the campaign information and
 // time it stores, profiles naming no loaded mission.
 #include "Meta/Servers/Mission/MissionMatcherCtlrS.h"
+
 #include "Meta/Servers/Mission/testing/MissionMatcherTest.h"
 #include "common/Debug/Exception.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace nMissionTest {
@@ -22,8 +22,8 @@ TEST_F(tMissionMatcherCtlrTest, InitKeepsModesZeroToTwoAndReportsAnyOther)
         int32_t fKept;
         bool fReported;
     };
-    for (const tCase& test : {tCase{0, 0, false}, tCase{1, 1, false}, tCase{2, 2, false}, tCase{7, 2, true},
-                              tCase{-1, 2, true}}) {
+    for (const tCase& test :
+         {tCase{0, 0, false}, tCase{1, 1, false}, tCase{2, 2, false}, tCase{7, 2, true}, tCase{-1, 2, true}}) {
         Select();
         const size_t before = fLog.Messages().size();
         tMissionMatcherCtlrS controller;

@@ -6,9 +6,8 @@
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "Meta/Servers/Mission/testing/MissionMatcherTest.h"
 
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,7 +50,8 @@ TEST_F(tMissionMatcherStartTest, TheModeReachesInitAndTheRelayWaitsForTheCampaig
     WriteProfile("MissionMatching.gf", "MissionMatching", "[Turnbreak]\r\nMode = 5\r\n");
     std::optional<nSwitch::tRequestWithResponse> held;
     Start({}, [&] {
-        fDatabase->AnswerWith(64, [&](const nSwitch::tRequestWithResponse& request, const tReceived&) { held = request; });
+        fDatabase->AnswerWith(64,
+                              [&](const nSwitch::tRequestWithResponse& request, const tReceived&) { held = request; });
     });
     fBench->WaitFor([&] { return held.has_value(); }, "the campaign information's request");
     fBench->Pump();

@@ -54,8 +54,8 @@ void tMissionMatcherSettings::LoadSettings()
     fBackgroundNames.clear();
     settings.GetStringValues(kBackgroundsKey, &fBackgrounds, &fBackgroundNames);
     if (!std::isfinite(fTurnBreakRatio) || fTurnBreakRatio < 0.0f || fTurnBreakRatio > kMaxTurnBreakRatio) {
-        const float kept = std::isfinite(fTurnBreakRatio) && fTurnBreakRatio > kMaxTurnBreakRatio ? kMaxTurnBreakRatio
-                                                                                                 : 0.0f;
+        const float kept =
+            std::isfinite(fTurnBreakRatio) && fTurnBreakRatio > kMaxTurnBreakRatio ? kMaxTurnBreakRatio : 0.0f;
         nLog::GeneralStream << nLog::Warning << "MM: MissionMatching/Turnbreak/TurnBreakRatio " << fTurnBreakRatio
                             << " is outside 0 to " << kMaxTurnBreakRatio << "; " << kept << " is used"
                             << nLog::EndMessage;
@@ -69,11 +69,11 @@ std::string tMissionMatcherSettings::GetScriptsPath() const
     return fScriptsPath;
 }
 
-#define QV_MISSION_MATCHER_GETTER(type, name, key, value) \
-    type tMissionMatcherSettings::Get##name() const      \
-    {                                                    \
-        tOptexLock lock(&fLock);                         \
-        return f##name;                                  \
+#define QV_MISSION_MATCHER_GETTER(type, name, key, value)                                                              \
+    type tMissionMatcherSettings::Get##name() const                                                                    \
+    {                                                                                                                  \
+        tOptexLock lock(&fLock);                                                                                       \
+        return f##name;                                                                                                \
     }
 QV_MISSION_MATCHER_SETTINGS(QV_MISSION_MATCHER_GETTER)
 #undef QV_MISSION_MATCHER_GETTER

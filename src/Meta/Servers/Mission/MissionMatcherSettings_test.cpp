@@ -1,10 +1,10 @@
 // The matcher's settings: the defaults without keys, values of the wrong type kept at
 // their defaults, the background lists, the clamped turn-break ratio.
 #include "Meta/Servers/Mission/MissionMatcherSettings.h"
+
 #include "Meta/Servers/Mission/testing/MissionMatcherTest.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <string>
 #include <vector>
@@ -51,11 +51,12 @@ TEST_F(tMissionMatcherSettingsTest, WithoutKeysEveryValueIsItsDefault)
 TEST_F(tMissionMatcherSettingsTest, KeysOfTheirTypeAreTakenOthersKeepTheDefault)
 {
     fFolder.Write("Profiles/Test/Assets.gf", "Name = Assets\r\n[Paths]\r\nScripts = \"assets\\scripts\\\"\r\n");
-    fFolder.Write("Profiles/Test/MetaMap.gf", "Name = MetaMap\r\n[Politics]\r\nAllyRatio = 1\r\nNeutralRatio = 0.25\r\n");
+    fFolder.Write("Profiles/Test/MetaMap.gf",
+                  "Name = MetaMap\r\n[Politics]\r\nAllyRatio = 1\r\nNeutralRatio = 0.25\r\n");
     WriteAndSelect("MissionMatching.gf", "MissionMatching",
-                 "[ScreenForMatch]\r\nEnemyHexBonus = 7\r\nNeutralHexBonus = 2.5\r\n"
-                 "[FleetScoring]\r\nPlaceBaseMissionScore = 400\r\n[Game]\r\nSessionName = \"Other\"\r\n"
-                 "[General]\r\nTurnFrequency = 3\r\n[Turnbreak]\r\nTurnBreakRatio = 0.5\r\nMode = 5\r\n");
+                   "[ScreenForMatch]\r\nEnemyHexBonus = 7\r\nNeutralHexBonus = 2.5\r\n"
+                   "[FleetScoring]\r\nPlaceBaseMissionScore = 400\r\n[Game]\r\nSessionName = \"Other\"\r\n"
+                   "[General]\r\nTurnFrequency = 3\r\n[Turnbreak]\r\nTurnBreakRatio = 0.5\r\nMode = 5\r\n");
     tMissionMatcherSettings settings;
     settings.Load();
     EXPECT_EQ(settings.GetScriptsPath(), "assets\\scripts\\");
@@ -73,7 +74,7 @@ TEST_F(tMissionMatcherSettingsTest, KeysOfTheirTypeAreTakenOthersKeepTheDefault)
 TEST_F(tMissionMatcherSettingsTest, BackgroundsStopAtTheFirstEntryThatIsNoText)
 {
     WriteAndSelect("MissionMatching.gf", "MissionMatching",
-                 "[Backgrounds]\r\nNebula = \"bg_nebula\"\r\nCount = 4\r\nStars = \"bg_stars\"\r\n");
+                   "[Backgrounds]\r\nNebula = \"bg_nebula\"\r\nCount = 4\r\nStars = \"bg_stars\"\r\n");
     tMissionMatcherSettings settings;
     settings.Load();
     EXPECT_EQ(settings.GetBackgrounds(), (std::vector<std::string>{"bg_nebula"}));
@@ -90,7 +91,7 @@ TEST_F(tMissionMatcherSettingsTest, TheTurnBreakRatioIsKeptWithinZeroToFourWithA
     for (const tCase& test : {tCase{"2.0", 2.0f, false}, tCase{"4.0", 4.0f, false}, tCase{"-0.5", 0.0f, true},
                               tCase{"9.5", 4.0f, true}, tCase{"1.0e39", 4.0f, true}}) {
         WriteAndSelect("MissionMatching.gf", "MissionMatching",
-                     std::string("[Turnbreak]\r\nTurnBreakRatio = ") + test.fValue + "\r\n");
+                       std::string("[Turnbreak]\r\nTurnBreakRatio = ") + test.fValue + "\r\n");
         const size_t before = fLog.Messages().size();
         tMissionMatcherSettings settings;
         settings.Load();

@@ -4,13 +4,12 @@
 // order, each with its file name and the file's checksum.
 #include "Meta/Servers/Mission/MissionMatcherCtlrS.h"
 #include "Meta/Servers/Mission/testing/MissionMatcherTest.h"
+#include "QvTestPaths.h"
 #include "common/DataStore/CRC32.h"
 #include "missions/records/ScriptApi.h"
-#include "QvTestPaths.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,7 +26,8 @@ protected:
         std::filesystem::copy_file(module, std::filesystem::path(fFolder.Path()) / "scripts" / name);
     }
     // A controller started over the campaign's list with the scripts path.
-    std::vector<std::pair<std::string, uint32_t>> Loaded(const std::string& path, const std::vector<std::string>& listed)
+    std::vector<std::pair<std::string, uint32_t>> Loaded(const std::string& path,
+                                                         const std::vector<std::string>& listed)
     {
         WriteAndSelect("Assets.gf", "Assets", "[Paths]\r\nScripts = \"" + path + "\"\r\n");
         fController = std::make_unique<tMissionMatcherCtlrS>();

@@ -4,9 +4,8 @@
 #include "QvTestPaths.h"
 #include "common/DataStore/SettingsInstances.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -36,8 +35,8 @@ TEST_P(tMatcherSampleSettingsTest, EveryKeyStandsAtItsDefault)
     read.Load();
     const tMissionMatcherSettings defaults;
     std::string text;
-#define QV_CHECK_KEY(type, name, key, value)                  \
-    EXPECT_TRUE(file.GetString(key, &text)) << key;           \
+#define QV_CHECK_KEY(type, name, key, value)                                                                           \
+    EXPECT_TRUE(file.GetString(key, &text)) << key;                                                                    \
     EXPECT_EQ(read.Get##name(), defaults.Get##name()) << key;
     QV_MISSION_MATCHER_SETTINGS(QV_CHECK_KEY)
 #undef QV_CHECK_KEY

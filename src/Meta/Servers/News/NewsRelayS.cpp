@@ -158,7 +158,7 @@ void tNewsRelayS::RegisterCreators()
     tOptexLock lock(&fLock);
     AddCreator(0, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tInitialize(this)); });
     AddCreator(1, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tTurnBreak(this)); });
-    AddCreator(2, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tRequestNews(this)); },
-               nSwitch::kClientFacing);
+    AddCreator(
+        2, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tRequestNews(this)); }, nSwitch::kClientFacing);
     AddCreator(3, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tAcceptNews(this)); });
 }

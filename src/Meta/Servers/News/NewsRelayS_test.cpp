@@ -8,17 +8,16 @@
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "Meta/Servers/News/NewsWatchdog.h"
 #include "Meta/Servers/ReportNewsStory.h"
-#include "Meta/Servers/testing/UnreadableRequests.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
+#include "Meta/Servers/testing/UnreadableRequests.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Log/LogTestSupport.h"
 #include "common/Timer/DateAndTime.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "switch/SwitchThreadState.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace nServerTest {
 namespace {
@@ -32,8 +31,9 @@ public:
     {
         std::filesystem::current_path(fFolder.Path());
         fFolder.Write("ServerSettings.gf", "ProfilesPath = Profiles\r\n");
-        fFolder.Write("Profiles/Test/News.gf", "Name = News\r\n[General]\r\nTurnFrequency = 2\r\n"
-                                               "[Channel/Color/Empire/Med]\r\nRed = 1.0\r\nGreen = 0.5\r\nBlue = 0.0\r\n");
+        fFolder.Write("Profiles/Test/News.gf",
+                      "Name = News\r\n[General]\r\nTurnFrequency = 2\r\n"
+                      "[Channel/Color/Empire/Med]\r\nRed = 1.0\r\nGreen = 0.5\r\nBlue = 0.0\r\n");
         tServerSettings::Instance()->SelectProfile("Test");
     }
     ~tNewsFolder()
@@ -110,7 +110,8 @@ TEST_F(tNewsTest, ARequestBeforeInitialisationIsAnsweredOncePublished)
     EXPECT_EQ(registration.GetTurnFrequency(), 2U);
     EXPECT_EQ(registration.GetUniqueName().GetBytes(), " *~Server~* tNewsRelayS");
     ASSERT_TRUE(News()->IsTemporary());
-    fBench.InjectRecord(*News(), 2, tGetNewsRequest(fAnswers.GetAddress(), 0x31, nDatabase::tID(9)), tOrigin::Server(1));
+    fBench.InjectRecord(*News(), 2, tGetNewsRequest(fAnswers.GetAddress(), 0x31, nDatabase::tID(9)),
+                        tOrigin::Server(1));
     fBench.Pump();
     EXPECT_EQ(fAnswers.Count(), 0U);
     AnswerTheClock();
@@ -138,7 +139,8 @@ TEST_F(tNewsTest, RequestsReachTheDatabaseWithTheirIDsAndItsAnswersReturnUnchang
 
     tRefPtr<nSwitch::tAddress> elsewhere(new nSwitch::tAddress(5, 1));
     fBench.InjectRecord(*News(), 2, tGetNewsRequest(elsewhere, 0x31, nDatabase::tID(9)), tOrigin::Client(0, "mallory"));
-    fBench.InjectRecord(*News(), 3, tReportNewsRequest(tNewsStory("forged", 0, 0, 3, 1)), tOrigin::Client(0, "mallory"));
+    fBench.InjectRecord(*News(), 3, tReportNewsRequest(tNewsStory("forged", 0, 0, 3, 1)),
+                        tOrigin::Client(0, "mallory"));
     fBench.Pump();
     EXPECT_EQ(fDatabase.Count(62), 2U);
     EXPECT_EQ(fDatabase.Count(61), 0U);

@@ -60,9 +60,9 @@ bool tNotifyCtrlS::Register(const tNotify& notify, const nSwitch::tOrigin& origi
             return false;
         }
     }
-    std::vector<tNotifyEntry>* records = GetRecords(static_cast<uint32_t>(notify.GetCategory()),
-                                                    notify.GetNotifyEvent(),
-                                                    static_cast<uint32_t>(notify.GetExtraID()), true);
+    std::vector<tNotifyEntry>* records =
+        GetRecords(static_cast<uint32_t>(notify.GetCategory()), notify.GetNotifyEvent(),
+                   static_cast<uint32_t>(notify.GetExtraID()), true);
     QV_VALIDATE_TEXT(records != nullptr, "records");
     if (records == nullptr)
         return false;
@@ -82,8 +82,8 @@ void tNotifyCtrlS::Spark(uint32_t category, uint8_t event, uint32_t extraID, con
     tOptexLock lock(&fLock);
     const nStoredProcedureArguments::tNotifyEvent sparked(category, event, extraID);
     const bool fromClient = origin.fKind == nSwitch::tOrigin::kClient;
-    for (std::vector<tNotifyEntry>* records : {GetRecords(category, event, extraID, false),
-                                               GetRecords(category, event, any, false)}) {
+    for (std::vector<tNotifyEntry>* records :
+         {GetRecords(category, event, extraID, false), GetRecords(category, event, any, false)}) {
         if (records == nullptr)
             continue;
         for (const tNotifyEntry& entry : *records) {

@@ -119,8 +119,8 @@ void tNotifyRelayS::RegisterCreators()
     using namespace nAsyncNotifyProcedures;
     tOptexLock lock(&fLock);
     AddCreator(0, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tInitialize(this)); });
-    AddCreator(2, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tRegisterForNotify(this)); },
-               nSwitch::kClientFacing);
-    AddCreator(3, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tSparkNotifyEvent(this)); },
-               nSwitch::kClientFacing);
+    AddCreator(
+        2, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tRegisterForNotify(this)); }, nSwitch::kClientFacing);
+    AddCreator(
+        3, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tSparkNotifyEvent(this)); }, nSwitch::kClientFacing);
 }

@@ -5,8 +5,8 @@
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
 #include "Meta/Servers/Notify/NotifyWatchdog.h"
-#include "Meta/Servers/testing/UnreadableRequests.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
+#include "Meta/Servers/testing/UnreadableRequests.h"
 #include "common/Log/LogTestSupport.h"
 #include "switch/SwitchThreadState.h"
 
@@ -48,9 +48,8 @@ protected:
     void Watch(tFakeRelay& fake, const std::string& name)
     {
         for (uint16_t code : {10, 11, 20, 21, 30})
-            fake.OnMessage(code, [this, name, code](const tReceived&) {
-                fDeliveries.Add(name + " " + std::to_string(code));
-            });
+            fake.OnMessage(
+                code, [this, name, code](const tReceived&) { fDeliveries.Add(name + " " + std::to_string(code)); });
     }
     std::vector<uint32_t> Results()
     {

@@ -14,9 +14,9 @@ constexpr std::array<const char*, tDataSettings::kRankCount> kRankKeys = {
     "Score/RankNames/Admiral", "Score/RankNames/FleetAdmiral"};
 
 constexpr std::array<const char*, 10> kEmpireKeys = {
-    "MetaMap/FullEmpireNames/Vehlani", "MetaMap/FullEmpireNames/Draketh", "MetaMap/FullEmpireNames/Sevrani",
-    "MetaMap/FullEmpireNames/Pardaxi", "MetaMap/FullEmpireNames/Vessori", "MetaMap/FullEmpireNames/Ruvash",
-    "MetaMap/FullEmpireNames/QEH",     "MetaMap/FullEmpireNames/Tovashi", "MetaMap/FullEmpireNames/Marauth",
+    "MetaMap/FullEmpireNames/Vehlani",    "MetaMap/FullEmpireNames/Draketh", "MetaMap/FullEmpireNames/Sevrani",
+    "MetaMap/FullEmpireNames/Pardaxi",    "MetaMap/FullEmpireNames/Vessori", "MetaMap/FullEmpireNames/Ruvash",
+    "MetaMap/FullEmpireNames/QEH",        "MetaMap/FullEmpireNames/Tovashi", "MetaMap/FullEmpireNames/Marauth",
     "MetaMap/FullEmpireNames/NeutralRace"};
 
 constexpr int32_t kMarauth = 8;

@@ -1,13 +1,13 @@
 // The score server's settings and news texts from a real profile.
-#include "QvTestPaths.h"
 #include "Meta/Servers/Score/DataSettings.h"
+
 #include "Meta/Servers/Score/DataNews.h"
 #include "Meta/Servers/Score/testing/ScoreServerTest.h"
+#include "QvTestPaths.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/ProcessSwitches.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -145,9 +145,9 @@ TEST_F(tDataSettingsTest, VictoryLevelsOutsideTheTableAreWorthNothing)
 
 TEST_F(tDataSettingsTest, EmpireNamesByRace)
 {
-    const auto settings = Load(ScoreProfile(), "[FullEmpireNames]" + kEnd + "Vehlani = \"Kell Dominion\"" + kEnd +
-                                                   "Marauth = \"Marauth Cartels\"" + kEnd +
-                                                   "NeutralRace = \"Neutral Worlds\"" + kEnd);
+    const auto settings =
+        Load(ScoreProfile(), "[FullEmpireNames]" + kEnd + "Vehlani = \"Kell Dominion\"" + kEnd +
+                                 "Marauth = \"Marauth Cartels\"" + kEnd + "NeutralRace = \"Neutral Worlds\"" + kEnd);
     EXPECT_EQ(settings->GetFullEmpireName(0), "Kell Dominion");
     EXPECT_EQ(settings->GetFullEmpireName(8), "Marauth Cartels");
     EXPECT_EQ(settings->GetFullEmpireName(1), "");

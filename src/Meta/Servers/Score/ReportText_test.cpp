@@ -1,10 +1,10 @@
 // The text form of a mission-complete report: a host's report with its teams and ships,
 // and one table of texts refused with the failing line.
 #include "Meta/Servers/Score/testing/ReportText.h"
+
 #include "Meta/Servers/testing/ServerTestBench.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -55,12 +55,18 @@ int32_t NotBelowZero(int32_t value)
 uint32_t RankMedal(int32_t rank)
 {
     switch (rank) {
-        case 1: return 0x1;
-        case 3: return 0x2;
-        case 4: return 0x4;
-        case 6: return 0x8;
-        case 7: return 0x10;
-        default: return 0;
+    case 1:
+        return 0x1;
+    case 3:
+        return 0x2;
+    case 4:
+        return 0x4;
+    case 6:
+        return 0x8;
+    case 7:
+        return 0x10;
+    default:
+        return 0;
     }
 }
 
@@ -119,7 +125,8 @@ void UpdateRatings(std::vector<tServCharacter>& characters, float temperature, i
                 continue;
             const int32_t d = static_cast<int32_t>(other.GetRating()) - static_cast<int32_t>(own.GetRating());
             const double expected = 1.0 / (std::exp(-static_cast<double>(d) / temperature) + 1.0);
-            const double change = static_cast<double>(gain) * (static_cast<double>(own.GetLastBattleResult()) - expected);
+            const double change =
+                static_cast<double>(gain) * (static_cast<double>(own.GetLastBattleResult()) - expected);
             own.AddRating(static_cast<int32_t>(std::trunc(change)));
         }
     }

@@ -1,11 +1,11 @@
 // The score server's arithmetic on in-memory characters: one table of team results,
 // the rating pairs and one table over the outcome rule.
 #include "Meta/Servers/Score/ScoreRules.h"
+
 #include "Meta/Servers/Score/testing/ScoreServerTest.h"
 #include "common/DataStore/SettingsInstances.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,12 +97,28 @@ INSTANTIATE_TEST_SUITE_P(
         tScoreCase{"NextZeroLeaves", true, 10, 10, 0, 0, 2, 0, 0, 10, 10, 0, "Old", 5, {}, {}, false, 0.5f},
         tScoreCase{"NextSet", true, 10, 10, 0, 0, 2, 7, 0, 10, 10, 0, "Raid", 7, {}, {}, false, 0.5f},
         tScoreCase{"PrestigeNeverBelowZero", true, 50, 120, -80, -10, 2, 0, 0, 0, 30, 0, "Old", 5, {}, {}, false, 0.5f},
-        tScoreCase{"TwoToFour", true, 100, 300, 600, 100, 4, 0, 0, 950, 1000, 4, "Old", 5, {0x4}, {"Commodore"}, true,
-                   1.0f},
+        tScoreCase{
+            "TwoToFour", true, 100, 300, 600, 100, 4, 0, 0, 950, 1000, 4, "Old", 5, {0x4}, {"Commodore"}, true, 1.0f},
         tScoreCase{"FourToThree", true, 500, 1000, -100, 0, 4, 0, 0, 400, 900, 3, "Old", 5, {0x2}, {}, false, 1.0f},
         tScoreCase{"MissionMedals", true, 10, 10, 0, 0, 2, 0, 0x30, 10, 10, 0, "Old", 5, {0x20}, {}, false, 0.5f},
-        tScoreCase{"AllMissionMedals", true, 10, 10, 0, 0, 2, 0, 0xFFFFFFFF, 10, 10, 0, "Old", 5,
-                   {0x20, 0x40, 0x80, 0x100, 0x200, 0x400, 0x800, 0x1000}, {}, false, 0.5f},
+        tScoreCase{"AllMissionMedals",
+                   true,
+                   10,
+                   10,
+                   0,
+                   0,
+                   2,
+                   0,
+                   0xFFFFFFFF,
+                   10,
+                   10,
+                   0,
+                   "Old",
+                   5,
+                   {0x20, 0x40, 0x80, 0x100, 0x200, 0x400, 0x800, 0x1000},
+                   {},
+                   false,
+                   0.5f},
         tScoreCase{"HumanLowStoresZero", false, 10, 10, 0, 0, 1, 0, 0, 10, 10, 0, "Old", 5, {}, {}, false, 0.0f},
         tScoreCase{"HumanHalf", false, 10, 10, 0, 0, 2, 0, 0, 10, 10, 0, "Old", 5, {}, {}, false, 0.45f},
         tScoreCase{"ComputerLowKeeps", true, 10, 10, 0, 0, 1, 0, 0, 10, 10, 0, "Old", 5, {}, {}, false, 0.03f},
@@ -181,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
         tOutcomeCase{"OwnedAttackWins", 1, {{1, 0.4f, false}, {2, 0.6f, false}}, 1, 2, 1},
         tOutcomeCase{"OwnedBelowThreshold", 1, {{1, 0.4f, false}, {2, 0.45f, false}}, 0, 2, 1},
         tOutcomeCase{"OwnedDefenceHolds", 1, {{1, 0.4f, false}, {2, 0.4f, false}}, 4, 2, 1},
-        tOutcomeCase{"AllFriendlyLaterOnEqualTension", 1, {{1, 0.5f, false}, {3, 0.3f, false}, {4, 0.1f, false}}, 0, 4,
-                     1},
+        tOutcomeCase{
+            "AllFriendlyLaterOnEqualTension", 1, {{1, 0.5f, false}, {3, 0.3f, false}, {4, 0.1f, false}}, 0, 4, 1},
         tOutcomeCase{"NoFriendlyAboveZero", 1, {{1, 0.0f, false}, {2, 0.6f, false}}, 1, 2, 15},
         tOutcomeCase{"MissingPairIsZero", 1, {{2, 0.6f, false}, {5, 0.2f, false}}, 1, 2, 5}),
     [](const testing::TestParamInfo<tOutcomeCase>& info) { return std::string(info.param.fName); });

@@ -14,7 +14,8 @@ constexpr uint32_t kSpinCount = 4000;
 tSecurityCtlrS::tSecurityCtlrS() : tSecurityCtlrS(ReferenceFolder()) {}
 
 tSecurityCtlrS::tSecurityCtlrS(const std::string& folder)
-    : fReference(std::make_unique<tVerification>()), fLock(kSpinCount)
+    : fReference(std::make_unique<tVerification>()),
+      fLock(kSpinCount)
 {
     fReference->Load(folder, "*.*");
     std::ostringstream names;

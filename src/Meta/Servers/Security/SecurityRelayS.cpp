@@ -53,8 +53,9 @@ private:
             return;
         tVerifyResponse response;
         if (!WithinBounds(request.GetVerification())) {
-            nLog::GeneralStream << nLog::Warning << "Security check refused a record of " << request.GetVerification().GetFileCRCs().size()
-                                << " files or with an overlong name" << nLog::EndMessage;
+            nLog::GeneralStream << nLog::Warning << "Security check refused a record of "
+                                << request.GetVerification().GetFileCRCs().size() << " files or with an overlong name"
+                                << nLog::EndMessage;
             response.SetStatus(tVerifyResponse::kFailed);
             response.SetMessage(FailureMessage());
             request.Respond(response);

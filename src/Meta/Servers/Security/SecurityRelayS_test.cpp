@@ -8,7 +8,6 @@
 #include "platform/Folders.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace nServerTest {
@@ -54,8 +53,7 @@ TEST(tVerificationTest, LoadKeepsNonEmptyFilesByLowerCaseNameAndLogsThem)
     tSecurityCtlrS controller(folder.Path());
     const auto& crcs = controller.GetReference().GetFileCRCs();
     EXPECT_EQ(crcs, (std::map<std::string, uint32_t>{{"a.txt", CRCOf("alpha")}, {"b.dat", CRCOf("bravo")}}));
-    EXPECT_NE(log.Messages().find("VALIDATING for these files: a.txt b.dat \n"), std::string::npos)
-        << log.Messages();
+    EXPECT_NE(log.Messages().find("VALIDATING for these files: a.txt b.dat \n"), std::string::npos) << log.Messages();
 }
 
 TEST(tVerificationTest, CRCsAreMPEG2AndAFileNotReadIsZero)
@@ -112,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         tCompareCase{"BadCRC", {{"a.txt", 7}, {"b.dat", CRCOf("bravo")}}, false, "a.txt| Found Bad CRC | "},
         tCompareCase{"TwoBad", {{"b.dat", 8}, {"a.txt", 7}}, false, "a.txt| Found Bad CRC | b.dat| Found Bad CRC | "},
         tCompareCase{"Empty", {}, false, "a.txt| Missing File | b.dat| Missing File | "},
-        tCompareCase{"CaseAsSent", {{"A.TXT", CRCOf("alpha")}, {"b.dat", CRCOf("bravo")}}, false,
-                     "a.txt| Missing File | "},
+        tCompareCase{
+            "CaseAsSent", {{"A.TXT", CRCOf("alpha")}, {"b.dat", CRCOf("bravo")}}, false, "a.txt| Missing File | "},
         tCompareCase{"Extra", {{"a.txt", CRCOf("alpha")}, {"b.dat", CRCOf("bravo")}, {"z.bin", 3}}, true, ""}),
     [](const testing::TestParamInfo<tCompareCase>& info) { return std::string(info.param.fName); });
 

@@ -19,9 +19,8 @@
 #include "common/Log/LogTestSupport.h"
 #include "switch/SwitchThreadState.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace nServerTest {
 namespace {
@@ -45,14 +44,14 @@ protected:
     void SetUp() override
     {
         nSwitch::tSwitchThreadState::Instance()->SetValue(0);
-        for (tServerWatchdog* watchdog : {static_cast<tServerWatchdog*>(&fClock), static_cast<tServerWatchdog*>(&fNews),
-                                          static_cast<tServerWatchdog*>(&fNotify),
-                                          static_cast<tServerWatchdog*>(&fMessenger)})
+        for (tServerWatchdog* watchdog :
+             {static_cast<tServerWatchdog*>(&fClock), static_cast<tServerWatchdog*>(&fNews),
+              static_cast<tServerWatchdog*>(&fNotify), static_cast<tServerWatchdog*>(&fMessenger)})
             watchdog->Launch();
         fBench.WaitFor(
             [] {
-                for (auto server : {tAddressMgr::kClock, tAddressMgr::kNews, tAddressMgr::kNotify,
-                                    tAddressMgr::kMessenger})
+                for (auto server :
+                     {tAddressMgr::kClock, tAddressMgr::kNews, tAddressMgr::kNotify, tAddressMgr::kMessenger})
                     if (tAddressMgr::Instance()->GetAddress(server)->IsTemporary())
                         return false;
                 return true;
@@ -151,14 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
                false},
         tProbe{"NotifyStart", tAddressMgr::kNotify, 0, &Nothing, false},
         tProbe{"NewsReport", tAddressMgr::kNews, 3,
-               [](auto&, auto&) { return BytesOfRecord(tReportNewsRequest(tNewsStory("forged", 0, 0, 3, 1))); },
-               false},
+               [](auto&, auto&) { return BytesOfRecord(tReportNewsRequest(tNewsStory("forged", 0, 0, 3, 1))); }, false},
         tProbe{"NewsAnswerElsewhere", tAddressMgr::kNews, 2,
                [](auto&, auto& elsewhere) { return BytesOfRecord(tGetNewsRequest(elsewhere, 7, nDatabase::tID(9))); },
                false},
         tProbe{"NewsStart", tAddressMgr::kNews, 0, &Nothing, false},
         tProbe{"MessengerRelay", tAddressMgr::kMessenger, 2,
-               [](auto&, auto&) { return BytesOfRecord(tRelayMessageRequest(tMetaMessage("forged", nDatabase::tID(0), 1))); },
+               [](auto&, auto&) {
+                   return BytesOfRecord(tRelayMessageRequest(tMetaMessage("forged", nDatabase::tID(0), 1)));
+               },
                false}),
     [](const testing::TestParamInfo<tProbe>& info) { return std::string(info.param.fName); });
 

@@ -2,10 +2,9 @@
 #include "QvTestPaths.h"
 #include "common/DataStore/SettingsInstances.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <string>
@@ -38,9 +37,9 @@ TEST_P(tSampleSettingsTest, TheProfileNamesTheServersAndTheirValues)
     std::vector<int32_t> launch;
     std::vector<std::string> names;
     settings->GetIntValues("ServerSetup/Launch", &launch, &names);
-    std::vector<std::string> launched{"Database",        "ClockServer",   "DataServer",           "ShipServer",
-                                      "NewsServer",      "NotifyServer",  "MessengerServer",      "CharacterServer",
-                                      "EconomyServer",   "MissionMatcherServer", "MapServer"};
+    std::vector<std::string> launched{"Database",      "ClockServer",          "DataServer",      "ShipServer",
+                                      "NewsServer",    "NotifyServer",         "MessengerServer", "CharacterServer",
+                                      "EconomyServer", "MissionMatcherServer", "MapServer"};
     // The online campaign's process also runs the chat, security and info servers.
     if (std::string(GetParam()) == "Multiplayer")
         launched.insert(launched.end(), {"ChatServer", "SecurityServer", "InfoServer"});
@@ -65,7 +64,8 @@ TEST_P(tSampleSettingsTest, TheProfileNamesTheServersAndTheirValues)
         for (const char* urgency : {"Ultra", "Top", "High", "Med", "Low", "VeryLow"})
             for (const char* channel : {"Red", "Green", "Blue"}) {
                 float value = -1.0F;
-                settings->GetFloat(std::string("News/Channel/Color/") + category + "/" + urgency + "/" + channel, &value);
+                settings->GetFloat(std::string("News/Channel/Color/") + category + "/" + urgency + "/" + channel,
+                                   &value);
                 reals += value >= 0.0F && value <= 1.0F ? 1 : 0;
             }
     EXPECT_EQ(reals, 54U);
@@ -83,11 +83,11 @@ TEST_P(tSampleSettingsTest, TheProfileHoldsTheDatabasesKeysAndItsTemplate)
     EXPECT_TRUE(settings->GetString("ServerSetup/Settings/CampaignFile", &file));
     EXPECT_EQ(file, "Frontier.mct");
     std::map<std::string, int32_t> values;
-    for (const char* key : {"Database/FileDB/AutoSaveFrequency", "Database/FileDB/AutoSaveOnExit",
-                            "Language/Settings/English", "Character/General/PlayersMax",
-                            "Character/General/PlayersLoggedOnMax", "Character/General/PlayerMaximumInactivity",
-                            "Time/Clock/TurnsPerYear", "Time/Clock/StartingDate/BaseYear", "Time/Clock/StartingDate/1",
-                            "News/General/MaximumItemsAtOnce"}) {
+    for (const char* key :
+         {"Database/FileDB/AutoSaveFrequency", "Database/FileDB/AutoSaveOnExit", "Language/Settings/English",
+          "Character/General/PlayersMax", "Character/General/PlayersLoggedOnMax",
+          "Character/General/PlayerMaximumInactivity", "Time/Clock/TurnsPerYear", "Time/Clock/StartingDate/BaseYear",
+          "Time/Clock/StartingDate/1", "News/General/MaximumItemsAtOnce"}) {
         int32_t value = -1;
         settings->GetInt(key, &value);
         EXPECT_GT(value, 0) << key;
@@ -105,7 +105,8 @@ TEST_P(tSampleSettingsTest, TheProfileHoldsTheChatSecurityAndInfoKeys)
     std::vector<std::string> addresses;
     settings->GetStringValues("Chat/IRCServers/Address", &addresses);
     EXPECT_EQ(addresses, std::vector<std::string>{"127.0.0.1"});
-    for (const char* key : {"Chat/IRCServers/Port", "Chat/Server/NumChannelsPerNick", "OnlineServices/Connection/LocationID"}) {
+    for (const char* key :
+         {"Chat/IRCServers/Port", "Chat/Server/NumChannelsPerNick", "OnlineServices/Connection/LocationID"}) {
         int32_t value = -1;
         settings->GetInt(key, &value);
         EXPECT_GE(value, 0) << key;
@@ -154,10 +155,10 @@ TEST_P(tSampleSettingsTest, TheProfileHoldsTheShipServersKeysAndTheSupplyDocksPr
     std::vector<int32_t> deltas;
     std::vector<std::string> empires;
     settings->GetIntValues("Ship/StartingShip/EmpireDeltas", &deltas, &empires);
-    EXPECT_EQ(empires, (std::vector<std::string>{"Vehlani", "Draketh", "Sevrani", "Pardaxi", "Vessori", "Ruvash",
-                                                 "QEH", "Tovashi"}));
-    const std::map<std::string, float> prices = {{"Repair", 1.0F},   {"TradeIn", 0.5F}, {"Missiles", 1.0F},
-                                                 {"Fighters", 1.0F}, {"Shuttles", 1.0F}, {"Marines", 2.0F},
+    EXPECT_EQ(empires, (std::vector<std::string>{"Vehlani", "Draketh", "Sevrani", "Pardaxi", "Vessori", "Ruvash", "QEH",
+                                                 "Tovashi"}));
+    const std::map<std::string, float> prices = {{"Repair", 1.0F},   {"TradeIn", 0.5F},   {"Missiles", 1.0F},
+                                                 {"Fighters", 1.0F}, {"Shuttles", 1.0F},  {"Marines", 2.0F},
                                                  {"Mines", 4.0F},    {"SpareParts", 4.0F}};
     for (const auto& [key, value] : prices) {
         float read = -1.0F;

@@ -10,9 +10,8 @@
 #include "switch/SwitchThreadState.h"
 #include "switch/testing/SwitchTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,14 +22,11 @@ TEST(tServiceServersTest, RegistrationFillsTheTableInOrder)
     for (const tServerTableEntry& entry : nServerTable::Entries())
         names.push_back(std::to_string(entry.fOrder) + " " + entry.fServerName + " " +
                         entry.fMaker()->GetUniqueName().GetBytes());
-    EXPECT_EQ(names, (std::vector<std::string>{"2 ClockServer  *~Server~* tClockRelayS",
-                                               "5 EconomyServer  *~Server~* tEconomyRelayS",
-                                               "7 NewsServer  *~Server~* tNewsRelayS",
-                                               "10 ChatServer  *~Server~* tChatRelayS",
-                                               "11 NotifyServer  *~Server~* tNotifyRelayS",
-                                               "12 MessengerServer  *~Server~* tMessengerRelayS",
-                                               "13 SecurityServer  *~Server~* tSecurityRelayS",
-                                               "14 InfoServer  *~Server~* tInfoRelayS"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "2 ClockServer  *~Server~* tClockRelayS", "5 EconomyServer  *~Server~* tEconomyRelayS",
+                         "7 NewsServer  *~Server~* tNewsRelayS", "10 ChatServer  *~Server~* tChatRelayS",
+                         "11 NotifyServer  *~Server~* tNotifyRelayS", "12 MessengerServer  *~Server~* tMessengerRelayS",
+                         "13 SecurityServer  *~Server~* tSecurityRelayS", "14 InfoServer  *~Server~* tInfoRelayS"}));
 }
 
 TEST(tServiceServersTest, AManagerLaunchesTheNamedServersAndShutsThemDownInReverse)

@@ -7,7 +7,6 @@
 #include "common/DataStore/SettingsInstances.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -165,7 +164,8 @@ TEST(ShipServerTextsTest, EnglishAndGerman)
               (std::vector<std::string>{"New ship available: XC - 'HEAVY_CRUISER'.",
                                         "Neues Schiff verf\xFCgbar: XC - 'HEAVY_CRUISER'."}));
     EXPECT_EQ(texts.NewFighterAvailable("'F-A'.").GetTexts(),
-              (std::vector<std::string>{"New fighter available: 'F-A'.", "Neuer Kampfj\xE4ger verf\xFC" "gbar: 'F-A'."}));
+              (std::vector<std::string>{"New fighter available: 'F-A'.", "Neuer Kampfj\xE4ger verf\xFC"
+                                                                         "gbar: 'F-A'."}));
 }
 
 }  // namespace

@@ -35,10 +35,14 @@ void tShipRelayS::RegisterCreators()
     AddCreator(1, [this] { return nAsyncShipProcedures::MakeTurnBreak(this); });
     AddCreator(2, [this] { return nAsyncShipProcedures::MakeCreateShips(this); });
     AddCreator(3, [] { return nAsyncShipProcedures::MakeGetShips(); });
-    AddCreator(4, [this] { return nAsyncShipProcedures::MakeTradeInShip(this); }, nSwitch::kClientFacing);
-    AddCreator(5, [this] { return nAsyncShipProcedures::MakeGetSupplyDockInfo(this); }, nSwitch::kClientFacing);
-    AddCreator(6, [this] { return nAsyncShipProcedures::MakeRepairShips(this); }, nSwitch::kClientFacing);
-    AddCreator(7, [this] { return nAsyncShipProcedures::MakeUpdateStores(this); }, nSwitch::kClientFacing);
+    AddCreator(
+        4, [this] { return nAsyncShipProcedures::MakeTradeInShip(this); }, nSwitch::kClientFacing);
+    AddCreator(
+        5, [this] { return nAsyncShipProcedures::MakeGetSupplyDockInfo(this); }, nSwitch::kClientFacing);
+    AddCreator(
+        6, [this] { return nAsyncShipProcedures::MakeRepairShips(this); }, nSwitch::kClientFacing);
+    AddCreator(
+        7, [this] { return nAsyncShipProcedures::MakeUpdateStores(this); }, nSwitch::kClientFacing);
     AddCreator(8, [this] { return nAsyncShipProcedures::MakeAssignShip(this); });
     AddCreator(9, [this] { return nAsyncShipProcedures::MakeScrapShips(this); });
 }

@@ -7,7 +7,6 @@
 #include "Meta/Servers/Ship/testing/ShipServerTest.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -52,10 +51,10 @@ TEST_F(tShipRelayTest, EachRaceOfTheSeventeenBuildsInItsYardAndRaceSeventeenRepo
 
 TEST_F(tShipRelayTest, FrigatesToStarbasesAndFightersBecomeNewInTheirYearInTableOrder)
 {
-    tShipRelayS& relay = Start(Table({Row("XA", "FRIGATE", 1), Row("PB", "PF", 0), Row("XB", "STARBASE", 2),
-                                      Row("XC", "HEAVY_CRUISER", 1), Row("XD", "DESTROYER", 0),
-                                      Row("XM", "MONSTER", 1), Row("XS", "SHUTTLE", 1)}),
-                               Table({Fighter("F-A", 1), Fighter("F-B", 0)}));
+    tShipRelayS& relay = Start(
+        Table({Row("XA", "FRIGATE", 1), Row("PB", "PF", 0), Row("XB", "STARBASE", 2), Row("XC", "HEAVY_CRUISER", 1),
+               Row("XD", "DESTROYER", 0), Row("XM", "MONSTER", 1), Row("XS", "SHUTTLE", 1)}),
+        Table({Fighter("F-A", 1), Fighter("F-B", 0)}));
     EXPECT_EQ(relay.GetSpecLoader().GetShipSpecs().size(), 7U);
     relay.SetCurrentTime(Turn(3));
     relay.ReleaseAvailableSpecs();

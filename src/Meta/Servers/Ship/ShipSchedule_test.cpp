@@ -5,7 +5,6 @@
 #include "Meta/Servers/Ship/testing/ShipTableRows.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -22,9 +21,8 @@ TEST_F(ShipScheduleTest, FrigatesToStarbasesByFirstYearInTableOrder)
 {
     const tMetaSpecLoader& loader =
         Load(Table({Row("B2", "DESTROYER", 2), Row("A1", "FRIGATE", 1), Row("Sh", "SHUTTLE", 1), Row("Pf", "PF", 1),
-                    Row("Fr", "FREIGHTER", 1), Row("Mo", "MONSTER", 1), Row("Pl", "PLANET", 1),
-                    Row("Sp", "SPECIAL", 1), Row("C1", "STARBASE", 1), Row("Z0", "HEAVY_CRUISER", 0),
-                    Row("Late", "CARRIER", 40)}),
+                    Row("Fr", "FREIGHTER", 1), Row("Mo", "MONSTER", 1), Row("Pl", "PLANET", 1), Row("Sp", "SPECIAL", 1),
+                    Row("C1", "STARBASE", 1), Row("Z0", "HEAVY_CRUISER", 0), Row("Late", "CARRIER", 40)}),
              Table({Fighter("F2", 2), Fighter("F1", 1), Fighter("G1", 1)}));
     tShipSchedule schedule(loader);
     EXPECT_EQ(schedule.PendingShips(), 5u);

@@ -19,10 +19,14 @@ tIdiom tShipServerTexts::ReceivedNewShip() const
 // German texts in Windows-1252.
 tIdiom tShipServerTexts::NewShipAvailable(const std::string& text) const
 {
-    return Both("New ship available: " + text, "Neues Schiff verf\xFC" "gbar: " + text);
+    return Both("New ship available: " + text, "Neues Schiff verf\xFC"
+                                               "gbar: " +
+                                                   text);
 }
 
 tIdiom tShipServerTexts::NewFighterAvailable(const std::string& text) const
 {
-    return Both("New fighter available: " + text, "Neuer Kampfj\xE4ger verf\xFC" "gbar: " + text);
+    return Both("New fighter available: " + text, "Neuer Kampfj\xE4ger verf\xFC"
+                                                  "gbar: " +
+                                                      text);
 }

@@ -6,7 +6,9 @@
 tShipYard::tShipYard() : fLock(tThreadState::Instance()->GetValue()) {}
 
 tShipYard::tShipYard(int32_t race, tMetaSpecLoader* loader)
-    : fLock(tThreadState::Instance()->GetValue()), fRace(race), fSpecLoader(loader)
+    : fLock(tThreadState::Instance()->GetValue()),
+      fRace(race),
+      fSpecLoader(loader)
 {
 }
 

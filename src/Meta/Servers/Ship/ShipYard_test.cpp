@@ -3,9 +3,8 @@
 #include "Meta/MetaDatabase/testing/SpecLoaderFixture.h"
 #include "Meta/MetaDatabase/testing/SpecTableLines.h"
 
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

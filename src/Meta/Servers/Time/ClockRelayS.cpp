@@ -47,11 +47,13 @@ void tClockRelayS::RegisterCreators()
     tOptexLock lock(&fLock);
     AddCreator(0, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tInitialize(this)); });
     AddCreator(1, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tTurnBreak(this)); });
-    AddCreator(2, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tRegisterForTurnBreak(this)); },
-               nSwitch::kClientFacing);
+    AddCreator(
+        2, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tRegisterForTurnBreak(this)); },
+        nSwitch::kClientFacing);
     AddCreator(3, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tToggleTime(this)); });
     AddCreator(4, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tCauseTurnBreak(this)); });
-    AddCreator(5, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tRSVP(this)); }, nSwitch::kClientFacing);
+    AddCreator(
+        5, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tRSVP(this)); }, nSwitch::kClientFacing);
 }
 
 void tClockRelayS::SetCurrentTime(const tCurrentTime& time)

@@ -15,16 +15,15 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "switch/SwitchThreadState.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
 
 namespace nServerTest {
 namespace {
 
-using nSwitch::tOrigin;
 using nStoredProcedureArguments::tRegisterForTurnBreakRequest;
+using nSwitch::tOrigin;
 
 constexpr uint32_t kPerTurn = 1000;
 
@@ -50,8 +49,8 @@ protected:
         fBench.reset();
         nSwitch::tSwitchThreadState::Instance()->SetValue(0);
         fFolder.Write("ServerSettings.gf", "ProfilesPath = Profiles\r\n");
-        fFolder.Write("Profiles/Test/Time.gf", "Name = Time\r\n[Clock]\r\nMilliSecondsPerTurn = " +
-                                                   std::to_string(kPerTurn) + "\r\n" + clock);
+        fFolder.Write("Profiles/Test/Time.gf",
+                      "Name = Time\r\n[Clock]\r\nMilliSecondsPerTurn = " + std::to_string(kPerTurn) + "\r\n" + clock);
         tServerSettings::Instance()->SelectProfile("Test");
         fBench.emplace();
         fDatabase = &fBench->Fake(" *~Server~* tDataBaseHandler");
@@ -243,14 +242,14 @@ TEST_F(tClockTest, TheLockAnswerStartsTheTurnBreakAndTheUnlockCarriesTheNextTurn
     EXPECT_EQ(Relay().GetStartedText().back(), '\n');
 }
 
-
 TEST_F(tClockTest, ClientRequestsOutsideTheRulesAreRefused)
 {
     const tOrigin mallory = tOrigin::Client(0, "mallory");
     fBench->Fake("mallory relay");
     // Frequency 0, another switch's relay: refused, nothing stored.
     Register("mallory relay", 0, tOrigin::Server(1));
-    Register("mallory relay", 1, tOrigin::Client(5, "mallory"), tRefPtr<nSwitch::tAddress>(new nSwitch::tAddress(5, 1)));
+    Register("mallory relay", 1, tOrigin::Client(5, "mallory"),
+             tRefPtr<nSwitch::tAddress>(new nSwitch::tAddress(5, 1)));
     EXPECT_EQ(Relay().RegistrationCount(), 0U);
     // Servers' requests.
     fBench->InjectRecord(*Clock(), 3, nStoredProcedureArguments::tToggleTimeRequest(false), mallory);

@@ -22,9 +22,9 @@ constexpr std::array<tBaseKind, 5> kBaseKinds = {{{1, 16, "StarBase"},
 
 const std::array<std::string, 6>& Names()
 {
-    static const std::array<std::string, 6> names = {kBaseKinds[0].fName, kBaseKinds[1].fName, kBaseKinds[2].fName,
-                                                     kBaseKinds[3].fName, kBaseKinds[4].fName,
-                                                     tBaseTypeConverter::kUnknownName};
+    static const std::array<std::string, 6> names = {kBaseKinds[0].fName, kBaseKinds[1].fName,
+                                                     kBaseKinds[2].fName, kBaseKinds[3].fName,
+                                                     kBaseKinds[4].fName, tBaseTypeConverter::kUnknownName};
     return names;
 }
 

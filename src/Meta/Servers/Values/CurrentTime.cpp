@@ -13,8 +13,12 @@ tCurrentTime::tCurrentTime()
 
 tCurrentTime::tCurrentTime(int32_t turn, uint32_t turnsPerYear, uint32_t milliSecondsPerTurn, uint32_t baseYear,
                            uint32_t era0, uint32_t era1, uint32_t era2)
-    : tStreamable(kVersion), fTurn(turn), fTurnsPerYear(turnsPerYear), fMilliSecondsPerTurn(milliSecondsPerTurn),
-      fBaseYear(baseYear), fEraStartYears{era0, era1, era2}
+    : tStreamable(kVersion),
+      fTurn(turn),
+      fTurnsPerYear(turnsPerYear),
+      fMilliSecondsPerTurn(milliSecondsPerTurn),
+      fBaseYear(baseYear),
+      fEraStartYears{era0, era1, era2}
 {
 }
 

@@ -20,8 +20,8 @@ class tCurrentTime : public nDataStore::tStreamable {
     static constexpr uint32_t kEraCount = 3;
 
     tCurrentTime();
-    tCurrentTime(int32_t turn, uint32_t turnsPerYear, uint32_t milliSecondsPerTurn, uint32_t baseYear,
-                 uint32_t era0, uint32_t era1, uint32_t era2);
+    tCurrentTime(int32_t turn, uint32_t turnsPerYear, uint32_t milliSecondsPerTurn, uint32_t baseYear, uint32_t era0,
+                 uint32_t era1, uint32_t era2);
     tCurrentTime(const tCurrentTime& other) = default;
     tCurrentTime& operator=(const tCurrentTime& other) = default;
     ~tCurrentTime() override;

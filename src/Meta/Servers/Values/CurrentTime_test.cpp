@@ -7,7 +7,6 @@
 #include "common/ProcessSwitches.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

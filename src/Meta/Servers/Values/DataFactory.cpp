@@ -47,7 +47,7 @@ int64_t HeaderNumber(tGFSection* version, const std::string& path, int64_t low, 
 struct tDataFactory::tBlockReader {
     const std::string& fBytes;
     uint64_t fPosition;
-    uint64_t fDataEnd;   // D + T: where the text block starts
+    uint64_t fDataEnd;  // D + T: where the text block starts
     uint64_t fBudget;
     const int32_t* fSizes;
     tGFSection* fClasses;
@@ -56,8 +56,7 @@ struct tDataFactory::tBlockReader {
     uint32_t ReadWord(int32_t width, const std::string& item)
     {
         if (fPosition + static_cast<uint64_t>(width) > fDataEnd)
-            Refuse("the data block ends at byte " + std::to_string(fDataEnd) + " before the value of \"" + item +
-                   "\"");
+            Refuse("the data block ends at byte " + std::to_string(fDataEnd) + " before the value of \"" + item + "\"");
         uint32_t value = 0;
         for (int32_t i = 0; i < width; ++i)
             value |= static_cast<uint32_t>(static_cast<uint8_t>(fBytes[fPosition + i])) << (8 * i);
@@ -93,8 +92,7 @@ struct tDataFactory::tBlockReader {
 
     // One value of the declaration into target under the item name; fresh means the
     // target holds nothing of that name yet, so the item is appended without a search.
-    void ReadValue(int32_t kind, const std::string& type, const std::string& name, tGFSection& target,
-                   tGFItem** last)
+    void ReadValue(int32_t kind, const std::string& type, const std::string& name, tGFSection& target, tGFItem** last)
     {
         std::string value;
         int32_t entryType = tGFEntry::kInteger;
@@ -121,7 +119,7 @@ struct tDataFactory::tBlockReader {
         default: {
             tGFSection* classSection = tDataFactory::ChildSection(fClasses, type);
             if (classSection == nullptr || EntryText(classSection, "type") != "class")
-                return;   // neither a value kind nor a class: nothing is read
+                return;  // neither a value kind nor a class: nothing is read
             for (const tGFSection* open : fOpenClasses) {
                 if (open == classSection)
                     Refuse("the class \"" + type + "\" contains itself");
@@ -129,8 +127,7 @@ struct tDataFactory::tBlockReader {
             if (fOpenClasses.size() >= kMaxClassDepth)
                 Refuse("classes nest deeper than " + std::to_string(kMaxClassDepth) + " at \"" + name + "\"");
             Charge(name, 0);
-            tGFSection* member =
-                last != nullptr ? AppendSection(target, name, last) : target.GetOrCreateSection(name);
+            tGFSection* member = last != nullptr ? AppendSection(target, name, last) : target.GetOrCreateSection(name);
             fOpenClasses.push_back(classSection);
             ReadDeclarations(*classSection, *member);
             fOpenClasses.pop_back();
@@ -292,8 +289,8 @@ void tDataFactory::ReadBinary(const std::string& bytes, std::size_t headerEnd)
     if (!present || fTextDataOffset == 0)
         Refuse("the text offset \"Data/Offsets/Text\" is missing or 0");
     for (int32_t kind = kInt; kind <= kIndex; ++kind)
-        fSizes[kind] = static_cast<int32_t>(
-            HeaderNumber(fVersion, std::string("Data/Sizes/") + kSizeNames[kind], 0, 4, &present));
+        fSizes[kind] =
+            static_cast<int32_t>(HeaderNumber(fVersion, std::string("Data/Sizes/") + kSizeNames[kind], 0, 4, &present));
 
     const uint64_t dataStart = static_cast<uint64_t>(fBinaryDataOffset);
     const uint64_t textStart = dataStart + static_cast<uint64_t>(fTextDataOffset);
@@ -304,12 +301,11 @@ void tDataFactory::ReadBinary(const std::string& bytes, std::size_t headerEnd)
         Refuse("the data offset " + std::to_string(dataStart) + " lies beyond the file (" +
                std::to_string(bytes.size()) + " bytes)");
     if (textStart > bytes.size())
-        Refuse("the data block ends early: the text block at " + std::to_string(textStart) +
-               " lies beyond the file (" + std::to_string(bytes.size()) + " bytes)");
+        Refuse("the data block ends early: the text block at " + std::to_string(textStart) + " lies beyond the file (" +
+               std::to_string(bytes.size()) + " bytes)");
 
     const uint64_t used = bytes.size();
-    tBlockReader reader{bytes,    dataStart, textStart, used < fSizeLimit ? fSizeLimit - used : 0,
-                        fSizes, fClasses, {}};
+    tBlockReader reader{bytes, dataStart, textStart, used < fSizeLimit ? fSizeLimit - used : 0, fSizes, fClasses, {}};
     reader.ReadDeclarations(*fDeclare, *fObjects);
 }
 

@@ -1,12 +1,11 @@
 #include "Meta/Servers/Values/DataFactory.h"
-#include "Meta/Servers/Values/MapNames.h"
 
+#include "Meta/Servers/Values/MapNames.h"
 #include "common/Debug/Exception.h"
 #include "common/Log/LogTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -24,9 +23,8 @@ std::string BinaryMap(const std::string& widths, const std::string& rest, const 
     std::string header;
     std::size_t dataOffset = 0;
     for (int round = 0; round < 4; ++round) {
-        header = "[Version]" + kCR + "Data/type=\"binary\"" + kCR + "Data/Offsets/Data=" +
-                 std::to_string(dataOffset) + kCR + "Data/Offsets/Text=" + std::to_string(data.size()) + kCR +
-                 widths + rest;
+        header = "[Version]" + kCR + "Data/type=\"binary\"" + kCR + "Data/Offsets/Data=" + std::to_string(dataOffset) +
+                 kCR + "Data/Offsets/Text=" + std::to_string(data.size()) + kCR + widths + rest;
         dataOffset = header.size() + 1;
     }
     return header + std::string(1, '\0') + data + text;
@@ -63,7 +61,7 @@ std::unique_ptr<tDataFactory> ReadMap(const std::string& text)
 struct tValueCase {
     const char* fName;
     std::string fFile;
-    const char* fPath;   // below "Objects"
+    const char* fPath;  // below "Objects"
     const char* fValue;
     int32_t fType;
 };
@@ -91,22 +89,22 @@ TEST_P(DataFactoryValueTest, BinaryValueEntersTheTree)
 const tValueCase kValueCases[] = {
     {"IntOfWidthTwo", BinaryMap("Data/Sizes/int=2" + kCR, kTopSections + Declare("N", "int"), "\x34\x12", ""), "N",
      "4660", tGFEntry::kInteger},
-    {"IntOfWidthFourIsSigned", BinaryMap(kWidths4, kTopSections + Declare("N", "int"), "\xFB\xFF\xFF\xFF", ""),
-     "N", "-5", tGFEntry::kInteger},
-    {"IndexOfWidthOne", BinaryMap("Data/Sizes/index=1" + kCR, kTopSections + Declare("I", "index"), "\xFE", ""),
-     "I", "254", tGFEntry::kInteger},
+    {"IntOfWidthFourIsSigned", BinaryMap(kWidths4, kTopSections + Declare("N", "int"), "\xFB\xFF\xFF\xFF", ""), "N",
+     "-5", tGFEntry::kInteger},
+    {"IndexOfWidthOne", BinaryMap("Data/Sizes/index=1" + kCR, kTopSections + Declare("I", "index"), "\xFE", ""), "I",
+     "254", tGFEntry::kInteger},
     {"FloatWithSixDecimals",
-     BinaryMap(kWidths4, kTopSections + Declare("F", "float"), std::string("\x00\x00\xC0\x3F", 4), ""), "F",
-     "1.500000", tGFEntry::kReal},
-    {"StringOntoText", BinaryMap(kWidths4, kTopSections + Declare("S", "string"), std::string("\x01\0\0\0", 4),
-                                 std::string("\0AB\0", 4)),
+     BinaryMap(kWidths4, kTopSections + Declare("F", "float"), std::string("\x00\x00\xC0\x3F", 4), ""), "F", "1.500000",
+     tGFEntry::kReal},
+    {"StringOntoText",
+     BinaryMap(kWidths4, kTopSections + Declare("S", "string"), std::string("\x01\0\0\0", 4), std::string("\0AB\0", 4)),
      "S", "AB", tGFEntry::kString},
-    {"StringOntoZero", BinaryMap(kWidths4, kTopSections + Declare("S", "string"), std::string("\0\0\0\0", 4),
-                                 std::string("\0AB\0", 4)),
+    {"StringOntoZero",
+     BinaryMap(kWidths4, kTopSections + Declare("S", "string"), std::string("\0\0\0\0", 4), std::string("\0AB\0", 4)),
      "S", "", tGFEntry::kString},
     {"ArrayWithColonIsAList",
-     BinaryMap("Data/Sizes/int=1" + kCR, kTopSections + Declare("L", "int", "array:7"), "\x02\x05\x06", ""),
-     "L/1", "6", tGFEntry::kInteger},
+     BinaryMap("Data/Sizes/int=1" + kCR, kTopSections + Declare("L", "int", "array:7"), "\x02\x05\x06", ""), "L/1", "6",
+     tGFEntry::kInteger},
     {"ClassMembersInClassOrder",
      BinaryMap("Data/Sizes/int=1" + kCR,
                "[Classes/Pair]" + kCR + "type=\"class\"" + kCR + "[Classes/Pair/B]" + kCR + "type=\"int\"" + kCR +
@@ -120,9 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataFactoryValueTest, testing::ValuesIn(kValueCa
 
 TEST(DataFactoryTest, EmptyListMakesOnlyItsSection)
 {
-    std::istringstream input(
-        BinaryMap("Data/Sizes/int=1" + kCR, kTopSections + Declare("L", "int", "array") + Declare("N", "int"),
-                  std::string("\x00\x03", 2), ""));
+    std::istringstream input(BinaryMap("Data/Sizes/int=1" + kCR,
+                                       kTopSections + Declare("L", "int", "array") + Declare("N", "int"),
+                                       std::string("\x00\x03", 2), ""));
     tDataFactory factory(&input);
     tGFSection* list = factory.GetObjects()->FindSection("L");
     ASSERT_NE(list, nullptr);
@@ -132,12 +130,11 @@ TEST(DataFactoryTest, EmptyListMakesOnlyItsSection)
 
 TEST(DataFactoryTest, BinaryReadRewritesTheHeaderAndWritesAMapThatReadsBackAlike)
 {
-    std::istringstream input(BinaryMap("Data/Sizes/int=2\r\nData/Sizes/float=4\r\nData/Sizes/string=1\r\n",
-                                       "Warning=\"Do not manually edit this file.\"" + kCR + kTopSections +
-                                           Declare("W", "int") + Declare("F", "float", "array") +
-                                           Declare("S", "string"),
-                                       std::string("\x05\x00\x02\x00\x00\x00\x20\x40\x00\x00\x80\xBF\x00", 13),
-                                       std::string("hi\0", 3)));
+    std::istringstream input(
+        BinaryMap("Data/Sizes/int=2\r\nData/Sizes/float=4\r\nData/Sizes/string=1\r\n",
+                  "Warning=\"Do not manually edit this file.\"" + kCR + kTopSections + Declare("W", "int") +
+                      Declare("F", "float", "array") + Declare("S", "string"),
+                  std::string("\x05\x00\x02\x00\x00\x00\x20\x40\x00\x00\x80\xBF\x00", 13), std::string("hi\0", 3)));
     tDataFactory factory(&input);
     tGFSection* version = factory.GetVersion();
     ASSERT_NE(version, nullptr);
@@ -253,14 +250,15 @@ const tRefusalCase kRefusalCases[] = {
      "longer than 8191", 1 << 20},
     {"StringTheTextCannotHold",
      BinaryMap(kWidths4, kTopSections + Declare("S", "string"), std::string(4, '\0'), "a//b"), "cannot hold"},
-    {"FloatNaN", BinaryMap(kWidths4, kTopSections + Declare("F", "float"), std::string("\x00\x00\xC0\x7F", 4), ""), "finite"},
+    {"FloatNaN", BinaryMap(kWidths4, kTopSections + Declare("F", "float"), std::string("\x00\x00\xC0\x7F", 4), ""),
+     "finite"},
     {"CountAboveTheBytesLeft",
      BinaryMap("Data/Sizes/int=1" + kCR, kTopSections + Declare("L", "int", "array"), "\x05\x01\x02", ""),
      "counts 5 elements with 2 bytes left"},
     {"ClassContainingItself",
      BinaryMap("Data/Sizes/int=1" + kCR,
-               "[Classes/Loop]" + kCR + "type=\"class\"" + kCR + "[Classes/Loop/Again]" + kCR + "type=\"Loop\"" +
-                   kCR + "[Objects]" + kCR + Declare("L", "Loop"),
+               "[Classes/Loop]" + kCR + "type=\"class\"" + kCR + "[Classes/Loop/Again]" + kCR + "type=\"Loop\"" + kCR +
+                   "[Objects]" + kCR + Declare("L", "Loop"),
                "\x01", ""),
      "contains itself"},
     {"DataCut", BinaryMap("Data/Sizes/int=4" + kCR, kTopSections + Declare("N", "int"), "\x01\x02", ""),

@@ -43,7 +43,7 @@ void tHexPoint::GetNeighbours(std::vector<tHexPoint>& out, int32_t width, int32_
     const int64_t c = fColumn;
     const int64_t r = fRow;
     const int64_t k = (fColumn % 2 == 0) ? -1 : 0;
-    const int64_t candidates[6][2] = {{c - 1, r + k}, {c, r - 1},     {c + 1, r + k},
+    const int64_t candidates[6][2] = {{c - 1, r + k},     {c, r - 1}, {c + 1, r + k},
                                       {c + 1, r + k + 1}, {c, r + 1}, {c - 1, r + k + 1}};
     const bool unbounded = width == -1 || height == -1;
     for (const auto& candidate : candidates) {

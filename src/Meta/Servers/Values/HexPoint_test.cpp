@@ -2,9 +2,8 @@
 
 #include "Meta/Servers/Values/testing/BodyBytes.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -57,14 +56,22 @@ TEST_P(HexPointRangeTest, RangeOneOnTenByTen)
 }
 
 const tRangeCase kRangeCases[] = {
-    {"Even_4_3", {4, 4}, {4, 3}, true},       {"Even_4_5", {4, 4}, {4, 5}, true},
-    {"Even_3_3", {4, 4}, {3, 3}, true},       {"Even_3_4", {4, 4}, {3, 4}, true},
-    {"Even_5_3", {4, 4}, {5, 3}, true},       {"Even_5_4", {4, 4}, {5, 4}, true},
-    {"Even_3_5", {4, 4}, {3, 5}, false},      {"Even_5_5", {4, 4}, {5, 5}, false},
-    {"Even_Centre", {4, 4}, {4, 4}, false},   {"Odd_4_4", {5, 4}, {4, 4}, true},
-    {"Odd_4_5", {5, 4}, {4, 5}, true},        {"Odd_6_4", {5, 4}, {6, 4}, true},
-    {"Odd_6_5", {5, 4}, {6, 5}, true},        {"Odd_4_3", {5, 4}, {4, 3}, false},
-    {"Odd_6_3", {5, 4}, {6, 3}, false},       {"Corner_Off", {0, 0}, {-1, 0}, false},
+    {"Even_4_3", {4, 4}, {4, 3}, true},
+    {"Even_4_5", {4, 4}, {4, 5}, true},
+    {"Even_3_3", {4, 4}, {3, 3}, true},
+    {"Even_3_4", {4, 4}, {3, 4}, true},
+    {"Even_5_3", {4, 4}, {5, 3}, true},
+    {"Even_5_4", {4, 4}, {5, 4}, true},
+    {"Even_3_5", {4, 4}, {3, 5}, false},
+    {"Even_5_5", {4, 4}, {5, 5}, false},
+    {"Even_Centre", {4, 4}, {4, 4}, false},
+    {"Odd_4_4", {5, 4}, {4, 4}, true},
+    {"Odd_4_5", {5, 4}, {4, 5}, true},
+    {"Odd_6_4", {5, 4}, {6, 4}, true},
+    {"Odd_6_5", {5, 4}, {6, 5}, true},
+    {"Odd_4_3", {5, 4}, {4, 3}, false},
+    {"Odd_6_3", {5, 4}, {6, 3}, false},
+    {"Corner_Off", {0, 0}, {-1, 0}, false},
     {"MaxColumn", {kMaxColumn, 0}, {kMaxColumn - 1, 0}, false},
 };
 
@@ -106,10 +113,15 @@ const tNeighbourCase kNeighbourCases[] = {
     {"Corner", {0, 0}, 10, {{1, 0}, {0, 1}}},
     {"Unbounded", {0, 0}, -1, {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {0, 1}, {-1, 0}}},
     {"OddNegativeColumn", {-1, 0}, -1, {{-2, 0}, {-1, -1}, {0, 0}, {0, 1}, {-1, 1}, {-2, 1}}},
-    {"LargestColumn", {kMaxColumn, 0}, -1, {{kMaxColumn - 1, 0}, {kMaxColumn, -1}, {kMaxColumn, 1}, {kMaxColumn - 1, 1}}},
+    {"LargestColumn",
+     {kMaxColumn, 0},
+     -1,
+     {{kMaxColumn - 1, 0}, {kMaxColumn, -1}, {kMaxColumn, 1}, {kMaxColumn - 1, 1}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HexPointNeighbourTest, testing::ValuesIn(kNeighbourCases),
-                         [](const testing::TestParamInfo<tNeighbourCase>& info) { return std::string(info.param.fName); });
+                         [](const testing::TestParamInfo<tNeighbourCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 }  // namespace

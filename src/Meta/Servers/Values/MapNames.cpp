@@ -16,26 +16,34 @@ struct tNamedFlag {
     uint32_t fFlag;
 };
 
-constexpr const char* kRegions[] = {"Vehlani", "Draketh", "Sevrani", "Pardaxi", "Vessori",  "Ruvash",
-                                    "QEH",     "Tovashi", "Marauth", "Monster", "Crysthen", "PXR",
-                                    "QYR",     "Ostrakai", "Nevra",  "Neutral"};
+constexpr const char* kRegions[] = {"Vehlani", "Draketh",  "Sevrani", "Pardaxi", "Vessori",  "Ruvash",
+                                    "QEH",     "Tovashi",  "Marauth", "Monster", "Crysthen", "PXR",
+                                    "QYR",     "Ostrakai", "Nevra",   "Neutral"};
 
-constexpr tNamedFlag kTerrain[] = {
-    {"(none)", 0x4000000},     {"Black Hole", 0x40000},   {"Blackhole1", 0x40000}, {"Blackhole2", 0x80000},
-    {"Blackhole3", 0x100000},  {"Blackhole4", 0x200000},  {"Blackhole5", 0x400000}, {"Blackhole6", 0x800000},
-    {"Asteroid 1", 0x40},      {"Asteroid 2", 0x80},      {"Asteroid 3", 0x100},   {"Asteroid 4", 0x200},
-    {"Asteroid 5", 0x400},     {"Asteroid 6", 0x800},     {"Nebula 1", 0x1000},    {"Nebula 2", 0x2000},
-    {"Nebula 3", 0x4000},      {"Nebula 4", 0x8000},      {"Nebula 5", 0x10000},   {"Nebula 6", 0x20000},
-    {"Shipping Lane", 0x2000000}};
+constexpr tNamedFlag kTerrain[] = {{"(none)", 0x4000000},    {"Black Hole", 0x40000},  {"Blackhole1", 0x40000},
+                                   {"Blackhole2", 0x80000},  {"Blackhole3", 0x100000}, {"Blackhole4", 0x200000},
+                                   {"Blackhole5", 0x400000}, {"Blackhole6", 0x800000}, {"Asteroid 1", 0x40},
+                                   {"Asteroid 2", 0x80},     {"Asteroid 3", 0x100},    {"Asteroid 4", 0x200},
+                                   {"Asteroid 5", 0x400},    {"Asteroid 6", 0x800},    {"Nebula 1", 0x1000},
+                                   {"Nebula 2", 0x2000},     {"Nebula 3", 0x4000},     {"Nebula 4", 0x8000},
+                                   {"Nebula 5", 0x10000},    {"Nebula 6", 0x20000},    {"Shipping Lane", 0x2000000}};
 
-constexpr tNamedFlag kPlanets[] = {
-    {"(none)", 0},           {"Homeworld 1", 1},        {"Homeworld 2", 2},        {"Homeworld 3", 4},
-    {"Core World 1", 8},     {"Core World 2", 0x10},    {"Core World 3", 0x20},    {"Colony 1", 0x40},
-    {"Colony 2", 0x80},      {"Colony 3", 0x100},       {"Asteroid Base 1", 0x200}, {"Asteroid Base 2", 0x400},
-    {"Asteroid Base 3", 0x800}};
+constexpr tNamedFlag kPlanets[] = {{"(none)", 0},
+                                   {"Homeworld 1", 1},
+                                   {"Homeworld 2", 2},
+                                   {"Homeworld 3", 4},
+                                   {"Core World 1", 8},
+                                   {"Core World 2", 0x10},
+                                   {"Core World 3", 0x20},
+                                   {"Colony 1", 0x40},
+                                   {"Colony 2", 0x80},
+                                   {"Colony 3", 0x100},
+                                   {"Asteroid Base 1", 0x200},
+                                   {"Asteroid Base 2", 0x400},
+                                   {"Asteroid Base 3", 0x800}};
 
-constexpr tNamedFlag kBases[] = {{"(none)", 0},          {"Starbase", 1},        {"Battle Station", 2},
-                                 {"Base Station", 4},    {"Weapons Platform", 8}, {"Listening Post", 0x10}};
+constexpr tNamedFlag kBases[] = {{"(none)", 0},       {"Starbase", 1},         {"Battle Station", 2},
+                                 {"Base Station", 4}, {"Weapons Platform", 8}, {"Listening Post", 0x10}};
 
 template <std::size_t N>
 std::optional<uint32_t> Find(const tNamedFlag (&table)[N], const std::string& name)

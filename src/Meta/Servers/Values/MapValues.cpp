@@ -18,12 +18,19 @@ uint32_t ThreadStateSpinCount()
 tEmpireEconomicStatus::tEmpireEconomicStatus() : tStreamable(kVersion), fLock(ThreadStateSpinCount()) {}
 
 tEmpireEconomicStatus::tEmpireEconomicStatus(int32_t empire, int32_t points, float share)
-    : tStreamable(kVersion), fEmpire(empire), fPoints(points), fShare(share), fLock(kCopySpinCount)
+    : tStreamable(kVersion),
+      fEmpire(empire),
+      fPoints(points),
+      fShare(share),
+      fLock(kCopySpinCount)
 {
 }
 
 tEmpireEconomicStatus::tEmpireEconomicStatus(const tEmpireEconomicStatus& other)
-    : tStreamable(other), fEmpire(other.GetEmpire()), fPoints(other.GetPoints()), fShare(other.GetShare()),
+    : tStreamable(other),
+      fEmpire(other.GetEmpire()),
+      fPoints(other.GetPoints()),
+      fShare(other.GetShare()),
       fLock(kCopySpinCount)
 {
 }
@@ -106,13 +113,19 @@ void tEmpireEconomicStatus::ReadBody(nDataStore::tInput& input)
 tDistanceToEmpireBase::tDistanceToEmpireBase() : tStreamable(kVersion), fLock(ThreadStateSpinCount()) {}
 
 tDistanceToEmpireBase::tDistanceToEmpireBase(int32_t empire, int32_t distance)
-    : tStreamable(kVersion), fEmpire(empire), fDistance(distance), fLock(kCopySpinCount)
+    : tStreamable(kVersion),
+      fEmpire(empire),
+      fDistance(distance),
+      fLock(kCopySpinCount)
 {
 }
 
 tDistanceToEmpireBase::tDistanceToEmpireBase(const tDistanceToEmpireBase& other)
-    : tStreamable(other), fEmpire(other.GetEmpire()), fDistance(other.GetDistance()),
-      fCloseness(other.GetCloseness()), fLock(kCopySpinCount)
+    : tStreamable(other),
+      fEmpire(other.GetEmpire()),
+      fDistance(other.GetDistance()),
+      fCloseness(other.GetCloseness()),
+      fLock(kCopySpinCount)
 {
 }
 

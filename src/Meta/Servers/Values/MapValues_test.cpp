@@ -1,15 +1,14 @@
-#include "Meta/Servers/Values/BaseTypeConverter.h"
 #include "Meta/Servers/Values/MapValues.h"
+
+#include "Meta/Servers/Values/BaseTypeConverter.h"
 #include "Meta/Servers/Values/VQXThreadState.h"
-
-#include "common/Log/LogTestSupport.h"
 #include "Meta/Servers/Values/testing/BodyBytes.h"
-
-#include <gtest/gtest.h>
+#include "common/Log/LogTestSupport.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -53,9 +52,9 @@ TEST(MapValuesTest, SortingPutsTheSmallestShareFirstAlsoWithANaNFromAStream)
     const uint32_t nan = std::bit_cast<uint32_t>(std::numeric_limits<float>::quiet_NaN());
     tEmpireEconomicStatus fromStream;
     nValueTest::ReadInto(fromStream,
-                          {0x01, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, uint8_t(nan), uint8_t(nan >> 8),
-                           uint8_t(nan >> 16), uint8_t(nan >> 24)},
-                          0);
+                         {0x01, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, uint8_t(nan), uint8_t(nan >> 8),
+                          uint8_t(nan >> 16), uint8_t(nan >> 24)},
+                         0);
     std::vector<tEmpireEconomicStatus> list;
     list.emplace_back(2, 10, 1.0f);
     list.push_back(fromStream);

@@ -6,12 +6,11 @@
 #include "common/ProcessSwitches.h"
 #include "common/Stats/StatTracker.h"
 #include "common/Stats/Stats.h"
-#include "platform/testing/ProcessTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
-
-#include <gtest/gtest.h>
+#include "platform/testing/ProcessTestSupport.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -21,7 +20,7 @@ namespace {
 struct tSettingsCase {
     const char* fName;
     const char* fPath;
-    char fGetter;   // 'i' integer, 'f' real
+    char fGetter;  // 'i' integer, 'f' real
     bool fFound;
 };
 
@@ -38,8 +37,7 @@ protected:
         std::filesystem::current_path(fFolder.Path());
         fFolder.Write("ServerSettings.gf", "ProfilesPath = Profiles\r\n");
         fFolder.Write("Profiles/Common.gf", "Name = Economy\r\nRate = 2\r\n");
-        fFolder.Write("Profiles/Multiplayer/Eco.gf",
-                      "Name = Time\r\nTurns = 7\r\nShare = 0.5\r\nLabel = \"slow\"\r\n");
+        fFolder.Write("Profiles/Multiplayer/Eco.gf", "Name = Time\r\nTurns = 7\r\nShare = 0.5\r\nLabel = \"slow\"\r\n");
     }
     void TearDown() override { std::filesystem::current_path(fOldFolder); }
 
@@ -123,7 +121,7 @@ TEST(VQXThreadStateTest, InstalledItHasOneOwner)
     EXPECT_EQ(tVQXThreadState::Instance(), state);
     tVQXThreadState::Install();
     EXPECT_EQ(tThreadState::Instance(), state);
-    tVQXThreadState::Install();   // once only
+    tVQXThreadState::Install();  // once only
     EXPECT_EQ(tThreadState::Instance(), state);
 
     // The slot deletes it (the CI build sees a double delete or a leak); the next

@@ -69,13 +69,13 @@ class tFakeCharacters {
 public:
     tFakeCharacters(tFakeRelay& database, std::vector<tServCharacter> characters)
     {
-        database.AnswerWith(20, [characters = std::move(characters)](const nSwitch::tRequestWithResponse& request,
-                                                                      const tReceived&) {
-            nStoredProcedureArguments::tGetCharactersRequest::tGetCharactersResponse response;
-            response.GetCharacters() = characters;
-            response.SetResult(0);
-            request.Respond(response);
-        });
+        database.AnswerWith(
+            20, [characters = std::move(characters)](const nSwitch::tRequestWithResponse& request, const tReceived&) {
+                nStoredProcedureArguments::tGetCharactersRequest::tGetCharactersResponse response;
+                response.GetCharacters() = characters;
+                response.SetResult(0);
+                request.Respond(response);
+            });
     }
 };
 

@@ -141,8 +141,8 @@ inline void tProbeRelayS::RegisterCreators()
     AddCreator(0, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tInitialize(this)); });
     AddCreator(2, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tAsk(this)); });
     AddCreator(5, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tHold(this)); });
-    AddCreator(7, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tOnce(this, 7, false)); },
-               nSwitch::kClientFacing);
+    AddCreator(
+        7, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tOnce(this, 7, false)); }, nSwitch::kClientFacing);
     AddCreator(8, [this] { return tRefPtr<nSwitch::tAsyncProcedure>(new tOnce(this, 8, true)); });
 }
 

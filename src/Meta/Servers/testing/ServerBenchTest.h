@@ -9,9 +9,8 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "switch/SwitchThreadState.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>

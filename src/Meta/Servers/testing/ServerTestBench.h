@@ -69,10 +69,14 @@ inline nSwitch::tOrigin BenchOrigin(uint8_t sender)
 {
     const int32_t own = nSwitch::tSwitch::Instance()->GetSwitchID();
     switch (sender) {
-        case 1: return nSwitch::tOrigin::Server(1);
-        case 2: return nSwitch::tOrigin::Client(own, "alice");
-        case 3: return nSwitch::tOrigin::Client(own, "mallory");
-        default: return nSwitch::tOrigin::Local();
+    case 1:
+        return nSwitch::tOrigin::Server(1);
+    case 2:
+        return nSwitch::tOrigin::Client(own, "alice");
+    case 3:
+        return nSwitch::tOrigin::Client(own, "mallory");
+    default:
+        return nSwitch::tOrigin::Local();
     }
 }
 
@@ -251,7 +255,8 @@ private:
 class tFakeClientRelay : public tFakeRelay {
 public:
     tFakeClientRelay(const std::string& account, const std::string& prefix)
-        : tFakeRelay(nSwitch::tUniqueName(account, prefix)), fAccount(account)
+        : tFakeRelay(nSwitch::tUniqueName(account, prefix)),
+          fAccount(account)
     {
     }
 
@@ -328,7 +333,8 @@ class tOrderedAdmission : public nSwitch::tLinkAdmission {
 public:
     explicit tOrderedAdmission(std::vector<nSwitch::tAdmissionDecision> decisions) : fDecisions(std::move(decisions)) {}
 
-    void Admit(const tRefPtr<nSwitch::tInterSwitchConnection>&, const nSwitch::tAdmissionRequest&, tDecide decide) override
+    void Admit(const tRefPtr<nSwitch::tInterSwitchConnection>&, const nSwitch::tAdmissionRequest&,
+               tDecide decide) override
     {
         nSwitch::tAdmissionDecision decision = nSwitch::tAdmissionDecision::Refuse("no more links expected");
         {

@@ -11,10 +11,9 @@
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "common/Log/LogTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace nServerTest {

@@ -4,10 +4,9 @@
 // each wait bounded generously so that a fault fails the test instead of hanging it.
 #include "platform/NetSocket.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
 
@@ -61,8 +60,8 @@ public:
     static tBytes Framed(const tBytes& body)
     {
         const auto length = static_cast<uint32_t>(body.size() + 4);
-        tBytes bytes{static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length >> 16),
-                     static_cast<uint8_t>(length >> 24)};
+        tBytes bytes{static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                     static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
         bytes.insert(bytes.end(), body.begin(), body.end());
         return bytes;
     }
@@ -90,8 +89,8 @@ public:
         tBytes prefix;
         if (!ReadExactly(4, prefix))
             return std::nullopt;
-        const uint32_t length = prefix[0] | (uint32_t{prefix[1]} << 8) | (uint32_t{prefix[2]} << 16) |
-                                (uint32_t{prefix[3]} << 24);
+        const uint32_t length =
+            prefix[0] | (uint32_t{prefix[1]} << 8) | (uint32_t{prefix[2]} << 16) | (uint32_t{prefix[3]} << 24);
         tBytes body;
         if (length < 4 || !ReadExactly(length - 4, body))
             return std::nullopt;

@@ -44,8 +44,9 @@ protected:
     }
 
     // Writes a key file of the bytes and mode; its path.
-    std::string KeyFile(const std::vector<uint8_t>& key, std::filesystem::perms mode = std::filesystem::perms::owner_read |
-                                                                                      std::filesystem::perms::owner_write)
+    std::string KeyFile(const std::vector<uint8_t>& key,
+                        std::filesystem::perms mode = std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_write)
     {
         const std::string path = fFolder / ("link" + std::to_string(fKeyFiles++) + ".key");
         {

@@ -25,26 +25,39 @@ constexpr int kRelayLine = 37;
 std::optional<uint32_t> LogOnStatus(uint32_t result)
 {
     switch (result) {
-        case 0: return tCtlr::kLoggedOn;
-        case 3: return tCtlr::kInUse;
-        case 4: return tCtlr::kRefused;
-        case 8: return tCtlr::kNoCharacter;
-        case 10: return tCtlr::kOnLine;
-        case kNoStatus: return std::nullopt;
-        default: return tCtlr::kNone;
+    case 0:
+        return tCtlr::kLoggedOn;
+    case 3:
+        return tCtlr::kInUse;
+    case 4:
+        return tCtlr::kRefused;
+    case 8:
+        return tCtlr::kNoCharacter;
+    case 10:
+        return tCtlr::kOnLine;
+    case kNoStatus:
+        return std::nullopt;
+    default:
+        return tCtlr::kNone;
     }
 }
 
 std::optional<uint32_t> CreateStatus(uint32_t result)
 {
     switch (result) {
-        case 0: return tCtlr::kCreated;
-        case 3: return tCtlr::kInUse;
-        case 4: return tCtlr::kRefused;
-        case 5:
-        case 6: return tCtlr::kBadCreation;
-        case kNoStatus: return std::nullopt;
-        default: return tCtlr::kNone;
+    case 0:
+        return tCtlr::kCreated;
+    case 3:
+        return tCtlr::kInUse;
+    case 4:
+        return tCtlr::kRefused;
+    case 5:
+    case 6:
+        return tCtlr::kBadCreation;
+    case kNoStatus:
+        return std::nullopt;
+    default:
+        return tCtlr::kNone;
     }
 }
 
@@ -59,7 +72,7 @@ void AddAnswerState(nSwitch::tAsyncProcedure& procedure, uint16_t code, const ch
                     tCharacterLogOnRelayC* relay, tDeliver deliver)
 {
     procedure.AddState(code, nServerProcedures::EndOnThrow(procedure, [&procedure, line, statusOf, relay,
-                                                                        deliver](const nDataStore::tBuffer* data) {
+                                                                       deliver](const nDataStore::tBuffer* data) {
                            nLog::InfoStream << line << nLog::EndMessage;
                            tCharacterResponse response;
                            ReadProcedureRecord(data, response);
@@ -77,15 +90,15 @@ tCharacterLoggedOn::tCharacterLoggedOn(tCharacterLogOnRelayC* relay, tCharacterL
 {
     QV_VALIDATE_TEXT_AT(ctlr != nullptr, "pCharacterLogOnCtlrC", kSource, kControlLine);
     QV_VALIDATE_TEXT_AT(relay != nullptr, "pCharacterLogOnRelayC", kSource, kRelayLine);
-    AddAnswerState(*this, tCharacterLogOnRelayC::kLoggedOnAnswer, "MetaClient: kCharacterLoggedOn", &LogOnStatus,
-                   relay, &tCharacterLogOnRelayC::SetLogOnResult);
+    AddAnswerState(*this, tCharacterLogOnRelayC::kLoggedOnAnswer, "MetaClient: kCharacterLoggedOn", &LogOnStatus, relay,
+                   &tCharacterLogOnRelayC::SetLogOnResult);
 }
 
 tCharacterCreated::tCharacterCreated(tCharacterLogOnRelayC* relay, tCharacterLogOnCtlrC* ctlr)
 {
     QV_VALIDATE_TEXT_AT(ctlr != nullptr, "ctlr", kSource, kControlLine);
-    AddAnswerState(*this, tCharacterLogOnRelayC::kCreatedAnswer, "MetaClient: kCharacterCreated", &CreateStatus,
-                   relay, &tCharacterLogOnRelayC::SetCreateResult);
+    AddAnswerState(*this, tCharacterLogOnRelayC::kCreatedAnswer, "MetaClient: kCharacterCreated", &CreateStatus, relay,
+                   &tCharacterLogOnRelayC::SetCreateResult);
 }
 
 void RegisterCreators(tCharacterLogOnRelayC& relay)

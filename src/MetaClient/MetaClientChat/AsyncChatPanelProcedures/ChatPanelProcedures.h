@@ -3,11 +3,11 @@
 // procedure 4, answered at code 2), then for the campaign's channels (its procedure 2,
 // answered at code 1), hands both to the controller, connects it and passes on the away
 // flags the chat server knows. The joins follow the controller's log-on.
+#include "switch/AsyncProcedure.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
-
-#include "switch/AsyncProcedure.h"
 
 class tMetaClientChatCtlrC;
 class tMetaClientChatPanel;

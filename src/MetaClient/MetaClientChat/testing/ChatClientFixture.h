@@ -3,16 +3,6 @@
 // notices, race channels) in a folder that is the working folder while the fixture
 // lives, a logged-on alice of race 3, a stepped heartbeat clock, an empty chat mailbox,
 // one ngircd for the suite, and controllers that log on to it through the heartbeat.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "MetaClient/MetaClientChat/ClientChatData.h"
 #include "MetaClient/MetaClientChat/MetaClientChatCtlrC.h"
@@ -23,6 +13,15 @@
 #include "platform/IrcConnection.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/IrcTestServer.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace nChatClientTest {
 

@@ -2,9 +2,9 @@
 // The help list's procedure: the empire question (2, one u32) asks the map server for
 // the political relations of the player's empire with that one (its procedure 18,
 // answered at 3) and shows the answer.
-#include <cstdint>
-
 #include "switch/AsyncProcedure.h"
+
+#include <cstdint>
 
 class tMetaClientHelpListPanel;
 

@@ -18,7 +18,8 @@ protected:
     void Add(uint16_t code, void (tProcedure::*step)(const nDataStore::tBuffer*))
     {
         auto* self = static_cast<tProcedure*>(this);
-        AddState(code, nServerProcedures::EndOnThrow(*this, [self, step](const nDataStore::tBuffer* data) { (self->*step)(data); }));
+        AddState(code, nServerProcedures::EndOnThrow(
+                           *this, [self, step](const nDataStore::tBuffer* data) { (self->*step)(data); }));
     }
 
     static void LogStart(const char* line) { nLog::InfoStream << line << nLog::EndMessage; }

@@ -35,8 +35,9 @@ class tMoveResponse : public tClientMapProcedure {
 public:
     explicit tMoveResponse(tMetaClientMapPanel* panel) : tClientMapProcedure(panel)
     {
-        QV_VALIDATE_TEXT_AT(panel != nullptr, "relay",
-                            "MetaClient\\MetaClientMap\\AsyncClientMapProcedures\\AsyncClientMapProcedures_MoveResponse", 34);
+        QV_VALIDATE_TEXT_AT(
+            panel != nullptr, "relay",
+            "MetaClient\\MetaClientMap\\AsyncClientMapProcedures\\AsyncClientMapProcedures_MoveResponse", 34);
         Add(kMoveResponse, &tMoveResponse::OnAnswer);
         Next();
     }
@@ -68,9 +69,9 @@ private:
         Next();
         const tGetFleetDataRequest request(GetAddress(), MessageID(7), fPanel->GetLocalCharacterID());
         const tRefPtr<nSwitch::tAddress> characters = tAddressMgr::Instance()->GetCharacterRelayAddress();
-        QV_VALIDATE_TEXT_AT(characters, "tAddressMgr::Instance()->GetCharacterRelayAddress()",
-                            "MetaClient\\MetaClientMap\\AsyncClientMapProcedures\\AsyncClientMapProcedures_UpdateFleetIcons",
-                            82);
+        QV_VALIDATE_TEXT_AT(
+            characters, "tAddressMgr::Instance()->GetCharacterRelayAddress()",
+            "MetaClient\\MetaClientMap\\AsyncClientMapProcedures\\AsyncClientMapProcedures_UpdateFleetIcons", 82);
         fPanel->GetSwitchAccess().SendIfAddressed(characters, kGetFleetData, request);
     }
 
@@ -87,9 +88,8 @@ private:
         for (size_t i = 0; i < icons.size() && i < kMaxFleetIcons; ++i) {
             const auto& entry = icons[i];
             tMetaMapNormalIcon icon(entry.IsOwn() ? tMetaMapNormalIcon::kOwnFleet : tMetaMapNormalIcon::kOtherFleet,
-                                    entry.GetCharacterID(),
-                                    FleetIconKind(static_cast<int32_t>(entry.GetClassType())), entry.GetPosition(),
-                                    tPoint16{-1, -1}, entry.GetPoliticalControl());
+                                    entry.GetCharacterID(), FleetIconKind(static_cast<int32_t>(entry.GetClassType())),
+                                    entry.GetPosition(), tPoint16{-1, -1}, entry.GetPoliticalControl());
             icon.fObjectID = entry.GetShipID();
             fPanel->AddOrUpdateIcon(icon);
         }
@@ -118,8 +118,9 @@ class tGetEmpireInfo : public tClientMapProcedure {
 public:
     explicit tGetEmpireInfo(tMetaClientMapPanel* panel) : tClientMapProcedure(panel)
     {
-        QV_VALIDATE_TEXT_AT(panel != nullptr, "relay",
-                            "MetaClient\\MetaClientMap\\AsyncClientMapProcedures\\AsyncClientMapProcedures_GetEmpireInfo", 40);
+        QV_VALIDATE_TEXT_AT(
+            panel != nullptr, "relay",
+            "MetaClient\\MetaClientMap\\AsyncClientMapProcedures\\AsyncClientMapProcedures_GetEmpireInfo", 40);
         Add(kGetEmpireInfo, &tGetEmpireInfo::Ask);
         Add(9, &tGetEmpireInfo::OnTension);
         Next();
@@ -152,9 +153,21 @@ private:
     uint32_t fEmpire = 0xFFFFFFFF;
 };
 
-tMade MakeMoveResponse(tMetaClientMapPanel* panel) { return tMade(new tMoveResponse(panel)); }
-tMade MakeUpdateFleetIcons(tMetaClientMapPanel* panel) { return tMade(new tUpdateFleetIcons(panel)); }
-tMade MakePlayerChange(tMetaClientMapPanel* panel) { return tMade(new tPlayerChange(panel)); }
-tMade MakeGetEmpireInfo(tMetaClientMapPanel* panel) { return tMade(new tGetEmpireInfo(panel)); }
+tMade MakeMoveResponse(tMetaClientMapPanel* panel)
+{
+    return tMade(new tMoveResponse(panel));
+}
+tMade MakeUpdateFleetIcons(tMetaClientMapPanel* panel)
+{
+    return tMade(new tUpdateFleetIcons(panel));
+}
+tMade MakePlayerChange(tMetaClientMapPanel* panel)
+{
+    return tMade(new tPlayerChange(panel));
+}
+tMade MakeGetEmpireInfo(tMetaClientMapPanel* panel)
+{
+    return tMade(new tGetEmpireInfo(panel));
+}
 
 }  // namespace nAsyncClientMapProcedures

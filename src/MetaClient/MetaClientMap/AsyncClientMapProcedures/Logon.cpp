@@ -198,6 +198,9 @@ private:
     std::unique_ptr<tGetClientCharacterRequest::tGetClientCharacterResponse> fResponse;
 };
 
-tMade MakeRequestLogonInformation(tMetaClientMapPanel* panel) { return tMade(new tRequestLogonInformation(panel)); }
+tMade MakeRequestLogonInformation(tMetaClientMapPanel* panel)
+{
+    return tMade(new tRequestLogonInformation(panel));
+}
 
 }  // namespace nAsyncClientMapProcedures

@@ -4,8 +4,8 @@
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/ProcedureRecords.h"
-#include "MetaClient/MetaClientMap/AsyncClientMapProcedures/ClientMapProcedures.h"
 #include "MetaClient/MetaClientMap/AsyncClientMapProcedures/ClientMapProcedure.h"
+#include "MetaClient/MetaClientMap/AsyncClientMapProcedures/ClientMapProcedures.h"
 #include "MetaClient/MetaClientMap/MetaClientMapPanel.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
@@ -20,9 +20,15 @@ using tClientHex = tMetaMapDataRequest::tResponse::tClientHex;
 
 namespace {
 
-float Finite(float value) { return std::isfinite(value) ? value : 0.0F; }
+float Finite(float value)
+{
+    return std::isfinite(value) ? value : 0.0F;
+}
 
-uint32_t Intensity255(float intensity) { return static_cast<uint32_t>(static_cast<int32_t>(intensity * 255.0F)) & 0xFF; }
+uint32_t Intensity255(float intensity)
+{
+    return static_cast<uint32_t>(static_cast<int32_t>(intensity * 255.0F)) & 0xFF;
+}
 
 }  // namespace
 
@@ -63,9 +69,9 @@ void ApplyClientHex(tMetaClientMapPanel& panel, const tClientHex& hex, int32_t c
         uint32_t fKind;
         uint32_t fColour;
     };
-    for (const tOverlay& o : {tOverlay{tMetaMapNormalIcon::kVictory, 15, a << 8},
-                              tOverlay{tMetaMapNormalIcon::kEconomy, 16, b},
-                              tOverlay{tMetaMapNormalIcon::kImpedance, 17, c | (c << 8)}}) {
+    for (const tOverlay& o :
+         {tOverlay{tMetaMapNormalIcon::kVictory, 15, a << 8}, tOverlay{tMetaMapNormalIcon::kEconomy, 16, b},
+          tOverlay{tMetaMapNormalIcon::kImpedance, 17, c | (c << 8)}}) {
         tMetaMapNormalIcon overlay(o.fFlags, none, o.fKind, at, tPoint16{-1, -1}, control);
         // 0 stands for no colour.
         overlay.fOverlayColour = std::max<uint32_t>(1, o.fColour);
@@ -106,8 +112,8 @@ private:
             const tClientHex& hex = response.GetOneHex(&column, &row);
             if (column >= width || row >= height) {
                 nLog::GeneralStream << nLog::Warning << "MetaClient: map data for hex (" << int(column) << ", "
-                                    << int(row) << ") outside the " << width << " x " << height
-                                    << " map is dropped" << nLog::EndMessage;
+                                    << int(row) << ") outside the " << width << " x " << height << " map is dropped"
+                                    << nLog::EndMessage;
                 return;
             }
             ApplyClientHex(*fPanel, hex, column, row);
@@ -141,11 +147,12 @@ private:
         }
         const tRefPtr<nSwitch::tAddress> map = tAddressMgr::Instance()->GetMapRelayAddress();
         QV_VALIDATE_TEXT_AT(map, "tAddressMgr::Instance()->GetMapRelayAddress()",
-                            "MetaClient\\MetaClientMap\\AsyncClientMapProcedures\\AsyncClientMapProcedures_MapChange", 83);
-        fPanel->GetSwitchAccess().SendIfAddressed(
-            map, kMapDataRequest,
-            tMetaMapDataRequest(fPanel->GetAddress(), kReceiveMapData, static_cast<int8_t>(hex.GetColumn()),
-                                static_cast<int8_t>(hex.GetRow())));
+                            "MetaClient\\MetaClientMap\\AsyncClientMapProcedures\\AsyncClientMapProcedures_MapChange",
+                            83);
+        fPanel->GetSwitchAccess().SendIfAddressed(map, kMapDataRequest,
+                                                  tMetaMapDataRequest(fPanel->GetAddress(), kReceiveMapData,
+                                                                      static_cast<int8_t>(hex.GetColumn()),
+                                                                      static_cast<int8_t>(hex.GetRow())));
     }
 };
 

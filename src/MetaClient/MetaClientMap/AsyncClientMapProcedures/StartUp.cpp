@@ -35,7 +35,8 @@ constexpr const char* kInitializeSource =
 class tInitialize : public tClientMapProcedure {
 public:
     explicit tInitialize(tMetaClientMapPanel* panel)
-        : tClientMapProcedure(panel), fpMapRelayAddress(tAddressMgr::Instance()->GetMapRelayAddress())
+        : tClientMapProcedure(panel),
+          fpMapRelayAddress(tAddressMgr::Instance()->GetMapRelayAddress())
     {
         QV_VALIDATE_TEXT_AT(panel != nullptr, "fpMyRelay", kInitializeSource, 47);
         Add(0, &tInitialize::AskMapSize);
@@ -54,9 +55,9 @@ public:
         const nSwitch::tUniqueName name = fPanel->GetUniqueName();
         access.SendIfAddressed(own, kRequestLogonInformation, tLogonInformationRequest(kLogonRetries));
         QV_VALIDATE_TEXT_AT(fpMapRelayAddress, "fpMapRelayAddress", kInitializeSource, 156);
-        access.SendIfAddressed(fpMapRelayAddress, kMapDataRequest,
-                               tMetaMapDataRequest(own, kReceiveMapData, tMetaMapDataRequest::kWholeMap,
-                                                   tMetaMapDataRequest::kWholeMap));
+        access.SendIfAddressed(
+            fpMapRelayAddress, kMapDataRequest,
+            tMetaMapDataRequest(own, kReceiveMapData, tMetaMapDataRequest::kWholeMap, tMetaMapDataRequest::kWholeMap));
         tNotifierAgent().SubscribeAnyHexChanged(name, kMapChange);
         QV_VALIDATE_TEXT_AT(own, "newAddress", kInitializeSource, 170);
         if (own)
@@ -93,7 +94,8 @@ private:
         const tRefPtr<nSwitch::tAddress> clock = tAddressMgr::Instance()->GetClockRelayAddress();
         QV_VALIDATE_TEXT_AT(clock, "tAddressMgr::Instance()->GetClockRelayAddress()", kInitializeSource, 110);
         fPanel->GetSwitchAccess().SendIfAddressed(
-            clock, kClockRegister, tRegisterForTurnBreakRequest(GetAddress(), MessageID(2), fPanel->GetUniqueName(), 1));
+            clock, kClockRegister,
+            tRegisterForTurnBreakRequest(GetAddress(), MessageID(2), fPanel->GetUniqueName(), 1));
     }
 
     // The registration's answer is not looked at.
@@ -127,15 +129,21 @@ private:
     tTurnAnnouncement fAnnouncement;
 };
 
-tMade MakeInitialize(tMetaClientMapPanel* panel) { return tMade(new tInitialize(panel)); }
-tMade MakeTurnBreak(tMetaClientMapPanel* panel) { return tMade(new tTurnBreak(panel)); }
+tMade MakeInitialize(tMetaClientMapPanel* panel)
+{
+    return tMade(new tInitialize(panel));
+}
+tMade MakeTurnBreak(tMetaClientMapPanel* panel)
+{
+    return tMade(new tTurnBreak(panel));
+}
 
 void RegisterCreators(tMetaClientMapPanel& panel)
 {
     using tMaker = tMade (*)(tMetaClientMapPanel*);
-    static constexpr tMaker kMakers[] = {MakeInitialize,         MakeTurnBreak,        MakeReceiveMapData,
-                                         MakeMapChange,          MakeMoveResponse,     MakeRequestLogonInformation,
-                                         MakeUpdateFleetIcons,   MakePlayerChange,     MakeGetEmpireInfo};
+    static constexpr tMaker kMakers[] = {MakeInitialize,       MakeTurnBreak,    MakeReceiveMapData,
+                                         MakeMapChange,        MakeMoveResponse, MakeRequestLogonInformation,
+                                         MakeUpdateFleetIcons, MakePlayerChange, MakeGetEmpireInfo};
     for (size_t code = 0; code < std::size(kMakers); ++code) {
         const tMaker maker = kMakers[code];
         tMetaClientMapPanel* owner = &panel;

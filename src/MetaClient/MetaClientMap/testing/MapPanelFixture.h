@@ -14,11 +14,14 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
-#include <ostream>
 
-inline void PrintTo(const tHexPoint& hex, std::ostream* out) { *out << "(" << hex.GetColumn() << ", " << hex.GetRow() << ")"; }
+inline void PrintTo(const tHexPoint& hex, std::ostream* out)
+{
+    *out << "(" << hex.GetColumn() << ", " << hex.GetRow() << ")";
+}
 
 namespace nMetaClientTest {
 

@@ -8,8 +8,8 @@
 #include "Meta/Servers/ProcedureRecords.h"
 #include "MetaClient/ClientUI.h"
 #include "MetaClient/MainThreadQueue.h"
-#include "MetaClient/MetaClientMission/MissionCtrlC.h"
 #include "MetaClient/MetaClientMission/MetaClientMissionPanel.h"
+#include "MetaClient/MetaClientMission/MissionCtrlC.h"
 #include "MetaClient/MetaClientMission/MissionRelayC.h"
 #include "MetaClient/PanelMgr.h"
 #include "Vantor/UI/Text/FontFiles.h"
@@ -29,15 +29,22 @@ constexpr const char* kReadySource =
     "MetaClient\\MetaClientMission\\AsyncClientMissionProcedures\\AsyncClientMissionProcedures_ReadyToPlayResponseMsg";
 constexpr int32_t kSinglePlayerGameType = 4;
 
-void LogStep(const char* line) { nLog::InfoStream << line << nLog::EndMessage; }
+void LogStep(const char* line)
+{
+    nLog::InfoStream << line << nLog::EndMessage;
+}
 
 const char* KindWord(uint32_t kind)
 {
     switch (kind) {
-    case tDisplayCampaignEvent::kRetired: return "End_Retire";
-    case tDisplayCampaignEvent::kDied: return "End_PlayerDie";
-    case tDisplayCampaignEvent::kEmpireFell: return "End_EmpDie";
-    default: return nullptr;
+    case tDisplayCampaignEvent::kRetired:
+        return "End_Retire";
+    case tDisplayCampaignEvent::kDied:
+        return "End_PlayerDie";
+    case tDisplayCampaignEvent::kEmpireFell:
+        return "End_EmpDie";
+    default:
+        return nullptr;
     }
 }
 
@@ -113,7 +120,9 @@ void ShowRetirement(uint32_t empire, uint32_t kind)
 }
 
 tNewMissionMsg::tNewMissionMsg(tMissionRelayC* relay, tMissionCtrlC* ctrl, bool host)
-    : fRelay(relay), fCtrl(ctrl), fHost(host)
+    : fRelay(relay),
+      fCtrl(ctrl),
+      fHost(host)
 {
     const uint16_t code = host ? kHostNewMissionMsg : kPlayNewMissionMsg;
     AddState(code, nServerProcedures::EndOnThrow(*this, [this](const nDataStore::tBuffer* data) {
@@ -133,7 +142,8 @@ tNewMissionMsg::tNewMissionMsg(tMissionRelayC* relay, tMissionCtrlC* ctrl, bool 
 }
 
 tReceiveMissionLists::tReceiveMissionLists(tMissionRelayC* relay)
-    : fRelay(relay), fPanel(tMetaClientMissionPanel::Find())
+    : fRelay(relay),
+      fPanel(tMetaClientMissionPanel::Find())
 {
     QV_VALIDATE_TEXT_AT(fPanel != nullptr, "fpMetaClientMissionPanel", kListsSource, 44);
     QV_VALIDATE_TEXT_AT(fRelay != nullptr, "fpMissionRelayC", kListsSource, 45);
@@ -182,7 +192,8 @@ tClearMissionLists::tClearMissionLists()
 }
 
 tReadyToPlayResponseMsg::tReadyToPlayResponseMsg(tMissionRelayC* relay, tMissionCtrlC* ctrl)
-    : fRelay(relay), fCtrl(ctrl)
+    : fRelay(relay),
+      fCtrl(ctrl)
 {
     QV_VALIDATE_TEXT_AT(fRelay != nullptr, "relay", kReadySource, 37);
     QV_VALIDATE_TEXT_AT(fCtrl != nullptr, "ctrl", kReadySource, 38);
@@ -197,8 +208,7 @@ tReadyToPlayResponseMsg::tReadyToPlayResponseMsg(tMissionRelayC* relay, tMission
     Next();
 }
 
-tDisplayCampaignEvent::tDisplayCampaignEvent(tMissionRelayC* relay, tMissionCtrlC* ctrl)
-    : fRelay(relay), fCtrl(ctrl)
+tDisplayCampaignEvent::tDisplayCampaignEvent(tMissionRelayC* relay, tMissionCtrlC* ctrl) : fRelay(relay), fCtrl(ctrl)
 {
     AddState(kDisplayCampaignEvent, nServerProcedures::EndOnThrow(*this, [this](const nDataStore::tBuffer* data) {
                  LogStep("MetaClient: kDisplayCampaignEvent");
@@ -228,7 +238,10 @@ tDisplayCampaignEvent::tDisplayCampaignEvent(tMissionRelayC* relay, tMissionCtrl
     Next();
 }
 
-void StopDeathDisplay() { DeathTimer().Stop(); }
+void StopDeathDisplay()
+{
+    DeathTimer().Stop();
+}
 
 void RegisterCreators(tMissionRelayC& relay)
 {
@@ -241,8 +254,7 @@ void RegisterCreators(tMissionRelayC& relay)
     });
     relay.AddCreator(kReceiveMissionLists,
                      [owner] { return tRefPtr<nSwitch::tAsyncProcedure>(new tReceiveMissionLists(owner)); });
-    relay.AddCreator(kClearMissionLists,
-                     [] { return tRefPtr<nSwitch::tAsyncProcedure>(new tClearMissionLists()); });
+    relay.AddCreator(kClearMissionLists, [] { return tRefPtr<nSwitch::tAsyncProcedure>(new tClearMissionLists()); });
     relay.AddCreator(kReadyToPlayResponseMsg, [owner] {
         return tRefPtr<nSwitch::tAsyncProcedure>(new tReadyToPlayResponseMsg(owner, owner->GetController()));
     });

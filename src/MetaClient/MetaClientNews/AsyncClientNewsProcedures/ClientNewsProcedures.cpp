@@ -13,7 +13,10 @@ using namespace nStoredProcedureArguments;
 
 namespace {
 
-void LogStart(const char* line) { nLog::InfoStream << line << nLog::EndMessage; }
+void LogStart(const char* line)
+{
+    nLog::InfoStream << line << nLog::EndMessage;
+}
 
 }  // namespace
 
@@ -48,7 +51,8 @@ void RegisterCreators(tMetaClientNewsPanel& panel)
         return tRefPtr<nSwitch::tAsyncProcedure>(new tInitialize(owner, owner->GetController()));
     });
     panel.AddCreator(kGetNewsResponse, [owner] {
-        return tRefPtr<nSwitch::tAsyncProcedure>(new nAsyncClientNewsProcedure::tGetNewsResponse(owner->GetController()));
+        return tRefPtr<nSwitch::tAsyncProcedure>(
+            new nAsyncClientNewsProcedure::tGetNewsResponse(owner->GetController()));
     });
     panel.AddCreator(kNewsFlash, [owner] {
         return tRefPtr<nSwitch::tAsyncProcedure>(new nAsyncClientNewsProcedure::tNewsFlash(owner));
@@ -61,7 +65,8 @@ namespace nAsyncClientNewsProcedure {
 
 tNewsFlash::tNewsFlash(tMetaClientNewsPanel* panel) : fPanel(panel)
 {
-    AddState(nAsyncClientNewsProcedures::kNewsFlash, nServerProcedures::EndOnThrow(*this, [this](const nDataStore::tBuffer* data) {
+    AddState(nAsyncClientNewsProcedures::kNewsFlash,
+             nServerProcedures::EndOnThrow(*this, [this](const nDataStore::tBuffer* data) {
                  LogStart("MetaClient: kNewsFlash");
                  ReadProcedureRecord(data, fEvent);
                  const tGetNewsRequest request(GetAddress(), nAsyncClientNewsProcedures::kGetNewsResponse,
@@ -78,7 +83,8 @@ tNewsFlash::tNewsFlash(tMetaClientNewsPanel* panel) : fPanel(panel)
 tGetNewsResponse::tGetNewsResponse(tMetaClientNewsCtlrC* ctlr) : fCtlr(ctlr)
 {
     QV_VALIDATE_TEXT(ctlr != nullptr, "ctlr");
-    AddState(nAsyncClientNewsProcedures::kGetNewsResponse, nServerProcedures::EndOnThrow(*this, [this](const nDataStore::tBuffer* data) {
+    AddState(nAsyncClientNewsProcedures::kGetNewsResponse,
+             nServerProcedures::EndOnThrow(*this, [this](const nDataStore::tBuffer* data) {
                  LogStart("MetaClient: kGetNewsResponse");
                  tGetNewsRequest::tGetNewsResponse response;
                  ReadProcedureRecord(data, response);

@@ -14,7 +14,7 @@ namespace nAsyncClientPlayerProcedures {
 
 namespace {
 
-#define QV_PLAYER_PROCEDURE_SOURCE(name) \
+#define QV_PLAYER_PROCEDURE_SOURCE(name)                                                                               \
     "MetaClient\\MetaClientPlayer\\AsyncClientPlayerProcedures\\AsyncClientPlayerProcedures_" name
 constexpr const char* kPrestigeSource = QV_PLAYER_PROCEDURE_SOURCE("CharacterPrestigeChanged");
 constexpr const char* kBidsSource = QV_PLAYER_PROCEDURE_SOURCE("CharacterBidsChanged");
@@ -30,10 +30,9 @@ tAskAndStore<tRequest, tResponse>::tAskAndStore(const tAskInfo& info) : fInfo(in
     AddState(fInfo.fCode, nServerProcedures::EndOnThrow(*this, [this](const nDataStore::tBuffer*) {
                  LogStep(fInfo.fLogText);
                  Next();
-                 const tRefPtr<nSwitch::tAddress> server =
-                     CheckedAddress(tAddressMgr::Instance()->GetCharacterRelayAddress(),
-                                    "tAddressMgr::Instance()->GetCharacterRelayAddress()", fInfo.fSource,
-                                    fInfo.fAddressLine);
+                 const tRefPtr<nSwitch::tAddress> server = CheckedAddress(
+                     tAddressMgr::Instance()->GetCharacterRelayAddress(),
+                     "tAddressMgr::Instance()->GetCharacterRelayAddress()", fInfo.fSource, fInfo.fAddressLine);
                  if (!server.IsValid()) {
                      Finish();
                      return;

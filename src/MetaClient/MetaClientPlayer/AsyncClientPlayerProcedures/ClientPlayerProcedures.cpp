@@ -53,24 +53,27 @@ tRefPtr<nSwitch::tAddress> CheckedAddress(const tRefPtr<nSwitch::tAddress>& addr
     return addressed ? address : tRefPtr<nSwitch::tAddress>();
 }
 
-void LogStep(const char* text) { nLog::InfoStream << text << nLog::EndMessage; }
+void LogStep(const char* text)
+{
+    nLog::InfoStream << text << nLog::EndMessage;
+}
 
 tCharacterChange::tCharacterChange()
 {
     AddState(kCharacterChange, nServerProcedures::EndOnThrow(*this, [this](const nDataStore::tBuffer*) {
                  LogStep("MetaClient: kCharacterChange (Player)");
                  Next();
-                 const tRefPtr<nSwitch::tAddress> server = CheckedAddress(
-                     tAddressMgr::Instance()->GetCharacterRelayAddress(), kCharacterServerText, kChangeSource,
-                     kChangeAddressLine);
+                 const tRefPtr<nSwitch::tAddress> server =
+                     CheckedAddress(tAddressMgr::Instance()->GetCharacterRelayAddress(), kCharacterServerText,
+                                    kChangeSource, kChangeAddressLine);
                  if (!server.IsValid()) {
                      Finish();
                      return;
                  }
-                 nSwitch::tSwitchAccess::Get().Send(
-                     *server, kServerGetClientCharacter,
-                     tGetClientCharacterRequest(GetAddress(), MessageID(kCharacterChange + 1), PlayerCharacterID(),
-                                                false));
+                 nSwitch::tSwitchAccess::Get().Send(*server, kServerGetClientCharacter,
+                                                    tGetClientCharacterRequest(GetAddress(),
+                                                                               MessageID(kCharacterChange + 1),
+                                                                               PlayerCharacterID(), false));
              }));
     AddState(kCharacterChange + 1, nServerProcedures::EndOnThrow(*this, [this](const nDataStore::tBuffer* data) {
                  tGetClientCharacterRequest::tGetClientCharacterResponse response;
@@ -85,7 +88,8 @@ tCharacterChange::tCharacterChange()
                      return;
                  const nDatabase::tID id = PlayerCharacterID();
                  const bool own = characters.front().GetID() == id;
-                 QV_VALIDATE_TEXT_AT(own, "character.GetCharacterID() == thePlayer->GetClientCharacter()->GetCharacterID()",
+                 QV_VALIDATE_TEXT_AT(own,
+                                     "character.GetCharacterID() == thePlayer->GetClientCharacter()->GetCharacterID()",
                                      kChangeSource, kChangeIDLine);
                  // Another character's record is never taken for the player's.
                  if (!own)
@@ -106,9 +110,9 @@ tPlayerTeleported::tPlayerTeleported()
     AddState(kPlayerTeleported, nServerProcedures::EndOnThrow(*this, [this](const nDataStore::tBuffer*) {
                  LogStep("MetaClient: kPlayerTeleported");
                  Next();
-                 const tRefPtr<nSwitch::tAddress> server = CheckedAddress(
-                     tAddressMgr::Instance()->GetCharacterRelayAddress(), kCharacterServerText, kTeleportSource,
-                     kTeleportAddressLine);
+                 const tRefPtr<nSwitch::tAddress> server =
+                     CheckedAddress(tAddressMgr::Instance()->GetCharacterRelayAddress(), kCharacterServerText,
+                                    kTeleportSource, kTeleportAddressLine);
                  if (!server.IsValid()) {
                      Finish();
                      return;
@@ -189,8 +193,10 @@ void RegisterCreators(tPlayerRelayC& relay)
     relay.AddCreator(kPlayerTeleported, [] { return tRefPtr<nSwitch::tAsyncProcedure>(new tPlayerTeleported); });
     relay.AddCreator(kCharacterPrestigeChanged,
                      [] { return tRefPtr<nSwitch::tAsyncProcedure>(new tCharacterPrestigeChanged); });
-    relay.AddCreator(kCharacterBidsChanged, [] { return tRefPtr<nSwitch::tAsyncProcedure>(new tCharacterBidsChanged); });
-    relay.AddCreator(kCharacterRankChanged, [] { return tRefPtr<nSwitch::tAsyncProcedure>(new tCharacterRankChanged); });
+    relay.AddCreator(kCharacterBidsChanged,
+                     [] { return tRefPtr<nSwitch::tAsyncProcedure>(new tCharacterBidsChanged); });
+    relay.AddCreator(kCharacterRankChanged,
+                     [] { return tRefPtr<nSwitch::tAsyncProcedure>(new tCharacterRankChanged); });
     relay.AddCreator(kCharacterMedalsChanged,
                      [] { return tRefPtr<nSwitch::tAsyncProcedure>(new tCharacterMedalsChanged); });
     relay.AddCreator(kGetSupplyDockInfo, [] { return tRefPtr<nSwitch::tAsyncProcedure>(new tGetSupplyDockInfo); });

@@ -3,10 +3,10 @@
 // and registers it with the clock for every turn break, storing the time the clock
 // answers, and the clock's turn break (1), which stores the announced time and, once it
 // ends, acknowledges the announcement.
-#include <cstdint>
-
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "switch/AsyncProcedure.h"
+
+#include <cstdint>
 
 class tPlayerInfoPanel;
 

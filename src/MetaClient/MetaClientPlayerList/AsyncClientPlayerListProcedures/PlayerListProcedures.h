@@ -3,11 +3,11 @@
 // human character (answered at 1); a character's log-on event (2) asks for that one
 // (answered at 3); its log-off event (3) removes it; the details asked by a right click
 // come back at 4.
-#include <cstdint>
-#include <vector>
-
 #include "common/Database/ID.h"
 #include "switch/AsyncProcedure.h"
+
+#include <cstdint>
+#include <vector>
 
 class tMetaClientPlayerListPanel;
 

@@ -16,7 +16,10 @@ namespace nAsyncClientShipProcedures {
 
 namespace {
 
-void LogStart(const char* line) { nLog::InfoStream << line << nLog::EndMessage; }
+void LogStart(const char* line)
+{
+    nLog::InfoStream << line << nLog::EndMessage;
+}
 
 }  // namespace
 

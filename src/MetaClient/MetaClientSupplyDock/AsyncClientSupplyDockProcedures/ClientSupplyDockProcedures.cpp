@@ -8,8 +8,7 @@
 
 namespace nAsyncClientSupplyDockProcedures {
 
-tPanelCall::tPanelCall(tMetaClientSupplyDockPanel* panel, uint16_t code, const char* text)
-    : fPanel(panel), fText(text)
+tPanelCall::tPanelCall(tMetaClientSupplyDockPanel* panel, uint16_t code, const char* text) : fPanel(panel), fText(text)
 {
     QV_VALIDATE_TEXT(panel != nullptr, "relay");
     AddState(code, nServerProcedures::EndOnThrow(*this, [this](const nDataStore::tBuffer*) {
@@ -26,28 +25,40 @@ tRepairShipsResponse::tRepairShipsResponse(tMetaClientSupplyDockPanel* panel)
 {
 }
 
-void tRepairShipsResponse::Call(tMetaClientSupplyDockPanel& panel) { panel.RequestSupplyDockInfo(); }
+void tRepairShipsResponse::Call(tMetaClientSupplyDockPanel& panel)
+{
+    panel.RequestSupplyDockInfo();
+}
 
 tUpdateStoresResponse::tUpdateStoresResponse(tMetaClientSupplyDockPanel* panel)
     : tPanelCall(panel, kUpdateStoresResponse, "MetaClient: kUpdateStoresResponse")
 {
 }
 
-void tUpdateStoresResponse::Call(tMetaClientSupplyDockPanel& panel) { panel.RequestSupplyDockInfo(); }
+void tUpdateStoresResponse::Call(tMetaClientSupplyDockPanel& panel)
+{
+    panel.RequestSupplyDockInfo();
+}
 
 tCharacterChanged::tCharacterChanged(tMetaClientSupplyDockPanel* panel)
     : tPanelCall(panel, kCharacterChanged, "MetaClient: kCharacterChanged (SupplyDock)")
 {
 }
 
-void tCharacterChanged::Call(tMetaClientSupplyDockPanel& panel) { panel.UpdateAvailability(); }
+void tCharacterChanged::Call(tMetaClientSupplyDockPanel& panel)
+{
+    panel.UpdateAvailability();
+}
 
 tCharacterShipsChanged::tCharacterShipsChanged(tMetaClientSupplyDockPanel* panel)
     : tPanelCall(panel, kCharacterShipsChanged, "MetaClient: kCharacterShipsChanged")
 {
 }
 
-void tCharacterShipsChanged::Call(tMetaClientSupplyDockPanel& panel) { panel.OnShipsChanged(); }
+void tCharacterShipsChanged::Call(tMetaClientSupplyDockPanel& panel)
+{
+    panel.OnShipsChanged();
+}
 
 void RegisterCreators(tMetaClientSupplyDockPanel& panel)
 {

@@ -1,17 +1,17 @@
 #include "Vantor/Base/Clock/Clock.h"
 
+#include "platform/Clock.h"
+#include "platform/TimerService.h"
+
 #include <array>
 #include <mutex>
 #include <vector>
-
-#include "platform/Clock.h"
-#include "platform/TimerService.h"
 
 namespace {
 
 struct tTimerEntry {
     tTimerResponse* fResponse = nullptr;
-    uint32_t fTimerId = 0;   // 0 = free
+    uint32_t fTimerId = 0;      // 0 = free
     uint32_t fFiringsLeft = 0;  // 0 = without end
     int32_t fPeriod = 0;
     uint32_t fResolution = 0;
@@ -104,8 +104,7 @@ void twClock::mStop()
 double twClock::mGetTime()
 {
     if (fHighResolution)
-        return static_cast<double>(fUnit) * static_cast<double>(nPlatform::MonotonicMicros()) /
-               fFrequency;
+        return static_cast<double>(fUnit) * static_cast<double>(nPlatform::MonotonicMicros()) / fFrequency;
     return static_cast<double>(nPlatform::TickMillis()) * 1000.0;
 }
 
@@ -126,14 +125,13 @@ void twClock::mAddTimer(int32_t periodMicros, uint32_t firings, tTimerResponse* 
     mAddTimerEntry(periodMicros, firings, response, 0);
 }
 
-void twClock::mAddTimerWithResolution(int32_t periodMicros, uint32_t firings,
-                                      tTimerResponse* response, uint32_t resolutionMs)
+void twClock::mAddTimerWithResolution(int32_t periodMicros, uint32_t firings, tTimerResponse* response,
+                                      uint32_t resolutionMs)
 {
     mAddTimerEntry(periodMicros, firings, response, resolutionMs);
 }
 
-void twClock::mAddTimerEntry(int32_t periodMicros, uint32_t firings, tTimerResponse* response,
-                             uint32_t resolutionMs)
+void twClock::mAddTimerEntry(int32_t periodMicros, uint32_t firings, tTimerResponse* response, uint32_t resolutionMs)
 {
     if (!response)
         throw TimerException();
@@ -150,7 +148,7 @@ void twClock::mAddTimerEntry(int32_t periodMicros, uint32_t firings, tTimerRespo
     if (!entry)
         throw TimerException();
     uint32_t id = nPlatform::tTimerService::Instance().Start(mDelayMillis(periodMicros), true,
-                                                              [](uint32_t timerId) { OnTimer(timerId); });
+                                                             [](uint32_t timerId) { OnTimer(timerId); });
     if (id == 0)
         throw TimerException();
     *entry = tTimerEntry{response, id, firings, periodMicros, resolutionMs};

@@ -15,8 +15,8 @@ public:
     double mGetTime() override;
     void mAddTimer(int32_t periodMicros, uint32_t firings, tTimerResponse* response) override;
     void mRemoveTimer(tTimerResponse* response) override;
-    void mAddTimerWithResolution(int32_t periodMicros, uint32_t firings,
-                                 tTimerResponse* response, uint32_t resolutionMs) override;
+    void mAddTimerWithResolution(int32_t periodMicros, uint32_t firings, tTimerResponse* response,
+                                 uint32_t resolutionMs) override;
 
     // Delay in whole milliseconds for a period in microseconds (at least 1).
     static uint32_t mDelayMillis(int32_t periodMicros);
@@ -24,8 +24,7 @@ public:
     static int mTimerCount();
 
 private:
-    void mAddTimerEntry(int32_t periodMicros, uint32_t firings, tTimerResponse* response,
-                        uint32_t resolutionMs);
+    void mAddTimerEntry(int32_t periodMicros, uint32_t firings, tTimerResponse* response, uint32_t resolutionMs);
 
     bool fHighResolution = false;
     uint32_t fUnit = 0;

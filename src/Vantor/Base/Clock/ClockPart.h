@@ -1,10 +1,10 @@
 #pragma once
 // The clock part: engine time as a double count of microseconds and up to 100
 // periodic timers that call back a tTimerResponse on the timer thread.
-#include <cstdint>
-
 #include "Vantor/Base/Clock/TimerResponse.h"
 #include "Vantor/Base/Part/Part.h"
+
+#include <cstdint>
 
 class tClockPart : public tPart {
 public:
@@ -20,8 +20,8 @@ public:
     // Ends the timer of response; nothing happens when no timer has its id. Once it
     // returns, the response is not called again.
     virtual void mRemoveTimer(tTimerResponse* response) = 0;
-    virtual void mAddTimerWithResolution(int32_t periodMicros, uint32_t firings,
-                                         tTimerResponse* response, uint32_t resolutionMs) = 0;
+    virtual void mAddTimerWithResolution(int32_t periodMicros, uint32_t firings, tTimerResponse* response,
+                                         uint32_t resolutionMs) = 0;
 
     static tClockPart* Instance() { return mFindKind<tClockPart>(fInstanceCache); }
     static bool IsAvailable() { return mProbe<tClockPart>(fInstanceCache); }

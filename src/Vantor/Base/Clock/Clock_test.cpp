@@ -1,15 +1,14 @@
 #include "Vantor/Base/Clock/Clock.h"
 
-#include <gtest/gtest.h>
+#include "platform/TimerService.h"
+#include "platform/testing/TimingTestSupport.h"
 
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 #include <vector>
-
-#include "platform/testing/TimingTestSupport.h"
-#include "platform/TimerService.h"
 
 namespace {
 
@@ -38,8 +37,8 @@ TEST_F(ClockTest, PeriodBecomesWholeMillisecondsOfAtLeastOne)
         int32_t fMicros;
         uint32_t fMillis;
     };
-    for (tCase c : {tCase{999, 1}, tCase{1, 1}, tCase{0, 1}, tCase{-2500, 1}, tCase{1000, 1},
-                    tCase{1999, 1}, tCase{2500, 2}, tCase{150000, 150}}) {
+    for (tCase c : {tCase{999, 1}, tCase{1, 1}, tCase{0, 1}, tCase{-2500, 1}, tCase{1000, 1}, tCase{1999, 1},
+                    tCase{2500, 2}, tCase{150000, 150}}) {
         EXPECT_EQ(twClock::mDelayMillis(c.fMicros), c.fMillis) << c.fMicros;
     }
 }

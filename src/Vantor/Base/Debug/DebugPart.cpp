@@ -1,8 +1,5 @@
 #include "Vantor/Base/Debug/DebugPart.h"
 
-#include <atomic>
-#include <ctime>
-
 #include "Vantor/Base/Debug/DebugTargets.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileNames.h"
@@ -10,6 +7,9 @@
 #include "platform/ProfileFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextCase.h"
+
+#include <atomic>
+#include <ctime>
 
 namespace {
 
@@ -149,9 +149,9 @@ uint32_t twDebugPart::RoundBaud(uint32_t requested)
 
 uint32_t twDebugPart::TargetBitOfName(std::string_view name)
 {
-    static constexpr std::pair<const char*, uint32_t> kNames[] = {
-        {"Default", kDefaultTarget}, {"Debugger", kDebugger},      {"ComPort", kComPort},
-        {"Window", kWindow},         {"2ndMonitor", k2ndMonitor}, {"mono", kMono}};
+    static constexpr std::pair<const char*, uint32_t> kNames[] = {{"Default", kDefaultTarget}, {"Debugger", kDebugger},
+                                                                  {"ComPort", kComPort},       {"Window", kWindow},
+                                                                  {"2ndMonitor", k2ndMonitor}, {"mono", kMono}};
     for (const auto& [text, bit] : kNames)
         if (nPlatform::EqualNoCase(name, text))
             return bit;
@@ -266,9 +266,8 @@ uint32_t twDebugPart::mOpenLog(const char* name, bool append, bool create)
         std::tm local{};
         localtime_r(&now, &local);
         char header[96];
-        std::snprintf(header, sizeof header, "== Log file opened at %02d:%02d:%02d on %d/%d/%d ==\n",
-                      local.tm_hour, local.tm_min, local.tm_sec, local.tm_mon + 1, local.tm_mday,
-                      local.tm_year + 1900);
+        std::snprintf(header, sizeof header, "== Log file opened at %02d:%02d:%02d on %d/%d/%d ==\n", local.tm_hour,
+                      local.tm_min, local.tm_sec, local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
         file.mWrite(header);
         return LogBit(i);
     }

@@ -7,14 +7,14 @@
 // The debugger output reaches standard error only once the settings show it
 // ("DebuggerEnabled" not 0): a player's console gets no trace text by default, as no
 // debugger watches a player's run.
+#include "Vantor/Base/Part/Part.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-
-#include "Vantor/Base/Part/Part.h"
 
 namespace nPlatform {
 class tSettingsStore;

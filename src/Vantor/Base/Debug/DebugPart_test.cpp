@@ -1,23 +1,22 @@
 #include "Vantor/Base/Debug/DebugPart.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <vector>
-
 #include "Vantor/Base/Debug/DebugTargets.h"
 #include "Vantor/Base/Debug/DebugTestSupport.h"
 #include "platform/SerialPort.h"
 #include "platform/testing/PseudoTerminalTestSupport.h"
 
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <vector>
+
 namespace {
 
 using nDebugTest::kKey;
-using nPlatform::ReadFileText;
 using nDebugTest::tRig;
+using nPlatform::ReadFileText;
 
-constexpr uint32_t kStartMask = ~(tDebugPart::kComPort | tDebugPart::kWindow |
-                                  tDebugPart::k2ndMonitor | tDebugPart::kMono);
+constexpr uint32_t kStartMask =
+    ~(tDebugPart::kComPort | tDebugPart::kWindow | tDebugPart::k2ndMonitor | tDebugPart::kMono);
 
 struct tRegistryValue {
     const char* name;
@@ -41,26 +40,61 @@ TEST(DebugSettings, RegistryAndIniAddUpAndTheIniValidValuesWin)
         {"nothing", {}, nullptr, 0, 0, 19200, 0},
         {"ini 0 does not switch off a registry port",
          {{"ComPortEnabled", 1, nullptr}, {"ComPortNumber", 2, nullptr}, {"ComPortBaud", 20000, nullptr}},
-         "ComPortEnabled=0\r\nComPortNumber=3\r\nComPortBaud=9600\r\n", tDebugPart::kComPort, 2, 38400, 0},
+         "ComPortEnabled=0\r\nComPortNumber=3\r\nComPortBaud=9600\r\n",
+         tDebugPart::kComPort,
+         2,
+         38400,
+         0},
         {"ini alone switches the port on",
-         {}, "ComPortEnabled=1\nComPortNumber=3\nComPortBaud=130000\n", tDebugPart::kComPort, 3, 256000, 0},
+         {},
+         "ComPortEnabled=1\nComPortNumber=3\nComPortBaud=130000\n",
+         tDebugPart::kComPort,
+         3,
+         256000,
+         0},
         {"ini port and speed replace the registry's",
          {{"ComPortEnabled", 1, nullptr}, {"ComPortNumber", 1, nullptr}, {"ComPortBaud", 9600, nullptr}},
-         "ComPortEnabled=1\nComPortNumber=4\nComPortBaud=57600\n", tDebugPart::kComPort, 4, 57600, 0},
+         "ComPortEnabled=1\nComPortNumber=4\nComPortBaud=57600\n",
+         tDebugPart::kComPort,
+         4,
+         57600,
+         0},
         {"registry port without a speed keeps 19200",
-         {{"ComPortEnabled", 1, nullptr}, {"ComPortNumber", 1, nullptr}}, nullptr, tDebugPart::kComPort, 1, 19200, 0},
+         {{"ComPortEnabled", 1, nullptr}, {"ComPortNumber", 1, nullptr}},
+         nullptr,
+         tDebugPart::kComPort,
+         1,
+         19200,
+         0},
         {"port number out of range",
          {{"ComPortEnabled", 1, nullptr}, {"ComPortNumber", 5, nullptr}},
-         "ComPortEnabled=1\nComPortNumber=0\n", 0, 0, 19200, 0},
+         "ComPortEnabled=1\nComPortNumber=0\n",
+         0,
+         0,
+         19200,
+         0},
         {"either source enables the display targets",
          {{"WindowEnabled", 1, nullptr}, {"MonoEnabled", 0, nullptr}},
          "WindowEnabled=0\nMonoEnabled=1\n2ndMonitorEnabled=7\n",
-         tDebugPart::kWindow | tDebugPart::kMono | tDebugPart::k2ndMonitor, 0, 19200, 0},
+         tDebugPart::kWindow | tDebugPart::kMono | tDebugPart::k2ndMonitor,
+         0,
+         19200,
+         0},
         {"registry default", {{"Default", 0, "COMPORT"}}, nullptr, 0, 0, 19200, tDebugPart::kComPort},
         {"ini default replaces the registry's",
-         {{"Default", 0, "Window"}}, "Default=mono\n", 0, 0, 19200, tDebugPart::kMono},
+         {{"Default", 0, "Window"}},
+         "Default=mono\n",
+         0,
+         0,
+         19200,
+         tDebugPart::kMono},
         {"unknown default name gives 0", {{"Default", 0, "Window"}}, "Default=Screen\n", 0, 0, 19200, 0},
-        {"empty ini default keeps the registry's", {{"Default", 0, "Debugger"}}, "Default=\n", 0, 0, 19200,
+        {"empty ini default keeps the registry's",
+         {{"Default", 0, "Debugger"}},
+         "Default=\n",
+         0,
+         0,
+         19200,
          tDebugPart::kDebugger},
     };
     for (const tSettingsCase& c : cases) {
@@ -107,8 +141,8 @@ TEST(DebugSettings, SettingsAreReadOnceAtTheFirstPrint)
 TEST(DebugSettings, BaudRatesRoundUpToTheNextSupportedSpeed)
 {
     const std::pair<uint32_t, uint32_t> cases[] = {
-        {0, 110},         {110, 110},       {111, 300},       {9600, 9600},     {9601, 14400},
-        {20000, 38400},   {38400, 38400},   {55000, 56000},   {57000, 57600},   {115201, 128000},
+        {0, 110},         {110, 110},       {111, 300},           {9600, 9600},   {9601, 14400},
+        {20000, 38400},   {38400, 38400},   {55000, 56000},       {57000, 57600}, {115201, 128000},
         {128000, 128000}, {130000, 256000}, {4000000000u, 256000}};
     for (auto [requested, expected] : cases)
         EXPECT_EQ(twDebugPart::RoundBaud(requested), expected) << requested;
@@ -172,8 +206,7 @@ TEST(DebugPart, TheDebuggerOutputReachesStandardErrorOnlyWhenTheSettingsShowIt)
         bool fShown;
     };
     for (const tCase& c : {tCase{"no settings", nullptr, 0, false}, tCase{"ini 0", "DebuggerEnabled=0\n", 0, false},
-                           tCase{"ini on", "DebuggerEnabled=1\n", 0, true},
-                           tCase{"registry on", nullptr, 1, true},
+                           tCase{"ini on", "DebuggerEnabled=1\n", 0, true}, tCase{"registry on", nullptr, 1, true},
                            tCase{"ini 0 does not switch off the registry's", "DebuggerEnabled=0\n", 1, true}}) {
         SCOPED_TRACE(c.fWhat);
         tRig rig;
@@ -259,12 +292,11 @@ TEST(DebugLogFiles, HeaderThenTextWithCrLfNewlines)
 
     std::string text = ReadFileText(name);
     int hour = -1, minute = -1, second = -1, month = -1, day = -1, year = -1, used = 0;
-    ASSERT_EQ(std::sscanf(text.c_str(), "== Log file opened at %2d:%2d:%2d on %d/%d/%d ==%n", &hour, &minute,
-                          &second, &month, &day, &year, &used),
+    ASSERT_EQ(std::sscanf(text.c_str(), "== Log file opened at %2d:%2d:%2d on %d/%d/%d ==%n", &hour, &minute, &second,
+                          &month, &day, &year, &used),
               6)
         << text;
-    EXPECT_EQ(text.substr(22, 8), std::string(text.substr(22, 2) + ":" + text.substr(25, 2) + ":" +
-                                              text.substr(28, 2)))
+    EXPECT_EQ(text.substr(22, 8), std::string(text.substr(22, 2) + ":" + text.substr(25, 2) + ":" + text.substr(28, 2)))
         << "two digits each";
     EXPECT_TRUE(hour >= 0 && hour <= 23 && minute <= 59 && second <= 60);
     EXPECT_TRUE(month >= 1 && month <= 12 && day >= 1 && day <= 31 && year >= 2000);

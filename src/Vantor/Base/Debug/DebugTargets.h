@@ -1,16 +1,16 @@
 #pragma once
 // The debug part's targets. Each is built silent; a device target sets itself up at
 // its first write, once, and is then ready or silent for good.
+#include "platform/DebugView.h"
+#include "platform/FileDescriptor.h"
+#include "platform/SerialPort.h"
+
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-
-#include "platform/DebugView.h"
-#include "platform/FileDescriptor.h"
-#include "platform/SerialPort.h"
 
 class tDbgTarget {
 public:

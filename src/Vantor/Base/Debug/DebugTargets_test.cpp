@@ -1,15 +1,14 @@
 #include "Vantor/Base/Debug/DebugTargets.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "platform/DebugWindow.h"
 #include "platform/VideoHandlers.h"
 #include "platform/Window.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
 // Test support: a temporary folder with its own registry file and ZPDEBUG.INI, and a
 // debug part over them, alone in the part registry and started.
-#include <memory>
-#include <string>
-
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Debug/Say.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <memory>
+#include <string>
 
 namespace nDebugTest {
 
@@ -29,10 +29,7 @@ public:
     }
 
     nPlatform::tSettingsStore& mRegistry() { return *fRegistry; }
-    void mWriteIni(const std::string& text, const std::string& name = "ZPDEBUG.INI")
-    {
-        fFolder.Write(name, text);
-    }
+    void mWriteIni(const std::string& text, const std::string& name = "ZPDEBUG.INI") { fFolder.Write(name, text); }
     std::string mFile(const std::string& name) const { return fFolder / name; }
 
     // Makes the debug part, alone in the registry, and starts it.

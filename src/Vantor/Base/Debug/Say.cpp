@@ -1,12 +1,12 @@
 #include "Vantor/Base/Debug/Say.h"
 
+#include "Vantor/Base/Debug/DebugPart.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-
-#include "Vantor/Base/Debug/DebugPart.h"
 
 namespace {
 

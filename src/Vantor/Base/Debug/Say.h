@@ -7,8 +7,8 @@
 
 class tSay {
 public:
-    static constexpr int kNameSize = 80;      // 79 characters and the NUL
-    static constexpr int kTextSize = 1024;    // formatted text: 1023 characters and the NUL
+    static constexpr int kNameSize = 80;    // 79 characters and the NUL
+    static constexpr int kTextSize = 1024;  // formatted text: 1023 characters and the NUL
     static constexpr int kPrefixSize = 512;
 
     // name may be null (the empty name); targets are the debug part's target bits.

@@ -1,12 +1,11 @@
 #include "Vantor/Base/Debug/Say.h"
 
-#include <gtest/gtest.h>
+#include "Vantor/Base/Debug/DebugTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "Vantor/Base/Debug/DebugTestSupport.h"
 
 namespace {
 
@@ -49,9 +48,12 @@ TEST_F(SayTest, PrefixParts)
         char pad;
         const char* prefix;  // null: no prefix call
     } cases[] = {
-        {false, false, 0, ' ', nullptr},       {true, false, 0, ' ', "(     net)"},
-        {false, true, 0, ' ', "<    0> "},     {false, false, 3, '.', "..."},
-        {true, true, 2, '-', "(     net)<    0> --"}, {false, false, -4, '.', nullptr},
+        {false, false, 0, ' ', nullptr},
+        {true, false, 0, ' ', "(     net)"},
+        {false, true, 0, ' ', "<    0> "},
+        {false, false, 3, '.', "..."},
+        {true, true, 2, '-', "(     net)<    0> --"},
+        {false, false, -4, '.', nullptr},
     };
     for (const auto& c : cases) {
         tSay::ResetSwitches();

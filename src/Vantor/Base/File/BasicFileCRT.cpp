@@ -1,11 +1,11 @@
 #include "Vantor/Base/File/BasicFileCRT.h"
 
-#include <cstring>
-#include <new>
-
 #include "platform/FileAccess.h"
 #include "platform/FileNames.h"
 #include "platform/Folders.h"
+
+#include <cstring>
+#include <new>
 
 namespace {
 

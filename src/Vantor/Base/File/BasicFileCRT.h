@@ -3,10 +3,10 @@
 // C runtime file root; names starting with '/' or a drive ("D:/", "D:\") stand as they
 // are. '\' and '/' both separate components, and each component is matched without
 // regard to case when the exact spelling is missing.
+#include "Vantor/Base/File/BasicFile.h"
+
 #include <cstdio>
 #include <string>
-
-#include "Vantor/Base/File/BasicFile.h"
 
 namespace tBasicFileCRTNamespace {
 

@@ -1,12 +1,11 @@
 #include "Vantor/Base/File/BasicFileCRT.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "platform/Folders.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 

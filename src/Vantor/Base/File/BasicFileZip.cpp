@@ -1,14 +1,15 @@
 #include "Vantor/Base/File/BasicFileZip.h"
 
-#include <new>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/ZipArchive.h"
+
+#include <new>
 
 namespace tBasicFileZipNamespace {
 
 tBasicFileZip::tBasicFileZip(tZipArchive* archive)
-    : fInner(new (std::nothrow) tBasicFileCRTNamespace::tBasicFileCRT), fArchive(archive)
+    : fInner(new (std::nothrow) tBasicFileCRTNamespace::tBasicFileCRT),
+      fArchive(archive)
 {
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // A basic file that opens a name as a plain file when one exists, and otherwise as the
 // stored entry of that name in its archive. Archive entries are read only.
+#include "Vantor/Base/File/BasicFile.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "Vantor/Base/File/BasicFile.h"
 
 class tZipArchive;
 

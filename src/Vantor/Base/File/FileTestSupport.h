@@ -2,15 +2,15 @@
 // Test and benchmark support: whole-file writes and a builder of zip archives in memory,
 // beside the temporary folder and whole-file read of platform/testing. Not used by the
 // engine itself.
+#include "Vantor/Base/File/ZipWriter.h"
+#include "platform/testing/FolderTestSupport.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "Vantor/Base/File/ZipWriter.h"
-#include "platform/testing/FolderTestSupport.h"
 
 namespace nTestFiles {
 

@@ -2,12 +2,12 @@
 // The table of contents of one zip archive of sound files: read once, sorted by name,
 // searched by name. A failed open throws false and keeps the entries read before the
 // failure, sorted, so that mFind stays safe on it.
+#include "Vantor/Base/File/ZipDirectory.h"
+#include "Vantor/Base/String/String.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "Vantor/Base/File/ZipDirectory.h"
-#include "Vantor/Base/String/String.h"
 
 class tSoundZipDirectory {
 public:

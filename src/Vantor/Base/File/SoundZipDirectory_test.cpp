@@ -1,9 +1,9 @@
 #include "Vantor/Base/File/SoundZipDirectory.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,9 +29,8 @@ bool Throws(tSoundZipDirectory& directory, const char* name)
 
 TEST_F(SoundZipDirectoryTest, FindsEntriesWithoutCaseOrBackslashes)
 {
-    nTestFiles::WriteBytes(fTemp / "sounds.zip",
-                           nTestFiles::BuildZip({{"sounds/beep.wav", Bytes("beep"), 0, -1},
-                                                 {"Voice\\Hail.WAV", Bytes("hail"), 0, -1}}));
+    nTestFiles::WriteBytes(fTemp / "sounds.zip", nTestFiles::BuildZip({{"sounds/beep.wav", Bytes("beep"), 0, -1},
+                                                                       {"Voice\\Hail.WAV", Bytes("hail"), 0, -1}}));
     tSoundZipDirectory directory;
     EXPECT_EQ(directory.mFind("sounds/beep.wav"), nullptr);  // never opened
     EXPECT_FALSE(Throws(directory, "sounds.zip"));
@@ -50,10 +49,9 @@ TEST_F(SoundZipDirectoryTest, AFailedOpenThrowsAndLeavesASearchableTable)
 {
     // The third entry's central header is damaged: the two before it stay, sorted.
     nTestFiles::tZipLayout layout;
-    std::vector<uint8_t> bytes = nTestFiles::BuildZip({{"zeta.wav", Bytes("z"), 0, -1},
-                                                       {"Alpha.wav", Bytes("a"), 0, -1},
-                                                       {"mid.wav", Bytes("m"), 0, -1}},
-                                                      {}, &layout);
+    std::vector<uint8_t> bytes = nTestFiles::BuildZip(
+        {{"zeta.wav", Bytes("z"), 0, -1}, {"Alpha.wav", Bytes("a"), 0, -1}, {"mid.wav", Bytes("m"), 0, -1}}, {},
+        &layout);
     bytes[layout.fCentralHeaders[2]] = 'X';
     nTestFiles::WriteBytes(fTemp / "damaged.zip", bytes);
 

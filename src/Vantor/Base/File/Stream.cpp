@@ -1,10 +1,10 @@
 #include "Vantor/Base/File/Stream.h"
 
-#include <cstring>
-#include <new>
-
 #include "Vantor/Base/File/BasicFile.h"
 #include "platform/LittleEndian.h"
+
+#include <cstring>
+#include <new>
 
 bool tStream_Base::mReadLE(uint32_t& value, int bytes)
 {
@@ -104,9 +104,7 @@ tStream_Base& tStream_Base::mReadText(char*& text)
     return *this;
 }
 
-tStream_BasicFile::tStream_BasicFile(tBasicFile* file, bool throwOnError) : fFile(file), fThrowOnError(throwOnError)
-{
-}
+tStream_BasicFile::tStream_BasicFile(tBasicFile* file, bool throwOnError) : fFile(file), fThrowOnError(throwOnError) {}
 
 uint32_t tStream_BasicFile::mTell()
 {

@@ -1,14 +1,13 @@
 #include "Vantor/Base/File/Stream.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <memory>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/ErrInfo.h"
-#include "Vantor/Base/File/MemAlloc.h"
 #include "Vantor/Base/File/FileTestSupport.h"
+#include "Vantor/Base/File/MemAlloc.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -105,7 +104,7 @@ TEST_F(StreamTest, ChunksArePaddedToFourBytes)
     out->mClose();
     EXPECT_EQ(nPlatform::ReadFileAsBytes(fTemp / "chunk.bin"),
               (std::vector<uint8_t>{'C', 'H', 'N', 'K', 5, 0, 0, 0, '1', '2', '3', '4', '5', 0, 0, 0,  //
-                                    7, 0, 0, 0, 4, 0, 0, 0, 9, 0, 0, 0}));
+                                    7,   0,   0,   0,   4, 0, 0, 0, 9,   0,   0,   0}));
 }
 
 TEST_F(StreamTest, ShortTransfersThrowOrAnswerFalse)

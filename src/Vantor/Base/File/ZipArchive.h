@@ -1,11 +1,11 @@
 #pragma once
 // A zip archive's central directory, read once into a table sorted by name. Only stored
 // entries can be read (tBasicFileZip); nothing here decompresses.
+#include "Vantor/Base/File/ZipDirectory.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "Vantor/Base/File/ZipDirectory.h"
 
 class tZipArchive {
 public:

@@ -1,10 +1,10 @@
 #include "Vantor/Base/File/ZipArchive.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/BasicFileZip.h"
 #include "Vantor/Base/File/FileTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,16 +1,15 @@
 // Damaged archives: many mutations of one valid archive. Each must either be refused
 // with a reason, or open with every entry lying inside the file and reading back the
 // file's own bytes. Memory faults are caught by the sanitizers of the CI build.
-#include <gtest/gtest.h>
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "Vantor/Base/File/BasicFileZip.h"
+#include "Vantor/Base/File/FileTestSupport.h"
+#include "Vantor/Base/File/SoundZipDirectory.h"
+#include "Vantor/Base/File/ZipArchive.h"
 
 #include <cstring>
 #include <functional>
-
-#include "Vantor/Base/File/BasicFileCRT.h"
-#include "Vantor/Base/File/BasicFileZip.h"
-#include "Vantor/Base/File/SoundZipDirectory.h"
-#include "Vantor/Base/File/FileTestSupport.h"
-#include "Vantor/Base/File/ZipArchive.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "Vantor/Base/File/ZipDirectory.h"
 
+#include "Vantor/Base/File/BasicFile.h"
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
-
-#include "Vantor/Base/File/BasicFile.h"
-#include "platform/LittleEndian.h"
 
 namespace nZipDirectory {
 
@@ -69,8 +69,8 @@ eZipError FindEndRecord(tBasicFile& file, tEndRecord& out)
 }
 
 // One entry from the central header at buffer[at]; at moves to the next header.
-eZipError ReadEntry(tBasicFile& file, uint32_t fileSize, const std::vector<uint8_t>& directory,
-                    size_t& at, tZipEntry& entry)
+eZipError ReadEntry(tBasicFile& file, uint32_t fileSize, const std::vector<uint8_t>& directory, size_t& at,
+                    tZipEntry& entry)
 {
     if (directory.size() - at < kCentralHeaderSize)
         return eZipError::kBadEntry;
@@ -140,13 +140,20 @@ eZipError ReadEntries(tBasicFile& file, std::vector<tZipEntry>& entries)
 const char* ErrorText(eZipError error)
 {
     switch (error) {
-    case eZipError::kNone: return "no error";
-    case eZipError::kNoFile: return "the archive does not open";
-    case eZipError::kNoEndRecord: return "no valid end-of-central-directory record";
-    case eZipError::kBadDirectory: return "the central directory lies outside the archive";
-    case eZipError::kBadEntry: return "a damaged central directory entry";
-    case eZipError::kShortRead: return "a seek or read fell short";
-    case eZipError::kNoMemory: return "out of memory";
+    case eZipError::kNone:
+        return "no error";
+    case eZipError::kNoFile:
+        return "the archive does not open";
+    case eZipError::kNoEndRecord:
+        return "no valid end-of-central-directory record";
+    case eZipError::kBadDirectory:
+        return "the central directory lies outside the archive";
+    case eZipError::kBadEntry:
+        return "a damaged central directory entry";
+    case eZipError::kShortRead:
+        return "a seek or read fell short";
+    case eZipError::kNoMemory:
+        return "out of memory";
     }
     return "unknown error";
 }

@@ -19,11 +19,11 @@ namespace nZipDirectory {
 // Why a directory read stopped.
 enum class eZipError {
     kNone,
-    kNoFile,          // no basic file or the archive does not open
-    kNoEndRecord,     // too short, no signature in the window, or a bad end record
-    kBadDirectory,    // the central directory lies outside the file
-    kBadEntry,        // a wrong signature, or a header, name or data outside its bounds
-    kShortRead,       // a seek or read fell short
+    kNoFile,        // no basic file or the archive does not open
+    kNoEndRecord,   // too short, no signature in the window, or a bad end record
+    kBadDirectory,  // the central directory lies outside the file
+    kBadEntry,      // a wrong signature, or a header, name or data outside its bounds
+    kShortRead,     // a seek or read fell short
     kNoMemory,
 };
 

@@ -1,9 +1,9 @@
 #include "Vantor/Base/File/ZipWriter.h"
 
-#include <limits>
-
 #include "platform/Crc32.h"
 #include "platform/LittleEndian.h"
+
+#include <limits>
 
 namespace nZipWriter {
 namespace {

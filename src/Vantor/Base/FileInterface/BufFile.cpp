@@ -1,9 +1,9 @@
 #include "Vantor/Base/FileInterface/BufFile.h"
 
+#include "Vantor/Base/Part/GenericException.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "Vantor/Base/Part/GenericException.h"
 
 tBufFile::tBufFile(int32_t bufferSize) : fBufferSize(bufferSize)
 {

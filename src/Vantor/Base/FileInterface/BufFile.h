@@ -3,10 +3,10 @@
 // goes through the inner file; byte fBufferIndex of the buffer is the byte at
 // fLogicalPos while the buffer holds bytes. A file to be written is prepared with the
 // one-argument mCreate forms, which act on the inner file.
+#include "Vantor/Base/FileInterface/File.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "Vantor/Base/FileInterface/File.h"
 
 class tBufFile : public tFile {
 public:

@@ -1,12 +1,11 @@
 #include "Vantor/Base/FileInterface/BufFile.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <string>
-
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "Vantor/Base/Part/GenericException.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "Vantor/Base/FileInterface/File.h"
 
-#include <algorithm>
-#include <memory>
-
 #include "Vantor/Base/FileSys/FSSession.h"
 #include "Vantor/Base/FileSys/FileSystemPart.h"
 #include "Vantor/Base/String/Cp1252.h"
 #include "platform/LittleEndian.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -110,8 +110,7 @@ bool tFile::mOpenByDialog(bool forWrite, const tString& extension, const tString
     tFileSession* session = gSession.get();
     if (!session)
         return false;
-    tPath chosen = forWrite ? session->mAskSavePath(name, extension)
-                            : session->mAskOpenPath(name, extension);
+    tPath chosen = forWrite ? session->mAskSavePath(name, extension) : session->mAskOpenPath(name, extension);
     if (!chosen.mIsValid())
         return false;
     return forWrite ? mCreate(chosen, false) : mOpen(chosen, false);
@@ -119,8 +118,7 @@ bool tFile::mOpenByDialog(bool forWrite, const tString& extension, const tString
 
 bool tFile::mOpenByDialog(bool forWrite, const char* extension, const char* name)
 {
-    return mOpenByDialog(forWrite, StringFromCp1252(extension ? extension : ""),
-                         StringFromCp1252(name ? name : ""));
+    return mOpenByDialog(forWrite, StringFromCp1252(extension ? extension : ""), StringFromCp1252(name ? name : ""));
 }
 
 tPath tFile::mLocate(tPath path, bool probeOnly)
@@ -229,8 +227,7 @@ int32_t tFile::mRead(void* destination, int32_t count)
     count = std::min(count, fSize - fPosition);
     if (count <= 0)
         return 0;
-    const auto read = static_cast<int32_t>(
-        fPath.mRead(destination, fPosition, static_cast<uint32_t>(count), nullptr));
+    const auto read = static_cast<int32_t>(fPath.mRead(destination, fPosition, static_cast<uint32_t>(count), nullptr));
     fPosition += read;
     return read;
 }
@@ -246,23 +243,58 @@ bool tFile::mReadValue(tValue* value)
     return whole;
 }
 
-bool tFile::mReadU32(uint32_t* value) { return mReadValue(value); }
-bool tFile::mReadI32(int32_t* value) { return mReadValue(value); }
-bool tFile::mReadU16(uint16_t* value) { return mReadValue(value); }
-bool tFile::mReadI16(int16_t* value) { return mReadValue(value); }
-bool tFile::mReadU8(uint8_t* value) { return mReadValue(value); }
-bool tFile::mReadI8(int8_t* value) { return mReadValue(value); }
-bool tFile::mReadU32(uint32_t& value) { return mReadU32(&value); }
-bool tFile::mReadI32(int32_t& value) { return mReadI32(&value); }
-bool tFile::mReadU16(uint16_t& value) { return mReadU16(&value); }
-bool tFile::mReadI16(int16_t& value) { return mReadI16(&value); }
-bool tFile::mReadU8(uint8_t& value) { return mReadU8(&value); }
-bool tFile::mReadI8(int8_t& value) { return mReadI8(&value); }
+bool tFile::mReadU32(uint32_t* value)
+{
+    return mReadValue(value);
+}
+bool tFile::mReadI32(int32_t* value)
+{
+    return mReadValue(value);
+}
+bool tFile::mReadU16(uint16_t* value)
+{
+    return mReadValue(value);
+}
+bool tFile::mReadI16(int16_t* value)
+{
+    return mReadValue(value);
+}
+bool tFile::mReadU8(uint8_t* value)
+{
+    return mReadValue(value);
+}
+bool tFile::mReadI8(int8_t* value)
+{
+    return mReadValue(value);
+}
+bool tFile::mReadU32(uint32_t& value)
+{
+    return mReadU32(&value);
+}
+bool tFile::mReadI32(int32_t& value)
+{
+    return mReadI32(&value);
+}
+bool tFile::mReadU16(uint16_t& value)
+{
+    return mReadU16(&value);
+}
+bool tFile::mReadI16(int16_t& value)
+{
+    return mReadI16(&value);
+}
+bool tFile::mReadU8(uint8_t& value)
+{
+    return mReadU8(&value);
+}
+bool tFile::mReadI8(int8_t& value)
+{
+    return mReadI8(&value);
+}
 
 bool tFile::mSkip(int32_t offset)
 {
-    if (!fPath.mIsValid() || int64_t{offset} < -int64_t{fPosition} ||
-        int64_t{offset} > int64_t{fSize} - fPosition)
+    if (!fPath.mIsValid() || int64_t{offset} < -int64_t{fPosition} || int64_t{offset} > int64_t{fSize} - fPosition)
         return false;
     fPosition += offset;
     return true;
@@ -386,8 +418,7 @@ int32_t tFile::mWrite(const void* source, int32_t count)
         return -1;
     if (count <= 0)
         return 0;
-    const auto written = static_cast<int32_t>(
-        fPath.mWrite(source, fPosition, static_cast<uint32_t>(count), nullptr));
+    const auto written = static_cast<int32_t>(fPath.mWrite(source, fPosition, static_cast<uint32_t>(count), nullptr));
     const int32_t growth = written - (fSize - fPosition);
     if (growth > 0)
         fSize += growth;
@@ -403,15 +434,51 @@ bool tFile::mWriteValue(const tValue* value)
     return mWrite(bytes, sizeof(tValue)) == static_cast<int32_t>(sizeof(tValue));
 }
 
-bool tFile::mWriteU32(const uint32_t* value) { return mWriteValue(value); }
-bool tFile::mWriteI32(const int32_t* value) { return mWriteValue(value); }
-bool tFile::mWriteU16(const uint16_t* value) { return mWriteValue(value); }
-bool tFile::mWriteI16(const int16_t* value) { return mWriteValue(value); }
-bool tFile::mWriteU8(const uint8_t* value) { return mWriteValue(value); }
-bool tFile::mWriteI8(const int8_t* value) { return mWriteValue(value); }
-bool tFile::mWriteU32(const uint32_t& value) { return mWriteU32(&value); }
-bool tFile::mWriteI32(const int32_t& value) { return mWriteI32(&value); }
-bool tFile::mWriteU16(const uint16_t& value) { return mWriteU16(&value); }
-bool tFile::mWriteI16(const int16_t& value) { return mWriteI16(&value); }
-bool tFile::mWriteU8(const uint8_t& value) { return mWriteU8(&value); }
-bool tFile::mWriteI8(const int8_t& value) { return mWriteI8(&value); }
+bool tFile::mWriteU32(const uint32_t* value)
+{
+    return mWriteValue(value);
+}
+bool tFile::mWriteI32(const int32_t* value)
+{
+    return mWriteValue(value);
+}
+bool tFile::mWriteU16(const uint16_t* value)
+{
+    return mWriteValue(value);
+}
+bool tFile::mWriteI16(const int16_t* value)
+{
+    return mWriteValue(value);
+}
+bool tFile::mWriteU8(const uint8_t* value)
+{
+    return mWriteValue(value);
+}
+bool tFile::mWriteI8(const int8_t* value)
+{
+    return mWriteValue(value);
+}
+bool tFile::mWriteU32(const uint32_t& value)
+{
+    return mWriteU32(&value);
+}
+bool tFile::mWriteI32(const int32_t& value)
+{
+    return mWriteI32(&value);
+}
+bool tFile::mWriteU16(const uint16_t& value)
+{
+    return mWriteU16(&value);
+}
+bool tFile::mWriteI16(const int16_t& value)
+{
+    return mWriteI16(&value);
+}
+bool tFile::mWriteU8(const uint8_t& value)
+{
+    return mWriteU8(&value);
+}
+bool tFile::mWriteI8(const int8_t& value)
+{
+    return mWriteI8(&value);
+}

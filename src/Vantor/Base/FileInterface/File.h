@@ -6,11 +6,11 @@
 // value's bytes unchanged. Files for writing live in the current folder. Failures are
 // answered by result (false, -1 or an invalid tPath); texts thrown by the file-system
 // layer pass through.
-#include <cstdint>
-#include <vector>
-
 #include "Vantor/Base/FileSys/Handles.h"
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
+#include <vector>
 
 class tFileSession;
 

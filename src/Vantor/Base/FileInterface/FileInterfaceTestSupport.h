@@ -2,10 +2,10 @@
 // Test support: a started cookie part and file-system part, a temporary tree whose
 // "prog" folder is the program folder and whose "work" folder is the current folder,
 // and file search paths that start unbuilt and are reset afterwards.
-#include <string>
-
 #include "Vantor/Base/FileInterface/File.h"
 #include "Vantor/Base/FileSys/FileSysTestSupport.h"
+
+#include <string>
 
 namespace nFileInterfaceTest {
 

@@ -1,11 +1,10 @@
 #include "Vantor/Base/FileInterface/File.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "Vantor/Base/FileSys/FSSession.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -229,8 +228,8 @@ TEST_F(FileIoTest, WritesGoToTheCurrentFolderAndNeverToAFileOpenedForReading)
 TEST_F(FileIoTest, EightBitNamesAreWindows1252OnTheirWayToTheDisk)
 {
     struct tName {
-        const char* given;     // Windows-1252
-        const char* onDisk;    // UTF-8
+        const char* given;   // Windows-1252
+        const char* onDisk;  // UTF-8
     };
     for (const tName& n : {tName{"caf\xE9.txt", "caf\xC3\xA9.txt"}, tName{"\x80uro.txt", "\xE2\x82\xACuro.txt"}}) {
         MakeFile(std::string("prog/") + n.onDisk, n.onDisk);

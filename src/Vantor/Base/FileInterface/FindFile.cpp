@@ -1,8 +1,8 @@
 #include "Vantor/Base/FileInterface/FindFile.h"
 
-#include <vector>
-
 #include "Vantor/Base/FileInterface/File.h"
+
+#include <vector>
 
 namespace {
 

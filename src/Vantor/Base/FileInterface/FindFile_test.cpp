@@ -1,8 +1,8 @@
 #include "Vantor/Base/FileInterface/FindFile.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -64,11 +64,9 @@ tDir tPathSyntax::mWalk(const tString& text, const tDir& base, tString& rest) co
     tDir folder = mStart(text, base, from);
     if (!folder.mIsValid())
         return tDir();
-    for (int32_t next = text.mFind(fSeparator, from); next >= 0;
-         from = next + 1, next = text.mFind(fSeparator, from)) {
+    for (int32_t next = text.mFind(fSeparator, from); next >= 0; from = next + 1, next = text.mFind(fSeparator, from)) {
         const tString component = text.mSubString(from, next - from);
-        folder = component.mCompare(fParentToken) == 0 ? folder.mGetParent()
-                                                       : folder.mGetNamedDir(component);
+        folder = component.mCompare(fParentToken) == 0 ? folder.mGetParent() : folder.mGetNamedDir(component);
         if (!folder.mIsValid() || !folder.mExists())
             return tDir();
     }

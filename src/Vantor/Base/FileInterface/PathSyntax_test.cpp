@@ -1,10 +1,10 @@
 #include "Vantor/Base/FileInterface/PathSyntax.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "Vantor/Base/FileSys/FSSession.h"
 #include "Vantor/Base/String/ThrownText.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,10 +35,7 @@ TEST_F(PathSyntaxTest, TextsResolveAgainstTheBaseFolder)
         std::string fExpected;
     };
     const tCase cases[] = {
-        {"f", At("A/f")},
-        {"../f", At("f")},
-        {"sub/f", At("A/sub/f")},
-        {"sub/../../A/f", At("A/f")},
+        {"f", At("A/f")},           {"../f", At("f")}, {"sub/f", At("A/sub/f")}, {"sub/../../A/f", At("A/f")},
         {"missing/f", "(invalid)"},
     };
     for (const tCase& test : cases)

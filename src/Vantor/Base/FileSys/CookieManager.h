@@ -3,14 +3,14 @@
 // Every table operation runs under one recursive lock, so the I/O worker's look-ups
 // never meet a change made on the main thread; the worker also holds it while it uses a
 // record (mLockTables).
-#include <cstdint>
-#include <mutex>
-
 #include "Vantor/Base/FileSys/CookieTable.h"
 #include "Vantor/Base/FileSys/FSSession.h"
 #include "Vantor/Base/FileSys/Handles.h"
 #include "Vantor/Base/FileSys/IterParents.h"
 #include "platform/DebugOutput.h"
+
+#include <cstdint>
+#include <mutex>
 
 template <class tVolumeRecord, class tDirRecord, class tPathRecord>
 class tFileSystemCookieManager {
@@ -77,10 +77,7 @@ public:
         return fLive;
     }
 
-    std::unique_lock<std::recursive_mutex> mLockTables()
-    {
-        return std::unique_lock<std::recursive_mutex>(fLock);
-    }
+    std::unique_lock<std::recursive_mutex> mLockTables() { return std::unique_lock<std::recursive_mutex>(fLock); }
 
 private:
     template <class K, class V>

@@ -1,8 +1,8 @@
 #include "Vantor/Base/FileSys/CookieManager.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/FileSys/FileSysTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace nFileSysTest;
 
@@ -14,17 +14,14 @@ TEST_F(CookieManagerTest, RemovingAnInvalidCookieLeavesTheLiveCountAlone)
 {
     tFileSession session;
     const uint32_t live = Manager().mGetLiveCount();
-    EXPECT_EQ(ThrownText([&] { Manager().mRemovePath(tPath(12345)); }),
-              "Use of invalid cookie to remove an item");
-    EXPECT_EQ(ThrownText([&] { Manager().mRemoveDir(tDir(12345)); }),
-              "Use of invalid cookie to remove an item");
+    EXPECT_EQ(ThrownText([&] { Manager().mRemovePath(tPath(12345)); }), "Use of invalid cookie to remove an item");
+    EXPECT_EQ(ThrownText([&] { Manager().mRemoveDir(tDir(12345)); }), "Use of invalid cookie to remove an item");
     EXPECT_EQ(Manager().mGetLiveCount(), live);
 }
 
 TEST_F(CookieManagerTest, ResolvingAnUnknownIdThrows)
 {
-    EXPECT_EQ(ThrownText([&] { Manager().mResolvePath(tPath(0)); }),
-              "Use of invalid cookie to resolve an item");
+    EXPECT_EQ(ThrownText([&] { Manager().mResolvePath(tPath(0)); }), "Use of invalid cookie to resolve an item");
     EXPECT_FALSE(Manager().mContains(tPath(0)));
 }
 
@@ -61,7 +58,9 @@ TEST_F(CookieManagerTest, LeakIsReportedAtDestructionWithoutThrowing)
 
 TEST_F(CookieManagerTest, NoReportWhenEverySessionHasEnded)
 {
-    { tFileSession session; }
+    {
+        tFileSession session;
+    }
     tPart::mStopAll();
     testing::internal::CaptureStderr();
     fCookies.reset();

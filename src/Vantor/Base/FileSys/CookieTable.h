@@ -11,17 +11,20 @@
 // Entries are found by id in a hash table, so that resolving and releasing cost the same
 // however many entries the table holds (a session releases its oldest entries first,
 // which a list per bucket kept newest first would have to walk to its end for).
+#include "Vantor/Base/FileSys/Cookie.h"
+#include "Vantor/Base/String/String.h"
+
 #include <cstdint>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 
-#include "Vantor/Base/FileSys/Cookie.h"
-#include "Vantor/Base/String/String.h"
-
 template <class V>
-concept tNamedRecord = requires(const V& v) {
-    { v.mGetFullName() } -> std::same_as<tString>;
+concept tNamedRecord = requires(const V& v)
+{
+    {
+        v.mGetFullName()
+        } -> std::same_as<tString>;
     v.mGetSession();
 };
 

@@ -1,12 +1,12 @@
 #include "Vantor/Base/FileSys/Dir.h"
 
-#include <vector>
-
 #include "Vantor/Base/FileSys/FSCookiePart.h"
 #include "Vantor/Base/FileSys/NativeText.h"
 #include "Vantor/Base/FileSys/Path.h"
 #include "Vantor/Base/FileSys/Volume.h"
 #include "platform/FileAccess.h"
+
+#include <vector>
 
 namespace {
 
@@ -22,8 +22,7 @@ tString RealName(const tString& folder, const tString& name)
 
 }  // namespace
 
-twDir::twDir(const tString& name, const tVolume& volume, const tDir& parent)
-    : tgDir(name, volume, parent)
+twDir::twDir(const tString& name, const tVolume& volume, const tDir& parent) : tgDir(name, volume, parent)
 {
     std::string full;
     if (fParent.mIsValid())
@@ -39,9 +38,15 @@ twDir::twDir(const tString& name, const tVolume& volume, const tDir& parent)
     fFullName += fFullPath;
 }
 
-bool twDir::mIsRoot() const { return fName.mLength() == 0 && !fParent.mIsValid(); }
+bool twDir::mIsRoot() const
+{
+    return fName.mLength() == 0 && !fParent.mIsValid();
+}
 
-std::string twDir::mOsPath() const { return nNativeText::OsPath(nNativeText::ToNative(fFullPath)); }
+std::string twDir::mOsPath() const
+{
+    return nNativeText::OsPath(nNativeText::ToNative(fFullPath));
+}
 
 bool twDir::mExists() const
 {
@@ -99,9 +104,15 @@ tPathIterator twDir::mGetPathIterator() const
     return mList<tPathIterator, tPathIterParent>(false, [this](const tString& name) { return mAddChildPath(name); });
 }
 
-tDir twDir::mGetNamedDir(const tString& name) const { return mAddChildDir(RealName(fFullPath, name)); }
+tDir twDir::mGetNamedDir(const tString& name) const
+{
+    return mAddChildDir(RealName(fFullPath, name));
+}
 
-tPath twDir::mGetNamedPath(const tString& name) const { return mAddChildPath(RealName(fFullPath, name)); }
+tPath twDir::mGetNamedPath(const tString& name) const
+{
+    return mAddChildPath(RealName(fFullPath, name));
+}
 
 uint32_t twDir::mGetTotalSize() const
 {

@@ -3,9 +3,9 @@
 // "/", a folder below it "/games/data" (no trailing '/'). Names meet the disk
 // case-insensitively: a named lookup takes the folder's own spelling of an existing
 // name, and every disk access resolves the full path the same way.
-#include <string>
-
 #include "Vantor/Base/FileSys/PortableObjects.h"
+
+#include <string>
 
 class twDir : public tgDir {
 public:

@@ -1,14 +1,13 @@
 #include "Vantor/Base/FileSys/Dir.h"
 
-#include <gtest/gtest.h>
+#include "Vantor/Base/FileSys/FileSysTestSupport.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <set>
-
-#include "Vantor/Base/FileSys/FileSysTestSupport.h"
 
 using namespace nFileSysTest;
 
@@ -49,8 +48,8 @@ TEST_F(DirTest, ListingsSplitFoldersFromFilesAndNeverShowDots)
 TEST_F(DirTest, NamesFromTheDiskComeBackByteForByte)
 {
     MakeFolder("t");
-    MakeFile("t/caf\xC3\xA9", "utf8");     // valid UTF-8
-    MakeFile("t/raw\xFF\xFE", "raw");      // not UTF-8
+    MakeFile("t/caf\xC3\xA9", "utf8");  // valid UTF-8
+    MakeFile("t/raw\xFF\xFE", "raw");   // not UTF-8
     tFileSession session;
     tPathIterator files = Folder(session, "t").mGetPathIterator();
     std::set<std::string> read;

@@ -12,7 +12,10 @@ tFSCookiePart::~tFSCookiePart()
         twIOManager::SetCurrent(nullptr);
 }
 
-tFSCookiePart* tFSCookiePart::Instance() { return mFindKind<tFSCookiePart>(fInstance); }
+tFSCookiePart* tFSCookiePart::Instance()
+{
+    return mFindKind<tFSCookiePart>(fInstance);
+}
 
 void tFSCookiePart::mStart()
 {

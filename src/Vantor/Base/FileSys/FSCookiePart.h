@@ -1,13 +1,13 @@
 #pragma once
 // The file-system cookie part: owns the tables behind every file-system handle, and
 // while started the process's file I/O manager.
-#include <memory>
-
 #include "Vantor/Base/FileSys/CookieManager.h"
 #include "Vantor/Base/FileSys/Dir.h"
 #include "Vantor/Base/FileSys/Path.h"
 #include "Vantor/Base/FileSys/Volume.h"
 #include "Vantor/Base/Part/Part.h"
+
+#include <memory>
 
 class twIOManager;
 

@@ -29,7 +29,10 @@ tFSSession& tFSSession::operator=(const tFSSession& other)
     return *this;
 }
 
-tFSSession::~tFSSession() { mRelease(); }
+tFSSession::~tFSSession()
+{
+    mRelease();
+}
 
 void tFSSession::mRelease()
 {
@@ -41,17 +44,41 @@ void tFSSession::mRelease()
     Drain(fPathIterators, [](tFSCookieManager& m, const tPathIterator& k) { m.mRemovePathIterator(k); });
 }
 
-void tFSSession::mAdopt(tVolume& c) { c.mSetSession(fSession); fVolumes.mAdd(c); }
-void tFSSession::mAdopt(tDir& c) { c.mSetSession(fSession); fDirs.mAdd(c); }
-void tFSSession::mAdopt(tPath& c) { c.mSetSession(fSession); fPaths.mAdd(c); }
-void tFSSession::mAdopt(tVolIterator& c) { c.mSetSession(fSession); fVolIterators.mAdd(c); }
-void tFSSession::mAdopt(tDirIterator& c) { c.mSetSession(fSession); fDirIterators.mAdd(c); }
-void tFSSession::mAdopt(tPathIterator& c) { c.mSetSession(fSession); fPathIterators.mAdd(c); }
+void tFSSession::mAdopt(tVolume& c)
+{
+    c.mSetSession(fSession);
+    fVolumes.mAdd(c);
+}
+void tFSSession::mAdopt(tDir& c)
+{
+    c.mSetSession(fSession);
+    fDirs.mAdd(c);
+}
+void tFSSession::mAdopt(tPath& c)
+{
+    c.mSetSession(fSession);
+    fPaths.mAdd(c);
+}
+void tFSSession::mAdopt(tVolIterator& c)
+{
+    c.mSetSession(fSession);
+    fVolIterators.mAdd(c);
+}
+void tFSSession::mAdopt(tDirIterator& c)
+{
+    c.mSetSession(fSession);
+    fDirIterators.mAdd(c);
+}
+void tFSSession::mAdopt(tPathIterator& c)
+{
+    c.mSetSession(fSession);
+    fPathIterators.mAdd(c);
+}
 
 uint32_t tFSSession::mGetEntryCount() const
 {
-    return fVolumes.mSize() + fDirs.mSize() + fPaths.mSize() + fVolIterators.mSize() +
-           fDirIterators.mSize() + fPathIterators.mSize();
+    return fVolumes.mSize() + fDirs.mSize() + fPaths.mSize() + fVolIterators.mSize() + fDirIterators.mSize() +
+           fPathIterators.mSize();
 }
 
 tVolIterator tFSSession::mGetVolumeIterator()
@@ -64,7 +91,10 @@ tVolume tFSSession::mGetNamedVolume(const tString& name)
     return tgFileSystemPart::Instance()->mGetNamedVolume(fSession, name);
 }
 
-tPath tFSSession::mGetPath() { return tgFileSystemPart::Instance()->mGetPath(fSession); }
+tPath tFSSession::mGetPath()
+{
+    return tgFileSystemPart::Instance()->mGetPath(fSession);
+}
 
 tDir tFSSession::mGetSpecialDir(uint32_t id)
 {
@@ -103,13 +133,31 @@ tFileSession::~tFileSession()
     }
 }
 
-tFSSession& tFileSession::mRecord() const { return tFSCookiePart::Cookies().mResolveSession(fSession); }
+tFSSession& tFileSession::mRecord() const
+{
+    return tFSCookiePart::Cookies().mResolveSession(fSession);
+}
 
-tVolIterator tFileSession::mGetVolumeIterator() { return mRecord().mGetVolumeIterator(); }
-tVolume tFileSession::mGetNamedVolume(const tString& name) { return mRecord().mGetNamedVolume(name); }
-tPath tFileSession::mGetPath() { return mRecord().mGetPath(); }
-tDir tFileSession::mGetSpecialDir(uint32_t id) { return mRecord().mGetSpecialDir(id); }
-tPath tFileSession::mRebindPath(const tPath& path) { return mRecord().mRebindPath(path); }
+tVolIterator tFileSession::mGetVolumeIterator()
+{
+    return mRecord().mGetVolumeIterator();
+}
+tVolume tFileSession::mGetNamedVolume(const tString& name)
+{
+    return mRecord().mGetNamedVolume(name);
+}
+tPath tFileSession::mGetPath()
+{
+    return mRecord().mGetPath();
+}
+tDir tFileSession::mGetSpecialDir(uint32_t id)
+{
+    return mRecord().mGetSpecialDir(id);
+}
+tPath tFileSession::mRebindPath(const tPath& path)
+{
+    return mRecord().mRebindPath(path);
+}
 tPath tFileSession::mAskOpenPath(const tString& name, const tString& extension, const tDir& start)
 {
     return mRecord().mAskOpenPath(name, extension, start);

@@ -2,12 +2,12 @@
 // Sessions own file-system handles. tFileSession is the client's object: making one
 // registers a session record, destroying it removes the record, and removing the record
 // releases every handle made through the session.
-#include <cstdint>
-#include <unordered_map>
-
 #include "Vantor/Base/FileSys/Handles.h"
 #include "Vantor/Base/Map/Queue.h"
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
+#include <unordered_map>
 
 // One list of a session record: every cookie of one kind the session owns, oldest first,
 // each once with the number of references the session holds on it. Registering a

@@ -1,16 +1,15 @@
 #include "Vantor/Base/FileSys/FSSession.h"
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <string>
-
 #include "Vantor/Base/FileInterface/File.h"
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "Vantor/Base/FileInterface/PathSyntax.h"
 #include "Vantor/Base/FileSys/FileSysTestSupport.h"
 #include "Vantor/Base/FileSys/WinParse.h"
 #include "Vantor/Base/Part/PartStartup.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 using namespace nFileSysTest;
 
@@ -184,35 +183,48 @@ struct tRepeatedLookUp {
     void (*fResolve)(const std::string& root);
 };
 
-void PrintTo(const tRepeatedLookUp& lookUp, std::ostream* out) { *out << lookUp.fName; }
+void PrintTo(const tRepeatedLookUp& lookUp, std::ostream* out)
+{
+    *out << lookUp.fName;
+}
 
-const tSession& Shared() { return tFile::mGetSession()->mGetSession(); }
-tString Deep(const std::string& root) { return T(root + "/a/b/c/d/e/f/x.txt"); }
+const tSession& Shared()
+{
+    return tFile::mGetSession()->mGetSession();
+}
+tString Deep(const std::string& root)
+{
+    return T(root + "/a/b/c/d/e/f/x.txt");
+}
 
 const tRepeatedLookUp kRepeatedLookUps[] = {
-    {"WinParseDir", [](const std::string& root) {
+    {"WinParseDir",
+     [](const std::string& root) {
          tString text = Deep(root);
          WinParseDir(Shared(), text);
      }},
     {"WinParsePath", [](const std::string& root) { WinParsePath(Shared(), Deep(root)); }},
-    {"ParsePath", [](const std::string& root) {
+    {"ParsePath",
+     [](const std::string& root) {
          static_cast<twFileSystemPart*>(tgFileSystemPart::Instance())->mParsePath(Shared(), Deep(root));
      }},
-    {"PathSyntaxGetPath", [](const std::string&) {
+    {"PathSyntaxGetPath",
+     [](const std::string&) {
          tPathSyntax().mGetPath(T("../a/b/c/d/e/f/x.txt"));  // from the current folder, "work"
      }},
-    {"WinParseVolume", [](const std::string& root) {
+    {"WinParseVolume",
+     [](const std::string& root) {
          tString text = Deep(root);
          WinParseVolume(Shared(), text);
      }},
-    {"OpenMissingFile", [](const std::string&) {
+    {"OpenMissingFile",
+     [](const std::string&) {
          tFile file;
          file.mOpen(T("missing.dat"), false);
      }},
 };
 
-class RepeatedLookUpTest : public nFileInterfaceTest::FileTest,
-                           public testing::WithParamInterface<tRepeatedLookUp> {};
+class RepeatedLookUpTest : public nFileInterfaceTest::FileTest, public testing::WithParamInterface<tRepeatedLookUp> {};
 
 TEST_P(RepeatedLookUpTest, ASessionThatHoldsThePathGrowsNoFurther)
 {

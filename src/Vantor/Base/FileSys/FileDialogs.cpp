@@ -6,6 +6,12 @@ namespace {
 std::atomic<tFileDialogs*> gInstalled{nullptr};
 }
 
-tFileDialogs* tFileDialogs::Installed() { return gInstalled.load(); }
+tFileDialogs* tFileDialogs::Installed()
+{
+    return gInstalled.load();
+}
 
-void tFileDialogs::Install(tFileDialogs* dialogs) { gInstalled.store(dialogs); }
+void tFileDialogs::Install(tFileDialogs* dialogs)
+{
+    gInstalled.store(dialogs);
+}

@@ -7,12 +7,12 @@
 class tFileDialogs {
 public:
     struct tRequest {
-        std::string fFileText;      // initial file name, with "." and the extension
-        std::string fFilter;        // "*." and the extension, or empty for no filter
-        std::string fStartFolder;   // empty: the dialog chooses
+        std::string fFileText;     // initial file name, with "." and the extension
+        std::string fFilter;       // "*." and the extension, or empty for no filter
+        std::string fStartFolder;  // empty: the dialog chooses
         std::string fDefaultExt;
-        bool fMustExist = false;        // open: the chosen file must exist
-        bool fConfirmOverwrite = false; // save: ask before replacing a file
+        bool fMustExist = false;         // open: the chosen file must exist
+        bool fConfirmOverwrite = false;  // save: ask before replacing a file
     };
 
     virtual ~tFileDialogs() = default;

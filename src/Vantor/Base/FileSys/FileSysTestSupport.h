@@ -1,13 +1,6 @@
 #pragma once
 // Test support: a sandboxed part registry with a started cookie part and file-system
 // part, and a temporary folder tree that goes away after the test.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-
 #include "Vantor/Base/FileSys/CommandLine.h"
 #include "Vantor/Base/FileSys/FSCookiePart.h"
 #include "Vantor/Base/FileSys/FSSession.h"
@@ -19,10 +12,22 @@
 #include "platform/Folders.h"
 #include "platform/testing/FolderTestSupport.h"
 
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
 namespace nFileSysTest {
 
-inline tString T(const std::string& text) { return nNativeText::FromNative(text); }
-inline std::string N(const tString& text) { return nNativeText::ToNative(text); }
+inline tString T(const std::string& text)
+{
+    return nNativeText::FromNative(text);
+}
+inline std::string N(const tString& text)
+{
+    return nNativeText::ToNative(text);
+}
 
 class FileSysTest : public ::testing::Test {
 protected:
@@ -44,8 +49,8 @@ protected:
         }
         // The folder goes with the fixture, even when a test took its rights away.
         std::error_code ignored;
-        std::filesystem::permissions(fRoot, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(fRoot, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         tPart::mStopAll();
     }
 
@@ -54,10 +59,7 @@ protected:
     // Absolute native path of a name inside the tree.
     std::string At(const std::string& relative) const { return fRoot + "/" + relative; }
 
-    void MakeFolder(const std::string& relative) const
-    {
-        std::filesystem::create_directories(At(relative));
-    }
+    void MakeFolder(const std::string& relative) const { std::filesystem::create_directories(At(relative)); }
 
     void MakeFile(const std::string& relative, const std::string& content) const
     {

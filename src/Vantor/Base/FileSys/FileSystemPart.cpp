@@ -1,7 +1,5 @@
 #include "Vantor/Base/FileSys/FileSystemPart.h"
 
-#include <string>
-
 #include "Vantor/Base/FileSys/CommandLine.h"
 #include "Vantor/Base/FileSys/Dir.h"
 #include "Vantor/Base/FileSys/FSCookiePart.h"
@@ -15,9 +13,14 @@
 #include "platform/FileNames.h"
 #include "platform/Folders.h"
 
+#include <string>
+
 tPart* tgFileSystemPart::fInstance = nullptr;
 
-tgFileSystemPart* tgFileSystemPart::Instance() { return mFindKind<tgFileSystemPart>(fInstance); }
+tgFileSystemPart* tgFileSystemPart::Instance()
+{
+    return mFindKind<tgFileSystemPart>(fInstance);
+}
 
 namespace {
 
@@ -35,8 +38,8 @@ bool IsDriveRoot(const std::string& text)
 // Absolute: starts with a separator, or has a drive colon or a backslash second.
 bool IsAbsolute(const std::string& text)
 {
-    return !text.empty() && (text[0] == '/' || text[0] == '\\' ||
-                             (text.size() > 1 && (text[1] == ':' || text[1] == '\\')));
+    return !text.empty() &&
+           (text[0] == '/' || text[0] == '\\' || (text.size() > 1 && (text[1] == ':' || text[1] == '\\')));
 }
 
 // Back to the folder of the program that the command line names (none: stays).
@@ -69,8 +72,7 @@ tVolume twFileSystemPart::mGetNamedVolume(tSession session, const tString& name)
     tVolIterator it = mGetVolumeIterator(session);
     for (tVolume v = it.mGetFirst(); v.mIsValid(); v = it.mNext(v)) {
         const twVolume& record = tFSCookiePart::Cookies().mResolveVolume(v);
-        if (record.mGetName()->mCompareNoCase(wanted) == 0 ||
-            record.mGetRoot().mCompareNoCase(wanted) == 0)
+        if (record.mGetName()->mCompareNoCase(wanted) == 0 || record.mGetRoot().mCompareNoCase(wanted) == 0)
             return v;
     }
     return tVolume();
@@ -100,8 +102,8 @@ tPath twFileSystemPart::mRebindPath(tSession session, const tPath& path)
     return WinParsePath(session, tFSCookiePart::Cookies().mResolvePath(path).mGetFullPath());
 }
 
-tPath twFileSystemPart::mAsk(bool save, tSession session, const tString& name,
-                             const tString& extension, const tDir& start)
+tPath twFileSystemPart::mAsk(bool save, tSession session, const tString& name, const tString& extension,
+                             const tDir& start)
 {
     tFileDialogs::tRequest request;
     std::string ext = nNativeText::ToNative(extension);
@@ -122,19 +124,16 @@ tPath twFileSystemPart::mAsk(bool save, tSession session, const tString& name,
     } restore;
     std::string chosen;
     tFileDialogs* dialogs = tFileDialogs::Installed();
-    bool confirmed = dialogs && (save ? dialogs->mAskSave(request, chosen)
-                                      : dialogs->mAskOpen(request, chosen));
+    bool confirmed = dialogs && (save ? dialogs->mAskSave(request, chosen) : dialogs->mAskOpen(request, chosen));
     return confirmed ? WinParsePath(session, nNativeText::FromNative(chosen)) : tPath();
 }
 
-tPath twFileSystemPart::mAskOpenPath(tSession session, const tString& name,
-                                     const tString& extension, const tDir& start)
+tPath twFileSystemPart::mAskOpenPath(tSession session, const tString& name, const tString& extension, const tDir& start)
 {
     return mAsk(false, session, name, extension, start);
 }
 
-tPath twFileSystemPart::mAskSavePath(tSession session, const tString& name,
-                                     const tString& extension, const tDir& start)
+tPath twFileSystemPart::mAskSavePath(tSession session, const tString& name, const tString& extension, const tDir& start)
 {
     return mAsk(true, session, name, extension, start);
 }

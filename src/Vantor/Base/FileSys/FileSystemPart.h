@@ -6,11 +6,11 @@
 // since it has no label); the program's file comes from the saved command line; of the
 // special folders only 6, the current folder, exists; the dialogs are those installed
 // through tFileDialogs.
-#include <cstdint>
-
 #include "Vantor/Base/FileSys/Handles.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
 
 class tgFileSystemPart : public tPart {
 public:
@@ -22,10 +22,8 @@ public:
     virtual tPath mGetPath(tSession session) = 0;
     virtual tDir mGetSpecialDir(tSession session, uint32_t id) = 0;
     virtual tPath mRebindPath(tSession session, const tPath& path) = 0;
-    virtual tPath mAskOpenPath(tSession session, const tString& name, const tString& extension,
-                               const tDir& start) = 0;
-    virtual tPath mAskSavePath(tSession session, const tString& name, const tString& extension,
-                               const tDir& start) = 0;
+    virtual tPath mAskOpenPath(tSession session, const tString& name, const tString& extension, const tDir& start) = 0;
+    virtual tPath mAskSavePath(tSession session, const tString& name, const tString& extension, const tDir& start) = 0;
 
 private:
     static tPart* fInstance;
@@ -52,15 +50,12 @@ public:
     tPath mRebindPath(tSession session, const tPath& path) override;
     // An invalid path when the user cancels; either way the current folder is set back
     // to the program's folder afterwards.
-    tPath mAskOpenPath(tSession session, const tString& name, const tString& extension,
-                       const tDir& start) override;
-    tPath mAskSavePath(tSession session, const tString& name, const tString& extension,
-                       const tDir& start) override;
+    tPath mAskOpenPath(tSession session, const tString& name, const tString& extension, const tDir& start) override;
+    tPath mAskSavePath(tSession session, const tString& name, const tString& extension, const tDir& start) override;
 
     tPath mParsePath(tSession session, const tString& text);
     tString mGetPathText(const tPath& path);
 
 private:
-    tPath mAsk(bool save, tSession session, const tString& name, const tString& extension,
-               const tDir& start);
+    tPath mAsk(bool save, tSession session, const tString& name, const tString& extension, const tDir& start);
 };

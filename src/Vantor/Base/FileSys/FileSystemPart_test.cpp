@@ -1,9 +1,9 @@
 #include "Vantor/Base/FileSys/FileSystemPart.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/FileSys/FileDialogs.h"
 #include "Vantor/Base/FileSys/FileSysTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace nFileSysTest;
 
@@ -32,7 +32,7 @@ TEST_F(FileSystemPartTest, ProgramPathFromTheCommandLine)
         {"\"" + At("My Game/fleet") + "\" -x", At("My Game/fleet")},
         {At("plain/fleet") + " -x", At("plain/fleet")},
         {At("plain/fleet") + "\t-x", At("plain/fleet")},
-        {"fleet", At("plain/fleet")},               // relative: the current folder goes first
+        {"fleet", At("plain/fleet")},  // relative: the current folder goes first
         {"sub/fleet -y", At("plain/sub/fleet")},
     };
     tFileSession session;
@@ -50,8 +50,7 @@ TEST_F(FileSystemPartTest, OnlyTheCurrentFolderIsASpecialFolder)
     tDir current = session.mGetSpecialDir(6);
     EXPECT_EQ(N(current.mGetFullName()), "cwd" + At("cwd"));
     for (uint32_t id : {0u, 3u, 4u, 5u, 7u})
-        EXPECT_EQ(ThrownText([&] { session.mGetSpecialDir(id); }),
-                  "Someone asked for an invalid special directory!")
+        EXPECT_EQ(ThrownText([&] { session.mGetSpecialDir(id); }), "Someone asked for an invalid special directory!")
             << id;
 
     ASSERT_TRUE(nPlatform::ChangeFolder("/"));
@@ -102,14 +101,8 @@ TEST_F(FileSystemPartTest, RebindMovesAPathIntoAnotherSession)
 
 class tScriptedDialogs : public tFileDialogs {
 public:
-    bool mAskOpen(const tRequest& request, std::string& chosen) override
-    {
-        return mAnswer(false, request, chosen);
-    }
-    bool mAskSave(const tRequest& request, std::string& chosen) override
-    {
-        return mAnswer(true, request, chosen);
-    }
+    bool mAskOpen(const tRequest& request, std::string& chosen) override { return mAnswer(false, request, chosen); }
+    bool mAskSave(const tRequest& request, std::string& chosen) override { return mAnswer(true, request, chosen); }
 
     bool fConfirm = true;
     bool fFail = false;

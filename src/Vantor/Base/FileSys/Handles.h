@@ -4,10 +4,10 @@
 // to the registered record; an id the table does not hold throws "Use of invalid cookie
 // to resolve an item". mIsValid never throws that: it only asks whether the table holds
 // the id.
+#include "Vantor/Base/FileSys/Cookie.h"
+
 #include <atomic>
 #include <cstdint>
-
-#include "Vantor/Base/FileSys/Cookie.h"
 
 class tString;
 
@@ -106,8 +106,7 @@ public:
     bool mSetHidden(bool hidden) const;
     bool mIsHidden() const;
     uint32_t mRead(void* buffer, int32_t offset, uint32_t count, tPathCallback* callback) const;
-    uint32_t mWrite(const void* buffer, int32_t offset, uint32_t count,
-                    tPathCallback* callback) const;
+    uint32_t mWrite(const void* buffer, int32_t offset, uint32_t count, tPathCallback* callback) const;
     void mClose() const;
     bool mExecute(const tString& arguments) const;
 };

@@ -1,11 +1,11 @@
 #include "Vantor/Base/FileSys/IOWorker.h"
 
-#include <atomic>
-#include <system_error>
-
 #include "Vantor/Base/FileSys/FSCookiePart.h"
 #include "Vantor/Base/FileSys/NativeText.h"
 #include "Vantor/Base/FileSys/Path.h"
+
+#include <atomic>
+#include <system_error>
 
 namespace {
 std::atomic<twIOManager*> gCurrent{nullptr};
@@ -91,8 +91,7 @@ void twIOWorker::mStop()
 void twIOWorker::ThreadMain(twIOWorker* worker)
 {
     while (worker->mWaitForWork()) {
-        while (worker->mRunOne()) {
-        }
+        while (worker->mRunOne()) {}
     }
 }
 
@@ -162,6 +161,12 @@ void twIOManager::mQueueRequest(const twIORequest& request)
     }
 }
 
-twIOManager* twIOManager::Current() { return gCurrent.load(); }
+twIOManager* twIOManager::Current()
+{
+    return gCurrent.load();
+}
 
-void twIOManager::SetCurrent(twIOManager* manager) { gCurrent.store(manager); }
+void twIOManager::SetCurrent(twIOManager* manager)
+{
+    gCurrent.store(manager);
+}

@@ -3,6 +3,10 @@
 // requests one at a time, in the order they were posted, and tells each request's
 // callback the outcome on the worker thread. The lock and the wake-up count are private
 // to the process: nothing outside it posts to these workers.
+#include "Vantor/Base/FileSys/Handles.h"
+#include "Vantor/Base/Map/Queue.h"
+#include "Vantor/Base/String/String.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -11,15 +15,11 @@
 #include <string>
 #include <thread>
 
-#include "Vantor/Base/FileSys/Handles.h"
-#include "Vantor/Base/Map/Queue.h"
-#include "Vantor/Base/String/String.h"
-
 struct twIORequest {
     enum : uint32_t { kRead = 0, kWrite = 1 };
     uint32_t fKind = kRead;
     tPath fPath;
-    void* fBuffer = nullptr;   // must stay valid until the callback has been called
+    void* fBuffer = nullptr;  // must stay valid until the callback has been called
     int32_t fOffset = 0;
     uint32_t fCount = 0;
     tPathCallback* fCallback = nullptr;
@@ -68,7 +68,7 @@ private:
     void mUnlock() { fMutex.unlock(); }
 
     tString fName;
-    std::mutex fMutex;          // guards the queue and the state
+    std::mutex fMutex;  // guards the queue and the state
     tWakeCount fWake{1};
     tQueue<twIORequest> fQueue;
     int32_t fState = kIdle;

@@ -1,15 +1,14 @@
 #include "Vantor/Base/FileSys/IOWorker.h"
 
-#include <gtest/gtest.h>
+#include "Vantor/Base/FileSys/FileSysTestSupport.h"
 
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include "Vantor/Base/FileSys/FileSysTestSupport.h"
 
 using namespace nFileSysTest;
 
@@ -32,8 +31,7 @@ bool AllDone(const std::vector<tPathCallback*>& callbacks)
 // Notes the order in which completions arrive.
 class tOrderedCallback : public tPathCallback {
 public:
-    tOrderedCallback(int index, std::vector<int>& order, std::mutex& lock)
-        : fIndex(index), fOrder(order), fLock(lock)
+    tOrderedCallback(int index, std::vector<int>& order, std::mutex& lock) : fIndex(index), fOrder(order), fLock(lock)
     {
     }
     void mComplete(tPath path, uint8_t incomplete, uint32_t count) override

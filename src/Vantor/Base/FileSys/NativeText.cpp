@@ -17,8 +17,7 @@ std::string ToNative(const tString& text)
             out += static_cast<char>(c - 0xDC00);
             continue;
         }
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && chars[i + 1] >= 0xDC00 &&
-            chars[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && chars[i + 1] >= 0xDC00 && chars[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (chars[i + 1] - 0xDC00u);
             ++i;
         }
@@ -50,8 +49,7 @@ tString FromNative(const std::string& text)
     size_t i = 0;
     while (i < size) {
         unsigned char b = bytes[i];
-        size_t extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2
-                     : (b & 0xF8) == 0xF0 ? 3 : 4;
+        size_t extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 4;
         uint32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1Fu) : extra == 2 ? (b & 0x0Fu) : (b & 0x07u);
         static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000, 0};
         bool valid = extra < 4;

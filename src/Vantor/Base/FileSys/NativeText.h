@@ -1,9 +1,9 @@
 #pragma once
 // Between engine texts and native path texts. A tString holds each byte of a native
 // name as one character, so the two convert without loss.
-#include <string>
-
 #include "Vantor/Base/String/String.h"
+
+#include <string>
 
 namespace nNativeText {
 

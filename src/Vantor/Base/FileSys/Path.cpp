@@ -1,13 +1,13 @@
 #include "Vantor/Base/FileSys/Path.h"
 
-#include <limits>
-#include <vector>
-
 #include "Vantor/Base/FileSys/Dir.h"
 #include "Vantor/Base/FileSys/FSCookiePart.h"
 #include "Vantor/Base/FileSys/IOWorker.h"
 #include "Vantor/Base/FileSys/NativeText.h"
 #include "platform/FileAccess.h"
+
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -37,8 +37,8 @@ std::vector<std::string> SplitArguments(const std::string& text)
     return words;
 }
 
-uint32_t QueueRequest(uint32_t kind, const tPath& self, void* buffer, int32_t offset,
-                      uint32_t count, tPathCallback* callback)
+uint32_t QueueRequest(uint32_t kind, const tPath& self, void* buffer, int32_t offset, uint32_t count,
+                      tPathCallback* callback)
 {
     twIORequest request{kind, self, buffer, offset, count, callback};
     if (twIOManager* manager = twIOManager::Current())
@@ -53,16 +53,13 @@ uint32_t QueueRequest(uint32_t kind, const tPath& self, void* buffer, int32_t of
 twPath::twPath(const tString& name, const tDir& dir) : tgPath(name, dir)
 {
     const twDir& parent = tFSCookiePart::Instance()->mGetManager().mResolveDir(fDir);
-    fFullPath = nNativeText::FromNative(nNativeText::Join(nNativeText::ToNative(parent.mGetFullPath()),
-                                                          nNativeText::ToNative(fName)));
+    fFullPath = nNativeText::FromNative(
+        nNativeText::Join(nNativeText::ToNative(parent.mGetFullPath()), nNativeText::ToNative(fName)));
     fFullName = fName;
     fFullName += fFullPath;
 }
 
-twPath::twPath(const twPath& other)
-    : tgPath(other), fFullName(other.fFullName), fFullPath(other.fFullPath)
-{
-}
+twPath::twPath(const twPath& other) : tgPath(other), fFullName(other.fFullName), fFullPath(other.fFullPath) {}
 
 twPath& twPath::operator=(const twPath& other)
 {
@@ -75,9 +72,15 @@ twPath& twPath::operator=(const twPath& other)
     return *this;
 }
 
-twPath::~twPath() { mClose(); }
+twPath::~twPath()
+{
+    mClose();
+}
 
-std::string twPath::mOsPath() const { return nNativeText::OsPath(nNativeText::ToNative(fFullPath)); }
+std::string twPath::mOsPath() const
+{
+    return nNativeText::OsPath(nNativeText::ToNative(fFullPath));
+}
 
 void twPath::mCloseHandle()
 {
@@ -221,13 +224,11 @@ uint32_t twPath::mRead(void* buffer, int32_t offset, uint32_t count, tPathCallba
     return count;
 }
 
-uint32_t twPath::mWrite(const void* buffer, int32_t offset, uint32_t count,
-                        tPathCallback* callback)
+uint32_t twPath::mWrite(const void* buffer, int32_t offset, uint32_t count, tPathCallback* callback)
 {
     mOpenForWrite();
     if (fHandle < 0)
-        throw mIsReadOnly() ? "File is locked and cannot be opened for writing"
-                            : "Unable to open file for write.";
+        throw mIsReadOnly() ? "File is locked and cannot be opened for writing" : "Unable to open file for write.";
     if (callback)
         return QueueRequest(1, fSelf, const_cast<void*>(buffer), offset, count, callback);
     if (offset < 0)

@@ -3,9 +3,9 @@
 // level 1 query (O_PATH), 2 read, 3 read and write. The handle belongs to the record
 // registered in the cookie table: a copy starts without one, and destroying a record
 // closes its file.
-#include <string>
-
 #include "Vantor/Base/FileSys/PortableObjects.h"
+
+#include <string>
 
 class twPath : public tgPath {
 public:
@@ -35,10 +35,8 @@ public:
     bool mSetHidden(bool hidden) override;
     bool mIsHidden() override;
     // With a callback the request goes to the I/O worker and count returns at once.
-    uint32_t mRead(void* buffer, int32_t offset, uint32_t count,
-                   tPathCallback* callback) override;
-    uint32_t mWrite(const void* buffer, int32_t offset, uint32_t count,
-                    tPathCallback* callback) override;
+    uint32_t mRead(void* buffer, int32_t offset, uint32_t count, tPathCallback* callback) override;
+    uint32_t mWrite(const void* buffer, int32_t offset, uint32_t count, tPathCallback* callback) override;
     // Flushes a file open for writing to disk, then closes it.
     void mClose() override;
     // Starts the file as a program with the blank-separated arguments (double quotes

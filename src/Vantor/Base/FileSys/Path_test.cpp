@@ -1,13 +1,12 @@
 #include "Vantor/Base/FileSys/Path.h"
 
-#include <gtest/gtest.h>
+#include "Vantor/Base/FileSys/FileSysTestSupport.h"
+#include "platform/testing/FileModeTestSupport.h"
 
 #include <chrono>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <thread>
-
-#include "Vantor/Base/FileSys/FileSysTestSupport.h"
-#include "platform/testing/FileModeTestSupport.h"
 
 using namespace nFileSysTest;
 
@@ -34,11 +33,9 @@ TEST_F(PathTest, ReadsAtAnOffsetAndRefusesShortReads)
     char buffer[10] = {};
     EXPECT_EQ(path.mRead(buffer, 90, 10, nullptr), 10u);
     EXPECT_EQ(std::string(buffer, 10), Hundred().substr(90, 10));
-    EXPECT_EQ(ThrownText([&] { path.mRead(buffer, 95, 10, nullptr); }),
-              "Incorrect number of bytes read from file.");
+    EXPECT_EQ(ThrownText([&] { path.mRead(buffer, 95, 10, nullptr); }), "Incorrect number of bytes read from file.");
     EXPECT_EQ(ThrownText([&] { path.mRead(buffer, -1, 10, nullptr); }), "Bad seek.");
-    EXPECT_EQ(ThrownText([&] { Parse(session, "missing.bin").mRead(buffer, 0, 1, nullptr); }),
-              "Bad seek.");
+    EXPECT_EQ(ThrownText([&] { Parse(session, "missing.bin").mRead(buffer, 0, 1, nullptr); }), "Bad seek.");
 }
 
 TEST_F(PathTest, WritingALockedFileFails)
@@ -49,8 +46,7 @@ TEST_F(PathTest, WritingALockedFileFails)
     tFileSession session;
     tPath path = Parse(session, "ro.txt");
     EXPECT_TRUE(path.mIsReadOnly());
-    EXPECT_EQ(ThrownText([&] { path.mWrite("xx", 0, 2, nullptr); }),
-              "File is locked and cannot be opened for writing");
+    EXPECT_EQ(ThrownText([&] { path.mWrite("xx", 0, 2, nullptr); }), "File is locked and cannot be opened for writing");
     EXPECT_EQ(ReadFile("ro.txt"), "keep");
 
     EXPECT_TRUE(path.mSetReadOnly(false));

@@ -2,10 +2,10 @@
 // The portable records behind the handles. A cookie table stores one of the platform
 // classes derived from these (Volume.h, Dir.h, Path.h) by value; the session and self
 // fields are filled when the record is registered.
-#include <cstdint>
-
 #include "Vantor/Base/FileSys/Handles.h"
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
 
 class tgVolume {
 public:
@@ -43,7 +43,9 @@ class tgDir {
 public:
     tgDir() = default;
     tgDir(const tString& name, const tVolume& volume, const tDir& parent)
-        : fVolume(volume), fParent(parent), fName(name)
+        : fVolume(volume),
+          fParent(parent),
+          fName(name)
     {
     }
     tgDir(const tgDir&) = default;
@@ -97,10 +99,8 @@ public:
     virtual bool mIsReadOnly() = 0;
     virtual bool mSetHidden(bool hidden) = 0;
     virtual bool mIsHidden() = 0;
-    virtual uint32_t mRead(void* buffer, int32_t offset, uint32_t count,
-                           tPathCallback* callback) = 0;
-    virtual uint32_t mWrite(const void* buffer, int32_t offset, uint32_t count,
-                            tPathCallback* callback) = 0;
+    virtual uint32_t mRead(void* buffer, int32_t offset, uint32_t count, tPathCallback* callback) = 0;
+    virtual uint32_t mWrite(const void* buffer, int32_t offset, uint32_t count, tPathCallback* callback) = 0;
     virtual void mClose() = 0;
     virtual bool mExecute(const tString& arguments) = 0;
 

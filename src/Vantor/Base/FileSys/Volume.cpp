@@ -1,11 +1,11 @@
 #include "Vantor/Base/FileSys/Volume.h"
 
-#include <limits>
-
 #include "Vantor/Base/FileSys/Dir.h"
 #include "Vantor/Base/FileSys/FSCookiePart.h"
 #include "Vantor/Base/FileSys/NativeText.h"
 #include "platform/FileAccess.h"
+
+#include <limits>
 
 namespace {
 
@@ -31,11 +31,20 @@ twVolume::twVolume(const tString& name, const tString& root) : tgVolume(name), f
     fFullName += root;
 }
 
-uint32_t twVolume::mGetClusterSize() const { return Clamp(Query(fRoot).fBlockSize); }
+uint32_t twVolume::mGetClusterSize() const
+{
+    return Clamp(Query(fRoot).fBlockSize);
+}
 
-uint32_t twVolume::mGetTotalClusters() const { return Clamp(Query(fRoot).fTotalBlocks); }
+uint32_t twVolume::mGetTotalClusters() const
+{
+    return Clamp(Query(fRoot).fTotalBlocks);
+}
 
-uint32_t twVolume::mGetFreeClusters() const { return Clamp(Query(fRoot).fFreeBlocks); }
+uint32_t twVolume::mGetFreeClusters() const
+{
+    return Clamp(Query(fRoot).fFreeBlocks);
+}
 
 uint32_t twVolume::mGetType() const
 {
@@ -43,13 +52,13 @@ uint32_t twVolume::mGetType() const
     if (!nPlatform::QueryVolume(nNativeText::ToNative(fRoot), info))
         throw "Error in system getting vol type";
     switch (static_cast<uint32_t>(info.fKind)) {
-    case 0x6969u:       // NFS
-    case 0x517Bu:       // SMB
-    case 0xFF534D42u:   // CIFS
-    case 0xFE534D42u:   // SMB2
+    case 0x6969u:      // NFS
+    case 0x517Bu:      // SMB
+    case 0xFF534D42u:  // CIFS
+    case 0xFE534D42u:  // SMB2
         return 3;
-    case 0x9660u:       // ISO 9660
-    case 0x15013346u:   // UDF
+    case 0x9660u:      // ISO 9660
+    case 0x15013346u:  // UDF
         return 2;
     default:
         return 1;

@@ -1,13 +1,13 @@
 #include "Vantor/Base/FileSys/WinParse.h"
 
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/FileSys/FSCookiePart.h"
 #include "Vantor/Base/FileSys/NativeText.h"
 #include "Vantor/Base/FileSys/Volume.h"
 #include "platform/FileAccess.h"
 #include "platform/FileNames.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,7 +74,7 @@ std::vector<std::string> ExistingFolders(const std::string& root, const std::str
 struct tParsed {
     std::string fRoot;
     std::vector<std::string> fFolders;
-    std::string fRest;   // what follows the deepest existing folder
+    std::string fRest;  // what follows the deepest existing folder
 };
 
 tParsed Parse(const tString& text)

@@ -1,8 +1,8 @@
 #include "Vantor/Base/FileSys/WinParse.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/FileSys/FileSysTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace nFileSysTest;
 
@@ -50,11 +50,11 @@ TEST_F(WinParseTest, RefusedTexts)
         std::string text;
         std::string thrown;
     } cases[] = {
-        {At("a/"), kNoName},                 // empty last component
+        {At("a/"), kNoName},  // empty last component
         {At("a") + "\\", kNoName},
         {"/", kNoName},
         {"C:\\", kNoName},
-        {At("a//b.txt"), kNoName},           // empty folder name on the way
+        {At("a//b.txt"), kNoName},  // empty folder name on the way
         {"data\\x.txt", "Whoa!  Unknown volume descriptor just got thrown at me!"},
         {"x.txt", "Whoa!  Unknown volume descriptor just got thrown at me!"},
         {"", "Whoa!  Unknown volume descriptor just got thrown at me!"},
@@ -111,7 +111,7 @@ TEST_F(WinParseTest, ParsedFolderAndVolume)
     tString text = T("C:\\games\\x");
     tVolume volume = WinParseVolume(session.mGetSession(), text);
     EXPECT_EQ(N(text), "games/x");
-    EXPECT_EQ(N(*volume.mGetName()), "");       // no label
+    EXPECT_EQ(N(*volume.mGetName()), "");  // no label
     EXPECT_EQ(N(volume.mGetFullName()), "/");
     tDir root = volume.mGetRootDir();
     EXPECT_TRUE(root.mExists());

@@ -6,9 +6,9 @@
 // old one and renames it over the old one only once every byte is in, so a failed
 // save leaves the old file whole and the changes pending. 8-bit text (Windows-1252)
 // passes through as bytes; section names and keys compare without regard to ASCII case.
-#include <cstdint>
-
 #include "Vantor/Base/File/BasicFile.h"
+
+#include <cstdint>
 
 class tINISection {
 public:

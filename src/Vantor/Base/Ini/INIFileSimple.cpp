@@ -1,13 +1,5 @@
 #include "Vantor/Base/Ini/INIFileSimple.h"
 
-#include <cstring>
-#include <filesystem>
-#include <memory>
-#include <new>
-#include <optional>
-#include <string_view>
-#include <system_error>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Ini/INIReport.h"
 #include "platform/FileAccess.h"
@@ -15,6 +7,14 @@
 #include "platform/ReplaceFile.h"
 #include "platform/TextCase.h"
 #include "platform/TextFile.h"
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <system_error>
 
 namespace tINISimpleNamespace {
 
@@ -101,7 +101,9 @@ std::string FullPathOf(const char* name)
 // ---- sections ----
 
 tINISectionSimple::tINISectionSimple(tINIFileSimple* file, bool named, std::string name)
-    : fFile(file), fNamed(named), fName(std::move(name))
+    : fFile(file),
+      fNamed(named),
+      fName(std::move(name))
 {
 }
 

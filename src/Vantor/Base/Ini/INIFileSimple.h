@@ -1,11 +1,11 @@
 #pragma once
 // The in-memory INI file: sections of lines in file order. Lines before the first
 // header form an unnamed section that cannot be looked up and is written first.
+#include "Vantor/Base/Ini/INIFile.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Vantor/Base/Ini/INIFile.h"
 
 namespace tINISimpleNamespace {
 

@@ -1,18 +1,17 @@
 #include "Vantor/Base/Ini/INIFile.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/Ini/INIFileSimple.h"
 #include "platform/testing/FileModeTestSupport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,27 +65,26 @@ protected:
 
 TEST_F(INIFileTest, Numbers)
 {
-    tINIFile* ini = Open(
-        "[N]\n"
-        "comment=12 ;c\n"
-        "letter=12x\n"
-        "plus=+5\n"
-        "minus=-7\n"
-        "max=4294967295\n"
-        "over=4294967296\n"
-        "eleven=12345678901\n"
-        "ten=0000000012\n"
-        "empty=\n"
-        "blank=   \n"
-        "semi=;x\n"
-        "spaced = 7  \n"
-        "gap=7 8\n"
-        "smax=2147483647\n"
-        "smin=-2147483648\n"
-        "sunder=-2147483649\n"
-        "zero=-0\n"
-        "sign=-\n"
-        "nokey\n");
+    tINIFile* ini = Open("[N]\n"
+                         "comment=12 ;c\n"
+                         "letter=12x\n"
+                         "plus=+5\n"
+                         "minus=-7\n"
+                         "max=4294967295\n"
+                         "over=4294967296\n"
+                         "eleven=12345678901\n"
+                         "ten=0000000012\n"
+                         "empty=\n"
+                         "blank=   \n"
+                         "semi=;x\n"
+                         "spaced = 7  \n"
+                         "gap=7 8\n"
+                         "smax=2147483647\n"
+                         "smin=-2147483648\n"
+                         "sunder=-2147483649\n"
+                         "zero=-0\n"
+                         "sign=-\n"
+                         "nokey\n");
     ASSERT_NE(ini, nullptr);
     tINISection* s = ini->mGetSection("n", false);
     ASSERT_NE(s, nullptr);
@@ -148,15 +146,14 @@ TEST_F(INIFileTest, TextValues)
 
 TEST_F(INIFileTest, SectionsAndKeysIgnoreCase)
 {
-    tINIFile* ini = Open(
-        "top=1\n"
-        "[ Spaced ]\n"
-        "v=2\n"
-        "[GRAPHICS] ; comment\n"
-        "Width=640\n"
-        "[Other] trailing text\n"
-        "key_x=3\n"
-        "key2=4\n");
+    tINIFile* ini = Open("top=1\n"
+                         "[ Spaced ]\n"
+                         "v=2\n"
+                         "[GRAPHICS] ; comment\n"
+                         "Width=640\n"
+                         "[Other] trailing text\n"
+                         "key_x=3\n"
+                         "key2=4\n");
     ASSERT_NE(ini, nullptr);
     EXPECT_EQ(ini->mGetSection(" spaced ", false)->mGetULong("v", 0), 2u);
     tINISection* graphics = ini->mGetSection("graphics", false);

@@ -1,10 +1,10 @@
 #include "Vantor/Base/Ini/INIReport.h"
 
-#include <string>
-
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Debug/Say.h"
 #include "platform/DebugOutput.h"
+
+#include <string>
 
 void ReportUnsavedINIFile(const char* name)
 {

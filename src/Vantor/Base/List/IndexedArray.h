@@ -12,11 +12,11 @@
 // refuses, or when all 65536 slots are taken. The array has no lock: its owner
 // serialises its calls. mRemove deletes the object whatever the owns flag says;
 // mForget lets it go; mClear deletes what is left only when the array owns its objects.
+#include "Vantor/Base/Memory/MemoryPart.h"
+
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
-
-#include "Vantor/Base/Memory/MemoryPart.h"
 
 template <typename T>
 class tSafeArray {
@@ -233,8 +233,7 @@ class tStandardMemoryArray {
 public:
     static constexpr int32_t kGrowStep = 64;
 
-    explicit tStandardMemoryArray(int32_t initialCapacity = 0, const T& defaultRecord = T{})
-        : fDefault(defaultRecord)
+    explicit tStandardMemoryArray(int32_t initialCapacity = 0, const T& defaultRecord = T{}) : fDefault(defaultRecord)
     {
         if (initialCapacity > 0)
             mGrow(initialCapacity);

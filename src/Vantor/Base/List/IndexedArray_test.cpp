@@ -1,9 +1,9 @@
 // Handles of the handle-indexed array: check numbers, slot reuse, growth and ownership.
 #include "Vantor/Base/List/IndexedArray.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/Memory/MemoryTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

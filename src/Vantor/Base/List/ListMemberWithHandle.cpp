@@ -20,9 +20,15 @@ tDynamicMemoryFreeListViaHandles::~tDynamicMemoryFreeListViaHandles()
     tDynamicMemoryFreeListViaHandles::mRemoveAll();
 }
 
-tMember* tDynamicMemoryFreeListViaHandles::mGetMember(int32_t) const { return nullptr; }
+tMember* tDynamicMemoryFreeListViaHandles::mGetMember(int32_t) const
+{
+    return nullptr;
+}
 
-void tDynamicMemoryFreeListViaHandles::mInit() { mForgetAll(); }
+void tDynamicMemoryFreeListViaHandles::mInit()
+{
+    mForgetAll();
+}
 
 void tDynamicMemoryFreeListViaHandles::mForgetAll()
 {

@@ -1,7 +1,6 @@
 #include "Vantor/Base/List/ListMemberWithHandle.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
@@ -55,7 +54,7 @@ struct tCounted : tListMemberWithHandle {
     int* fDestroyed;
 };
 
-} // namespace
+}  // namespace
 
 TEST(ListViaHandles, AddInsertRemove)
 {
@@ -132,9 +131,9 @@ TEST(ListViaHandles, BaseListReachesNoMember)
         EXPECT_TRUE(list.mAddFirst(member)) << "the first member needs no neighbour";
         EXPECT_EQ(list.mGetHead(), 5);
         EXPECT_EQ(list.mGetHeadMember(), nullptr);
-        list.mDeleteAll(); // cannot reach the member: deletes nothing
+        list.mDeleteAll();  // cannot reach the member: deletes nothing
         EXPECT_EQ(destroyed, 0);
-    } // the destructor must not spin on a head it cannot reach
+    }  // the destructor must not spin on a head it cannot reach
     EXPECT_EQ(destroyed, 0);
     delete member;
     EXPECT_EQ(destroyed, 1);

@@ -1,7 +1,6 @@
 #include "Vantor/Base/List/ListMember.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -34,7 +33,7 @@ std::vector<int> Tags(const tDynamicMemoryFreeList& list)
     return tags;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ListMember, SecondAddIsRefused)
 {
@@ -58,12 +57,12 @@ TEST(ListMember, AddInsertAndPositions)
 {
     tDynamicMemoryFreeList list;
     tItem a(1), b(2), c(3), d(4), e(5), f(6);
-    EXPECT_TRUE(list.mInsertAfter(nullptr, &c));  // null after: in front
-    EXPECT_TRUE(list.mInsertBefore(&e, nullptr)); // null before: at the end
+    EXPECT_TRUE(list.mInsertAfter(nullptr, &c));   // null after: in front
+    EXPECT_TRUE(list.mInsertBefore(&e, nullptr));  // null before: at the end
     EXPECT_TRUE(list.mAddFirst(&a));
     EXPECT_TRUE(list.mInsertAfter(&a, &b));
     EXPECT_TRUE(list.mInsertBefore(&d, &e));
-    EXPECT_TRUE(list.mInsertAfter(&e, &f)); // after the tail
+    EXPECT_TRUE(list.mInsertAfter(&e, &f));  // after the tail
     EXPECT_EQ(Tags(list), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(list.mGetTail(), &f);
 

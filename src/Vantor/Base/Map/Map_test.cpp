@@ -2,13 +2,11 @@
 #include "Vantor/Base/Map/Queue.h"
 #include "Vantor/Base/Map/QueueList.h"
 #include "Vantor/Base/Map/ValueCountMap.h"
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/Base/String/ThrownText.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -41,7 +39,7 @@ std::vector<uint32_t> BucketIds(const tBucket& bucket)
     return ids;
 }
 
-} // namespace
+}  // namespace
 
 TEST(CountMap, IdsThatDifferBy256ShareABucketAndLookUpMovesToFront)
 {
@@ -108,8 +106,16 @@ TEST(CountMap, MapIteratorWalksBucketsInOrder)
 {
     tMap map;
     EXPECT_TRUE(map.begin() == map.end());
-    EXPECT_EQ(ThrownText([&] { auto end = map.end(); ++end; }), "Access to uninitialized or invalid iterator");
-    EXPECT_EQ(ThrownText([&] { tMap::iterator none; ++none; }), "Access to uninitialized or invalid iterator");
+    EXPECT_EQ(ThrownText([&] {
+                  auto end = map.end();
+                  ++end;
+              }),
+              "Access to uninitialized or invalid iterator");
+    EXPECT_EQ(ThrownText([&] {
+                  tMap::iterator none;
+                  ++none;
+              }),
+              "Access to uninitialized or invalid iterator");
     EXPECT_EQ(ThrownText([&] { (void)*map.end(); }), "Dereference of uninitialized or invalid iterator");
     EXPECT_EQ(ThrownText([&] { (void)*tMap::iterator(); }), "Dereference of uninitialized or invalid iterator");
     EXPECT_EQ(ThrownText([&] { (void)*tBucket::iterator(); }), "Access to uninitialized iterator");
@@ -142,7 +148,7 @@ TEST(Queue, FirstInFirstOut)
     tQueue<tString> queue;
     EXPECT_TRUE(queue.mIsEmpty());
     EXPECT_EQ(ThrownText([&] { queue.mFront(); }), "Front of an empty queue");
-    queue.mPop(); // nothing to drop
+    queue.mPop();  // nothing to drop
     queue.mPush(tString("a"));
     queue.mPush(tString("b"));
     EXPECT_TRUE(queue.mFront() == "a");
@@ -150,7 +156,7 @@ TEST(Queue, FirstInFirstOut)
     EXPECT_TRUE(queue.mFront() == "b");
     queue.mPop();
     EXPECT_TRUE(queue.mIsEmpty());
-    queue.mPush(tString("c")); // the tail was cleared with the last pop
+    queue.mPush(tString("c"));  // the tail was cleared with the last pop
     EXPECT_TRUE(queue.mFront() == "c");
 }
 
@@ -181,7 +187,7 @@ TEST(QueueList, WalkWithRememberedElement)
 
     list.mPush(tKey(1, 10));
     list.mPush(tKey(2, 20));
-    list.mPush(tKey(1, 30)); // same id as the first
+    list.mPush(tKey(1, 30));  // same id as the first
     list.mPush(tKey(3, 40));
     EXPECT_EQ(list.mFirst().fTag, 10);
     EXPECT_EQ(list.mNext(tKey(1)).fTag, 20);

@@ -19,8 +19,7 @@ public:
     class iterator {
     public:
         iterator() = default;
-        iterator(const tBucket* buckets, uint32_t index, tBucketIterator at)
-            : fBuckets(buckets), fIndex(index), fAt(at)
+        iterator(const tBucket* buckets, uint32_t index, tBucketIterator at) : fBuckets(buckets), fIndex(index), fAt(at)
         {
         }
 

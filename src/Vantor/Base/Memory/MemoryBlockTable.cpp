@@ -1,9 +1,9 @@
 // The block table of twMemoryPart: one movable global block per record, laid out as a
 // front guard, the data, a back guard and the file name with its NUL.
+#include "Vantor/Base/Memory/MemoryPart.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "Vantor/Base/Memory/MemoryPart.h"
 
 using namespace nPlatform;
 
@@ -195,13 +195,15 @@ void twMemoryPart::mFreeTableBlock(int32_t index, bool sweep)
             mReportPlatformError();
             return;
         }
-        const char* name = reinterpret_cast<const char*>(base + 2 * kGuardSize + 4 * static_cast<int64_t>(record.fWords));
+        const char* name =
+            reinterpret_cast<const char*>(base + 2 * kGuardSize + 4 * static_cast<int64_t>(record.fWords));
         long dataSize = 4L * record.fWords;
         mReportf("Attempting to Free a block of memory of size %ld. %s %ld", dataSize, name,
                  static_cast<long>(record.fLine));
         if (record.fLockCount > 0) {
-            mReportf("While freeing a block of memory of size %ld, we encountered %ld outstanding locks. Allocated:%s %ld.",
-                     dataSize, static_cast<long>(record.fLockCount), name, static_cast<long>(record.fLine));
+            mReportf(
+                "While freeing a block of memory of size %ld, we encountered %ld outstanding locks. Allocated:%s %ld.",
+                dataSize, static_cast<long>(record.fLockCount), name, static_cast<long>(record.fLine));
             for (int32_t i = 0; i < record.fLockCount; ++i)
                 GlobalUnlockBlock(record.fHandle);
         }

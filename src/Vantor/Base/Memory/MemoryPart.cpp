@@ -1,11 +1,11 @@
 #include "Vantor/Base/Memory/MemoryPart.h"
 
+#include "Vantor/Base/Debug/DebugPart.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include "Vantor/Base/Debug/DebugPart.h"
 
 using namespace nPlatform;
 

@@ -4,11 +4,11 @@
 // mechanism (handles 65,536 and above); the others are movable global blocks named by
 // their block-table index + 1. Every failure is handed to mReport and answered by result
 // (null, 0 or false); nothing is thrown.
-#include <cstdint>
-
 #include "Vantor/Base/Memory/PagingMechanism.h"
 #include "Vantor/Base/Part/Part.h"
 #include "platform/GlobalMemory.h"
+
+#include <cstdint>
 
 class tMemoryPart : public tPart {
 public:
@@ -65,8 +65,8 @@ public:
 
     // One block of the table.
     struct tBlockRecord {
-        int32_t fWords;       // data size in 4-byte words
-        int64_t fBlockSize;   // guards, data and file name, in bytes
+        int32_t fWords;      // data size in 4-byte words
+        int64_t fBlockSize;  // guards, data and file name, in bytes
         int32_t fLockCount;
         unsigned char* fData;       // while locked
         unsigned char* fBackGuard;  // while locked

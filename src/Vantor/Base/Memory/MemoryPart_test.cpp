@@ -1,12 +1,11 @@
 #include "Vantor/Base/Memory/MemoryPart.h"
 
-#include <gtest/gtest.h>
+#include "Vantor/Base/Memory/MemoryTestSupport.h"
 
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "Vantor/Base/Memory/MemoryTestSupport.h"
 
 namespace {
 
@@ -101,9 +100,12 @@ TEST_F(BlockTableTest, GuardDamageIsReportedByWhichEnd)
         const char* fText;
     };
     const tCase cases[] = {
-        {false, true, "Bounds error -- Far end overwritten -- noticed while Freeing a block of size 2000. Allocated:guard.cpp 21."},
-        {true, false, "Bounds error -- Front overwritten -- noticed while Freeing a block of size 2000. Allocated:guard.cpp 21."},
-        {true, true, "Bounds error -- front and back -- noticed while Freeing a block of size 2000 Allocated:guard.cpp 21."},
+        {false, true,
+         "Bounds error -- Far end overwritten -- noticed while Freeing a block of size 2000. Allocated:guard.cpp 21."},
+        {true, false,
+         "Bounds error -- Front overwritten -- noticed while Freeing a block of size 2000. Allocated:guard.cpp 21."},
+        {true, true,
+         "Bounds error -- front and back -- noticed while Freeing a block of size 2000 Allocated:guard.cpp 21."},
     };
     for (const tCase& c : cases) {
         ClearReports();
@@ -167,13 +169,12 @@ TEST_F(BlockTableTest, LockCounts)
     EXPECT_FALSE(fMemory.mUnlockHandle(-4));
     EXPECT_FALSE(fMemory.mUnlockHandle(2));
     EXPECT_FALSE(fMemory.mUnlockHandleFully(257));
-    EXPECT_EQ(Reports(),
-              "You are trying to lock a Handle that is out of range!\n"
-              "You are trying to lock a Handle that is out of range!\n"
-              "You are trying to lock a handle that doesn't exist.\n"
-              "You are trying to unlock a Handle that is out of range!\n"
-              "You are trying to unlock a handle that doesn't exist.\n"
-              "You are trying to unlock a Handle that is out of range!\n");
+    EXPECT_EQ(Reports(), "You are trying to lock a Handle that is out of range!\n"
+                         "You are trying to lock a Handle that is out of range!\n"
+                         "You are trying to lock a handle that doesn't exist.\n"
+                         "You are trying to unlock a Handle that is out of range!\n"
+                         "You are trying to unlock a handle that doesn't exist.\n"
+                         "You are trying to unlock a Handle that is out of range!\n");
 }
 
 TEST_F(BlockTableTest, ResizeKeepsTheHandleAndZeroesNewBytes)
@@ -216,11 +217,10 @@ TEST_F(BlockTableTest, ResizingALockedBlockGivesBackTheReserve)
     void* data = fMemory.mLockHandle(handle);
     ClearReports();
     EXPECT_EQ(fMemory.mResizeHandle(handle, 3000), 0);
-    EXPECT_EQ(Reports(),
-              "Trying to ReAllocate a Locked Handle!\n"
-              "Running Out Of Memory!\n"
-              "Trying to ReAllocate a Locked Handle!\n"
-              "Could not Reallocate to 3000 bytes!\n");
+    EXPECT_EQ(Reports(), "Trying to ReAllocate a Locked Handle!\n"
+                         "Running Out Of Memory!\n"
+                         "Trying to ReAllocate a Locked Handle!\n"
+                         "Could not Reallocate to 3000 bytes!\n");
     EXPECT_FALSE(fMemory.mHoldsReserve());
     EXPECT_EQ(fMemory.mGetRecord(handle)->fWords, 500);
     EXPECT_EQ(fMemory.mGetRecord(handle)->fData, data);
@@ -287,10 +287,9 @@ TEST_F(BlockTableTest, PointerFailures)
     EXPECT_EQ(fMemory.mResizePtr(nullptr, 10), nullptr);
     EXPECT_FALSE(fMemory.mDeletePtr(nullptr));
     EXPECT_EQ(fMemory.mDuplicatePtr(&local), nullptr);
-    EXPECT_EQ(Reports(),
-              "Oops -- we were passed a Null pointer!\n"
-              "Oops -- we were passed a Null pointer!\n"
-              "Couldn't find the Handle for the pointer!\n");
+    EXPECT_EQ(Reports(), "Oops -- we were passed a Null pointer!\n"
+                         "Oops -- we were passed a Null pointer!\n"
+                         "Couldn't find the Handle for the pointer!\n");
     ClearReports();
     EXPECT_EQ(fMemory.mNewHandle(-5, 1, "neg.cpp"), 0);
     EXPECT_EQ(Reports(), "You are trying to allocate a block of -5 size!\n");
@@ -305,11 +304,12 @@ TEST_F(BlockTableTest, StopSweepsTheLeakedBlocks)
     ASSERT_TRUE(fMemory.mDeleteHandle(freed));
     ClearReports();
     tPart::mStopAll();
-    EXPECT_EQ(Reports(),
-              "You seem to have 2 memory blocks which were not properly deallocated!\n"
-              "Attempting to Free a block of memory of size 2000. table.cpp 11\n"
-              "Attempting to Free a block of memory of size 3000. leak.cpp 12\n"
-              "While freeing a block of memory of size 3000, we encountered 2 outstanding locks. Allocated:leak.cpp 12.\n");
+    EXPECT_EQ(
+        Reports(),
+        "You seem to have 2 memory blocks which were not properly deallocated!\n"
+        "Attempting to Free a block of memory of size 2000. table.cpp 11\n"
+        "Attempting to Free a block of memory of size 3000. leak.cpp 12\n"
+        "While freeing a block of memory of size 3000, we encountered 2 outstanding locks. Allocated:leak.cpp 12.\n");
     EXPECT_EQ(fMemory.mGetBlocksInUse(), 0);
     EXPECT_EQ(fMemory.mGetTableSize(), 0);
     EXPECT_FALSE(fMemory.mHoldsReserve());
@@ -324,12 +324,11 @@ TEST_F(BlockTableTest, APartThatHasNotStartedRefusesWork)
     EXPECT_FALSE(idle.mDeletePtr(&local));
     EXPECT_FALSE(idle.mDeleteHandle(1));
     EXPECT_EQ(idle.mNewPtr(2000, 1, "x.cpp"), nullptr);
-    EXPECT_EQ(Reports(),
-              "Trying to add memory to a Null Handle!\n"
-              "Trying to Delete a Block when the MemoryPart is not Valid!\n"
-              "Trying to Delete -- MemoryManager is not Active\n"
-              "Trying to add memory to a Null Handle!\n"
-              "Couldn't Allocate a New Handle!\n");
+    EXPECT_EQ(Reports(), "Trying to add memory to a Null Handle!\n"
+                         "Trying to Delete a Block when the MemoryPart is not Valid!\n"
+                         "Trying to Delete -- MemoryManager is not Active\n"
+                         "Trying to add memory to a Null Handle!\n"
+                         "Couldn't Allocate a New Handle!\n");
     // Small blocks need pages, which come from the table.
     ClearReports();
     EXPECT_EQ(idle.mNewPtr(16, 1, "x.cpp"), nullptr);

@@ -1,14 +1,13 @@
 #pragma once
 // Test fixture: a started debug part and memory part in a registry of their own, with
 // every report of the memory part captured.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Memory/MemoryPart.h"
 #include "platform/GlobalMemory.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 class MemoryPartTest : public ::testing::Test {
 protected:

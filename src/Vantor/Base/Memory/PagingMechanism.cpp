@@ -1,10 +1,10 @@
 #include "Vantor/Base/Memory/PagingMechanism.h"
 
+#include "Vantor/Base/Memory/MemoryPart.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
-
-#include "Vantor/Base/Memory/MemoryPart.h"
 
 namespace {
 
@@ -34,10 +34,22 @@ void Put(unsigned char* at, tValue value)
     std::memcpy(at, &value, sizeof value);
 }
 
-uint16_t Get16(const unsigned char* at) { return Get<uint16_t>(at); }
-uint32_t Get32(const unsigned char* at) { return Get<uint32_t>(at); }
-void Set16(unsigned char* at, uint16_t value) { Put(at, value); }
-void Set32(unsigned char* at, uint32_t value) { Put(at, value); }
+uint16_t Get16(const unsigned char* at)
+{
+    return Get<uint16_t>(at);
+}
+uint32_t Get32(const unsigned char* at)
+{
+    return Get<uint32_t>(at);
+}
+void Set16(unsigned char* at, uint16_t value)
+{
+    Put(at, value);
+}
+void Set32(unsigned char* at, uint32_t value)
+{
+    Put(at, value);
+}
 
 int32_t Words(const unsigned char* block)
 {
@@ -405,9 +417,10 @@ void tPagingMechanism::mClosePage(unsigned char* page)
         for (int32_t i = 0; i < dataSize && length < 255 && Data(block)[i]; i += 2)
             text[length++] = static_cast<char>(Data(block)[i]);
         text[length] = 0;
-        fOwner.mReportf("Closing page %ld, found memory(if tString=%s) of size %ld created in %s at line %ld with %ld open locks!",
-                        static_cast<long>(index), text, static_cast<long>(dataSize), Name(block),
-                        static_cast<long>(Line(block)), static_cast<long>(Locks(block)));
+        fOwner.mReportf(
+            "Closing page %ld, found memory(if tString=%s) of size %ld created in %s at line %ld with %ld open locks!",
+            static_cast<long>(index), text, static_cast<long>(dataSize), Name(block), static_cast<long>(Line(block)),
+            static_cast<long>(Locks(block)));
         slot += slots;
     }
     unsigned char* prev = mPrev(page);
@@ -442,8 +455,7 @@ void tPagingMechanism::mCloseAllPages()
     }
 }
 
-unsigned char* tPagingMechanism::mAllocate(int32_t size, int32_t line, const char* file,
-                                           int16_t locks, int32_t& handle)
+unsigned char* tPagingMechanism::mAllocate(int32_t size, int32_t line, const char* file, int16_t locks, int32_t& handle)
 {
     const char* name = file ? file : "";
     int32_t slots = SlotsFor(size, name);
@@ -522,8 +534,7 @@ int32_t tPagingMechanism::mGetHandle(const void* pointer)
     return (static_cast<int32_t>(Get32(page + kIndexOffset)) + 1) * kHandleBase + offset / kSlotSize;
 }
 
-bool tPagingMechanism::mDecodeHandle(int32_t handle, unsigned char*& page, unsigned char*& block,
-                                     int32_t& slot)
+bool tPagingMechanism::mDecodeHandle(int32_t handle, unsigned char*& page, unsigned char*& block, int32_t& slot)
 {
     if (handle == 0) {
         fOwner.mReport("Trying to access an invalid page handle");

@@ -41,8 +41,7 @@ public:
     static constexpr const char* kDuplicateName = "tpaging";
 
     static_assert(kSlotSize * kSlotsPerPage == 64512, "slots fill the first 64,512 bytes");
-    static_assert(kRunMapOffset == 64512 && kPrevOffset == 65016 && kNextOffset == 65020 &&
-                      kIndexOffset == 65024,
+    static_assert(kRunMapOffset == 64512 && kPrevOffset == 65016 && kNextOffset == 65020 && kIndexOffset == 65024,
                   "run map, links and index follow the slots");
     static_assert(kPageSize == 65028, "a page is 65,028 bytes");
     static_assert(kDataOffset == 20 && kBlockOverhead == 29, "block header of 12 bytes and two guards");
@@ -76,8 +75,7 @@ public:
     // True when any paged block has a damaged guard.
     virtual bool mCheckAllBlocks();
     virtual int32_t mGetHandle(const void* pointer);
-    virtual bool mDecodeHandle(int32_t handle, unsigned char*& page, unsigned char*& block,
-                               int32_t& slot);
+    virtual bool mDecodeHandle(int32_t handle, unsigned char*& page, unsigned char*& block, int32_t& slot);
     // Whether pointer lies in one of the pages (page start up to kPageSize after it).
     virtual bool mOwnsPointer(const void* pointer) const;
 
@@ -101,8 +99,7 @@ public:
     int32_t mGetRoom(int32_t index) const;
 
 private:
-    unsigned char* mAllocate(int32_t size, int32_t line, const char* file, int16_t locks,
-                             int32_t& handle);
+    unsigned char* mAllocate(int32_t size, int32_t line, const char* file, int16_t locks, int32_t& handle);
     bool mAddPage();
     void mClosePage(unsigned char* page);
     unsigned char* mNext(const unsigned char* page) const;

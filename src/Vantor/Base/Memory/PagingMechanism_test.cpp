@@ -1,13 +1,12 @@
 #include "Vantor/Base/Memory/PagingMechanism.h"
 
-#include <gtest/gtest.h>
+#include "Vantor/Base/Memory/MemoryTestSupport.h"
 
 #include <algorithm>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
-
-#include "Vantor/Base/Memory/MemoryTestSupport.h"
 
 namespace {
 
@@ -367,7 +366,8 @@ TEST_F(PagingTest, StopReportsTheBlocksLeftInPages)
     fMemory.mLockHandle(fPaging.mGetHandle(text));
     tPart::mStopAll();
     // The 16-bit line keeps the low 16 bits of 70,000.
-    EXPECT_TRUE(Reported("Closing page 0, found memory(if tString=hi) of size 8 created in leak.cpp at line 4464 with 2 open locks!"));
+    EXPECT_TRUE(Reported(
+        "Closing page 0, found memory(if tString=hi) of size 8 created in leak.cpp at line 4464 with 2 open locks!"));
     EXPECT_EQ(fPaging.mGetPageCount(), 0);
     EXPECT_FALSE(Reported("You seem to have 0 memory blocks which were not properly deallocated!"));
 }

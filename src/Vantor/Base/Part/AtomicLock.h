@@ -12,10 +12,7 @@ public:
     virtual ~tAtomicLock() = default;
 
     // True when this call took the lock, false when it was already held.
-    bool mTryLock()
-    {
-        return (fLockWord.fetch_or(1u, std::memory_order_seq_cst) & 1u) == 0;
-    }
+    bool mTryLock() { return (fLockWord.fetch_or(1u, std::memory_order_seq_cst) & 1u) == 0; }
 
     void mUnlock() { fLockWord.store(0u, std::memory_order_seq_cst); }
 

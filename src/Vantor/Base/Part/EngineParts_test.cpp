@@ -1,10 +1,4 @@
 // The engine start-up and shutdown over the real base parts.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/Clock/Clock.h"
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/File/BasicFile.h"
@@ -16,6 +10,11 @@
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/Base/Thread/wCoopThreadPart.h"
 #include "platform/testing/ProcessTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

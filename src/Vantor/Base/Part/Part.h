@@ -3,11 +3,11 @@
 // selected and started in dependency order by the application and stopped in the
 // reverse order of their start. Code reaches a started part only through the typed
 // accessor of its kind (see tPart::mFindKind).
-#include <atomic>
-#include <cstdint>
-
 #include "Vantor/Base/Part/AtomicLock.h"
 #include "Vantor/Base/Part/GenericException.h"
+
+#include <atomic>
+#include <cstdint>
 
 class tPart {
 public:

@@ -1,14 +1,13 @@
 #include "Vantor/Base/Part/Part.h"
 
-#include <gtest/gtest.h>
+#include "Vantor/Base/Part/PartStartup.h"
 
 #include <atomic>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "Vantor/Base/Part/PartStartup.h"
 
 namespace {
 
@@ -18,7 +17,9 @@ std::vector<std::string>* gLog = nullptr;
 class tTestPart : public tPart {
 public:
     explicit tTestPart(std::string name, std::vector<tPart*> needs = {}, bool wants = true)
-        : fName(std::move(name)), fNeeds(std::move(needs)), fWants(wants)
+        : fName(std::move(name)),
+          fNeeds(std::move(needs)),
+          fWants(wants)
     {
     }
 
@@ -149,7 +150,7 @@ TEST_F(PartRegistryTest, PartBeforeItsDependencyStartsInSecondPass)
     tPart::mSelectAll();
     tPart::mStartAll();
     EXPECT_EQ(Log(), (std::vector<std::string>{"start needed", "start early"}));
-    EXPECT_EQ(early.fReadyAsked, 2);   // refused in pass 1, started in pass 2
+    EXPECT_EQ(early.fReadyAsked, 2);  // refused in pass 1, started in pass 2
     EXPECT_EQ(needed.fReadyAsked, 1);
 }
 
@@ -163,8 +164,7 @@ TEST_F(PartRegistryTest, StopOrderIsReverseOfStartOrder)
     tPart::mSelectAll();
     tPart::mStartAll();
     tPart::mStopAll();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"start d", "start c", "start e", "stop e", "stop c",
-                                               "stop d"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"start d", "start c", "start e", "stop e", "stop c", "stop d"}));
     EXPECT_EQ(e.mGetState(), tPart::kStarted);  // a stopped part keeps state 3
     fLog.clear();
     tPart::mStopAll();  // a second stop does nothing
@@ -396,8 +396,8 @@ TEST_F(PartRegistryTest, ReplaceTakesStartSlotAndDropsStaleCache)
     EXPECT_EQ(running.mGetState(), tPart::kSelected);
     EXPECT_EQ(tKindPart::Instance(), &spare);
     tPart::mStopAll();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"start a", "start running", "start z", "stop running",
-                                               "start spare", "stop z", "stop spare", "stop a"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"start a", "start running", "start z", "stop running", "start spare",
+                                               "stop z", "stop spare", "stop a"}));
 }
 
 TEST_F(PartRegistryTest, AProbesMissHoldsOnlyUntilTheStartStackChanges)

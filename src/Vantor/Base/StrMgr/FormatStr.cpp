@@ -1,10 +1,10 @@
 #include "Vantor/Base/StrMgr/FormatStr.h"
 
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/StrMgr/StringTag.h"
 #include "Vantor/Base/StrMgr/TagInfo.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -2,12 +2,12 @@
 // The engine's text template: named value tags registered by the caller, and patterns
 // in which "%spec%" refers to a tag (with optional width, precision, alignment and a
 // string-table key) and "%%" stands for "%". Errors raise eFormatException.
-#include <cstdint>
-#include <memory>
-
 #include "Vantor/Base/StrMgr/FormatException.h"
 #include "Vantor/Base/StrMgr/ItemBag.h"
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
+#include <memory>
 
 class tStringTag;
 class tTagInfo;

@@ -1,12 +1,12 @@
 #include "Vantor/Base/StrMgr/FormatStr.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "Vantor/Base/StrMgr/StringTag.h"
 #include "Vantor/Base/StrMgr/TagInfo.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -133,10 +133,9 @@ protected:
     void SetUp() override
     {
         SetCRTFileRootForTesting(fTemp.Path());
-        nTestFiles::WriteUtf16(fTemp / "strings.txt",
-                               u"|RANK|Ensign\n||Lieutenant\n||Captain\n"
-                               u"|GREET|Hello %missing%\n||Hail %name%\n||Hi %name%, %count%\n"
-                               u"|BROKEN|%nope%\n||%gone%\n");
+        nTestFiles::WriteUtf16(fTemp / "strings.txt", u"|RANK|Ensign\n||Lieutenant\n||Captain\n"
+                                                      u"|GREET|Hello %missing%\n||Hail %name%\n||Hi %name%, %count%\n"
+                                                      u"|BROKEN|%nope%\n||%gone%\n");
         ASSERT_TRUE(fPart.mLoadFile("strings.txt", false));
         tPart::mSelectAll();
         tPart::mStartAll();

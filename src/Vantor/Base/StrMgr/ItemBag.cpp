@@ -1,10 +1,10 @@
 #include "Vantor/Base/StrMgr/ItemBag.h"
 
-#include <cstring>
-#include <new>
-
 #include "Vantor/Base/StrMgr/TagInfo.h"
 #include "platform/DebugOutput.h"
+
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -61,8 +61,7 @@ tItemBag kItemBagLeakChecker(tItemBag::kLeakChecker);
 
 // ---- items ----
 
-tBaseItemBag::tBaseItemBag(int32_t kind, const char* name, int32_t valueBytes)
-    : fKind(kind), fName(name ? name : "")
+tBaseItemBag::tBaseItemBag(int32_t kind, const char* name, int32_t valueBytes) : fKind(kind), fName(name ? name : "")
 {
     fCounted = kItemBytes + valueBytes + static_cast<int32_t>(fName.size()) + 1;
     Count(fCounted);
@@ -73,9 +72,7 @@ tBaseItemBag::~tBaseItemBag()
     Count(-fCounted);
 }
 
-tTagItemBag::tTagItemBag(tTagInfo* tag, const char* name) : tBaseItemBag(kTag, name, 0), fValue(tag)
-{
-}
+tTagItemBag::tTagItemBag(tTagInfo* tag, const char* name) : tBaseItemBag(kTag, name, 0), fValue(tag) {}
 
 tTagItemBag::~tTagItemBag()
 {
@@ -215,13 +212,20 @@ void tItemBag::mAssign(const tItemBag& other)
     for (const tBaseItemBag* item = other.fFirst; item; item = item->fNext) {
         const char* name = item->fName.c_str();
         switch (item->fKind) {
-        case tBaseItemBag::kByte: mAddByte(static_cast<const tByteItemBag*>(item)->fValue, name); break;
-        case tBaseItemBag::kLong: mAddLong(static_cast<const tLongItemBag*>(item)->fValue, name); break;
+        case tBaseItemBag::kByte:
+            mAddByte(static_cast<const tByteItemBag*>(item)->fValue, name);
+            break;
+        case tBaseItemBag::kLong:
+            mAddLong(static_cast<const tLongItemBag*>(item)->fValue, name);
+            break;
         case tBaseItemBag::kCharArray:
             mAddCharArray(static_cast<const tCharArrayItemBag*>(item)->fValue.c_str(), name);
             break;
-        case tBaseItemBag::kTString: mAddTString(static_cast<const tTStringItemBag*>(item)->fValue, name); break;
-        default: break;
+        case tBaseItemBag::kTString:
+            mAddTString(static_cast<const tTStringItemBag*>(item)->fValue, name);
+            break;
+        default:
+            break;
         }
     }
 }

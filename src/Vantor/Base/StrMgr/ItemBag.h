@@ -1,12 +1,12 @@
 #pragma once
 // Item bags: lists of named, typed items, newest first, whose memory use is counted
 // process-wide. Names compare exactly; a name added again hides the earlier item.
+#include "Vantor/Base/String/String.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "Vantor/Base/String/String.h"
 
 class tTagInfo;
 
@@ -50,7 +50,8 @@ public:
 class tCharArrayItemBag : public tBaseItemBag {
 public:
     tCharArrayItemBag(const std::string& value, const char* name)
-        : tBaseItemBag(kCharArray, name, static_cast<int32_t>(value.size() + 1)), fValue(value)
+        : tBaseItemBag(kCharArray, name, static_cast<int32_t>(value.size() + 1)),
+          fValue(value)
     {
     }
     std::string fValue;
@@ -59,7 +60,8 @@ public:
 class tTStringItemBag : public tBaseItemBag {
 public:
     tTStringItemBag(const tString& value, const char* name)
-        : tBaseItemBag(kTString, name, value.mGetStorageSize()), fValue(value)
+        : tBaseItemBag(kTString, name, value.mGetStorageSize()),
+          fValue(value)
     {
     }
     tString fValue;

@@ -1,8 +1,8 @@
 #include "Vantor/Base/StrMgr/ItemBag.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/StrMgr/TagInfo.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -62,8 +62,8 @@ TEST(ItemBag, BytesAreCounted)
     {
         tItemBag bag;
         EXPECT_EQ(GetItemBagBytes(), 12);
-        bag.mAddByte(1, "ab");      // 20 + 1 + 3
-        bag.mAddLong(1, "l");       // 20 + 4 + 2
+        bag.mAddByte(1, "ab");          // 20 + 1 + 3
+        bag.mAddLong(1, "l");           // 20 + 4 + 2
         bag.mAddCharArray("xyz", "c");  // 20 + 4 + 2
         EXPECT_EQ(GetItemBagBytes(), 12 + 24 + 26 + 26);
         tString wide(u"abc");

@@ -1,10 +1,10 @@
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "Vantor/Base/StrMgr/StringTag.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

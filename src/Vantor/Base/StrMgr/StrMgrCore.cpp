@@ -45,9 +45,7 @@ private:
 
 }  // namespace
 
-tStrMgrCore::tStrMgrCore(bool strict) : fStrict(strict)
-{
-}
+tStrMgrCore::tStrMgrCore(bool strict) : fStrict(strict) {}
 
 tStrMgrCore::~tStrMgrCore()
 {

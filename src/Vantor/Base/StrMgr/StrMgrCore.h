@@ -3,12 +3,12 @@
 // unless the byte-order flag says big-endian), with groups of alternative texts under
 // one tag. Failed look-ups answer "???" (kMissingString), index 0 or false; a strict
 // table throws its eStrManagerErr first.
+#include "Vantor/Base/String/String.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
-
-#include "Vantor/Base/String/String.h"
 
 class tBasicFile;
 

@@ -1,10 +1,10 @@
 #include "Vantor/Base/StrMgr/StrMgrCore.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "platform/CrtRand.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -54,9 +54,9 @@ TEST_F(StrMgrCoreTest, MissingEntriesAnswerQuestionMarks)
 {
     tStrMgrCore table;
     ASSERT_TRUE(Load(table, u"|a|first\n||second\n|b|third\n"));
-    for (const tString* s : {&table.mGetString(0), &table.mGetString(4), &table.mGetString(-1),
-                             &table.mGetString("nope"), &table.mGetVariant(1, 2), &table.mGetVariant(1, -1),
-                             &table.mGetVariant(0, 0), &table.mGetRandomVariant(5)})
+    for (const tString* s :
+         {&table.mGetString(0), &table.mGetString(4), &table.mGetString(-1), &table.mGetString("nope"),
+          &table.mGetVariant(1, 2), &table.mGetVariant(1, -1), &table.mGetVariant(0, 0), &table.mGetRandomVariant(5)})
         EXPECT_TRUE(Is(*s, u"???"));
     // Variant 2 of the first group would be the next group's first entry: refused.
     EXPECT_TRUE(Is(table.mGetVariant(3, 0), u"third"));

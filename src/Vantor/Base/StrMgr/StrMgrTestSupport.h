@@ -1,9 +1,9 @@
 #pragma once
 // Test support: 16-bit string-table files.
+#include "Vantor/Base/File/FileTestSupport.h"
+
 #include <string>
 #include <vector>
-
-#include "Vantor/Base/File/FileTestSupport.h"
 
 namespace nTestFiles {
 

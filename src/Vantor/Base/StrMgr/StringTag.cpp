@@ -1,8 +1,8 @@
 #include "Vantor/Base/StrMgr/StringTag.h"
 
-#include <cstring>
-
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
+
+#include <cstring>
 
 tStringTag::tStringTag()
 {

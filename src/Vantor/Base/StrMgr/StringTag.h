@@ -1,9 +1,9 @@
 #pragma once
 // A reference to a string-table entry of the string-manager part by its key; the entry's
 // index is looked up once and cached.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
 
 class tStringTag {
 public:

@@ -1,13 +1,13 @@
 #include "Vantor/Base/StrMgr/TagInfo.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
 #include "Vantor/Base/StrMgr/FormatException.h"
 #include "Vantor/Base/StrMgr/FormatStr.h"
 #include "Vantor/Base/StrMgr/StringTag.h"
 #include "Vantor/Base/StrMgr/TagSpec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 void tTagInfo::mParseSpec(const char* spec)
 {
@@ -51,8 +51,8 @@ tString tIntTag::mFormatValue(const tFormatTag& ref)
     } else {
         if (!fKey.empty()) {
             const std::string head = ref.fKey.substr(0, ref.fKey.find('-'));
-            const bool fits = fKey.compare(0, head.size(), head) == 0 &&
-                              (fKey.size() == head.size() || fKey[head.size()] == '-');
+            const bool fits =
+                fKey.compare(0, head.size(), head) == 0 && (fKey.size() == head.size() || fKey[head.size()] == '-');
             if (!fits)
                 throw kFormatKeyMismatch;
         }

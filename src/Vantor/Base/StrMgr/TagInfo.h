@@ -2,10 +2,10 @@
 // The value tags of a text template: integers (optionally keyed to a string-table entry
 // whose alternatives they select), floating-point numbers, texts, and the reference tag
 // made for each "%...%" of a pattern.
+#include "Vantor/Base/String/String.h"
+
 #include <cstdint>
 #include <string>
-
-#include "Vantor/Base/String/String.h"
 
 class tFormatStr;
 class tFormatTag;

@@ -1,10 +1,10 @@
 #include "Vantor/Base/StrMgr/TagSpec.h"
 
+#include "Vantor/Base/StrMgr/FormatException.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
-
-#include "Vantor/Base/StrMgr/FormatException.h"
 
 namespace {
 
@@ -96,11 +96,20 @@ tTagSpec ParseTagSpec(const char* spec)
 
     for (int i = 0; i < 4; ++i) {
         switch (kinds[i]) {
-        case eKind::kName: out.fName = f[i]; break;
-        case eKind::kWidth: out.fWidth = ToInt8(f[i]); break;
-        case eKind::kPrecision: out.fPrecision = ToInt8(f[i]); break;
-        case eKind::kAlign: out.fAlign = f[i][0]; break;
-        default: break;
+        case eKind::kName:
+            out.fName = f[i];
+            break;
+        case eKind::kWidth:
+            out.fWidth = ToInt8(f[i]);
+            break;
+        case eKind::kPrecision:
+            out.fPrecision = ToInt8(f[i]);
+            break;
+        case eKind::kAlign:
+            out.fAlign = f[i][0];
+            break;
+        default:
+            break;
         }
     }
     if (kinds[0] == eKind::kKey || (f[0].size() > 1 && f[0][0] == '$'))

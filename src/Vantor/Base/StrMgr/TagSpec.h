@@ -12,7 +12,7 @@ struct tTagSpec {
 
     std::string fSpec;  // at most 50 characters
     std::string fName;
-    std::string fKey;   // without its leading '$'; empty for none
+    std::string fKey;  // without its leading '$'; empty for none
     int32_t fCategory = kPlain;
     int8_t fWidth = 0;       // 0: no spaces added
     int8_t fPrecision = -1;  // -1: unset

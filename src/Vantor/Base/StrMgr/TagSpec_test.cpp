@@ -1,8 +1,8 @@
 #include "Vantor/Base/StrMgr/TagSpec.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/StrMgr/FormatException.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

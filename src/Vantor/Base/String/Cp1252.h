@@ -5,10 +5,10 @@
 // Bytes without a defined character (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control
 // character of the same value, so every byte survives a round trip.
 
+#include "Vantor/Base/String/String.h"
+
 #include <string>
 #include <string_view>
-
-#include "Vantor/Base/String/String.h"
 
 // The character a byte stands for.
 char16_t WidenCp1252(unsigned char byte);

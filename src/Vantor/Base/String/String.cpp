@@ -41,17 +41,29 @@ bool Matches(const char16_t* at, const tString& pattern)
     return n == 0 || std::equal(at, at + n, pattern.mGetData());
 }
 
-} // namespace
+}  // namespace
 
 tString::tString() = default;
 
-tString::tString(const char* text) { mSet(text); }
+tString::tString(const char* text)
+{
+    mSet(text);
+}
 
-tString::tString(const char* text, int32_t count) { mSet(text, count); }
+tString::tString(const char* text, int32_t count)
+{
+    mSet(text, count);
+}
 
-tString::tString(const char16_t* text) { mSet(text); }
+tString::tString(const char16_t* text)
+{
+    mSet(text);
+}
 
-tString::tString(const char16_t* text, int32_t count) { mSet(text, count); }
+tString::tString(const char16_t* text, int32_t count)
+{
+    mSet(text, count);
+}
 
 tString::tString(char16_t character)
 {
@@ -59,7 +71,10 @@ tString::tString(char16_t character)
     mSet(text);
 }
 
-tString::tString(const tString& other) { *this = other; }
+tString::tString(const tString& other)
+{
+    *this = other;
+}
 
 tString::tString(tString&& other) noexcept
     : fNarrowCache(std::move(other.fNarrowCache)),
@@ -82,7 +97,10 @@ tString::tString(const iterator& from)
         mSet(string->fChars.data() + position, string->fLength - position);
 }
 
-tString::tString(const std::string& text) { mSet(text.c_str()); }
+tString::tString(const std::string& text)
+{
+    mSet(text.c_str());
+}
 
 tString::~tString() = default;
 
@@ -153,9 +171,15 @@ void tString::mSet(const char* text, int32_t count)
     fLength = count;
 }
 
-void tString::mSet(const char* text) { mSet(text, TextLength(text)); }
+void tString::mSet(const char* text)
+{
+    mSet(text, TextLength(text));
+}
 
-void tString::mSet(const char16_t* text) { mSet(text, TextLength(text)); }
+void tString::mSet(const char16_t* text)
+{
+    mSet(text, TextLength(text));
+}
 
 tString& tString::operator=(const char* text)
 {
@@ -179,9 +203,15 @@ tString& tString::operator=(const tString& other)
     return *this;
 }
 
-char16_t* tString::mGetData() { return fLength == 0 ? nullptr : fChars.data(); }
+char16_t* tString::mGetData()
+{
+    return fLength == 0 ? nullptr : fChars.data();
+}
 
-const char16_t* tString::mGetData() const { return fLength == 0 ? nullptr : fChars.data(); }
+const char16_t* tString::mGetData() const
+{
+    return fLength == 0 ? nullptr : fChars.data();
+}
 
 char16_t& tString::operator[](int32_t index)
 {
@@ -276,7 +306,10 @@ int32_t tString::mCopyCountedChars(unsigned char* buffer, int32_t size) const
     return n;
 }
 
-int32_t tString::mToInt() const { return ParseDecimalInt(mGetChars()); }
+int32_t tString::mToInt() const
+{
+    return ParseDecimalInt(mGetChars());
+}
 
 float tString::mToFloat() const
 {
@@ -308,7 +341,10 @@ tString& tString::operator+=(const tString& other)
     return *this;
 }
 
-tString& tString::operator+=(const char* text) { return *this += tString(text); }
+tString& tString::operator+=(const char* text)
+{
+    return *this += tString(text);
+}
 
 tString& tString::operator+=(char16_t character)
 {
@@ -345,12 +381,15 @@ const tString& tString::operator+(const tString& other) const
         sum.fChars.insert(sum.fChars.end(), other.fChars.begin(), other.fChars.end());
         sum.fLength = total;
     } else {
-        sum = *this; // too long: the sum is the left operand, as an append would leave it
+        sum = *this;  // too long: the sum is the left operand, as an append would leave it
     }
     return sum;
 }
 
-const tString& tString::operator+(const char* text) const { return *this + tString(text); }
+const tString& tString::operator+(const char* text) const
+{
+    return *this + tString(text);
+}
 
 int tString::mCompare(const tString& other) const
 {
@@ -418,9 +457,15 @@ int32_t tString::mFind(const tString& pattern, int32_t start) const
     return -1;
 }
 
-int32_t tString::mFind(const char* pattern, int32_t start) const { return mFind(tString(pattern), start); }
+int32_t tString::mFind(const char* pattern, int32_t start) const
+{
+    return mFind(tString(pattern), start);
+}
 
-int32_t tString::mFind(char character) const { return mFind(tString(&character, 1), 0); }
+int32_t tString::mFind(char character) const
+{
+    return mFind(tString(&character, 1), 0);
+}
 
 int32_t tString::mFindReverse(const tString& pattern, int32_t start) const
 {
@@ -439,7 +484,10 @@ int32_t tString::mFindReverse(const char* pattern, int32_t start) const
     return mFindReverse(tString(pattern), start);
 }
 
-int32_t tString::mFindReverse(const char* pattern) const { return mFindReverse(pattern, fLength); }
+int32_t tString::mFindReverse(const char* pattern) const
+{
+    return mFindReverse(pattern, fLength);
+}
 
 tString tString::mSubString(int32_t start, int32_t count) const
 {
@@ -492,9 +540,15 @@ void tString::mToLower()
     }
 }
 
-tString::iterator tString::mBegin() const { return iterator(0, this); }
+tString::iterator tString::mBegin() const
+{
+    return iterator(0, this);
+}
 
-tString::iterator tString::mEnd() const { return iterator(fLength, this); }
+tString::iterator tString::mEnd() const
+{
+    return iterator(fLength, this);
+}
 
 bool operator==(const tString& a, const tString& b)
 {
@@ -502,12 +556,16 @@ bool operator==(const tString& a, const tString& b)
            (a.mLength() == 0 || std::equal(a.mGetData(), a.mGetData() + a.mLength(), b.mGetData()));
 }
 
-bool operator<(const tString& a, const tString& b) { return a.mCompare(b) < 0; }
+bool operator<(const tString& a, const tString& b)
+{
+    return a.mCompare(b) < 0;
+}
 
 // --- iterator
 
 tString::iterator::iterator(int32_t position, const tString* string)
-    : fPosition(position), fString(const_cast<tString*>(string))
+    : fPosition(position),
+      fString(const_cast<tString*>(string))
 {
     if (string == nullptr)
         throw kUninitialized;
@@ -530,7 +588,10 @@ char16_t& tString::iterator::mAt(int64_t position) const
     return fString->fChars[static_cast<size_t>(position)];
 }
 
-char16_t& tString::iterator::operator*() const { return mAt(fPosition); }
+char16_t& tString::iterator::operator*() const
+{
+    return mAt(fPosition);
+}
 
 char16_t tString::iterator::operator=(char16_t character) const
 {
@@ -538,7 +599,10 @@ char16_t tString::iterator::operator=(char16_t character) const
     return character;
 }
 
-char16_t& tString::iterator::operator[](int32_t offset) const { return mAt(int64_t{fPosition} + offset); }
+char16_t& tString::iterator::operator[](int32_t offset) const
+{
+    return mAt(int64_t{fPosition} + offset);
+}
 
 tString::iterator tString::iterator::operator+(int32_t offset) const
 {
@@ -594,11 +658,26 @@ bool tString::iterator::operator<(const iterator& other) const
     return fPosition < other.fPosition && fString == other.fString;
 }
 
-bool tString::iterator::operator==(char16_t character) const { return **this == character; }
-bool tString::iterator::operator<(char16_t character) const { return **this < character; }
-bool tString::iterator::operator>(char16_t character) const { return **this > character; }
-bool tString::iterator::operator<=(char16_t character) const { return **this <= character; }
-bool tString::iterator::operator>=(char16_t character) const { return **this >= character; }
+bool tString::iterator::operator==(char16_t character) const
+{
+    return **this == character;
+}
+bool tString::iterator::operator<(char16_t character) const
+{
+    return **this < character;
+}
+bool tString::iterator::operator>(char16_t character) const
+{
+    return **this > character;
+}
+bool tString::iterator::operator<=(char16_t character) const
+{
+    return **this <= character;
+}
+bool tString::iterator::operator>=(char16_t character) const
+{
+    return **this >= character;
+}
 
 // --- free functions
 

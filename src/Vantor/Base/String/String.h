@@ -149,9 +149,18 @@ private:
 
 bool operator==(const tString& a, const tString& b);
 bool operator<(const tString& a, const tString& b);
-inline bool operator>(const tString& a, const tString& b) { return b < a; }
-inline bool operator<=(const tString& a, const tString& b) { return !(b < a); }
-inline bool operator>=(const tString& a, const tString& b) { return !(a < b); }
+inline bool operator>(const tString& a, const tString& b)
+{
+    return b < a;
+}
+inline bool operator<=(const tString& a, const tString& b)
+{
+    return !(b < a);
+}
+inline bool operator>=(const tString& a, const tString& b)
+{
+    return !(a < b);
+}
 
 int32_t TextLength(const char* text);
 int32_t TextLength(const char16_t* text);

@@ -3,10 +3,9 @@
 #include "Vantor/Base/String/Cp1252.h"
 #include "Vantor/Base/String/ThrownText.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -22,13 +21,18 @@ std::u16string Text(const tString& s)
     return s.mLength() == 0 ? std::u16string() : std::u16string(s.mGetData(), static_cast<size_t>(s.mLength()));
 }
 
-int32_t Capacity(const tString& s) { return s.mGetStorageSize() / 2; }
+int32_t Capacity(const tString& s)
+{
+    return s.mGetStorageSize() / 2;
+}
 
-} // namespace
+}  // namespace
 
 TEST(StringGrowth, NeedGivesCapacityByRule)
 {
-    const struct { int32_t need, capacity; } cases[] = {
+    const struct {
+        int32_t need, capacity;
+    } cases[] = {
         {1, 4}, {10, 31}, {49, 148}, {50, 60}, {999, 1198}, {1000, 1050}, {49999, 52498},
     };
     for (const auto& c : cases) {
@@ -125,7 +129,7 @@ TEST(StringAssign, SelfAliasing)
     s.mSet(s.mGetData() + 2, 3);
     EXPECT_TRUE(s == "cde");
     tString big = Repeat(40);
-    big += big; // grows while appending its own characters
+    big += big;  // grows while appending its own characters
     EXPECT_EQ(Text(big), std::u16string(80, u'x'));
 }
 
@@ -138,9 +142,13 @@ TEST(StringCompare, OrderIsLittleEndianBytes)
     EXPECT_EQ(tString(low).mCompare(tString(high)), -1);
     EXPECT_EQ(tString(high).mCompare(tString(low)), 1);
 
-    const struct { const char* a; const char* b; int result; } cases[] = {
-        {"", "", 0}, {"", "a", -1}, {"a", "", 1}, {"ab", "abc", -1}, {"abc", "ab", 1},
-        {"abc", "abc", 0}, {"abd", "abc", 1}, {"B", "a", -1},
+    const struct {
+        const char* a;
+        const char* b;
+        int result;
+    } cases[] = {
+        {"", "", 0},      {"", "a", -1},     {"a", "", 1},      {"ab", "abc", -1},
+        {"abc", "ab", 1}, {"abc", "abc", 0}, {"abd", "abc", 1}, {"B", "a", -1},
     };
     for (const auto& c : cases) {
         const tString a(c.a), b(c.b);
@@ -157,7 +165,10 @@ TEST(StringCompare, OrderIsLittleEndianBytes)
 TEST(StringCompare, AgainstEightBitText)
 {
     const tString abc("abc");
-    const struct { const char* text; int result; } cases[] = {
+    const struct {
+        const char* text;
+        int result;
+    } cases[] = {
         {"abd", -1}, {"ab", 1}, {"abcd", -1}, {"abc", 0}, {"aba", 2}, {"", 1},
     };
     for (const auto& c : cases)
@@ -199,14 +210,18 @@ TEST(StringEightBit, BytesWidenToTheirOwnValueAndNarrowToTheLowByte)
 
     const char16_t wide[] = {0x0141, 0x4E2D, 0x20AC, u'a', 0};
     const tString text(wide);
-    EXPECT_STREQ(text.mGetChars(), "\x41\x2D\xAC" "a");
+    EXPECT_STREQ(text.mGetChars(), "\x41\x2D\xAC"
+                                   "a");
     char copy[8];
     EXPECT_EQ(text.mCopyChars(copy, sizeof copy), 4);
-    EXPECT_STREQ(copy, "\x41\x2D\xAC" "a");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.mGetCountedChars())), "\x04\x41\x2D\xAC" "a");
+    EXPECT_STREQ(copy, "\x41\x2D\xAC"
+                       "a");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.mGetCountedChars())), "\x04\x41\x2D\xAC"
+                                                                                   "a");
     unsigned char counted[8] = {};
     EXPECT_EQ(text.mCopyCountedChars(counted, sizeof counted), 4);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(counted)), "\x04\x41\x2D\xAC" "a");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(counted)), "\x04\x41\x2D\xAC"
+                                                                   "a");
 }
 
 TEST(StringConvert, NarrowWideAndCountedForms)
@@ -258,9 +273,20 @@ TEST(StringConvert, NumbersFromText)
 
 TEST(StringDecimal, ParseCountsEveryByteAsADigit)
 {
-    const struct { const char* text; int32_t value; } cases[] = {
-        {"1a", 59}, {"-12", -12}, {"-", 0}, {"", 0}, {"0", 0}, {"+5", -45}, {" 7", -153},
-        {"2147483647", INT_MAX}, {"2147483648", INT_MIN}, {"-2147483648", INT_MIN},
+    const struct {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {"1a", 59},
+        {"-12", -12},
+        {"-", 0},
+        {"", 0},
+        {"0", 0},
+        {"+5", -45},
+        {" 7", -153},
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MIN},
+        {"-2147483648", INT_MIN},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseDecimalInt(c.text), c.value) << c.text;
@@ -269,10 +295,21 @@ TEST(StringDecimal, ParseCountsEveryByteAsADigit)
 
 TEST(StringDecimal, FormatPadsAndSigns)
 {
-    const struct { int32_t value, minimum; const char* text; } cases[] = {
-        {-5, 3, "-005"}, {42, 1, "42"}, {0, 1, "0"}, {0, 3, "000"}, {123, 2, "123"},
-        {INT_MAX, 1, "2147483647"}, {INT_MIN, 1, "-2147483648"}, {-1, 1, "-1"},
-        {7, 0, "7"}, {0, 0, "0"}, {5, -4, "5"},
+    const struct {
+        int32_t value, minimum;
+        const char* text;
+    } cases[] = {
+        {-5, 3, "-005"},
+        {42, 1, "42"},
+        {0, 1, "0"},
+        {0, 3, "000"},
+        {123, 2, "123"},
+        {INT_MAX, 1, "2147483647"},
+        {INT_MIN, 1, "-2147483648"},
+        {-1, 1, "-1"},
+        {7, 0, "7"},
+        {0, 0, "0"},
+        {5, -4, "5"},
     };
     for (const auto& c : cases) {
         tString result("old");
@@ -302,16 +339,37 @@ TEST(StringErrors, ThrownTexts)
     EXPECT_EQ(ThrownText([&] { tString::iterator(0, nullptr); }), "Access to uninitialized iterator");
 
     const char* past = "Access past bounds of tString";
-    EXPECT_EQ(ThrownText([&] { auto e = s.mEnd(); ++e; }), past);
-    EXPECT_EQ(ThrownText([&] { auto e = s.mEnd(); e++; }), past);
-    EXPECT_EQ(ThrownText([&] { auto b = s.mBegin(); --b; }), past);
+    EXPECT_EQ(ThrownText([&] {
+                  auto e = s.mEnd();
+                  ++e;
+              }),
+              past);
+    EXPECT_EQ(ThrownText([&] {
+                  auto e = s.mEnd();
+                  e++;
+              }),
+              past);
+    EXPECT_EQ(ThrownText([&] {
+                  auto b = s.mBegin();
+                  --b;
+              }),
+              past);
     EXPECT_EQ(ThrownText([&] { (void)(s.mBegin() + 4); }), past);
     EXPECT_EQ(ThrownText([&] { (void)(s.mBegin() - 1); }), past);
     EXPECT_EQ(ThrownText([&] { (void)s.mBegin()[3]; }), past);
     EXPECT_EQ(ThrownText([&] { tString::iterator(4, &s); }), past);
     EXPECT_EQ(ThrownText([&] { (void)*s.mEnd(); }), past) << "the end holds no character";
-    EXPECT_EQ(ThrownText([&] { auto i = s.mBegin() + 2; s.mTruncate(1); (void)*i; }), past);
-    EXPECT_EQ(ThrownText([&] { auto e = s.mEnd(); (void)(e - 0); }), "<nothing thrown>");
+    EXPECT_EQ(ThrownText([&] {
+                  auto i = s.mBegin() + 2;
+                  s.mTruncate(1);
+                  (void)*i;
+              }),
+              past);
+    EXPECT_EQ(ThrownText([&] {
+                  auto e = s.mEnd();
+                  (void)(e - 0);
+              }),
+              "<nothing thrown>");
 
     tString other("xyz");
     s = "abc";
@@ -360,9 +418,12 @@ TEST(StringIterator, WalkStoreAndCompare)
 TEST(StringSearch, ForwardAndBackward)
 {
     const tString s("abcabc");
-    const struct { const char* pattern; int32_t start, forward, backward; } cases[] = {
-        {"bc", 0, 1, -1}, {"bc", 2, 4, 1}, {"bc", -5, 1, -1}, {"", 3, 3, 3}, {"abcabcd", 0, -1, -1},
-        {"c", 6, -1, 5}, {"bc", 6, -1, 4}, {"x", 0, -1, -1}, {"", 7, -1, 6},
+    const struct {
+        const char* pattern;
+        int32_t start, forward, backward;
+    } cases[] = {
+        {"bc", 0, 1, -1}, {"bc", 2, 4, 1},  {"bc", -5, 1, -1}, {"", 3, 3, 3},  {"abcabcd", 0, -1, -1},
+        {"c", 6, -1, 5},  {"bc", 6, -1, 4}, {"x", 0, -1, -1},  {"", 7, -1, 6},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(s.mFind(c.pattern, c.start), c.forward) << c.pattern << " from " << c.start;
@@ -377,7 +438,10 @@ TEST(StringSearch, ForwardAndBackward)
 TEST(StringSearch, SubstringsTruncateAndCase)
 {
     const tString s("Hello");
-    const struct { int32_t start, count; const char* text; } cases[] = {
+    const struct {
+        int32_t start, count;
+        const char* text;
+    } cases[] = {
         {-3, -1, "Hello"}, {6, 2, ""}, {5, 1, ""}, {1, 3, "ell"}, {3, 10, "lo"}, {1, -2, ""}, {0, 0, ""},
     };
     for (const auto& c : cases)

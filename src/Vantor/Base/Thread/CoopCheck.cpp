@@ -1,9 +1,9 @@
 #include "Vantor/Base/Thread/CoopCheck.h"
 
-#include <atomic>
-
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Part/GenericException.h"
+
+#include <atomic>
 
 namespace {
 

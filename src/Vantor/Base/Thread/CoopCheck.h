@@ -7,16 +7,16 @@
 class tCoopCheck {
 public:
     enum eKind : int32_t {
-        kSecondRecord,   // a client that already has a coroutine
-        kNoFreeRecord,   // more than 100 coroutines, main included
-        kEndMain,        // ending the main coroutine
-        kWrongCaller,    // the caller is not the running coroutine
-        kNotWaiting,     // a hand-over to a coroutine that is not waiting for one
-        kNotReleased,    // a coroutine woke without having been released
-        kWrongThread,    // a coroutine runs on another operating-system thread
-        kEndedResumed,   // an ended coroutine got control back
-        kEndedList,      // the ended list does not hold what it must
-        kStopOffMain,    // the part stopped from a coroutine other than the main one
+        kSecondRecord,  // a client that already has a coroutine
+        kNoFreeRecord,  // more than 100 coroutines, main included
+        kEndMain,       // ending the main coroutine
+        kWrongCaller,   // the caller is not the running coroutine
+        kNotWaiting,    // a hand-over to a coroutine that is not waiting for one
+        kNotReleased,   // a coroutine woke without having been released
+        kWrongThread,   // a coroutine runs on another operating-system thread
+        kEndedResumed,  // an ended coroutine got control back
+        kEndedList,     // the ended list does not hold what it must
+        kStopOffMain,   // the part stopped from a coroutine other than the main one
         kKindCount
     };
 

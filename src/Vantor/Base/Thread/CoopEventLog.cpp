@@ -1,11 +1,11 @@
 #include "Vantor/Base/Thread/CoopEventLog.h"
 
+#include "Vantor/Base/Thread/NativeThread.h"
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <mutex>
-
-#include "Vantor/Base/Thread/NativeThread.h"
 
 namespace {
 
@@ -48,8 +48,7 @@ bool tCoopEventLog::Write(const char* fileName)
     for (int32_t i = 0; i < gCount; ++i) {
         const tEvent& e = gEvents[i];
         if (e.fParam != 0)
-            std::fprintf(file, "\n {%d/%8" PRIx32 "} %s [param = %d]", e.fNumber, e.fThreadId,
-                         e.fLabel, e.fParam);
+            std::fprintf(file, "\n {%d/%8" PRIx32 "} %s [param = %d]", e.fNumber, e.fThreadId, e.fLabel, e.fParam);
         else
             std::fprintf(file, "\n {%d/%8" PRIx32 "} %s ", e.fNumber, e.fThreadId, e.fLabel);
     }

@@ -1,11 +1,11 @@
+#include "Vantor/Base/Thread/CoopEventLog.h"
+
+#include "platform/testing/FolderTestSupport.h"
+
 #include <cstdio>
 #include <fstream>
-#include <string>
-
 #include <gtest/gtest.h>
-
-#include "Vantor/Base/Thread/CoopEventLog.h"
-#include "platform/testing/FolderTestSupport.h"
+#include <string>
 
 namespace {
 
@@ -44,8 +44,7 @@ TEST_F(CoopEventLogTest, WritesOneLinePerEventWithTheParameterWhenNotZero)
     const auto file = fFolder / "eventlog.txt";
     ASSERT_TRUE(tCoopEventLog::Write(file.c_str()));
     // No coroutine runs here: the thread id is 0.
-    EXPECT_EQ(ReadFileText(file),
-              "\n {0/       0} Resting \n {1/       0} DoSleep: deleting [param = 7]");
+    EXPECT_EQ(ReadFileText(file), "\n {0/       0} Resting \n {1/       0} DoSleep: deleting [param = 7]");
 }
 
 TEST_F(CoopEventLogTest, DropsEventsPastItsCapacity)
@@ -54,8 +53,7 @@ TEST_F(CoopEventLogTest, DropsEventsPastItsCapacity)
     for (int i = 0; i < tCoopEventLog::kCapacity + 10; ++i)
         tCoopEventLog::Hook("Resting", i);
     EXPECT_EQ(tCoopEventLog::Count(), tCoopEventLog::kCapacity);
-    EXPECT_EQ(tCoopEventLog::Event(tCoopEventLog::kCapacity - 1).fParam,
-              tCoopEventLog::kCapacity - 1);
+    EXPECT_EQ(tCoopEventLog::Event(tCoopEventLog::kCapacity - 1).fParam, tCoopEventLog::kCapacity - 1);
 }
 
 TEST_F(CoopEventLogTest, UnwritableFileIsReported)

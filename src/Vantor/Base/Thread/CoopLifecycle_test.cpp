@@ -1,14 +1,13 @@
-#include <atomic>
-#include <stdexcept>
-#include <string>
-#include <thread>
-
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/Part/GenericException.h"
 #include "Vantor/Base/Thread/CoopCheck.h"
 #include "Vantor/Base/Thread/CoopThreadTestSupport.h"
 #include "Vantor/Base/Thread/NativeThread.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <thread>
 
 using namespace nCoopTest;
 
@@ -129,8 +128,7 @@ TEST_F(CoopLifecycle, AtMostOneContextRunsAtAnyTime)
     auto enter = [&](tClientThread* self) {
         if (++running != 1)
             ++overlaps;
-        if (std::this_thread::get_id() != mainThread ||
-            fCoop.mGetCurrentThread()->fClient != self)
+        if (std::this_thread::get_id() != mainThread || fCoop.mGetCurrentThread()->fClient != self)
             ++foreign;
         ++turns;
     };
@@ -143,10 +141,18 @@ TEST_F(CoopLifecycle, AtMostOneContextRunsAtAnyTime)
             for (int i = 0;; ++i) {
                 leave();
                 switch ((kind + i) % 4) {
-                case 0: fCoop.mRest(); break;
-                case 1: fCoop.mSleep(3000.0); break;
-                case 2: fCoop.mSwitchTo(clients[(kind + i) % clients.size()]); break;
-                default: fCoop.mSleepUntil(fClock.fTime + 5.0); break;
+                case 0:
+                    fCoop.mRest();
+                    break;
+                case 1:
+                    fCoop.mSleep(3000.0);
+                    break;
+                case 2:
+                    fCoop.mSwitchTo(clients[(kind + i) % clients.size()]);
+                    break;
+                default:
+                    fCoop.mSleepUntil(fClock.fTime + 5.0);
+                    break;
                 }
                 enter(*self);
                 if (kind == 3 && i == 40)
@@ -156,8 +162,8 @@ TEST_F(CoopLifecycle, AtMostOneContextRunsAtAnyTime)
         };
     };
     for (int k = 0; k < 6; ++k) {
-        tScriptClient& client = k % 2 ? mTimedCoroutine(body(k, &selves[k]))
-                                      : mShareCoroutine(body(k, &selves[k]), 20 * (k + 1));
+        tScriptClient& client =
+            k % 2 ? mTimedCoroutine(body(k, &selves[k])) : mShareCoroutine(body(k, &selves[k]), 20 * (k + 1));
         selves[k] = &client;
         clients.push_back(&client);
     }
@@ -170,8 +176,7 @@ TEST_F(CoopLifecycle, AtMostOneContextRunsAtAnyTime)
             fCoop.mRest();
         if (++running != 1)
             ++overlaps;
-        if (std::this_thread::get_id() != mainThread ||
-            fCoop.mGetCurrentThread() != fCoop.mGetMainThread())
+        if (std::this_thread::get_id() != mainThread || fCoop.mGetCurrentThread() != fCoop.mGetMainThread())
             ++foreign;
     }
     EXPECT_EQ(overlaps, 0);
@@ -239,8 +244,7 @@ TEST_F(CoopLifecycle, ProgramErrorsAreRefusedAndReportedOnce)
         tCoopCheck::eKind fKind;
     };
     const tCase cases[] = {
-        {"second coroutine for a client", [&] { fCoop.mCreateThread(&client, kStack); },
-         tCoopCheck::kSecondRecord},
+        {"second coroutine for a client", [&] { fCoop.mCreateThread(&client, kStack); }, tCoopCheck::kSecondRecord},
         {"ending main", [&] { fCoop.mEndThread(nullptr); }, tCoopCheck::kEndMain},
         {"rest from another thread",
          [&] {

@@ -1,9 +1,8 @@
-#include <algorithm>
-
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/Part/GenericException.h"
 #include "Vantor/Base/Thread/CoopThreadTestSupport.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
 
 using namespace nCoopTest;
 
@@ -76,8 +75,8 @@ TEST_F(CoopScheduling, FirstDueTimesAreStaggeredByTenMillisecondsModuloOneHundre
     std::vector<double> due;
     for (int i = 0; i < 12; ++i)
         due.push_back(mRecord(&mTimedCoroutine(mLogger('x')))->fNext - last);
-    EXPECT_EQ(due, (std::vector<double>{10000, 20000, 30000, 40000, 50000, 60000, 70000, 80000,
-                                        90000, 0, 10000, 20000}));
+    EXPECT_EQ(due,
+              (std::vector<double>{10000, 20000, 30000, 40000, 50000, 60000, 70000, 80000, 90000, 0, 10000, 20000}));
     tCoopThread* record = mRecord(fClients.front().get());
     EXPECT_EQ(record->fShare, 0);
     EXPECT_EQ(record->fRate, 50);
@@ -127,9 +126,8 @@ TEST_F(CoopScheduling, SleepsOfOneMicrosecondOrLessKeepControl)
         bool fYields;
     };
     const tCase cases[] = {
-        {"sleep 0.5", false, 0.5, false},      {"sleep 1.0", false, 1.0, false},
-        {"sleep 2.0", false, 2.0, true},       {"until now+0.5", true, 0.5, false},
-        {"until now+1.0", true, 1.0, false},   {"until now+2.0", true, 2.0, true},
+        {"sleep 0.5", false, 0.5, false},    {"sleep 1.0", false, 1.0, false},    {"sleep 2.0", false, 2.0, true},
+        {"until now+0.5", true, 0.5, false}, {"until now+1.0", true, 1.0, false}, {"until now+2.0", true, 2.0, true},
     };
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.fName);

@@ -1,16 +1,15 @@
 // Coroutines writing into objects that live on the main coroutine's stack, with
 // hand-overs in between: under the address sanitizer every such write must be seen as
 // what it is, an access to a live local of a suspended context.
+#include "Vantor/Base/Thread/CoopThreadTestSupport.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "Vantor/Base/Thread/CoopThreadTestSupport.h"
 
 using namespace nCoopTest;
 
@@ -35,8 +34,7 @@ protected:
     // Every level keeps 2 KiB on the stack whatever the optimiser does: the frame is
     // volatile, so each byte is written there, and it is read back after the call below,
     // so the frame lives on through it (no tail call).
-    int32_t mDescendAndPush(std::vector<int32_t>& into, const char* top, std::size_t bytes,
-                            int32_t value)
+    int32_t mDescendAndPush(std::vector<int32_t>& into, const char* top, std::size_t bytes, int32_t value)
     {
         std::array<volatile char, 2048> frame;  // written whole: every byte must be usable
         std::fill(frame.begin(), frame.end(), static_cast<char>(1));
@@ -159,7 +157,7 @@ TEST_F(CoopSharedStack, DeepCallsOnStacksOfMixedSizesPushIntoTheMainStack)
         int32_t fCount;
         int32_t fStackBytes;
     };
-    constexpr tGroup kGroups[] = {{4, 256 * 1024}, {1, 1 << 20}, {3, 300 * 1024},
+    constexpr tGroup kGroups[] = {{4, 256 * 1024}, {1, 1 << 20},    {3, 300 * 1024},
                                   {1, 2 << 20},    {6, 256 * 1024}, {2, 1 << 20}};
     int32_t generation = 0;
     for (int32_t round = 0; round < 2; ++round) {

@@ -25,10 +25,10 @@ public:
     tNativeThread* fNative;  // owned through the part
     bool fEnded;
     int32_t fSerial;
-    int32_t fRate;     // runs per second
-    int32_t fShare;    // 0 = timed mode, above 0 = share mode
-    double fPeriod;    // microseconds between runs in timed mode
-    double fNext;      // timed mode: due clock time; share mode: remaining budget
+    int32_t fRate;   // runs per second
+    int32_t fShare;  // 0 = timed mode, above 0 = share mode
+    double fPeriod;  // microseconds between runs in timed mode
+    double fNext;    // timed mode: due clock time; share mode: remaining budget
     double fBudgetStep;
     double fSwitchTime;
     double fRestTime;

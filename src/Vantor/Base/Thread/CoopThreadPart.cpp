@@ -1,7 +1,5 @@
 #include "Vantor/Base/Thread/CoopThreadPart.h"
 
-#include <algorithm>
-
 #include "Vantor/Base/Clock/ClockPart.h"
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Part/GenericException.h"
@@ -9,6 +7,8 @@
 #include "Vantor/Base/Thread/CoopCheck.h"
 #include "Vantor/Base/Thread/CoopEventLog.h"
 #include "Vantor/Base/Thread/NativeThread.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -76,9 +76,8 @@ void tCoopThreadPart::mStop()
         tCoopCheck::Fail(tCoopCheck::kStopOffMain);
     // Ending a coroutine rests, so the others may run and even make new ones meanwhile.
     for (;;) {
-        auto alive = std::find_if(fRunning.begin(), fRunning.end(), [this](tCoopThread* r) {
-            return !r->fEnded && r != fMainThread;
-        });
+        auto alive = std::find_if(fRunning.begin(), fRunning.end(),
+                                  [this](tCoopThread* r) { return !r->fEnded && r != fMainThread; });
         if (alive == fRunning.end())
             break;
         mEndThread((*alive)->fClient);
@@ -124,8 +123,7 @@ void tCoopThreadPart::mFreeRecord(tCoopThread* record)
     record->mReset();
 }
 
-tCoopThread* tCoopThreadPart::mFindFirst(bool (*matches)(const tCoopThread*, const void*),
-                                         const void* key)
+tCoopThread* tCoopThreadPart::mFindFirst(bool (*matches)(const tCoopThread*, const void*), const void* key)
 {
     for (const auto* list : {&fRunning, &fEnded})
         for (tCoopThread* record : *list)
@@ -136,14 +134,12 @@ tCoopThread* tCoopThreadPart::mFindFirst(bool (*matches)(const tCoopThread*, con
 
 tCoopThread* tCoopThreadPart::mFindByNative(tNativeThread* native)
 {
-    return mFindFirst([](const tCoopThread* r, const void* key) { return r->fNative == key; },
-                      native);
+    return mFindFirst([](const tCoopThread* r, const void* key) { return r->fNative == key; }, native);
 }
 
 tCoopThread* tCoopThreadPart::mFindByClient(tClientThread* client)
 {
-    return mFindFirst([](const tCoopThread* r, const void* key) { return r->fClient == key; },
-                      client);
+    return mFindFirst([](const tCoopThread* r, const void* key) { return r->fClient == key; }, client);
 }
 
 void tCoopThreadPart::mCreateThread(tClientThread* client, int32_t stackBytes)

@@ -9,11 +9,11 @@
 // Share mode (share n): the coroutine has a budget from 1.0 down and each turn takes
 // 1 / (n * 10) off it; budgets are refilled once none is left. A due timed coroutine is
 // chosen before any share-mode one.
-#include <cstdint>
-#include <vector>
-
 #include "Vantor/Base/Thread/CoopThread.h"
 #include "Vantor/Base/Thread/ThreadPart.h"
+
+#include <cstdint>
+#include <vector>
 
 class tClientThread;
 class tNativeThread;

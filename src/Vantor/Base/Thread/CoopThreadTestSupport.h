@@ -3,19 +3,18 @@
 // time the test sets, the debug part with its output captured, and a part that records
 // every choice of the scheduler. Clients are scripted by a body function and owned by
 // the fixture, so they outlive the part's stop.
-#include <deque>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "Vantor/Base/Clock/ClockPart.h"
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/Thread/ClientThread.h"
 #include "Vantor/Base/Thread/wCoopThreadPart.h"
+
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nCoopTest {
 
@@ -34,10 +33,7 @@ public:
     }
     void mAddTimer(int32_t, uint32_t, tTimerResponse*) override { throw TimerException(); }
     void mRemoveTimer(tTimerResponse*) override {}
-    void mAddTimerWithResolution(int32_t, uint32_t, tTimerResponse*, uint32_t) override
-    {
-        throw TimerException();
-    }
+    void mAddTimerWithResolution(int32_t, uint32_t, tTimerResponse*, uint32_t) override { throw TimerException(); }
 
     double fTime = 1000000.0;
     double fStep = 0.0;

@@ -1,13 +1,13 @@
 #include "Vantor/Base/Thread/NativeThread.h"
 
-#include <algorithm>
-#include <atomic>
-#include <exception>
-
 #include "Vantor/Base/Part/GenericException.h"
 #include "Vantor/Base/Thread/CoopCheck.h"
 #include "Vantor/Base/Thread/CoopEventLog.h"
 #include "platform/Fiber.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
 
 namespace {
 
@@ -122,8 +122,7 @@ void twNativeThread::mGotoThread(tNativeThread* targetBase)
                         static_cast<int32_t>(target->fThreadId));
     target->fReleased = true;
     if (target != this) {
-        tCoopEventLog::Hook("self block for normal handoff, my sempahore is",
-                            static_cast<int32_t>(fThreadId));
+        tCoopEventLog::Hook("self block for normal handoff, my sempahore is", static_cast<int32_t>(fThreadId));
         mJump(target);
     }
     mOnWake();

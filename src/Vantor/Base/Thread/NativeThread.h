@@ -12,10 +12,7 @@ class tFiber;
 
 class tNativeThread {
 public:
-    tNativeThread(int32_t parameter, int32_t stackSize)
-        : fParameter(parameter), fStackSize(stackSize)
-    {
-    }
+    tNativeThread(int32_t parameter, int32_t stackSize) : fParameter(parameter), fStackSize(stackSize) {}
     tNativeThread(const tNativeThread&) = delete;
     tNativeThread& operator=(const tNativeThread&) = delete;
     virtual ~tNativeThread();

@@ -1,8 +1,8 @@
 #pragma once
 // The abstract thread part: makes and ends the coroutines that run tClientThread objects.
-#include <cstdint>
-
 #include "Vantor/Base/Part/Part.h"
+
+#include <cstdint>
 
 class tClientThread;
 

@@ -1,13 +1,13 @@
 #include "Vantor/Base/Thread/wCoopThreadPart.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "Vantor/Base/Part/GenericException.h"
 #include "Vantor/Base/Thread/ClientThread.h"
 #include "Vantor/Base/Thread/CoopCheck.h"
 #include "Vantor/Base/Thread/CoopEventLog.h"
 #include "Vantor/Base/Thread/NativeThread.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 

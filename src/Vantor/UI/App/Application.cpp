@@ -1,9 +1,5 @@
 #include "Vantor/UI/App/Application.h"
 
-#include <cstdio>
-#include <cstring>
-#include <memory>
-
 #include "CORE/vxr3d/glsurface/AppSettingsHook.h"
 #include "Vantor/Base/String/Cp1252.h"
 #include "platform/CrtRand.h"
@@ -13,6 +9,10 @@
 #include "platform/MessageBox.h"
 #include "platform/StartFailure.h"
 #include "platform/Window.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -35,10 +35,13 @@ struct tWindowStateRecord {
     nPlatform::tInstanceLock fInstanceLock;
 };
 
-tWindowStateRecord* gState = new tWindowStateRecord;   // one per process, never destroyed
+tWindowStateRecord* gState = new tWindowStateRecord;  // one per process, never destroyed
 tApplicationAccessor gAccessor = nullptr;
 
-tWindowStateRecord& State() { return *gState; }
+tWindowStateRecord& State()
+{
+    return *gState;
+}
 
 // The system-key filter: here a keyboard grab while the window has the focus.
 void InstallFilter()
@@ -61,8 +64,7 @@ int32_t RawCode(const nPlatform::tKeyName& key)
 {
     if (key.fSpecial != nPlatform::tSpecialKey::kNone)
         return 256 + static_cast<int32_t>(key.fSpecial);
-    return static_cast<int32_t>(key.fCharacter <= 0xFF ? NarrowCp1252(static_cast<char16_t>(key.fCharacter))
-                                                       : 0);
+    return static_cast<int32_t>(key.fCharacter <= 0xFF ? NarrowCp1252(static_cast<char16_t>(key.fCharacter)) : 0);
 }
 
 // The cooked table: only F1 to F12 and Page Up to Delete come from key-down.
@@ -185,7 +187,7 @@ void Dispatch(const nPlatform::tWindowEvent& event)
                 continue;
             unsigned char code = NarrowCp1252(static_cast<char16_t>(point));
             if (code == '?' && point != U'?')
-                continue;   // the code page cannot show it
+                continue;  // the code page cannot show it
             DeliverCharacter(app, code);
         }
         break;
@@ -393,11 +395,23 @@ void tApplication::mShowWindowFrame(bool show)
     window->SetClientSize(State().fClientWidth, State().fClientHeight);
 }
 
-void ThrowApplicationQuit(int32_t code) { throw tApplication_QuitException(code); }
-void AbortApplication() { throw tApplication_QuitException(-1); }
+void ThrowApplicationQuit(int32_t code)
+{
+    throw tApplication_QuitException(code);
+}
+void AbortApplication()
+{
+    throw tApplication_QuitException(-1);
+}
 
-void SetApplicationAccessor(tApplicationAccessor accessor) { gAccessor = accessor; }
-tApplication* GetApplication() { return gAccessor ? gAccessor() : nullptr; }
+void SetApplicationAccessor(tApplicationAccessor accessor)
+{
+    gAccessor = accessor;
+}
+tApplication* GetApplication()
+{
+    return gAccessor ? gAccessor() : nullptr;
+}
 
 int32_t RunApplication(const char* commandLine, int32_t showCommand)
 {
@@ -421,9 +435,18 @@ void RunShutdownStep()
     }
 }
 
-bool IsApplicationQuitting() { return State().fQuitting; }
-const char* ApplicationClassName() { return State().fClassName; }
-uint32_t ShutdownCount() { return State().fShutdownCount; }
+bool IsApplicationQuitting()
+{
+    return State().fQuitting;
+}
+const char* ApplicationClassName()
+{
+    return State().fClassName;
+}
+uint32_t ShutdownCount()
+{
+    return State().fShutdownCount;
+}
 
 bool IsKeyDown(int32_t code)
 {
@@ -439,8 +462,14 @@ bool IsKeyDown(int32_t code)
     return nPlatform::IsKeyHeld(key);
 }
 
-bool IsControlKeyDown() { return IsKeyDown(kKeyCtrl); }
-bool IsShiftKeyDown() { return IsKeyDown(kKeyShift); }
+bool IsControlKeyDown()
+{
+    return IsKeyDown(kKeyCtrl);
+}
+bool IsShiftKeyDown()
+{
+    return IsKeyDown(kKeyShift);
+}
 
 bool GetCursorClientPos(int32_t* x, int32_t* y, nPlatform::tWindow* window)
 {

@@ -1,19 +1,5 @@
 #include "Vantor/UI/App/Application.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cctype>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <iterator>
-#include <stdexcept>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/AppSettingsHook.h"
 #include "platform/CrtRand.h"
 #include "platform/InstanceLock.h"
@@ -24,7 +10,19 @@
 #include "platform/testing/ProcessTestSupport.h"
 #include "platform/testing/WindowEventTestSupport.h"
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -73,8 +71,8 @@ public:
     }
     bool mOnMouse(int32_t x, int32_t y, uint32_t flags, int32_t button) override
     {
-        fLog.push_back("mouse " + std::to_string(button) + " " + std::to_string(flags) + " " + std::to_string(x) +
-                       "," + std::to_string(y));
+        fLog.push_back("mouse " + std::to_string(button) + " " + std::to_string(flags) + " " + std::to_string(x) + "," +
+                       std::to_string(y));
         if (fOnMouse)
             fOnMouse();
         return true;
@@ -123,7 +121,10 @@ public:
 };
 
 tScriptApp* gApp = nullptr;
-tApplication* Accessor() { return gApp; }
+tApplication* Accessor()
+{
+    return gApp;
+}
 
 // The scripted message box: records every box and answers OK.
 class tRecordingBoxes : public nPlatform::tMessageBoxShower {
@@ -156,7 +157,11 @@ protected:
     // Runs the app with one step that pushes events and one that ends it.
     std::vector<std::string> RunWithEvents(const std::function<void(uint32_t)>& push)
     {
-        fApp.fSteps = {[&] { fApp.fLog.clear(); push(WindowId()); }, [] {}};
+        fApp.fSteps = {[&] {
+                           fApp.fLog.clear();
+                           push(WindowId());
+                       },
+                       [] {}};
         EXPECT_EQ(RunApplication("", 1), 0);
         return fApp.fLog;
     }
@@ -169,7 +174,10 @@ struct tLoopCase {
     int32_t fKind;
     bool fGuarded;
 };
-void PrintTo(const tLoopCase& c, std::ostream* os) { *os << "kind " << c.fKind; }
+void PrintTo(const tLoopCase& c, std::ostream* os)
+{
+    *os << "kind " << c.fKind;
+}
 
 class RunLoopKind : public ApplicationTest, public testing::WithParamInterface<tLoopCase> {};
 
@@ -260,7 +268,10 @@ struct tKeyCase {
     const char* fKey;
     int32_t fCode;
 };
-void PrintTo(const tKeyCase& c, std::ostream* os) { *os << c.fKey; }
+void PrintTo(const tKeyCase& c, std::ostream* os)
+{
+    *os << c.fKey;
+}
 
 class RawKey : public ApplicationTest, public testing::WithParamInterface<tKeyCase> {};
 
@@ -278,8 +289,8 @@ TEST_P(RawKey, ArrivesAsItsEngineCode)
 INSTANTIATE_TEST_SUITE_P(Keys, RawKey,
                          testing::Values(tKeyCase{"PageUp", 256}, tKeyCase{"Delete", 265}, tKeyCase{"F1", 266},
                                          tKeyCase{"F10", 275}, tKeyCase{"F12", 277}, tKeyCase{"Left Shift", 278},
-                                         tKeyCase{"Keypad 0", 284}, tKeyCase{"Keypad /", 299},
-                                         tKeyCase{"A", 'A'}, tKeyCase{"5", '5'}),
+                                         tKeyCase{"Keypad 0", 284}, tKeyCase{"Keypad /", 299}, tKeyCase{"A", 'A'},
+                                         tKeyCase{"5", '5'}),
                          [](const testing::TestParamInfo<tKeyCase>& info) {
                              std::string name;
                              for (const char* p = info.param.fKey; *p; ++p)
@@ -307,7 +318,10 @@ struct tControlKeyCase {
     bool fRaw;
     std::vector<std::string> fLog;
 };
-void PrintTo(const tControlKeyCase& c, std::ostream* os) { *os << c.fName; }
+void PrintTo(const tControlKeyCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class ControlKeys : public ApplicationTest, public testing::WithParamInterface<tControlKeyCase> {};
 
@@ -322,13 +336,15 @@ TEST_P(ControlKeys, AlsoArriveAsTheirCharacter)
     EXPECT_EQ(log, GetParam().fLog);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ControlKeys,
-    testing::Values(tControlKeyCase{"Cooked", false, {"key 8", "key 9", "key 13", "key 27"}},
-                    tControlKeyCase{"Raw", true,
-                                    {"down 8", "char 8", "down 9", "char 9", "down 13", "char 13", "down 27",
-                                     "char 27"}}),
-    [](const testing::TestParamInfo<tControlKeyCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Modes, ControlKeys,
+                         testing::Values(tControlKeyCase{"Cooked", false, {"key 8", "key 9", "key 13", "key 27"}},
+                                         tControlKeyCase{"Raw",
+                                                         true,
+                                                         {"down 8", "char 8", "down 9", "char 9", "down 13", "char 13",
+                                                          "down 27", "char 27"}}),
+                         [](const testing::TestParamInfo<tControlKeyCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 TEST_F(ApplicationTest, AltCombinationsOtherThanAltF10NeverArrive)
 {
@@ -377,9 +393,12 @@ TEST_F(ApplicationTest, ClosingTheWindowShutsDownBeforeTheWindowGoes)
 struct tTextCase {
     const char* fName;
     const char* fUtf8;
-    int32_t fCode;   // -1: nothing arrives
+    int32_t fCode;  // -1: nothing arrives
 };
-void PrintTo(const tTextCase& c, std::ostream* os) { *os << c.fName; }
+void PrintTo(const tTextCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class TextInput : public ApplicationTest, public testing::WithParamInterface<tTextCase> {};
 
@@ -394,7 +413,8 @@ TEST_P(TextInput, ArrivesInWindows1252OrNotAtAll)
 
 INSTANTIATE_TEST_SUITE_P(Texts, TextInput,
                          testing::Values(tTextCase{"EAcute", "\xC3\xA9", 0xE9}, tTextCase{"Euro", "\xE2\x82\xAC", 0x80},
-                                         tTextCase{"Letter", "q", 'q'}, tTextCase{"OutsideCodePage", "\xE4\xB8\xAD", -1},
+                                         tTextCase{"Letter", "q", 'q'},
+                                         tTextCase{"OutsideCodePage", "\xE4\xB8\xAD", -1},
                                          tTextCase{"InvalidUtf8", "\xC3\x28", -1},
                                          tTextCase{"Overlong", "\xC0\xA9", -1}),
                          [](const testing::TestParamInfo<tTextCase>& info) { return std::string(info.param.fName); });
@@ -424,10 +444,10 @@ TEST_F(ApplicationTest, MouseCodesCarryTheHeldButtonsAndModifiers)
                    [] { nTesting::SetHeldModifiers(0); }};
     EXPECT_EQ(RunApplication("", 1), 0);
     // The second press of a double click is a press: the window takes no double clicks.
-    EXPECT_EQ(fApp.fLog, (std::vector<std::string>{"mouse 2 1 10,20", "mouse 3 0 10,20", "mouse 2 1 10,20",
-                                                   "mouse 3 0 10,20", "mouse 5 2 1,2", "mouse 6 0 1,2",
-                                                   "mouse 5 2 1,2", "mouse 8 4 1,2", "mouse 9 0 1,2",
-                                                   "mouse 8 4 1,2", "mouse 1 5 -5,-7", "mouse 1 26 8,9"}));
+    EXPECT_EQ(fApp.fLog,
+              (std::vector<std::string>{"mouse 2 1 10,20", "mouse 3 0 10,20", "mouse 2 1 10,20", "mouse 3 0 10,20",
+                                        "mouse 5 2 1,2", "mouse 6 0 1,2", "mouse 5 2 1,2", "mouse 8 4 1,2",
+                                        "mouse 9 0 1,2", "mouse 8 4 1,2", "mouse 1 5 -5,-7", "mouse 1 26 8,9"}));
 }
 
 TEST_F(ApplicationTest, CursorPositionWithoutAWindowIsZeroAndFalse)
@@ -491,8 +511,7 @@ TEST_P(Inactive, IdleIsNotCalledUnlessTheApplicationRunsWhenInactive)
             reactivated = true;
     };
     fApp.fSteps = {[&] {
-                       if (!tApplication::GetMainWindow()->IsFocused() &&
-                           std::chrono::steady_clock::now() < settleBy) {
+                       if (!tApplication::GetMainWindow()->IsFocused() && std::chrono::steady_clock::now() < settleBy) {
                            --fApp.fStep;
                            return;
                        }
@@ -519,7 +538,8 @@ TEST_P(Inactive, IdleIsNotCalledUnlessTheApplicationRunsWhenInactive)
     // The span is anchored on the first move: a focus change from another program's
     // window may be logged before the pushed ones.
     const auto& log = fApp.fLog;
-    auto firstMove = std::find_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("mouse", 0) == 0; });
+    auto firstMove =
+        std::find_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("mouse", 0) == 0; });
     ASSERT_NE(firstMove, log.end());
     auto inactive = std::find(std::make_reverse_iterator(firstMove), log.rend(), "inactive").base();
     auto active = std::find(firstMove, log.end(), "active");
@@ -534,10 +554,9 @@ TEST_P(Inactive, IdleIsNotCalledUnlessTheApplicationRunsWhenInactive)
     EXPECT_GT(std::count(active, log.end(), "idle"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(RunsWhenInactive, Inactive, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("Runs") : std::string("Waits");
-                         });
+INSTANTIATE_TEST_SUITE_P(RunsWhenInactive, Inactive, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? std::string("Runs") : std::string("Waits");
+});
 
 // Set in the copy of the test program that RanInAFreshProgram starts.
 constexpr const char* kFreshProgramVariable = "QV_SINGLE_INSTANCE_FRESH";
@@ -604,7 +623,10 @@ protected:
     }
 };
 
-bool MultipleInstances() { return false; }
+bool MultipleInstances()
+{
+    return false;
+}
 
 TEST_F(SingleInstance, ASecondProgramOfTheSameClassAndTitleShowsTheWarningAndReturnsZero)
 {

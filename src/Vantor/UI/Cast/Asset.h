@@ -15,11 +15,11 @@
 //
 // Virtual slots in order: 0 destructor, 1 mCreateObject, 2 mSetScript, 3
 // mGetControlPart, 4 mWrite, 5 mRead.
-#include <cstdint>
-#include <memory>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Cast/AssetParts.h"
+
+#include <cstdint>
+#include <memory>
 
 class tObjBase;
 struct tScriptCode;

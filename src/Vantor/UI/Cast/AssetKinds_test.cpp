@@ -1,16 +1,14 @@
 #include "Vantor/UI/Cast/Asset.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Cast/ByteStream.h"
 #include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Cast/GroupAssets.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -89,5 +89,11 @@ tStream& operator>>(tStream& stream, tColourTable& table)
     return stream;
 }
 
-tStream& tGroupCell::mWrite(tStream& stream) const { return stream << fMember << fX << fY << fUnused; }
-tStream& tGroupCell::mRead(tStream& stream) { return stream >> fMember >> fX >> fY >> fUnused; }
+tStream& tGroupCell::mWrite(tStream& stream) const
+{
+    return stream << fMember << fX << fY << fUnused;
+}
+tStream& tGroupCell::mRead(tStream& stream)
+{
+    return stream >> fMember >> fX >> fY >> fUnused;
+}

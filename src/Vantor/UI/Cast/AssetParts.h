@@ -3,11 +3,11 @@
 // counts: a count or a string length is checked against the bytes left in the stream
 // before anything is allocated or read ("file read error" when it cannot fit), for
 // streams that know their size (tSizedStream); others meet their own end.
-#include <cstdint>
-#include <vector>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/StaticText/TextRecord.h"
+
+#include <cstdint>
+#include <vector>
 
 class tStream;
 

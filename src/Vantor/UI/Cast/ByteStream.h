@@ -2,10 +2,10 @@
 // A tStream over a byte vector in memory (the cast writer's target). Writes go at the
 // position, growing the vector; a read past the end throws "file read error" as a
 // file stream does, and a seek past the end "file seek error".
-#include <vector>
-
 #include "Vantor/UI/Cast/AssetParts.h"
 #include "Vantor/UI/Stream.h"
+
+#include <vector>
 
 class tByteStream : public tStream, public tSizedStream {
 public:

@@ -3,15 +3,14 @@
 // or opens; every item of an opened cast then either gives checked data or raises. The
 // address sanitizer watches that nothing is read outside the file's bytes and that no
 // allocation takes its size from an unchecked field.
-#include <gtest/gtest.h>
+#include "Vantor/UI/Cast/CastTestSupport.h"
+#include "Vantor/UI/Cast/SampleCast.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "Vantor/UI/Cast/CastTestSupport.h"
-#include "Vantor/UI/Cast/SampleCast.h"
 
 namespace {
 
@@ -34,8 +33,14 @@ std::vector<size_t> Positions(const std::vector<uint8_t>& bytes, size_t records)
     return at;
 }
 
-size_t RecordsAt(const std::vector<uint8_t>& cast) { return cast[10] | (cast[11] << 8); }
-void PrintTo(const tDamage& d, std::ostream* out) { *out << d.fName; }
+size_t RecordsAt(const std::vector<uint8_t>& cast)
+{
+    return cast[10] | (cast[11] << 8);
+}
+void PrintTo(const tDamage& d, std::ostream* out)
+{
+    *out << d.fName;
+}
 
 void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
 {
@@ -79,7 +84,8 @@ protected:
                     fCasts.mReadPalette(id, palette);
                     break;
                 }
-                default: break;
+                default:
+                    break;
                 }
             });
             EXPECT_TRUE(Allowed(error)) << error;

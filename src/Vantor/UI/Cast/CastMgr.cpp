@@ -1,16 +1,16 @@
 #include "Vantor/UI/Cast/CastMgr.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <new>
-
 #include "Vantor/Base/Debug/Say.h"
 #include "Vantor/UI/Core/AssetSource.h"
 #include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/UI/FileStream.h"
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -38,7 +38,8 @@ public:
     {
         if (ownAssetId <= 0 || relative <= 0)
             return relative;
-        return static_cast<int32_t>(gCastMgr.mResolveId(static_cast<uint32_t>(ownAssetId), static_cast<uint32_t>(relative)));
+        return static_cast<int32_t>(
+            gCastMgr.mResolveId(static_cast<uint32_t>(ownAssetId), static_cast<uint32_t>(relative)));
     }
     void mReleaseSprite(void* spriteHandle) override
     {
@@ -74,7 +75,10 @@ std::string Narrow(const tString& text)
     return out;
 }
 
-[[noreturn]] void Raise(const char* key) { throw tX5EngineErr::FromKey(key); }
+[[noreturn]] void Raise(const char* key)
+{
+    throw tX5EngineErr::FromKey(key);
+}
 
 // The record reader's stream: it can tell how much of the file is left, so that counts
 // and lengths are checked before they are used.
@@ -87,7 +91,10 @@ private:
     tFile* fSized;
 };
 
-uint16_t Get16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
+uint16_t Get16(const uint8_t* at)
+{
+    return static_cast<uint16_t>(at[0] | (at[1] << 8));
+}
 
 }  // namespace
 
@@ -279,7 +286,10 @@ tAsset* tCastMgr::mGetCast(uint32_t id) const
     return fAssets[id - 1].get();
 }
 
-tCastItem* tCastMgr::mGetCastItem(uint32_t id) const { return dynamic_cast<tCastItem*>(mGetCast(id)); }
+tCastItem* tCastMgr::mGetCastItem(uint32_t id) const
+{
+    return dynamic_cast<tCastItem*>(mGetCast(id));
+}
 
 void* tCastMgr::mFindItemData(uint32_t id) const
 {
@@ -332,7 +342,10 @@ bool tCastMgr::mUnlockItem(uint32_t id)
     return false;
 }
 
-void tCastMgr::mUnlockSprite(uint32_t id) { mUnlockItem(id); }
+void tCastMgr::mUnlockSprite(uint32_t id)
+{
+    mUnlockItem(id);
+}
 
 tCastItem* tCastMgr::mLockItem(uint32_t id)
 {
@@ -455,10 +468,17 @@ bool tCastMgr::mGetSoundInfo(uint32_t id, tSoundInfo& info)
     if (!read)
         Raise("tX5Error_X5CAST_ReadSound");
     switch (header[23]) {
-    case 0x11: info.fRate = 11025; break;
-    case 0x22: info.fRate = 22050; break;
-    case 0x44: info.fRate = 44100; break;
-    default: Raise("tX5Error_X5CAST_BadSoundFreq");
+    case 0x11:
+        info.fRate = 11025;
+        break;
+    case 0x22:
+        info.fRate = 22050;
+        break;
+    case 0x44:
+        info.fRate = 44100;
+        break;
+    default:
+        Raise("tX5Error_X5CAST_BadSoundFreq");
     }
     const uint8_t channels = header[21];
     const uint8_t bits = header[63];
@@ -484,7 +504,10 @@ uint32_t tCastMgr::mFindByName(const tString& name) const
     return found == fNames.end() ? 0 : found->second;
 }
 
-uint32_t FindRegisteredObject(const tString& name) { return gCastMgr.mFindByName(name); }
+uint32_t FindRegisteredObject(const tString& name)
+{
+    return gCastMgr.mFindByName(name);
+}
 
 const tString& GetAssetName(uint32_t id)
 {

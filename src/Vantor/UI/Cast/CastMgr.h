@@ -19,15 +19,15 @@
 // validated at its first lock. Failures raise tX5EngineErr with the text of a
 // "tX5Error_X5CAST_..." key; a read past the end of the records throws "file read
 // error". Main thread only.
+#include "Vantor/Base/FileInterface/BufFile.h"
+#include "Vantor/Base/String/String.h"
+#include "Vantor/UI/Cast/Asset.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Vantor/Base/FileInterface/BufFile.h"
-#include "Vantor/Base/String/String.h"
-#include "Vantor/UI/Cast/Asset.h"
 
 struct tCastEntry {
     tString fName;

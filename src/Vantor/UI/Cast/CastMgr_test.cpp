@@ -1,17 +1,16 @@
 #include "Vantor/UI/Cast/CastMgr.h"
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Cast/ByteStream.h"
 #include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "Vantor/UI/Core/AssetSource.h"
 #include "Vantor/UI/Core/ObjBase.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -154,8 +153,8 @@ TEST_F(CastMgrTest, SoundInfoReadsThreeHeaderBytesAndPalettesMustBe1024Bytes)
         uint8_t fChannels, fRate, fBits;
         uint32_t fWantRate, fWantFormat;
     };
-    const tSound sounds[] = {{1, 0x22, 8, 22050, 1}, {1, 0x11, 16, 11025, 3}, {2, 0x44, 8, 44100, 2},
-                             {2, 0x22, 16, 22050, 4}};
+    const tSound sounds[] = {
+        {1, 0x22, 8, 22050, 1}, {1, 0x11, 16, 11025, 3}, {2, 0x44, 8, 44100, 2}, {2, 0x22, 16, 22050, 4}};
     tCastWriter writer;
     for (const tSound& s : sounds)
         writer.mAddItem(std::make_unique<tCastItem>(4, 1), MakeSoundData(s.fChannels, s.fRate, s.fBits, {1, 2, 3}));
@@ -215,7 +214,10 @@ TEST_F(CastMgrTest, AKindWithoutClassEndsItsCastButKeepsTheIdsAndTheNextCast)
     EXPECT_EQ(fCasts.mFindByName("c"), 4u);
 }
 
-std::vector<uint8_t> BadSprite() { return std::vector<uint8_t>(21, 0xFF); }
+std::vector<uint8_t> BadSprite()
+{
+    return std::vector<uint8_t>(21, 0xFF);
+}
 
 TEST_F(CastMgrTest, ASequenceLocksItsMembersAndTheLastUnlockReleasesThem)
 {
@@ -255,7 +257,10 @@ struct tSequenceCase {
     uint16_t fSprite;  // the type-2 entry's last member
     std::string fError;
 };
-void PrintTo(const tSequenceCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tSequenceCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class SequenceFailure : public CastMgrTest, public ::testing::WithParamInterface<tSequenceCase> {};
 

@@ -2,18 +2,17 @@
 // Test support for casts: a file-tree fixture whose UI string table gives every cast
 // error key its own name as text (so a test sees which key was raised), helpers that
 // write casts into the program folder, and the text of what an action raised.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Scene/UIStringTable.h"
 #include "Vantor/UI/Sprite/SpriteWriter.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nCastTest {
 

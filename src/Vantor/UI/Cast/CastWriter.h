@@ -4,13 +4,13 @@
 // in the order added (each item's offset and size set as it is placed), then the
 // directory: reserved u32, record count, records (u16 kind, then the asset's mWrite).
 // The helpers make the item data of palettes, sound headers and sequences.
+#include "Vantor/UI/Cast/Asset.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "Vantor/UI/Cast/Asset.h"
 
 class tCastWriter {
 public:

@@ -2,8 +2,14 @@
 
 #include "Vantor/UI/Stream.h"
 
-tStream& tControlAsset::mWrite(tStream& stream) const { return fScript.mWrite(tAsset::mWrite(stream)); }
-tStream& tControlAsset::mRead(tStream& stream) { return fScript.mRead(tAsset::mRead(stream)); }
+tStream& tControlAsset::mWrite(tStream& stream) const
+{
+    return fScript.mWrite(tAsset::mWrite(stream));
+}
+tStream& tControlAsset::mRead(tStream& stream)
+{
+    return fScript.mRead(tAsset::mRead(stream));
+}
 
 tStream& tButtonAsset::mWrite(tStream& stream) const
 {
@@ -16,25 +22,43 @@ tStream& tButtonAsset::mRead(tStream& stream)
     return ReadCastString(stream, fTargetName) >> fTargetId;
 }
 
-tStream& tPushBtnAsset::mWrite(tStream& stream) const { return tButtonAsset::mWrite(stream) << fSprites; }
-tStream& tPushBtnAsset::mRead(tStream& stream) { return tButtonAsset::mRead(stream) >> fSprites; }
+tStream& tPushBtnAsset::mWrite(tStream& stream) const
+{
+    return tButtonAsset::mWrite(stream) << fSprites;
+}
+tStream& tPushBtnAsset::mRead(tStream& stream)
+{
+    return tButtonAsset::mRead(stream) >> fSprites;
+}
 
 tStream& tValueBtnAsset::mWrite(tStream& stream) const
 {
     return tButtonAsset::mWrite(stream) << fLargestValue << fSprites;
 }
 
-tStream& tValueBtnAsset::mRead(tStream& stream) { return tButtonAsset::mRead(stream) >> fLargestValue >> fSprites; }
+tStream& tValueBtnAsset::mRead(tStream& stream)
+{
+    return tButtonAsset::mRead(stream) >> fLargestValue >> fSprites;
+}
 
-tStream& tPushRectAsset::mWrite(tStream& stream) const { return tButtonAsset::mWrite(stream) << fSize; }
-tStream& tPushRectAsset::mRead(tStream& stream) { return tButtonAsset::mRead(stream) >> fSize; }
+tStream& tPushRectAsset::mWrite(tStream& stream) const
+{
+    return tButtonAsset::mWrite(stream) << fSize;
+}
+tStream& tPushRectAsset::mRead(tStream& stream)
+{
+    return tButtonAsset::mRead(stream) >> fSize;
+}
 
 tStream& tTextButtonAsset::mWrite(tStream& stream) const
 {
     return tButtonAsset::mWrite(stream) << fCaptionSize << fColours;
 }
 
-tStream& tTextButtonAsset::mRead(tStream& stream) { return tButtonAsset::mRead(stream) >> fCaptionSize >> fColours; }
+tStream& tTextButtonAsset::mRead(tStream& stream)
+{
+    return tButtonAsset::mRead(stream) >> fCaptionSize >> fColours;
+}
 
 tStream& tTextEditAsset::mWrite(tStream& stream) const
 {
@@ -47,7 +71,10 @@ tStream& tTextEditAsset::mRead(tStream& stream)
     return stream >> fTextRecord >> fColours >> fWord;
 }
 
-tStream& tSliderAsset::mWrite(tStream& stream) const { return tControlAsset::mWrite(stream) << fPoint << fWord << fText; }
+tStream& tSliderAsset::mWrite(tStream& stream) const
+{
+    return tControlAsset::mWrite(stream) << fPoint << fWord << fText;
+}
 
 tStream& tSliderAsset::mRead(tStream& stream)
 {

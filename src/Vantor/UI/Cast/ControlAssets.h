@@ -13,8 +13,8 @@
 //  18 tPushRectAsset     button part; point (width, height)
 //  23 tTextButtonAsset   button part; point (caption area); colour table
 #include "Vantor/UI/Cast/Asset.h"
-#include "Vantor/UI/Script/ScriptCode.h"
 #include "Vantor/UI/Core/Rect16.h"
+#include "Vantor/UI/Script/ScriptCode.h"
 
 class tControlAsset : public tAsset {
 public:

@@ -8,11 +8,11 @@
 //  24 tTableAsset       point (area); u16 columns; u16 rows; u16 row gap (5 when new);
 //                       u16 column gap (5 when new); u32 layout flags; u32 cell count,
 //                       each cell u32 member, string name, u32 alignment
-#include <vector>
-
 #include "Vantor/UI/Cast/Asset.h"
-#include "Vantor/UI/Script/ScriptCode.h"
 #include "Vantor/UI/Core/Rect16.h"
+#include "Vantor/UI/Script/ScriptCode.h"
+
+#include <vector>
 
 class tVisGroupAsset : public tAsset {
 public:

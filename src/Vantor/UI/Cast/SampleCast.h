@@ -2,13 +2,13 @@
 // A small cast of every shape of record a screen uses (sprites, a group with cells, a
 // push button with a script, a table, a sequence, a sound, a palette), written by the
 // cast writer: the healthy start of the damage tests, the fuzz seeds and the benchmark.
-#include <memory>
-#include <vector>
-
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Cast/GroupAssets.h"
 #include "Vantor/UI/Sprite/SpriteWriter.h"
+
+#include <memory>
+#include <vector>
 
 namespace nSampleCast {
 

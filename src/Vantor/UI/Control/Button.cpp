@@ -7,7 +7,10 @@
 #include "Vantor/UI/Script/ScriptText.h"
 #include "Vantor/UI/StaticText/StaticText.h"
 
-bool IsFileTarget(const tString& name) { return name.mFind('.') >= 0; }
+bool IsFileTarget(const tString& name)
+{
+    return name.mFind('.') >= 0;
+}
 
 void tButton::mLoadFromAsset(int32_t assetId)
 {
@@ -45,7 +48,10 @@ void tPushBtnBase::mHighlightOff()
     tButton::mHighlightOff();
 }
 
-const uint32_t* tPushBtnBase::mGetStateTable() { return fStateTable; }
+const uint32_t* tPushBtnBase::mGetStateTable()
+{
+    return fStateTable;
+}
 
 void tPushBtnBase::mPress(tPoint16)
 {

@@ -7,12 +7,12 @@
 // script event 2, then opens the target file (a name with a dot) or starts the target
 // object, and fires a bound action that is not a tUIActionBase (those follow the
 // button's script events through the machine). Codes 1 and 3 from the action enable it.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Control/Control.h"
 #include "Vantor/UI/Script/ScriptHooks.h"
 #include "Vantor/UI/Values/Action.h"
+
+#include <cstdint>
 
 class tButton : public tControl {
 public:

@@ -7,15 +7,30 @@
 
 // Controls take mouse events: nothing else sets the receiving bit that the tree's mouse
 // dispatch asks of every child.
-tControl::tControl() { mSetState(mGetState() | kActive | kMouse); }
+tControl::tControl()
+{
+    mSetState(mGetState() | kActive | kMouse);
+}
 
-tControl::~tControl() { mReleaseHover(); }
+tControl::~tControl()
+{
+    mReleaseHover();
+}
 
-bool tControl::mAcceptsFocus() { return !mIsDisabled() && mIsShown(); }
+bool tControl::mAcceptsFocus()
+{
+    return !mIsDisabled() && mIsShown();
+}
 
-void tControl::mOnFocusGained() { mRunScriptEvent(11, 0); }
+void tControl::mOnFocusGained()
+{
+    mRunScriptEvent(11, 0);
+}
 
-void tControl::mOnFocusLost() { mRunScriptEvent(12, 0); }
+void tControl::mOnFocusLost()
+{
+    mRunScriptEvent(12, 0);
+}
 
 void tControl::mHide()
 {
@@ -23,11 +38,20 @@ void tControl::mHide()
     tVisStateObject::mHide();
 }
 
-bool tControl::mHasValue() { return true; }
+bool tControl::mHasValue()
+{
+    return true;
+}
 
-int32_t tControl::GetValue() { return fValue; }
+int32_t tControl::GetValue()
+{
+    return fValue;
+}
 
-void tControl::SetCommand(int32_t value) { fValue = value; }
+void tControl::SetCommand(int32_t value)
+{
+    fValue = value;
+}
 
 void tControl::mTick()
 {
@@ -115,7 +139,10 @@ void tControl::mLoadFromAsset(int32_t assetId)
     fMachine.mLoadScript(asset->fScript);
 }
 
-void tControl::mRunScriptEvent(int32_t event, int32_t parameter) { fMachine.mRunScript(this, event, parameter); }
+void tControl::mRunScriptEvent(int32_t event, int32_t parameter)
+{
+    fMachine.mRunScript(this, event, parameter);
+}
 
 void tControl::mHighlightOff()
 {
@@ -123,17 +150,29 @@ void tControl::mHighlightOff()
     mChangeState(0, kHighlighted | kPressed, 10);
 }
 
-void tControl::mStart() { mRunScriptEvent(0, 0); }
+void tControl::mStart()
+{
+    mRunScriptEvent(0, 0);
+}
 
 void tControl::mPress(tPoint16) {}
 
-void tControl::mSetPressed(tPoint16) { mChangeState(kPressed, 0, 6); }
+void tControl::mSetPressed(tPoint16)
+{
+    mChangeState(kPressed, 0, 6);
+}
 
-void tControl::mSetReleased(tPoint16) { mChangeState(0, kPressed, 7); }
+void tControl::mSetReleased(tPoint16)
+{
+    mChangeState(0, kPressed, 7);
+}
 
 void tControl::mTrack(tPoint16) {}
 
-void tControl::mHighlightOn() { mChangeState(kHighlighted | (mHoldsCapture() ? kPressed : 0), 0, 9); }
+void tControl::mHighlightOn()
+{
+    mChangeState(kHighlighted | (mHoldsCapture() ? kPressed : 0), 0, 9);
+}
 
 void tControl::mChangeState(uint32_t set, uint32_t clear, int32_t scriptEvent)
 {

@@ -7,11 +7,11 @@
 //
 // Slots after tVisStateObject's 42: 42 mPress, 43 mSetPressed, 44 mSetReleased,
 // 45 mTrack, 46 mHighlightOn. Main thread only.
-#include <cstdint>
-
 #include "Vantor/UI/Core/Rect16.h"
 #include "Vantor/UI/Group/VisStateObject.h"
 #include "Vantor/UI/Script/Machine.h"
+
+#include <cstdint>
 
 class tControl : public tVisStateObject {
 public:

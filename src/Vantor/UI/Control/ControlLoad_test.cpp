@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/CastWriter.h"
@@ -14,6 +10,9 @@
 #include "Vantor/UI/Scene/ObjectCreators.h"
 #include "Vantor/UI/StaticText/StaticText.h"
 #include "Vantor/UI/Surface/Surface.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -155,11 +154,21 @@ TEST_F(ControlLoadTest, ATextButtonDrawsTheBevelOfItsState)
         for (const tBevelPixel& p : pixels)
             EXPECT_EQ(surface.mRow(p.fY)[p.fX], p.fPixel) << state << " at " << p.fX << ", " << p.fY;
     };
-    check("normal", {{5, 4, 0x1234}, {5, 0, 0x5AD6}, {0, 5, 0x5AD6}, {5, 8, 0x1CE7}, {18, 5, 0x1CE7},
-                     {5, 9, 0x0000}, {19, 5, 0x0000}});
+    check("normal", {{5, 4, 0x1234},
+                     {5, 0, 0x5AD6},
+                     {0, 5, 0x5AD6},
+                     {5, 8, 0x1CE7},
+                     {18, 5, 0x1CE7},
+                     {5, 9, 0x0000},
+                     {19, 5, 0x0000}});
     button->mSetPressed(tPoint16{});
-    check("pressed", {{5, 5, 0x3DEF}, {5, 0, 0x0000}, {0, 5, 0x0000}, {5, 1, 0x1CE7}, {1, 5, 0x1CE7},
-                      {5, 9, 0x5AD6}, {19, 5, 0x5AD6}});
+    check("pressed", {{5, 5, 0x3DEF},
+                      {5, 0, 0x0000},
+                      {0, 5, 0x0000},
+                      {5, 1, 0x1CE7},
+                      {1, 5, 0x1CE7},
+                      {5, 9, 0x5AD6},
+                      {19, 5, 0x5AD6}});
     button->mSetReleased(tPoint16{});
     button->mSetDisabled(1);
     check("disabled", {{5, 4, 0x1CE7}, {5, 0, 0x3DEF}, {5, 8, 0x0000}, {19, 5, 0x0000}});

@@ -1,14 +1,13 @@
 // Controls' file targets, focus scripts and timed scripts.
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "Vantor/UI/Control/PushBtn.h"
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Group/VisGroup.h"
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Script/Media.h"
 #include "Vantor/UI/Script/ScriptTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 

@@ -1,16 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Control/PushBtn.h"
 #include "Vantor/UI/Control/TextButton.h"
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Script/ScriptTestSupport.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
-#include "values/Value.h"
 #include "Vantor/UI/Values/Action.h"
+#include "values/Value.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

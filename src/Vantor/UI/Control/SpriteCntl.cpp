@@ -20,7 +20,10 @@ bool EntryAt(const std::vector<uint32_t>& list, int32_t index, bool orLast, uint
 
 }  // namespace
 
-tSpriteCntl::~tSpriteCntl() { mRelease(); }
+tSpriteCntl::~tSpriteCntl()
+{
+    mRelease();
+}
 
 void tSpriteCntl::mSetLists(const tSpriteLists& lists)
 {

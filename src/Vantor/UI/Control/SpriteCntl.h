@@ -2,9 +2,9 @@
 // tSpriteCntl: the three image lists of a button (normal, disabled, highlighted). Ids are
 // cast-relative member numbers until held, then global cast item ids, each locked in the
 // cast manager until released (also by the destructor).
-#include <cstdint>
-
 #include "Vantor/UI/Cast/AssetParts.h"
+
+#include <cstdint>
 
 class tControl;
 

@@ -1,17 +1,20 @@
 #include "Vantor/UI/Control/TextButton.h"
 
-#include <algorithm>
-#include <string>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Text/UIText.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
-constexpr uint32_t D(uint32_t pixel) { return tTextButton::kDirect16 | pixel; }
+constexpr uint32_t D(uint32_t pixel)
+{
+    return tTextButton::kDirect16 | pixel;
+}
 
 constexpr uint32_t kDefaults[12] = {
     D(0x3DEF), D(0x5AD6), D(0x1CE7),  // normal
@@ -24,9 +27,15 @@ constexpr uint16_t kBlack = 0;
 
 }  // namespace
 
-const uint32_t* TextButtonDefaultColors() { return kDefaults; }
+const uint32_t* TextButtonDefaultColors()
+{
+    return kDefaults;
+}
 
-tTextButton::tTextButton() { std::fill(std::begin(fColors), std::end(fColors), kUseDefault); }
+tTextButton::tTextButton()
+{
+    std::fill(std::begin(fColors), std::end(fColors), kUseDefault);
+}
 
 int32_t tTextButton::mDrawState()
 {

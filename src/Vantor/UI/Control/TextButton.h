@@ -6,10 +6,10 @@
 // default table's entry.
 //
 // Slot 47: mSetCaption.
-#include <cstdint>
-
 #include "Vantor/UI/Control/Button.h"
 #include "Vantor/UI/StaticText/TextRecord.h"
+
+#include <cstdint>
 
 class tTextButton : public tPushBtnBase {
 public:

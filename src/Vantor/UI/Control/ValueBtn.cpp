@@ -31,7 +31,10 @@ void tValueBtn::mLoadFromAsset(int32_t assetId)
         mConnectByName(fTargetName);
 }
 
-const uint32_t* tValueBtn::mGetStateTable() { return fStateTable; }
+const uint32_t* tValueBtn::mGetStateTable()
+{
+    return fStateTable;
+}
 
 void tValueBtn::mUpdateState()
 {

@@ -3,11 +3,11 @@
 // A press advances the value (wrapping to 0), runs script event 2, opens its target file
 // at value 1 and closes it at 0, and publishes the value to a bound integer value. The
 // bound value's changes set the button's value; code 2 (detached) disables it.
-#include <cstdint>
-
 #include "Vantor/UI/Control/Button.h"
 #include "Vantor/UI/Control/SpriteCntl.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
+
+#include <cstdint>
 
 class tValueBtn : public tButton, public tVisNotifiee {
 public:

@@ -3,9 +3,9 @@
 // a cast, and the return of sprites. The global cast manager (gCastMgr) installs itself
 // when it is made; with no source nothing is found (names empty, version 153, relative
 // ids unchanged), which is also what a manager without casts answers.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
 
 class tUIAssetSource {
 public:

@@ -30,13 +30,34 @@ const tString& EmptyText()
 
 }  // namespace
 
-void SetUIAssetSource(tUIAssetSource* source) { Globals().fAssets = source; }
-tUIAssetSource* GetUIAssetSource() { return Globals().fAssets; }
-tStageBase* GetCurrentUIStage() { return Globals().fCurrentStage; }
-void SetCurrentUIStage(tStageBase* stage) { Globals().fCurrentStage = stage; }
-void SetGroupTint(uint32_t colour) { Globals().fGroupTint = colour; }
-uint32_t GetGroupTint() { return Globals().fGroupTint; }
-void SetDeferDelete(tDeferDelete handler) { Globals().fDeferDelete = handler; }
+void SetUIAssetSource(tUIAssetSource* source)
+{
+    Globals().fAssets = source;
+}
+tUIAssetSource* GetUIAssetSource()
+{
+    return Globals().fAssets;
+}
+tStageBase* GetCurrentUIStage()
+{
+    return Globals().fCurrentStage;
+}
+void SetCurrentUIStage(tStageBase* stage)
+{
+    Globals().fCurrentStage = stage;
+}
+void SetGroupTint(uint32_t colour)
+{
+    Globals().fGroupTint = colour;
+}
+uint32_t GetGroupTint()
+{
+    return Globals().fGroupTint;
+}
+void SetDeferDelete(tDeferDelete handler)
+{
+    Globals().fDeferDelete = handler;
+}
 
 tObjBase::tObjBase() = default;
 
@@ -208,10 +229,16 @@ bool tObjBase::mHasFocus()
     return fParent != nullptr && fParent->fFocusChild == this && fFocusChild == nullptr;
 }
 
-bool tObjBase::mAcceptsFocus() { return false; }
+bool tObjBase::mAcceptsFocus()
+{
+    return false;
+}
 void tObjBase::mOnFocusGained() {}
 void tObjBase::mOnFocusLost() {}
-bool tObjBase::mIsDisabled() { return false; }
+bool tObjBase::mIsDisabled()
+{
+    return false;
+}
 
 void tObjBase::mDropCapture()
 {
@@ -231,7 +258,10 @@ void tObjBase::mSetDisabled(int32_t flag)
         child->mSetDisabled(flag);
 }
 
-bool tObjBase::mIsHighlighted() { return false; }
+bool tObjBase::mIsHighlighted()
+{
+    return false;
+}
 void tObjBase::mSetHighlighted(int32_t) {}
 
 void tObjBase::mHide()
@@ -245,15 +275,36 @@ void tObjBase::mHide()
     mDropCapture();
 }
 
-bool tObjBase::mHasValue() { return false; }
-int32_t tObjBase::GetValue() { return 0; }
+bool tObjBase::mHasValue()
+{
+    return false;
+}
+int32_t tObjBase::GetValue()
+{
+    return 0;
+}
 void tObjBase::SetCommand(int32_t) {}
-bool tObjBase::mHasText() { return false; }
-const tString& tObjBase::mGetTextRef() { return EmptyText(); }
+bool tObjBase::mHasText()
+{
+    return false;
+}
+const tString& tObjBase::mGetTextRef()
+{
+    return EmptyText();
+}
 void tObjBase::mSetText(const tString&) {}
-int32_t tObjBase::mGetPropertyType(const tString&) { return 0; }
-bool tObjBase::mSetStringProperty(const tString&, const tString&) { return false; }
-bool tObjBase::mSetIntProperty(const tString&, int32_t) { return false; }
+int32_t tObjBase::mGetPropertyType(const tString&)
+{
+    return 0;
+}
+bool tObjBase::mSetStringProperty(const tString&, const tString&)
+{
+    return false;
+}
+bool tObjBase::mSetIntProperty(const tString&, int32_t)
+{
+    return false;
+}
 
 bool tObjBase::mGetText(const tString&, tString& out)
 {

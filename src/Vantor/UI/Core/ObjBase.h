@@ -21,12 +21,12 @@
 // mAdjustChildRect, mSetStage, mHitTest. Derived screens override them.
 //
 // The base deletes no child. Main thread only.
-#include <cstdint>
-#include <vector>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Core/Rect16.h"
 #include "Vantor/UI/Core/UIEvent.h"
+
+#include <cstdint>
+#include <vector>
 
 class tStageBase;
 class tSurface;

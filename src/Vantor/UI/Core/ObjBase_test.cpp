@@ -1,16 +1,15 @@
 #include "Vantor/UI/Core/ObjBase.h"
 
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Core/AssetSource.h"
 #include "Vantor/UI/Core/VisObject.h"
 #include "Vantor/UI/Sprite/SpriteWriter.h"
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "Vantor/UI/Stage/Stage.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 

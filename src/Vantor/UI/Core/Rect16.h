@@ -21,7 +21,10 @@ struct tPoint16 {
     bool operator==(const tPoint16&) const = default;
 };
 
-inline void ZeroRect16(tRect16& r) { r = tRect16{}; }
+inline void ZeroRect16(tRect16& r)
+{
+    r = tRect16{};
+}
 inline void SetRect16(tRect16& r, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     r = tRect16{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
@@ -33,15 +36,27 @@ inline tRect16 MakeRect16(int32_t left, int32_t top, int32_t right, int32_t bott
     SetRect16(r, left, top, right, bottom);
     return r;
 }
-inline void CopyRect16(tRect16& to, const tRect16& from) { to = from; }
+inline void CopyRect16(tRect16& to, const tRect16& from)
+{
+    to = from;
+}
 inline void SetPoint16(tPoint16& p, int32_t x, int32_t y)
 {
     p = tPoint16{static_cast<int16_t>(x), static_cast<int16_t>(y)};
 }
 
-inline int32_t Rect16Width(const tRect16& r) { return std::max(0, r.fRight - r.fLeft); }
-inline int32_t Rect16Height(const tRect16& r) { return std::max(0, r.fBottom - r.fTop); }
-inline bool Rect16Empty(const tRect16& r) { return r.fLeft >= r.fRight || r.fTop >= r.fBottom; }
+inline int32_t Rect16Width(const tRect16& r)
+{
+    return std::max(0, r.fRight - r.fLeft);
+}
+inline int32_t Rect16Height(const tRect16& r)
+{
+    return std::max(0, r.fBottom - r.fTop);
+}
+inline bool Rect16Empty(const tRect16& r)
+{
+    return r.fLeft >= r.fRight || r.fTop >= r.fBottom;
+}
 
 inline void OffsetRect16(tRect16& r, int32_t dx, int32_t dy)
 {

@@ -1,8 +1,8 @@
 #include "Vantor/UI/Core/UIClock.h"
 
-#include <optional>
-
 #include "platform/Clock.h"
+
+#include <optional>
 
 namespace {
 

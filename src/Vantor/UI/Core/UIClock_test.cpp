@@ -5,7 +5,10 @@
 namespace {
 
 uint32_t gTick = 0;
-uint32_t FakeTick() { return gTick; }
+uint32_t FakeTick()
+{
+    return gTick;
+}
 
 class UIClockTest : public testing::Test {
 protected:

@@ -4,9 +4,9 @@
 // after those of tObjBase: 36 mLoadFromAsset, 37 mRunScriptEvent, 38 mHighlightOff,
 // 39 mStart. mSetSprite (an id) shows one cast image and keeps it locked until another
 // replaces it or the object goes.
-#include <cstdint>
-
 #include "Vantor/UI/Core/ObjBase.h"
+
+#include <cstdint>
 
 class tVisObject : public tObjBase {
 public:

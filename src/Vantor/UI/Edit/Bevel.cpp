@@ -30,8 +30,7 @@ struct tEdges {
 
 }  // namespace
 
-void DrawBevel(tSurface* surface, const tRect16& bounds, bool sunken, const tBevelColors& colours,
-               const tRect16* clip)
+void DrawBevel(tSurface* surface, const tRect16& bounds, bool sunken, const tBevelColors& colours, const tRect16* clip)
 {
     if (surface == nullptr)
         return;

@@ -3,15 +3,14 @@
 // glyph font (every character 5 pixels wide), a field placed on it with the focus,
 // keys and mouse events posted to the event queue and dispatched by the stage, and a
 // sibling behind the field that records the keys the field left to its parents.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Edit/TextEdit.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "Vantor/UI/Stage/Stage.h"
 #include "Vantor/UI/Text/FontTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nEditTest {
 

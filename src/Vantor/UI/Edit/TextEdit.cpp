@@ -1,17 +1,20 @@
 #include "Vantor/UI/Edit/TextEdit.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Text/UIText.h"
 #include "values/StringValue.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
-constexpr uint32_t D(uint32_t pixel) { return tTextEdit::kDirect16 | pixel; }
+constexpr uint32_t D(uint32_t pixel)
+{
+    return tTextEdit::kDirect16 | pixel;
+}
 
 constexpr uint32_t kDefaults[12] = {
     D(0x3DEF), D(0x1CE7), D(0x5AD6),  // normal
@@ -22,20 +25,32 @@ constexpr uint32_t kDefaults[12] = {
 
 }  // namespace
 
-const uint32_t* TextEditDefaultColors() { return kDefaults; }
+const uint32_t* TextEditDefaultColors()
+{
+    return kDefaults;
+}
 
 uint16_t EditPosition(int32_t position)
 {
     return static_cast<uint16_t>(std::clamp<int32_t>(position, 0, std::numeric_limits<uint16_t>::max()));
 }
 
-tTextEdit::tTextEdit() { std::fill(std::begin(fColors), std::end(fColors), kUseDefault); }
+tTextEdit::tTextEdit()
+{
+    std::fill(std::begin(fColors), std::end(fColors), kUseDefault);
+}
 
 tTextEdit::~tTextEdit() = default;
 
-bool tTextEdit::mHasText() { return true; }
+bool tTextEdit::mHasText()
+{
+    return true;
+}
 
-const tString& tTextEdit::mGetTextRef() { return fText; }
+const tString& tTextEdit::mGetTextRef()
+{
+    return fText;
+}
 
 std::u16string tTextEdit::mTextChars() const
 {
@@ -67,7 +82,10 @@ uint16_t tTextEdit::mColor(int32_t index) const
     return tTextRecord::ToPixel16((colour & kUseDefault) != 0 ? kDefaults[index] : colour);
 }
 
-void tTextEdit::mCollapse(uint16_t at) { fCaret = fSelStart = fSelEnd = at; }
+void tTextEdit::mCollapse(uint16_t at)
+{
+    fCaret = fSelStart = fSelEnd = at;
+}
 
 void tTextEdit::mPublish()
 {
@@ -117,20 +135,35 @@ bool tTextEdit::mHandleKey(int32_t key)
     bool erase = false;
     if (mHasSelection()) {
         switch (key) {
-        case kKeyHome: mCollapse(0); break;
-        case kKeyEnd: mCollapse(length); break;
+        case kKeyHome:
+            mCollapse(0);
+            break;
+        case kKeyEnd:
+            mCollapse(length);
+            break;
         case kKeyBackspace:
-        case kKeyDelete: erase = true; break;
-        case kKeyLeft: mCollapse(fSelStart); break;
-        case kKeyRight: mCollapse(fSelEnd); break;
-        default: break;
+        case kKeyDelete:
+            erase = true;
+            break;
+        case kKeyLeft:
+            mCollapse(fSelStart);
+            break;
+        case kKeyRight:
+            mCollapse(fSelEnd);
+            break;
+        default:
+            break;
         }
         handled = key >= 1 && key <= 127;
     } else {
         handled = true;
         switch (key) {
-        case kKeyHome: mCollapse(0); break;
-        case kKeyEnd: mCollapse(length); break;
+        case kKeyHome:
+            mCollapse(0);
+            break;
+        case kKeyEnd:
+            mCollapse(length);
+            break;
         case kKeyBackspace:
             if (fCaret > 0) {
                 fSelStart = static_cast<uint16_t>(fCaret - 1);
@@ -139,8 +172,12 @@ bool tTextEdit::mHandleKey(int32_t key)
                 erase = true;
             }
             break;
-        case kKeyLeft: mCollapse(fCaret > 0 ? static_cast<uint16_t>(fCaret - 1) : 0); break;
-        case kKeyRight: mCollapse(std::min(static_cast<uint16_t>(fCaret + 1), length)); break;
+        case kKeyLeft:
+            mCollapse(fCaret > 0 ? static_cast<uint16_t>(fCaret - 1) : 0);
+            break;
+        case kKeyRight:
+            mCollapse(std::min(static_cast<uint16_t>(fCaret + 1), length));
+            break;
         case kKeyDelete:
             if (fCaret < length) {
                 fSelStart = fCaret;
@@ -148,7 +185,9 @@ bool tTextEdit::mHandleKey(int32_t key)
                 erase = true;
             }
             break;
-        default: handled = false; break;
+        default:
+            handled = false;
+            break;
         }
     }
     if (erase || replace) {
@@ -199,7 +238,8 @@ void tTextEdit::mSetPressed(tPoint16 point)
         mOnFocusGained();
     if (!mHasFocus())
         return;
-    fCaret = EditPosition(PosFromX(point.fX - mGetBounds().fLeft, fText.mLength(), [this](int32_t i) { return mTextX(i); }));
+    fCaret =
+        EditPosition(PosFromX(point.fX - mGetBounds().fLeft, fText.mLength(), [this](int32_t i) { return mTextX(i); }));
     mCollapse(fCaret);
     fAnchor = fCaret;
     fDragging = 1;

@@ -10,12 +10,12 @@
 //
 // Positions are unsigned 16-bit character offsets; start <= end, equal means none.
 // Main thread only.
-#include <cstdint>
-#include <string>
-
 #include "Vantor/UI/Control/Control.h"
 #include "Vantor/UI/StaticText/TextRecord.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
+
+#include <cstdint>
+#include <string>
 
 class tTextEdit : public tControl, public tVisNotifiee {
 public:

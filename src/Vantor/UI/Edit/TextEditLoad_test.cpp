@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/CastWriter.h"
@@ -11,6 +7,9 @@
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "Vantor/UI/Values/Connector.h"
 #include "values/StringValue.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 

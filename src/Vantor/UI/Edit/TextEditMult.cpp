@@ -1,10 +1,10 @@
 #include "Vantor/UI/Edit/TextEditMult.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "Vantor/UI/Edit/Bevel.h"
 #include "Vantor/UI/Surface/Surface.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -47,7 +47,10 @@ std::u16string tTextEditMult::mLineChars(int32_t line, int32_t column) const
     return out;
 }
 
-int32_t tTextEditMult::mColumnX(int32_t column) const { return mMeasure(mLineChars(fCurLine, column)); }
+int32_t tTextEditMult::mColumnX(int32_t column) const
+{
+    return mMeasure(mLineChars(fCurLine, column));
+}
 
 int32_t tTextEditMult::mColumnFromX(int32_t x) const
 {
@@ -113,8 +116,12 @@ bool tTextEditMult::mHandleKey(int32_t key)
     bool handled = true;
     bool erase = false;
     switch (key) {
-    case kKeyHome: fCaret = 0; break;
-    case kKeyEnd: fCaret = EditPosition(length); break;
+    case kKeyHome:
+        fCaret = 0;
+        break;
+    case kKeyEnd:
+        fCaret = EditPosition(length);
+        break;
     case kKeyBackspace:
         if (fCaret > 0) {
             fSelStart = static_cast<uint16_t>(fCaret - 1);
@@ -155,7 +162,9 @@ bool tTextEditMult::mHandleKey(int32_t key)
             erase = true;
         }
         break;
-    default: handled = printable; break;
+    default:
+        handled = printable;
+        break;
     }
     if (erase)
         mDeleteSelection();
@@ -214,8 +223,7 @@ void tTextEditMult::mDeleteSelection()
     const int32_t from = std::clamp(fLineStart + fSelStart, 0, size);
     const int32_t to = std::clamp(fLineStart + fSelEnd, from, size);
     const int32_t count = to - from;
-    const auto breaks =
-        static_cast<int32_t>(std::count(text.begin() + from, text.begin() + to, kLineBreak));
+    const auto breaks = static_cast<int32_t>(std::count(text.begin() + from, text.begin() + to, kLineBreak));
     text.erase(static_cast<size_t>(from), static_cast<size_t>(count));
     fText = tString(text.c_str(), static_cast<int32_t>(text.size()));
 

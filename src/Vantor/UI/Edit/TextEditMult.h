@@ -8,10 +8,10 @@
 //
 // A line height of 0 (not loaded from an asset) maps every y to the current line.
 // Main thread only.
+#include "Vantor/UI/Edit/TextEdit.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "Vantor/UI/Edit/TextEdit.h"
 
 class tTextEditMult : public tTextEdit {
 public:

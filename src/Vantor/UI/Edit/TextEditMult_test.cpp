@@ -1,11 +1,11 @@
 #include "Vantor/UI/Edit/TextEditMult.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/UI/Edit/EditTestSupport.h"
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "Vantor/UI/Values/Connector.h"
 #include "values/StringValue.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST_F(TextEditMultTest, BackspaceAtTheStartOfLineTwoJoinsItToLineOne)
 struct tMoveCase {
     const char* fName;
     int32_t fKey;
-    uint16_t fLine;  // the caret starts on this line of "abc|de|fghi" ...
+    uint16_t fLine;   // the caret starts on this line of "abc|de|fghi" ...
     uint16_t fCaret;  // ... at this column
     uint16_t fLineAfter;
     uint16_t fCaretAfter;
@@ -121,20 +121,20 @@ TEST_P(TextEditMultMoves, GoAcrossLines)
     EXPECT_EQ(fField.mGetSelEnd(), fField.mGetCaret());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, TextEditMultMoves,
-    testing::Values(tMoveCase{"LeftFromALineStartGoesToThePreviousEnd", K::kKeyLeft, 2, 0, 1, 3},
-                    tMoveCase{"LeftAtTheTextStartStays", K::kKeyLeft, 1, 0, 1, 0},
-                    tMoveCase{"RightFromALineEndGoesToTheNextStart", K::kKeyRight, 1, 3, 2, 0},
-                    tMoveCase{"RightAtTheLastEndStays", K::kKeyRight, 3, 4, 3, 4},
-                    tMoveCase{"UpClampsToTheShorterLine", K::kKeyUp, 3, 4, 2, 2},
-                    tMoveCase{"DownKeepsTheColumn", K::kKeyDown, 1, 1, 2, 1},
-                    tMoveCase{"DownOnTheLastLineStays", K::kKeyDown, 3, 2, 3, 2},
-                    tMoveCase{"EndGoesToTheLineLength", K::kKeyEnd, 3, 1, 3, 4},
-                    tMoveCase{"DeleteAtALineEndJoinsTheNext", K::kKeyDelete, 2, 2, 2, 2, "abc|defghi"},
-                    tMoveCase{"DeleteAtTheTextEndDoesNothing", K::kKeyDelete, 3, 4, 3, 4},
-                    tMoveCase{"BackspaceWithinALine", K::kKeyBackspace, 3, 2, 3, 1, "abc|de|fhi"}),
-    [](const testing::TestParamInfo<tMoveCase>& info) { return info.param.fName; });
+INSTANTIATE_TEST_SUITE_P(Keys, TextEditMultMoves,
+                         testing::Values(tMoveCase{"LeftFromALineStartGoesToThePreviousEnd", K::kKeyLeft, 2, 0, 1, 3},
+                                         tMoveCase{"LeftAtTheTextStartStays", K::kKeyLeft, 1, 0, 1, 0},
+                                         tMoveCase{"RightFromALineEndGoesToTheNextStart", K::kKeyRight, 1, 3, 2, 0},
+                                         tMoveCase{"RightAtTheLastEndStays", K::kKeyRight, 3, 4, 3, 4},
+                                         tMoveCase{"UpClampsToTheShorterLine", K::kKeyUp, 3, 4, 2, 2},
+                                         tMoveCase{"DownKeepsTheColumn", K::kKeyDown, 1, 1, 2, 1},
+                                         tMoveCase{"DownOnTheLastLineStays", K::kKeyDown, 3, 2, 3, 2},
+                                         tMoveCase{"EndGoesToTheLineLength", K::kKeyEnd, 3, 1, 3, 4},
+                                         tMoveCase{"DeleteAtALineEndJoinsTheNext", K::kKeyDelete, 2, 2, 2, 2,
+                                                   "abc|defghi"},
+                                         tMoveCase{"DeleteAtTheTextEndDoesNothing", K::kKeyDelete, 3, 4, 3, 4},
+                                         tMoveCase{"BackspaceWithinALine", K::kKeyBackspace, 3, 2, 3, 1, "abc|de|fhi"}),
+                         [](const testing::TestParamInfo<tMoveCase>& info) { return info.param.fName; });
 
 TEST_F(TextEditMultTest, NineLinesAreOneLineHeightTallerThanEightAndRemovingNeverGoesBelowEight)
 {

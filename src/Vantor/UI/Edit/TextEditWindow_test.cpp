@@ -2,11 +2,6 @@
 // pushed into the window reach the application, the glue queues them as UI keys, the
 // stage's frame hands them to the focused field, and the window shows the typed glyphs
 // and the caret after them.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/CastWriter.h"
@@ -21,6 +16,10 @@
 #include "platform/testing/ScreenshotTestSupport.h"
 #include "platform/testing/WindowEventTestSupport.h"
 
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
 namespace nTextEditWindowTest {
 
 namespace {
@@ -34,7 +33,10 @@ constexpr uint32_t kRedOnScreen = 0xFF0000;
 
 constexpr int32_t kLeft = 20, kTop = 30;
 
-void CastPath(char* buffer) { std::snprintf(buffer, kDefaultCastPathSize, "scene.x5"); }
+void CastPath(char* buffer)
+{
+    std::snprintf(buffer, kDefaultCastPathSize, "scene.x5");
+}
 
 class TextEditWindowTest : public nGlueTest::GlueScreenTest {
 protected:
@@ -81,30 +83,30 @@ TEST_F(TextEditWindowTest, TypedTextAppearsInTheFocusedField)
 {
     nTesting::tScreenshot shot;
     RunSteps({[&] {
-             nGlueTest::OpenGlueView(fGlue, fApp, fView);
-             ASSERT_FALSE(HasFatalFailure());
-             tTextRecord label;
-             label.fStyleWord = kStyle;
-             label.fColors[0] = tTextEdit::kDirect16 | kRed555;
-             fField.mSetLabel(label);
-             fStage.mAddChild(&fField);
-             fField.mSetBounds(kLeft, kTop, kLeft + 100, kTop + 20);
-             ASSERT_TRUE(fField.mSetFocus(&fField));
-             Frame();
-             nTesting::PushText(tApplication::GetMainWindow()->Id(), "Hi!");
-         },
-         [&] {
-             // The keys reach the queue as the window's events are handled; the frame
-             // after that types and draws them.
-             for (int frame = 0; frame < 5 && fField.mGetTextRef().mLength() < 3; ++frame)
-                 Frame();
-             Frame();
-             ASSERT_TRUE(nTesting::TakeScreenshot(tApplication::GetMainWindow()->Id(), shot));
-             nTesting::SaveScreenshot(shot, "text_edit_typed");
-             fStage.mRemoveChild(&fField, false);
-             nGlueTest::CloseGlueView(fGlue, fView);
-             gCastMgr.mClose();
-         }});
+                  nGlueTest::OpenGlueView(fGlue, fApp, fView);
+                  ASSERT_FALSE(HasFatalFailure());
+                  tTextRecord label;
+                  label.fStyleWord = kStyle;
+                  label.fColors[0] = tTextEdit::kDirect16 | kRed555;
+                  fField.mSetLabel(label);
+                  fStage.mAddChild(&fField);
+                  fField.mSetBounds(kLeft, kTop, kLeft + 100, kTop + 20);
+                  ASSERT_TRUE(fField.mSetFocus(&fField));
+                  Frame();
+                  nTesting::PushText(tApplication::GetMainWindow()->Id(), "Hi!");
+              },
+              [&] {
+                  // The keys reach the queue as the window's events are handled; the frame
+                  // after that types and draws them.
+                  for (int frame = 0; frame < 5 && fField.mGetTextRef().mLength() < 3; ++frame)
+                      Frame();
+                  Frame();
+                  ASSERT_TRUE(nTesting::TakeScreenshot(tApplication::GetMainWindow()->Id(), shot));
+                  nTesting::SaveScreenshot(shot, "text_edit_typed");
+                  fStage.mRemoveChild(&fField, false);
+                  nGlueTest::CloseGlueView(fGlue, fView);
+                  gCastMgr.mClose();
+              }});
 
     ASSERT_EQ(fField.mGetTextRef().mLength(), 3);
     EXPECT_EQ(fField.mGetTextRef()[0], u'H');

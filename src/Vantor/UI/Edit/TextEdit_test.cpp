@@ -1,11 +1,11 @@
 #include "Vantor/UI/Edit/TextEdit.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/UI/Edit/EditTestSupport.h"
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "Vantor/UI/Values/Connector.h"
 #include "values/StringValue.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -97,25 +97,24 @@ TEST_P(TextEditKeys, EditCaretAndSelection)
 using K = tTextEdit;
 INSTANTIATE_TEST_SUITE_P(
     Keys, TextEditKeys,
-    testing::Values(
-        tKeyCase{"BackspaceAtZeroDoesNothing", "abc", 0, 0, 0, K::kKeyBackspace, "abc", 0, false},
-        tKeyCase{"BackspaceTakesTheCharacterBefore", "abc", 2, 2, 2, K::kKeyBackspace, "ac", 1, false},
-        tKeyCase{"DeleteTakesTheCharacterAfter", "abc", 1, 1, 1, K::kKeyDelete, "ac", 1, false},
-        tKeyCase{"DeleteAtTheEndDoesNothing", "abc", 3, 3, 3, K::kKeyDelete, "abc", 3, false},
-        tKeyCase{"LeftStopsAtZero", "abc", 0, 0, 0, K::kKeyLeft, "abc", 0, false},
-        tKeyCase{"RightStopsAtTheEnd", "abc", 3, 3, 3, K::kKeyRight, "abc", 3, false},
-        tKeyCase{"HomeAndEnd", "abc", 2, 2, 2, K::kKeyHome, "abc", 0, false},
-        tKeyCase{"EndGoesToTheLength", "abc", 1, 1, 1, K::kKeyEnd, "abc", 3, false},
-        tKeyCase{"TypingOverASelectionReplacesIt", "abcd", 1, 3, 3, 'x', "axd", 2, false},
-        tKeyCase{"BackspaceDeletesTheSelection", "abcd", 1, 3, 3, K::kKeyBackspace, "ad", 1, false},
-        tKeyCase{"LeftGoesToTheSelectionStart", "abcd", 1, 3, 3, K::kKeyLeft, "abcd", 1, false},
-        tKeyCase{"RightGoesToTheSelectionEnd", "abcd", 1, 3, 1, K::kKeyRight, "abcd", 3, false},
-        tKeyCase{"TabIsLeftToTheParentsAndCollapses", "abcd", 1, 3, 3, K::kKeyTab, "abcd", 3, true},
-        tKeyCase{"EnterIsLeftToTheParentsAndCollapses", "abcd", 1, 3, 1, K::kKeyEnter, "abcd", 1, true},
-        tKeyCase{"EscapeIsLeftToTheParentsAndCollapses", "abcd", 0, 4, 4, K::kKeyEscape, "abcd", 4, true},
-        tKeyCase{"UpIsNotHandledWithoutASelection", "abcd", 2, 2, 2, K::kKeyUp, "abcd", 2, true},
-        tKeyCase{"AnyLowKeyIsTakenWithASelection", "abcd", 1, 3, 3, K::kKeyUp, "abcd", 3, false, 1, 3},
-        tKeyCase{"ModifierBitsAreIgnored", "ab", 2, 2, 2, 'C' | 0x20000, "abC", 3, false}),
+    testing::Values(tKeyCase{"BackspaceAtZeroDoesNothing", "abc", 0, 0, 0, K::kKeyBackspace, "abc", 0, false},
+                    tKeyCase{"BackspaceTakesTheCharacterBefore", "abc", 2, 2, 2, K::kKeyBackspace, "ac", 1, false},
+                    tKeyCase{"DeleteTakesTheCharacterAfter", "abc", 1, 1, 1, K::kKeyDelete, "ac", 1, false},
+                    tKeyCase{"DeleteAtTheEndDoesNothing", "abc", 3, 3, 3, K::kKeyDelete, "abc", 3, false},
+                    tKeyCase{"LeftStopsAtZero", "abc", 0, 0, 0, K::kKeyLeft, "abc", 0, false},
+                    tKeyCase{"RightStopsAtTheEnd", "abc", 3, 3, 3, K::kKeyRight, "abc", 3, false},
+                    tKeyCase{"HomeAndEnd", "abc", 2, 2, 2, K::kKeyHome, "abc", 0, false},
+                    tKeyCase{"EndGoesToTheLength", "abc", 1, 1, 1, K::kKeyEnd, "abc", 3, false},
+                    tKeyCase{"TypingOverASelectionReplacesIt", "abcd", 1, 3, 3, 'x', "axd", 2, false},
+                    tKeyCase{"BackspaceDeletesTheSelection", "abcd", 1, 3, 3, K::kKeyBackspace, "ad", 1, false},
+                    tKeyCase{"LeftGoesToTheSelectionStart", "abcd", 1, 3, 3, K::kKeyLeft, "abcd", 1, false},
+                    tKeyCase{"RightGoesToTheSelectionEnd", "abcd", 1, 3, 1, K::kKeyRight, "abcd", 3, false},
+                    tKeyCase{"TabIsLeftToTheParentsAndCollapses", "abcd", 1, 3, 3, K::kKeyTab, "abcd", 3, true},
+                    tKeyCase{"EnterIsLeftToTheParentsAndCollapses", "abcd", 1, 3, 1, K::kKeyEnter, "abcd", 1, true},
+                    tKeyCase{"EscapeIsLeftToTheParentsAndCollapses", "abcd", 0, 4, 4, K::kKeyEscape, "abcd", 4, true},
+                    tKeyCase{"UpIsNotHandledWithoutASelection", "abcd", 2, 2, 2, K::kKeyUp, "abcd", 2, true},
+                    tKeyCase{"AnyLowKeyIsTakenWithASelection", "abcd", 1, 3, 3, K::kKeyUp, "abcd", 3, false, 1, 3},
+                    tKeyCase{"ModifierBitsAreIgnored", "ab", 2, 2, 2, 'C' | 0x20000, "abC", 3, false}),
     [](const testing::TestParamInfo<tKeyCase>& info) { return info.param.fName; });
 
 TEST_F(TextEditTest, SettingTheSameTextKeepsTheCaretAndAnotherMovesItToTheEnd)
@@ -199,9 +198,9 @@ TEST_F(TextEditTest, DrawsTheTextTheCaretAndTheSelection)
     // The glyphs' ink columns, then the caret's two lines after the third character.
     const int32_t ink = nFontTest::kInkColumn;
     const int32_t caret = left + 3 * kGlyph + 2;
-    EXPECT_EQ(Columns(inkRow, kInk, left, left + 40),
-              (std::vector<int>{left + 3 + ink, left + 3 + kGlyph + ink, left + 3 + 2 * kGlyph + ink, caret,
-                                caret + 1}));
+    EXPECT_EQ(
+        Columns(inkRow, kInk, left, left + 40),
+        (std::vector<int>{left + 3 + ink, left + 3 + kGlyph + ink, left + 3 + 2 * kGlyph + ink, caret, caret + 1}));
     EXPECT_EQ(Columns(40 - 3 - 1, kInk, left, left + 40), (std::vector<int>{caret, caret + 1}));
 
     // A selection: a band of the first colour from its start to its end, no caret.

@@ -33,7 +33,10 @@ void tBtnBase::mSetSprites(uint32_t normal, uint32_t pressed, uint32_t hover, bo
         mInvalidate();
 }
 
-bool tBtnBase::mCapture() { return fParent != nullptr && fParent->mCaptureMouse(this); }
+bool tBtnBase::mCapture()
+{
+    return fParent != nullptr && fParent->mCaptureMouse(this);
+}
 
 void tBtnBase::mRelease()
 {
@@ -111,6 +114,7 @@ bool tBtnBase::mHandleEvent(tUIEvent& event)
             }
         }
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }

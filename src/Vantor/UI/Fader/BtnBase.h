@@ -8,9 +8,9 @@
 //
 // Sprite ids are cast item ids held locked in gCastMgr while the button shows them.
 // Slots after tObjBase's 36: 36 mReleaseSprites. Main thread only.
-#include <cstdint>
-
 #include "Vantor/UI/Core/ObjBase.h"
+
+#include <cstdint>
 
 class tBtnBase : public tObjBase {
 public:

@@ -1,10 +1,10 @@
 #include "Vantor/UI/Fader/BtnBase.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

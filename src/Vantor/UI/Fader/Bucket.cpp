@@ -5,11 +5,11 @@
 
 namespace {
 
-constexpr uint32_t kTaps[32] = {
-    0x1,       0x1,       0x3,       0x6,       0xC,        0x14,       0x36,       0x60,
-    0xB8,      0x110,     0x240,     0x500,     0xCA0,      0x1B00,     0x3500,     0x6000,
-    0xB400,    0x12000,   0x20400,   0x72000,   0x90000,    0x140000,   0x300000,   0x420000,
-    0xD80000,  0x1200000, 0x3880000, 0x7200000, 0x9000000,  0x14000000, 0x32800000, 0x48000000};
+constexpr uint32_t kTaps[32] = {0x1,       0x1,        0x3,        0x6,       0xC,       0x14,      0x36,
+                                0x60,      0xB8,       0x110,      0x240,     0x500,     0xCA0,     0x1B00,
+                                0x3500,    0x6000,     0xB400,     0x12000,   0x20400,   0x72000,   0x90000,
+                                0x140000,  0x300000,   0x420000,   0xD80000,  0x1200000, 0x3880000, 0x7200000,
+                                0x9000000, 0x14000000, 0x32800000, 0x48000000};
 
 uint32_t& State()
 {
@@ -41,10 +41,22 @@ tPoint16 Unpack(uint32_t packed)
 
 }  // namespace
 
-uint32_t FaderRandom8() { return Step(0xB8); }
-uint32_t FaderRandom19() { return Step(0x72000); }
-uint32_t FaderRandomBits(int32_t bits) { return Step(kTaps[bits & 31]); }
-void ResetFaderRandom() { State() = 1; }
+uint32_t FaderRandom8()
+{
+    return Step(0xB8);
+}
+uint32_t FaderRandom19()
+{
+    return Step(0x72000);
+}
+uint32_t FaderRandomBits(int32_t bits)
+{
+    return Step(kTaps[bits & 31]);
+}
+void ResetFaderRandom()
+{
+    State() = 1;
+}
 
 int32_t FaderBitWidth(uint32_t count)
 {
@@ -54,7 +66,10 @@ int32_t FaderBitWidth(uint32_t count)
     return k;
 }
 
-tBucket::tBucket() { ResetFaderRandom(); }
+tBucket::tBucket()
+{
+    ResetFaderRandom();
+}
 
 void tBucket::mSetMode(int32_t mode)
 {

@@ -11,10 +11,10 @@
 // The random draws come from one process-wide Galois shift-register state that every
 // bucket construction sets back to 1, so a dissolve's order is the same each time. It
 // is a presentation draw, never a lockstep sequence.
+#include "Vantor/UI/Core/Rect16.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "Vantor/UI/Core/Rect16.h"
 
 // One 8-bit step (taps 0xB8), one 19-bit step (taps 0x72000), one k-bit step (k from
 // 0 to 31); each returns the new state.

@@ -1,7 +1,6 @@
 #include "Vantor/UI/Fader/Bucket.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <set>
 #include <string>
@@ -20,7 +19,10 @@ struct tOrderCase {
     tPositions fOrder;
 };
 
-void PrintTo(const tOrderCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tOrderCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 // With one pending slot the dissolve follows the generator exactly.
 tPositions TakeAll(tBucket& bucket, int32_t width, int32_t height, int32_t size)
@@ -46,17 +48,21 @@ TEST_P(BucketOrder, OneSlotFollowsTheGenerator)
 }
 
 const tOrderCase kOrders[] = {
-    {"RowsOf4x3", 0, 4, 3,
+    {"RowsOf4x3",
+     0,
+     4,
+     3,
      {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}}},
     {"ColumnsOf2x2", 1, 2, 2, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},
     {"RowsFromTheFarCorner", 3, 2, 2, {{1, 1}, {0, 1}, {1, 0}, {0, 0}}},
     {"ColumnsFromTheFarCorner", 4, 2, 2, {{1, 1}, {1, 0}, {0, 1}, {0, 0}}},
-    {"SpiralInwards3x3", 5, 3, 3,
-     {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}, {1, 1}}},
+    {"SpiralInwards3x3", 5, 3, 3, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}, {1, 1}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, BucketOrder, ::testing::ValuesIn(kOrders),
-                         [](const ::testing::TestParamInfo<tOrderCase>& info) { return std::string(info.param.fName); });
+                         [](const ::testing::TestParamInfo<tOrderCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 TEST(Bucket, AWideWindowTakesEveryPixelOnceAndRestartsTheSameOrder)
 {

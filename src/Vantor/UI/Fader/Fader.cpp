@@ -1,12 +1,12 @@
 #include "Vantor/UI/Fader/Fader.h"
 
-#include <algorithm>
-
 #include "Vantor/Base/Clock/ClockPart.h"
 #include "Vantor/Base/Debug/Say.h"
 #include "Vantor/UI/Core/UIClock.h"
 #include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/UI/Surface/Surface.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -42,7 +42,10 @@ double Now()
 
 }  // namespace
 
-tFader::tFader() { fState &= ~kActive; }
+tFader::tFader()
+{
+    fState &= ~kActive;
+}
 
 void tFader::mTakeSource(const uint16_t* pixels, uint32_t width, uint32_t height)
 {
@@ -53,7 +56,10 @@ void tFader::mTakeSource(const uint16_t* pixels, uint32_t width, uint32_t height
     fRemaining = fPixelCount;
 }
 
-void tFader::SetClockForTesting(tClock clock) { ClockSource() = clock; }
+void tFader::SetClockForTesting(tClock clock)
+{
+    ClockSource() = clock;
+}
 
 int32_t tFader::mInit(const uint16_t* pixels, uint32_t width, uint32_t height)
 {
@@ -90,16 +96,31 @@ int32_t tFader::mSetBucketSize(int32_t size)
     return kDone;
 }
 
-void tFader::mSetPixelsPerStep(uint32_t pixels) { Settings().fPixelsPerStep = pixels; }
+void tFader::mSetPixelsPerStep(uint32_t pixels)
+{
+    Settings().fPixelsPerStep = pixels;
+}
 void tFader::mSetDuration(uint32_t milliseconds)
 {
     Settings().fDuration = milliseconds;
     Settings().fPrevious = 0;
 }
-void tFader::mResetPixelsPerStep() { Settings().fPixelsPerStep = kDefaultPixelsPerStep; }
-void tFader::mResetBucketSize() { Settings().fBucketSize = kDefaultBucketSize; }
-uint32_t tFader::mGetPixelsPerStep() { return Settings().fPixelsPerStep; }
-int32_t tFader::mGetBucketSize() { return Settings().fBucketSize; }
+void tFader::mResetPixelsPerStep()
+{
+    Settings().fPixelsPerStep = kDefaultPixelsPerStep;
+}
+void tFader::mResetBucketSize()
+{
+    Settings().fBucketSize = kDefaultBucketSize;
+}
+uint32_t tFader::mGetPixelsPerStep()
+{
+    return Settings().fPixelsPerStep;
+}
+int32_t tFader::mGetBucketSize()
+{
+    return Settings().fBucketSize;
+}
 
 int32_t tFader::mSetMode(int32_t mode)
 {

@@ -13,10 +13,10 @@
 //
 // Results: 5 done, 3 not initialised, 2 already running, 1 bad argument, 0 no source.
 // Main thread only.
-#include <cstdint>
-
 #include "Vantor/UI/Core/ObjBase.h"
 #include "Vantor/UI/Fader/Bucket.h"
+
+#include <cstdint>
 
 class tFader : public tObjBase {
 public:

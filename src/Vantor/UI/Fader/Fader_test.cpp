@@ -1,11 +1,10 @@
 #include "Vantor/UI/Fader/Fader.h"
 
-#include <gtest/gtest.h>
+#include "Vantor/UI/Surface/Surface.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <vector>
-
-#include "Vantor/UI/Surface/Surface.h"
 
 namespace {
 
@@ -20,7 +19,10 @@ void OnEnd(uint32_t a, uint32_t b)
 }
 
 double gNow = 0;
-double FakeClock() { return gNow; }
+double FakeClock()
+{
+    return gNow;
+}
 
 class FaderTest : public ::testing::Test {
 protected:

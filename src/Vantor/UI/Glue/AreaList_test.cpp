@@ -1,10 +1,9 @@
 #include "Vantor/UI/Glue/AreaList.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Vantor/UI/Core/ObjBase.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -30,15 +29,14 @@ const tRect16 kInner2 = MakeRect16(50, 50, 60, 60);
 const tRect16 kAside = MakeRect16(200, 0, 210, 10);
 const tRect16 kPartly = MakeRect16(90, 90, 120, 120);
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AreaListCases,
-    testing::Values(tAreaCase{"IntoAnEmptyList", {}, kInner, {kInner}},
-                    tAreaCase{"InsideAnEntry", {kAside, kBig}, kInner, {kAside, kBig}},
-                    tAreaCase{"EqualToAnEntry", {kBig}, kBig, {kBig}},
-                    tAreaCase{"CoveringSeveral", {kInner, kAside, kInner2}, kBig, {kBig, kAside}},
-                    tAreaCase{"OverlappingPartly", {kBig}, kPartly, {kBig, kPartly}},
-                    tAreaCase{"Apart", {kInner}, kAside, {kInner, kAside}}),
-    [](const testing::TestParamInfo<tAreaCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Cases, AreaListCases,
+                         testing::Values(tAreaCase{"IntoAnEmptyList", {}, kInner, {kInner}},
+                                         tAreaCase{"InsideAnEntry", {kAside, kBig}, kInner, {kAside, kBig}},
+                                         tAreaCase{"EqualToAnEntry", {kBig}, kBig, {kBig}},
+                                         tAreaCase{"CoveringSeveral", {kInner, kAside, kInner2}, kBig, {kBig, kAside}},
+                                         tAreaCase{"OverlappingPartly", {kBig}, kPartly, {kBig, kPartly}},
+                                         tAreaCase{"Apart", {kInner}, kAside, {kInner, kAside}}),
+                         [](const testing::TestParamInfo<tAreaCase>& info) { return std::string(info.param.fName); });
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "Vantor/UI/Glue/FrameBufferSurface.h"
 
-#include <memory>
-
 #include "CORE/vxr3d/glsurface/SysMemSurf.h"
+
+#include <memory>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "Vantor/UI/Glue/FrameCopy.h"
 
-#include <cstddef>
-#include <cstring>
-
 #include "CORE/vxr3d/glsurface/GLSurface.h"
 #include "Vantor/UI/Glue/RectList.h"
+
+#include <cstddef>
+#include <cstring>
 
 namespace {
 

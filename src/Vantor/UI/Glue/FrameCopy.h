@@ -5,10 +5,10 @@
 // rows as they are. A target with a coverage plane (the GL view's overlay) covers what
 // its mCopyRect writes. Any other format, and a target that cannot be locked, receive
 // nothing.
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/GLRect.h"
 #include "Vantor/UI/Core/Rect16.h"
+
+#include <vector>
 
 class tGLSurface;
 class tQBoxRectList;

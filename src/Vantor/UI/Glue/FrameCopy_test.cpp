@@ -1,13 +1,12 @@
 #include "Vantor/UI/Glue/FrameCopy.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <string>
-
 #include "CORE/vxr3d/glsurface/GLOverlaySurf.h"
 #include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
 #include "Vantor/UI/Glue/RectList.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -70,7 +69,8 @@ TEST_P(SixteenBitTargets, TakeTheRowsUnchangedInsideTheAreaOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SixteenBitTargets,
-                         testing::Values(tFormatCase{"RGB555", kPixFmtRGB555}, tFormatCase{"ARGB1555", kPixFmtARGB1555}),
+                         testing::Values(tFormatCase{"RGB555", kPixFmtRGB555},
+                                         tFormatCase{"ARGB1555", kPixFmtARGB1555}),
                          [](const auto& info) { return std::string(info.param.fName); });
 
 class OtherTargets : public FrameCopyTest, public testing::WithParamInterface<tFormatCase> {};

@@ -11,9 +11,12 @@ std::optional<tUIEvent> MouseEventFor(int32_t x, int32_t y, uint32_t flags, int3
     };
     static constexpr tButton kButtons[] = {
         {1, nUIEvent::kMouseMove, 0},
-        {2, nUIEvent::kLeftDown, nUIEvent::kLeftHeld},    {3, nUIEvent::kLeftUp, nUIEvent::kLeftHeld},
-        {5, nUIEvent::kMiddleDown, nUIEvent::kMiddleHeld}, {6, nUIEvent::kMiddleUp, nUIEvent::kMiddleHeld},
-        {8, nUIEvent::kRightDown, nUIEvent::kRightHeld},  {9, nUIEvent::kRightUp, nUIEvent::kRightHeld},
+        {2, nUIEvent::kLeftDown, nUIEvent::kLeftHeld},
+        {3, nUIEvent::kLeftUp, nUIEvent::kLeftHeld},
+        {5, nUIEvent::kMiddleDown, nUIEvent::kMiddleHeld},
+        {6, nUIEvent::kMiddleUp, nUIEvent::kMiddleHeld},
+        {8, nUIEvent::kRightDown, nUIEvent::kRightHeld},
+        {9, nUIEvent::kRightUp, nUIEvent::kRightHeld},
     };
     for (const tButton& b : kButtons) {
         if (b.fCode != button)

@@ -1,11 +1,6 @@
 // A cast screen over a lit, textured 3D scene on the GL view, in a real window under
 // the virtual display: the glue blits the cast's sprite into the view's 2D overlay from
 // the end-of-frame hook, and the window is read back before, with and after the UI.
-#include <gtest/gtest.h>
-
-#include <new>
-#include <vector>
-
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
 #include "Vantor/UI/Cast/CastMgr.h"
@@ -17,6 +12,10 @@
 #include "platform/GLDevice.h"
 #include "platform/Window.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -107,7 +106,7 @@ protected:
         fView->mBindTexture(1);
         fView->mColor(1, 1, 1);
         ASSERT_TRUE(fView->mBegin(9));
-        fView->mNormal(0, 0, -1);   // after the begin, which resets the light
+        fView->mNormal(0, 0, -1);  // after the begin, which resets the light
         fView->mTexCoord(0, 0);
         fView->mVertex(kQuadLeft, kQuadTop, 1);
         fView->mTexCoord(1, 0);
@@ -195,8 +194,8 @@ TEST_F(GlueOver3DTest, TheCastScreenShowsWhereItDrewTheSceneElsewhereAndNothingS
     EXPECT_EQ(stale, 0) << "pixels of the next frame differ from the scene alone";
     EXPECT_EQ(withUI.At(kSpriteX + kSpriteSize - 1, kSpriteY + kSpriteSize - 1), kGreenOnScreen);
     EXPECT_EQ(withUI.At(kSpriteX - 1, kSpriteY), scene.At(kSpriteX - 1, kSpriteY));
-    EXPECT_EQ(withUI.At(kSpriteX + kSpriteSize, kSpriteY + kSpriteSize), scene.At(kSpriteX + kSpriteSize,
-                                                                                  kSpriteY + kSpriteSize));
+    EXPECT_EQ(withUI.At(kSpriteX + kSpriteSize, kSpriteY + kSpriteSize),
+              scene.At(kSpriteX + kSpriteSize, kSpriteY + kSpriteSize));
 }
 
 }  // namespace

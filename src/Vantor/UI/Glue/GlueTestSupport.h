@@ -5,16 +5,6 @@
 // application whose window runs the test's steps from its idle passes, so that the
 // glue sees a real client area. A test that reads its window back holds the display lock
 // (GlueScreenTest).
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <memory>
-#include <new>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "CORE/vxr3d/glsurface/AppSettingsHook.h"
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
@@ -28,6 +18,15 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
 
 namespace nGlueTest {
 
@@ -116,8 +115,7 @@ inline void OpenGlueView(tVantorX5Glue& glue, tApplication& app, tD3DViewMgr*& v
     view->mSetDevice(0);
     ASSERT_TRUE(view->mOpenWindowed(tApplication::GetMainWindow(), nullptr, nullptr, true))
         << nPlatform::GLDeviceErrorText();
-    view->mSetEndFrameHook([](tGLSurface* overlay, void* g) { static_cast<tVantorX5Glue*>(g)->mBlit(overlay); },
-                           &glue);
+    view->mSetEndFrameHook([](tGLSurface* overlay, void* g) { static_cast<tVantorX5Glue*>(g)->mBlit(overlay); }, &glue);
 }
 
 // Undoes OpenGlueView.

@@ -1,10 +1,6 @@
 // A cast scene through the glue, in a real window under the virtual display: the GL
 // view's 2D overlay takes the UI's pixels in its end-of-frame hook, and the window is
 // read back from the X server before, during and after a dissolve.
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/CastWriter.h"
@@ -17,6 +13,9 @@
 #include "platform/GLDevice.h"
 #include "platform/Window.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nGlueWindowTest {
 

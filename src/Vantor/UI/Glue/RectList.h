@@ -2,9 +2,9 @@
 // Rectangle sequences. tQBoxRectListEx is a growable array of rectangles (four signed
 // 32-bit values) walked with mFirst and mNext; the glue keeps the rectangles the blit
 // part reported during a frame in one (AddRectToList is the callback that fills it).
-#include <cstdint>
-
 #include "CORE/vxr3d/glsurface/GLRect.h"
+
+#include <cstdint>
 
 class tQBoxRectList {
 public:

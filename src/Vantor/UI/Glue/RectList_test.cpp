@@ -1,7 +1,6 @@
 #include "Vantor/UI/Glue/RectList.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {

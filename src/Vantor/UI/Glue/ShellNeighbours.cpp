@@ -1,9 +1,9 @@
 #include "Vantor/UI/Glue/ShellNeighbours.h"
 
+#include "Vantor/UI/Core/ObjBase.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "Vantor/UI/Core/ObjBase.h"
 
 namespace {
 

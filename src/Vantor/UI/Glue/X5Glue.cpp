@@ -123,8 +123,8 @@ bool tVantorX5Glue::mStart(tApplication* application, int32_t mode)
     const int32_t width = application != nullptr ? application->mGetClientWidth() : 0;
     const int32_t height = application != nullptr ? application->mGetClientHeight() : 0;
     if (part == nullptr || !part->mCreateFrameBuffer(0, 0, width, height) ||
-        !CreateFrameBufferSurface(reinterpret_cast<uint8_t*>(part->mGetPixels()), part->mGetWidth(),
-                                  part->mGetHeight(), static_cast<int>(part->mGetPitch()))) {
+        !CreateFrameBufferSurface(reinterpret_cast<uint8_t*>(part->mGetPixels()), part->mGetWidth(), part->mGetHeight(),
+                                  static_cast<int>(part->mGetPitch()))) {
         ShowMessageBox("Error", "Could not initialize blitter object.\n", kUIBoxOk);
         return false;
     }

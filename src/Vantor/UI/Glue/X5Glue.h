@@ -8,13 +8,13 @@
 //
 // The virtual operations keep this order: 0 destructor, 1 mBlit, 2 mRedraw. The glue
 // records itself as the current glue while it lives. Main thread only.
-#include <cstdint>
-#include <vector>
-
 #include "Vantor/UI/Core/Rect16.h"
 #include "Vantor/UI/Glue/RectList.h"
 #include "Vantor/UI/Scene/UIStringTable.h"
 #include "Vantor/UI/Stage/StageBlitter.h"
+
+#include <cstdint>
+#include <vector>
 
 class tApplication;
 class tGLSurface;

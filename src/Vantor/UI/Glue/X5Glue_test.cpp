@@ -1,9 +1,5 @@
 #include "Vantor/UI/Glue/X5Glue.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
 #include "Vantor/Base/FileInterface/File.h"
 #include "Vantor/UI/Glue/FrameBufferSurface.h"
@@ -15,6 +11,9 @@
 #include "Vantor/UI/Surface/Surface.h"
 #include "platform/Folders.h"
 #include "platform/GlobalMemory.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -31,7 +30,10 @@ struct tKeyCase {
 };
 
 tVantorX5Glue::tModifiers gModifiers;
-tVantorX5Glue::tModifiers Modifiers() { return gModifiers; }
+tVantorX5Glue::tModifiers Modifiers()
+{
+    return gModifiers;
+}
 
 class GlueKeys : public testing::TestWithParam<tKeyCase> {
 protected:

@@ -4,11 +4,11 @@
 // that would pass its end reads or writes nothing and throws "file read error" (or
 // "file write error"), as the file streams do, so a short item fails its load. A seek
 // outside the block throws "file seek error".
-#include <cstddef>
-#include <cstdint>
-
 #include "Vantor/UI/Cast/AssetParts.h"
 #include "Vantor/UI/Stream.h"
+
+#include <cstddef>
+#include <cstdint>
 
 class tBufferStream : public tStream, public tSizedStream {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // Finding an object in the tree below an object (the object itself included).
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
 
 class tObjBase;
 

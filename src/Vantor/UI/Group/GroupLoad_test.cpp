@@ -1,9 +1,4 @@
 // Groups, radio groups, images and sequences made from a cast written in the test.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/CastWriter.h"
@@ -19,6 +14,10 @@
 #include "Vantor/UI/Scene/ObjectCreators.h"
 #include "Vantor/UI/StaticText/StaticText.h"
 
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
 namespace {
 
 constexpr uint32_t kImage = 1;   // a 2 x 2 image
@@ -27,9 +26,9 @@ constexpr uint32_t kValue = 3;   // a value button showing image 1
 constexpr uint32_t kGroup = 4;   // the value button at (10, 20) and image 2's object at (30, 5)
 constexpr uint32_t kRadio = 5;   // two value buttons
 constexpr uint32_t kNotImage = 6;
-constexpr uint32_t kTrack = 9;      // images 7 to 9: a track button's three
-constexpr uint32_t kSequence = 10;  // one frame: the track button in slot 0, image 1 in slot 1
-constexpr uint32_t kText = 11;      // a 40 x 12 static text
+constexpr uint32_t kTrack = 9;       // images 7 to 9: a track button's three
+constexpr uint32_t kSequence = 10;   // one frame: the track button in slot 0, image 1 in slot 1
+constexpr uint32_t kText = 11;       // a 40 x 12 static text
 constexpr uint32_t kTextGroup = 12;  // the static text at (3, 4)
 
 void Put16(std::vector<uint8_t>& out, uint16_t v)

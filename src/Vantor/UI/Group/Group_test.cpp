@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <vector>
-
 #include "Vantor/UI/Group/BufferStream.h"
 #include "Vantor/UI/Group/VisGroup.h"
 #include "Vantor/UI/Script/ScriptTestSupport.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

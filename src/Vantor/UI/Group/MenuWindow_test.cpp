@@ -2,12 +2,6 @@
 // display: a click on its push button shows the pressed image, then the button's script
 // shows a hidden group and starts a looping sequence, whose frames follow the UI clock
 // that the test drives. The window is read back from the X server after each step.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <new>
-#include <vector>
-
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/CastWriter.h"
@@ -25,6 +19,11 @@
 #include "platform/GLDevice.h"
 #include "platform/Window.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <new>
+#include <vector>
 
 namespace nMenuWindowTest {
 
@@ -50,11 +49,20 @@ constexpr int kButtonX = 20, kButtonY = 20;
 constexpr int kPanelX = 80, kPanelY = 70;
 constexpr int kSequenceX = 80, kSequenceY = 20;
 
-void CastPath(char* buffer) { std::snprintf(buffer, kDefaultCastPathSize, "menu.x5"); }
-void BlitHook(tGLSurface* overlay, void* glue) { static_cast<tVantorX5Glue*>(glue)->mBlit(overlay); }
+void CastPath(char* buffer)
+{
+    std::snprintf(buffer, kDefaultCastPathSize, "menu.x5");
+}
+void BlitHook(tGLSurface* overlay, void* glue)
+{
+    static_cast<tVantorX5Glue*>(glue)->mBlit(overlay);
+}
 
 uint32_t gNow = 0;
-uint32_t Now() { return gNow; }
+uint32_t Now()
+{
+    return gNow;
+}
 
 std::vector<uint8_t> Image(uint16_t pixel)
 {

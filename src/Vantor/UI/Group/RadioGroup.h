@@ -7,10 +7,10 @@
 // notifications are ignored.
 //
 // Slots after tVisGroup's 40: 40 mSelectIndex, 41 mNotifySelection.
-#include <cstdint>
-
 #include "Vantor/UI/Group/VisGroup.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
+
+#include <cstdint>
 
 class tRadioGroup : public tVisGroup, public tVisNotifiee {
 public:

@@ -1,10 +1,10 @@
 #include "Vantor/UI/Group/RadioGroup.h"
 
-#include <gtest/gtest.h>
-
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Script/ScriptTestSupport.h"
 #include "values/Value.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "Vantor/UI/Group/SeqScene.h"
 
 #include "Vantor/UI/Cast/CastMgr.h"
-#include "Vantor/UI/Fader/BtnBase.h"
-#include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Core/UIClock.h"
+#include "Vantor/UI/Fader/BtnBase.h"
 #include "Vantor/UI/Group/BufferStream.h"
+#include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Script/ScriptCode.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
@@ -20,12 +20,16 @@ constexpr uint16_t kButton = 2;
 void SetButtonImages(tBtnBase& button, uint32_t image, bool boundsOnly)
 {
     tObjBase& object = button;
-    object.mSetState(boundsOnly ? object.mGetState() | tObjBase::kHitBounds : object.mGetState() & ~tObjBase::kHitBounds);
+    object.mSetState(boundsOnly ? object.mGetState() | tObjBase::kHitBounds
+                                : object.mGetState() & ~tObjBase::kHitBounds);
     button.mSetAssetId(static_cast<int32_t>(image));
     button.mSetSprites(image, image - 2, image - 1, false);
 }
 
-[[noreturn]] void BadSequence() { throw tX5EngineErr::FromKey("tX5Error_X5CAST_ReadSequence"); }
+[[noreturn]] void BadSequence()
+{
+    throw tX5EngineErr::FromKey("tX5Error_X5CAST_ReadSequence");
+}
 
 }  // namespace
 
@@ -313,7 +317,10 @@ void tSeqScene::mStopAtEnd()
     fFrame = fFrameCount;
 }
 
-void tSeqScene::mPause() { fPlaying = 0; }
+void tSeqScene::mPause()
+{
+    fPlaying = 0;
+}
 
 void tSeqScene::mContinue()
 {

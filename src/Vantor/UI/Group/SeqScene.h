@@ -15,12 +15,12 @@
 // or whose rate is 0 or above 1000, fails its load with "tX5Error_X5CAST_ReadSequence".
 //
 // Slots after tVisGroup's 40: 40 mApplyFrame, 41 mReset, 42 mRewind, 43 mOnEnd.
+#include "Vantor/UI/Group/VisGroup.h"
+#include "Vantor/UI/Script/ScriptHooks.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "Vantor/UI/Group/VisGroup.h"
-#include "Vantor/UI/Script/ScriptHooks.h"
 
 class tSeqScene : public tVisGroup, public tScriptSequence {
 public:

@@ -1,22 +1,24 @@
 #include "Vantor/UI/Group/SeqScene.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Core/UIClock.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "Vantor/UI/Stage/UIStrings.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nSeqSceneTest {
 
 namespace {
 
 uint32_t gNow = 0;
-uint32_t Now() { return gNow; }
+uint32_t Now()
+{
+    return gNow;
+}
 
 // Counts the frames applied.
 class tCountingScene : public tSeqScene {
@@ -46,8 +48,8 @@ std::vector<uint8_t> Sequence(uint16_t frames, uint16_t fps, int16_t loopFrame)
 {
     std::vector<uint8_t> data;
     const int16_t loopOffset = loopFrame < 0 ? -1 : static_cast<int16_t>(loopFrame * 10);
-    for (uint16_t v : {frames, uint16_t{1}, static_cast<uint16_t>(loopOffset), static_cast<uint16_t>(loopFrame), fps,
-                       uint16_t{0}})
+    for (uint16_t v :
+         {frames, uint16_t{1}, static_cast<uint16_t>(loopOffset), static_cast<uint16_t>(loopFrame), fps, uint16_t{0}})
         Put16(data, v);
     for (uint16_t f = 0; f < frames; ++f) {
         data.push_back(1);
@@ -153,7 +155,7 @@ TEST_F(SeqSceneTest, ChildrenDeletedByOthersAreForgottenByTheirSlots)
     gNow = 1100;
     scene->mTick();  // frame 1 makes its slot object afresh
     EXPECT_EQ(scene->mGetChildCount(), 1u);
-    scene.reset();   // and deletes only that one
+    scene.reset();  // and deletes only that one
 }
 
 struct tBadSequence {

@@ -5,7 +5,10 @@
 #include "Vantor/UI/Scene/MainStage.h"
 
 // A group passes mouse events on to its controls, so it receives them itself.
-tVisGroup::tVisGroup() { mSetState(mGetState() | kActive | kMouse); }
+tVisGroup::tVisGroup()
+{
+    mSetState(mGetState() | kActive | kMouse);
+}
 
 bool tVisGroup::mHandleEvent(tUIEvent& event)
 {
@@ -28,9 +31,15 @@ tRect16 tVisGroup::mAdjustChildRect(tRect16 rect)
     return rect;
 }
 
-void tVisGroup::mRunScriptEvent(int32_t event, int32_t parameter) { fMachine.mRunScript(this, event, parameter); }
+void tVisGroup::mRunScriptEvent(int32_t event, int32_t parameter)
+{
+    fMachine.mRunScript(this, event, parameter);
+}
 
-void tVisGroup::mStart() { mRunScriptEvent(0, 0); }
+void tVisGroup::mStart()
+{
+    mRunScriptEvent(0, 0);
+}
 
 void tVisGroup::mLoadFromAsset(int32_t assetId)
 {

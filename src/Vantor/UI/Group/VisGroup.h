@@ -7,10 +7,10 @@
 // Loading from a group asset takes its option word and script, has the current scene
 // create each member of the asset as a child at the member's place, fits the bounds to
 // the children and starts them in child order. An asset of another kind keeps the id.
-#include <cstdint>
-
 #include "Vantor/UI/Core/VisObject.h"
 #include "Vantor/UI/Script/Machine.h"
+
+#include <cstdint>
 
 class tVisGroup : public tVisObject {
 public:

@@ -2,7 +2,10 @@
 
 #include "Vantor/UI/Stage/Stage.h"
 
-bool tVisStateObject::mIsDisabled() { return (fState & kDisabled) != 0; }
+bool tVisStateObject::mIsDisabled()
+{
+    return (fState & kDisabled) != 0;
+}
 
 void tVisStateObject::mSetDisabled(int32_t flag)
 {
@@ -16,7 +19,10 @@ void tVisStateObject::mSetDisabled(int32_t flag)
     tVisObject::mSetDisabled(flag);
 }
 
-bool tVisStateObject::mIsHighlighted() { return (fState & kHighlighted) != 0; }
+bool tVisStateObject::mIsHighlighted()
+{
+    return (fState & kHighlighted) != 0;
+}
 
 void tVisStateObject::mSetHighlighted(int32_t flag)
 {
@@ -38,7 +44,10 @@ void tVisStateObject::mResetState()
     mUpdateState();
 }
 
-const uint32_t* tVisStateObject::mGetStateTable() { return nullptr; }
+const uint32_t* tVisStateObject::mGetStateTable()
+{
+    return nullptr;
+}
 
 void tVisStateObject::mUpdateState()
 {

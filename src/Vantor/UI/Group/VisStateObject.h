@@ -4,10 +4,10 @@
 // state changes. Scripts may enable and disable it.
 //
 // Slots after tVisObject's 40: 40 mGetStateTable, 41 mUpdateState.
-#include <cstdint>
-
 #include "Vantor/UI/Core/VisObject.h"
 #include "Vantor/UI/Script/ScriptHooks.h"
+
+#include <cstdint>
 
 class tVisStateObject : public tVisObject, public tScriptStateObject {
 public:

@@ -1,10 +1,10 @@
 #include "Vantor/UI/Html/Browser.h"
 
-#include <string>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Html/HtmlLine.h"
 #include "Vantor/UI/Script/ScriptText.h"
+
+#include <string>
 
 tBrowser::~tBrowser() = default;
 
@@ -32,7 +32,10 @@ void tBrowser::mSetText(const tString& text)
         fPageSource += text[i];
 }
 
-void tBrowser::mSetText(const char16_t* text) { fPageSource = text != nullptr ? text : u""; }
+void tBrowser::mSetText(const char16_t* text)
+{
+    fPageSource = text != nullptr ? text : u"";
+}
 
 bool tBrowser::mHandleEvent(tUIEvent& event)
 {
@@ -64,7 +67,10 @@ void tBrowser::mLoadFromAsset(int32_t assetId)
     GoToPage(asset->fText, tString(), this);
 }
 
-void tBrowser::mClearContent() { fContent.reset(); }
+void tBrowser::mClearContent()
+{
+    fContent.reset();
+}
 
 void tBrowser::mOnPageLoaded(tPath path)
 {
@@ -95,7 +101,10 @@ void tBrowser::mJumpToAnchor(const tString& name)
         box->mScrollTo(0, static_cast<int16_t>(y));
 }
 
-int tBrowser::mGetContentHeight() const { return fContent != nullptr ? fContent->mGetHeight() : 1; }
+int tBrowser::mGetContentHeight() const
+{
+    return fContent != nullptr ? fContent->mGetHeight() : 1;
+}
 
 tRect16 tBrowser::mGetLineRectAt(int32_t y) const
 {

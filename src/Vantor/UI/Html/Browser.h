@@ -7,16 +7,16 @@
 //
 // Slots added after tVisObject's 40: 40 mClearContent, 41 mOnPageLoaded,
 // 42 mOnPageAddress, 43 mOnOpenedBy. Main thread only.
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "Vantor/Base/FileSys/Handles.h"
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Core/VisObject.h"
 #include "Vantor/UI/Html/DrawHTML.h"
 #include "Vantor/UI/Html/HtmlLayout.h"
 #include "Vantor/UI/Script/ScriptHooks.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 class tBrowser : public tVisObject, public tHTMLBrowserTarget, public tScriptBrowser {
 public:

@@ -1,8 +1,5 @@
 // Opening pages: links, the browser a browser spec names, page addresses and the parse into a
 // browser.
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/Debug/Say.h"
 #include "Vantor/Base/FileInterface/File.h"
 #include "Vantor/Base/FileInterface/FindFile.h"
@@ -16,9 +13,15 @@
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Script/ScriptText.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
-std::string Narrow(const tString& text) { return ScriptText(text); }
+std::string Narrow(const tString& text)
+{
+    return ScriptText(text);
+}
 
 // The low byte of each character, as the parser reads narrow text.
 std::u16string NarrowCopy(const tString& text)

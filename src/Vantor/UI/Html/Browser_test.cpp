@@ -1,18 +1,17 @@
 #include "Vantor/UI/Html/Browser.h"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Vantor/UI/Cast/GroupAssets.h"
 #include "Vantor/UI/Group/FindDescendant.h"
 #include "Vantor/UI/Html/HtmlTestSupport.h"
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Scene/ObjectCreators.h"
 #include "Vantor/UI/Script/Media.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -339,7 +338,8 @@ TEST_P(UnsafeLink, IsRefusedAndOpensNothing)
     fView.mShowText(tString(Page(std::string("<a href=\"") + GetParam().fHref + "\">go</a>").c_str()));
     const tDrawHTML* page = fView.mGetContent();
     Click(fView, 5, 5);
-    EXPECT_THAT(Trace(), testing::EndsWith(std::string("> Unable to find or open HTML file ") + GetParam().fHref + "\n"));
+    EXPECT_THAT(Trace(),
+                testing::EndsWith(std::string("> Unable to find or open HTML file ") + GetParam().fHref + "\n"));
     EXPECT_EQ(fView.mGetContent(), page);
     EXPECT_EQ(Source(fView).find("\">secret"), std::string::npos);
 }

@@ -1,24 +1,29 @@
 #include "Vantor/UI/Html/DrawHTML.h"
 
-#include <algorithm>
-#include <deque>
-#include <limits>
-
 #include "Vantor/UI/Html/HtmlFonts.h"
 #include "Vantor/UI/Html/HtmlLine.h"
 #include "Vantor/UI/Html/HtmlSegment.h"
+
+#include <algorithm>
+#include <deque>
+#include <limits>
 
 namespace {
 
 constexpr uint32_t kFallbackKey = 0x1010A;
 constexpr int32_t kMaxCoordinate = std::numeric_limits<int16_t>::max();
 
-uint16_t PageWidth(const tRect16& rect) { return static_cast<uint16_t>(Rect16Width(rect)); }
+uint16_t PageWidth(const tRect16& rect)
+{
+    return static_cast<uint16_t>(Rect16Width(rect));
+}
 
 }  // namespace
 
 tDrawHTML::tDrawHTML()
-    : fPageRect(MakeRect16(0, 0, 250, 100)), fLinkColor(UIColorFromRGB(0, 0, 255)), fTextColor(UIColorFromRGB(0, 0, 0))
+    : fPageRect(MakeRect16(0, 0, 250, 100)),
+      fLinkColor(UIColorFromRGB(0, 0, 255)),
+      fTextColor(UIColorFromRGB(0, 0, 0))
 {
     fStyle.fFontKey = 0x10109;
 }
@@ -119,7 +124,10 @@ void tDrawHTML::mBeginUnorderedList()
     mEndBlock();
 }
 
-void tDrawHTML::mEndUnorderedList() { mEndOrderedList(); }
+void tDrawHTML::mEndUnorderedList()
+{
+    mEndOrderedList();
+}
 
 void tDrawHTML::mListItem()
 {
@@ -237,11 +245,23 @@ void tDrawHTML::mSetParagraphFormat(const tHTMLParaFormat* format, bool forced)
     line->mSetParagraphFormat(&fFormat);
 }
 
-void tDrawHTML::mSetPageRect(const tRect16& rect) { fPageRect = MakeRect16(0, 0, Rect16Width(rect), Rect16Height(rect)); }
+void tDrawHTML::mSetPageRect(const tRect16& rect)
+{
+    fPageRect = MakeRect16(0, 0, Rect16Width(rect), Rect16Height(rect));
+}
 
-void tDrawHTML::mSetBackgroundColor(uint32_t colour) { fBackgroundColor = UIColorFromRGB(colour >> 16, colour >> 8, colour); }
-void tDrawHTML::mSetLinkColor(uint32_t colour) { fLinkColor = UIColorFromRGB(colour >> 16, colour >> 8, colour); }
-void tDrawHTML::mSetTextColor(uint32_t colour) { fTextColor = UIColorFromRGB(colour >> 16, colour >> 8, colour); }
+void tDrawHTML::mSetBackgroundColor(uint32_t colour)
+{
+    fBackgroundColor = UIColorFromRGB(colour >> 16, colour >> 8, colour);
+}
+void tDrawHTML::mSetLinkColor(uint32_t colour)
+{
+    fLinkColor = UIColorFromRGB(colour >> 16, colour >> 8, colour);
+}
+void tDrawHTML::mSetTextColor(uint32_t colour)
+{
+    fTextColor = UIColorFromRGB(colour >> 16, colour >> 8, colour);
+}
 
 void tDrawHTML::mDraw(tSurface* surface, tPoint16 origin, const tRect16* clip, bool wholeLinesOnly)
 {

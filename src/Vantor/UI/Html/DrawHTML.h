@@ -11,12 +11,12 @@
 //
 // Indents are kept as 8-bit values but follow an unclamped nesting sum, so deep nesting
 // of lists and quotes neither wraps them nor drives a line's available width below 0.
+#include "Vantor/Base/String/String.h"
+#include "Vantor/UI/Html/HtmlLayout.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "Vantor/Base/String/String.h"
-#include "Vantor/UI/Html/HtmlLayout.h"
 
 class tHTMLLine;
 class tTextLine;

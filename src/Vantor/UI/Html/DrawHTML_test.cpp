@@ -1,10 +1,9 @@
 #include "Vantor/UI/Html/DrawHTML.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Vantor/UI/Html/HtmlTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -160,8 +159,8 @@ TEST_F(PageLayout, AnImageIsDrawnWithItsTopAtTheBaselineLessItsAscent)
 
 TEST_F(PageLayout, ImagesThatAreNoSpriteTakeNoRoomAndRaiseNothing)
 {
-    const tDrawHTML& page = Layout(
-        "a<img src=\"words.spr\">b<img src=\"unknown.spr\">c<img src=\"photo.jpg\">d<img src=\"pic.gif\">e");
+    const tDrawHTML& page =
+        Layout("a<img src=\"words.spr\">b<img src=\"unknown.spr\">c<img src=\"photo.jpg\">d<img src=\"pic.gif\">e");
     const tTextLine& line = Line(page, 0);
     EXPECT_EQ(Text(line), "abcde");
     EXPECT_EQ(line.fWidth, 50);

@@ -19,24 +19,26 @@ constexpr std::array<std::pair<const char*, char16_t>, 11> kNamed{{{"nbsp", 160}
 
 // The codes 192 to 255 in order.
 constexpr std::array<const char*, 64> kLatin{
-    "Agrave",      "Aacute", "Acirc",         "Atilde", "Auml",   "Aring",   "AElig",    "Ccedil",
-    "Egrave",      "Eacute", "Ecirc",         "Euml",   "Igrave", "Iacute",  "Icirc",    "Iuml",
-    "Capital Eth", "Ntilde", "Ograve",        "Oacute", "Ocirc",  "Otilde",  "Ouml",     "Multiply",
-    "Oslash",      "Ugrave", "Uacute",        "Ucirc",  "Uuml",   "Yacute",  "Capital Thorn", "szlig",
-    "agrave",      "aacute", "acirc",         "atilde", "auml",   "aring",   "aelig",    "ccedil",
-    "egrave",      "eacute", "ecirc",         "euml",   "igrave", "iacute",  "icirc",    "iuml",
-    "little eth",  "ntilde", "ograve",        "oacute", "ocirc",  "otilde",  "ouml",     "Division",
-    "oslash",      "ugrave", "uacute",        "ucirc",  "uuml",   "yacute",  "Small thorn", "yuml"};
+    "Agrave",      "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",         "Ccedil",
+    "Egrave",      "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",         "Iuml",
+    "Capital Eth", "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",          "Multiply",
+    "Oslash",      "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "Capital Thorn", "szlig",
+    "agrave",      "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",         "ccedil",
+    "egrave",      "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",         "iuml",
+    "little eth",  "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",          "Division",
+    "oslash",      "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "Small thorn",   "yuml"};
 
 }  // namespace
 
 char16_t HTMLEntityChar(const tString& name)
 {
     for (const auto& [text, code] : kNamed) {
-        if (name == text) return code;
+        if (name == text)
+            return code;
     }
     for (std::size_t i = 0; i < kLatin.size(); ++i) {
-        if (name == kLatin[i]) return static_cast<char16_t>(192 + i);
+        if (name == kLatin[i])
+            return static_cast<char16_t>(192 + i);
     }
     return 0;
 }

@@ -9,7 +9,10 @@ tUniFont HTMLStyleFont(const tHTMLTextStyle& style)
     return font;
 }
 
-int32_t HTMLLineHeight(const tUniFont& font) { return font.mGetHeight(u'W'); }
+int32_t HTMLLineHeight(const tUniFont& font)
+{
+    return font.mGetHeight(u'W');
+}
 
 int32_t HTMLBaseline(const tUniFont& font)
 {

@@ -2,11 +2,11 @@
 // What the HTML parser drives: the style and paragraph-format records, the operations of
 // the page layout the parser feeds one character or tag at a time, and the browser view
 // a page is shown in. The page layout and the browser view implement these.
-#include <cstdint>
-
 #include "Vantor/Base/FileSys/Handles.h"
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Core/Rect16.h"
+
+#include <cstdint>
 
 // fFontKey: size bits 0-7, face 8-15, style 16-23 (0x10000 plain, 0x20000 italic,
 // 0x40000 bold), bit 31 underline. Colour words: bit 31 set is a direct 15-bit RGB value,

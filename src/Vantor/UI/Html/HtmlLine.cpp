@@ -1,14 +1,14 @@
 #include "Vantor/UI/Html/HtmlLine.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "Vantor/UI/Html/DrawHTML.h"
 #include "Vantor/UI/Html/HtmlFonts.h"
 #include "Vantor/UI/Html/HtmlSegment.h"
 #include "Vantor/UI/StaticText/TextRecord.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Text/UIText.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 

@@ -5,13 +5,13 @@
 //
 // Virtual slots in order: 0 destructor, 1 mIsTextLine, 2 mIsBreak, 3 mSetListNumber,
 // 4 mDraw, 5 mHitTest, 6 mFindAnchor, 7 mSetParagraphFormat, 8 mSetStyle.
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Core/Rect16.h"
 #include "Vantor/UI/Html/HtmlLayout.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class tDrawHTML;
 class tHTMLSegment;

@@ -1,12 +1,12 @@
 #include "Vantor/UI/Html/HtmlParser.h"
 
-#include <algorithm>
-#include <array>
-
 #include "Vantor/Base/Debug/Say.h"
 #include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/UI/Html/HtmlEntities.h"
 #include "Vantor/UI/Text/UniFont.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -21,15 +21,23 @@ constexpr int kMaxEntityName = 18;
 
 constexpr std::array<int32_t, 8> kLevelSizes{8, 8, 9, 10, 12, 14, 20, 28};
 
-bool IsWhite(char16_t c) { return c >= 1 && c <= 32; }
-bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsWhite(char16_t c)
+{
+    return c >= 1 && c <= 32;
+}
+bool IsLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
 
 }  // namespace
 
 uint32_t ParseHTMLColor(const char* text)
 {
-    if (text == nullptr) return 0;
-    if (*text == '#') ++text;
+    if (text == nullptr)
+        return 0;
+    if (*text == '#')
+        ++text;
     uint32_t value = 0;
     for (; *text != 0; ++text) {
         const auto c = static_cast<unsigned char>(*text);
@@ -54,7 +62,8 @@ int32_t HTMLFontSizeOfLevel(int32_t level)
 int32_t HTMLFontLevelOfSize(int32_t size)
 {
     for (int32_t level = 1; level <= 7; ++level) {
-        if (kLevelSizes[static_cast<std::size_t>(level)] >= size) return level;
+        if (kLevelSizes[static_cast<std::size_t>(level)] >= size)
+            return level;
     }
     return 7;
 }
@@ -93,17 +102,22 @@ std::unique_ptr<tHTMLLayoutSink> tHtmlParser::mParse(const char16_t* text, std::
 
 void tHtmlParser::mPutChar(char16_t c)
 {
-    if (fInBody == 0) return;
-    if (c == 13 || c == 10) c = kSpace;
-    if (c < 32) return;
-    if (c == kSpace && fLastChar == kSpace) return;
+    if (fInBody == 0)
+        return;
+    if (c == 13 || c == 10)
+        c = kSpace;
+    if (c < 32)
+        return;
+    if (c == kSpace && fLastChar == kSpace)
+        return;
     fLayout->mAddChar(c);
     fLastChar = c;
 }
 
 void tHtmlParser::mSkipWhite()
 {
-    while (IsWhite(mCur())) ++fPos;
+    while (IsWhite(mCur()))
+        ++fPos;
 }
 
 void tHtmlParser::mPutEntity()
@@ -112,7 +126,8 @@ void tHtmlParser::mPutEntity()
     int length = 0;
     for (;; ++length) {
         const char16_t c = name[length];
-        if (c == u';') break;
+        if (c == u';')
+            break;
         if (c == 0 || c == u'<' || length == kMaxEntityName) {
             mPutChar(u'&');
             ++fPos;
@@ -143,7 +158,8 @@ tString tHtmlParser::mReadName()
     }
     while (IsLetter(mCur())) {
         char16_t c = mCur();
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
         name += c;
         ++fPos;
     }
@@ -153,7 +169,8 @@ tString tHtmlParser::mReadName()
 bool tHtmlParser::mReadAttributeName(tString& name)
 {
     mSkipWhite();
-    if (mCur() == 0 || mCur() == u'>') return false;
+    if (mCur() == 0 || mCur() == u'>')
+        return false;
     name = mReadName();
     return name.mLength() != 0;
 }
@@ -173,51 +190,63 @@ bool tHtmlParser::mExpectEquals()
 
 tString tHtmlParser::mReadQuotedValue()
 {
-    while (mCur() != 0 && mCur() != kQuote && mCur() != u'>') ++fPos;
-    if (mCur() != kQuote) return tString();
+    while (mCur() != 0 && mCur() != kQuote && mCur() != u'>')
+        ++fPos;
+    if (mCur() != kQuote)
+        return tString();
     ++fPos;
     const char16_t* start = fPos;
-    while (mCur() != 0 && mCur() != kQuote && mCur() != u'>') ++fPos;
+    while (mCur() != 0 && mCur() != kQuote && mCur() != u'>')
+        ++fPos;
     tString value(start, static_cast<int32_t>(fPos - start));
-    if (mCur() == kQuote) ++fPos;
+    if (mCur() == kQuote)
+        ++fPos;
     return value;
 }
 
 tString tHtmlParser::mReadValue()
 {
-    if (mCur() == kQuote) return mReadQuotedValue();
+    if (mCur() == kQuote)
+        return mReadQuotedValue();
     return mReadName();
 }
 
 void tHtmlParser::mSkipValue()
 {
     mSkipWhite();
-    if (mCur() != u'=') return;
+    if (mCur() != u'=')
+        return;
     ++fPos;
     mSkipWhite();
     if (mCur() == kQuote) {
         ++fPos;
-        while (mCur() != 0 && mCur() != kQuote) ++fPos;
+        while (mCur() != 0 && mCur() != kQuote)
+            ++fPos;
         mStep();
         mSkipWhite();
         return;
     }
-    while (mCur() > 32 && mCur() != u'>') ++fPos;
+    while (mCur() > 32 && mCur() != u'>')
+        ++fPos;
 }
 
 uint32_t tHtmlParser::mReadColor()
 {
-    if (!mExpectEquals()) return 0;
+    if (!mExpectEquals())
+        return 0;
     const tString value = mReadQuotedValue();
     return ParseHTMLColor(value.mGetChars());
 }
 
 uint8_t tHtmlParser::mReadAlign()
 {
-    if (!mExpectEquals()) return 0;
+    if (!mExpectEquals())
+        return 0;
     const tString value = mReadValue();
-    if (value == "center") return 1;
-    if (value == "right") return 2;
+    if (value == "center")
+        return 1;
+    if (value == "right")
+        return 2;
     return 0;
 }
 
@@ -226,9 +255,11 @@ void tHtmlParser::mSkipToTagEnd()
     while (mCur() != 0) {
         const char16_t c = mCur();
         ++fPos;
-        if (c == u'>') return;
+        if (c == u'>')
+            return;
         if (c == kQuote) {
-            while (mCur() != 0 && mCur() != kQuote) ++fPos;
+            while (mCur() != 0 && mCur() != kQuote)
+                ++fPos;
             mStep();
         }
     }
@@ -241,7 +272,8 @@ void tHtmlParser::mHandleTag()
     if ((fSection & 1) != 0) {
         mHandleHeadTag(name);
     } else if ((fSection & 2) == 0) {
-        if (name == "body") mHandleBody();
+        if (name == "body")
+            mHandleBody();
     } else {
         mHandleBodyTag(name);
     }
@@ -258,7 +290,8 @@ void tHtmlParser::mHandleHeadTag(const tString& name)
     } else if (name == "browser") {
         if (mExpectEquals()) {
             const tString spec = mReadQuotedValue();
-            if (fBrowserSpec.mLength() == 0) fBrowserSpec = spec;
+            if (fBrowserSpec.mLength() == 0)
+                fBrowserSpec = spec;
         }
     } else if (name == "/head") {
         mResolveBrowser();
@@ -269,7 +302,8 @@ void tHtmlParser::mResolveBrowser()
 {
     if (fBrowserSpec.mLength() != 0 && fFinder) {
         tHTMLBrowserTarget* found = fFinder(fBrowserSpec);
-        if (found != nullptr && found != fBrowser) fBrowser = found;
+        if (found != nullptr && found != fBrowser)
+            fBrowser = found;
     }
     if (fBrowser != nullptr) {
         fBrowser->mSetText(fTextStart);
@@ -378,7 +412,8 @@ void tHtmlParser::mHandleBodyTag(const tString& name)
     } else if (name == "a") {
         mHandleAnchor();
     } else if (name == "/a") {
-        if (fLinkStack.empty()) return;
+        if (fLinkStack.empty())
+            return;
         if (fLinkStack.back() == 0) {
             mUnderlineOff();
             fStyle.fColor = fLayout->mGetTextColor();
@@ -402,7 +437,8 @@ void tHtmlParser::mHandleBodyTag(const tString& name)
 void tHtmlParser::mHandleHeading()
 {
     const char16_t digit = mCur();
-    if (digit < u'1' || digit > u'6') return;
+    if (digit < u'1' || digit > u'6')
+        return;
     ++fPos;
     fLayout->mParagraphBreak();
     mPushFontSize(static_cast<uint8_t>(7 - (digit - u'0')), tSizeMode::kAbsolute);
@@ -433,9 +469,11 @@ void tHtmlParser::mHandleParagraph()
 void tHtmlParser::mHandleFont()
 {
     tString attribute;
-    if (!mReadAttributeName(attribute)) return;
+    if (!mReadAttributeName(attribute))
+        return;
     if (attribute == "size") {
-        if (!mExpectEquals()) return;
+        if (!mExpectEquals())
+            return;
         tSizeMode mode = tSizeMode::kAbsolute;
         if (mCur() == u'+') {
             mode = tSizeMode::kUp;
@@ -450,7 +488,8 @@ void tHtmlParser::mHandleFont()
         mStep();
         mPushFontSize(n, mode);
     } else if (attribute == "face") {
-        if (!mExpectEquals()) return;
+        if (!mExpectEquals())
+            return;
         mPushFontFace(mReadQuotedValue());
     } else if (attribute == "color") {
         mPushFontColor(mReadColor());
@@ -466,17 +505,20 @@ void tHtmlParser::mHandleImage()
     tString attribute;
     while (mReadAttributeName(attribute)) {
         if (attribute == "src") {
-            if (!mExpectEquals()) return;
+            if (!mExpectEquals())
+                return;
             source = mReadQuotedValue();
         } else if (attribute == "align") {
             tString value;
-            if (mExpectEquals()) value = mReadValue();
+            if (mExpectEquals())
+                value = mReadValue();
             align = value == "top" ? 1 : value == "middle" ? 0 : 2;
         } else {
             mSkipValue();
         }
     }
-    if (source.mLength() != 0) fLayout->mAddImage(source, align, fFolder);
+    if (source.mLength() != 0)
+        fLayout->mAddImage(source, align, fFolder);
 }
 
 void tHtmlParser::mHandleAnchor()
@@ -524,7 +566,10 @@ void tHtmlParser::mHandleAnnotate()
     fLayout->mBeginLink(href, browser, true);
 }
 
-void tHtmlParser::mApply() { fLayout->mSetStyle(&fStyle); }
+void tHtmlParser::mApply()
+{
+    fLayout->mSetStyle(&fStyle);
+}
 
 void tHtmlParser::mSetLayoutAlign(uint8_t align)
 {
@@ -542,7 +587,8 @@ void tHtmlParser::mPushAlign(uint8_t align)
 
 void tHtmlParser::mPopAlign()
 {
-    if (fAlignStack.empty()) return;
+    if (fAlignStack.empty())
+        return;
     fFormat.fAlign = static_cast<uint8_t>(fAlignStack.back());
     fAlignStack.pop_back();
     mSetLayoutAlign(fFormat.fAlign);
@@ -562,9 +608,11 @@ void tHtmlParser::mStyleOff(uint16_t& depth, uint32_t bit)
 {
     if (depth == 1) {
         fStyle.fFontKey &= ~bit;
-        if ((fStyle.fFontKey & kStyleBits) == 0) fStyle.fFontKey |= kPlain;
+        if ((fStyle.fFontKey & kStyleBits) == 0)
+            fStyle.fFontKey |= kPlain;
     }
-    if (depth > 0) --depth;
+    if (depth > 0)
+        --depth;
     mApply();
 }
 
@@ -576,8 +624,10 @@ void tHtmlParser::mUnderlineOn()
 
 void tHtmlParser::mUnderlineOff()
 {
-    if (fUnderlineDepth == 1) fStyle.fFontKey &= ~tHTMLTextStyle::kUnderline;
-    if (fUnderlineDepth > 0) --fUnderlineDepth;
+    if (fUnderlineDepth == 1)
+        fStyle.fFontKey &= ~tHTMLTextStyle::kUnderline;
+    if (fUnderlineDepth > 0)
+        --fUnderlineDepth;
 }
 
 void tHtmlParser::mPushFontSize(uint8_t n, tSizeMode mode)
@@ -585,9 +635,15 @@ void tHtmlParser::mPushFontSize(uint8_t n, tSizeMode mode)
     const int32_t current = HTMLFontLevelOfSize(static_cast<int32_t>(fStyle.fFontKey & 0xFFu));
     int32_t level;
     switch (mode) {
-    case tSizeMode::kUp: level = std::min(current + n, 7); break;
-    case tSizeMode::kDown: level = std::max(current - n, 1); break;
-    default: level = std::clamp<int32_t>(n, 1, 7); break;
+    case tSizeMode::kUp:
+        level = std::min(current + n, 7);
+        break;
+    case tSizeMode::kDown:
+        level = std::max(current - n, 1);
+        break;
+    default:
+        level = std::clamp<int32_t>(n, 1, 7);
+        break;
     }
     fFontStack.push_back({1, static_cast<uint32_t>(current)});
     fStyle.fFontKey = (fStyle.fFontKey & ~0xFFu) | static_cast<uint32_t>(HTMLFontSizeOfLevel(level));
@@ -611,13 +667,17 @@ void tHtmlParser::mPushFontColor(uint32_t colour)
 
 void tHtmlParser::mPopFont()
 {
-    if (fFontStack.empty()) return;
+    if (fFontStack.empty())
+        return;
     const tHTMLFontChange change = fFontStack.back();
     fFontStack.pop_back();
     if ((change.fKind & 1) != 0) {
-        fStyle.fFontKey = (fStyle.fFontKey & ~0xFFu) | static_cast<uint32_t>(HTMLFontSizeOfLevel(static_cast<int32_t>(change.fOld)));
+        fStyle.fFontKey =
+            (fStyle.fFontKey & ~0xFFu) | static_cast<uint32_t>(HTMLFontSizeOfLevel(static_cast<int32_t>(change.fOld)));
     }
-    if ((change.fKind & 2) != 0) fStyle.fFontKey = (fStyle.fFontKey & ~0xFF00u) | (change.fOld & 0xFF00u);
-    if ((change.fKind & 4) != 0) fStyle.fColor = change.fOld;
+    if ((change.fKind & 2) != 0)
+        fStyle.fFontKey = (fStyle.fFontKey & ~0xFF00u) | (change.fOld & 0xFF00u);
+    if ((change.fKind & 4) != 0)
+        fStyle.fColor = change.fOld;
     mApply();
 }

@@ -8,15 +8,15 @@
 // degrade quietly: unknown tags and attributes are skipped, closing tags on empty stacks
 // do nothing, an unquoted value where a quoted one is expected is lost together with the
 // rest of the tag. No step reads past the terminating 0.
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "Vantor/Base/FileSys/Handles.h"
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Html/HtmlLayout.h"
 #include "Vantor/UI/Html/HtmlParserBase.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 // fKind: 1 size (fOld the old level 1-7), 2 face (fOld the whole old key), 4 colour
 // (fOld the old colour word).
@@ -48,7 +48,8 @@ private:
     char16_t mCur() const { return *fPos; }
     void mStep()
     {
-        if (*fPos != 0) ++fPos;
+        if (*fPos != 0)
+            ++fPos;
     }
     void mSkipWhite();
     void mPutEntity();

@@ -1,24 +1,27 @@
 #include "Vantor/UI/Html/HtmlParser.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/UI/Html/HtmlEntities.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
 std::string Narrow(const tString& text)
 {
     std::string out;
-    for (int32_t i = 0; i < text.mLength(); ++i) out += static_cast<char>(text[i]);
+    for (int32_t i = 0; i < text.mLength(); ++i)
+        out += static_cast<char>(text[i]);
     return out;
 }
-std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Widen(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
 
 // Records what the parser asks of a layout as one text: characters as themselves,
 // everything else in braces. Equal styles and formats are ignored, as the layout does.
@@ -55,22 +58,32 @@ public:
     void mSetStyle(const tHTMLTextStyle* style) override
     {
         const tHTMLTextStyle& s = *style;
-        if (s == fStyle) return;
+        if (s == fStyle)
+            return;
         const auto changed = [&](uint32_t bits) { return ((s.fFontKey ^ fStyle.fFontKey) & bits) != 0; };
         const auto sign = [&](uint32_t bit) { return (s.fFontKey & bit) != 0 ? "+" : "-"; };
-        if (changed(0xFF)) mLog("{sz " + std::to_string(s.fFontKey & 0xFF) + "}");
-        if (changed(0xFF00)) mLog("{face " + std::to_string((s.fFontKey >> 8) & 0xFF) + "}");
-        if (changed(0x40000)) mLog(std::string("{") + sign(0x40000) + "b}");
-        if (changed(0x20000)) mLog(std::string("{") + sign(0x20000) + "i}");
-        if (changed(0x80000000)) mLog(std::string("{") + sign(0x80000000) + "u}");
-        if (s.fColor != fStyle.fColor) mLog("{col " + mHex(s.fColor) + "}");
-        if (s.fBackground != fStyle.fBackground) mLog("{bg " + mHex(s.fBackground) + "}");
+        if (changed(0xFF))
+            mLog("{sz " + std::to_string(s.fFontKey & 0xFF) + "}");
+        if (changed(0xFF00))
+            mLog("{face " + std::to_string((s.fFontKey >> 8) & 0xFF) + "}");
+        if (changed(0x40000))
+            mLog(std::string("{") + sign(0x40000) + "b}");
+        if (changed(0x20000))
+            mLog(std::string("{") + sign(0x20000) + "i}");
+        if (changed(0x80000000))
+            mLog(std::string("{") + sign(0x80000000) + "u}");
+        if (s.fColor != fStyle.fColor)
+            mLog("{col " + mHex(s.fColor) + "}");
+        if (s.fBackground != fStyle.fBackground)
+            mLog("{bg " + mHex(s.fBackground) + "}");
         fStyle = s;
     }
     void mSetParagraphFormat(const tHTMLParaFormat* format, bool) override
     {
-        if (*format == fFormat) return;
-        if (format->fAlign != fFormat.fAlign) mLog("{al " + std::to_string(format->fAlign) + "}");
+        if (*format == fFormat)
+            return;
+        if (format->fAlign != fFormat.fAlign)
+            mLog("{al " + std::to_string(format->fAlign) + "}");
         fFormat = *format;
     }
     const tHTMLParaFormat& mGetFormat() const override { return fFormat; }
@@ -79,7 +92,10 @@ public:
         mLog("{rect " + std::to_string(r.fLeft) + "," + std::to_string(r.fTop) + "," + std::to_string(r.fRight) + "," +
              std::to_string(r.fBottom) + "}");
     }
-    void mSetBackgroundColor(uint32_t colour) override { fBackgroundColor = UIColorFromRGB(colour >> 16, colour >> 8, colour); }
+    void mSetBackgroundColor(uint32_t colour) override
+    {
+        fBackgroundColor = UIColorFromRGB(colour >> 16, colour >> 8, colour);
+    }
     void mSetLinkColor(uint32_t colour) override { fLinkColor = UIColorFromRGB(colour >> 16, colour >> 8, colour); }
     void mSetTextColor(uint32_t colour) override { fTextColor = UIColorFromRGB(colour >> 16, colour >> 8, colour); }
     uint32_t mGetLinkColor() const override { return fLinkColor; }
@@ -112,7 +128,8 @@ std::u16string Parse(const std::u16string& text, tHtmlParser& parser, tRecording
     static std::unique_ptr<tHTMLLayoutSink> kept;
     kept = parser.mParse(buffer.data(), std::make_unique<tRecordingLayout>());
     auto* layout = static_cast<tRecordingLayout*>(kept.get());
-    if (layoutOut != nullptr) *layoutOut = layout;
+    if (layoutOut != nullptr)
+        *layoutOut = layout;
     return layout->fLog;
 }
 
@@ -123,7 +140,8 @@ std::u16string ParseBody(const std::u16string& body)
 {
     tHtmlParser parser;
     std::u16string log = Parse(kHead + body, parser);
-    if (log.compare(0, kBodyStart.size(), kBodyStart) != 0) return u"<no body start> " + log;
+    if (log.compare(0, kBodyStart.size(), kBodyStart) != 0)
+        return u"<no body start> " + log;
     return log.substr(kBodyStart.size());
 }
 
@@ -155,14 +173,20 @@ struct tCase {
     std::u16string fExpected;
 };
 
-void PrintTo(const tCase& c, std::ostream* os) { *os << c.fName; }
+void PrintTo(const tCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class HtmlParserBody : public testing::TestWithParam<tCase> {
 protected:
     tTraceParts fParts;
 };
 
-TEST_P(HtmlParserBody, DrivesTheLayout) { EXPECT_EQ(ParseBody(GetParam().fBody), GetParam().fExpected); }
+TEST_P(HtmlParserBody, DrivesTheLayout)
+{
+    EXPECT_EQ(ParseBody(GetParam().fBody), GetParam().fExpected);
+}
 
 const std::u16string kLongName(5000, u'x');
 
@@ -170,22 +194,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HtmlParserBody,
     testing::Values(
         // White space
-        tCase{"CrLfRunsCollapse", u"a  \r\n  b", u"a b"},
-        tCase{"NoSpaceAfterParagraph", u"<p>  x", u"{pb}x"},
+        tCase{"CrLfRunsCollapse", u"a  \r\n  b", u"a b"}, tCase{"NoSpaceAfterParagraph", u"<p>  x", u"{pb}x"},
         tCase{"SpaceAfterBoldKept", u"a<b> x", u"a{+b} x"},
         tCase{"NoBreakSpacesNotCollapsed", u"a&nbsp; &nbsp;b", u"a\u00A0 \u00A0b"},
-        tCase{"ControlCharactersDropped", u"a\tb\x01" u"c", u"abc"},
+        tCase{"ControlCharactersDropped",
+              u"a\tb\x01"
+              u"c",
+              u"abc"},
         // Entities
-        tCase{"Amp", u"&amp;", u"&"},
-        tCase{"Decimal", u"&#65;", u"A"},
-        tCase{"UnknownStaysText", u"&foo;", u"&foo;"},
+        tCase{"Amp", u"&amp;", u"&"}, tCase{"Decimal", u"&#65;", u"A"}, tCase{"UnknownStaysText", u"&foo;", u"&foo;"},
         tCase{"CapitalEth", u"&Capital Eth;", u"\u00D0"},
-        tCase{"SmallThornAndYuml", u"&Small thorn;&yuml;", u"\u00FE\u00FF"},
-        tCase{"CaseSensitive", u"&AMP;", u"&AMP;"},
+        tCase{"SmallThornAndYuml", u"&Small thorn;&yuml;", u"\u00FE\u00FF"}, tCase{"CaseSensitive", u"&AMP;", u"&AMP;"},
         tCase{"NameOf18IsEntity", u"&#00000000000000065;", u"A"},
         tCase{"NameOf19IsNone", u"&#000000000000000065;", u"&#000000000000000065;"},
-        tCase{"NoSemicolonBeforeTag", u"&amp<b>x", u"&amp{+b}x"},
-        tCase{"TruncatedEntity", u"x&amp", u"x&amp"},
+        tCase{"NoSemicolonBeforeTag", u"&amp<b>x", u"&amp{+b}x"}, tCase{"TruncatedEntity", u"x&amp", u"x&amp"},
         // Fonts
         tCase{"SizeUpAndBack", u"<font size=+2>x</font>y", u"{sz 14}x{sz 10}y"},
         tCase{"SizeDown", u"<font size=-5>x", u"{sz 8}x"},
@@ -200,16 +222,14 @@ INSTANTIATE_TEST_SUITE_P(
         tCase{"CloseFontOnEmptyStack", u"</font>x", u"x"},
         // Headings, paragraphs, alignment
         tCase{"CentredHeading", u"<H3 ALIGN=center>T</h3>t", u"{pb}{sz 12}{al 1}T{pb}{sz 10}{al 0}t"},
-        tCase{"HeadingSevenIgnored", u"<h7>x", u"x"},
-        tCase{"HeadingZeroIgnored", u"<h0>x", u"x"},
+        tCase{"HeadingSevenIgnored", u"<h7>x", u"x"}, tCase{"HeadingZeroIgnored", u"<h0>x", u"x"},
         tCase{"RightParagraph", u"<p align=\"right\">x</p>y", u"{pb}{al 2}x{pb}{al 0}y"},
         tCase{"SkippedAttributeBeforeAlign", u"<p title=\"a b\" align=center>x", u"{pb}{al 1}x"},
         tCase{"Center", u"<center>x</center>y", u"{nl?}{al 1}x{nl?}{al 0}y"},
         // Styles
         tCase{"NestedBold", u"<b><b>x</b>y</b>z", u"{+b}xy{-b}z"},
         tCase{"ItalicAndCite", u"<i>x<cite>y</cite></i>z", u"{+i}xy{-i}z"},
-        tCase{"Underline", u"<u>x</u>y", u"{+u}x{-u}y"},
-        tCase{"CloseBoldOnEmpty", u"</b></u>x", u"x"},
+        tCase{"Underline", u"<u>x</u>y", u"{+u}x{-u}y"}, tCase{"CloseBoldOnEmpty", u"</b></u>x", u"x"},
         tCase{"BackgroundTag", u"<bgcolor=\"#000005\">x</bgcolor>y", u"{bg 5}x{bg 0}y"},
         // Links and anchors
         tCase{"Anchor", u"<a name=\"top\">x</a>y", u"{anchor top}xy"},
@@ -232,23 +252,16 @@ INSTANTIATE_TEST_SUITE_P(
         tCase{"ImageDefaultBottom", u"<img width=3 src=\"pic.spr\">", u"{img pic.spr 2}"},
         tCase{"ImageSourceWithoutEqualsAbandoned", u"<img src align=top>x", u"x"},
         // Damaged markup
-        tCase{"UnknownTagSkipped", u"a<blink>b", u"ab"},
-        tCase{"QuotedGreaterInTag", u"<x title=\"a>b\">c", u"c"},
-        tCase{"CommentEndsAtFirstGreater", u"a<!-- c > d -->b", u"a d -->b"},
-        tCase{"StrayLessThan", u"a<3>b", u"ab"},
-        tCase{"StrayLessThanEatsToTagEnd", u"a < b", u"a "},
-        tCase{"OverlongTagName", u"<" + kLongName + u">x", u"x"},
+        tCase{"UnknownTagSkipped", u"a<blink>b", u"ab"}, tCase{"QuotedGreaterInTag", u"<x title=\"a>b\">c", u"c"},
+        tCase{"CommentEndsAtFirstGreater", u"a<!-- c > d -->b", u"a d -->b"}, tCase{"StrayLessThan", u"a<3>b", u"ab"},
+        tCase{"StrayLessThanEatsToTagEnd", u"a < b", u"a "}, tCase{"OverlongTagName", u"<" + kLongName + u">x", u"x"},
         tCase{"OverlongAttribute", u"<p " + kLongName + u"=1>x", u"{pb}x"},
         tCase{"UnclosedStyles", u"<b><i><u>x", u"{+b}{+i}{+u}x"},
-        tCase{"SecondBodyIgnored", u"<body text=\"#1F\">x", u"x"},
-        tCase{"TruncatedLessThan", u"a<", u"a"},
-        tCase{"TruncatedFontSize", u"<font size=", u"{sz 28}"},
-        tCase{"TruncatedFontSign", u"<font size=+", u"{sz 28}"},
+        tCase{"SecondBodyIgnored", u"<body text=\"#1F\">x", u"x"}, tCase{"TruncatedLessThan", u"a<", u"a"},
+        tCase{"TruncatedFontSize", u"<font size=", u"{sz 28}"}, tCase{"TruncatedFontSign", u"<font size=+", u"{sz 28}"},
         tCase{"TruncatedQuotedValue", u"<a href=\"x", u"{+u}{col 800000FF}{link x||0}"},
-        tCase{"TruncatedImage", u"<img src=\"p", u"{img p 2}"},
-        tCase{"TruncatedHeading", u"<h", u""},
-        tCase{"TruncatedHeadingDigit", u"<h1", u"{pb}{sz 20}"},
-        tCase{"TruncatedSkippedValue", u"<b x=\"", u"{+b}"},
+        tCase{"TruncatedImage", u"<img src=\"p", u"{img p 2}"}, tCase{"TruncatedHeading", u"<h", u""},
+        tCase{"TruncatedHeadingDigit", u"<h1", u"{pb}{sz 20}"}, tCase{"TruncatedSkippedValue", u"<b x=\"", u"{+b}"},
         tCase{"TruncatedEntityAtEnd", u"&", u"&"}),
     [](const testing::TestParamInfo<tCase>& info) { return std::string(info.param.fName); });
 

@@ -1,14 +1,14 @@
 #include "Vantor/UI/Html/HtmlSegment.h"
 
-#include <algorithm>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Html/HtmlFonts.h"
 #include "Vantor/UI/Sprite/UISprite.h"
-#include "Vantor/UI/StaticText/TextRecord.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
+#include "Vantor/UI/StaticText/TextRecord.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Text/UIText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -36,7 +36,10 @@ tString BaseName(const tString& source)
 
 }  // namespace
 
-tTextSegment::tTextSegment() { fStyle.fFontKey = 0x1010A; }
+tTextSegment::tTextSegment()
+{
+    fStyle.fFontKey = 0x1010A;
+}
 
 void tTextSegment::mSetStyle(const tHTMLTextStyle* style, uint16_t linkId)
 {
@@ -53,7 +56,10 @@ void tTextSegment::mAppendChar(char16_t c, const tHTMLTextStyle& style)
     fText += c;
 }
 
-void tTextSegment::mMeasure() { fWidth = Clamp16(HTMLTextWidth(HTMLStyleFont(fStyle), fText)); }
+void tTextSegment::mMeasure()
+{
+    fWidth = Clamp16(HTMLTextWidth(HTMLStyleFont(fStyle), fText));
+}
 
 tTextSegment* tTextSegment::mSplitAtLastSpace()
 {
@@ -87,7 +93,9 @@ void tTextSegment::mDraw(tSurface* surface, tPoint16* position, const tRect16* c
 }
 
 tImageSegment::tImageSegment(const tString& source, uint16_t align, uint32_t kind, const tDir&)
-    : fSource(source), fKind(kind), fAlign(align)
+    : fSource(source),
+      fKind(kind),
+      fAlign(align)
 {
     if (fKind == kSprite) {
         fSpriteId = FindRegisteredObject(BaseName(source));

@@ -5,13 +5,13 @@
 // the target of a named anchor.
 //
 // Virtual slots in order: 0 destructor, 1 mSetStyle, 2 mDraw, 3 mIsText.
-#include <algorithm>
-#include <cstdint>
-
 #include "Vantor/Base/FileSys/Handles.h"
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Core/Rect16.h"
 #include "Vantor/UI/Html/HtmlLayout.h"
+
+#include <algorithm>
+#include <cstdint>
 
 class tSurface;
 
@@ -19,7 +19,10 @@ namespace nHtmlText {
 // The text helpers' left alignment code.
 inline constexpr uint32_t kAlignLeft = 0x1000000u;
 // A coordinate or size held in 16 bits: clamped to 0 to 65535.
-inline uint16_t Clamp16(int32_t value) { return static_cast<uint16_t>(std::clamp(value, 0, 0xFFFF)); }
+inline uint16_t Clamp16(int32_t value)
+{
+    return static_cast<uint16_t>(std::clamp(value, 0, 0xFFFF));
+}
 }  // namespace nHtmlText
 
 class tHTMLSegment {

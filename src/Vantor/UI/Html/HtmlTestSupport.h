@@ -4,13 +4,6 @@
 // "pic" and members of other kinds, a browser to lay pages out in, and the captured
 // trace channel. Cast ids: 1 "pic", 2 "words", 3 "help", 4 "text", 5 "other", 6 "start"
 // (a browser asset showing "manual/index.html"), 7 "broken" (a sprite that does not read).
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/UI/Cast/CastTestSupport.h"
@@ -23,16 +16,22 @@
 #include "Vantor/UI/Text/FontStore.h"
 #include "tools/fontgen/FontFileFormat.h"
 
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace nHtmlTest {
 
 constexpr int32_t kCharWidth = 10;
-constexpr uint32_t kBodyKey = 0x1010A;   // size 10: height 10, baseline 8
-constexpr uint32_t kBigKey = 0x1010E;    // size 14: height 14, baseline 12
-constexpr uint32_t kBoldKey = 0x4010A;   // bold size 10
+constexpr uint32_t kBodyKey = 0x1010A;     // size 10: height 10, baseline 8
+constexpr uint32_t kBigKey = 0x1010E;      // size 14: height 14, baseline 12
+constexpr uint32_t kBoldKey = 0x4010A;     // bold size 10
 constexpr uint32_t kHeadingKey = 0x1010C;  // size 12 (<h3>): height 12, baseline 10
-constexpr int32_t kInkColumn = 2;        // each printed glyph inks this column ...
-constexpr uint16_t kText = 0x001F;       // <body text="#00001F">
-constexpr uint16_t kLink = 0x7C00;       // <body link="#1F0000">
+constexpr int32_t kInkColumn = 2;          // each printed glyph inks this column ...
+constexpr uint16_t kText = 0x001F;         // <body text="#00001F">
+constexpr uint16_t kLink = 0x7C00;         // <body link="#1F0000">
 constexpr uint16_t kPaper = 0x7FFF;
 constexpr int32_t kSpriteWidth = 40;
 constexpr int32_t kSpriteHeight = 30;
@@ -71,7 +70,8 @@ inline void WriteFonts(const std::string& root)
     } fonts[] = {{kBodyKey, 10, 8}, {kBigKey, 14, 12}, {kBoldKey, 10, 8}, {kHeadingKey, 12, 10}};
     for (const auto& font : fonts) {
         const std::string name = "f" + std::to_string(font.fKey) + ".fnt";
-        nTestFiles::WriteBytes(root + "/" + name, nFontGen::WriteGlyphFont(MakeFont(font.fKey, font.fHeight, font.fBaseline)));
+        nTestFiles::WriteBytes(root + "/" + name,
+                               nFontGen::WriteGlyphFont(MakeFont(font.fKey, font.fHeight, font.fBaseline)));
         list += name + "\n";
     }
     nTestFiles::WriteText(root + "/" + FontListPath(), list);
@@ -79,7 +79,10 @@ inline void WriteFonts(const std::string& root)
     ResetFontsArchiveForTesting();
 }
 
-inline std::string Narrow(const tString& text) { return nCastTest::Narrow(text); }
+inline std::string Narrow(const tString& text)
+{
+    return nCastTest::Narrow(text);
+}
 
 // A page with the test's text and link colours.
 inline std::string Page(const std::string& body)

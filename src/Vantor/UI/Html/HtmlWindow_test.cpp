@@ -3,12 +3,6 @@
 // goes in as the window system's own mouse and text events; the glue queues it, the main
 // stage hands it on in its frame, and the window is read back from the X server after
 // each step.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
@@ -26,6 +20,11 @@
 #include "platform/Window.h"
 #include "platform/testing/ScreenshotTestSupport.h"
 #include "platform/testing/WindowEventTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -50,7 +49,10 @@ constexpr int kSlidValue = 39;
 // Lines of 10, 12, 10 and 12 come before the next page's anchor.
 constexpr int kAnchorTop = 44;
 
-void CastPath(char* buffer) { std::snprintf(buffer, kDefaultCastPathSize, "help.x5"); }
+void CastPath(char* buffer)
+{
+    std::snprintf(buffer, kDefaultCastPathSize, "help.x5");
+}
 
 class HtmlWindowTest : public nGlueTest::GlueScreenTest {
 protected:
@@ -69,7 +71,8 @@ protected:
         WriteCast();
         // The run makes the program folder the current folder.
         MakeFolder("prog/help");
-        std::string index = "<h3 align=center>Help</h3><ul><li>one<li>two</ul><a href=\"next.html#part2\">next page</a>";
+        std::string index =
+            "<h3 align=center>Help</h3><ul><li>one<li>two</ul><a href=\"next.html#part2\">next page</a>";
         for (int i = 0; i < 10; ++i)
             index += "<br>line";
         MakeFile("prog/help/index.html", Page(index));
@@ -208,10 +211,12 @@ TEST_F(HtmlWindowTest, AHelpPageScrollsWithItsSliderOpensItsLinkAtTheAnchorAndTa
                   ASSERT_TRUE(fField->mSetFocus(fField));
 
                   const tDrawHTML& page = *fBrowser->mGetContent();
-                  headingTop = LineTop(page, [](const tTextLine& l) { return l.fFormat.fAlign == 1 && l.fWidth == 40; },
-                                       &heading);
-                  bulletTop = LineTop(page, [](const tTextLine& l) { return l.fListNumber == -1; }, &bullet);
-                  linkTop = LineTop(page, [](const tTextLine& l) { return l.fWidth == 90; }, &link);
+                  headingTop = LineTop(
+                      page, [](const tTextLine& l) { return l.fFormat.fAlign == 1 && l.fWidth == 40; }, &heading);
+                  bulletTop = LineTop(
+                      page, [](const tTextLine& l) { return l.fListNumber == -1; }, &bullet);
+                  linkTop = LineTop(
+                      page, [](const tTextLine& l) { return l.fWidth == 90; }, &link);
                   ASSERT_GE(headingTop, 0);
                   ASSERT_GE(bulletTop, 0);
                   ASSERT_GE(linkTop, 0);

@@ -1,20 +1,20 @@
 #include "Vantor/UI/Scene/MainStage.h"
 
-#include <algorithm>
-#include <string>
-
 #include "Vantor/Base/Debug/Say.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/UI/Core/VisObject.h"
 #include "Vantor/UI/Fader/Fader.h"
-#include "values/Notifier.h"
 #include "Vantor/UI/Scene/ObjectCreators.h"
 #include "Vantor/UI/Script/SceneScripts.h"
 #include "Vantor/UI/Script/ScriptVariable.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "Vantor/UI/Values/Connector.h"
+#include "values/Notifier.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -61,7 +61,10 @@ tMainStage::~tMainStage()
         SetScriptScene(nullptr);
 }
 
-tMainStage* GetMainStage() { return dynamic_cast<tMainStage*>(GetCurrentUIStage()); }
+tMainStage* GetMainStage()
+{
+    return dynamic_cast<tMainStage*>(GetCurrentUIStage());
+}
 
 void tMainStage::DeferDeleteThunk(tObjBase* object)
 {
@@ -75,8 +78,14 @@ void tMainStage::EndTransitionThunk(uint32_t ignored, uint32_t a)
         stage->mEndTransition(ignored, a);
 }
 
-tObjBase* tMainStage::mCreateHook(uint32_t) { return nullptr; }
-tObjBase* tMainStage::mGroupHook(uint32_t) { return nullptr; }
+tObjBase* tMainStage::mCreateHook(uint32_t)
+{
+    return nullptr;
+}
+tObjBase* tMainStage::mGroupHook(uint32_t)
+{
+    return nullptr;
+}
 
 void tMainStage::mClose()
 {

@@ -21,13 +21,13 @@
 // Closing it deletes the script variables and forgets the registered creators. While it lives it is the scripts' scene
 // (tSceneScripts).
 // Main thread only.
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Scene/UIStringTable.h"
 #include "Vantor/UI/Stage/Stage.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class tFader;
 class tSceneScripts;

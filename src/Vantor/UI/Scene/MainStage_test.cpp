@@ -1,21 +1,20 @@
 #include "Vantor/UI/Scene/MainStage.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "Vantor/UI/Control/Shape.h"
 #include "Vantor/UI/Core/VisObject.h"
 #include "Vantor/UI/Fader/Fader.h"
-#include "values/Notifier.h"
 #include "Vantor/UI/Scene/ObjectCreators.h"
 #include "Vantor/UI/Script/ScriptVariable.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Values/Connector.h"
+#include "values/Notifier.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nMainStageTest {
 
@@ -47,7 +46,10 @@ public:
     }
     bool fLoadedWithParent = false;
 };
-tObjBase* MakeWidget() { return new tWidget(); }
+tObjBase* MakeWidget()
+{
+    return new tWidget();
+}
 
 // A box of the given bounds.
 tObjBase* Box(int16_t l, int16_t t, int16_t r, int16_t b)

@@ -1,8 +1,5 @@
 #include "Vantor/UI/Scene/ObjectCreators.h"
 
-#include <map>
-#include <memory>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Control/PushBtn.h"
 #include "Vantor/UI/Control/Shape.h"
@@ -10,16 +7,19 @@
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Core/ObjBase.h"
 #include "Vantor/UI/Edit/TextEdit.h"
-#include "Vantor/UI/Html/Browser.h"
 #include "Vantor/UI/Group/RadioGroup.h"
 #include "Vantor/UI/Group/SeqScene.h"
 #include "Vantor/UI/Group/VisSprite.h"
+#include "Vantor/UI/Html/Browser.h"
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Scroll/NavigatorBox.h"
 #include "Vantor/UI/Scroll/ScrollBox.h"
 #include "Vantor/UI/Scroll/Slider.h"
 #include "Vantor/UI/Scroll/TableBox.h"
 #include "Vantor/UI/StaticText/StaticText.h"
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -28,7 +28,6 @@ std::unique_ptr<std::map<tString, tCreatorFunc>>& Creators()
     static std::unique_ptr<std::map<tString, tCreatorFunc>> creators;
     return creators;
 }
-
 
 }  // namespace
 
@@ -63,7 +62,10 @@ tObjBase* CallCreator(const tString& name)
     return creator != nullptr ? creator() : nullptr;
 }
 
-void ClearCreators() { Creators().reset(); }
+void ClearCreators()
+{
+    Creators().reset();
+}
 
 tObjBase* CreateObjectForKind(uint16_t kind, uint32_t assetId)
 {
@@ -138,4 +140,7 @@ tVisGroup* NewGroupOfKind(uint16_t kind, uint32_t assetId)
     return group;
 }
 
-bool IsVisGroup(const tObjBase* object) { return dynamic_cast<const tVisGroup*>(object) != nullptr; }
+bool IsVisGroup(const tObjBase* object)
+{
+    return dynamic_cast<const tVisGroup*>(object) != nullptr;
+}

@@ -14,9 +14,9 @@
 //
 // The registry is a process-wide map from names to functions without arguments,
 // created at the first registration. Main thread only.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
 
 class tObjBase;
 class tVisGroup;

@@ -45,7 +45,10 @@ bool ReadChar(tBufFile& file, char16_t& character)
     return true;
 }
 
-bool IsLineEnd(char16_t character) { return character == 13 || character == 10; }
+bool IsLineEnd(char16_t character)
+{
+    return character == 13 || character == 10;
+}
 
 }  // namespace
 
@@ -91,13 +94,12 @@ void tUIStringTable::mLoad(const tString& path, bool namesOnly)
 
         std::u16string text;
         if (!namesOnly) {
-            while (static_cast<int32_t>(text.size()) < kMaxChars && ReadChar(file, character) &&
-                   !IsLineEnd(character))
+            while (static_cast<int32_t>(text.size()) < kMaxChars && ReadChar(file, character) && !IsLineEnd(character))
                 text += character;
             if (static_cast<int32_t>(text.size()) == kMaxChars) {
                 UITrace().mPrintf("WARNING!\n");
-                UITrace().mPrintf("String for tag %s is greater than %d bytes.  It will be truncated!\n",
-                                  tag.c_str(), kMaxChars * 2);
+                UITrace().mPrintf("String for tag %s is greater than %d bytes.  It will be truncated!\n", tag.c_str(),
+                                  kMaxChars * 2);
             }
         }
         if (fTexts.size() < id)
@@ -130,4 +132,7 @@ void tUIStringTable::Install(const tUIStringTable* table)
     SetUIStringLookup(table == nullptr ? nullptr : LookUp);
 }
 
-const tUIStringTable* tUIStringTable::InstalledTable() { return Installed(); }
+const tUIStringTable* tUIStringTable::InstalledTable()
+{
+    return Installed();
+}

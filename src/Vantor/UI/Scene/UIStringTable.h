@@ -13,12 +13,12 @@
 // Texts are stored at index id - 1, so ids and texts stay in step: a names-only load
 // registers the tags and stores an empty text for each. A file that cannot be opened
 // changes nothing. mGetString gives a shared "???" for id 0 and for ids without text.
+#include "Vantor/Base/String/String.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "Vantor/Base/String/String.h"
 
 class tUIStringTable {
 public:

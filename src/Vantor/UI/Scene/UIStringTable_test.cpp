@@ -1,15 +1,14 @@
 #include "Vantor/UI/Scene/UIStringTable.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Stage/UIStrings.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nUIStringTableTest {
 
@@ -111,8 +110,7 @@ TEST_F(UIStringTraceTest, ALongTextIsTruncatedWithTwoWarnings)
     EXPECT_EQ(Narrow(fTable.mGetString(fTable.mGetStringId("NEXT"))), "after");
     const std::string text = capture.mText();
     EXPECT_NE(text.find("WARNING!\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("String for tag LONG is greater than 4094 bytes.  It will be truncated!\n"),
-              std::string::npos)
+    EXPECT_NE(text.find("String for tag LONG is greater than 4094 bytes.  It will be truncated!\n"), std::string::npos)
         << text;
 }
 

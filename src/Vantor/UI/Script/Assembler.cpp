@@ -272,10 +272,18 @@ private:
         const std::string kinds = mKinds(s);
         for (size_t i = 0; i < kinds.size(); ++i) {
             switch (kinds[i]) {
-            case 'b': size += 1; break;
-            case 'i': size += 4; break;
-            case 'T': size += static_cast<int32_t>(s.fOperands[i].fText.size()) + 1; break;
-            default: size += 2; break;
+            case 'b':
+                size += 1;
+                break;
+            case 'i':
+                size += 4;
+                break;
+            case 'T':
+                size += static_cast<int32_t>(s.fOperands[i].fText.size()) + 1;
+                break;
+            default:
+                size += 2;
+                break;
             }
         }
         return size;
@@ -377,9 +385,15 @@ private:
     void mOperand(char kind, const tToken& token, std::vector<uint8_t>& code)
     {
         switch (kind) {
-        case 'b': code.push_back(static_cast<uint8_t>(Ranged(token, 0, 255))); break;
-        case 's': Put16(code, Ranged(token, -32768, 32767)); break;
-        case 'u': Put16(code, Ranged(token, 0, 65535)); break;
+        case 'b':
+            code.push_back(static_cast<uint8_t>(Ranged(token, 0, 255)));
+            break;
+        case 's':
+            Put16(code, Ranged(token, -32768, 32767));
+            break;
+        case 'u':
+            Put16(code, Ranged(token, 0, 65535));
+            break;
         case 'i': {
             const int64_t value = Ranged(token, INT32_MIN, UINT32_MAX);
             Put16(code, value >> 16);

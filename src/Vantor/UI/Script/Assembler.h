@@ -19,10 +19,10 @@
 //
 // A malformed line (unknown mnemonic or directive, undefined label, operand missing or
 // out of range) is rejected with its line number and no code is produced.
+#include "Vantor/UI/Script/ScriptCode.h"
+
 #include <cstdint>
 #include <string>
-
-#include "Vantor/UI/Script/ScriptCode.h"
 
 struct tScriptAsmError {
     int32_t fLine = 0;

@@ -1,11 +1,10 @@
 #include "Vantor/UI/Script/Assembler.h"
 
-#include <gtest/gtest.h>
+#include "Vantor/UI/Cast/ByteStream.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "Vantor/UI/Cast/ByteStream.h"
 
 namespace {
 
@@ -21,11 +20,11 @@ TEST(ScriptAssembler, NewHeaderHoldsTheHighestEventTheEntryCountAndTheOffsets)
 {
     tScriptCode code;
     tScriptAsmError error;
-    ASSERT_TRUE(tScriptAssembler::mAssemble(".event 2 p\n.entry \"Go\" g\np: push -2\nend\ng: pushl 0x01020304\njmp p\n",
-                                            code, error));
+    ASSERT_TRUE(tScriptAssembler::mAssemble(
+        ".event 2 p\n.entry \"Go\" g\np: push -2\nend\ng: pushl 0x01020304\njmp p\n", code, error));
     // E = 9 (named entries need it), one entry, ten offsets; code from 24.
-    const std::vector<uint8_t> expected = {0, 9, 0, 1, 0, 0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                           0x08, 0xFF, 0xFE, 0x0F, 0x11, 1, 2, 3, 4, 0x0D, 0, 24};
+    const std::vector<uint8_t> expected = {0, 9, 0, 1, 0, 0, 0,    0,    0,    24,   0,    0, 0, 0, 0, 0,    0, 0,
+                                           0, 0, 0, 0, 0, 0, 0x08, 0xFF, 0xFE, 0x0F, 0x11, 1, 2, 3, 4, 0x0D, 0, 24};
     EXPECT_EQ(code.mCodeBytes(), expected);
     ASSERT_EQ(code.fEntryNames.size(), 1u);
     EXPECT_EQ(code.fEntryNames.at(tString("Go")), 28);
@@ -35,8 +34,8 @@ TEST(ScriptAssembler, NewHeaderHoldsTheHighestEventTheEntryCountAndTheOffsets)
 TEST(ScriptAssembler, OldFormHasNineOffsetsAndInlineNames)
 {
     const std::vector<uint8_t> bytes = Bytes(".version 152\n.event 8 s\ns: say \"ab\"\nfind \"x\"\nend");
-    const std::vector<uint8_t> expected = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18,
-                                           0x16, 'a', 'b', 0, 0x3B, 'x', 0, 0x0F};
+    const std::vector<uint8_t> expected = {0, 0, 0, 0, 0,  0,    0,   0,   0, 0,    0,   0, 0,
+                                           0, 0, 0, 0, 18, 0x16, 'a', 'b', 0, 0x3B, 'x', 0, 0x0F};
     EXPECT_EQ(bytes, expected);
 }
 

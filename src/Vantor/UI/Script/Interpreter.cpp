@@ -1,14 +1,14 @@
 #include "Vantor/UI/Script/Interpreter.h"
 
-#include <climits>
-#include <cstdio>
-
 #include "Vantor/Base/Debug/Say.h"
 #include "Vantor/UI/Core/ObjBase.h"
 #include "Vantor/UI/Core/UIClock.h"
 #include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/UI/Script/ScriptText.h"
 #include "Vantor/UI/Script/ScriptVariable.h"
+
+#include <climits>
+#include <cstdio>
 
 namespace {
 uint32_t gStepLimit = 0;
@@ -34,7 +34,10 @@ public:
 };
 }  // namespace
 
-void tInterpreter::SetStepLimit(uint32_t steps) { gStepLimit = steps; }
+void tInterpreter::SetStepLimit(uint32_t steps)
+{
+    gStepLimit = steps;
+}
 
 uint32_t tInterpreter::ChainSteps()
 {
@@ -43,9 +46,15 @@ uint32_t tInterpreter::ChainSteps()
     return gDispatchSteps >= INT32_MAX ? uint32_t{INT32_MAX} : static_cast<uint32_t>(gDispatchSteps);
 }
 
-tInterpreter::tChain::tChain(uint32_t steps) : fPrevious(gChainStart) { gChainStart = steps; }
+tInterpreter::tChain::tChain(uint32_t steps) : fPrevious(gChainStart)
+{
+    gChainStart = steps;
+}
 
-tInterpreter::tChain::~tChain() { gChainStart = fPrevious; }
+tInterpreter::tChain::~tChain()
+{
+    gChainStart = fPrevious;
+}
 
 tInterpreter::tPopped::~tPopped()
 {
@@ -54,7 +63,9 @@ tInterpreter::tPopped::~tPopped()
 }
 
 tInterpreter::tInterpreter(tObjBase* owner, std::shared_ptr<tScriptImage> image, int16_t version)
-    : fImage(std::move(image)), fVersion(version), fOwner(owner)
+    : fImage(std::move(image)),
+      fVersion(version),
+      fOwner(owner)
 {
     if (fImage) {
         fCode = fImage->fBytes.data();
@@ -62,7 +73,10 @@ tInterpreter::tInterpreter(tObjBase* owner, std::shared_ptr<tScriptImage> image,
     }
 }
 
-tInterpreter::~tInterpreter() { mClearStack(); }
+tInterpreter::~tInterpreter()
+{
+    mClearStack();
+}
 
 void tInterpreter::mFault(const char* format, int32_t value) const
 {
@@ -82,7 +96,10 @@ void tInterpreter::mPush(tWord word)
     fStack[fSp++] = word;
 }
 
-void tInterpreter::mPushObject(tObjBase* object) { mPush({reinterpret_cast<intptr_t>(object), tTag::kObject}); }
+void tInterpreter::mPushObject(tObjBase* object)
+{
+    mPush({reinterpret_cast<intptr_t>(object), tTag::kObject});
+}
 
 void tInterpreter::mPushText(std::unique_ptr<tString> text)
 {
@@ -165,7 +182,10 @@ uint8_t tInterpreter::mFetch8()
     return fCode[fPc++];
 }
 
-int32_t tInterpreter::mFetch16() { return static_cast<int16_t>(mFetch16u()); }
+int32_t tInterpreter::mFetch16()
+{
+    return static_cast<int16_t>(mFetch16u());
+}
 
 uint32_t tInterpreter::mFetch16u()
 {
@@ -283,9 +303,24 @@ tScriptResult tInterpreter::mResume()
 bool tInterpreter::mStep(int32_t op)
 {
     switch (op) {
-    case 0x00: { const int32_t a = mPopInt(); const int32_t b = mPopInt(); mPushInt(static_cast<int32_t>(uint32_t(b) + uint32_t(a))); break; }
-    case 0x01: { const int32_t a = mPopInt(); const int32_t b = mPopInt(); mPushInt(static_cast<int32_t>(uint32_t(b) - uint32_t(a))); break; }
-    case 0x02: { const int32_t a = mPopInt(); const int32_t b = mPopInt(); mPushInt(static_cast<int32_t>(uint32_t(b) * uint32_t(a))); break; }
+    case 0x00: {
+        const int32_t a = mPopInt();
+        const int32_t b = mPopInt();
+        mPushInt(static_cast<int32_t>(uint32_t(b) + uint32_t(a)));
+        break;
+    }
+    case 0x01: {
+        const int32_t a = mPopInt();
+        const int32_t b = mPopInt();
+        mPushInt(static_cast<int32_t>(uint32_t(b) - uint32_t(a)));
+        break;
+    }
+    case 0x02: {
+        const int32_t a = mPopInt();
+        const int32_t b = mPopInt();
+        mPushInt(static_cast<int32_t>(uint32_t(b) * uint32_t(a)));
+        break;
+    }
     case 0x03: {
         const int32_t a = mPopInt();
         const int32_t b = mPopInt();
@@ -298,9 +333,24 @@ bool tInterpreter::mStep(int32_t op)
         }
         break;
     }
-    case 0x04: { const int32_t a = mPopInt(); const int32_t b = mPopInt(); mPushInt(b == a); break; }
-    case 0x05: { const int32_t a = mPopInt(); const int32_t b = mPopInt(); mPushInt(b < a); break; }
-    case 0x06: { const int32_t a = mPopInt(); const int32_t b = mPopInt(); mPushInt(b > a); break; }
+    case 0x04: {
+        const int32_t a = mPopInt();
+        const int32_t b = mPopInt();
+        mPushInt(b == a);
+        break;
+    }
+    case 0x05: {
+        const int32_t a = mPopInt();
+        const int32_t b = mPopInt();
+        mPushInt(b < a);
+        break;
+    }
+    case 0x06: {
+        const int32_t a = mPopInt();
+        const int32_t b = mPopInt();
+        mPushInt(b > a);
+        break;
+    }
     case 0x07: {
         tPopped address = mPop();
         if (address.fWord.fTag == tTag::kIntAddress)
@@ -311,7 +361,9 @@ bool tInterpreter::mStep(int32_t op)
             mFault("script word is not an integer address at offset %d\n", fPc);
         break;
     }
-    case 0x08: mPushInt(mFetch16()); break;
+    case 0x08:
+        mPushInt(mFetch16());
+        break;
     case 0x09: {
         const int32_t value = mPopInt();
         tPopped address = mPop();
@@ -321,17 +373,26 @@ bool tInterpreter::mStep(int32_t op)
             mFault("script word is not an integer address at offset %d\n", fPc);
         break;
     }
-    case 0x0D: mJump(mFetch16()); break;
+    case 0x0D:
+        mJump(mFetch16());
+        break;
     case 0x0E: {
         const int32_t target = mFetch16();
         if (mPopInt() == 0)
             mJump(target);
         break;
     }
-    case 0x0F: return false;
-    case 0x10: mPushInt(static_cast<int32_t>(0u - uint32_t(mPopInt()))); break;
-    case 0x11: mPushInt(mFetch32()); break;
-    case 0x12: UITrace().mPrintf("%d", mPopInt()); break;
+    case 0x0F:
+        return false;
+    case 0x10:
+        mPushInt(static_cast<int32_t>(0u - uint32_t(mPopInt())));
+        break;
+    case 0x11:
+        mPushInt(mFetch32());
+        break;
+    case 0x12:
+        UITrace().mPrintf("%d", mPopInt());
+        break;
     case 0x13: {
         tPopped address = mPop();
         if (address.fWord.fTag == tTag::kTextAddress)
@@ -353,7 +414,9 @@ bool tInterpreter::mStep(int32_t op)
         }
         break;
     }
-    case 0x15: mPushText(std::make_unique<tString>(mFetchText())); break;
+    case 0x15:
+        mPushText(std::make_unique<tString>(mFetchText()));
+        break;
     case 0x16:
         if (mIsOldCode()) {
             UITrace().mPrintf("%s", ScriptText(mFetchText()).c_str());
@@ -369,7 +432,8 @@ bool tInterpreter::mStep(int32_t op)
         mStringOp(stringOp, std::move(a), std::move(b));
         break;
     }
-    case 0x19: break;
+    case 0x19:
+        break;
     case 0x1A: {
         tScriptVarRef& ref = mVariable(mFetch16u());
         tScriptVariable* variable = ResolveScriptVariable(ref);
@@ -379,10 +443,24 @@ bool tInterpreter::mStep(int32_t op)
             mPush({reinterpret_cast<intptr_t>(&variable->fInteger), tTag::kIntAddress});
         break;
     }
-    case 0x1B: mTypedOp(mFetch8()); break;
-    case 0x1C: mPushInt(mPopInt() == 0); break;
-    case 0x1D: { const int32_t a = mPopInt(); const int32_t b = mPopInt(); mPushInt(a != 0 && b != 0); break; }
-    case 0x1E: { const int32_t a = mPopInt(); const int32_t b = mPopInt(); mPushInt(a != 0 || b != 0); break; }
+    case 0x1B:
+        mTypedOp(mFetch8());
+        break;
+    case 0x1C:
+        mPushInt(mPopInt() == 0);
+        break;
+    case 0x1D: {
+        const int32_t a = mPopInt();
+        const int32_t b = mPopInt();
+        mPushInt(a != 0 && b != 0);
+        break;
+    }
+    case 0x1E: {
+        const int32_t a = mPopInt();
+        const int32_t b = mPopInt();
+        mPushInt(a != 0 || b != 0);
+        break;
+    }
     case 0x42: {
         const int32_t n = mPopInt();
         if (n > 0) {
@@ -394,7 +472,9 @@ bool tInterpreter::mStep(int32_t op)
         }
         break;
     }
-    case 0x43: mFetch16(); break;
+    case 0x43:
+        mFetch16();
+        break;
     case 0x4B: {
         const int32_t type = mFetch8();
         tPopped x = mPop();
@@ -404,11 +484,25 @@ bool tInterpreter::mStep(int32_t op)
         mPush(word);
         break;
     }
-    case 0x4C: mForceMatch(1); break;
-    case 0x50: mConvert(mFetch8()); break;
-    case 0x34: mWaitMedia(); return false;
-    case 0x0A: case 0x0B: case 0x0C: case 0x18: case 0x1F: case 0x28: case 0x29:
-    case 0x48: case 0x49: case 0x4A:
+    case 0x4C:
+        mForceMatch(1);
+        break;
+    case 0x50:
+        mConvert(mFetch8());
+        break;
+    case 0x34:
+        mWaitMedia();
+        return false;
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x18:
+    case 0x1F:
+    case 0x28:
+    case 0x29:
+    case 0x48:
+    case 0x49:
+    case 0x4A:
         UITrace().mPrintf("UNDEFINED OP CODE %d\n", op);
         break;
     default:

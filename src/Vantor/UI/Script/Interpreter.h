@@ -12,13 +12,13 @@
 //
 // Result kinds: 0 finished, 2 finished after starting a media file, 3 waiting for a
 // media event, 4 suspended (sleeping until the wake time, or waiting for a callback).
+#include "Vantor/Base/String/String.h"
+#include "Vantor/UI/Script/ScriptCode.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Vantor/Base/String/String.h"
-#include "Vantor/UI/Script/ScriptCode.h"
 
 class tObjBase;
 class tMediaPlayer;

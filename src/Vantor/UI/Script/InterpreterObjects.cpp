@@ -34,9 +34,15 @@ bool tInterpreter::mObjectStep(int32_t op)
 {
     tScriptScene* scene = GetScriptScene();
     switch (op) {
-    case 0x20: mPushObject(FindObjectOnStage(fOwner ? fOwner->mAbsoluteAssetId(mFetch32()) : mFetch32())); break;
-    case 0x21: mPushObject(fOwner); break;
-    case 0x22: mPushObject(fOwner ? fOwner->mGetParent() : nullptr); break;
+    case 0x20:
+        mPushObject(FindObjectOnStage(fOwner ? fOwner->mAbsoluteAssetId(mFetch32()) : mFetch32()));
+        break;
+    case 0x21:
+        mPushObject(fOwner);
+        break;
+    case 0x22:
+        mPushObject(fOwner ? fOwner->mGetParent() : nullptr);
+        break;
     case 0x23:
     case 0x24: {
         const int32_t y = mPopInt();
@@ -69,7 +75,9 @@ bool tInterpreter::mObjectStep(int32_t op)
         if (scene != nullptr)
             scene->mClearExcept(fOwner);
         break;
-    case 0x2C: mOpenFile(); break;
+    case 0x2C:
+        mOpenFile();
+        break;
     case 0x2D: {
         std::unique_ptr<tString> name = mNameOperand();
         CloseFileByName(fOwner, name ? *name : tString());
@@ -83,9 +91,17 @@ bool tInterpreter::mObjectStep(int32_t op)
         Start(object);
         break;
     }
-    case 0x2F: { const int32_t member = mFetch32(); mPushInt(fOwner ? fOwner->mAbsoluteAssetId(member) : member); break; }
-    case 0x30: mPushInt(fOwner ? fOwner->mGetAssetId() : 0); break;
-    case 0x31: mPushInt(fOwner && fOwner->mGetParent() ? fOwner->mGetParent()->mGetAssetId() : 0); break;
+    case 0x2F: {
+        const int32_t member = mFetch32();
+        mPushInt(fOwner ? fOwner->mAbsoluteAssetId(member) : member);
+        break;
+    }
+    case 0x30:
+        mPushInt(fOwner ? fOwner->mGetAssetId() : 0);
+        break;
+    case 0x31:
+        mPushInt(fOwner && fOwner->mGetParent() ? fOwner->mGetParent()->mGetAssetId() : 0);
+        break;
     case 0x32:
     case 0x33: {
         const int32_t y = mPopInt();
@@ -108,12 +124,20 @@ bool tInterpreter::mObjectStep(int32_t op)
             ContinueByName(fOwner, text);
         break;
     }
-    case 0x37: mFireAction(); break;
+    case 0x37:
+        mFireAction();
+        break;
     case 0x38:
     case 0x39:
-    case 0x3A: mTransition(op); return fResult.fKind != tScriptResult::kSuspended;
-    case 0x3B: mFindByName(true); break;
-    case 0x3C: mFindByName(false); break;
+    case 0x3A:
+        mTransition(op);
+        return fResult.fKind != tScriptResult::kSuspended;
+    case 0x3B:
+        mFindByName(true);
+        break;
+    case 0x3C:
+        mFindByName(false);
+        break;
     case 0x3D:
         if (scene != nullptr)
             scene->mRequestQuit();
@@ -125,8 +149,12 @@ bool tInterpreter::mObjectStep(int32_t op)
             object->mSetDisabled(op == 0x3E);
         break;
     }
-    case 0x40: mMoveInList(false); break;
-    case 0x41: mMoveInList(true); break;
+    case 0x40:
+        mMoveInList(false);
+        break;
+    case 0x41:
+        mMoveInList(true);
+        break;
     case 0x44:
         if (tObjBase* object = mPopObject(); object != nullptr && scene != nullptr)
             scene->mClear(object);
@@ -152,8 +180,12 @@ bool tInterpreter::mObjectStep(int32_t op)
         }
         break;
     case 0x4D:
-    case 0x4E: mSendEvent(op); break;
-    case 0x4F: mDrive(); break;
+    case 0x4E:
+        mSendEvent(op);
+        break;
+    case 0x4F:
+        mDrive();
+        break;
     case 0x51: {
         tObjBase* box = mPopObject();
         const int32_t id = mPopInt();
@@ -165,7 +197,9 @@ bool tInterpreter::mObjectStep(int32_t op)
         }
         break;
     }
-    default: UITrace().mPrintf("UNDEFINED OP CODE %d\n", op); break;
+    default:
+        UITrace().mPrintf("UNDEFINED OP CODE %d\n", op);
+        break;
     }
     return true;
 }

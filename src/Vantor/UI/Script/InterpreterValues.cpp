@@ -1,15 +1,15 @@
 // The interpreter's text, typed-value, property and conversion operations.
-#include <climits>
-#include <cstdlib>
-
 #include "Vantor/Base/Debug/Say.h"
 #include "Vantor/UI/Core/ObjBase.h"
 #include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/UI/Script/Interpreter.h"
 #include "Vantor/UI/Script/ScriptText.h"
-#include "values/Value.h"
-#include "values/StringValue.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
+#include "values/StringValue.h"
+#include "values/Value.h"
+
+#include <climits>
+#include <cstdlib>
 
 namespace {
 
@@ -98,18 +98,30 @@ void tInterpreter::mTypedOp(int32_t op)
         const int32_t b = mAsInt(v2);
         int32_t result = 0;
         switch (op) {
-        case 0: result = static_cast<int32_t>(uint32_t(a) + uint32_t(b)); break;
-        case 1: result = static_cast<int32_t>(uint32_t(b) - uint32_t(a)); break;
-        case 2: result = static_cast<int32_t>(uint32_t(a) * uint32_t(b)); break;
+        case 0:
+            result = static_cast<int32_t>(uint32_t(a) + uint32_t(b));
+            break;
+        case 1:
+            result = static_cast<int32_t>(uint32_t(b) - uint32_t(a));
+            break;
+        case 2:
+            result = static_cast<int32_t>(uint32_t(a) * uint32_t(b));
+            break;
         case 3:
             if (b == 0)
                 UITrace().mPrintf("division by zero at offset %d\n", fPc - 2);
             else
                 result = b == -1 ? static_cast<int32_t>(0u - uint32_t(a)) : a / b;
             break;
-        case 4: result = a == b; break;
-        case 5: result = a < b; break;
-        default: result = a > b; break;
+        case 4:
+            result = a == b;
+            break;
+        case 5:
+            result = a < b;
+            break;
+        default:
+            result = a > b;
+            break;
         }
         mPushInt(result);
         mPushInt(kInteger);
@@ -163,12 +175,24 @@ void tInterpreter::mPropertyAccess(int32_t op)
         op = type == kInteger ? kSetInt : type == kText ? kSetText : op;
     }
     switch (op) {
-    case kGetInt: mPushInt(0); break;
-    case kGetTyped: mPushInt(0); mPushInt(kInteger); break;
-    case kSetInt: mPopInt(); break;
-    case kGetText: mPushText(std::make_unique<tString>()); break;
-    case kSetText: mPopText(); break;
-    default: break;
+    case kGetInt:
+        mPushInt(0);
+        break;
+    case kGetTyped:
+        mPushInt(0);
+        mPushInt(kInteger);
+        break;
+    case kSetInt:
+        mPopInt();
+        break;
+    case kGetText:
+        mPushText(std::make_unique<tString>());
+        break;
+    case kSetText:
+        mPopText();
+        break;
+    default:
+        break;
     }
 }
 
@@ -324,6 +348,7 @@ void tInterpreter::mConvert(int32_t op)
         mPushInt(at);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }

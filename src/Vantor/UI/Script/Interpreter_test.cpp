@@ -1,12 +1,11 @@
 #include "Vantor/UI/Script/Interpreter.h"
 
-#include <gtest/gtest.h>
+#include "Vantor/UI/Script/ScriptTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "Vantor/UI/Script/ScriptTestSupport.h"
 
 using nScriptTest::ScriptTest;
 
@@ -37,7 +36,10 @@ std::vector<tOpCase> OpCases()
         {"AddWrapsAt32Bits", "var i\npushl 0x7FFFFFFF\npush 1\nadd\nstore", INT32_MIN, {}, ""},
         {"StringConcatIsBThenA", "var t\nstr \"ab\"\nstr \"cd\"\nstrop 0\nstorestr", {}, "abcd", ""},
         {"TypedConcatIsV2ThenV1", "str \"ab\"\npush 7\nstr \"cd\"\npush 7\ntyped 0\ntyped 74", {}, {}, "cdab"},
-        {"TypedMismatchPushesZero", "var i\npush 4\npush 1\nstr \"x\"\npush 7\ntyped 0\nforceint\nstore", 0, {},
+        {"TypedMismatchPushesZero",
+         "var i\npush 4\npush 1\nstr \"x\"\npush 7\ntyped 0\nforceint\nstore",
+         0,
+         {},
          "opValueOp: type mismatch 1 != 7 (op: 0)\n"},
         {"AndTakesBothFromTheStack", "var i\npush 2\npush 3\npush 5\nand\nadd\nstore", 3, {}, ""},
         {"AndOfZeroTakesBoth", "var i\npush 2\npush 0\npush 5\nand\nadd\nstore", 2, {}, ""},
@@ -52,15 +54,22 @@ std::vector<tOpCase> OpCases()
         {"CompareEqualTexts", "var i\nstr \"ab\"\nstr \"ab\"\nstrop 4\nstore", 1, {}, ""},
         {"BadStringOpKeepsA", "var t\nstr \"b\"\nstr \"a\"\nstrop 2\nstorestr", {}, "a", "bad tString op: 2\n"},
         {"JumpIfZero", "var i\npush 0\njz over\npush 1\nstore\nend\nover: push 2\nstore", 2, {}, ""},
-        {"ForceMatchReplacesWrongType", "var i\nstr \"x\"\npush 7\nforceint\nstore", 0, {}, "ForceMatch: type mismatch!\n"},
+        {"ForceMatchReplacesWrongType",
+         "var i\nstr \"x\"\npush 7\nforceint\nstore",
+         0,
+         {},
+         "ForceMatch: type mismatch!\n"},
         {"NewCodeSayPopsText", "str \"hello\"\nsay", {}, {}, "hello"},
         {"PrintWritesDecimal", "push -5\nprint", {}, {}, "-5"},
         {"SkipIgnoresItsOperand", "var i\npush 3\nskip 9\nstore", 3, {}, ""},
         {"NegateWraps", "var i\npushl 0x80000000\nneg\nstore", INT32_MIN, {}, ""},
     };
     for (int code : {0x0A, 0x0B, 0x0C, 0x18, 0x1F, 0x28, 0x29, 0x48, 0x49, 0x4A, 0x52, 0xFF}) {
-        cases.push_back({"Undefined" + std::to_string(code), "op " + std::to_string(code) + "\nvar i\npush 5\nstore", 5,
-                         {}, "UNDEFINED OP CODE " + std::to_string(code) + "\n"});
+        cases.push_back({"Undefined" + std::to_string(code),
+                         "op " + std::to_string(code) + "\nvar i\npush 5\nstore",
+                         5,
+                         {},
+                         "UNDEFINED OP CODE " + std::to_string(code) + "\n"});
     }
     return cases;
 }
@@ -98,7 +107,8 @@ TEST_F(ScriptTest, TwoScriptsShareAVariableAndKeepItsFirstType)
 {
     nScriptTest::tOwner other(6);
     fStage.mAddChild(&other);
-    other.fMachine.mLoadScript(nScriptTest::Assemble(".event 0 s\n.var shared string\ns: var shared\nstr \"one\"\nstorestr\nend"));
+    other.fMachine.mLoadScript(
+        nScriptTest::Assemble(".event 0 s\n.var shared string\ns: var shared\nstr \"one\"\nstorestr\nend"));
     other.mRunScriptEvent(0, 0);
     Run(".event 0 s\n.var shared int\n.var t string\ns: var t\nvar shared\nloadstr\nstorestr\nend");
     EXPECT_EQ(Text("t"), "one");
@@ -129,7 +139,8 @@ std::vector<tBadCase> BadCases()
     return {
         {"PushPastTheStack", ".event 0 s\ns: push 1\njmp s", "script stack overflow"},
         {"PopBelowTheStack", ".event 0 s\ns: add\nend", "script stack underflow"},
-        {"VariableOutsideTheList", ".event 0 s\n.var i int\ns: var 2\nend", "script variable 2 is not in the script's list"},
+        {"VariableOutsideTheList", ".event 0 s\n.var i int\ns: var 2\nend",
+         "script variable 2 is not in the script's list"},
         {"VariableZero", ".event 0 s\ns: var 0\nend", "script variable 0 is not in the script's list"},
         {"JumpOutsideTheCode", ".event 0 s\ns: jmp 3000\nend", "script jump to 3000 is outside the code"},
         {"NegativeJump", ".event 0 s\ns: jmp -2\nend", "script jump to -2 is outside the code"},

@@ -17,7 +17,10 @@ int16_t VersionOf(const tObjBase* owner)
     return static_cast<int16_t>(owner != nullptr ? owner->mGetAssetVersion() : tInterpreter::kNewestVersion);
 }
 
-void MediaCallBack(uint32_t, uint32_t objectId, uint32_t contextId) { ScriptCallBack(objectId, contextId); }
+void MediaCallBack(uint32_t, uint32_t objectId, uint32_t contextId)
+{
+    ScriptCallBack(objectId, contextId);
+}
 
 constexpr size_t kMaxNesting = 64;
 
@@ -144,7 +147,8 @@ void tMachine::mRunScript(tObjBase* owner, int32_t event, int32_t parameter)
             }
         }
         break;
-    default: break;
+    default:
+        break;
     }
     if (event == kMediaStarted && fPlayer != nullptr)
         fPlayer = nullptr;

@@ -8,12 +8,12 @@
 // the code is the highest event E, word 1 the number of named entries, then E + 1
 // offsets; for version 152 and earlier nine offsets at the start. Offset 0: no script.
 // Words are big-endian 16-bit.
+#include "Vantor/UI/Core/UIEvent.h"
+#include "Vantor/UI/Script/Interpreter.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
-
-#include "Vantor/UI/Core/UIEvent.h"
-#include "Vantor/UI/Script/Interpreter.h"
 
 class tObjBase;
 class tMediaPlayer;

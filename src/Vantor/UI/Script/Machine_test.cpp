@@ -1,16 +1,15 @@
 #include "Vantor/UI/Script/Machine.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Core/AssetSource.h"
 #include "Vantor/UI/Script/Media.h"
 #include "Vantor/UI/Script/OldCastTestSupport.h"
 #include "Vantor/UI/Script/ScriptHooks.h"
 #include "Vantor/UI/Script/ScriptTestSupport.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using nScriptTest::ScriptTest;
 using nScriptTest::tOwner;
@@ -27,7 +26,8 @@ public:
     void mClearExcept(tObjBase*) override {}
     void mClear(tObjBase*) override {}
     int32_t mTransition(const std::vector<tObjBase*>& out, const std::vector<int32_t>& in, uint32_t mode, uint32_t c,
-                        uint32_t b, uint32_t a, tScriptCallBack callback, uint32_t objectId, uint32_t contextId) override
+                        uint32_t b, uint32_t a, tScriptCallBack callback, uint32_t objectId,
+                        uint32_t contextId) override
     {
         fOut = out;
         fIn = in;

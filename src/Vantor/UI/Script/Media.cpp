@@ -67,7 +67,10 @@ void SetMediaPart(tMediaPart* part)
     gFoundPart = nullptr;
 }
 
-tMediaPlayer* GetCurrentMediaPlayer() { return gCurrentPlayer; }
+tMediaPlayer* GetCurrentMediaPlayer()
+{
+    return gCurrentPlayer;
+}
 
 tMediaPlayer* OpenFileByExtension(tObjBase*, const tString& name, tObjBase* object, const tMediaTriple& a,
                                   const tMediaTriple& b)

@@ -3,10 +3,10 @@
 // tMediaPart) makes the players; the system registers none, so every media operation
 // finds no part: no player, one trace line, and the script goes on (the part lookup's
 // binding exception never leaves here). One player is current at a time.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Core/Rect16.h"
+
+#include <cstdint>
 
 class tObjBase;
 

@@ -2,9 +2,9 @@
 // An asset source whose every asset is of version 152 (nine-offset scripts, inline
 // names), for the script tests and the script fuzz target; free of the test framework
 // so that the fuzz target can use it.
-#include <cstdint>
-
 #include "Vantor/UI/Core/AssetSource.h"
+
+#include <cstdint>
 
 namespace nScriptTest {
 

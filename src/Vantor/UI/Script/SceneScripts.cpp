@@ -2,7 +2,10 @@
 
 #include "Vantor/UI/Scene/MainStage.h"
 
-tObjBase* tSceneScripts::mParentOrStage(tObjBase* parent) const { return parent != nullptr ? parent : &fStage; }
+tObjBase* tSceneScripts::mParentOrStage(tObjBase* parent) const
+{
+    return parent != nullptr ? parent : &fStage;
+}
 
 tObjBase* tSceneScripts::mFindOrCreate(int32_t id, tObjBase* parent)
 {
@@ -14,9 +17,18 @@ tObjBase* tSceneScripts::mCreateObject(int32_t id, tObjBase* parent)
     return fStage.mCreateObject(static_cast<uint32_t>(id), mParentOrStage(parent), 0, 0, -1);
 }
 
-void tSceneScripts::mClose(tObjBase* object) { fStage.mRemove(object); }
-void tSceneScripts::mClearExcept(tObjBase* object) { fStage.mClearExcept(object); }
-void tSceneScripts::mClear(tObjBase* object) { fStage.mClear(object); }
+void tSceneScripts::mClose(tObjBase* object)
+{
+    fStage.mRemove(object);
+}
+void tSceneScripts::mClearExcept(tObjBase* object)
+{
+    fStage.mClearExcept(object);
+}
+void tSceneScripts::mClear(tObjBase* object)
+{
+    fStage.mClear(object);
+}
 
 int32_t tSceneScripts::mTransition(const std::vector<tObjBase*>& out, const std::vector<int32_t>& in, uint32_t mode,
                                    uint32_t bucketSize, uint32_t pixelsPerStep, uint32_t duration,
@@ -26,5 +38,11 @@ int32_t tSceneScripts::mTransition(const std::vector<tObjBase*>& out, const std:
     return fStage.mTransition(out, ids, mode, bucketSize, pixelsPerStep, duration, callback, a, b);
 }
 
-void tSceneScripts::mRequestQuit() { fStage.mRequestQuit(); }
-bool tSceneScripts::mIsScene(const tObjBase* object) const { return object == &fStage; }
+void tSceneScripts::mRequestQuit()
+{
+    fStage.mRequestQuit();
+}
+bool tSceneScripts::mIsScene(const tObjBase* object) const
+{
+    return object == &fStage;
+}

@@ -1,10 +1,10 @@
 #pragma once
 // tSceneScripts: what scripts ask of the scene, answered by the main stage. The main
 // stage installs one for itself as the script scene while it lives.
+#include "Vantor/UI/Script/ScriptHooks.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "Vantor/UI/Script/ScriptHooks.h"
 
 class tMainStage;
 

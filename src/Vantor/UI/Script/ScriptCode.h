@@ -7,11 +7,11 @@
 // each variable's name and type; the word; the code; then, only when the code's header
 // announces named entries (at least 4 bytes, word 0 at least 9, word 1 at least 1, both
 // big-endian), the entry count and each entry's name and 32-bit offset.
+#include "Vantor/Base/String/String.h"
+
 #include <cstdint>
 #include <map>
 #include <vector>
-
-#include "Vantor/Base/String/String.h"
 
 class tStream;
 struct tScriptVariable;

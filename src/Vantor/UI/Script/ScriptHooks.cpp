@@ -4,5 +4,11 @@ namespace {
 tScriptScene* gScene = nullptr;
 }
 
-void SetScriptScene(tScriptScene* scene) { gScene = scene; }
-tScriptScene* GetScriptScene() { return gScene; }
+void SetScriptScene(tScriptScene* scene)
+{
+    gScene = scene;
+}
+tScriptScene* GetScriptScene()
+{
+    return gScene;
+}

@@ -4,10 +4,10 @@
 // sequence scenes, state objects and push buttons. Those classes implement these
 // interfaces; the interpreter finds them with dynamic_cast, so an object without one is
 // simply not such a target.
+#include "Vantor/Base/String/String.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "Vantor/Base/String/String.h"
 
 class tObjBase;
 class tActionUser;

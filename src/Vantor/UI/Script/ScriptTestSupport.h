@@ -1,11 +1,6 @@
 #pragma once
 // Test support for the script machine: an owner object that carries a machine, a stage
 // that is the current UI stage, a fake UI clock and the captured trace channel.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/UI/Core/UIClock.h"
@@ -14,6 +9,10 @@
 #include "Vantor/UI/Script/Machine.h"
 #include "Vantor/UI/Script/ScriptVariable.h"
 #include "Vantor/UI/Stage/Stage.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace nScriptTest {
 
@@ -51,7 +50,10 @@ inline uint32_t& FakeNow()
     return now;
 }
 
-inline uint32_t FakeTick() { return FakeNow(); }
+inline uint32_t FakeTick()
+{
+    return FakeNow();
+}
 
 class ScriptTest : public ::testing::Test {
 protected:

@@ -36,4 +36,7 @@ tObjBase* FindObjectOnStage(int32_t id)
     return FindIn(stage, id);
 }
 
-int32_t FindScriptObjectId(const tString& name) { return static_cast<int32_t>(FindRegisteredObject(name)); }
+int32_t FindScriptObjectId(const tString& name)
+{
+    return static_cast<int32_t>(FindRegisteredObject(name));
+}

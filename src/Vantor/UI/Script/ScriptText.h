@@ -1,9 +1,9 @@
 #pragma once
 // Small helpers shared by the script machine's files.
+#include "Vantor/Base/String/String.h"
+
 #include <cstdint>
 #include <string>
-
-#include "Vantor/Base/String/String.h"
 
 class tObjBase;
 

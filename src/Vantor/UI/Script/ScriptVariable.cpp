@@ -1,11 +1,11 @@
 #include "Vantor/UI/Script/ScriptVariable.h"
 
-#include <map>
-#include <memory>
-
 #include "Vantor/Base/Debug/Say.h"
 #include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/UI/Script/ScriptCode.h"
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -56,4 +56,7 @@ void ClearGlobalObjectMap()
     ++Table().fGeneration;
 }
 
-int32_t ScriptVariableCount() { return static_cast<int32_t>(Table().fVariables.size()); }
+int32_t ScriptVariableCount()
+{
+    return static_cast<int32_t>(Table().fVariables.size());
+}

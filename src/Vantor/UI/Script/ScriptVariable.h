@@ -4,9 +4,9 @@
 // the type of that use; ClearGlobalObjectMap deletes them all when the UI stage shuts
 // down. Every clear starts a new generation, so a script's resolved reference to a
 // deleted variable is never used again. Main thread only.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
 
 struct tScriptVarRef;
 

@@ -5,7 +5,10 @@
 #include "Vantor/UI/Core/ObjBase.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
 
-tCastImage::~tCastImage() { mRelease(); }
+tCastImage::~tCastImage()
+{
+    mRelease();
+}
 
 void tCastImage::mRelease()
 {

@@ -1,6 +1,9 @@
 #include "Vantor/UI/Scroll/DragObject.h"
 
-bool tDragObject::mHandleEvent(tUIEvent& event) { return tControl::mHandleEvent(event); }
+bool tDragObject::mHandleEvent(tUIEvent& event)
+{
+    return tControl::mHandleEvent(event);
+}
 
 void tDragObject::mSetPressed(tPoint16 point)
 {

@@ -5,10 +5,10 @@
 // Slider thumbs and the navigator's view rectangle are drag objects.
 //
 // Slots after tControl's 47: 47 mGetDragArea, 48 mOnDrag. Main thread only.
-#include <cstdint>
-
 #include "Vantor/UI/Control/Control.h"
 #include "Vantor/UI/Scroll/CastImage.h"
+
+#include <cstdint>
 
 class tDragObject : public tControl {
 public:

@@ -1,16 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <climits>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Control/Shape.h"
-#include "values/MinMaxInt.h"
 #include "Vantor/UI/Scroll/DragObject.h"
 #include "Vantor/UI/Scroll/ScrollTestSupport.h"
 #include "Vantor/UI/Scroll/Slider.h"
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "Vantor/UI/Values/Connector.h"
+#include "values/MinMaxInt.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "Vantor/UI/Scroll/NavigatorBox.h"
 
-#include <algorithm>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Scene/MainStage.h"
@@ -9,6 +7,8 @@
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "platform/LittleEndian.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -40,7 +40,10 @@ void tNavRect::mDraw(const tRect16* clip)
     surface->mDrawLine(kFrameColour, r, b.fTop, r, bottom, 1, clip);
 }
 
-const uint32_t* tNavRect::mGetStateTable() { return kNoStates; }
+const uint32_t* tNavRect::mGetStateTable()
+{
+    return kNoStates;
+}
 
 tRect16 tNavRect::mGetDragArea()
 {
@@ -61,9 +64,15 @@ void tNavRect::mOnDrag(int32_t code)
         navigator->mScrollFromNavRect();
 }
 
-tNavigatorBox::tNavigatorBox() { mCreateNavRect(); }
+tNavigatorBox::tNavigatorBox()
+{
+    mCreateNavRect();
+}
 
-tNavigatorBox::~tNavigatorBox() { fOwned.mDeleteFrom(*this); }
+tNavigatorBox::~tNavigatorBox()
+{
+    fOwned.mDeleteFrom(*this);
+}
 
 void tNavigatorBox::mCreateNavRect()
 {
@@ -74,7 +83,10 @@ void tNavigatorBox::mCreateNavRect()
     fBusy = false;
 }
 
-tNavRect* tNavigatorBox::mGetNavRect() const { return dynamic_cast<tNavRect*>(mGetFirstChild()); }
+tNavRect* tNavigatorBox::mGetNavRect() const
+{
+    return dynamic_cast<tNavRect*>(mGetFirstChild());
+}
 
 void tNavigatorBox::mDraw(const tRect16* clip)
 {
@@ -86,7 +98,10 @@ void tNavigatorBox::mDraw(const tRect16* clip)
     tObjBase::mDraw(&area);
 }
 
-const uint32_t* tNavigatorBox::mGetStateTable() { return kNoStates; }
+const uint32_t* tNavigatorBox::mGetStateTable()
+{
+    return kNoStates;
+}
 
 void tNavigatorBox::mOnNotify(int32_t code)
 {
@@ -102,8 +117,11 @@ void tNavigatorBox::mOnNotify(int32_t code)
         if (tObjBase* rect = mGetFirstChild())
             rect->mHide();
         break;
-    case tNotifier::kChanged: mUpdateNavRect(); break;
-    default: break;
+    case tNotifier::kChanged:
+        mUpdateNavRect();
+        break;
+    default:
+        break;
     }
 }
 

@@ -10,13 +10,13 @@
 // tNavRect: the view rectangle, a drag object kept wholly inside the navigator; without
 // an image it draws a one-pixel red frame along the inside of its bounds.
 // Main thread only.
-#include <cstdint>
-
 #include "Vantor/UI/Control/Control.h"
 #include "Vantor/UI/Scroll/CastImage.h"
 #include "Vantor/UI/Scroll/DragObject.h"
 #include "Vantor/UI/Scroll/OwnedChildren.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
+
+#include <cstdint>
 
 class tNavRect : public tDragObject {
 public:

@@ -1,12 +1,10 @@
 #include "Vantor/UI/Scroll/NavigatorBox.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Vantor/UI/Scroll/ScrollBox.h"
 #include "Vantor/UI/Scroll/ScrollTestSupport.h"
 #include "Vantor/UI/Sprite/UISprite.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

@@ -13,9 +13,15 @@ std::vector<uint32_t>& Loading()
 
 }  // namespace
 
-tNestedLoad::tNestedLoad(uint32_t assetId) { Loading().push_back(assetId); }
+tNestedLoad::tNestedLoad(uint32_t assetId)
+{
+    Loading().push_back(assetId);
+}
 
-tNestedLoad::~tNestedLoad() { Loading().pop_back(); }
+tNestedLoad::~tNestedLoad()
+{
+    Loading().pop_back();
+}
 
 bool tNestedLoad::IsLoading(uint32_t assetId)
 {

@@ -1,8 +1,8 @@
 #include "Vantor/UI/Scroll/OwnedChildren.h"
 
-#include <algorithm>
-
 #include "Vantor/UI/Core/ObjBase.h"
+
+#include <algorithm>
 
 void tOwnedChildren::mAdd(tObjBase* child)
 {

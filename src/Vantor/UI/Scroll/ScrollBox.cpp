@@ -1,7 +1,5 @@
 #include "Vantor/UI/Scroll/ScrollBox.h"
 
-#include <algorithm>
-
 #include "Vantor/Base/Debug/Say.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
@@ -9,6 +7,8 @@
 #include "Vantor/UI/Glue/AreaList.h"
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Scroll/NestedLoad.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -68,7 +68,10 @@ void tScrollBox::mDraw(const tRect16* clip)
     tObjBase::mDraw(&area);
 }
 
-int32_t tScrollBox::mGetPropertyType(const tString& name) { return name == ScrollX() || name == ScrollY() ? 1 : 0; }
+int32_t tScrollBox::mGetPropertyType(const tString& name)
+{
+    return name == ScrollX() || name == ScrollY() ? 1 : 0;
+}
 
 bool tScrollBox::mSetIntProperty(const tString& name, int32_t value)
 {

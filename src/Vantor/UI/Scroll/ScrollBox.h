@@ -13,13 +13,13 @@
 //
 // Script properties "scrollx" and "scrolly" read and set the scrolled distance.
 // Main thread only.
-#include <cstdint>
-
 #include "Vantor/UI/Control/Control.h"
 #include "Vantor/UI/Script/ScriptHooks.h"
 #include "Vantor/UI/Scroll/OwnedChildren.h"
 #include "Vantor/UI/Scroll/ScrollNotifier.h"
 #include "Vantor/UI/Values/Connector.h"
+
+#include <cstdint>
 
 class tScrollBox : public tControl, public tConnector, public tScriptScrollBox {
 public:

@@ -1,13 +1,12 @@
 #include "Vantor/UI/Scroll/ScrollBox.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Vantor/UI/Control/Control.h"
 #include "Vantor/UI/Script/ScriptTestSupport.h"
 #include "Vantor/UI/Scroll/ScrollTestSupport.h"
 #include "Vantor/UI/Scroll/Slider.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

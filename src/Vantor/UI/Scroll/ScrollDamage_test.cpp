@@ -1,18 +1,17 @@
 // Cast data that a scroll box, slider, navigator or table must survive: objects that
 // contain themselves, assets of every other kind, and extreme sizes. Each loads without
 // raising, ends, and leaves a tree the stage can draw.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "Vantor/UI/Cast/SampleCast.h"
 #include "Vantor/UI/Scroll/NavigatorBox.h"
 #include "Vantor/UI/Scroll/ScrollBox.h"
 #include "Vantor/UI/Scroll/ScrollTestSupport.h"
 #include "Vantor/UI/Scroll/Slider.h"
 #include "Vantor/UI/Scroll/TableBox.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 

@@ -9,11 +9,11 @@
 // offset), the maximum the content size less the box size (0 when negative), the visible
 // part the box size. Setting its value (a bound slider does) scrolls the box; the box
 // itself sets it quietly so that it is not scrolled back.
-#include <cstdint>
-
 #include "Vantor/UI/Core/Rect16.h"
-#include "values/Notifier.h"
 #include "Vantor/UI/Values/SubRangeInt.h"
+#include "values/Notifier.h"
+
+#include <cstdint>
 
 class tScrollBox;
 

@@ -3,12 +3,6 @@
 // written by each test fixture (AddAssets), opened as the cast manager's, a main stage
 // over a memory frame buffer, mouse events sent through the stage, and small builders of
 // the assets those objects load.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
@@ -17,6 +11,11 @@
 #include "Vantor/UI/Sprite/SpriteWriter.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "Vantor/UI/Surface/Surface.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nScrollTest {
 

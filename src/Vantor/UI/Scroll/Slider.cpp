@@ -3,8 +3,8 @@
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Control/Shape.h"
-#include "values/MinMaxInt.h"
 #include "Vantor/UI/Scene/MainStage.h"
+#include "values/MinMaxInt.h"
 
 namespace {
 
@@ -35,14 +35,24 @@ void tSliderThumb::mOnDrag(int32_t code)
     if (slider == nullptr)
         return;
     switch (code) {
-    case kGrabbed: slider->mOnThumbGrabbed(); break;
-    case kMoved: slider->mOnThumbMoved(); break;
-    case kReleased: slider->mOnThumbReleased(); break;
-    default: break;
+    case kGrabbed:
+        slider->mOnThumbGrabbed();
+        break;
+    case kMoved:
+        slider->mOnThumbMoved();
+        break;
+    case kReleased:
+        slider->mOnThumbReleased();
+        break;
+    default:
+        break;
     }
 }
 
-tSlider::~tSlider() { fOwned.mDeleteFrom(*this); }
+tSlider::~tSlider()
+{
+    fOwned.mDeleteFrom(*this);
+}
 
 void tSlider::SetCommand(int32_t value)
 {
@@ -112,9 +122,15 @@ void tSlider::mSetValue(int32_t value)
 
 void tSlider::mOnThumbGrabbed() {}
 
-void tSlider::mOnThumbMoved() { mValueFromThumb(); }
+void tSlider::mOnThumbMoved()
+{
+    mValueFromThumb();
+}
 
-void tSlider::mOnThumbReleased() { mValueFromThumb(); }
+void tSlider::mOnThumbReleased()
+{
+    mValueFromThumb();
+}
 
 void tSlider::mSetMin(int32_t minimum)
 {
@@ -152,8 +168,11 @@ void tSlider::mOnNotify(int32_t code)
         mSetMax(0);
         mSetDisabled(1);
         break;
-    case tNotifier::kChanged: mSyncFromValue(); break;
-    default: break;
+    case tNotifier::kChanged:
+        mSyncFromValue();
+        break;
+    default:
+        break;
     }
 }
 

@@ -11,12 +11,12 @@
 // Slots after tControl's 47: 47 mSyncFromValue, 48 mPlaceThumb, 49 mValueFromThumb,
 // 50 mSetValue, 51 mOnThumbGrabbed, 52 mOnThumbMoved, 53 mOnThumbReleased, 54 mSetMin,
 // 55 mSetMax. Main thread only.
-#include <cstdint>
-
 #include "Vantor/UI/Control/Control.h"
 #include "Vantor/UI/Scroll/DragObject.h"
 #include "Vantor/UI/Scroll/OwnedChildren.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
+
+#include <cstdint>
 
 class tSliderThumb : public tDragObject {
 public:

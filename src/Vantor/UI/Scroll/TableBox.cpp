@@ -1,12 +1,12 @@
 #include "Vantor/UI/Scroll/TableBox.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/GroupAssets.h"
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Scroll/NestedLoad.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -33,9 +33,15 @@ int32_t AlignShift(uint32_t alignment, uint32_t far, uint32_t centre, int32_t ar
 
 }  // namespace
 
-tTableBox::tTableBox() { mSetState(mGetState() | kActive); }
+tTableBox::tTableBox()
+{
+    mSetState(mGetState() | kActive);
+}
 
-tTableBox::~tTableBox() { fOwned.mDeleteFrom(*this); }
+tTableBox::~tTableBox()
+{
+    fOwned.mDeleteFrom(*this);
+}
 
 void tTableBox::mLoadFromAsset(int32_t assetId)
 {
@@ -93,10 +99,17 @@ void tTableBox::mLoadFromAsset(int32_t assetId)
         const int32_t ow = Rect16Width(object->mGetBounds());
         const int32_t oh = Rect16Height(object->mGetBounds());
         switch (asset->fCells[i].fCellAlign) {
-        case kCellRight: x += widths[c] - ow; break;
-        case kCellCentre: x += (widths[c] - ow) / 2; break;
-        case kCellStretch: object->mSetBounds(0, 0, widths[c], oh); break;
-        default: break;
+        case kCellRight:
+            x += widths[c] - ow;
+            break;
+        case kCellCentre:
+            x += (widths[c] - ow) / 2;
+            break;
+        case kCellStretch:
+            object->mSetBounds(0, 0, widths[c], oh);
+            break;
+        default:
+            break;
         }
         // Objects stand at their row's top: rows do not align vertically.
         object->mMoveTo(x + dx, y + dy);

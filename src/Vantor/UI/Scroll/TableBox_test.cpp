@@ -1,11 +1,10 @@
 #include "Vantor/UI/Scroll/TableBox.h"
 
-#include <gtest/gtest.h>
+#include "Vantor/UI/Scroll/ScrollTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "Vantor/UI/Scroll/ScrollTestSupport.h"
 
 namespace {
 
@@ -63,16 +62,16 @@ TEST_P(TableLayoutTest, LaysTheCellsOutInColumnsAndRows)
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, TableLayoutTest,
-    ::testing::Values(
-        tTableCase{"LeftAndTop", 0, 0, {5, 5, 35, 15}, {5, 20, 55, 32}, {60, 5, 80, 13}},
-        tTableCase{"RightAlignedMovesEverything15", 2, 0, {20, 5, 50, 15}, {20, 20, 70, 32}, {75, 5, 95, 13}},
-        tTableCase{"CentredMoves7", 3, 0, {12, 5, 42, 15}, {12, 20, 62, 32}, {67, 5, 87, 13}},
-        tTableCase{"BottomMoves23", 8, 0, {5, 28, 35, 38}, {5, 43, 55, 55}, {60, 28, 80, 36}},
-        tTableCase{"MiddleMoves11", 12, 0, {5, 16, 35, 26}, {5, 31, 55, 43}, {60, 16, 80, 24}},
-        tTableCase{"CellRight", 0, 1, {25, 5, 55, 15}, {5, 20, 55, 32}, {60, 5, 80, 13}},
-        tTableCase{"CellCentreIs10In", 0, 2, {15, 5, 45, 15}, {5, 20, 55, 32}, {60, 5, 80, 13}},
-        tTableCase{"CellStretchedToTheColumn", 0, 3, {5, 5, 55, 15}, {5, 20, 55, 32}, {60, 5, 80, 13}},
-        tTableCase{"UnknownCellAlignmentIsLeft", 0, 9, {5, 5, 35, 15}, {5, 20, 55, 32}, {60, 5, 80, 13}}),
+    ::testing::Values(tTableCase{"LeftAndTop", 0, 0, {5, 5, 35, 15}, {5, 20, 55, 32}, {60, 5, 80, 13}},
+                      tTableCase{
+                          "RightAlignedMovesEverything15", 2, 0, {20, 5, 50, 15}, {20, 20, 70, 32}, {75, 5, 95, 13}},
+                      tTableCase{"CentredMoves7", 3, 0, {12, 5, 42, 15}, {12, 20, 62, 32}, {67, 5, 87, 13}},
+                      tTableCase{"BottomMoves23", 8, 0, {5, 28, 35, 38}, {5, 43, 55, 55}, {60, 28, 80, 36}},
+                      tTableCase{"MiddleMoves11", 12, 0, {5, 16, 35, 26}, {5, 31, 55, 43}, {60, 16, 80, 24}},
+                      tTableCase{"CellRight", 0, 1, {25, 5, 55, 15}, {5, 20, 55, 32}, {60, 5, 80, 13}},
+                      tTableCase{"CellCentreIs10In", 0, 2, {15, 5, 45, 15}, {5, 20, 55, 32}, {60, 5, 80, 13}},
+                      tTableCase{"CellStretchedToTheColumn", 0, 3, {5, 5, 55, 15}, {5, 20, 55, 32}, {60, 5, 80, 13}},
+                      tTableCase{"UnknownCellAlignmentIsLeft", 0, 9, {5, 5, 35, 15}, {5, 20, 55, 32}, {60, 5, 80, 13}}),
     [](const auto& info) { return std::string(info.param.fName); });
 
 struct tEmptyCase {

@@ -1,12 +1,12 @@
 #include "Vantor/UI/Sprite/SpriteBlit.h"
 
+#include "Vantor/UI/Sprite/UISprite.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <cstdlib>
-
-#include "Vantor/UI/Sprite/UISprite.h"
+#include <cstring>
 
 namespace {
 
@@ -231,9 +231,7 @@ bool RunHit(const uint8_t* p, const uint8_t* end, uint32_t unit, int32_t x)
 uint16_t TintEntry(uint32_t tint, int32_t index)
 {
     const float f = static_cast<float>(255 - index) * 0.003921569f;
-    const auto channel = [&](int shift) {
-        return static_cast<int32_t>(static_cast<float>((tint >> shift) & 31) * f);
-    };
+    const auto channel = [&](int shift) { return static_cast<int32_t>(static_cast<float>((tint >> shift) & 31) * f); };
     return Pack(channel(10), channel(5), channel(0));
 }
 
@@ -248,7 +246,8 @@ void DrawSprite(const void* sprite, int32_t left, int32_t top, int32_t clipLeft,
     if (h.fWidth <= 0 || h.fHeight <= 0)
         return;
     tClip clip{std::max({clipLeft, left, 0}), std::max({clipTop, top, 0}),
-               std::min({clipRight, left + h.fWidth, pitch / 2}), std::min({clipBottom, top + h.fHeight, bufferHeight})};
+               std::min({clipRight, left + h.fWidth, pitch / 2}),
+               std::min({clipBottom, top + h.fHeight, bufferHeight})};
     if (clip.Empty())
         return;
     const tTarget target{static_cast<uint8_t*>(buffer), pitch, bufferHeight, bottomUp};
@@ -295,19 +294,22 @@ void DrawSprite(const void* sprite, int32_t left, int32_t top, int32_t clipLeft,
             uint16_t palette[256];
             for (size_t i = 0; i < 256; ++i)
                 palette[i] = Word(data + 2 * i);
-            DrawRuns(table, runs, end, 1, clip, left, top, target, opacity,
-                     [&palette](uint32_t v) { return palette[v]; }, nullptr);
+            DrawRuns(
+                table, runs, end, 1, clip, left, top, target, opacity, [&palette](uint32_t v) { return palette[v]; },
+                nullptr);
         } else {
             // A local copy: the destination cannot alias it, so entries stay in registers.
             uint16_t tints[256];
             std::memcpy(tints, tintTable, sizeof(tints));
-            DrawRuns(table, runs, end, 1, clip, left, top, target, opacity, [&tints](uint32_t v) { return tints[v]; },
-                     transparency ? nullptr : &tints[0]);
+            DrawRuns(
+                table, runs, end, 1, clip, left, top, target, opacity, [&tints](uint32_t v) { return tints[v]; },
+                transparency ? nullptr : &tints[0]);
         }
     } else if (h.fBitsPerPixel == 16) {
         const uint8_t* table = data;
-        DrawRuns(table, table + 4 * rows, end, 2, clip, left, top, target, opacity,
-                 [](uint32_t v) { return static_cast<uint16_t>(v); }, nullptr);
+        DrawRuns(
+            table, table + 4 * rows, end, 2, clip, left, top, target, opacity,
+            [](uint32_t v) { return static_cast<uint16_t>(v); }, nullptr);
     } else if (h.fBitsPerPixel == 32) {
         DrawBlend(data, data + 16 * rows, end, clip, left, top, target);
     }
@@ -367,8 +369,8 @@ bool SpriteHitTest(const void* sprite, int32_t x, int32_t y)
     }
 }
 
-void FillRect16(uint16_t colour, int32_t left, int32_t top, int32_t right, int32_t bottom, void* buffer,
-                int32_t pitch, int32_t bufferHeight, bool bottomUp)
+void FillRect16(uint16_t colour, int32_t left, int32_t top, int32_t right, int32_t bottom, void* buffer, int32_t pitch,
+                int32_t bufferHeight, bool bottomUp)
 {
     if (buffer == nullptr || pitch <= 0 || right - left < 0 || bottom - top < 0)
         return;
@@ -385,8 +387,8 @@ void FillRect16(uint16_t colour, int32_t left, int32_t top, int32_t right, int32
     }
 }
 
-void DrawLine16(uint16_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const tRect16& clipRect,
-                void* buffer, int32_t pitch, int32_t bufferHeight, bool bottomUp)
+void DrawLine16(uint16_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const tRect16& clipRect, void* buffer,
+                int32_t pitch, int32_t bufferHeight, bool bottomUp)
 {
     if (buffer == nullptr || pitch <= 0)
         return;

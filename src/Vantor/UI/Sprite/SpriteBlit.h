@@ -29,10 +29,10 @@
 // FillRect16 fills right - left pixels of bottom - top rows (nothing when either is
 // negative); DrawLine16 draws a clipped one-pixel line. Both stay inside the buffer.
 // Main thread only (the tint table is shared).
+#include "Vantor/UI/Core/Rect16.h"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "Vantor/UI/Core/Rect16.h"
 
 void DrawSprite(const void* sprite, int32_t left, int32_t top, int32_t clipLeft, int32_t clipTop, int32_t clipRight,
                 int32_t clipBottom, void* buffer, int32_t pitch, int32_t bufferHeight, bool bottomUp, uint32_t tint,
@@ -47,8 +47,8 @@ bool SpriteHitTestChecked(const void* sprite, size_t size, int32_t x, int32_t y)
 
 bool SpriteHitTest(const void* sprite, int32_t x, int32_t y);
 
-void FillRect16(uint16_t colour, int32_t left, int32_t top, int32_t right, int32_t bottom, void* buffer,
-                int32_t pitch, int32_t bufferHeight, bool bottomUp);
+void FillRect16(uint16_t colour, int32_t left, int32_t top, int32_t right, int32_t bottom, void* buffer, int32_t pitch,
+                int32_t bufferHeight, bool bottomUp);
 
 void DrawLine16(uint16_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const tRect16& clip, void* buffer,
                 int32_t pitch, int32_t bufferHeight, bool bottomUp);

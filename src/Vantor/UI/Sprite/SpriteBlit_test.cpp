@@ -1,13 +1,12 @@
 #include "Vantor/UI/Sprite/SpriteBlit.h"
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Sprite/SpriteWriter.h"
 #include "Vantor/UI/Sprite/UISprite.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,7 +23,9 @@ struct tBuffer {
     std::vector<uint16_t> fPixels;
 
     tBuffer(int32_t width, int32_t height, uint16_t fill = kBack)
-        : fWidth(width), fHeight(height), fPixels(size_t(width) * size_t(height), fill)
+        : fWidth(width),
+          fHeight(height),
+          fPixels(size_t(width) * size_t(height), fill)
     {
     }
     uint16_t At(int32_t x, int32_t y) const { return fPixels[size_t(y) * size_t(fWidth) + size_t(x)]; }
@@ -70,7 +71,7 @@ struct tBlitCase {
     std::string fName;
     tUISpriteImage fImage;
     tDraw fDraw;
-    int32_t fRow;                    // the buffer row compared
+    int32_t fRow;                     // the buffer row compared
     std::vector<uint16_t> fExpected;  // its first pixels; the rest stays background
 };
 
@@ -87,13 +88,22 @@ std::vector<tBlitCase> BlitCases()
         tDraw d;
         d.fLeft = 2;
         d.fClip = {5, 0, 16, 1};  // inside the repeat run (x 4 to 6)
-        cases.push_back({"Runs16ClippedLeftInsideARepeat", RunImage(16, 6, {straddle}), d, 0,
+        cases.push_back({"Runs16ClippedLeftInsideARepeat",
+                         RunImage(16, 6, {straddle}),
+                         d,
+                         0,
                          {kBack, kBack, kBack, kBack, kBack, C, C, D, kBack}});
         d.fClip = {3, 0, 16, 1};  // inside the first literal
-        cases.push_back({"Runs16ClippedLeftInsideALiteral", RunImage(16, 6, {straddle}), d, 0,
+        cases.push_back({"Runs16ClippedLeftInsideALiteral",
+                         RunImage(16, 6, {straddle}),
+                         d,
+                         0,
                          {kBack, kBack, kBack, B, C, C, C, D}});
         d.fClip = {4, 0, 6, 1};  // a run ending exactly at clip left, and a right cut
-        cases.push_back({"Runs16ClippedBothSides", RunImage(16, 6, {straddle}), d, 0,
+        cases.push_back({"Runs16ClippedBothSides",
+                         RunImage(16, 6, {straddle}),
+                         d,
+                         0,
                          {kBack, kBack, kBack, kBack, C, C, kBack, kBack}});
     }
     {
@@ -101,16 +111,28 @@ std::vector<tBlitCase> BlitCases()
         d.fLeft = 1;
         d.fClip = {4, 0, 16, 1};
         const tUISpriteRow indices{R::Literal({5, 6}), R::Repeat(3, 7), R::Literal({8})};
-        cases.push_back({"Runs8ClippedLeftKeepsTheRepeatColour", RunImage(8, 6, {indices}), d, 0,
+        cases.push_back({"Runs8ClippedLeftKeepsTheRepeatColour",
+                         RunImage(8, 6, {indices}),
+                         d,
+                         0,
                          {kBack, kBack, kBack, kBack, 0x1007, 0x1007, 0x1008, kBack}});
     }
-    cases.push_back({"Runs16Opacity0DrawsNothing", RunImage(16, 3, {{R::Literal({A, B}), R::Repeat(1, C)}}, 0), {}, 0,
+    cases.push_back({"Runs16Opacity0DrawsNothing",
+                     RunImage(16, 3, {{R::Literal({A, B}), R::Repeat(1, C)}}, 0),
+                     {},
+                     0,
                      {kBack, kBack, kBack, kBack}});
-    cases.push_back({"Runs16Opacity255IsExact", RunImage(16, 3, {{R::Literal({A, B}), R::Repeat(1, D)}}, 255), {}, 0,
+    cases.push_back({"Runs16Opacity255IsExact",
+                     RunImage(16, 3, {{R::Literal({A, B}), R::Repeat(1, D)}}, 255),
+                     {},
+                     0,
                      {A, B, D, kBack}});
     {
         // dst (1, 1, 1), colour (31, 0, 20) at 128: 1 * 127 / 256 + 31 * 128 / 256 = 15, 0, 10.
-        cases.push_back({"Runs16HalfOpacityBlends", RunImage(16, 1, {{R::Repeat(1, Rgb(31, 0, 20))}}, 128), {}, 0,
+        cases.push_back({"Runs16HalfOpacityBlends",
+                         RunImage(16, 1, {{R::Repeat(1, Rgb(31, 0, 20))}}, 128),
+                         {},
+                         0,
                          {Rgb(15, 0, 10), kBack}});
     }
     {
@@ -119,11 +141,11 @@ std::vector<tBlitCase> BlitCases()
         tDraw tinted;
         tinted.fTint = kTint;
         tinted.fTransparency = true;
-        cases.push_back({"Runs8TintedSkipsTransparentRuns", RunImage(8, 4, {row}), tinted, 0,
-                         {kTint, kBack, kBack, 0}});
+        cases.push_back(
+            {"Runs8TintedSkipsTransparentRuns", RunImage(8, 4, {row}), tinted, 0, {kTint, kBack, kBack, 0}});
         tinted.fTransparency = false;
-        cases.push_back({"Runs8TintedFillsTransparentRunsWithTheTint", RunImage(8, 4, {row}), tinted, 0,
-                         {kTint, kTint, kTint, 0}});
+        cases.push_back(
+            {"Runs8TintedFillsTransparentRunsWithTheTint", RunImage(8, 4, {row}), tinted, 0, {kTint, kTint, kTint, 0}});
     }
     {
         // Sprite row 0 lands in the buffer's last row.
@@ -155,9 +177,11 @@ std::vector<tBlitCase> BlitCases()
         tDraw tinted;
         tinted.fTint = kTint;
         tinted.fTransparency = false;
-        cases.push_back({"Raw8TintedFillingWritesEntry0", raw, tinted, 0, {kTint, TintEntry(kTint, 1), TintEntry(kTint, 2)}});
+        cases.push_back(
+            {"Raw8TintedFillingWritesEntry0", raw, tinted, 0, {kTint, TintEntry(kTint, 1), TintEntry(kTint, 2)}});
         tinted.fTransparency = true;
-        cases.push_back({"Raw8TintedRespectingLeavesIndex0", raw, tinted, 0, {kBack, TintEntry(kTint, 1), TintEntry(kTint, 2)}});
+        cases.push_back(
+            {"Raw8TintedRespectingLeavesIndex0", raw, tinted, 0, {kBack, TintEntry(kTint, 1), TintEntry(kTint, 2)}});
     }
     {
         // 32 bits: weights 0, 255, then a transparent weight run; colours (3, 4, 5).
@@ -167,7 +191,8 @@ std::vector<tBlitCase> BlitCases()
         blend.fBitsPerPixel = 32;
         blend.fEncoding = nUISprite::kRunLength;
         blend.fStreams.push_back({tUISpriteRow{R::Repeat(2, 3)}, tUISpriteRow{R::Repeat(2, 4)},
-                                  tUISpriteRow{R::Literal({5, 5})}, tUISpriteRow{R::Literal({0, 255}), R::Transparent(1)}});
+                                  tUISpriteRow{R::Literal({5, 5})},
+                                  tUISpriteRow{R::Literal({0, 255}), R::Transparent(1)}});
         cases.push_back({"Blend32Weight0IsTheStreamColour", blend, {}, 0, {Rgb(3, 4, 5), Rgb(3, 4, 5), kBack}});
         tDraw clipped;
         clipped.fClip = {1, 0, 16, 1};  // colour values of x 0 are still taken

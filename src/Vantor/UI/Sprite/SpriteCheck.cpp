@@ -7,7 +7,7 @@ namespace {
 using nPlatform::GetLittleEndian;
 
 struct tRunLayout {
-    uint32_t fUnit;         // bytes of a control or value
+    uint32_t fUnit;  // bytes of a control or value
     uint32_t fCountMask;
     uint32_t fRepeat;
     uint32_t fTransparent;  // 0: the stream has no transparent runs
@@ -65,13 +65,20 @@ tSpriteCheck WalkRuns(const uint8_t* data, size_t size, size_t at, const tRunLay
 const char* SpriteCheckText(tSpriteCheck check)
 {
     switch (check) {
-    case tSpriteCheck::kGood: return "good";
-    case tSpriteCheck::kTooShort: return "the item is shorter than the sprite's header or byte count";
-    case tSpriteCheck::kBadHeader: return "the sprite header has an unknown size, depth, encoding or opacity";
-    case tSpriteCheck::kBytesBelowLayout: return "the sprite's byte count is below its layout";
-    case tSpriteCheck::kRowOutside: return "a sprite row offset lies past the sprite's data";
-    case tSpriteCheck::kRunOutside: return "a sprite run lies past the sprite's data";
-    case tSpriteCheck::kBadRun: return "a sprite run has count 0 or unknown flags";
+    case tSpriteCheck::kGood:
+        return "good";
+    case tSpriteCheck::kTooShort:
+        return "the item is shorter than the sprite's header or byte count";
+    case tSpriteCheck::kBadHeader:
+        return "the sprite header has an unknown size, depth, encoding or opacity";
+    case tSpriteCheck::kBytesBelowLayout:
+        return "the sprite's byte count is below its layout";
+    case tSpriteCheck::kRowOutside:
+        return "a sprite row offset lies past the sprite's data";
+    case tSpriteCheck::kRunOutside:
+        return "a sprite run lies past the sprite's data";
+    case tSpriteCheck::kBadRun:
+        return "a sprite run has count 0 or unknown flags";
     }
     return "unknown";
 }

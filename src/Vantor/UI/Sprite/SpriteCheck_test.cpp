@@ -1,17 +1,16 @@
 // Damaged sprites: every case is refused, drawing it draws nothing, and (under the
 // address sanitizer) checking it reads nothing outside the item, which is copied into
 // a heap block of exactly its size.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Sprite/SpriteBlit.h"
 #include "Vantor/UI/Sprite/SpriteWriter.h"
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "platform/LittleEndian.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,7 +48,10 @@ size_t TableAt(const tBytes& s)
     return nUISprite::kHeaderSize + (GetLittleEndian<int16_t>(s.data() + 10) == 8 ? nUISprite::kPaletteSize : 0);
 }
 
-void SetDataBytes(tBytes& s, uint32_t n) { PutLittleEndian(s.data() + 16, n); }
+void SetDataBytes(tBytes& s, uint32_t n)
+{
+    PutLittleEndian(s.data() + 16, n);
+}
 void Truncate(tBytes& s, size_t n)
 {
     s.resize(n);
@@ -71,9 +73,10 @@ std::vector<tDamage> Damages()
         const std::string tag = std::to_string(bits) + (encoding == 2 ? "Runs" : "Raw" + std::to_string(encoding));
         all.push_back({tag + "ShorterThanItsByteCount", Good(bits, encoding), [](tBytes& s) { s.pop_back(); },
                        tSpriteCheck::kTooShort});
-        all.push_back({tag + "ByteCountBelowTheLayout", Good(bits, encoding),
-                       [](tBytes& s) { Truncate(s, TableAt(s) + (GetLittleEndian<int16_t>(s.data() + 14) == 2 ? 7 : 5)); },
-                       tSpriteCheck::kBytesBelowLayout});
+        all.push_back(
+            {tag + "ByteCountBelowTheLayout", Good(bits, encoding),
+             [](tBytes& s) { Truncate(s, TableAt(s) + (GetLittleEndian<int16_t>(s.data() + 14) == 2 ? 7 : 5)); },
+             tSpriteCheck::kBytesBelowLayout});
         all.push_back({tag + "UnknownDepth", Good(bits, encoding),
                        [](tBytes& s) { PutLittleEndian<int16_t>(s.data() + 10, 24); }, tSpriteCheck::kBadHeader});
         all.push_back({tag + "UnknownEncoding", Good(bits, encoding),
@@ -83,21 +86,25 @@ std::vector<tDamage> Damages()
         if (encoding != 2)
             continue;
         all.push_back({tag + "RowOffsetPastTheItem", Good(bits, encoding),
-                       [](tBytes& s) { PutLittleEndian<uint32_t>(s.data() + TableAt(s) + (GetLittleEndian<int16_t>(s.data() + 10) == 32 ? 16 : 4), 0x10000); },
+                       [](tBytes& s) {
+                           PutLittleEndian<uint32_t>(s.data() + TableAt(s) +
+                                                         (GetLittleEndian<int16_t>(s.data() + 10) == 32 ? 16 : 4),
+                                                     0x10000);
+                       },
                        tSpriteCheck::kRowOutside});
-        all.push_back({tag + "RunPastTheItem", Good(bits, encoding),
-                       [](tBytes& s) { Truncate(s, s.size() - (GetLittleEndian<int16_t>(s.data() + 10) == 16 ? 2 : 1)); },
-                       tSpriteCheck::kRunOutside});
+        all.push_back(
+            {tag + "RunPastTheItem", Good(bits, encoding),
+             [](tBytes& s) { Truncate(s, s.size() - (GetLittleEndian<int16_t>(s.data() + 10) == 16 ? 2 : 1)); },
+             tSpriteCheck::kRunOutside});
         all.push_back({tag + "OpacityAbove255", Good(bits, encoding),
                        [](tBytes& s) { PutLittleEndian<int16_t>(s.data() + 12, 256); }, tSpriteCheck::kBadHeader});
     }
     // Runs of count 0 and transparent runs without the repeat flag.
     {
         tUISpriteImage image = Good(8, 2);
-        all.push_back({"8RunsCountZero", image,
-                       [](tBytes& s) { s[TableAt(s) + 8] = 0x40; }, tSpriteCheck::kBadRun});
-        all.push_back({"8RunsTransparentWithoutRepeat", image,
-                       [](tBytes& s) { s[TableAt(s) + 8] = 0x82; }, tSpriteCheck::kBadRun});
+        all.push_back({"8RunsCountZero", image, [](tBytes& s) { s[TableAt(s) + 8] = 0x40; }, tSpriteCheck::kBadRun});
+        all.push_back({"8RunsTransparentWithoutRepeat", image, [](tBytes& s) { s[TableAt(s) + 8] = 0x82; },
+                       tSpriteCheck::kBadRun});
         tUISpriteImage words = Good(16, 2);
         all.push_back({"16RunsTransparentWithoutRepeat", words,
                        [](tBytes& s) { PutLittleEndian<uint16_t>(s.data() + TableAt(s) + 8, 0x8002); },
@@ -106,8 +113,8 @@ std::vector<tDamage> Damages()
                        [](tBytes& s) { PutLittleEndian<uint16_t>(s.data() + TableAt(s) + 8, 0x4000); },
                        tSpriteCheck::kBadRun});
         tUISpriteImage blend = Good(32, 2);
-        all.push_back({"32ColourStreamWithTheTransparentBit", blend,
-                       [](tBytes& s) { s[TableAt(s) + 32] = 0x83; }, tSpriteCheck::kBadRun});
+        all.push_back({"32ColourStreamWithTheTransparentBit", blend, [](tBytes& s) { s[TableAt(s) + 32] = 0x83; },
+                       tSpriteCheck::kBadRun});
         all.push_back({"32WeightStreamOffsetPastTheItem", blend,
                        [](tBytes& s) { PutLittleEndian<uint32_t>(s.data() + TableAt(s) + 12, 0xFFFFFFF0u); },
                        tSpriteCheck::kRowOutside});
@@ -142,9 +149,11 @@ TEST(SpriteCheck, EveryDamagedSpriteIsRefusedAndDrawsNothing)
         // Exactly the item's bytes on the heap: a read past them is caught.
         auto item = std::make_unique<uint8_t[]>(sprite.size());
         std::copy(sprite.begin(), sprite.end(), item.get());
-        EXPECT_EQ(CheckSprite(item.get(), sprite.size()), d.fExpected) << SpriteCheckText(CheckSprite(item.get(), sprite.size()));
+        EXPECT_EQ(CheckSprite(item.get(), sprite.size()), d.fExpected)
+            << SpriteCheckText(CheckSprite(item.get(), sprite.size()));
         std::vector<uint16_t> buffer(64, 0x0421);
-        EXPECT_FALSE(DrawSpriteChecked(item.get(), sprite.size(), 0, 0, 0, 0, 8, 8, buffer.data(), 16, 8, false, 0, true));
+        EXPECT_FALSE(
+            DrawSpriteChecked(item.get(), sprite.size(), 0, 0, 0, 0, 8, 8, buffer.data(), 16, 8, false, 0, true));
         EXPECT_EQ(buffer, std::vector<uint16_t>(64, 0x0421));
         EXPECT_FALSE(SpriteHitTestChecked(item.get(), sprite.size(), 1, 1));
     }
@@ -154,7 +163,8 @@ TEST(SpriteCheck, AValidatedSpriteIsDrawnByTheCheckedForm)
 {
     const tBytes sprite = WriteUISprite(Good(16, 2));
     std::vector<uint16_t> buffer(64, 0x0421);
-    EXPECT_TRUE(DrawSpriteChecked(sprite.data(), sprite.size(), 0, 0, 0, 0, 8, 8, buffer.data(), 16, 8, false, 0, true));
+    EXPECT_TRUE(
+        DrawSpriteChecked(sprite.data(), sprite.size(), 0, 0, 0, 0, 8, 8, buffer.data(), 16, 8, false, 0, true));
     EXPECT_EQ(buffer[0], 7);
     EXPECT_EQ(buffer[3], 2);
 }

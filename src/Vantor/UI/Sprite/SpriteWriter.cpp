@@ -1,9 +1,9 @@
 #include "Vantor/UI/Sprite/SpriteWriter.h"
 
-#include <algorithm>
-
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "platform/LittleEndian.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -127,7 +127,8 @@ tUISpriteRow RunsOfRow(const std::vector<uint16_t>& values, std::optional<uint16
                 row.back().fValues.insert(row.back().fValues.end(), values.begin() + long(i), values.begin() + long(k));
                 row.back().fCount = static_cast<int32_t>(row.back().fValues.size());
             } else {
-                row.push_back(tUISpriteRun::Literal(std::vector<uint16_t>(values.begin() + long(i), values.begin() + long(k))));
+                row.push_back(
+                    tUISpriteRun::Literal(std::vector<uint16_t>(values.begin() + long(i), values.begin() + long(k))));
             }
             j = k;
         }

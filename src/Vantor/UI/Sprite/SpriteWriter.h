@@ -9,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-
 struct tUISpriteRun {
     enum tKind : uint8_t { kTransparent, kRepeat, kLiteral };
     tKind fKind = kLiteral;
@@ -35,9 +34,9 @@ struct tUISpriteImage {
     int16_t fBitsPerPixel = 16;
     int16_t fOpacity = 255;
     int16_t fEncoding = 0;
-    std::vector<uint16_t> fPalette;  // 8 bits: 256 RGB555 values (missing ones are 0)
-    std::vector<uint16_t> fPixels;   // raw: width x height indices or values, rows from the top
-    std::vector<tUISpriteRow> fRows;                   // 8- and 16-bit runs, one row each
+    std::vector<uint16_t> fPalette;                     // 8 bits: 256 RGB555 values (missing ones are 0)
+    std::vector<uint16_t> fPixels;                      // raw: width x height indices or values, rows from the top
+    std::vector<tUISpriteRow> fRows;                    // 8- and 16-bit runs, one row each
     std::vector<std::array<tUISpriteRow, 4>> fStreams;  // 32-bit runs: red, green, blue, weight
 };
 

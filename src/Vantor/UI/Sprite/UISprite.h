@@ -33,10 +33,10 @@
 // walked as the drawer walks it, until the sprite's width is covered or, for a row
 // that covers less, the data ends between two runs; the drawer stops there too). A
 // sprite it accepts can be drawn and hit-tested without per-pixel checks.
+#include "platform/LittleEndian.h"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "platform/LittleEndian.h"
 
 namespace nUISprite {
 inline constexpr size_t kHeaderSize = 20;
@@ -76,12 +76,12 @@ struct tUISpriteHeader {
 
 enum class tSpriteCheck : uint8_t {
     kGood,
-    kTooShort,        // the item is shorter than the header or the byte count says
-    kBadHeader,       // negative size, unknown depth, encoding or opacity
+    kTooShort,          // the item is shorter than the header or the byte count says
+    kBadHeader,         // negative size, unknown depth, encoding or opacity
     kBytesBelowLayout,  // the byte count cannot hold the layout's fixed parts
-    kRowOutside,      // a row or stream offset lies past the data
-    kRunOutside,      // a run or its values lie past the data
-    kBadRun,          // a run of count 0, or flags the layout does not know
+    kRowOutside,        // a row or stream offset lies past the data
+    kRunOutside,        // a run or its values lie past the data
+    kBadRun,            // a run of count 0, or flags the layout does not know
 };
 
 const char* SpriteCheckText(tSpriteCheck check);

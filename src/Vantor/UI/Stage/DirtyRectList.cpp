@@ -1,8 +1,8 @@
 #include "Vantor/UI/Stage/DirtyRectList.h"
 
-#include <new>
-
 #include "Vantor/UI/Stage/MemBlocks.h"
+
+#include <new>
 
 tDirtyRectList::~tDirtyRectList()
 {

@@ -4,10 +4,10 @@
 // without merging; a node that cannot be allocated (MemBlocks.h) drops its rectangle.
 // mMerge then joins every pair that overlaps (touching ones stay apart) into their
 // union, restarting the walk after each join, until no pair overlaps.
+#include "Vantor/UI/Core/Rect16.h"
+
 #include <cstddef>
 #include <vector>
-
-#include "Vantor/UI/Core/Rect16.h"
 
 class tDirtyRectList {
 public:

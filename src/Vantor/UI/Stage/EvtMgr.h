@@ -10,10 +10,10 @@
 //
 // The virtual operations keep this order: 0 mReset, 1 mClear, 2 destructor,
 // 3 mReleaseEvent. Main thread only.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Core/UIEvent.h"
+
+#include <cstdint>
 
 class tObjBase;
 

@@ -1,13 +1,12 @@
 #include "Vantor/UI/Stage/EvtMgr.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Core/ObjBase.h"
 #include "Vantor/UI/Stage/UIStrings.h"
 #include "platform/MessageBox.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

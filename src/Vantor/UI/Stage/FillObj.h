@@ -1,9 +1,9 @@
 #pragma once
 // An object that fills its clip rectangle (its surface's whole area without one) with
 // one colour when it is shown and has a surface: the stage's background.
-#include <cstdint>
-
 #include "Vantor/UI/Core/ObjBase.h"
+
+#include <cstdint>
 
 class tFillObj : public tObjBase {
 public:

@@ -1,9 +1,9 @@
 #include "Vantor/UI/Stage/MemBlocks.h"
 
+#include "platform/GlobalMemory.h"
+
 #include <mutex>
 #include <unordered_map>
-
-#include "platform/GlobalMemory.h"
 
 namespace {
 

@@ -38,8 +38,14 @@ void tStageBase::mInvalidateRect(const tRect16& rect)
     fDirty.mAdd(&rect);
 }
 
-bool tStageBase::mPrepare() { return true; }
-bool tStageBase::mFinish() { return true; }
+bool tStageBase::mPrepare()
+{
+    return true;
+}
+bool tStageBase::mFinish()
+{
+    return true;
+}
 
 bool tStageBase::mRequestQuit()
 {
@@ -47,7 +53,10 @@ bool tStageBase::mRequestQuit()
     return true;
 }
 
-bool tStageBase::mOpen() { return true; }
+bool tStageBase::mOpen()
+{
+    return true;
+}
 
 void tStageBase::mClose()
 {

@@ -18,10 +18,10 @@
 // A background the stage made itself (mSetBackgroundColour) is the stage's: it is
 // deleted when replaced by another colour or with the stage; one given by
 // mSetBackground stays the caller's. Main thread only.
-#include <cstdint>
-
 #include "Vantor/UI/Core/ObjBase.h"
 #include "Vantor/UI/Stage/DirtyRectList.h"
+
+#include <cstdint>
 
 class tFillObj;
 class tStageBlitter;

@@ -1,9 +1,9 @@
 #pragma once
 // Where a stage's draw pass copies its redrawn pixels: the blit part's screen copy.
 // mCopy takes a rectangle of the stage surface and the destination corner.
-#include <cstdint>
-
 #include "Vantor/UI/Core/Rect16.h"
+
+#include <cstdint>
 
 class tStageBlitter {
 public:

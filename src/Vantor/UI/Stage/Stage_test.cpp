@@ -1,9 +1,5 @@
 #include "Vantor/UI/Stage/Stage.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "Vantor/UI/Core/VisObject.h"
 #include "Vantor/UI/Sprite/SpriteWriter.h"
 #include "Vantor/UI/Sprite/UISprite.h"
@@ -13,6 +9,9 @@
 #include "Vantor/UI/Stage/StageBlitter.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "platform/GlobalMemory.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

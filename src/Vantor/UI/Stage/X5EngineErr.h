@@ -2,9 +2,9 @@
 // tX5EngineErr: what the framework throws for cast, surface, font and string failures:
 // a message and a 16-bit code. FromKey takes the message from the UI string table
 // (UIStrings.h: "???" while there is none) with code 1.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
 
 class tX5EngineErr {
 public:

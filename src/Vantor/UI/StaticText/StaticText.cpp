@@ -1,14 +1,14 @@
 #include "Vantor/UI/StaticText/StaticText.h"
 
-#include <string>
-
 #include "Vantor/UI/Cast/Asset.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Scene/UIStringTable.h"
 #include "Vantor/UI/Text/UIText.h"
-#include "values/Value.h"
 #include "values/StringValue.h"
+#include "values/Value.h"
+
+#include <string>
 
 void tStaticText::mDraw(const tRect16* clip)
 {
@@ -17,7 +17,10 @@ void tStaticText::mDraw(const tRect16* clip)
     fRecord.mDraw(mGetSurface(), fShownText, mGetBounds(), 0, clip);
 }
 
-void tStaticText::mSetText(const tString& text) { mShowText(text); }
+void tStaticText::mSetText(const tString& text)
+{
+    mShowText(text);
+}
 
 bool tStaticText::mShowText(const tString& text)
 {

@@ -6,11 +6,11 @@
 // value).
 //
 // Slot added after tVisStateObject's 42: 42 mGetValueText. Main thread only.
-#include <cstdint>
-
 #include "Vantor/UI/Group/VisStateObject.h"
 #include "Vantor/UI/StaticText/TextRecord.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
+
+#include <cstdint>
 
 class tStaticText : public tVisStateObject, public tVisNotifiee {
 public:

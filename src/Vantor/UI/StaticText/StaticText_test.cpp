@@ -1,14 +1,13 @@
 #include "Vantor/UI/StaticText/StaticText.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Text/FontTestSupport.h"
-#include "values/Value.h"
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "Vantor/UI/Values/Connector.h"
+#include "values/Value.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

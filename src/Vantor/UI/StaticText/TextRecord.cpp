@@ -1,9 +1,9 @@
 #include "Vantor/UI/StaticText/TextRecord.h"
 
-#include <string>
-
 #include "Vantor/UI/Core/ObjBase.h"
 #include "Vantor/UI/Text/UIText.h"
+
+#include <string>
 
 void tTextRecord::mApplyDefaults(uint32_t defaults)
 {

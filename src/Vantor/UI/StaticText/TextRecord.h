@@ -7,10 +7,10 @@
 //
 // Colour words: bit 31 set is a direct 15-bit RGB value in the low bits, clear a palette
 // index in the low byte. A new record's colour 0 is direct black.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
 #include "Vantor/UI/Core/Rect16.h"
+
+#include <cstdint>
 
 class tObjBase;
 class tSurface;

@@ -1,12 +1,12 @@
 #include "Vantor/UI/Surface/Surface.h"
 
-#include <algorithm>
-
 #include "Vantor/UI/Sprite/SpriteBlit.h"
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "Vantor/UI/Stage/MemBlocks.h"
 #include "Vantor/UI/Stage/Stage.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -27,8 +27,7 @@ struct tArea {
 
 tSurface::tSurface() = default;
 
-tSurface::tSurface(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t pitch, uint8_t keyed,
-                   uint8_t bottomUp)
+tSurface::tSurface(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t pitch, uint8_t keyed, uint8_t bottomUp)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -40,8 +39,8 @@ tSurface::tSurface(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t
     mSetUp(pixels, x, y, width, height, pitch, keyed, bottomUp, 1);
 }
 
-tSurface::tSurface(uint16_t* pixels, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t pitch,
-                   uint8_t keyed, uint8_t bottomUp)
+tSurface::tSurface(uint16_t* pixels, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t pitch, uint8_t keyed,
+                   uint8_t bottomUp)
 {
     mSetUp(pixels, x, y, width, height, pitch, keyed, bottomUp, 0);
 }
@@ -111,16 +110,15 @@ bool tSurface::mDrawSprite(const void* sprite, int32_t x, int32_t y, const tRect
     return true;
 }
 
-bool tSurface::mFillRect(uint16_t colour, const tRect16* area, uint8_t framed, uint32_t thickness,
-                         uint16_t frameColour)
+bool tSurface::mFillRect(uint16_t colour, const tRect16* area, uint8_t framed, uint32_t thickness, uint16_t frameColour)
 {
     if (fPixels == nullptr)
         return false;
     const tArea filled = area != nullptr ? tArea::Of(*area).Cut(tArea::Of(fRect)) : tArea::Of(fRect);
     if (filled.Empty())
         return false;
-    FillRect16(colour, filled.fLeft, filled.fTop, filled.fRight, filled.fBottom, fPixels,
-               static_cast<int32_t>(fPitch), fRect.fBottom, fBottomUp != 0);
+    FillRect16(colour, filled.fLeft, filled.fTop, filled.fRight, filled.fBottom, fPixels, static_cast<int32_t>(fPitch),
+               fRect.fBottom, fBottomUp != 0);
     if (framed != 0) {
         const auto [l, t, r, b] = filled;
         mDrawLine(frameColour, l, t, r, t, thickness, nullptr);
@@ -140,8 +138,8 @@ bool tSurface::mFillFramed(uint16_t colour, const tRect16* area, const tRect16* 
     const tArea filled = clip != nullptr ? tArea::Of(*clip).Cut(whole) : whole;
     if (filled.Empty())
         return false;
-    FillRect16(colour, filled.fLeft, filled.fTop, filled.fRight, filled.fBottom, fPixels,
-               static_cast<int32_t>(fPitch), fRect.fBottom, fBottomUp != 0);
+    FillRect16(colour, filled.fLeft, filled.fTop, filled.fRight, filled.fBottom, fPixels, static_cast<int32_t>(fPitch),
+               fRect.fBottom, fBottomUp != 0);
     if (framed != 0) {
         const auto [l, t, r, b] = whole;
         const auto n = static_cast<int32_t>(std::min<uint32_t>(thickness, 0x7FFF));

@@ -14,9 +14,9 @@
 // The allocating constructor owns its buffer (a framework memory block) and throws
 // tX5EngineErr "tX5Error_X5SURFACE_Alloc" when it cannot be had; the other forms use
 // the caller's buffer. mDraw without pixels throws "tX5Error_X5SURFACE_InvalidBits".
-#include <cstdint>
-
 #include "Vantor/UI/Core/ObjBase.h"
+
+#include <cstdint>
 
 class tSurface : public tObjBase {
 public:
@@ -29,8 +29,8 @@ public:
     void mDraw(const tRect16* clip) override;
 
     // Over a buffer of the caller's; an owned buffer is freed first. 0.
-    int32_t mReset(uint16_t* pixels, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t pitch,
-                   uint8_t keyed, uint8_t bottomUp);
+    int32_t mReset(uint16_t* pixels, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t pitch, uint8_t keyed,
+                   uint8_t bottomUp);
     void mSetOrigin(uint16_t x, uint16_t y) { SetPoint16(fOrigin, static_cast<int16_t>(x), static_cast<int16_t>(y)); }
     bool mIsBottomUp() const { return fBottomUp != 0; }
     bool mIsKeyed() const { return fKeyed != 0; }

@@ -1,14 +1,13 @@
 #include "Vantor/UI/Surface/Surface.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "Vantor/UI/Sprite/SpriteWriter.h"
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "Vantor/UI/Stage/Stage.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
 #include "platform/GlobalMemory.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -99,10 +98,10 @@ TEST(Surface, AFramedFillCutByTheClipDrawsNothingOutsideIt)
     for (int32_t y = 0; y < 20; ++y)
         for (int32_t x = 6; x < 20; ++x)
             ASSERT_EQ(At(surface, x, y), 0) << x << "," << y;
-    EXPECT_EQ(At(surface, 0, 5), kInk);   // left line
+    EXPECT_EQ(At(surface, 0, 5), kInk);  // left line
     EXPECT_EQ(At(surface, 1, 5), kInk);
-    EXPECT_EQ(At(surface, 3, 0), kInk);   // top line
-    EXPECT_EQ(At(surface, 3, 8), kInk);   // bottom line at bottom - thickness
+    EXPECT_EQ(At(surface, 3, 0), kInk);  // top line
+    EXPECT_EQ(At(surface, 3, 8), kInk);  // bottom line at bottom - thickness
     EXPECT_EQ(At(surface, 3, 4), 0x0001);
     // Without the clip the right line stands at right - thickness.
     ASSERT_TRUE(surface.mFillFramed(0x0001, &area, nullptr, 1, 2, kInk));

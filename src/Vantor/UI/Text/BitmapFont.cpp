@@ -1,13 +1,13 @@
 #include "Vantor/UI/Text/BitmapFont.h"
 
-#include <algorithm>
-#include <cstring>
-#include <new>
-
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "platform/LittleEndian.h"
 #include "platform/TextCase.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
 
 namespace {
 

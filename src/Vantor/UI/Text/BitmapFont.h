@@ -21,12 +21,12 @@
 // Virtual operations keep this order: 0 mGetGlyph, 1 mGetGlyphCount, 2 mGetTextWidth,
 // 3 mGetName, 4 mGetLineHeight, 5 mGetExtraMetric, 6 mLoad, 7 mSave, 8 mGetNext,
 // 9 mAddRef, 10 mRelease, 11 mRemoveRef (the same as 10); the destructor comes first.
+#include "CORE/vxr3d/glsurface/GLRect.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/GLRect.h"
 
 class tGLSurface;
 

@@ -1,15 +1,14 @@
 // Damaged .bft files fail to load, before anything is sized from a field they give; and
 // the text of a lone backslash draws nothing without reading past it.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Text/BitmapFont.h"
 #include "Vantor/UI/Text/FontTestSupport.h"
 #include "platform/LittleEndian.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -50,7 +49,8 @@ std::vector<tBftDamage> Damages()
     std::vector<tBftDamage> damages;
     const std::vector<uint8_t> good = GoodFile();
     for (size_t length = 0; length < good.size(); ++length)
-        damages.push_back({"CutAt" + std::to_string(length), std::vector<uint8_t>(good.begin(), good.begin() + length)});
+        damages.push_back(
+            {"CutAt" + std::to_string(length), std::vector<uint8_t>(good.begin(), good.begin() + length)});
     constexpr size_t kCount = 8;
     constexpr size_t kSecondWidth = 12 + 20 + 12;
     constexpr size_t kSecondHeight = kSecondWidth + 4;

@@ -1,11 +1,10 @@
 #include "Vantor/UI/Text/BitmapFont.h"
 
-#include <gtest/gtest.h>
+#include "Vantor/UI/Text/FontTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "Vantor/UI/Text/FontTestSupport.h"
 
 namespace {
 

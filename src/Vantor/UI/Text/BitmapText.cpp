@@ -12,15 +12,15 @@
 // (the spaces of every line but the last share the room left). The layout stops when a
 // line starts at or below the clip's bottom or the text is used up. bounds gets the lines'
 // rectangle cut to the clip.
-#include <algorithm>
-#include <climits>
-#include <cstddef>
-#include <cstring>
-
 #include "CORE/vxr3d/glsurface/GLSurface.h"
 #include "Vantor/UI/Text/BitmapFont.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "Vantor/UI/Text/LineBreak.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -33,7 +33,8 @@ struct tBlendTables {
     {
         for (int c = 0; c < 64; ++c) {
             for (int a = 0; a < 256; ++a) {
-                const auto value = static_cast<uint8_t>(static_cast<float>(c) * static_cast<float>(a) * (1.0f / 255.0f) + 0.5f);
+                const auto value =
+                    static_cast<uint8_t>(static_cast<float>(c) * static_cast<float>(a) * (1.0f / 255.0f) + 0.5f);
                 if (c < 32)
                     f5[c][a] = value;
                 f6[c][a] = value;
@@ -49,8 +50,8 @@ const tBlendTables& Tables()
 }
 
 template <bool k565>
-void BlendGlyph(const tGLRect& clip, uint16_t colour, int32_t x, int32_t y, int32_t pitch, uint8_t* dst,
-                int32_t width, int32_t height, const uint8_t* coverage)
+void BlendGlyph(const tGLRect& clip, uint16_t colour, int32_t x, int32_t y, int32_t pitch, uint8_t* dst, int32_t width,
+                int32_t height, const uint8_t* coverage)
 {
     if (coverage == nullptr || dst == nullptr || width <= 0 || height <= 0)
         return;

@@ -1,14 +1,14 @@
 #include "Vantor/UI/Text/CastFont.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <new>
-
 #include "Vantor/Base/FileInterface/File.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
 #include "platform/LittleEndian.h"
 #include "platform/TextCase.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <new>
 
 namespace {
 

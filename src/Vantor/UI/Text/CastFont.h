@@ -17,9 +17,9 @@
 // Lines break at the last character below 33 once the running width would pass the
 // wrap width (at the overflowing character when the line has none), and at line
 // feeds; a line keeps at least one character.
-#include <cstdint>
-
 #include "Vantor/UI/Core/Rect16.h"
+
+#include <cstdint>
 
 struct tCastTextBlock {
     int32_t fX = 0;

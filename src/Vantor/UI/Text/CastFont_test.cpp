@@ -1,18 +1,17 @@
 #include "Vantor/UI/Text/CastFont.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "Vantor/UI/Scene/UIStringTable.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "tools/fontgen/ArtFontFile.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nCastFontTest {
 
@@ -204,7 +203,9 @@ INSTANTIATE_TEST_SUITE_P(Alignments, CastFontAlignment,
 
 TEST_F(CastFontTest, CodeTwoHundredUsesItsOwnAdvanceAndGlyph)
 {
-    Draw("\xC8" "a", 0x01000000, 60);
+    Draw("\xC8"
+         "a",
+         0x01000000, 60);
     EXPECT_EQ(Starts(0), (std::vector<int>{1, 7})) << "the bearing moves the glyph; the advance the pen";
     EXPECT_EQ(fPixels[5], kInk);
     EXPECT_EQ(fPixels[6], 0) << "five columns wide";

@@ -1,11 +1,11 @@
 // The layout and glyph drawing of cast fonts (CastFont.h).
-#include <algorithm>
-#include <cstddef>
-
 #include "Vantor/Base/Debug/Say.h"
 #include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/UI/Text/CastFont.h"
 #include "platform/LittleEndian.h"
+
+#include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -23,10 +23,7 @@ struct tFontView {
     int32_t mLineSpacing() const { return static_cast<int32_t>(mField(28)); }
     int32_t mAdvance(uint8_t c) const { return fFont[kAdvances + c]; }
     int32_t mBearing(uint8_t c) const { return static_cast<int8_t>(fFont[kBearings + c]); }
-    int32_t mColumn(uint32_t index) const
-    {
-        return nPlatform::GetLittleEndian<uint16_t>(fFont + kColumns + 2 * index);
-    }
+    int32_t mColumn(uint32_t index) const { return nPlatform::GetLittleEndian<uint16_t>(fFont + kColumns + 2 * index); }
     bool mInk(int32_t column, int32_t row) const
     {
         const uint8_t* bits = fFont + kCastFontHeaderSize + static_cast<size_t>(row) * mBytesPerRow();

@@ -1,16 +1,15 @@
 // Damaged font files: the font is skipped, or stays listed without the damaged glyph (or,
 // for a damaged name, without any key), and nothing reads outside the file.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Text/FontStore.h"
 #include "Vantor/UI/Text/FontTestSupport.h"
 #include "Vantor/UI/Text/UniFont.h"
 #include "platform/LittleEndian.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,7 +54,7 @@ TEST_P(DamagedFonts, AreSkippedOrLoseTheGlyph)
     const tDamage& damage = GetParam();
     const uint32_t key = damage.fNamed ? 0x1C908u : 0x10208u;
     std::vector<uint8_t> bytes = nFontGen::WriteGlyphFont(damage.fNamed ? nFontTest::MakeNamedFont(key, u"Damaged")
-                                                                         : nFontTest::MakeFont(key, 'A', 'B'));
+                                                                        : nFontTest::MakeFont(key, 'A', 'B'));
     damage.fDamage(bytes);
     nTestFiles::WriteBytes(fTemp / "bad.fnt", bytes);
     WriteFont("good.fnt", nFontTest::MakeFont(0x10209u, 'A', 'B'));
@@ -104,8 +103,7 @@ const tDamage kDamages[] = {
      eOutcome::kGlyphAAbsent},
     {"GlyphOffsetHuge", false, [](std::vector<uint8_t>& b) { Put32(b, kTableAt, 0xFFFFFFF0u); },
      eOutcome::kGlyphAAbsent},
-    {"GlyphRecordCut", false,
-     [](std::vector<uint8_t>& b) { Put32(b, kTableAt, static_cast<uint32_t>(b.size()) - 6); },
+    {"GlyphRecordCut", false, [](std::vector<uint8_t>& b) { Put32(b, kTableAt, static_cast<uint32_t>(b.size()) - 6); },
      eOutcome::kGlyphAAbsent},
     {"BitmapSizeLargerThanTheFile", false,
      [](std::vector<uint8_t>& b) { Put32(b, kSizeAAt, static_cast<uint32_t>(b.size())); }, eOutcome::kGlyphAAbsent},
@@ -118,8 +116,7 @@ const tDamage kDamages[] = {
     {"WidthWiderThanItsBitmap", false, [](std::vector<uint8_t>& b) { Put32(b, kWidthAAt, 40); },
      eOutcome::kGlyphAAbsent},
     {"NameCountPastTheEnd", true,
-     [](std::vector<uint8_t>& b) { Put32(b, Get32(b, 4), static_cast<uint32_t>(b.size())); },
-     eOutcome::kNeverMatches},
+     [](std::vector<uint8_t>& b) { Put32(b, Get32(b, 4), static_cast<uint32_t>(b.size())); }, eOutcome::kNeverMatches},
     {"NameCountHuge", true, [](std::vector<uint8_t>& b) { Put32(b, Get32(b, 4), 0xFFFFFFFFu); },
      eOutcome::kNeverMatches},
     {"NameOffsetPastTheEnd", true, [](std::vector<uint8_t>& b) { Put32(b, 4, static_cast<uint32_t>(b.size()) + 1); },

@@ -1,8 +1,8 @@
 #include "Vantor/UI/Text/FontFileIO.h"
 
-#include <limits>
-
 #include "Vantor/UI/Text/FontFiles.h"
+
+#include <limits>
 
 tFontFileIO::tFontFileIO() : fFile(NewFontArchiveFile()) {}
 

@@ -5,11 +5,11 @@
 // the name of the open file (empty after a failed open), so that consecutive glyphs of
 // one font are read without reopening. tTextFontFileIO reads the font list: bytes
 // through a 512-byte buffer, and lines ending at CR, LF or CR LF.
+#include "Vantor/Base/File/BasicFile.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "Vantor/Base/File/BasicFile.h"
 
 class tFontFileIO {
 public:

@@ -9,9 +9,9 @@
 // The switch is one process-wide byte that the application sets once while it starts
 // (from its "[UI] ASCIICharacterSet" setting) and the font code only reads: when it is
 // not 0, characters are mapped through MapASCIICharacter before their glyph is looked up.
-#include <cstdint>
-
 #include "Vantor/Base/File/BasicFile.h"
+
+#include <cstdint>
 
 struct tFontSource {
     // The name of the font list.

@@ -1,13 +1,13 @@
 #include "Vantor/UI/Text/FontStore.h"
 
-#include <cstring>
-#include <new>
-
 #include "Vantor/Base/Debug/Say.h"
-#include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/Base/Part/Part.h"
+#include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "platform/LittleEndian.h"
+
+#include <cstring>
+#include <new>
 
 namespace {
 

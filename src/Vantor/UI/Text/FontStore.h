@@ -31,14 +31,14 @@
 //
 // States: 0 not loaded, 1 loaded, 2 failed (final until cleared). Every lookup loads the
 // store when its state is 0 and answers nothing unless it is 1. Main thread only.
+#include "Vantor/Base/String/String.h"
+#include "Vantor/UI/Text/FontFileIO.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Vantor/Base/String/String.h"
-#include "Vantor/UI/Text/FontFileIO.h"
 
 struct tGlyph {
     uint16_t fTag = 0;

@@ -1,12 +1,11 @@
 #include "Vantor/UI/Text/FontStore.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Vantor/UI/Text/FontFileIO.h"
 #include "Vantor/UI/Text/FontTestSupport.h"
 #include "Vantor/UI/Text/UniFont.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

@@ -2,12 +2,6 @@
 // Test support for the text code: small glyph fonts built with fontgen's writer, a
 // temporary folder that serves as the C runtime file root (where the font list, the
 // fonts archive and the .bft fonts are looked for), and ink finding on 16-bit surfaces.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
@@ -15,6 +9,11 @@
 #include "Vantor/UI/Text/FontStore.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "tools/fontgen/FontFileFormat.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nFontTest {
 

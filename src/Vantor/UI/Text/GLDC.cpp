@@ -1,9 +1,9 @@
 #include "Vantor/UI/Text/GLDC.h"
 
-#include <cstddef>
-
 #include "Vantor/UI/Text/FontStore.h"
 #include "Vantor/UI/Text/GlyphText.h"
+
+#include <cstddef>
 
 tGLDC::tGLDC() : fFont(tUniFont::kFaceMono, 1, 8) {}
 
@@ -274,8 +274,8 @@ bool tGLDC::mDrawTextAt(int32_t alignment, bool noPrefix, int32_t x, int32_t y, 
     }
     const tGLRect clip = fVisibleClip;
     const tGLRect box{x, y, x + width, y + height};
-    if (x >= clip.fRight || int64_t{x} + width <= clip.fLeft || y >= clip.fBottom ||
-        int64_t{y} + height <= clip.fTop || !fSurface->mLock())
+    if (x >= clip.fRight || int64_t{x} + width <= clip.fLeft || y >= clip.fBottom || int64_t{y} + height <= clip.fTop ||
+        !fSurface->mLock())
         return false;
     if (fOpaque) {
         const tGLRect fill = box.mIntersect(clip);

@@ -20,10 +20,10 @@
 // 20 mDrawTextW, 21 mDrawText, 22 mDrawTextInRectW, 23 mDrawTextInRect, 24 mFillRect,
 // 25 mCopyRect. Drawing without surface, outside the visible clip or on a surface that
 // cannot be locked returns false and changes nothing. Main thread only.
-#include <cstdint>
-
 #include "CORE/vxr3d/glsurface/GLSurface.h"
 #include "Vantor/UI/Text/UniFont.h"
+
+#include <cstdint>
 
 class tGLDC {
 public:

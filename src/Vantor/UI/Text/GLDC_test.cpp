@@ -1,12 +1,11 @@
 #include "Vantor/UI/Text/GLDC.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/UI/Text/FontTestSupport.h"
 #include "Vantor/UI/Text/MultiByte.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nGLDCTest {
 

@@ -1,13 +1,13 @@
 #include "Vantor/UI/Text/GlyphText.h"
 
+#include "Vantor/UI/Text/FontStore.h"
+#include "Vantor/UI/Text/LineBreak.h"
+#include "Vantor/UI/Text/UniFont.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstring>
-
-#include "Vantor/UI/Text/FontStore.h"
-#include "Vantor/UI/Text/LineBreak.h"
-#include "Vantor/UI/Text/UniFont.h"
 
 namespace {
 
@@ -99,8 +99,8 @@ uint8_t* BlitGlyphClipped(const tGLRect& clip, int32_t x, int32_t y, uint32_t pi
     return after;
 }
 
-void DrawGlyphUnderline(const tGLRect& clip, int32_t x, int32_t y, uint32_t pixel, int32_t bitsPerPixel,
-                        int32_t pitch, uint8_t* dst, const tGlyph& glyph)
+void DrawGlyphUnderline(const tGLRect& clip, int32_t x, int32_t y, uint32_t pixel, int32_t bitsPerPixel, int32_t pitch,
+                        uint8_t* dst, const tGlyph& glyph)
 {
     const int32_t bytes = BytesPerPixel(bitsPerPixel);
     const int64_t row = int64_t{y} + glyph.fBaseline + 1;
@@ -110,7 +110,8 @@ void DrawGlyphUnderline(const tGLRect& clip, int32_t x, int32_t y, uint32_t pixe
     const int64_t end = std::min<int64_t>(int64_t{x} + glyph.fWidth, clip.fRight);
     if (end - start < 1)
         return;
-    uint8_t* out = dst + static_cast<ptrdiff_t>(glyph.fBaseline + 1) * pitch + static_cast<ptrdiff_t>(start - x) * bytes;
+    uint8_t* out =
+        dst + static_cast<ptrdiff_t>(glyph.fBaseline + 1) * pitch + static_cast<ptrdiff_t>(start - x) * bytes;
     for (int64_t column = start; column < end; ++column, out += bytes)
         PutPixel(out, bytes, pixel);
 }
@@ -145,9 +146,9 @@ int32_t MeasureText(const tUniFont& font, const void* text, int32_t count, bool 
     return width;
 }
 
-void DrawGlyphStringW(int32_t bitsPerPixel, int32_t pitch, uint8_t* bits, const tGLRect& clip, int32_t x,
-                      int32_t y, uint32_t pixel, const char16_t* text, const tUniFont& font, tGLRect* drawn,
-                      bool draw, int32_t count)
+void DrawGlyphStringW(int32_t bitsPerPixel, int32_t pitch, uint8_t* bits, const tGLRect& clip, int32_t x, int32_t y,
+                      uint32_t pixel, const char16_t* text, const tUniFont& font, tGLRect* drawn, bool draw,
+                      int32_t count)
 {
     if (text == nullptr)
         return;
@@ -190,9 +191,9 @@ void BreakGlyphLineW(const tUniFont& font, const char16_t* text, int32_t count, 
     BreakTextLine(text, count, width, breakChar, advanceOf, chars, lineWidth, next);
 }
 
-void DrawGlyphTextBoxW(int32_t bitsPerPixel, int32_t pitch, uint8_t* bits, const tGLRect& clip, int32_t x,
-                       int32_t y, uint32_t pixel, const char16_t* text, const tUniFont& font, int32_t width,
-                       int32_t align, tGLRect* bounds, bool draw, int32_t count)
+void DrawGlyphTextBoxW(int32_t bitsPerPixel, int32_t pitch, uint8_t* bits, const tGLRect& clip, int32_t x, int32_t y,
+                       uint32_t pixel, const char16_t* text, const tUniFont& font, int32_t width, int32_t align,
+                       tGLRect* bounds, bool draw, int32_t count)
 {
     if (text == nullptr)
         return;

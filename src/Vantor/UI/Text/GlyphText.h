@@ -12,9 +12,9 @@
 // 1 centre, 2 right, 3 justify (the spaces of every line but the last share the room
 // left). With draw false the renderers lay the text out and report its rectangle
 // without writing a pixel.
-#include <cstdint>
-
 #include "CORE/vxr3d/glsurface/GLRect.h"
+
+#include <cstdint>
 
 struct tGlyph;
 class tUniFont;
@@ -25,8 +25,8 @@ uint8_t* BlitGlyphClipped(const tGLRect& clip, int32_t x, int32_t y, uint32_t pi
                           int32_t pitch, uint8_t* dst, const tGlyph& glyph);
 // The underline of a glyph at (x, y) (dst its address): one row, the glyph's width, at
 // y + baseline + 1, cut to clip.
-void DrawGlyphUnderline(const tGLRect& clip, int32_t x, int32_t y, uint32_t pixel, int32_t bitsPerPixel,
-                        int32_t pitch, uint8_t* dst, const tGlyph& glyph);
+void DrawGlyphUnderline(const tGLRect& clip, int32_t x, int32_t y, uint32_t pixel, int32_t bitsPerPixel, int32_t pitch,
+                        uint8_t* dst, const tGlyph& glyph);
 
 // Characters up to the terminator of an 8-bit (wide false) or 16-bit text.
 int32_t TextLength(const void* text, bool wide);
@@ -41,9 +41,9 @@ int32_t MeasureText(const tUniFont& font, const void* text, int32_t count, bool 
 
 // One line with its top-left at (x, y); count -1 is up to the terminator. drawn gets
 // the rectangle reached, cut to clip (left alone when the line misses the clip).
-void DrawGlyphStringW(int32_t bitsPerPixel, int32_t pitch, uint8_t* bits, const tGLRect& clip, int32_t x,
-                      int32_t y, uint32_t pixel, const char16_t* text, const tUniFont& font, tGLRect* drawn,
-                      bool draw, int32_t count);
+void DrawGlyphStringW(int32_t bitsPerPixel, int32_t pitch, uint8_t* bits, const tGLRect& clip, int32_t x, int32_t y,
+                      uint32_t pixel, const char16_t* text, const tUniFont& font, tGLRect* drawn, bool draw,
+                      int32_t count);
 
 // The first line of count characters of text that fits width: chars on it, its width,
 // and where the next starts (null: no further line). A newline ends a line; a line too
@@ -52,6 +52,6 @@ void BreakGlyphLineW(const tUniFont& font, const char16_t* text, int32_t count, 
                      int32_t& chars, int32_t& lineWidth, const char16_t*& next);
 
 // Text wrapped to width from (x, y); bounds gets the lines' rectangle cut to clip.
-void DrawGlyphTextBoxW(int32_t bitsPerPixel, int32_t pitch, uint8_t* bits, const tGLRect& clip, int32_t x,
-                       int32_t y, uint32_t pixel, const char16_t* text, const tUniFont& font, int32_t width,
-                       int32_t align, tGLRect* bounds, bool draw, int32_t count);
+void DrawGlyphTextBoxW(int32_t bitsPerPixel, int32_t pitch, uint8_t* bits, const tGLRect& clip, int32_t x, int32_t y,
+                       uint32_t pixel, const char16_t* text, const tUniFont& font, int32_t width, int32_t align,
+                       tGLRect* bounds, bool draw, int32_t count);

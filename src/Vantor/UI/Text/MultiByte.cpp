@@ -1,8 +1,8 @@
 #include "Vantor/UI/Text/MultiByte.h"
 
-#include <cstring>
-
 #include "Vantor/Base/String/Cp1252.h"
+
+#include <cstring>
 
 namespace {
 

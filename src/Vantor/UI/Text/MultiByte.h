@@ -6,9 +6,9 @@
 // terminator) is handed back as the string's own narrow copy (the low byte of each
 // character, valid until the next such call on the string), and the buffer is left alone.
 // MultiByteToString takes a text that would not fit byte by byte as characters.
-#include <cstddef>
-
 #include "Vantor/Base/String/String.h"
+
+#include <cstddef>
 
 inline constexpr size_t kMultiByteBufferSize = 4096;
 

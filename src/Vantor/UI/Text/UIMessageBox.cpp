@@ -1,11 +1,11 @@
 #include "Vantor/UI/Text/UIMessageBox.h"
 
-#include <string>
-
 #include "Vantor/Base/String/Cp1252.h"
 #include "Vantor/UI/Core/UIClock.h"
 #include "Vantor/UI/Text/MultiByte.h"
 #include "platform/MessageBox.h"
+
+#include <string>
 
 namespace {
 
@@ -58,10 +58,14 @@ int32_t ShowMessageBox(const char* caption, const char* message, int32_t kind)
     const int32_t answer = nPlatform::ShowMessageBox(request);
     ThawUITime();
     switch (answer) {
-    case nPlatform::kAnswerCancel: return kUIAnswerCancel;
-    case nPlatform::kAnswerYes: return kUIAnswerYes;
-    case nPlatform::kAnswerNo: return kUIAnswerNo;
-    default: return kUIAnswerOk;
+    case nPlatform::kAnswerCancel:
+        return kUIAnswerCancel;
+    case nPlatform::kAnswerYes:
+        return kUIAnswerYes;
+    case nPlatform::kAnswerNo:
+        return kUIAnswerNo;
+    default:
+        return kUIAnswerOk;
     }
 }
 

@@ -5,9 +5,9 @@
 // icon; 3 Yes, No and Cancel with the question icon; 0 and every other kind OK with the
 // exclamation icon. Answers: OK 0 (and anything else), Cancel 1, Yes 2, No 3.
 // The 8-bit texts are Windows-1252; the tString form converts with StringToMultiByte.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
 
 inline constexpr int32_t kUIBoxOk = 0;
 inline constexpr int32_t kUIBoxOkCancel = 1;

@@ -50,8 +50,8 @@ bool DrawBox(tSurface* surface, const tRect16* box, int32_t dx, int32_t dy, uint
     uint8_t* bits = FirstRow(surface, pitch);
     const tUniFont font = FontOf(flags);
     tGLRect bounds;
-    DrawGlyphTextBoxW(16, pitch, bits, area, box->fLeft + dx, box->fTop + dy, pixel, text, font,
-                      Rect16Width(*box) - dx, TextAlignOf(flags), &bounds, true, -1);
+    DrawGlyphTextBoxW(16, pitch, bits, area, box->fLeft + dx, box->fTop + dy, pixel, text, font, Rect16Width(*box) - dx,
+                      TextAlignOf(flags), &bounds, true, -1);
     return true;
 }
 
@@ -90,8 +90,8 @@ bool DrawTextInRect(tSurface* surface, const tRect16* box, uint16_t pixel, uint3
     return DrawBox(surface, box, 0, 0, pixel, flags, text, clip);
 }
 
-bool DrawTextInRectOffset(tSurface* surface, const tRect16* box, int32_t dx, int32_t dy, uint16_t pixel,
-                          uint32_t flags, const char16_t* text, const tRect16* clip)
+bool DrawTextInRectOffset(tSurface* surface, const tRect16* box, int32_t dx, int32_t dy, uint16_t pixel, uint32_t flags,
+                          const char16_t* text, const tRect16* clip)
 {
     return DrawBox(surface, box, dx, dy, pixel, flags, text, clip);
 }

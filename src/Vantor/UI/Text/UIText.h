@@ -9,13 +9,16 @@
 // forms) the box; they answer false, drawing nothing, without pixels or when that is
 // empty. The surface's origin is not applied; a bottom-up surface is drawn the right
 // way up. They keep no state.
-#include <cstdint>
-
 #include "Vantor/UI/Core/Rect16.h"
+
+#include <cstdint>
 
 class tSurface;
 
-inline uint32_t TextFontKey(uint32_t flags) { return flags & 0xFFFFFF; }
+inline uint32_t TextFontKey(uint32_t flags)
+{
+    return flags & 0xFFFFFF;
+}
 // The glyph renderer's alignment: 0 left, 1 centre, 2 right, 3 justify.
 inline int32_t TextAlignOf(uint32_t flags)
 {
@@ -33,5 +36,5 @@ bool DrawTextAt(tSurface* surface, int32_t x, int32_t y, uint16_t pixel, uint32_
 bool DrawTextInRect(tSurface* surface, const tRect16* box, uint16_t pixel, uint32_t flags, const char16_t* text,
                     const tRect16* clip);
 // The same from (box left + dx, box top + dy), dx narrower.
-bool DrawTextInRectOffset(tSurface* surface, const tRect16* box, int32_t dx, int32_t dy, uint16_t pixel,
-                          uint32_t flags, const char16_t* text, const tRect16* clip);
+bool DrawTextInRectOffset(tSurface* surface, const tRect16* box, int32_t dx, int32_t dy, uint16_t pixel, uint32_t flags,
+                          const char16_t* text, const tRect16* clip);

@@ -1,13 +1,12 @@
 // The text helpers over a real glyph font: the flags' font and alignment are used, and
 // a bottom-up surface gets its text the right way up.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <vector>
-
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Text/FontTestSupport.h"
 #include "Vantor/UI/Text/UIText.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nUITextDrawTest {
 

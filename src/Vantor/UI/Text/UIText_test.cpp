@@ -1,18 +1,20 @@
 #include "Vantor/UI/Text/UIText.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "Vantor/UI/Core/UIClock.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Text/UIMessageBox.h"
 #include "platform/MessageBox.h"
 
+#include <gtest/gtest.h>
+#include <vector>
+
 namespace {
 
 uint32_t gTick = 0;
-uint32_t FakeTick() { return gTick; }
+uint32_t FakeTick()
+{
+    return gTick;
+}
 
 class tScriptedBoxes : public nPlatform::tMessageBoxShower {
 public:
@@ -47,9 +49,8 @@ protected:
 
 TEST(UIText, AlignmentCodesAndFontKeys)
 {
-    const std::pair<uint32_t, int32_t> cases[] = {{0x01000000, 0}, {0x02000000, 1}, {0x03000000, 2},
-                                                  {0x04000000, 3}, {0x05000000, 0}, {0x8100000A, 0},
-                                                  {0x00000000, 0}};
+    const std::pair<uint32_t, int32_t> cases[] = {{0x01000000, 0}, {0x02000000, 1}, {0x03000000, 2}, {0x04000000, 3},
+                                                  {0x05000000, 0}, {0x8100000A, 0}, {0x00000000, 0}};
     for (const auto& [flags, align] : cases)
         EXPECT_EQ(TextAlignOf(flags), align) << std::hex << flags;
     EXPECT_EQ(TextFontKey(0x8101010C), 0x01010Cu);
@@ -106,8 +107,10 @@ TEST_F(MessageBoxTest, KindsGiveTheirButtonsAndIcons)
 
 TEST_F(MessageBoxTest, AnswersAreNumberedOkCancelYesNo)
 {
-    const std::pair<int32_t, int32_t> answers[] = {{nPlatform::kAnswerOk, 0}, {nPlatform::kAnswerCancel, 1},
-                                                   {nPlatform::kAnswerYes, 2}, {nPlatform::kAnswerNo, 3},
+    const std::pair<int32_t, int32_t> answers[] = {{nPlatform::kAnswerOk, 0},
+                                                   {nPlatform::kAnswerCancel, 1},
+                                                   {nPlatform::kAnswerYes, 2},
+                                                   {nPlatform::kAnswerNo, 3},
                                                    {nPlatform::kAnswerRetry, 0}};
     for (const auto& [platform, ours] : answers) {
         fBoxes.fAnswer = platform;

@@ -13,9 +13,9 @@
 //
 // Faces 1, 2 and 3 are "DejaVu Sans", "DejaVu Sans Mono" (fixed pitch) and "DejaVu Serif";
 // named font files get the ids from 201 on (FontStore.h).
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
+
+#include <cstdint>
 
 struct tGlyph;
 

@@ -1,13 +1,12 @@
 #include "Vantor/UI/Text/UniFont.h"
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <string>
-
 #include "Vantor/UI/Text/FontStore.h"
 #include "Vantor/UI/Text/FontTestSupport.h"
 #include "Vantor/UI/Text/TextProcessState.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -34,14 +33,12 @@ TEST_P(PackFontKeyCases, PacksOrFallsBack)
     EXPECT_EQ(font.mGetKey(), c.fKey);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, PackFontKeyCases,
-                         testing::Values(tKeyCase{"MonoPlain8", 2, 1, 8, 0x10208u},
-                                         tKeyCase{"FaceTooLarge", 300, 1, 8, 0x1010Cu},
-                                         tKeyCase{"StyleZeroCountsAsOne", 2, 0, 8, 0x10208u},
-                                         tKeyCase{"SizeTooLarge", 2, 1, 256, 0x1010Cu},
-                                         tKeyCase{"NegativeFace", -1, 1, 8, 0x1010Cu},
-                                         tKeyCase{"BoldSerif12", 3, 4, 12, 0x4030Cu}),
-                         [](const testing::TestParamInfo<tKeyCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PackFontKeyCases,
+    testing::Values(tKeyCase{"MonoPlain8", 2, 1, 8, 0x10208u}, tKeyCase{"FaceTooLarge", 300, 1, 8, 0x1010Cu},
+                    tKeyCase{"StyleZeroCountsAsOne", 2, 0, 8, 0x10208u}, tKeyCase{"SizeTooLarge", 2, 1, 256, 0x1010Cu},
+                    tKeyCase{"NegativeFace", -1, 1, 8, 0x1010Cu}, tKeyCase{"BoldSerif12", 3, 4, 12, 0x4030Cu}),
+    [](const testing::TestParamInfo<tKeyCase>& info) { return std::string(info.param.fName); });
 
 TEST(UniFont, SettersRecomputeTheKeyAndSetKeyKeepsTheFields)
 {

@@ -2,11 +2,11 @@
 // Actions: notifiers that run something when executed. A button reaches its action
 // through a tActionUser (a named notifiee); a tUIActionBase is also told of every
 // script event the bound button runs.
-#include <cstdint>
-
 #include "Vantor/Base/String/String.h"
-#include "values/Notifier.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
+#include "values/Notifier.h"
+
+#include <cstdint>
 
 class tActionBase : public tNotifier {
 public:

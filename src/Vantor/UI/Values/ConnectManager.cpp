@@ -1,8 +1,8 @@
 #include "Vantor/UI/Values/ConnectManager.h"
 
-#include <map>
-
 #include "Vantor/UI/Values/Connector.h"
+
+#include <map>
 
 namespace {
 

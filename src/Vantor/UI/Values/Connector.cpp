@@ -1,9 +1,9 @@
 #include "Vantor/UI/Values/Connector.h"
 
-#include <algorithm>
-
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
+
+#include <algorithm>
 
 tConnector::~tConnector()
 {

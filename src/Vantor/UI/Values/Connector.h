@@ -10,11 +10,11 @@
 // holds a notifiee that is gone.
 //
 // A connector registered with the connect manager leaves the registry when destroyed.
-#include <map>
-#include <vector>
-
 #include "Vantor/Base/String/String.h"
 #include "values/Notifier.h"
+
+#include <map>
+#include <vector>
 
 class tVisNotifiee;
 

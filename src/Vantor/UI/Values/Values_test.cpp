@@ -1,16 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <type_traits>
-#include <vector>
-
-#include "values/MinMaxInt.h"
 #include "Vantor/UI/Values/Action.h"
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "Vantor/UI/Values/Connector.h"
-#include "values/StringValue.h"
 #include "Vantor/UI/Values/SubRangeInt.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
+#include "values/MinMaxInt.h"
+#include "values/StringValue.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <type_traits>
+#include <vector>
 
 namespace {
 

@@ -3,16 +3,15 @@
 // known to the battle services, weapons of any system type at their mounts, the current
 // panel's scene, the template controls as set and chosen, and the events the panels
 // queue.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "app/GameStateMgr.h"
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/testing/PanelKit.h"
 #include "weapons/StandInWeapon.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nArea6Kit {
 

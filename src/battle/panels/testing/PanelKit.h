@@ -1,11 +1,6 @@
 #pragma once
 // Test kit of the battle panels: the battle kit with the player's ship of a flight world,
 // over a test system set the test fills, and a recording area-6 seam.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
-
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/Area6PanelSeam.h"
 #include "battle/panels/PlayerShadow.h"
@@ -19,6 +14,10 @@
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace nPanelKit {
 

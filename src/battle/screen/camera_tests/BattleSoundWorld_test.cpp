@@ -4,18 +4,18 @@
 // renders to memory), and where a ship stands on the frame's screen within the battle's
 // viewport gives its pan. The manager runs on the mixer's memory output with the service
 // passes run by the test.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <vector>
-
 #include "battle/screen/BattleSoundWorld.h"
+
 #include "battle/screen/TacticalRenderPass.h"
 #include "battle/screen/TacticalRenderServices.h"
 #include "battle/screen/camera_tests/CameraTestWorld.h"
 #include "sound/mixer/testing/SndMgrMilesTestSupport.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nBattleSoundWorldTest {
 

@@ -1,14 +1,13 @@
 // The look-at matrix, the look plane, the camera radio table and a held key's motion.
 #include "battle/screen/CameraMath.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
-
 #include "battle/screen/CameraRadio.h"
 #include "battle/screen/CameraRate.h"
 #include "battle/screen/camera_tests/CameraTestWorld.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
 
 namespace nCameraMathTest {
 
@@ -71,10 +70,10 @@ TEST(CameraPlane, ALineMeetsThePlaneOnEitherSideUnlessParallel)
         bool fMeets;
         tVector3 fPoint;
     } cases[] = {
-        {{0, 0, 100}, {10, 0, 50}, true, {15, 0, 25}},     // beyond b
-        {{0, 0, 100}, {0, 20, 200}, true, {0, -15, 25}},   // behind a
-        {{1, 2, 25}, {5, 5, 25}, false, {}},               // in the plane
-        {{1, 2, 50}, {5, 5, 50}, false, {}},               // parallel above it
+        {{0, 0, 100}, {10, 0, 50}, true, {15, 0, 25}},    // beyond b
+        {{0, 0, 100}, {0, 20, 200}, true, {0, -15, 25}},  // behind a
+        {{1, 2, 25}, {5, 5, 25}, false, {}},              // in the plane
+        {{1, 2, 50}, {5, 5, 50}, false, {}},              // parallel above it
         {{kNaN, 0, 50}, {0, 0, 0}, false, {}},
     };
     for (const tCase& c : cases) {
@@ -109,14 +108,12 @@ TEST(CameraRateStep, PressRampReverseAndRelease)
         int32_t fInput;  // 2: two presses in the frame
         float fStep;
     } frames[] = {
-        {10.0, 1, 5.0f},     // pressed: the base rate
-        {11.0, 1, 5.0f},     // not yet ramped
-        {11.25, 2, 10.0f},   // two presses count as one; ramped at 1.25 s
-        {12.0, 1, 10.0f},
-        {12.05, -1, -5.0f},  // reversed: the base rate with the new sign
-        {12.10, 0, 0.0f},    // released: stops at once
-        {12.15, 0, 0.0f},
-        {12.20, 1, 5.0f},    // pressed again: the base rate again
+        {10.0, 1, 5.0f},                        // pressed: the base rate
+        {11.0, 1, 5.0f},                        // not yet ramped
+        {11.25, 2, 10.0f},                      // two presses count as one; ramped at 1.25 s
+        {12.0, 1, 10.0f},  {12.05, -1, -5.0f},  // reversed: the base rate with the new sign
+        {12.10, 0, 0.0f},                       // released: stops at once
+        {12.15, 0, 0.0f},  {12.20, 1, 5.0f},    // pressed again: the base rate again
     };
     for (const tFrame& f : frames) {
         for (int32_t i = 0; i < std::abs(f.fInput); ++i)

@@ -1,14 +1,12 @@
 // The camera manager: selection, reset, viewport, held keys, what it follows and frames,
 // the eye and the look point, and the safe forms.
 #include "battle/screen/CameraMgrEx.h"
-
-#include <gtest/gtest.h>
+#include "battle/screen/camera_tests/CameraTestWorld.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
-
-#include "battle/screen/camera_tests/CameraTestWorld.h"
 
 namespace nCameraMgrTest {
 

@@ -1,13 +1,12 @@
 #pragma once
 // The cameras' test world: an entity world of fakes that player 1 plays in, a clock the
 // test moves, and a camera manager over both.
-#include <gtest/gtest.h>
+#include "battle/screen/CameraMgrEx.h"
+#include "entity/testing/EntityFakes.h"
 
 #include <cmath>
 #include <cstdint>
-
-#include "battle/screen/CameraMgrEx.h"
-#include "entity/testing/EntityFakes.h"
+#include <gtest/gtest.h>
 
 namespace nCameraTest {
 

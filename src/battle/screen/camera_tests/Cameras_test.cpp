@@ -1,12 +1,10 @@
 // The top-down and the two chase cameras' views.
 #include "battle/screen/Camera.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "battle/screen/CameraMath.h"
 #include "battle/screen/camera_tests/CameraTestWorld.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace nCamerasTest {
 
@@ -15,7 +13,8 @@ using namespace tState_Namespace_Tactical;
 
 TEST(CameraTopDown, HeightStepFactorByBand)
 {
-    const float table[][2] = {{0, 1}, {49, 1}, {50, 2}, {99.9f, 2}, {100, 4}, {299, 4}, {300, 8}, {599, 8}, {600, 16}, {8050, 16}};
+    const float table[][2] = {{0, 1},   {49, 1},  {50, 2},  {99.9f, 2}, {100, 4},
+                              {299, 4}, {300, 8}, {599, 8}, {600, 16},  {8050, 16}};
     for (const auto& row : table)
         EXPECT_EQ(tCamera_TopDownAutoZoom::HeightStepFactor(row[0]), row[1]) << row[0];
 }
@@ -159,8 +158,8 @@ TEST(CameraReverse, SubjectRadiusPlusFiveAndItsDistanceLimits)
 {
     // The ship's radius; the distance 9.4 x (radius + 5) between 3 x (radius + 5) and 300,
     // or 3 x (radius + 5) + 100 from 300 on.
-    for (const tChase& c : {tChase{15, 188, 9.4f}, tChase{45, 300, 6}, tChase{95, 400, 4}, tChase{195, 700, 3.5f},
-                            tChase{5, 94, 9.4f}}) {
+    for (const tChase& c :
+         {tChase{15, 188, 9.4f}, tChase{45, 300, 6}, tChase{95, 400, 4}, tChase{195, 700, 3.5f}, tChase{5, 94, 9.4f}}) {
         tCameraWorld w;
         w.AddPlayerShip({0, 0, 0}, c.fRadius);
         w.fCameras.Reset(3);
@@ -183,7 +182,8 @@ TEST(CameraReverse, WithALockedTargetItLooksPastTheTargetTowardsTheShip)
     const tCamera_ReverseOverTheShoulder& camera = w.fCameras.Reverse();
     EXPECT_EQ(camera.SubjectID(), 1100);
     EXPECT_EQ(camera.SubjectRadius(), 20.0f);
-    nCameraTest::ExpectMatrixNear(w.fCameras.GetViewMatrix(), ExpectedChaseView({1000, 0, 0}, {1, 0, 0}, 188, 20), 2e-3f);
+    nCameraTest::ExpectMatrixNear(w.fCameras.GetViewMatrix(), ExpectedChaseView({1000, 0, 0}, {1, 0, 0}, 188, 20),
+                                  2e-3f);
     EXPECT_GT(w.fCameras.GetEyePosition().fX, 1000.0f) << "behind the target";
 
     w.fCameras.SetLock(false);

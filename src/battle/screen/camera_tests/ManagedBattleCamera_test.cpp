@@ -1,12 +1,13 @@
 // The battle screen's camera over the camera manager: what it passes on, and the picking
 // plane through its look point, whose point for a window point the view puts back on
 // that window point.
-#include <gtest/gtest.h>
+#include "battle/screen/ManagedBattleCamera.h"
 
 #include "battle/screen/CameraMath.h"
-#include "battle/screen/ManagedBattleCamera.h"
 #include "battle/screen/ScreenProjector.h"
 #include "battle/screen/camera_tests/CameraTestWorld.h"
+
+#include <gtest/gtest.h>
 
 namespace nManagedBattleCameraTest {
 

@@ -3,14 +3,6 @@
 // text, through the log's repeat filter on game time; another ship's shows nothing; the
 // entities' own head-up texts and plain lines land there too; leaving the screen gives
 // the world its own head-up output back.
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
@@ -23,6 +15,13 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace nBattleHudTextTest {
 

@@ -2,11 +2,6 @@
 // The ship orders' test world: the battle kit with the player's ship, at the origin, in
 // a world of fakes whose messages are recorded, over a test set that logs the alert
 // and power orders and holds a shield group whose reinforcements the test reads.
-#include <memory>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "battle/screen/CameraMgr.h"
 #include "battle/screen/testing/BattleKit.h"
 #include "entity/testing/EntityShipTestAccess.h"
@@ -14,6 +9,11 @@
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace nCommandTest {
 

@@ -1,16 +1,16 @@
 // The entity parameter editor: the texts' parsing, binding an entity by a pick with the
 // editor key, writing back, and what it leaves alone.
-#include <gtest/gtest.h>
-
-#include <climits>
-#include <string>
-#include <vector>
+#include "battle/screen/EntityParamEditor.h"
 
 #include "Vantor/UI/Values/ConnectManager.h"
-#include "battle/screen/EntityParamEditor.h"
 #include "app/GameStateMgr.h"
 #include "battle/screen/testing/BattleKit.h"
 #include "entity/testing/EntityFakes.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nEntityParamEditorTest {
 

@@ -3,11 +3,6 @@
 // the new one: the entity manager of A hands the player the ship each time, the target
 // each new ship is given reaches both peers as a select-target order, and the frame
 // hashes agree in every frame.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "app/GameStateMgr.h"
 #include "battle/screen/testing/BattleKit.h"
 #include "entity/core/WorldHash.h"
@@ -16,6 +11,10 @@
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nFleetTakeOverPeersTest {
 

@@ -1,21 +1,20 @@
 // The game control commands: the quit menu and its answers, closing the battle session,
 // the screen that follows the battle, mission ends and the speeds.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <string>
-#include <vector>
-
+#include "Vantor/Base/File/BasicFileCRT.h"
 #include "app/GameStateMgr.h"
 #include "battle/screen/BattleKeyBindings.h"
 #include "battle/screen/BattleNetMessages.h"
-#include "Vantor/Base/File/BasicFileCRT.h"
 #include "battle/screen/command_tests/CommandTestWorld.h"
 #include "fx/present/Visual3D.h"
 #include "platform/FileAccess.h"
-#include "ui/ShipFilterLists.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "ui/ShipFilterLists.h"
+
+#include <algorithm>
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nGameControlTest {
 
@@ -184,7 +183,8 @@ TEST_F(GameControl, GameSpeedStepsInALocalGame)
         Run(c.fCode);
         EXPECT_EQ(fServices.fMessages,
                   (std::vector<tBattleNetMessage>{{30, -1, 0.0, {FloatField(static_cast<float>(c.fExpectedLevel))}}}));
-        EXPECT_EQ(fServices.fTexts, c.fText != nullptr ? std::vector<std::string>{c.fText} : std::vector<std::string>{});
+        EXPECT_EQ(fServices.fTexts,
+                  c.fText != nullptr ? std::vector<std::string>{c.fText} : std::vector<std::string>{});
         EXPECT_EQ(fServices.fSpeedLevel, c.fExpectedLevel);
     }
     fServices.fMessages.clear();
@@ -205,8 +205,9 @@ TEST_F(GameControl, TurningAndFiringSpeedsStepByATenth)
     fServices.fClockRate = 2.0f;
     Run(0x1001D);
     Run(0x1001E);
-    EXPECT_EQ(fServices.fMessages, (std::vector<tBattleNetMessage>{{31, -1, 0.0, {FloatField(1.1f), FloatField(2.0f)}},
-                                                                   {31, -1, 0.0, {FloatField(1.0f), FloatField(1.9f)}}}));
+    EXPECT_EQ(fServices.fMessages,
+              (std::vector<tBattleNetMessage>{{31, -1, 0.0, {FloatField(1.1f), FloatField(2.0f)}},
+                                              {31, -1, 0.0, {FloatField(1.0f), FloatField(1.9f)}}}));
     fServices.fSessionState = 0;
     Run(0x1001C);
     EXPECT_EQ(fServices.fMessages.size(), 2u);
@@ -231,10 +232,14 @@ struct tCameraCase {
 TEST_F(GameControl, CameraSelectPicksCamerasSetsTheRadioAndTogglesTheLock)
 {
     const std::vector<tCameraCase> cases = {
-        {0, 1, "A3_PREFS.CameraRadio=0", true}, {1, 0, "A3_PREFS.CameraRadio=1", true},
-        {2, 2, "A3_PREFS.CameraRadio=4", true}, {3, 3, "A3_PREFS.CameraRadio=2", true},
-        {4, 3, nullptr, false},                 {4, 3, nullptr, true},
-        {5, 3, nullptr, true},                  {0xFFFFFFFFu, 3, nullptr, true},
+        {0, 1, "A3_PREFS.CameraRadio=0", true},
+        {1, 0, "A3_PREFS.CameraRadio=1", true},
+        {2, 2, "A3_PREFS.CameraRadio=4", true},
+        {3, 3, "A3_PREFS.CameraRadio=2", true},
+        {4, 3, nullptr, false},
+        {4, 3, nullptr, true},
+        {5, 3, nullptr, true},
+        {0xFFFFFFFFu, 3, nullptr, true},
     };
     for (const tCameraCase& c : cases) {
         SCOPED_TRACE(c.fParameter);

@@ -2,13 +2,6 @@
 // script of commands (speed, helm clicks, targets, alerts, cloak, fire, shields,
 // shuttles): the frame hashes agree in every frame and a second run repeats them. A
 // target order that peer B forges for A's ship runs on neither peer.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <set>
-#include <vector>
-
 #include "app/GameStateMgr.h"
 #include "battle/screen/testing/BattleKit.h"
 #include "entity/core/WorldHash.h"
@@ -18,6 +11,12 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <set>
+#include <vector>
 
 namespace nShipOrdersPeersTest {
 
@@ -152,8 +151,8 @@ TEST_F(ShipOrdersPeers, KeepEqualHashesUnderTheScreensCommandsAndDropAForgedTarg
     const std::vector<uint64_t> first = RunScript();
     EXPECT_EQ(fForgedAfter, fForgedBefore) << "the forged target runs on neither peer";
     EXPECT_NE(fForgedAfter[0], fForged);
-    const size_t speedOrders = static_cast<size_t>(std::count_if(
-        fServices.fMessages.begin(), fServices.fMessages.end(), [](const auto& m) { return m.fId == 2; }));
+    const size_t speedOrders = static_cast<size_t>(std::count_if(fServices.fMessages.begin(), fServices.fMessages.end(),
+                                                                 [](const auto& m) { return m.fId == 2; }));
     EXPECT_GT(speedOrders, 0u);
     EXPECT_TRUE(fTargetsOnB.contains(kEnemy)) << "the screen's target orders ran on B";
     EXPECT_GT(fSpeedsOnB.size(), 1u) << "the speed orders ran on B";

@@ -1,24 +1,18 @@
 // The ship orders of the battle screen on the player's ship: the speed and cloak repeat
 // limits, the helm's messages, firing and its notices, the alert levels, the shield
 // reinforcements and point defence.
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
-#include <vector>
-
 #include "battle/screen/BattleNetMessages.h"
 #include "battle/screen/PointDefence.h"
 #include "battle/screen/command_tests/CommandTestWorld.h"
 #include "entity/ship/EntityControlShip.h"
-#include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
-#include "shipsys/power/EngineGroupSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/power/EngineGroupSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/CloakSystem.h"
@@ -26,6 +20,11 @@
 #include "shipsys/systems/TractorSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
 #include "weapons/StandInWeapon.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace nShipOrdersTest {
 
@@ -300,8 +299,8 @@ TEST_F(ShipOrders, DefenceTractorsGoToTheMostOrToNone)
         float fAfter;
         bool fCue;
     };
-    for (const tCase& c : {tCase{0.0f, 3.0f, true}, tCase{3.0f, 0.0f, false}, tCase{1.0f, 3.0f, true},
-                           tCase{2.0f, 3.0f, true}}) {
+    for (const tCase& c :
+         {tCase{0.0f, 3.0f, true}, tCase{3.0f, 0.0f, false}, tCase{1.0f, 3.0f, true}, tCase{2.0f, 3.0f, true}}) {
         SCOPED_TRACE(c.fBefore);
         fWorld.fVoiceCues.clear();
         tractor.SeekerBeamsWanted().mSetValue(c.fBefore);
@@ -448,8 +447,8 @@ TEST_F(ShipOrders, LayMineAsksTheWeaponsOfficerForATransporterBombOnceAMineIsRea
     const auto mines = fSetServices.fNet.Sent(tNetMsgId::kLayMine);
     ASSERT_EQ(mines.size(), 1u);
     tNetMsg_kLayMine body;
-    ASSERT_GT(tNetMsg::mStreamIn(&body, tNetMsg_kLayMine::mGetFieldTable(), mines[0].fBody.data(), mines[0].fBody.size()),
-              0);
+    ASSERT_GT(
+        tNetMsg::mStreamIn(&body, tNetMsg_kLayMine::mGetFieldTable(), mines[0].fBody.data(), mines[0].fBody.size()), 0);
     EXPECT_EQ(body.fMineType, 0) << "a transporter bomb without Shift";
     EXPECT_EQ(officer.GetTransporterBombs(), 1);
     fSet.SetWeaponsOfficer(nullptr);
@@ -466,9 +465,8 @@ TEST_F(ShipOrders, TransportToPointReachesFiftyFromTheShipsSurface)
     fSetServices.fOthers[kTarget] = {{30, 0, 0}, 0, -1};
     fSetServices.fShips[kTarget] = {};
     fSetServices.fSurfaceDistances[kShip] = 10.0f;
-    const std::vector<tSystemDescriptor> sensing = {WholeSystem(kKindSensors, 3 * 128),
-                                                    WholeSystem(kKindScanners, 3 * 128),
-                                                    WholeSystem(kKindSpecialSensors, 128)};
+    const std::vector<tSystemDescriptor> sensing = {
+        WholeSystem(kKindSensors, 3 * 128), WholeSystem(kKindScanners, 3 * 128), WholeSystem(kKindSpecialSensors, 128)};
     tSensorGroupSystem sensors(&fSet, nullptr, sensing.data(), static_cast<int32_t>(sensing.size()));
     ASSERT_GE(sensors.GetSensorRating(), 6) << "every lock holds";
     const tSystemDescriptor transporting = WholeSystem(kKindTransporters, 6 * 128);
@@ -497,8 +495,8 @@ TEST_F(ShipOrders, TransportToPointReachesFiftyFromTheShipsSurface)
     }
     tNetMsg_kLayMine body;
     const auto mines = fSetServices.fNet.Sent(tNetMsgId::kLayMine);
-    ASSERT_GT(tNetMsg::mStreamIn(&body, tNetMsg_kLayMine::mGetFieldTable(), mines[0].fBody.data(), mines[0].fBody.size()),
-              0);
+    ASSERT_GT(
+        tNetMsg::mStreamIn(&body, tNetMsg_kLayMine::mGetFieldTable(), mines[0].fBody.data(), mines[0].fBody.size()), 0);
     EXPECT_EQ(body.fPosition, tVector3(60.0f, 0.0f, 0.0f));
     fSet.SetWeaponsOfficer(nullptr);
     fSet.fTransporters = nullptr;

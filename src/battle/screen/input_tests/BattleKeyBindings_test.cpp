@@ -1,19 +1,18 @@
 #include "battle/screen/BattleKeyBindings.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
-
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "battle/screen/input_tests/FakeKeyStateTest.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ResourceLimitTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace nBattleKeyBindingsTest {
 
@@ -100,16 +99,26 @@ TEST_F(BattleKeyBindings, TheFirstLoadMakesTheMapWithTheFixedAndChatKeys)
         uint32_t fCommand;
         int32_t fData;
     } cases[] = {
-        {kGameKeyEscape, false, false, 0x10002, 0}, {kGameKeyEscape, true, true, 0x10002, 0},
-        {kGameKeyEscape, false, true, 0x10002, 0},  {kGameKeyF1, false, false, 0x10030, 0},
-        {kGameKeyF1 + 4, false, false, 0x10030, 4}, {kGameKeyF1 + 5, false, false, 0x100E9, 6},
-        {kGameKeyF1 + 8, false, false, 0x1014C, 0}, {kGameKeyF1, false, true, 0x1014F, 0},
-        {kGameKeyF1 + 10, false, true, 0x10159, 0}, {kGameKeyF1, true, false, 0, -1},
-        {'1', false, false, 0x100E0, 1},            {'4', false, true, 0x100E0, 4},
-        {'5', false, false, 0x100E5, 5},            {'1', true, false, 0x100DF, 1},
-        {'8', true, false, 0x100E4, 8},             {kGameKeyReturn, true, false, 0x10006, 0},
-        {kGameKeyReturn, false, false, 0, -1},      {kGameKeyScroll, false, false, 0x1015A, 0},
-        {kGameKeyScroll, false, true, 0x1015C, 0},  {kGameKeyInsert, false, false, 0x1015B, 0},
+        {kGameKeyEscape, false, false, 0x10002, 0},
+        {kGameKeyEscape, true, true, 0x10002, 0},
+        {kGameKeyEscape, false, true, 0x10002, 0},
+        {kGameKeyF1, false, false, 0x10030, 0},
+        {kGameKeyF1 + 4, false, false, 0x10030, 4},
+        {kGameKeyF1 + 5, false, false, 0x100E9, 6},
+        {kGameKeyF1 + 8, false, false, 0x1014C, 0},
+        {kGameKeyF1, false, true, 0x1014F, 0},
+        {kGameKeyF1 + 10, false, true, 0x10159, 0},
+        {kGameKeyF1, true, false, 0, -1},
+        {'1', false, false, 0x100E0, 1},
+        {'4', false, true, 0x100E0, 4},
+        {'5', false, false, 0x100E5, 5},
+        {'1', true, false, 0x100DF, 1},
+        {'8', true, false, 0x100E4, 8},
+        {kGameKeyReturn, true, false, 0x10006, 0},
+        {kGameKeyReturn, false, false, 0, -1},
+        {kGameKeyScroll, false, false, 0x1015A, 0},
+        {kGameKeyScroll, false, true, 0x1015C, 0},
+        {kGameKeyInsert, false, false, 0x1015B, 0},
     };
     for (const auto& c : cases) {
         fKeys.fControl = c.fControl;
@@ -123,8 +132,11 @@ TEST_F(BattleKeyBindings, TheFirstLoadMakesTheMapWithTheFixedAndChatKeys)
         uint32_t fKey;
         bool fControl;
         uint32_t fCommand;
-    } chat[] = {{kGameKeyReturn, false, 0x10004}, {kGameKeyReturn, true, 0x10006}, {kGameKeyEscape, false, 0x10005},
-                {kGameKeyEscape, true, 0}, {kGameKeyF1, false, 0}};
+    } chat[] = {{kGameKeyReturn, false, 0x10004},
+                {kGameKeyReturn, true, 0x10006},
+                {kGameKeyEscape, false, 0x10005},
+                {kGameKeyEscape, true, 0},
+                {kGameKeyF1, false, 0}};
     for (const auto& c : chat) {
         fKeys.fControl = c.fControl;
         fKeys.fShift = false;
@@ -150,17 +162,26 @@ TEST_F(BattleKeyBindings, FileValuesNameKeysOfTheCurrentLanguageOrTheirFirstByte
         {true, "SEMI", {'S'}},
         {false, "cntrl", {284}},
         {false, "CTRL", {284}},
-        {true, "ZUR\xDC" "CK", {256}},
-        {true, "zur\xFC" "ck", {256}},
-        {false, "ZUR\xDC" "CK", {'Z'}},
+        {true,
+         "ZUR\xDC"
+         "CK",
+         {256}},
+        {true,
+         "zur\xFC"
+         "ck",
+         {256}},
+        {false,
+         "ZUR\xDC"
+         "CK",
+         {'Z'}},
         {false, "BACKSPACE", {256}},
         {true, "BACKSPACE", {'B'}},
         {true, "LEERTASTE", {260}},
         {false, "F1", {}},  // F1 belongs to 0x10030
         {false, "F12", {282}},
         {false, "\xE9t\xE9", {0xE9}},
-        {false, "", {}},            // empty: as missing, "1", which the digits take
-        {false, ";comment", {}},    // nothing before the comment
+        {false, "", {}},          // empty: as missing, "1", which the digits take
+        {false, ";comment", {}},  // nothing before the comment
         {false, std::string(300, 'K'), {'K'}},
         {false, "P" + std::string(299, 'x'), {'P'}},
     };
@@ -219,7 +240,7 @@ TEST_F(BattleKeyBindings, TheDeliveredFileGivesEachCommandAKeyOfItsOwnBesideTheF
     const std::string text = nPlatform::ReadFileText(std::string(QV_SOURCE_DIR) + "/data/src/specs/bindings.ini");
     WriteBindings(text);
     LoadKeyBindings();
-    const std::set<std::string> fixed = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "F1",     "F2",  "F3",
+    const std::set<std::string> fixed = {"1",  "2",  "3",  "4",  "5",  "6",  "7",   "8",   "F1",     "F2",  "F3",
                                          "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "SCROLL", "INS", "ESCAPE"};
     std::set<uint32_t> keys;
     size_t bound = 0;

@@ -1,10 +1,10 @@
 #pragma once
 // Test support: the key and modifier states a test sets, and the events a key map queues.
+#include "app/KeyBindings.h"
+
 #include <cstdint>
 #include <set>
 #include <vector>
-
-#include "app/KeyBindings.h"
 
 namespace nBattleInputTest {
 

@@ -2,15 +2,14 @@
 // world: the player's ship changes only to a live ship this machine drives, the AI lets
 // go of it (also when the player had no ship) and takes the former one, and a script
 // event reaches the mission scripts only when the entity's script mask holds it.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "battle/screen/BattleScreenServices.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/FlightTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nFleetServicesTest {
 

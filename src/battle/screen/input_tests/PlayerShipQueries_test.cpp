@@ -1,7 +1,5 @@
 #include "battle/screen/PlayerShipQueries.h"
 
-#include <gtest/gtest.h>
-
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
@@ -10,6 +8,8 @@
 #include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
+
+#include <gtest/gtest.h>
 
 namespace nPlayerShipQueriesTest {
 

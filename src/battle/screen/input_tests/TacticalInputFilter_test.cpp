@@ -1,14 +1,13 @@
 #include "battle/screen/TacticalInputFilter.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "battle/screen/BattleKeyBindings.h"
 #include "battle/screen/input_tests/FakeKeyStateTest.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nTacticalInputFilterTest {
 
@@ -165,7 +164,7 @@ TEST_F(TacticalInputFilter, MouseEventsByModeButtonModifiersAndPlace)
         {0, tFilter::kMiddleDown, 0, 100, tFilter::kMiddleDown, 0, {}},
         {0, tFilter::kLeftUp, 0, 100, tFilter::kLeftUp, 0, {}},
         {0, tFilter::kMouseMove, 0, 100, tFilter::kMouseMove, 0, {}},
-        {0, tFilter::kLeftDown, 0, 10, 0x10023, 0, {}},  // the left edge is inside
+        {0, tFilter::kLeftDown, 0, 10, 0x10023, 0, {}},              // the left edge is inside
         {0, tFilter::kLeftDown, 0, 810, tFilter::kLeftDown, 0, {}},  // the right edge is not
         {0, tFilter::kLeftDown, 0, 5, tFilter::kLeftDown, 0, {}},
         {2, tFilter::kLeftDown, 0, 100, 0x10028, 0, {"standard"}},
@@ -273,8 +272,11 @@ TEST_F(TacticalInputFilter, TheTransportCursorIsCheckedAtMostOncePer50Millisecon
         float fDistance;
         bool fReady;
         const char* fCursor;
-    } cases[] = {{true, 50.0f, true, "transOK"},  {true, 0.0f, true, "transOK"},  {true, 50.01f, true, "transNA"},
-                 {true, 10.0f, false, "transNA"}, {false, 90.0f, false, "transOK"}};
+    } cases[] = {{true, 50.0f, true, "transOK"},
+                 {true, 0.0f, true, "transOK"},
+                 {true, 50.01f, true, "transNA"},
+                 {true, 10.0f, false, "transNA"},
+                 {false, 90.0f, false, "transOK"}};
     double now = 200000.0;
     for (const auto& c : cases) {
         fBattle.fPlane = c.fPlane;

@@ -1,10 +1,4 @@
 #include "battle/screen/TacticalTargeting.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
-
 #include "entity/specs/EntityBits.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/teams/TeamMgr.h"
@@ -12,6 +6,10 @@
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace nTargetingWorldTest {
 
@@ -97,9 +95,9 @@ TEST_F(TargetingWorld, AnswersFromTheEntitiesOfTheManager)
         int32_t fStart, fDirection, fKind, fExpected;
     };
     const tCase cases[] = {
-        {kOwn, -1, 1, kEnemy},  {kOwn, -1, 3, kEnemy},   {kOwn, -1, 2, -1},         {kOwn, -1, 0, kEnemy},
-        {kWeapon, 1, 0, kEnemy}, {kWeapon, -1, 0, kPlanet}, {kWeapon, -1, 3, -1},     {kHiddenShip, 1, 1, -1},
-        {999, 1, 0, -1},        {kOwn, -1, 4, -1},
+        {kOwn, -1, 1, kEnemy},   {kOwn, -1, 3, kEnemy},     {kOwn, -1, 2, -1},    {kOwn, -1, 0, kEnemy},
+        {kWeapon, 1, 0, kEnemy}, {kWeapon, -1, 0, kPlanet}, {kWeapon, -1, 3, -1}, {kHiddenShip, 1, 1, -1},
+        {999, 1, 0, -1},         {kOwn, -1, 4, -1},
     };
     for (const tCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fStart << " " << c.fDirection << " " << c.fKind);

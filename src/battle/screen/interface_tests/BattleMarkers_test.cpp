@@ -1,17 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
+#include "battle/screen/BattleMarkers.h"
 
 #include "CORE/vxr3d/glsurface/testing/GuardedSurface.h"
 #include "app/INIMgr.h"
-#include "battle/screen/BattleMarkers.h"
 #include "battle/screen/OffscreenIconSheet.h"
 #include "battle/screen/interface_tests/FakeOverlayServices.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nBattleMarkersTest {
 

@@ -1,7 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "battle/screen/BattleOverlay.h"
 
 #include "CORE/vxr3d/glsurface/GLPixFmt.h"
 #include "CORE/vxr3d/glsurface/testing/GuardedSurface.h"
@@ -10,10 +7,13 @@
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "app/INIMgr.h"
-#include "battle/screen/BattleOverlay.h"
 #include "battle/screen/OffscreenIconSheet.h"
 #include "battle/screen/interface_tests/FakeOverlayServices.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nBattleOverlayTest {
 

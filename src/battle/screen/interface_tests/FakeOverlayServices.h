@@ -1,13 +1,13 @@
 #pragma once
 // Test support of the battle overlay: its services with fixed answers that record what
 // the overlay asks and draws.
+#include "battle/screen/BattleOverlay.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "battle/screen/BattleOverlay.h"
 
 namespace nOverlayTest {
 

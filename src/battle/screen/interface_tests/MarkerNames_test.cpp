@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
 #include "battle/screen/MarkerNames.h"
+
 #include "battle/screen/TargetHudTexts.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/EntityBits.h"
 #include "entity/testing/EntityFakes.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace nMarkerNamesTest {
 
@@ -78,9 +78,9 @@ TEST(TargetHudTexts, NameHullAndRangeByHowWellTheTargetIsSeen)
         float fX;
         tTargetTexts fTexts;
     };
-    for (const tCase& c : {tCase{0, 380.0f, {"Saber", "HullName4", "HUDText635.5"}},
-                           tCase{12, 25.0f, {"HullName4", "HullName4", "HUDText60.0"}},
-                           tCase{13, 1000.0f, {"", "", "HUDText697.5"}}}) {
+    for (const tCase& c :
+         {tCase{0, 380.0f, {"Saber", "HullName4", "HUDText635.5"}},
+          tCase{12, 25.0f, {"HullName4", "HullName4", "HUDText60.0"}}, tCase{13, 1000.0f, {"", "", "HUDText697.5"}}}) {
         auto target = std::make_unique<tEntityShip>(world.fManager);
         target->SetClassName("Destroyer");
         target->SetHullType(4);

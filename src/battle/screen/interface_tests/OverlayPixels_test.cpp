@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <utility>
-#include <vector>
+#include "battle/screen/OverlayPixels.h"
 
 #include "CORE/vxr3d/glsurface/GLOverlaySurf.h"
 #include "CORE/vxr3d/glsurface/GLPixFmt.h"
 #include "CORE/vxr3d/glsurface/testing/GuardedSurface.h"
-#include "battle/screen/OverlayPixels.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace nOverlayPixelsTest {
 

@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
+#include "battle/screen/TacticalInterface.h"
 
 #include "app/KeyBindings.h"
 #include "battle/screen/BattleKeyBindings.h"
 #include "battle/screen/BattlePanelRegistry.h"
 #include "battle/screen/InterfaceServices.h"
-#include "battle/screen/TacticalInterface.h"
 #include "battle/screen/testing/BattleKit.h"
 #include "ui/VQXAppConnector.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace nTacticalInterfaceTest {
 
@@ -459,12 +459,25 @@ TEST_F(TacticalInterfaceTest, TheStatusElementsStandAtTheWindowsBottomAndRightEd
     };
     const tRect speed800{200, 560, 350, 600}, capacitor800{650, 560, 800, 600}, alert800{500, 40, 650, 80},
         target800{650, 80, 800, 120}, timers800{650, 40, 800, 80};
-    for (const tCase& c :
-         {tCase{800, 600, "800", speed800, capacitor800, alert800, target800, timers800, 560},
-          tCase{1024, 768, "800", {200, 728, 350, 768}, {650, 728, 800, 768}, {724, 40, 874, 80}, {874, 80, 1024, 120},
-                {874, 40, 1024, 80}, 728},
-          tCase{640, 480, "640", {200, 448, 320, 480}, {560, 448, 680, 480}, {400, 32, 520, 64}, {520, 64, 640, 96},
-                {520, 32, 640, 64}, 448}}) {
+    for (const tCase& c : {tCase{800, 600, "800", speed800, capacitor800, alert800, target800, timers800, 560},
+                           tCase{1024,
+                                 768,
+                                 "800",
+                                 {200, 728, 350, 768},
+                                 {650, 728, 800, 768},
+                                 {724, 40, 874, 80},
+                                 {874, 80, 1024, 120},
+                                 {874, 40, 1024, 80},
+                                 728},
+                           tCase{640,
+                                 480,
+                                 "640",
+                                 {200, 448, 320, 480},
+                                 {560, 448, 680, 480},
+                                 {400, 32, 520, 64},
+                                 {520, 64, 640, 96},
+                                 {520, 32, 640, 64},
+                                 448}}) {
         SCOPED_TRACE(std::to_string(c.fWidth) + "x" + std::to_string(c.fHeight));
         fServices.fScreenWidth = c.fWidth;
         fServices.fScreenHeight = c.fHeight;

@@ -3,13 +3,12 @@
 // without markers.
 #include "battle/screen/DrakethRedicle.h"
 
-#include <gtest/gtest.h>
+#include "battle/screen/render_tests/RedicleTestKit.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "battle/screen/render_tests/RedicleTestKit.h"
 
 namespace nDrakethRedicleTest {
 

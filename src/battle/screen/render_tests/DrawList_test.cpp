@@ -2,11 +2,10 @@
 // the append forms, a failed growth and the depth sort.
 #include "battle/screen/DrawList.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <random>
 #include <vector>
 
@@ -58,10 +57,10 @@ TEST_F(DrawList, TheFortiethAppendGrowsCapacityFortyToFiftyFirst)
     for (int32_t i = 0; i < 38; ++i)
         list.Append(i);
     const int32_t* const before = list.fData;
-    list.Append(38);   // count 39 now, still in the first array
+    list.Append(38);  // count 39 now, still in the first array
     EXPECT_EQ(list.fCapacity, 40);
     EXPECT_EQ(list.fData, before);
-    list.Append(39);   // count + 1 = 40 = capacity: grows before storing
+    list.Append(39);  // count + 1 = 40 = capacity: grows before storing
     EXPECT_EQ(list.fCapacity, 50);
     EXPECT_NE(list.fData, before);
     ASSERT_EQ(list.fCount, 40);
@@ -96,7 +95,7 @@ TEST_F(DrawList, AFailedGrowthDropsOnlyTheNewElement)
     tLimitedHeap::sLimit = 10;
     for (int32_t i = 0; i < 12; ++i)
         list.Append(i);
-    ASSERT_EQ(list.fCount, 9);   // the tenth append would have grown the list
+    ASSERT_EQ(list.fCount, 9);  // the tenth append would have grown the list
     EXPECT_EQ(list.fCapacity, 10);
     for (int32_t i = 0; i < 9; ++i)
         EXPECT_EQ(list.fData[i], i);
@@ -164,11 +163,7 @@ std::vector<int32_t> Keys(const tDepthList& list)
 TEST(DrawListSort, TheDepthSortPutsTheLargestKeyFirst)
 {
     const std::vector<std::vector<int32_t>> cases = {
-        {},
-        {5},
-        {524288, -1048576, 0},
-        {-1, -1, 3, 3, 2},
-        {-(1 << 30), 1 << 30, 1, -(1 << 30), 1 << 30},
+        {}, {5}, {524288, -1048576, 0}, {-1, -1, 3, 3, 2}, {-(1 << 30), 1 << 30, 1, -(1 << 30), 1 << 30},
     };
     for (const std::vector<int32_t>& keys : cases) {
         tDepthList list(40);

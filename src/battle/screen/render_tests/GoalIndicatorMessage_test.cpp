@@ -1,16 +1,16 @@
 // The mission scripts' goal-indicator message on the head-up display: the shown flag,
 // a ship's position or a map cell's point as the goal, and what it leaves alone.
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <utility>
-#include <vector>
-
 #include "battle/screen/GoalIndicatorMessage.h"
+
 #include "battle/screen/Hud3D.h"
 #include "battle/screen/testing/RenderKit.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsgScript.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace nGoalIndicatorMessageTest {
 

@@ -1,20 +1,20 @@
 // The 3D head-up display on the call-recording view at fixed clocks: the display level,
 // the shield ring's colours and bands, the mine squares, the turn arc, the QRB ring, the
 // goal arrows and the markers pulled in under the top-down camera.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cmath>
-#include <vector>
+#include "battle/screen/Hud3D.h"
 
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "battle/screen/BattleScreenServices.h"
-#include "battle/screen/Hud3D.h"
 #include "battle/screen/testing/HudKit.h"
 #include "battle/screen/testing/RenderKit.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "weapons/QRB2.h"
+
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace nHud3DTest {
 

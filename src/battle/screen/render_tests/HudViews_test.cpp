@@ -5,15 +5,6 @@
 // nothing far from it; for the empires whose drawing draws no random numbers, the quads
 // the recording view logs show their sheet's colours where they lie. The frames are
 // saved as PNGs under the build folder's "screens" folder.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
 #include "CORE/vxr3d/view3d/testing/PalImage.h"
 #include "battle/screen/Hud3D.h"
@@ -22,6 +13,14 @@
 #include "battle/screen/testing/RenderKit.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "fx/testing/ScreenViews.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nHudViewsTest {
 

@@ -3,13 +3,12 @@
 // outlined bars stand still on the one image.
 #include "battle/screen/PardaxiRedicle.h"
 
-#include <gtest/gtest.h>
+#include "battle/screen/render_tests/RedicleTestKit.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "battle/screen/render_tests/RedicleTestKit.h"
 
 namespace nPardaxiRedicleTest {
 
@@ -91,7 +90,8 @@ TEST_F(PardaxiRedicles, NoiseFramesLieThreeTexelsRightOnTheAlternatingSheets)
         Publish(flip, flip ? 1.0f : 2.0f);
         DrawPlainAt(0.15, 3);
         ASSERT_FALSE(fView.mCallsNamed("bind").empty());
-        EXPECT_EQ(fView.mCallsNamed("bind")[0].mText(), "bind " + std::to_string(flip ? kPardaxiNoise1 : kPardaxiNoise2));
+        EXPECT_EQ(fView.mCallsNamed("bind")[0].mText(),
+                  "bind " + std::to_string(flip ? kPardaxiNoise1 : kPardaxiNoise2));
         const std::vector<tViewCall> uv = fView.mCallsNamed("texcoord");
         ASSERT_EQ(uv.size(), 12u);
         EXPECT_FLOAT_EQ(uv[0].fValues[0], 3.0f / 255.0f);

@@ -3,12 +3,11 @@
 // plain white, and the widths follow R.
 #include "battle/screen/QEHRedicle.h"
 
-#include <gtest/gtest.h>
+#include "battle/screen/render_tests/RedicleTestKit.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "battle/screen/render_tests/RedicleTestKit.h"
 
 namespace nQEHRedicleTest {
 
@@ -30,13 +29,33 @@ TEST_F(QEHRedicles, AnEighthOfASecondAfterTheLockBothStripsAreHalfDrawn)
 {
     DrawPlainAt(0.125, 0);
     // R = 40 about (400, 300); the clean row 3: u 96..127 / 128, v 127 / 128 .. 0.
-    const std::vector<std::string> expected = {
-        "depth test 0", "bind 21", "color 1 1 1", "begin 7",
-        "texcoord 0.75 0.992188", "vertex 360 260 0", "texcoord 0.992188 0.992188", "vertex 376 260 0",
-        "texcoord 0.992188 0.496094", "vertex 376 300 0", "texcoord 0.75 0.496094", "vertex 360 300 0",
-        "texcoord 0.75 0.496094", "vertex 440 300 0", "texcoord 0.992188 0.496094", "vertex 424 300 0",
-        "texcoord 0.992188 0", "vertex 424 340 0", "texcoord 0.75 0", "vertex 440 340 0",
-        "end", "bind 0", "begin 1", "vertex 376 300 0", "vertex 424 300 0", "end", "depth test 1"};
+    const std::vector<std::string> expected = {"depth test 0",
+                                               "bind 21",
+                                               "color 1 1 1",
+                                               "begin 7",
+                                               "texcoord 0.75 0.992188",
+                                               "vertex 360 260 0",
+                                               "texcoord 0.992188 0.992188",
+                                               "vertex 376 260 0",
+                                               "texcoord 0.992188 0.496094",
+                                               "vertex 376 300 0",
+                                               "texcoord 0.75 0.496094",
+                                               "vertex 360 300 0",
+                                               "texcoord 0.75 0.496094",
+                                               "vertex 440 300 0",
+                                               "texcoord 0.992188 0.496094",
+                                               "vertex 424 300 0",
+                                               "texcoord 0.992188 0",
+                                               "vertex 424 340 0",
+                                               "texcoord 0.75 0",
+                                               "vertex 440 340 0",
+                                               "end",
+                                               "bind 0",
+                                               "begin 1",
+                                               "vertex 376 300 0",
+                                               "vertex 424 300 0",
+                                               "end",
+                                               "depth test 1"};
     std::vector<std::string> calls = fView.mCallTexts();
     ASSERT_GE(calls.size(), 3u);
     calls.erase(calls.begin(), calls.begin() + 2);
@@ -70,7 +89,8 @@ TEST_F(QEHRedicles, InterferenceAlternatesTheNoiseRowsOnTheSameSheet)
         bool fFlip;
         float fUA;
     };
-    for (const tCase& c : {tCase{0, true, 0.75f}, tCase{2, false, 0.0f}, tCase{2, true, 0.25f}, tCase{2, false, 0.0f}}) {
+    for (const tCase& c :
+         {tCase{0, true, 0.75f}, tCase{2, false, 0.0f}, tCase{2, true, 0.25f}, tCase{2, false, 0.0f}}) {
         SCOPED_TRACE(std::to_string(c.fLevel) + (c.fFlip ? " flip" : ""));
         Publish(c.fFlip, 1.0f);
         DrawPlainAt(1.0, c.fLevel);
@@ -93,13 +113,28 @@ TEST_F(QEHRedicles, TheOutlinedPairStandsWholeInPlainWhiteWithItsOwnHandle)
     QEHOutlinedRedicle().Draw(&fBody, &fView, 5);
     EXPECT_EQ(fTextures.fLoads, std::vector<std::string>{"assets/textures/QEHRedicle.bmp 1 0 0"});
     EXPECT_EQ(QEHSheets(true).fHandles[0], kQEHSheet);
-    const std::vector<std::string> expected = {
-        "depth test 0", "bind 21", "color 1 1 1", "begin 7",
-        "texcoord 0.5 0.992188", "vertex 360 260 0", "texcoord 0.742188 0.992188", "vertex 376 260 0",
-        "texcoord 0.742188 0", "vertex 376 340 0", "texcoord 0.5 0", "vertex 360 340 0",
-        "texcoord 0.5 0.992188", "vertex 440 260 0", "texcoord 0.742188 0.992188", "vertex 424 260 0",
-        "texcoord 0.742188 0", "vertex 424 340 0", "texcoord 0.5 0", "vertex 440 340 0",
-        "end", "depth test 1"};
+    const std::vector<std::string> expected = {"depth test 0",
+                                               "bind 21",
+                                               "color 1 1 1",
+                                               "begin 7",
+                                               "texcoord 0.5 0.992188",
+                                               "vertex 360 260 0",
+                                               "texcoord 0.742188 0.992188",
+                                               "vertex 376 260 0",
+                                               "texcoord 0.742188 0",
+                                               "vertex 376 340 0",
+                                               "texcoord 0.5 0",
+                                               "vertex 360 340 0",
+                                               "texcoord 0.5 0.992188",
+                                               "vertex 440 260 0",
+                                               "texcoord 0.742188 0.992188",
+                                               "vertex 424 260 0",
+                                               "texcoord 0.742188 0",
+                                               "vertex 424 340 0",
+                                               "texcoord 0.5 0",
+                                               "vertex 440 340 0",
+                                               "end",
+                                               "depth test 1"};
     std::vector<std::string> calls = fView.mCallTexts();
     ASSERT_GE(calls.size(), 3u);
     calls.erase(calls.begin(), calls.begin() + 2);

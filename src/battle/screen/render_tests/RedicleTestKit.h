@@ -3,12 +3,6 @@
 // loads, fixed process and effect clocks, a screen matrix of a 100-pixel focal length
 // about (400, 300), and a fixture that binds them, resets the units it knows and places
 // a target of radius 40 100 units in front of the eye (R = S = 40 at (400, 300)).
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/testing/CallRecordingView3D.h"
 #include "battle/screen/DrakethRedicle.h"
@@ -24,6 +18,11 @@
 #include "battle/screen/VessoriRedicle.h"
 #include "entity/testing/EntityFakes.h"
 #include "fx/VQXTexMgr.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace nRedicleTest {
 

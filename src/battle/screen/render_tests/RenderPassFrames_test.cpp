@@ -1,12 +1,6 @@
 // Whole frames of the battle screen's 3D pass: once its lists have grown a frame
 // allocates nothing, and a peer that draws every frame keeps the world and the lockstep
 // sequences exactly as a peer that does not.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "CORE/vxr3d/view3d/testing/CountingView3D.h"
 #include "battle/screen/TacticalRenderPass.h"
 #include "battle/screen/testing/RenderKit.h"
@@ -16,6 +10,11 @@
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "platform/testing/CountingNewTestSupport.h"
 #include "shipsys/testing/ShipRows.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace nRenderPassFramesTest {
 
@@ -73,8 +72,8 @@ TEST(RenderPassFrames, APeerThatDrawsEveryFrameKeepsTheHashesAndSequences)
 {
     nEntityTest::tShipPeers peers(7, 1.0f / 30.0f);
     for (nEntityTest::tPeer* peer : {&peers.fA, &peers.fB}) {
-        nEntityTest::tShipPeers::AddShip(*peer, nShipRows::Cruiser(), kShipA, {0, 0, 0}, nEntityTest::tShipPeers::kTeamA,
-                                         10.0f);
+        nEntityTest::tShipPeers::AddShip(*peer, nShipRows::Cruiser(), kShipA, {0, 0, 0},
+                                         nEntityTest::tShipPeers::kTeamA, 10.0f);
         nEntityTest::tShipPeers::AddShip(*peer, nShipRows::Cruiser(), kShipB, {80, 20, 0},
                                          nEntityTest::tShipPeers::kTeamB, 10.0f);
         peer->fManager.GetEntity(kShipA)->AddProperty(kPropertyDrawn);

@@ -3,20 +3,19 @@
 // stars, the grid in its colour around the look point, two ships drawn inside their
 // screen boxes, and the pause sign at the viewport's centre when paused. The frames are
 // saved as PNGs under the build folder's "screens" folder.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
 #include "CORE/vxr3d/view3d/testing/PalImage.h"
-#include "fx/testing/ScreenViews.h"
 #include "battle/screen/TacticalRenderPass.h"
 #include "battle/screen/testing/RenderKit.h"
 #include "entity/specs/EntityBits.h"
 #include "entity/testing/FlightTestSupport.h"
+#include "fx/testing/ScreenViews.h"
+
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace nRenderPassViewsTest {
 

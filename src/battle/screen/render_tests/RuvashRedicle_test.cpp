@@ -3,13 +3,12 @@
 // blend between 48 and 64 pixels, and the mirrored claw is the other turned a half turn.
 #include "battle/screen/RuvashRedicle.h"
 
-#include <gtest/gtest.h>
+#include "battle/screen/render_tests/RedicleTestKit.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "battle/screen/render_tests/RedicleTestKit.h"
 
 namespace nRuvashRedicleTest {
 
@@ -32,8 +31,8 @@ TEST_F(RuvashRedicles, TheAnglesBlendBetweenFortyEightAndSixtyFourPixels)
         float fR;
         float fBlend;
     };
-    for (const tCase& c : {tCase{40.0f, 1.0f}, tCase{48.0f, 1.0f}, tCase{56.0f, 2.0f}, tCase{64.0f, 3.0f},
-                           tCase{80.0f, 3.0f}}) {
+    for (const tCase& c :
+         {tCase{40.0f, 1.0f}, tCase{48.0f, 1.0f}, tCase{56.0f, 2.0f}, tCase{64.0f, 3.0f}, tCase{80.0f, 3.0f}}) {
         RuvashUnitState().fR = c.fR;
         EXPECT_FLOAT_EQ(RuvashSizeBlend(3.0f, 1.0f), c.fBlend) << c.fR;
     }
@@ -64,7 +63,8 @@ TEST_F(RuvashRedicles, WhileSmallerThanTheirLengthTheClawsSwingByTheArcSine)
         const float r = RuvashUnitState().fR, length = 1.125f * 40.0f;
         const float expected = since < 0.5 ? std::asin(r / length) : 3.14159265f * 0.4f;
         // The unmirrored claw (drawn second): its x edge runs along its turn.
-        const float angle = std::atan2(claws[5].fValues[1] - claws[4].fValues[1], claws[5].fValues[0] - claws[4].fValues[0]);
+        const float angle =
+            std::atan2(claws[5].fValues[1] - claws[4].fValues[1], claws[5].fValues[0] - claws[4].fValues[0]);
         EXPECT_NEAR(angle, expected, 1e-4f);
         // The mirrored claw is the same turned a half turn about the centre.
         for (size_t i = 0; i < 4; ++i) {
@@ -81,7 +81,8 @@ TEST_F(RuvashRedicles, TheClawRowsFollowTheLevelAndTheOutlinedPairTakesItsOwn)
         int32_t fLevel;
         float fUA;
     };
-    for (const tCase& c : {tCase{false, 0, 70.0f}, tCase{false, 3, 92.0f}, tCase{true, 0, 191.0f}, tCase{true, 3, 191.0f}}) {
+    for (const tCase& c :
+         {tCase{false, 0, 70.0f}, tCase{false, 3, 92.0f}, tCase{true, 0, 191.0f}, tCase{true, 3, 191.0f}}) {
         SCOPED_TRACE(std::to_string(c.fLevel) + (c.fOutlined ? " outlined" : " plain"));
         DrawAt(RedicleOfRace(5, c.fOutlined), 1.0, c.fLevel);
         const std::vector<tViewCall> uv = fView.mCallsNamed("texcoord");

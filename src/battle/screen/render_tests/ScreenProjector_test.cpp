@@ -1,11 +1,11 @@
 // The projector of window points onto the battle plane, for a camera above the plane
 // looking down and for one looking along it.
-#include <gtest/gtest.h>
-
-#include <cmath>
+#include "battle/screen/ScreenProjector.h"
 
 #include "CORE/vxr3d/math/Matrix4.h"
-#include "battle/screen/ScreenProjector.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace nScreenProjectorTest {
 

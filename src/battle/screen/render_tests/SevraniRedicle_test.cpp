@@ -3,12 +3,11 @@
 // draws two line outlines and loads its own sheets.
 #include "battle/screen/SevraniRedicle.h"
 
-#include <gtest/gtest.h>
+#include "battle/screen/render_tests/RedicleTestKit.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "battle/screen/render_tests/RedicleTestKit.h"
 
 namespace nSevraniRedicleTest {
 
@@ -54,11 +53,10 @@ TEST_F(SevraniRedicles, TheBandsShadeFromBrightToDimAndThePiecesUseTheSheetOfThe
     std::vector<std::string> colours;
     for (const tViewCall& call : fView.mCallsNamed("color"))
         colours.push_back(call.mText());
-    const std::vector<std::string> expected = {"color 0.94 0.44 0.71", "color 0.235 0.11 0.1775",
-                                               "color 0.94 0.44 0.71", "color 0.235 0.11 0.1775",
-                                               "color 0.94 0.44 0.71", "color 0.235 0.11 0.1775",
-                                               "color 0.94 0.44 0.71", "color 0.235 0.11 0.1775",
-                                               "color 1 1 1"};
+    const std::vector<std::string> expected = {
+        "color 0.94 0.44 0.71",    "color 0.235 0.11 0.1775", "color 0.94 0.44 0.71",
+        "color 0.235 0.11 0.1775", "color 0.94 0.44 0.71",    "color 0.235 0.11 0.1775",
+        "color 0.94 0.44 0.71",    "color 0.235 0.11 0.1775", "color 1 1 1"};
     EXPECT_EQ(colours, expected);
     EXPECT_EQ(fView.mCallsNamed("bind")[0].mText(), "bind 0");
     EXPECT_EQ(fView.mCallsNamed("bind")[1].mText(), "bind " + std::to_string(kClean));

@@ -2,16 +2,15 @@
 // the well windows, the wells' meshes and their clipping, the hazard search and the colour.
 #include "battle/screen/TacticalGrid.h"
 
-#include <gtest/gtest.h>
+#include "CORE/vxr3d/view3d/testing/CallRecordingView3D.h"
+#include "entity/testing/EntityFakes.h"
 
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/view3d/testing/CallRecordingView3D.h"
-#include "entity/testing/EntityFakes.h"
 
 namespace nTacticalGridTest {
 
@@ -84,14 +83,11 @@ TEST(TacticalGrid, TheInnerLinesAreTheCellLinesStrictlyInsideTheRectangle)
 {
     const struct {
         tVector3 centre;
-        int32_t lines;   // per direction
-        float first;     // the lowest inner x line
+        int32_t lines;  // per direction
+        float first;    // the lowest inner x line
     } cases[] = {
-        {{5, 5, 0}, 30, -140},
-        {{0, 0, 0}, 29, -140},
-        {{10, 10, 0}, 29, -130},
-        {{3.5f, -2.25f, 7}, 30, -140},
-        {{-7, -3, 0}, 30, -150},
+        {{5, 5, 0}, 30, -140},         {{0, 0, 0}, 29, -140},   {{10, 10, 0}, 29, -130},
+        {{3.5f, -2.25f, 7}, 30, -140}, {{-7, -3, 0}, 30, -150},
     };
     for (const auto& c : cases) {
         tGridFrame frame;
@@ -223,7 +219,7 @@ TEST(GridWell, TheMeshDipsToMinusTwentyAtTheWell)
     EXPECT_EQ(mesh[0][0].fY, 20.0f);
     EXPECT_EQ(mesh[16][16].fX, 40.0f);
     EXPECT_EQ(mesh[16][16].fY, 60.0f);
-    EXPECT_EQ(mesh[3][7].fX, 17.5f);   // column 7, row 3
+    EXPECT_EQ(mesh[3][7].fX, 17.5f);  // column 7, row 3
     EXPECT_EQ(mesh[3][7].fY, 27.5f);
     const double diagonal = std::sqrt(3200.0);
     for (const auto& [i, j] : {std::pair{0, 0}, std::pair{10, 14}, std::pair{16, 3}}) {
@@ -234,7 +230,7 @@ TEST(GridWell, TheMeshDipsToMinusTwentyAtTheWell)
     }
     EXPECT_EQ(segments.size(), 128u);
     for (const tSegment& s : segments) {
-        EXPECT_LT(s.p.fX, 40.0f);   // neither the far column nor the far row
+        EXPECT_LT(s.p.fX, 40.0f);  // neither the far column nor the far row
         EXPECT_LT(s.p.fY, 60.0f);
     }
 }
@@ -250,7 +246,7 @@ TEST(GridWell, MeshSegmentsWhollyOutsideTheGridAreDropped)
         EXPECT_FALSE(s.p.fX > 150.0f && s.q.fX > 150.0f);
         crossing = crossing || (s.p.fX == 150.0f && s.q.fX == 152.5f);
     }
-    EXPECT_TRUE(crossing);   // a segment leaving the rectangle is drawn whole
+    EXPECT_TRUE(crossing);  // a segment leaving the rectangle is drawn whole
 }
 
 TEST(GridWell, AClippedSegmentIsSkippedOnlyWhenBothEndsLieBeyondOneSide)
@@ -260,8 +256,8 @@ TEST(GridWell, AClippedSegmentIsSkippedOnlyWhenBothEndsLieBeyondOneSide)
         tVector3 p, q;
         bool drawn;
     } cases[] = {
-        {{10, 10, 0}, {20, 20, -1}, true},   {{-5, 10, 0}, {-1, 20, 0}, false},  {{-5, 10, 0}, {1, 20, 0}, true},
-        {{101, 10, 0}, {105, 20, 0}, false}, {{10, -1, 0}, {20, -2, 0}, false},  {{10, 101, 0}, {20, 120, 0}, false},
+        {{10, 10, 0}, {20, 20, -1}, true},   {{-5, 10, 0}, {-1, 20, 0}, false},    {{-5, 10, 0}, {1, 20, 0}, true},
+        {{101, 10, 0}, {105, 20, 0}, false}, {{10, -1, 0}, {20, -2, 0}, false},    {{10, 101, 0}, {20, 120, 0}, false},
         {{0, 10, 0}, {0, 20, 0}, true},      {{100, 100, 0}, {100, 100, 0}, true}, {{-5, -5, 0}, {105, 105, 0}, true},
     };
     for (const auto& c : cases) {
@@ -290,7 +286,7 @@ using tPieces = std::vector<std::pair<float, float>>;
 TEST(TacticalGrid, LinesAreCutAroundTheWellWindows)
 {
     tGridFrame frame;
-    frame.fHazards.AddHypermass(0, 25, 45);   // window 0..40 x 20..60
+    frame.fHazards.AddHypermass(0, 25, 45);  // window 0..40 x 20..60
     const auto primitives = frame.Draw({5, 5, 0});
     ASSERT_EQ(primitives.size(), 2u);
     const std::vector<tSegment>& lines = primitives[0];
@@ -308,8 +304,8 @@ TEST(TacticalGrid, LinesAreCutAroundTheWellWindows)
 TEST(TacticalGrid, OverlappingWindowsCutEachPieceOnce)
 {
     tGridFrame frame;
-    frame.fHazards.AddHypermass(0, 25, 45);   // window 0..40 x 20..60
-    frame.fHazards.AddHypermass(1, 45, 45);   // window 20..60 x 20..60
+    frame.fHazards.AddHypermass(0, 25, 45);  // window 0..40 x 20..60
+    frame.fHazards.AddHypermass(1, 45, 45);  // window 20..60 x 20..60
     const auto primitives = frame.Draw({5, 5, 0});
     ASSERT_EQ(primitives.size(), 3u);
     const std::vector<tSegment>& lines = primitives[0];
@@ -324,18 +320,34 @@ TEST(TacticalGrid, TheWellSearchEndsAtTheFirstEmptySlot)
 {
     const struct {
         const char* name;
-        std::vector<std::pair<int32_t, int32_t>> slots;   // slot, class type
+        std::vector<std::pair<int32_t, int32_t>> slots;  // slot, class type
         int32_t wells;
-        float firstX;   // the first well's x
+        float firstX;  // the first well's x
     } cases[] = {
         {"none", {}, 0, 0},
         {"one", {{0, 22}}, 1, 0},
         {"an empty slot before a hypermass", {{0, 22}, {2, 22}}, 1, 0},
         {"a sun first", {{0, 21}, {1, 22}}, 1, 10},
         {"a hypermass in slot 1 only", {{1, 22}}, 0, 0},
-        {"all sixteen", {{0, 22}, {1, 22}, {2, 22}, {3, 22}, {4, 22}, {5, 22}, {6, 22}, {7, 22}, {8, 22}, {9, 22},
-                         {10, 22}, {11, 22}, {12, 22}, {13, 22}, {14, 22}, {15, 22}},
-         16, 0},
+        {"all sixteen",
+         {{0, 22},
+          {1, 22},
+          {2, 22},
+          {3, 22},
+          {4, 22},
+          {5, 22},
+          {6, 22},
+          {7, 22},
+          {8, 22},
+          {9, 22},
+          {10, 22},
+          {11, 22},
+          {12, 22},
+          {13, 22},
+          {14, 22},
+          {15, 22}},
+         16,
+         0},
     };
     for (const auto& c : cases) {
         tGridFrame frame;

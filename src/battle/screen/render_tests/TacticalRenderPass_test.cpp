@@ -3,17 +3,16 @@
 // display's markers, the reticles and the pause sign.
 #include "battle/screen/TacticalRenderPass.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "battle/screen/testing/RenderKit.h"
 #include "entity/specs/EntityBits.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nTacticalRenderPassTest {
 
@@ -41,9 +40,9 @@ public:
 // direction (0, 0, -1) as "frame light", orthographic and perspective set-ups.
 std::vector<std::string> Summary(const tPassView& view)
 {
-    static const char* const kKept[] = {"model layer", "backdrop", "dust",   "effects", "nebula", "draw",
-                                        "shields",     "mine",     "qrb",    "turn arc", "goals", "reticle",
-                                        "ortho",       "perspective"};
+    static const char* const kKept[] = {"model layer", "backdrop", "dust",  "effects",    "nebula",
+                                        "draw",        "shields",  "mine",  "qrb",        "turn arc",
+                                        "goals",       "reticle",  "ortho", "perspective"};
     std::vector<std::string> out;
     int32_t kind = -1, vertices = 0;
     for (const tViewCall& call : view.fCalls) {
@@ -135,10 +134,26 @@ TEST_F(RenderPass, AViewRectIsClippedToTheFullAreaOrRefused)
         std::vector<tGLRect> fBoxes;
     };
     const tCase cases[] = {
-        {{0, 0, 800, 600}, 600, true, {0, 0, 800, 600}, {{10, 480, 233, 580}, {500, 380, 790, 580}, {10, 320, 233, 470}}},
-        {{0, 0, 800, 600}, 640, true, {0, 0, 800, 600}, {{10, 480, 233, 580}, {500, 380, 790, 580}, {10, 320, 233, 470}}},
-        {{0, 0, 800, 600}, 641, true, {0, 0, 800, 600}, {{10, 420, 233, 580}, {500, 280, 790, 580}, {10, 260, 233, 410}}},
-        {{-100, 100, 500, 900}, 600, true, {0, 100, 500, 600}, {{10, 480, 233, 580}, {200, 380, 490, 580}, {10, 320, 233, 470}}},
+        {{0, 0, 800, 600},
+         600,
+         true,
+         {0, 0, 800, 600},
+         {{10, 480, 233, 580}, {500, 380, 790, 580}, {10, 320, 233, 470}}},
+        {{0, 0, 800, 600},
+         640,
+         true,
+         {0, 0, 800, 600},
+         {{10, 480, 233, 580}, {500, 380, 790, 580}, {10, 320, 233, 470}}},
+        {{0, 0, 800, 600},
+         641,
+         true,
+         {0, 0, 800, 600},
+         {{10, 420, 233, 580}, {500, 280, 790, 580}, {10, 260, 233, 410}}},
+        {{-100, 100, 500, 900},
+         600,
+         true,
+         {0, 100, 500, 600},
+         {{10, 480, 233, 580}, {200, 380, 490, 580}, {10, 320, 233, 470}}},
         {{800, 0, 900, 600}, 600, false, {0, 0, 800, 600}, {}},
         {{100, 100, 100, 200}, 600, false, {0, 0, 800, 600}, {}},
     };
@@ -229,18 +244,34 @@ TEST_F(RenderPass, OneFrameDrawsInItsFixedOrder)
     const std::vector<std::string> noReticles = {"ortho 0 0 800 600 -1 1", "perspective 30 1 30000"};
     const tCase cases[] = {
         {"hardware", 63, false, 0, true, true,
-         join({{"model layer", "points 1000", "backdrop", "lines", "dust 0 0 0"}, entities, {"frame light 0 1.5"}, hud,
-               {"effects", "nebula"}, reticles})},
+         join({{"model layer", "points 1000", "backdrop", "lines", "dust 0 0 0"},
+               entities,
+               {"frame light 0 1.5"},
+               hud,
+               {"effects", "nebula"},
+               reticles})},
         {"software", 31, false, 0, true, true,
-         join({{"model layer", "points 1000", "backdrop", "lines", "dust 0 0 0"}, entities, {"frame light 0 4"}, hud,
-               {"effects", "nebula"}, noReticles})},
+         join({{"model layer", "points 1000", "backdrop", "lines", "dust 0 0 0"},
+               entities,
+               {"frame light 0 4"},
+               hud,
+               {"effects", "nebula"},
+               noReticles})},
         {"graphics disabled", 63, true, 0, true, true, reticles},
         {"camera 5", 63, false, 5, true, true,
-         join({{"model layer", "points 1000", "backdrop"}, entities, {"frame light 0 1.5"}, hud, {"effects", "nebula"},
+         join({{"model layer", "points 1000", "backdrop"},
+               entities,
+               {"frame light 0 1.5"},
+               hud,
+               {"effects", "nebula"},
                reticles})},
         {"grid hidden", 63, false, 0, false, true,
-         join({{"model layer", "points 1000", "backdrop", "dust 0 0 0"}, entities, {"frame light 0 1.5"}, hud,
-               {"effects", "nebula"}, reticles})},
+         join({{"model layer", "points 1000", "backdrop", "dust 0 0 0"},
+               entities,
+               {"frame light 0 1.5"},
+               hud,
+               {"effects", "nebula"},
+               reticles})},
         {"no look point", 31, false, 0, true, false,
          join({{"model layer", "points 1000", "backdrop", "frame light 0 4", "turn arc " + own, "goals " + own,
                 "effects", "nebula"},
@@ -330,9 +361,9 @@ TEST_F(RenderPass, TheDrawTimeAndFlipFlagChangeOncePerFrameOutsideHudModeZero)
     EXPECT_EQ(PublishedFrame().fPreviousDrawTime, -1.0f);
     EXPECT_FALSE(PublishedFrame().fNoiseFlip);
     // No markers, reticles or pause sign, and the projection stays as laid out.
-    EXPECT_EQ(Summary(fView), (std::vector<std::string>{"model layer", "points 1000", "backdrop", "lines", "dust 0 0 0",
-                                                        "draw 2002", "draw 2001", "frame light 0 4", "effects",
-                                                        "nebula"}));
+    EXPECT_EQ(Summary(fView),
+              (std::vector<std::string>{"model layer", "points 1000", "backdrop", "lines", "dust 0 0 0", "draw 2002",
+                                        "draw 2001", "frame light 0 4", "effects", "nebula"}));
     EXPECT_TRUE(fView.mCallsNamed("texcoord").empty());
     fInputs.fHudMode = 1;
     for (const bool flip : {true, false, true}) {
@@ -381,13 +412,13 @@ TEST_F(RenderPassMarkers, HudMarkersRunUnderTheirShadesAndRestoreTheView)
     fPass.DrawHudMarkers(&fView);
     const std::string own = std::to_string(kOwn);
     EXPECT_EQ(fView.mCallTexts(),
-              (std::vector<std::string>{"shade 3",       "cull 0",        "depth buffer 1", "depth write 0",
-                                        "blending 1",    "shade 5",       "shields " + own, "shields 2001",
-                                        "blending 1",    "shade 3",       "mine 2002",      "blending 1",
-                                        "shade 3",       "qrb " + own + " 17", "qrb " + own + " 17", "blending 1",
-                                        "shade 3",       "turn arc " + own, "blending 1",   "shade 3",
-                                        "goals " + own,  "blending 0",    "depth write 1",  "depth buffer 1",
-                                        "cull 1",        "shade 4"}));
+              (std::vector<std::string>{
+                  "shade 3",      "cull 0",         "depth buffer 1",  "depth write 0",      "blending 1",
+                  "shade 5",      "shields " + own, "shields 2001",    "blending 1",         "shade 3",
+                  "mine 2002",    "blending 1",     "shade 3",         "qrb " + own + " 17", "qrb " + own + " 17",
+                  "blending 1",   "shade 3",        "turn arc " + own, "blending 1",         "shade 3",
+                  "goals " + own, "blending 0",     "depth write 1",   "depth buffer 1",     "cull 1",
+                  "shade 4"}));
 }
 
 TEST_F(RenderPassMarkers, TheTargetReticleLevelFollowsTheSensors)
@@ -463,11 +494,12 @@ TEST_F(RenderPassMarkers, ThePauseSignIsOneQuadAtTheViewportCentre)
             continue;
         }
         ASSERT_NE(begin, calls.end()) << testing::PrintToString(calls);
-        const std::string identityText = tViewCall{"camera", std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}.mText();
+        const std::string identityText =
+            tViewCall{"camera", std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}.mText();
         const std::vector<std::string> before(std::find(calls.begin(), calls.end(), identityText), begin);
-        EXPECT_EQ(before, (std::vector<std::string>{identityText, "object 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1", "shade 3",
-                                                    "cull 0", "blending 1", "depth buffer 0", "bind 77",
-                                                    "color 1 1 1"}));
+        EXPECT_EQ(before,
+                  (std::vector<std::string>{identityText, "object 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1", "shade 3", "cull 0",
+                                            "blending 1", "depth buffer 0", "bind 77", "color 1 1 1"}));
         const float uA = 70.0f / 255.0f, uB = 187.0f / 255.0f, vA = 51.0f / 255.0f, vB = 18.0f / 255.0f;
         const std::vector<std::string> quad(begin + 1, begin + 10);
         EXPECT_EQ(quad, (std::vector<std::string>{tViewCall{"texcoord", {uA, vA}}.mText(), "vertex 336 276 0",

@@ -2,17 +2,16 @@
 // the C runtime's generator, and one point primitive per frame with the camera scaled.
 #include "battle/screen/TacticalStarField.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdint>
-#include <numbers>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CORE/vxr3d/view3d/testing/CallRecordingView3D.h"
 #include "platform/CrtRand.h"
+
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <string>
+#include <vector>
 
 namespace nStarFieldTest {
 
@@ -91,10 +90,10 @@ TEST(StarColour, TheGreyTheBlueStepAndTheRedFollowTheSecondDraw)
         tBgra colour;
     } cases[] = {
         {0x41, 0x0101, {0x41, 0x41, 0x41, 255}},
-        {0x41, 0x0140, {0x41 + 16, 0x41, 0x41, 255}},   // no low six bits: bluer
-        {0x50, 0x7F00, {0x50 + 16, 0x50, 0xFF, 255}},   // no low byte: bluer and red
+        {0x41, 0x0140, {0x41 + 16, 0x41, 0x41, 255}},  // no low six bits: bluer
+        {0x50, 0x7F00, {0x50 + 16, 0x50, 0xFF, 255}},  // no low byte: bluer and red
         {0xEF, 0x0040, {0xFF, 0xEF, 0xEF, 255}},
-        {0xF0, 0x0040, {0xFF, 0xF0, 0xF0, 255}},        // above 239: blue saturates at 255
+        {0xF0, 0x0040, {0xFF, 0xF0, 0xF0, 255}},  // above 239: blue saturates at 255
         {0xFF, 0x0000, {0xFF, 0xFF, 0xFF, 255}},
         {0x09, 0x0001, {0x09, 0x09, 0x09, 255}},
     };
@@ -176,7 +175,8 @@ TEST_F(StarField, TheDrawScalesTheCameraSetsTheIdentityAndRestoresTheStates)
     auto colourText = [](uint32_t colour) {
         return tViewCall{"color",
                          {static_cast<float>((colour >> 16) & 0xFF) / 255.0f,
-                          static_cast<float>((colour >> 8) & 0xFF) / 255.0f, static_cast<float>(colour & 0xFF) / 255.0f}}
+                          static_cast<float>((colour >> 8) & 0xFF) / 255.0f,
+                          static_cast<float>(colour & 0xFF) / 255.0f}}
             .mText();
     };
     auto vertexText = [](const tVector3& p) { return tViewCall{"vertex", {p.fX, p.fY, p.fZ}}.mText(); };

@@ -2,16 +2,15 @@
 // the depth keys and the lights chosen for each drawn entity.
 #include "battle/screen/TacticalVisibleSet.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/view3d/testing/CallRecordingView3D.h"
 #include "entity/specs/EntityBits.h"
 #include "entity/testing/FlightTestSupport.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace nTacticalVisibleSetTest {
 
@@ -290,9 +289,8 @@ TEST(VisibleSetLights, TouchingBoxesCount)
         bool fTouches;
     };
     const tCase cases[] = {
-        {{15, 0, 0}, 5, true},   {{15.5f, 0, 0}, 5, false}, {{0, -15, 0}, 5, true},
-        {{0, 0, 16}, 5, false},  {{3, 3, 3}, 0, true},      {{12, 12, 12}, 2, true},
-        {{12, 12, 13}, 2, false},
+        {{15, 0, 0}, 5, true}, {{15.5f, 0, 0}, 5, false}, {{0, -15, 0}, 5, true},   {{0, 0, 16}, 5, false},
+        {{3, 3, 3}, 0, true},  {{12, 12, 12}, 2, true},   {{12, 12, 13}, 2, false},
     };
     for (const tCase& k : cases)
         EXPECT_EQ(LightTouchesSphere(k.fPosition, k.fRange, c, 10.0f), k.fTouches)
@@ -415,8 +413,8 @@ TEST_F(VisibleSetLighting, WithMoreLightsThanSlotsTheFirstWin)
         fSet.SetEntityLights(&fView, tVector3(0, 0, 0), 10.0f);
         std::vector<std::string> texts;
         for (const tViewCall& call : fView.fCalls)
-            texts.push_back(call.fName == "light" ? "light " + std::to_string(static_cast<int>(call.fValues[0])) + " x " +
-                                                        std::to_string(static_cast<int>(call.fValues[2]))
+            texts.push_back(call.fName == "light" ? "light " + std::to_string(static_cast<int>(call.fValues[0])) +
+                                                        " x " + std::to_string(static_cast<int>(call.fValues[2]))
                                                   : call.mText());
         if (max == 4)
             EXPECT_EQ(texts, (std::vector<std::string>{"light 2 x 1", "light on 2 1", "light 3 x 2", "light on 3 1"}));
@@ -434,8 +432,8 @@ TEST_F(VisibleSetLighting, ManyLightsAreTakenAsEachOneReachesTheSphereInListOrde
     std::vector<tEntityLight> lights;
     for (int32_t i = 0; i < kLights; ++i) {
         const float range = i == 100 ? std::numeric_limits<float>::quiet_NaN() : 3.0f + static_cast<float>(i % 5);
-        lights.push_back(PointLight(i % 17 == 0 ? 0 : 1, {static_cast<float>(i) * 2.0f - 150.0f,
-                                                          static_cast<float>(i % 3) * 9.0f, 0.0f},
+        lights.push_back(PointLight(i % 17 == 0 ? 0 : 1,
+                                    {static_cast<float>(i) * 2.0f - 150.0f, static_cast<float>(i % 3) * 9.0f, 0.0f},
                                     range));
     }
     ASSERT_TRUE(fWorld.fManager.AddEntity(new tEmitter(3001, lights)));

@@ -3,15 +3,14 @@
 // Vehlani pair's drawing, on a call-recording view at fixed clock values.
 #include "battle/screen/TargetRedicle.h"
 
-#include <gtest/gtest.h>
+#include "CORE/vxr3d/math/RandomUnitFloat.h"
+#include "battle/screen/render_tests/RedicleTestKit.h"
 
 #include <algorithm>
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/math/RandomUnitFloat.h"
-#include "battle/screen/render_tests/RedicleTestKit.h"
 
 namespace nTargetRedicleTest {
 
@@ -78,9 +77,8 @@ TEST_F(Redicles, NothingToFrameDrawsNothingButSetsTheLevelAndLoadsTheSheets)
         tEntity* fTarget;
         tView3D* fView;
     };
-    const tCase cases[] = {{"NullTarget", nullptr, &fView},
-                           {"NullView", &fBody, nullptr},
-                           {"NotPhysical", &notPhysical, &fView}};
+    const tCase cases[] = {
+        {"NullTarget", nullptr, &fView}, {"NullView", &fBody, nullptr}, {"NotPhysical", &notPhysical, &fView}};
     int32_t level = 1;
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.fName);
@@ -302,20 +300,58 @@ TEST_F(Redicles, TheOutlinedVehlaniDrawsItsBracketsAndTwoBarFrames)
 {
     // R = S = 40 about (400, 300): brackets 16 x 10, bar frames 4 wide and 2 x 29.2 high.
     VehlaniOutlinedRedicle().Draw(&fBody, &fView, 0);
-    const std::vector<std::string> expected = {
-        "depth test 0", "bind 11", "color 1 1 1", "begin 7",
-        "texcoord 0.0117188 0.554688", "vertex 360 260 0", "texcoord 0.246094 0.554688", "vertex 376 260 0",
-        "texcoord 0.246094 0.40625", "vertex 376 270 0", "texcoord 0.0117188 0.40625", "vertex 360 270 0",
-        "texcoord 0.0117188 0.554688", "vertex 440 260 0", "texcoord 0.246094 0.554688", "vertex 424 260 0",
-        "texcoord 0.246094 0.40625", "vertex 424 270 0", "texcoord 0.0117188 0.40625", "vertex 440 270 0",
-        "texcoord 0.0117188 0.554688", "vertex 440 340 0", "texcoord 0.246094 0.554688", "vertex 424 340 0",
-        "texcoord 0.246094 0.40625", "vertex 424 330 0", "texcoord 0.0117188 0.40625", "vertex 440 330 0",
-        "texcoord 0.0117188 0.554688", "vertex 360 340 0", "texcoord 0.246094 0.554688", "vertex 376 340 0",
-        "texcoord 0.246094 0.40625", "vertex 376 330 0", "texcoord 0.0117188 0.40625", "vertex 360 330 0",
-        "end", "bind 0", "color 0 0.347656 0.730469",
-        "begin 3", "vertex 360 270.8 0", "vertex 364 270.8 0", "vertex 364 329.2 0", "vertex 360 329.2 0", "end",
-        "begin 3", "vertex 440 270.8 0", "vertex 436 270.8 0", "vertex 436 329.2 0", "vertex 440 329.2 0", "end",
-        "depth test 1"};
+    const std::vector<std::string> expected = {"depth test 0",
+                                               "bind 11",
+                                               "color 1 1 1",
+                                               "begin 7",
+                                               "texcoord 0.0117188 0.554688",
+                                               "vertex 360 260 0",
+                                               "texcoord 0.246094 0.554688",
+                                               "vertex 376 260 0",
+                                               "texcoord 0.246094 0.40625",
+                                               "vertex 376 270 0",
+                                               "texcoord 0.0117188 0.40625",
+                                               "vertex 360 270 0",
+                                               "texcoord 0.0117188 0.554688",
+                                               "vertex 440 260 0",
+                                               "texcoord 0.246094 0.554688",
+                                               "vertex 424 260 0",
+                                               "texcoord 0.246094 0.40625",
+                                               "vertex 424 270 0",
+                                               "texcoord 0.0117188 0.40625",
+                                               "vertex 440 270 0",
+                                               "texcoord 0.0117188 0.554688",
+                                               "vertex 440 340 0",
+                                               "texcoord 0.246094 0.554688",
+                                               "vertex 424 340 0",
+                                               "texcoord 0.246094 0.40625",
+                                               "vertex 424 330 0",
+                                               "texcoord 0.0117188 0.40625",
+                                               "vertex 440 330 0",
+                                               "texcoord 0.0117188 0.554688",
+                                               "vertex 360 340 0",
+                                               "texcoord 0.246094 0.554688",
+                                               "vertex 376 340 0",
+                                               "texcoord 0.246094 0.40625",
+                                               "vertex 376 330 0",
+                                               "texcoord 0.0117188 0.40625",
+                                               "vertex 360 330 0",
+                                               "end",
+                                               "bind 0",
+                                               "color 0 0.347656 0.730469",
+                                               "begin 3",
+                                               "vertex 360 270.8 0",
+                                               "vertex 364 270.8 0",
+                                               "vertex 364 329.2 0",
+                                               "vertex 360 329.2 0",
+                                               "end",
+                                               "begin 3",
+                                               "vertex 440 270.8 0",
+                                               "vertex 436 270.8 0",
+                                               "vertex 436 329.2 0",
+                                               "vertex 440 329.2 0",
+                                               "end",
+                                               "depth test 1"};
     std::vector<std::string> calls = fView.mCallTexts();
     ASSERT_GE(calls.size(), 3u);
     // Without the identity matrices before and the camera after.
@@ -389,14 +425,15 @@ TEST_P(VehlaniBars, SplitAtTheDriftPointsInsideTheirStretchWithGaps)
     EXPECT_NEAR(width, 2.0f, 1e-4f);  // 0.05 S
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Phases, VehlaniBars,
-    ::testing::Values(tBarCase{"OuterWhole", 0, {0.0f, 1.0f}, 1}, tBarCase{"OuterAtTheEnds", 2, {1.0f, 0.0f}, 1},
-                      tBarCase{"OuterTwice", 0, {0.3f, 0.6f}, 3}, tBarCase{"OuterSame", 2, {0.5f, 0.5f}, 2},
-                      tBarCase{"InnerFour", 4, {0.2f, 0.4f, 0.6f, 0.8f}, 5},
-                      tBarCase{"InnerRightFour", 8, {0.8f, 0.1f, 0.5f, 0.3f}, 5},
-                      tBarCase{"InnerAtASplit", 8, {0.5f, 0.5f, 0.25f, 0.75f}, 4}),
-    [](const auto& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Phases, VehlaniBars,
+                         ::testing::Values(tBarCase{"OuterWhole", 0, {0.0f, 1.0f}, 1},
+                                           tBarCase{"OuterAtTheEnds", 2, {1.0f, 0.0f}, 1},
+                                           tBarCase{"OuterTwice", 0, {0.3f, 0.6f}, 3},
+                                           tBarCase{"OuterSame", 2, {0.5f, 0.5f}, 2},
+                                           tBarCase{"InnerFour", 4, {0.2f, 0.4f, 0.6f, 0.8f}, 5},
+                                           tBarCase{"InnerRightFour", 8, {0.8f, 0.1f, 0.5f, 0.3f}, 5},
+                                           tBarCase{"InnerAtASplit", 8, {0.5f, 0.5f, 0.25f, 0.75f}, 4}),
+                         [](const auto& info) { return std::string(info.param.fName); });
 
 TEST_F(Redicles, ThePlainVehlaniSlidersUseTheRectangleOfTheLevel)
 {
@@ -416,10 +453,10 @@ TEST_F(Redicles, ThePlainVehlaniSlidersUseTheRectangleOfTheLevel)
         const std::vector<std::string> uv = Named("texcoord");
         ASSERT_EQ(uv.size(), 16u + 8u);
         // Slider 0 (right) turned by half a turn, slider 1 (left) upright.
-        const std::vector<std::string> clean = {"texcoord 0.3125 0.679688", "texcoord 0.273438 0.679688",
+        const std::vector<std::string> clean = {"texcoord 0.3125 0.679688",   "texcoord 0.273438 0.679688",
                                                 "texcoord 0.273438 0.726562", "texcoord 0.3125 0.726562",
                                                 "texcoord 0.273438 0.726562", "texcoord 0.3125 0.726562",
-                                                "texcoord 0.3125 0.679688", "texcoord 0.273438 0.679688"};
+                                                "texcoord 0.3125 0.679688",   "texcoord 0.273438 0.679688"};
         const std::vector<std::string> noise = {"texcoord 0.371094 0.621094", "texcoord 0.332031 0.621094",
                                                 "texcoord 0.332031 0.667969", "texcoord 0.371094 0.667969",
                                                 "texcoord 0.332031 0.667969", "texcoord 0.371094 0.667969",

@@ -3,13 +3,12 @@
 // rows, and the outlined pieces stand in place in plain white.
 #include "battle/screen/TovashiRedicle.h"
 
-#include <gtest/gtest.h>
+#include "battle/screen/render_tests/RedicleTestKit.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "battle/screen/render_tests/RedicleTestKit.h"
 
 namespace nTovashiRedicleTest {
 
@@ -29,8 +28,9 @@ TEST(TovashiPivot, TurnsAboutTheTabsPivot)
         float fOutX, fOutY;
     };
     const float half = 3.14159265358979323846f * 0.5f;
-    for (const tCase& c : {tCase{-10.0f, -20.0f, 0.0f, -10.0f, -20.0f}, tCase{-10.0f, -20.0f, half, 20.0f - pivot, -10.0f - pivot},
-                           tCase{0.0f, -pivot, half, 0.0f, -pivot}}) {
+    for (const tCase& c :
+         {tCase{-10.0f, -20.0f, 0.0f, -10.0f, -20.0f}, tCase{-10.0f, -20.0f, half, 20.0f - pivot, -10.0f - pivot},
+          tCase{0.0f, -pivot, half, 0.0f, -pivot}}) {
         const std::array<float, 2> out = TovashiRotateAboutPivot(c.fX, c.fY, c.fA, s);
         EXPECT_NEAR(out[0], c.fOutX, 1e-4f);
         EXPECT_NEAR(out[1], c.fOutY, 1e-4f);
@@ -90,9 +90,9 @@ TEST_F(TovashiRedicles, InterferenceAlternatesTheNoiseRowsAndTheSideTabIsTurned)
         float fPlateUA;
         float fTabUA, fTabVA, fTabUB, fTabVB;
     };
-    for (const tCase& c : {tCase{0, true, 11.0f, 100.0f, 240.0f, 119.0f, 207.0f},
-                           tCase{4, true, 4.0f, 96.0f, 111.0f, 114.0f, 128.0f},
-                           tCase{4, false, 133.0f, 224.0f, 111.0f, 245.0f, 79.0f}}) {
+    for (const tCase& c :
+         {tCase{0, true, 11.0f, 100.0f, 240.0f, 119.0f, 207.0f}, tCase{4, true, 4.0f, 96.0f, 111.0f, 114.0f, 128.0f},
+          tCase{4, false, 133.0f, 224.0f, 111.0f, 245.0f, 79.0f}}) {
         SCOPED_TRACE(std::to_string(c.fLevel) + (c.fFlip ? " flip" : ""));
         Publish(c.fFlip, 3.0f);
         DrawPlainAt(1.0, c.fLevel);

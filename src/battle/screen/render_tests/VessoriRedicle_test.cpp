@@ -4,13 +4,12 @@
 // its brackets without pips.
 #include "battle/screen/VessoriRedicle.h"
 
-#include <gtest/gtest.h>
+#include "battle/screen/render_tests/RedicleTestKit.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "battle/screen/render_tests/RedicleTestKit.h"
 
 namespace nVessoriRedicleTest {
 

@@ -1,13 +1,12 @@
 // The view volume: the far and near tests, the side planes, the set-up's angles and the copy.
 #include "battle/screen/ViewVolume.h"
 
-#include <gtest/gtest.h>
+#include "battle/screen/CameraMath.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
-
-#include "battle/screen/CameraMath.h"
 
 namespace nViewVolumeTest {
 
@@ -122,7 +121,8 @@ TEST(ViewVolume, TheUpdateTurnsThePlanesWithTheCamera)
     tMatrix4 camera(0);
     const tViewVolume volume = AlongX(camera);
     EXPECT_EQ(volume.fEye, (tVector3{100, 0, 0}));
-    EXPECT_EQ(volume.fForward, (tVector3{camera.mGetElement(2, 0), camera.mGetElement(2, 1), camera.mGetElement(2, 2)}));
+    EXPECT_EQ(volume.fForward,
+              (tVector3{camera.mGetElement(2, 0), camera.mGetElement(2, 1), camera.mGetElement(2, 2)}));
     EXPECT_EQ(volume.fForwardW, camera.mGetElement(2, 3));
     const tSphereCase cases[] = {
         {"ahead", {300, 0, 0}, 1, true},

@@ -1,7 +1,5 @@
 #include "battle/screen/testing/BattleKit.h"
 
-#include <cstdio>
-
 #include "app/GameStateMgr.h"
 #include "app/testing/ShellTestSupport.h"
 #include "battle/screen/BattleBindings.h"
@@ -10,6 +8,8 @@
 #include "sound/SndMgr.h"
 #include "sound/VoiceManager.h"
 #include "ui/VQXAppConnector.h"
+
+#include <cstdio>
 
 namespace nBattleKit {
 namespace {
@@ -188,7 +188,10 @@ void tBattleKit::EnterBattle()
     ASSERT_TRUE(tGameStateMgr::SwitchState(&State()));
 }
 
-void tBattleKit::Frame() { tGameStateMgr::UpdateCurrentState(); }
+void tBattleKit::Frame()
+{
+    tGameStateMgr::UpdateCurrentState();
+}
 
 void tBattleKit::Queue(uint32_t code, uint32_t parameter, int32_t x, int32_t y)
 {

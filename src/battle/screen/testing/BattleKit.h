@@ -7,19 +7,18 @@
 // set up so that each window point of the 800 x 600 viewport picks the plane point of the
 // same x and y), the battle interface and the messages queued, as (id, target, delay,
 // fields).
-#include <gtest/gtest.h>
-
-#include <array>
-#include <deque>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "battle/screen/BattleScreenServices.h"
 #include "battle/screen/StateTactical.h"
 #include "fx/present/Visual3D.h"
 #include "sound/testing/RecordingSndMgr.h"
+
+#include <array>
+#include <deque>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nBattleKit {
 
@@ -29,7 +28,9 @@ using namespace tState_Namespace_Tactical;
 class tKitVisual : public t3DVisual {
 public:
     explicit tKitVisual(std::string file, bool releasable, int32_t* alive)
-        : fFile(std::move(file)), fReleasable(releasable), fAlive(alive)
+        : fFile(std::move(file)),
+          fReleasable(releasable),
+          fAlive(alive)
     {
         ++*fAlive;
     }
@@ -164,7 +165,8 @@ public:
     float mGetClockRate() override { return fClockRate; }
     float mReadClockRate() override { return fReadClockRate; }
     void mRefreshSpeedDisplay() override { ++fSpeedRefreshes; }
-    void mPostScriptEvent(int32_t event, const std::array<int32_t, 5>& values, const std::array<float, 5>& reals) override
+    void mPostScriptEvent(int32_t event, const std::array<int32_t, 5>& values,
+                          const std::array<float, 5>& reals) override
     {
         fScriptEvents.push_back({event, values, reals});
     }
@@ -209,7 +211,10 @@ public:
         else
             fEntityParams[id] = params;
     }
-    tEntityMgr& mEntities() override { return fEntityMgr != nullptr ? *fEntityMgr : tBattleScreenServices::mEntities(); }
+    tEntityMgr& mEntities() override
+    {
+        return fEntityMgr != nullptr ? *fEntityMgr : tBattleScreenServices::mEntities();
+    }
     void mPostShipEvent(int32_t event, int32_t team, int32_t id, int32_t value) override
     {
         fShipEvents.push_back({event, team, id, value});

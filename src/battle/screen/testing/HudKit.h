@@ -2,14 +2,14 @@
 // Test kit of the 3D head-up display: a ship system set whose shield group shows the
 // levels a test sets per facing (the ring reads them as any group's), and a mine whose
 // activation the test sets. Header only.
-#include <array>
-#include <cstdint>
-
 #include "entity/fired/Mine.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/testing/TestShipSystems.h"
+
+#include <array>
+#include <cstdint>
 
 namespace nHudKit {
 

@@ -5,16 +5,16 @@
 // list what the pass asks of its neighbours (space layers, effects, nebula, text boxes,
 // projector, head-up display markers), so that one list shows the whole frame in order;
 // their real-time and effect clocks are fixed values. Header only.
-#include <cstdio>
-#include <initializer_list>
-#include <string>
-#include <vector>
-
 #include "CORE/vxr3d/view3d/testing/CallRecordingView3D.h"
 #include "battle/screen/CameraMgr.h"
 #include "battle/screen/TacticalRenderServices.h"
 #include "entity/core/Entity.h"
 #include "shipsys/set/IndividualShipSystem.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace nRenderKit {
 
@@ -54,8 +54,8 @@ public:
     {
         tCallRecordingView3D::mSetLight(index, light);
         if (light != nullptr)
-            mLog("light direction", {float(index), light->fDirection.fX, light->fDirection.fY, light->fDirection.fZ,
-                                     light->fRange});
+            mLog("light direction",
+                 {float(index), light->fDirection.fX, light->fDirection.fY, light->fDirection.fZ, light->fRange});
     }
 };
 
@@ -130,7 +130,11 @@ public:
 class tKitRenderServices : public tBattleRenderServices {
 public:
     tKitRenderServices(tPassView& view, tEntityMgr& entities)
-        : fLogView(view), fEntities(entities), fCamera(view), fHud(view), fProjector(view)
+        : fLogView(view),
+          fEntities(entities),
+          fCamera(view),
+          fHud(view),
+          fProjector(view)
     {
         SetBattleRenderServices(this);
     }

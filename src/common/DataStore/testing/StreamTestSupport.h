@@ -8,10 +8,9 @@
 #include "common/DataStore/Streamable.h"
 #include "common/Debug/Exception.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace nStreamTest {

@@ -2,16 +2,15 @@
 // Test support: the debug and memory parts with an audio-file registry started in a
 // sandbox, a sound memory block manager, a folder for the test's files, and builders
 // of RIFF WAVE bytes.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "engine/sound/AudioFileInfoPart.h"
 #include "engine/sound/SoundMemoryBlocks.h"
 #include "engine/sound/testing/EngineSoundTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace nEngineSoundTest {
 

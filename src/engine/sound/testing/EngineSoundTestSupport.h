@@ -3,17 +3,16 @@
 // printed text captured (without the channel prefix of name and level, so that tests
 // see the texts themselves), and a sound part whose commands come from a table of the
 // test.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Debug/Say.h"
 #include "Vantor/Base/Memory/MemoryPart.h"
 #include "engine/sound/SoundChannelCommand.h"
 #include "engine/sound/SoundPart.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nEngineSoundTest {
 

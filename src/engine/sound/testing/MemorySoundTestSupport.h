@@ -10,14 +10,14 @@
 // (left min(1, (100 - pan) / 100), right min(1, (100 + pan) / 100)). Once the feed runs
 // out the channel stops as a sound that played out. mAccountPlayedBytes credits the
 // consumed bytes to the selections from the head. Header-only, for the tests.
-#include <algorithm>
-#include <atomic>
-#include <utility>
-#include <cstdint>
-#include <vector>
-
 #include "engine/sound/SoundPart.h"
 #include "engine/sound/SoundSelection.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace nSoundTest {
 
@@ -163,7 +163,8 @@ public:
     {
         tgSoundPart* part = tgSoundPart::Current();
         tSoundCommandList& list = *mGetAttachmentList();
-        for (int32_t handle = list.mGetHead(); handle != kNoHandle && fAmountPlayed > 0; handle = list.mGetNext(handle)) {
+        for (int32_t handle = list.mGetHead(); handle != kNoHandle && fAmountPlayed > 0;
+             handle = list.mGetNext(handle)) {
             tSoundSelection* selection = mSelectionAt(part, handle);
             if (selection == nullptr)
                 continue;
@@ -339,8 +340,8 @@ private:
 class tMemorySoundPart : public tgSoundPart {
 public:
     int32_t mCreateSoundChannel(const tSoundChannelFormat& format) override { return mMake(&format, nullptr); }
-    int32_t mCreateActiveSoundChannel(const tSoundChannelFormat&, tActiveModeFillFunction,
-                                      tActiveModeNextBlockFunction, intptr_t) override
+    int32_t mCreateActiveSoundChannel(const tSoundChannelFormat&, tActiveModeFillFunction, tActiveModeNextBlockFunction,
+                                      intptr_t) override
     {
         return -1;
     }

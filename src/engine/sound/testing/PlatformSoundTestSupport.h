@@ -3,16 +3,15 @@
 // 1, 16 blocks of 16384 bytes, the clock part on the hand-set time), the fake reachable for scripting and
 // its log, channels made through the part's factories, and the part's global values
 // set directly.
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "engine/sound/SoundInitInfo.h"
 #include "engine/sound/StandardSoundChannel.h"
 #include "engine/sound/testing/EngineSoundTestSupport.h"
 #include "engine/sound/testing/MemorySoundTestSupport.h"
 #include "engine/sound/testing/SoundPartTestSupport.h"
 #include "platform/testing/FakeSoundDevice.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace nEngineSoundTest {
 

@@ -3,11 +3,11 @@
 // out. Per 256 frames the selection is locked, the frames are converted to floats (8-bit
 // unsigned or 16-bit signed little-endian), it is unlocked and its read and play
 // positions move on; at its end mFinished runs. Header-only, for the tests.
+#include "engine/sound/SoundSelection.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include "engine/sound/SoundSelection.h"
 
 namespace nEngineSoundTest {
 

@@ -1,15 +1,13 @@
 #pragma once
 // Test support: writes one WAV with the project's sound generator and says where its
 // samples sit.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <sstream>
-#include <string>
-
+#include "QvTestPaths.h"
 #include "platform/testing/ProcessTestSupport.h"
 
-#include "QvTestPaths.h"
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
 
 namespace nEngineSoundTest {
 

@@ -2,15 +2,14 @@
 // Test support: the four table parts (audio files, priorities, sound-file manager,
 // channel groups) over a memory sound part whose reader is stopped, with a small WAV
 // "s.wav" in a test folder; the parts stop in reverse order after each test.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/SoundManagerParts.h"
 #include "engine/sound/testing/AudioFileTestSupport.h"
 #include "engine/sound/testing/SoundPartTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nSoundTest {
 

@@ -2,17 +2,16 @@
 // Test support: the debug, memory and clock parts and a memory sound part, all started
 // (the sound part in its started state 4); Initialize brings the sound part up on the
 // manual clock at time 0. The part is shut down after each test.
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "Vantor/Base/Clock/Clock.h"
 #include "engine/sound/SoundInitInfo.h"
 #include "engine/sound/testing/EngineSoundTestSupport.h"
 #include "engine/sound/testing/MemorySoundTestSupport.h"
+
+#include <atomic>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace nSoundTest {
 
@@ -92,7 +91,10 @@ public:
     }
 
     // An attachment command of the part with the selection, as the part makes them.
-    int32_t AttachCommand(tSoundSelection* selection) { return fPart.mAddCommand(kAttachSelection, selection, nullptr); }
+    int32_t AttachCommand(tSoundSelection* selection)
+    {
+        return fPart.mAddCommand(kAttachSelection, selection, nullptr);
+    }
     int32_t MarkerCommand() { return fPart.mAddCommand(kEndOfAttachments, nullptr, nullptr); }
 
     tManualClockPart fClock;

@@ -2,14 +2,14 @@
 // Test support: creators that make recording effects of fixed sizes and note every
 // creation with its arguments, installed while a scope lives. The recorder owns its
 // effects; a finished effect stays readable until the recorder goes.
+#include "fx/present/FxBase.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "fx/present/FxBase.h"
 
 namespace nFxTest {
 

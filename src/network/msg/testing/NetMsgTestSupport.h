@@ -1,14 +1,14 @@
 #pragma once
 // Test support: every message class of the catalogue, and fields filled with a pattern
 // and compared through a class's field table. Not used by the programs.
+#include "network/msg/NetMsgCatalogue.h"
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <set>
 #include <vector>
-
-#include "network/msg/NetMsgCatalogue.h"
 
 namespace nNetMsgTest {
 
@@ -30,14 +30,15 @@ inline std::vector<const tNetMsgClass*> AllClasses()
 class tMessageObject {
 public:
     explicit tMessageObject(const tNetMsgClass& type)
-        : fType(type), fStorage(::operator new(type.fSize, std::align_val_t{type.fAlign}))
+        : fType(type),
+          fStorage(::operator new (type.fSize, std::align_val_t{type.fAlign}))
     {
         type.fConstruct(fStorage);
     }
     ~tMessageObject()
     {
         fType.fDestroy(fStorage);
-        ::operator delete(fStorage, std::align_val_t{fType.fAlign});
+        ::operator delete (fStorage, std::align_val_t{fType.fAlign});
     }
     tMessageObject(const tMessageObject&) = delete;
     tMessageObject& operator=(const tMessageObject&) = delete;
@@ -74,8 +75,8 @@ inline void Fill(const tNetField* table, void* message, uint8_t seed, std::size_
             for (std::size_t i = 0; i < count; ++i)
                 member[4 + i] = next++;
         } else {
-            const std::size_t bytes = field->fCode < 0 ? static_cast<std::size_t>(-field->fCode)
-                                                       : static_cast<std::size_t>(field->fCode);
+            const std::size_t bytes =
+                field->fCode < 0 ? static_cast<std::size_t>(-field->fCode) : static_cast<std::size_t>(field->fCode);
             for (std::size_t i = 0; i < bytes; ++i)
                 member[i] = next++;
         }
@@ -101,8 +102,8 @@ inline bool SameFields(const tNetField* table, const void* a, const void* b)
             std::memcpy(&sizeR, r, 4);
             same = sizeL == sizeR && std::memcmp(l + 4, r + 4, sizeL) == 0;
         } else {
-            const std::size_t bytes = field->fCode < 0 ? static_cast<std::size_t>(-field->fCode)
-                                                       : static_cast<std::size_t>(field->fCode);
+            const std::size_t bytes =
+                field->fCode < 0 ? static_cast<std::size_t>(-field->fCode) : static_cast<std::size_t>(field->fCode);
             same = std::memcmp(l, r, bytes) == 0;
         }
         if (!same)

@@ -3,16 +3,16 @@
 // its sender's player number, a queue order and the player whose queue alone it is for
 // (-1: every peer's); TakeDue hands out the frames whose stamp has come, by stamp, then
 // sender, then queue order, as every peer is to run them. Not used by the programs.
+#include "common/DataStore/CRC32.h"
+#include "network/msg/NetEntityIds.h"
+#include "network/msg/NetFrame.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
-
-#include "common/DataStore/CRC32.h"
-#include "network/msg/NetEntityIds.h"
-#include "network/msg/NetFrame.h"
 
 namespace nNetMsgTest {
 
@@ -72,8 +72,7 @@ public:
         const int32_t written = NetWriteFrame(header, body, table, bytes);
         if (written <= 2)
             return false;
-        fFrames.push_back(
-            {sender, fNextOrder++, std::vector<uint8_t>(bytes.begin() + 2, bytes.begin() + written), to});
+        fFrames.push_back({sender, fNextOrder++, std::vector<uint8_t>(bytes.begin() + 2, bytes.begin() + written), to});
         fStamps.push_back(header.fTimeStamp);
         return true;
     }

@@ -1,8 +1,5 @@
 #include "network/session/testing/BattleTally.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/fired/ADDBlast.h"
@@ -19,6 +16,9 @@
 #include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
 #include "shipsys/set/ShipSystems.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace nSessionBattle {
 

@@ -1,8 +1,5 @@
 #include "network/session/testing/MissionMachine.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "entity/ship/EntityNameManager.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipSpecManager.h"
@@ -12,6 +9,9 @@
 #include "missions/ProgramScripts.h"
 #include "network/msg/NetMsgId.h"
 #include "network/session/SessionScriptHost.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace nSessionTest {
 

@@ -9,12 +9,6 @@
 // of battle goes to this machine's queue, and the battle's end builds the debriefing.
 // The two-machine mission tests and the AI battle benchmark use it. Not used by the
 // programs.
-#include <cstdint>
-#include <deque>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "app/GameEvent.h"
 #include "app/PauseClock.h"
 #include "app/ShellHooks.h"
@@ -34,9 +28,15 @@
 #include "network/msg/testing/PeerWire.h"
 #include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
-#include "network/transport/NetClock.h"
 #include "network/transport/DirectPlay.h"
+#include "network/transport/NetClock.h"
 #include "network/transport/NullNet.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
 
 class tMissionScriptMgr;
 class tManagerSessionScripts;

@@ -1,10 +1,10 @@
 #include "network/session/testing/RoundNet.h"
 
+#include "platform/Clock.h"
+
 #include <algorithm>
 #include <cstring>
 #include <thread>
-
-#include "platform/Clock.h"
 
 namespace {
 
@@ -111,8 +111,8 @@ tRoundNet::tRound tRoundNet::mRound(uint32_t frame, uint64_t hash, uint64_t& the
             int32_t to = 0;
             uint32_t from = 0;
             uint32_t size = 0;
-            const uint32_t taken = fNet.mReceive(0, 0, to, from, fBuffer.data(),
-                                                 static_cast<uint32_t>(fBuffer.size()), size);
+            const uint32_t taken =
+                fNet.mReceive(0, 0, to, from, fBuffer.data(), static_cast<uint32_t>(fBuffer.size()), size);
             if (size == 0) {
                 if (left)
                     break;
@@ -137,8 +137,8 @@ tRoundNet::tRound tRoundNet::mRound(uint32_t frame, uint64_t hash, uint64_t& the
                 fTheirs.push_back({payload.fFrame.fTo, from, std::move(payload.fFrame.fBytes)});
                 continue;
             }
-            result = payload.fFrameNumber == frame && payload.fCount == fTheirs.size() ? tRound::kDone
-                                                                                      : tRound::kBroken;
+            result =
+                payload.fFrameNumber == frame && payload.fCount == fTheirs.size() ? tRound::kDone : tRound::kBroken;
             theirs = payload.fHash;
             break;
         }

@@ -15,17 +15,17 @@
 // transport sends them in other frames than over the parent–child link, whose rate is 0,
 // and takes another course, alike on both machines. Game thread only, but for the events,
 // which the transport's thread raises.
+#include "network/session/testing/SessionLinkRound.h"
+#include "network/transport/NetBase.h"
+#include "network/transport/NetClock.h"
+#include "network/transport/NetSession.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <utility>
 #include <vector>
-
-#include "network/session/testing/SessionLinkRound.h"
-#include "network/transport/NetBase.h"
-#include "network/transport/NetClock.h"
-#include "network/transport/NetSession.h"
 
 class tRoundNet final : public tNetBase {
 public:
@@ -50,8 +50,8 @@ public:
 
     uint32_t mSend(int32_t to, uint32_t from, const void* payload, uint32_t size, uint32_t suppress,
                    uint32_t reliability, uint32_t unused) override;
-    uint32_t mReceive(uint32_t unused1, uint32_t unused2, int32_t& to, uint32_t& from, void* buffer,
-                      uint32_t capacity, uint32_t& size) override;
+    uint32_t mReceive(uint32_t unused1, uint32_t unused2, int32_t& to, uint32_t& from, void* buffer, uint32_t capacity,
+                      uint32_t& size) override;
     uint32_t mGetTime(const tNetGuid* unused, uint32_t& time) override;
     uint32_t mSetCallback(tNetCallback* callback) override;
 
@@ -81,8 +81,8 @@ public:
     {
         return fNet.mGetClockState(lastReading, clockBase);
     }
-    uint32_t mSetSessionProperties(uint32_t selector, const iString& unused, uint16_t playerLimit,
-                                   const void* userData, uint32_t userDataSize) override
+    uint32_t mSetSessionProperties(uint32_t selector, const iString& unused, uint16_t playerLimit, const void* userData,
+                                   uint32_t userDataSize) override
     {
         return fNet.mSetSessionProperties(selector, unused, playerLimit, userData, userDataSize);
     }
@@ -137,10 +137,7 @@ public:
     }
     uint32_t mHangUp() override { return fNet.mHangUp(); }
     uint32_t mReserved(uint32_t a, uint32_t b, uint32_t c, uint32_t d) override { return fNet.mReserved(a, b, c, d); }
-    uint32_t mGetSendQueue(uint32_t& messages, uint32_t& bytes) override
-    {
-        return fNet.mGetSendQueue(messages, bytes);
-    }
+    uint32_t mGetSendQueue(uint32_t& messages, uint32_t& bytes) override { return fNet.mGetSendQueue(messages, bytes); }
     uint32_t mGetReceiveQueue(uint32_t& messages, uint32_t& bytes) override
     {
         return fNet.mGetReceiveQueue(messages, bytes);

@@ -63,6 +63,41 @@
 // Linked into the test program Quorvane2SessionBattle only.
 #include "network/session/testing/SessionBattleProgram.h"
 
+#include "Vantor/UI/App/Application.h"
+#include "app/App3dBase.h"
+#include "app/GameState.h"
+#include "app/GameStateMgr.h"
+#include "app/INIMgr.h"
+#include "app/PauseClock.h"
+#include "app/ProgramRun.h"
+#include "entity/binding/EntityProcessServices.h"
+#include "entity/binding/ShipSetHooks.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/core/WorldHash.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/tractor/TractorGroupMgr.h"
+#include "lockstep/RandomSequence.h"
+#include "network/FilmRecorder.h"
+#include "network/GameClock.h"
+#include "network/NetControl.h"
+#include "network/NetworkInstances.h"
+#include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
+#include "network/msg/NetMsgSession.h"
+#include "network/session/BattleSetUp.h"
+#include "network/session/GameSession.h"
+#include "network/session/SessionProgram.h"
+#include "network/session/testing/BattleTally.h"
+#include "network/session/testing/RoundNet.h"
+#include "network/session/testing/SessionBattleSetUp.h"
+#include "network/session/testing/SessionLinkNet.h"
+#include "network/transport/NullNet.h"
+#include "platform/Clock.h"
+#include "platform/LittleEndian.h"
+#include "platform/testing/ProcessTestSupport.h"
+#include "sound/SndMgr.h"
+#include "sound/mixer/SndMgrMiles.h"
+
 #include <array>
 #include <chrono>
 #include <cinttypes>
@@ -74,41 +109,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include "Vantor/UI/App/Application.h"
-#include "app/App3dBase.h"
-#include "app/GameState.h"
-#include "app/GameStateMgr.h"
-#include "app/PauseClock.h"
-#include "app/ProgramRun.h"
-#include "lockstep/RandomSequence.h"
-#include "entity/binding/EntityProcessServices.h"
-#include "entity/binding/ShipSetHooks.h"
-#include "entity/core/EntityMgr.h"
-#include "entity/core/WorldHash.h"
-#include "entity/ship/EntityShip.h"
-#include "entity/tractor/TractorGroupMgr.h"
-#include "network/FilmRecorder.h"
-#include "network/GameClock.h"
-#include "network/NetControl.h"
-#include "network/NetworkInstances.h"
-#include "network/msg/NetMsgEntity.h"
-#include "network/msg/NetMsgId.h"
-#include "network/msg/NetMsgSession.h"
-#include "network/session/BattleSetUp.h"
-#include "network/session/GameSession.h"
-#include "network/session/SessionProgram.h"
-#include "app/INIMgr.h"
-#include "network/session/testing/BattleTally.h"
-#include "network/session/testing/RoundNet.h"
-#include "network/session/testing/SessionBattleSetUp.h"
-#include "network/session/testing/SessionLinkNet.h"
-#include "network/transport/NullNet.h"
-#include "platform/Clock.h"
-#include "platform/LittleEndian.h"
-#include "platform/testing/ProcessTestSupport.h"
-#include "sound/SndMgr.h"
-#include "sound/mixer/SndMgrMiles.h"
 
 namespace {
 
@@ -398,8 +398,7 @@ void RoundExchange(uint64_t mine)
     case tRoundNet::tRound::kBroken:
         std::snprintf(line, sizeof line, "session battle: %s is gone at frame %d: %s %.3f s after its last round",
                       other, static_cast<int>(gFrame),
-                      result == tRoundNet::tRound::kSilent ? "it fell silent" : "it sent what is not a round",
-                      quiet);
+                      result == tRoundNet::tRound::kSilent ? "it fell silent" : "it sent what is not a round", quiet);
         EndWith(line);
     }
     if (mine != theirs) {

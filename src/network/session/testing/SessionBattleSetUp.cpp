@@ -1,7 +1,5 @@
 #include "network/session/testing/SessionBattleSetUp.h"
 
-#include <algorithm>
-
 #include "entity/core/EntityMgr.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/teams/TeamMgr.h"
@@ -13,6 +11,8 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
 #include "shipsys/set/CreateShipMessage.h"
+
+#include <algorithm>
 
 namespace nSessionBattle {
 

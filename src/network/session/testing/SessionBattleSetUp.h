@@ -6,10 +6,10 @@
 // and the host gives the start signal (104). Each set-up message runs a short while
 // after it was sent, once every machine has it, and the start signal after them, so
 // that every machine starts the battle in the same frame. Not used by the game.
+#include "network/session/GameSession.h"
+
 #include <cstdint>
 #include <string>
-
-#include "network/session/GameSession.h"
 
 class tEntityMgr;
 class tNetControl;

@@ -8,12 +8,12 @@
 // machines take a frame's payloads in the same round and the same order, the host's
 // first, and run them in the same frame (a message queued without delay runs one frame
 // later on both, as the messages of a battle's set-up do). One thread.
-#include <cstdint>
-#include <vector>
-
 #include "network/session/testing/SessionLinkRound.h"
 #include "network/transport/InProcessNet.h"
 #include "platform/testing/ProcessTestSupport.h"
+
+#include <cstdint>
+#include <vector>
 
 class tSessionLinkNet final : public tInProcessNet {
 public:

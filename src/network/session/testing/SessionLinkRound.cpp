@@ -1,8 +1,8 @@
 #include "network/session/testing/SessionLinkRound.h"
 
-#include <algorithm>
-
 #include "platform/LittleEndian.h"
+
+#include <algorithm>
 
 namespace nSessionLink {
 

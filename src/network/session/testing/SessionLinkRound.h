@@ -50,7 +50,7 @@ inline constexpr std::size_t kMarkSize = 17;
 
 struct tRoundPayload {
     char fTag = 0;
-    tFrame fFrame;            // of 'F'
+    tFrame fFrame;              // of 'F'
     uint32_t fFrameNumber = 0;  // of 'R'
     uint32_t fCount = 0;
     uint64_t fHash = 0;

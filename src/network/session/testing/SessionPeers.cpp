@@ -1,13 +1,13 @@
 #include "network/session/testing/SessionPeers.h"
 
-#include <algorithm>
-
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/core/WorldHash.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "weapons/FactoryWeaponMaker.h"
+
+#include <algorithm>
 
 namespace nSessionTest {
 
@@ -16,7 +16,8 @@ constexpr float kModelRadius = 40.0f;
 }  // namespace
 
 tSessionMachine::tSessionMachine(int32_t player, tLoopbackNet& end, int64_t (*micros)())
-    : fPeer(player, fUnusedWire), fTimer(micros)
+    : fPeer(player, fUnusedWire),
+      fTimer(micros)
 {
     if (player == 1) {
         fPeer.fManager.SetHost();

@@ -8,12 +8,6 @@
 // classes of different races 300 apart; the host selects the map, each machine reports
 // ready (48) and the host gives the start signal (104), as SessionBattleSetUp.h. Not
 // used by the programs.
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "app/PauseClock.h"
 #include "entity/binding/ShipSetHooks.h"
 #include "entity/testing/EntityFakes.h"
@@ -25,6 +19,12 @@
 #include "network/session/GameSession.h"
 #include "network/session/testing/SessionBattleSetUp.h"
 #include "network/transport/LoopbackNet.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nSessionTest {
 

@@ -3,15 +3,8 @@
 // second end of a loopback pair whose first end hosts) on a stepping clock, with a world
 // whose local player is the transport's, and seams that write down what reaches them.
 // Not used by the programs.
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include "ai/manager/AIWorld.h"
 #include "QvTestPaths.h"
+#include "ai/manager/AIWorld.h"
 #include "app/PauseClock.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityNameManager.h"
@@ -25,6 +18,13 @@
 #include "network/testing/NetControlTestSupport.h"
 #include "network/transport/LoopbackNet.h"
 #include "network/transport/NullNet.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nSessionTest {
 
@@ -47,8 +47,8 @@ public:
     void mSetBPVLimit(int32_t player, int32_t limit) override { Note("limit", player, limit); }
     void mSetChecksums(int32_t player, uint32_t spec, uint32_t script, uint32_t model, bool compare) override
     {
-        Note("checksums", player, static_cast<int64_t>(spec), static_cast<int64_t>(script),
-             static_cast<int64_t>(model), compare ? 1 : 0);
+        Note("checksums", player, static_cast<int64_t>(spec), static_cast<int64_t>(script), static_cast<int64_t>(model),
+             compare ? 1 : 0);
     }
     void mSetOptionFlag(int32_t player, uint8_t flag) override { Note("option", player, flag); }
     bool mPlayerName(int32_t player, std::string& name) override

@@ -4,16 +4,6 @@
 // that accepts one link and writes exactly the bytes a test gives, polled on the test's
 // thread. Every wait steps the kit (and a stand-in loop, when given) until something
 // holds, bounded only against a hang. Not used by the programs.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <string>
-#include <sys/stat.h>
-#include <vector>
-
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Timer/Clock.h"
 #include "online/presence/gp.h"
@@ -26,6 +16,15 @@
 #include "tools/fakesvc/Accounts.h"
 #include "tools/fakesvc/PresenceService.h"
 #include "tools/fakesvc/StandinLoop.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace nPresenceTest {
 

@@ -2,20 +2,19 @@
 // Test support of the server list and the query reporter: the online settings written
 // into a test folder (the current one while a test runs), a library tick that moves only
 // when a test moves it, and a datagram peer on loopback polled on the test's thread.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdint>
-#include <filesystem>
-#include <map>
-#include <string>
-#include <vector>
-
 #include "common/DataStore/SettingsInstances.h"
 #include "online/WONAPI/Tick.h"
 #include "online/testing/LoopbackSettings.h"
 #include "platform/NetSocket.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace nServerListTest {
 

@@ -3,12 +3,12 @@
 // its script (by the call's name; kDpOk once the script is used up) and is counted; the
 // providers it lists, the results of the connection tests by blob, and the records
 // Receive hands out are set by the test. Not used by the programs.
+#include "platform/peer/PeerSession.h"
+
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "platform/peer/PeerSession.h"
 
 namespace nPlatform {
 
@@ -53,9 +53,9 @@ public:
         };
         tDpid fNextDpid = 1;
         std::vector<tPlayer> fPlayers;
-        std::vector<std::pair<tPeerName, uint32_t>> fGroups;  // name, flags
+        std::vector<std::pair<tPeerName, uint32_t>> fGroups;     // name, flags
         std::vector<std::pair<tDpid, tPeerName>> fListedGroups;  // what EnumGroups lists; CreateGroup adds
-        std::vector<std::pair<tDpid, tDpid>> fGroupAdds;      // group, player
+        std::vector<std::pair<tDpid, tDpid>> fGroupAdds;         // group, player
         std::vector<tRecord> fSent;
         // What GetCaps answers, and the flags of each call.
         tPeerCaps fCaps = [] {
@@ -91,20 +91,16 @@ public:
     tPeerResult GetPlayerData(tDpid id, std::vector<uint8_t>& data, uint32_t flags) override;
     tPeerResult SetPlayerData(tDpid id, const void* data, uint32_t size, uint32_t flags) override;
     tPeerResult GetPlayerFlags(tDpid, uint32_t&) override { return mNext("GetPlayerFlags"); }
-    tPeerResult CreateGroup(tDpid& id, const tPeerName& name, const void* data, uint32_t size,
-                            uint32_t flags) override;
+    tPeerResult CreateGroup(tDpid& id, const tPeerName& name, const void* data, uint32_t size, uint32_t flags) override;
     tPeerResult DestroyGroup(tDpid) override { return mNext("DestroyGroup"); }
     tPeerResult AddPlayerToGroup(tDpid group, tDpid player) override;
     tPeerResult DeletePlayerFromGroup(tDpid, tDpid) override { return mNext("DeletePlayerFromGroup"); }
-    tPeerResult EnumGroupPlayers(tDpid, const tEnumPlayersFn&, uint32_t) override
-    {
-        return mNext("EnumGroupPlayers");
-    }
+    tPeerResult EnumGroupPlayers(tDpid, const tEnumPlayersFn&, uint32_t) override { return mNext("EnumGroupPlayers"); }
     tPeerResult EnumGroups(const tPeerGuid* session, const tEnumPlayersFn& callback, uint32_t flags) override;
     tPeerResult GetCaps(tPeerCaps& caps, uint32_t flags) override;
     tPeerResult Send(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size) override;
-    tPeerResult SendEx(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size, uint32_t, uint32_t,
-                       void*, uint32_t*) override;
+    tPeerResult SendEx(tDpid from, tDpid to, uint32_t flags, const void* data, uint32_t size, uint32_t, uint32_t, void*,
+                       uint32_t*) override;
     tPeerResult SendChatMessage(tDpid, tDpid, uint32_t, const std::string& text) override
     {
         fScript.fChats.push_back(text);

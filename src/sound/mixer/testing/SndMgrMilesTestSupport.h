@@ -3,18 +3,17 @@
 // archives and the music, a world of entities placed on a line, an archive file that
 // counts what is read from it, and a fixture that starts a manager on the memory output
 // with the service passes run by the test. Not used by the programs.
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdint>
-#include <map>
-#include <string>
-#include <vector>
-
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "sound/mixer/SndMgrMiles.h"
 #include "sound/testing/SoundAssetTestSupport.h"
+
+#include <atomic>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace nSndTest {
 
@@ -77,7 +76,10 @@ public:
     }
 };
 
-inline tBasicFile* CountingFiles() { return new tCountingFile; }
+inline tBasicFile* CountingFiles()
+{
+    return new tCountingFile;
+}
 
 // The sounds every manager test finds.
 inline std::string StandardTable()
@@ -145,7 +147,9 @@ protected:
     virtual void WriteAssets()
     {
         using nTestFiles::tZipItem;
-        auto item = [](const char* name, std::vector<uint8_t> bytes) { return tZipItem{name, std::move(bytes), 0, -1}; };
+        auto item = [](const char* name, std::vector<uint8_t> bytes) {
+            return tZipItem{name, std::move(bytes), 0, -1};
+        };
         std::vector<uint8_t> shortData = Samples(ShortSamples());
         tWavSpec stereo16{1, 2, 22050, 16, 4};
         tWavSpec stereo8{1, 2, 22050, 8, 2};
@@ -185,9 +189,9 @@ protected:
         std::vector<int16_t> m1(20000, 0x1111);
         std::vector<int16_t> m9(2000, 0x2222);
         tWavSpec music{1, 2, 22050, 16, 4};
-        nTestFiles::WriteBytes(fFolder / "assets/sound/VQXMusic.zip",
-                               nTestFiles::BuildZip({item("m1.wav", Wav(Samples(m1), music)),
-                                                     item("m9.wav", Wav(Samples(m9), music))}));
+        nTestFiles::WriteBytes(
+            fFolder / "assets/sound/VQXMusic.zip",
+            nTestFiles::BuildZip({item("m1.wav", Wav(Samples(m1), music)), item("m9.wav", Wav(Samples(m9), music))}));
         nTestFiles::WriteText(fFolder / "assets/sound/VQXMusic.txt", "M\t1\n1\n\tLOOP\tEND\nm1\tm1\tm9\n");
     }
 

@@ -45,7 +45,10 @@ public:
         return fLoaded;
     }
     bool mIsScriptLoaded() override { return fLoaded; }
-    std::vector<tMissionMapDescription> mMapAreas() override { return fLoaded ? fMaps : std::vector<tMissionMapDescription>{}; }
+    std::vector<tMissionMapDescription> mMapAreas() override
+    {
+        return fLoaded ? fMaps : std::vector<tMissionMapDescription>{};
+    }
     std::string mBriefingText() override { return fLoaded ? "Escort the tender." : ""; }
     std::string mMissionTitle() override { return fLoaded ? "The Errand" : ""; }
     int32_t mGetMissionType() override { return fLoaded ? fMissionType : kNoMission; }

@@ -2,12 +2,12 @@
 // Test support: the join services of the campaign selector and the character set-up as
 // a script: the merged answers, the stack's, the file check's and the log-on
 // controller's states are what the test sets; every step the screens ask for is recorded.
-#include <string>
-#include <vector>
-
 #include "Meta/Servers/ServerListEntry.h"
 #include "app/GameStateMgr.h"
 #include "states/campaign/CampaignJoinServices.h"
+
+#include <string>
+#include <vector>
 
 namespace nCampaignScreensTest {
 
@@ -138,8 +138,7 @@ inline void LeaveScreensAbove(tGameState* menu)
 {
     if (!tGameStateMgr::IsShuttingDown())
         while (tGameStateMgr::GetCurrentState() != menu && tGameStateMgr::GetStackDepth() > 0 &&
-               tGameStateMgr::PopState()) {
-        }
+               tGameStateMgr::PopState()) {}
     tGameStateMgr::ClearStateStack();
 }
 

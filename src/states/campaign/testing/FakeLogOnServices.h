@@ -1,13 +1,13 @@
 #pragma once
 // Test support: the log-on screen's services as a script. Every status is what the test
 // sets; every call the screen makes is recorded; the password store is in memory.
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "online/WONAPI/WONStatus.h"
 #include "platform/testing/MemorySecretStore.h"
 #include "states/campaign/OnlineLogOnServices.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nCampaignScreensTest {
 

@@ -1,13 +1,13 @@
 // The start-up of the test program Quorvane2StartState: at its first frame it pushes the
 // state named by the environment's QV_START_STATE (for screens that no screen of the
 // game pushes), and it prints "state <name>" at each change of the current state.
-#include <cstdlib>
-#include <iostream>
-#include <string>
-
 #include "app/FrameCallList.h"
 #include "app/GameState.h"
 #include "app/GameStateMgr.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
 
 namespace nStartState {
 

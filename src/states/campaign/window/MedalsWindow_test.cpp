@@ -3,11 +3,6 @@
 // a tutorial medal and destroyed dreadnoughts sees the first four rank medals lit and the
 // last two dark, and the dreadnoughts' total written in its cell. Each point is checked on
 // the window read back, kept as a PNG.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-
 #include "QvTestPaths.h"
 #include "app/GameStateMgr.h"
 #include "missions/NameLists.h"
@@ -15,6 +10,10 @@
 #include "states/campaign/Medals.h"
 #include "states/campaign/testing/MedalsPlayer.h"
 #include "ui/testing/WidgetWindowTestSupport.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace nMedalsWindowTest {
 

@@ -1,15 +1,14 @@
 #pragma once
 // Test support: a fixture whose C runtime file root is a fresh temporary folder, with
 // the writes and checks the image tests share.
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <string>
-
 #include "CORE/vxr3d/common/TexBmp.h"
 #include "CORE/vxr3d/common/testing/ImageFixtures.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace nImageFixtures {
 

@@ -1,14 +1,14 @@
 #pragma once
 // Test and fuzz support: BMP and PCX files built byte by byte, with the offsets of their
 // header fields so that tests can damage them. Not used by the engine itself.
+#include "Vantor/Base/File/ErrInfo.h"
+#include "platform/LittleEndian.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "Vantor/Base/File/ErrInfo.h"
-#include "platform/LittleEndian.h"
 
 namespace nImageFixtures {
 
@@ -53,8 +53,14 @@ inline constexpr uint32_t kFiller = 70;
 inline constexpr uint32_t kHeaderEnd = 128;
 }  // namespace nPcx
 
-inline void Put16(tBytes& bytes, uint32_t at, uint16_t value) { nPlatform::PutLittleEndian<uint16_t>(&bytes[at], value); }
-inline void Put32(tBytes& bytes, uint32_t at, uint32_t value) { nPlatform::PutLittleEndian<uint32_t>(&bytes[at], value); }
+inline void Put16(tBytes& bytes, uint32_t at, uint16_t value)
+{
+    nPlatform::PutLittleEndian<uint16_t>(&bytes[at], value);
+}
+inline void Put32(tBytes& bytes, uint32_t at, uint32_t value)
+{
+    nPlatform::PutLittleEndian<uint32_t>(&bytes[at], value);
+}
 
 // Bytes per stored BMP row: padded to 4 bytes.
 inline uint32_t StoredPitch(int32_t width, uint32_t bitsPerPixel)
@@ -68,11 +74,11 @@ struct tBmpSpec {
     uint16_t fBitsPerPixel = 8;
     uint32_t fCompression = 0;
     uint32_t fColoursUsed = 0;
-    bool fCoreHeader = false;   // the OS/2 12-byte header (width and height 16-bit)
-    uint32_t fHeaderSize = 40;  // of a Windows header; later forms are longer
-    bool fZeroOffBits = false;  // leave bfOffBits 0 (the data follows the palette)
+    bool fCoreHeader = false;    // the OS/2 12-byte header (width and height 16-bit)
+    uint32_t fHeaderSize = 40;   // of a Windows header; later forms are longer
+    bool fZeroOffBits = false;   // leave bfOffBits 0 (the data follows the palette)
     std::vector<tRGB> fPalette;  // when empty up to 8 bits: Ramp of the colours the header gives
-    tBytes fPixels;  // as stored; when empty, a pattern of StoredPitch × |height| bytes
+    tBytes fPixels;              // as stored; when empty, a pattern of StoredPitch × |height| bytes
 };
 
 // The pattern a spec without pixels gets: byte i is i * 7 + 1.
@@ -162,10 +168,10 @@ struct tPcxSpec {
     int32_t fWidth = 4;
     int32_t fHeight = 2;
     uint8_t fPlanes = 1;
-    tBytes fData;                 // the encoded rows
-    bool fWithPalette = true;     // a marker and 768 palette bytes end the file
+    tBytes fData;              // the encoded rows
+    bool fWithPalette = true;  // a marker and 768 palette bytes end the file
     uint8_t fPaletteMarker = 12;
-    std::vector<tRGB> fPalette;   // up to 256; the rest black
+    std::vector<tRGB> fPalette;  // up to 256; the rest black
 };
 
 inline tBytes BuildPcx(const tPcxSpec& spec)

@@ -2,14 +2,13 @@
 // Test support for the hardware view: an emulated device list (installed while it
 // lives) and a fixture with the counting GL device, one primary hardware device with
 // the usual modes, a window that is never shown, and the view created and released.
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "CORE/vxr3d/d3d/D3DDevices.h"
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "platform/Window.h"
 #include "platform/testing/CountingGLDevice.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 class tEmulatedDevices : public tD3DDeviceSource {
 public:
@@ -48,8 +47,14 @@ public:
     int32_t fDesktopBits = 32;
 };
 
-inline uint32_t ProbeMet() { return 0x600; }
-inline uint32_t ProbeNotMet() { return 0x500; }
+inline uint32_t ProbeMet()
+{
+    return 0x600;
+}
+inline uint32_t ProbeNotMet()
+{
+    return 0x500;
+}
 
 class GLViewTest : public ::testing::Test {
 protected:

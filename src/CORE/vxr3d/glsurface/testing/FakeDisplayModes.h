@@ -1,10 +1,10 @@
 #pragma once
 // Test double of the system's display modes: a list the test sets, a record of the
 // modes applied and restored, and a channel byte written when a fault restores.
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/DisplayMgr.h"
 #include "platform/WriteAll.h"
+
+#include <vector>
 
 class tFakeDisplayModes : public tDisplayModeBackEnd {
 public:

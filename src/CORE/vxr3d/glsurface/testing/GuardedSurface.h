@@ -4,14 +4,13 @@
 // of each row past its pixels. Every guard byte holds a pattern of its position; a write to
 // any of them is a stray write, which mCheck finds and the destruction fails the running
 // test for (with the place of the first stray byte).
-#include <gtest/gtest.h>
+#include "CORE/vxr3d/glsurface/SysMemSurf.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/SysMemSurf.h"
 
 namespace nSurfaceTest {
 
@@ -21,7 +20,9 @@ public:
 
     // pitch in bytes, at least two per pixel (a smaller one is taken as exactly that).
     tGuardedSurface(int width, int height, int pitch, uint16_t fill = 0)
-        : fWidth(width), fHeight(height), fPitch(pitch < 2 * width ? 2 * width : pitch),
+        : fWidth(width),
+          fHeight(height),
+          fPitch(pitch < 2 * width ? 2 * width : pitch),
           fBytes(kBand + static_cast<size_t>(fPitch) * static_cast<size_t>(height) + kBand)
     {
         for (size_t at = 0; at < fBytes.size(); ++at)
@@ -34,8 +35,8 @@ public:
     ~tGuardedSurface()
     {
         if (!mCheck())
-            ADD_FAILURE() << "stray write into the guard of a " << fWidth << " x " << fHeight << " surface: "
-                          << mStray();
+            ADD_FAILURE() << "stray write into the guard of a " << fWidth << " x " << fHeight
+                          << " surface: " << mStray();
     }
     tGuardedSurface(const tGuardedSurface&) = delete;
     tGuardedSurface& operator=(const tGuardedSurface&) = delete;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace nGuardedSurfaceTest {
@@ -37,10 +36,8 @@ TEST(GuardedSurface, AStrayWriteFailsTheTestAndSaysWhere)
         int fOffset;  // from the first pixel
         const char* fWhere;
     } cases[] = {
-        {12, -1, "before the first row, 1 bytes ahead"},
-        {12, 10, "row 0, byte 0 past its pixels"},
-        {12, 12 + 11, "row 1, byte 1 past its pixels"},
-        {12, 36, "after the last row, byte 0"},
+        {12, -1, "before the first row, 1 bytes ahead"}, {12, 10, "row 0, byte 0 past its pixels"},
+        {12, 12 + 11, "row 1, byte 1 past its pixels"},  {12, 36, "after the last row, byte 0"},
         {10, 30 + 5, "after the last row, byte 5"},
     };
     for (const auto& c : cases) {

@@ -1,11 +1,11 @@
 #pragma once
 // For tests: a system-memory surface over a buffer of its own, top-down with rows
 // rounded up to 4 bytes, and pixel access by position without locking.
-#include <cstdint>
-#include <vector>
-
 #include "CORE/vxr3d/glsurface/PixelConvert.h"
 #include "CORE/vxr3d/glsurface/SysMemSurf.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace nSurfaceTest {
 

@@ -1,14 +1,13 @@
 #pragma once
 // For tests: a shown platform window of a given client size to present surfaces into,
 // and helpers to fill a surface and to read the window back from the X server.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <string>
-
 #include "CORE/vxr3d/glsurface/GLSurface.h"
 #include "platform/Window.h"
 #include "platform/testing/ScreenshotTestSupport.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
 
 class SurfaceWindowFixture : public testing::Test {
 protected:

@@ -6,12 +6,12 @@
 // itself inside one of them is not. Every call then does what the recording view does,
 // so getters answer as on a real view. The capabilities are 31 unless a test sets them
 // (63: with the hardware bit). Header only.
+#include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
 
 struct tViewCall {
     std::string fName;
@@ -90,8 +90,8 @@ public:
     void mColorRGB(uint32_t colour) override
     {
         tCall call(*this, "color",
-                   {static_cast<float>((colour >> 16) & 0xFF) / 255.0f, static_cast<float>((colour >> 8) & 0xFF) / 255.0f,
-                    static_cast<float>(colour & 0xFF) / 255.0f});
+                   {static_cast<float>((colour >> 16) & 0xFF) / 255.0f,
+                    static_cast<float>((colour >> 8) & 0xFF) / 255.0f, static_cast<float>(colour & 0xFF) / 255.0f});
         tRecordingView3D::mColorRGB(colour);
     }
     void mTexCoord(float u, float v) override
@@ -145,9 +145,9 @@ public:
     {
         std::vector<float> values{static_cast<float>(index)};
         if (light != nullptr)
-            values.insert(values.end(), {static_cast<float>(light->fType), light->fPosition.fX, light->fPosition.fY,
-                                         light->fPosition.fZ, light->fColor.fX, light->fColor.fY, light->fColor.fZ,
-                                         light->fRange});
+            values.insert(values.end(),
+                          {static_cast<float>(light->fType), light->fPosition.fX, light->fPosition.fY,
+                           light->fPosition.fZ, light->fColor.fX, light->fColor.fY, light->fColor.fZ, light->fRange});
         tCall call(*this, "light", values);
         tRecordingView3D::mSetLight(index, light);
     }

@@ -1,7 +1,6 @@
 #include "CORE/vxr3d/view3d/testing/CallRecordingView3D.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -2,9 +2,9 @@
 // Test support: the recording view with its three drawing slots reduced to counting, so
 // that a benchmark times the shared front end alone, and a quiet form of it that keeps
 // no texts either. Header only.
-#include <cstdint>
-
 #include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
+
+#include <cstdint>
 
 class tCountingView3D : public tRecordingView3D {
 public:

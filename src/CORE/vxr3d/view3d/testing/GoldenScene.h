@@ -4,11 +4,11 @@
 // that the triangle cuts through (depth test), a keyed quad with the alpha test on, an
 // additive quad, a line loop and points, in perspective. DrawGoldenScene loads its two
 // textures into an opened view and draws one frame (begin, clear, draw, end).
-#include <cstdint>
-#include <vector>
-
 #include "CORE/vxr3d/view3d/SWView3D.h"
 #include "CORE/vxr3d/view3d/testing/SWViewTestSupport.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace nSWViewTest {
 
@@ -57,31 +57,46 @@ inline bool DrawGoldenScene(tView3D& view)
     view.mBeginFrame();
     view.mClear(true, true);
     // Flat background over the left two thirds.
-    ScenePrimitive(view, 9, {{-6, -6, -9, 0, 0, 0.2f, 0.5f, 0.3f}, {2, -6, -9, 0, 0, 0.2f, 0.5f, 0.3f},
-                             {2, 6, -9, 0, 0, 0.2f, 0.5f, 0.3f}, {-6, 6, -9, 0, 0, 0.2f, 0.5f, 0.3f}});
+    ScenePrimitive(view, 9,
+                   {{-6, -6, -9, 0, 0, 0.2f, 0.5f, 0.3f},
+                    {2, -6, -9, 0, 0, 0.2f, 0.5f, 0.3f},
+                    {2, 6, -9, 0, 0, 0.2f, 0.5f, 0.3f},
+                    {-6, 6, -9, 0, 0, 0.2f, 0.5f, 0.3f}});
     // Gouraud triangle, red, green and blue corners.
     ScenePrimitive(view, 4, {{-2, -2, -5, 0, 0, 1, 0, 0}, {2, -2, -6, 0, 0, 0, 1, 0}, {0, 2.5f, -4, 0, 0, 0, 0, 1}});
     // Tilted checker, u and v from 0 to 2, lit from 1 down to 0.3.
     view.mBindTexture(1);
-    ScenePrimitive(view, 9, {{-2.5f, -1.5f, -3.5f, 0, 0, 1, 1, 1}, {0.5f, -1.5f, -6.5f, 2, 0, 0.6f, 0.6f, 0.6f},
-                             {0.5f, 1.5f, -6.5f, 2, 2, 0.3f, 0.3f, 0.3f}, {-2.5f, 1.5f, -3.5f, 0, 2, 0.8f, 0.8f, 0.8f}});
+    ScenePrimitive(view, 9,
+                   {{-2.5f, -1.5f, -3.5f, 0, 0, 1, 1, 1},
+                    {0.5f, -1.5f, -6.5f, 2, 0, 0.6f, 0.6f, 0.6f},
+                    {0.5f, 1.5f, -6.5f, 2, 2, 0.3f, 0.3f, 0.3f},
+                    {-2.5f, 1.5f, -3.5f, 0, 2, 0.8f, 0.8f, 0.8f}});
     // Keyed window with the alpha test on.
     view.mSetAlphaTest(true);
     view.mBindTexture(2);
-    ScenePrimitive(view, 9, {{0.5f, 0.2f, -3, 0, 0, 1, 1, 1}, {2, 0.2f, -3, 1, 0, 1, 1, 1},
-                             {2, 1.7f, -3, 1, 1, 1, 1, 1}, {0.5f, 1.7f, -3, 0, 1, 1, 1, 1}});
+    ScenePrimitive(view, 9,
+                   {{0.5f, 0.2f, -3, 0, 0, 1, 1, 1},
+                    {2, 0.2f, -3, 1, 0, 1, 1, 1},
+                    {2, 1.7f, -3, 1, 1, 1, 1, 1},
+                    {0.5f, 1.7f, -3, 0, 1, 1, 1, 1}});
     view.mBindTexture(0);
     view.mSetAlphaTest(false);
     // Additive quad across the triangle and the checker.
     view.mSetBlending(true);
-    ScenePrimitive(view, 9, {{-1.5f, -2, -2.5f, 0, 0, 0.25f, 0.25f, 0.5f}, {1, -2, -2.5f, 0, 0, 0.25f, 0.25f, 0.5f},
-                             {1, -0.5f, -2.5f, 0, 0, 0.25f, 0.25f, 0.5f}, {-1.5f, -0.5f, -2.5f, 0, 0, 0.25f, 0.25f, 0.5f}});
+    ScenePrimitive(view, 9,
+                   {{-1.5f, -2, -2.5f, 0, 0, 0.25f, 0.25f, 0.5f},
+                    {1, -2, -2.5f, 0, 0, 0.25f, 0.25f, 0.5f},
+                    {1, -0.5f, -2.5f, 0, 0, 0.25f, 0.25f, 0.5f},
+                    {-1.5f, -0.5f, -2.5f, 0, 0, 0.25f, 0.25f, 0.5f}});
     view.mSetBlending(false);
     // A yellow line loop near the top and three white points.
-    ScenePrimitive(view, 3, {{-2.5f, 2.2f, -4.5f, 0, 0, 1, 1, 0}, {2.5f, 2.2f, -4.5f, 0, 0, 1, 1, 0},
-                             {2.5f, 2.5f, -4.5f, 0, 0, 1, 1, 0}, {-2.5f, 2.5f, -4.5f, 0, 0, 1, 1, 0}});
-    ScenePrimitive(view, 0, {{-0.9f, -1, -2, 0, 0, 1, 1, 1}, {0, -1, -2, 0, 0, 1, 1, 1},
-                             {0.9f, -1, -2, 0, 0, 1, 1, 1}});
+    ScenePrimitive(view, 3,
+                   {{-2.5f, 2.2f, -4.5f, 0, 0, 1, 1, 0},
+                    {2.5f, 2.2f, -4.5f, 0, 0, 1, 1, 0},
+                    {2.5f, 2.5f, -4.5f, 0, 0, 1, 1, 0},
+                    {-2.5f, 2.5f, -4.5f, 0, 0, 1, 1, 0}});
+    ScenePrimitive(view, 0,
+                   {{-0.9f, -1, -2, 0, 0, 1, 1, 1}, {0, -1, -2, 0, 0, 1, 1, 1}, {0.9f, -1, -2, 0, 0, 1, 1, 1}});
     view.mEndFrame();
     return true;
 }

@@ -6,12 +6,12 @@
 //
 // tSoftwareViewOnMemory gives a test the process's software view opened full screen on
 // such a manager, closed and released at the end.
-#include <cstdint>
-#include <memory>
-
 #include "CORE/vxr3d/glsurface/GLSurfMgr.h"
 #include "CORE/vxr3d/view3d/SWSurfChoice.h"
 #include "CORE/vxr3d/view3d/SWView3D.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace nSWViewTest {
 

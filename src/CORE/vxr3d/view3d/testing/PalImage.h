@@ -1,9 +1,9 @@
 #pragma once
 // Test support: an 8-bit palettised image in memory, the source of a texture.
+#include "CORE/vxr3d/glsurface/SysMemSurf.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/SysMemSurf.h"
 
 namespace nSWViewTest {
 
@@ -11,7 +11,9 @@ namespace nSWViewTest {
 class tPalImage {
 public:
     tPalImage(int32_t width, int32_t height, uint8_t fill = 0)
-        : fWidth(width), fPitch((width + 3) / 4 * 4), fBytes(static_cast<size_t>(fPitch) * height, fill)
+        : fWidth(width),
+          fPitch((width + 3) / 4 * 4),
+          fBytes(static_cast<size_t>(fPitch) * height, fill)
     {
         for (int i = 0; i < kGLPaletteSize; ++i)
             fPalette[i] = tGLColor::FromRGB(static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i));
@@ -19,8 +21,8 @@ public:
         fPalette[2] = tGLColor::FromRGB(0, 255, 0);
         fPalette[3] = tGLColor::FromRGB(0, 0, 255);
         fPalette[4] = tGLColor::FromRGB(255, 255, 255);
-        fCreated = fSurface.mCreate(tGLPixFmt(kPixFmtPal8), width, height, fPitch, fBytes.data(), fPalette,
-                                    kGLPaletteSize);
+        fCreated =
+            fSurface.mCreate(tGLPixFmt(kPixFmtPal8), width, height, fPitch, fBytes.data(), fPalette, kGLPaletteSize);
     }
     void mSet(int x, int y, uint8_t index) { fBytes[static_cast<size_t>(y) * fPitch + x] = index; }
     // Every texel of row y (0 the top) to index.

@@ -6,12 +6,12 @@
 // "lighting 0", "blending 1", "factors 1 4", "additive 1"). Opening sets the viewport
 // to the rectangle and runs the state reset. Header only, so that the test plug-in
 // builds the same view.
+#include "CORE/vxr3d/glsurface/GLRect.h"
+#include "CORE/vxr3d/view3d/View3DExt.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "CORE/vxr3d/glsurface/GLRect.h"
-#include "CORE/vxr3d/view3d/View3DExt.h"
 
 struct tRecordedPolygon {
     std::vector<uint32_t> fIndices;

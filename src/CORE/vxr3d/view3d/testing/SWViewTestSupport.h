@@ -4,15 +4,14 @@
 // helpers to draw immediate primitives in one frame and to read pixels and depths back.
 // tProbeView lets a test force the reverse flag of slot 97 and give the records the
 // front end hands the rasteriser a depth (w != 1).
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <optional>
-#include <vector>
-
 #include "CORE/vxr3d/view3d/SWView3D.h"
 #include "CORE/vxr3d/view3d/testing/MemorySurfMgr.h"
 #include "CORE/vxr3d/view3d/testing/PalImage.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace nSWViewTest {
 
@@ -129,4 +128,3 @@ protected:
 };
 
 }  // namespace nSWViewTest
-

@@ -2,10 +2,10 @@
 // QV_PLUGIN_INFO_SIZE the size its description export reports; its factory makes a
 // recording view. Built by CMake into a shared object; the views' code it uses comes
 // from the program that loads it.
-#include <cstring>
-
 #include "CORE/vxr3d/view3d/View3DInfo.h"
 #include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
+
+#include <cstring>
 
 namespace {
 

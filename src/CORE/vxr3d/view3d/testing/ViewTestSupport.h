@@ -2,12 +2,11 @@
 // Test support: a recording view opened at 640 x 480 with a pixel-exact projection, so
 // that a vertex (x, y, z) lands on surface pixel (x, y) with w = 1, and helpers that
 // build polygon lists.
-#include <gtest/gtest.h>
+#include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
-
-#include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
 
 class ViewTest : public ::testing::Test {
 protected:

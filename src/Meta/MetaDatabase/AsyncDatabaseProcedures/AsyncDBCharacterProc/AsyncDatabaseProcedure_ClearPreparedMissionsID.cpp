@@ -1,6 +1,5 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterCreationProcedures.h"
 
-
 namespace nAsyncDatabaseProcedure {
 
 tClearPreparedMissionsID::~tClearPreparedMissionsID() = default;

@@ -1,6 +1,6 @@
-#include <algorithm>
-
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterQueryProcedures.h"
+
+#include <algorithm>
 
 namespace nAsyncDatabaseProcedure {
 

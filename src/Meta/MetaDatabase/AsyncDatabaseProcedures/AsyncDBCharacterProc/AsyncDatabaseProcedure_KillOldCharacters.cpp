@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterLogOnProcedures.h"
-
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Timer/DateAndTime.h"
 

@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterLogOnProcedures.h"
-
 #include "common/Debug/Validate.h"
 
 namespace nAsyncDatabaseProcedure {

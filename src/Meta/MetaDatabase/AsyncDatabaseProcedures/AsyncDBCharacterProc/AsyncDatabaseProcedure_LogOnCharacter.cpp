@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterLogOnProcedures.h"
-
 #include "Meta/Servers/NotifierAgent.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
@@ -41,8 +40,9 @@ uint32_t tLogOnCharacter::LogOn(const tCharacterRequest& request, tCharacterRequ
     if (found.front().IsLoggedOn())
         return 10;
     if (fpAsyncDatabase->IsUserBanned(asked.GetIPAddress(), asked.GetCharacterName(), asked.GetLogonName())) {
-        nLog::GeneralStream << nLog::Info << "CS:LogOnCharacter: User is banned from this server: "
-                            << asked.GetLogonName() << "@" << asked.GetIPAddress() << nLog::EndMessage;
+        nLog::GeneralStream << nLog::Info
+                            << "CS:LogOnCharacter: User is banned from this server: " << asked.GetLogonName() << "@"
+                            << asked.GetIPAddress() << nLog::EndMessage;
         return 4;
     }
 

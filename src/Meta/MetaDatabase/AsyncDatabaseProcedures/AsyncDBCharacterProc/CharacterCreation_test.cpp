@@ -5,7 +5,6 @@
 #include "Meta/Servers/testing/ServerTestBench.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,7 +36,10 @@ struct tCreationCase {
     uint32_t fResult;
 };
 
-void PrintTo(const tCreationCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tCreationCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class tCreationOrderTest : public testing::TestWithParam<tCreationCase> {
 protected:
@@ -181,7 +183,10 @@ struct tLookupCase {
     uint32_t fResult;
 };
 
-void PrintTo(const tLookupCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tLookupCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class tLogOnLookupTest : public testing::TestWithParam<tLookupCase> {
 protected:

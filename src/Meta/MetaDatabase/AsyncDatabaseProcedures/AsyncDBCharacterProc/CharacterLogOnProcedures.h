@@ -87,8 +87,7 @@ private:
 };
 
 // 2 no character; 3 linked already without overwrite (the present link answered); 0.
-class tSetPreparedMissionsID
-    : public tOneStepProcedure<36, nStoredProcedureArguments::tSetPreparedMissionsIDRequest> {
+class tSetPreparedMissionsID : public tOneStepProcedure<36, nStoredProcedureArguments::tSetPreparedMissionsIDRequest> {
 public:
     using tOneStepProcedure::tOneStepProcedure;
     ~tSetPreparedMissionsID() override;

@@ -3,9 +3,8 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/testing/CharacterServerBench.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,7 +52,10 @@ struct tValueCase {
     std::function<uint32_t(tCharacterServerBench&, const tID&, std::string&)> fAsk;
 };
 
-void PrintTo(const tValueCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tValueCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 template <class tRequest, class tAnswer>
 tValueCase ValueCase(const char* name, uint32_t id, std::function<std::string(const tAnswer&)> value)
@@ -93,8 +95,11 @@ TEST_P(tValueLookupTest, AnswersTheValueAndTwoForAnUnknownCharacter)
     std::string value;
     EXPECT_EQ(GetParam().fAsk(fServer, kUnknown, value), 2u);
     EXPECT_EQ(GetParam().fAsk(fServer, ann, value), 0u);
-    const std::map<uint32_t, std::string> expected = {{31, Text({fServer.Ids().fOwnedShip})}, {32, "250"},
-                                                      {33, Text({fServer.Ids().fAuctionShip})}, {34, "3"}, {35, "5"}};
+    const std::map<uint32_t, std::string> expected = {{31, Text({fServer.Ids().fOwnedShip})},
+                                                      {32, "250"},
+                                                      {33, Text({fServer.Ids().fAuctionShip})},
+                                                      {34, "3"},
+                                                      {35, "5"}};
     EXPECT_EQ(value, expected.at(GetParam().fID));
 }
 
@@ -223,8 +228,8 @@ TEST_F(tQueryTest, APositionOnAHexWithoutRecordAnswersThreeWithTheDestination)
     const auto off = fServer.Answer<tAnswer>(kPosition, tGetCharacterPositionRequest(fServer.AskerAddress(), 5, lost));
     EXPECT_EQ(off.GetResult(), 3u);
     EXPECT_EQ(off.GetDestination(), tHexPoint(3, 3));
-    const auto on = fServer.Answer<tAnswer>(kPosition, tGetCharacterPositionRequest(fServer.AskerAddress(), 5,
-                                                                                    fServer.Ids().fOnLine));
+    const auto on = fServer.Answer<tAnswer>(
+        kPosition, tGetCharacterPositionRequest(fServer.AskerAddress(), 5, fServer.Ids().fOnLine));
     EXPECT_EQ(on.GetResult(), 0u);
     EXPECT_EQ(on.GetMapHex().GetPosition(), tHexPoint(1, 2));
     const auto unknown =
@@ -279,7 +284,10 @@ struct tNearbyCase {
     bool fNear;
 };
 
-void PrintTo(const tNearbyCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tNearbyCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class tNearbyTest : public testing::TestWithParam<tNearbyCase> {
 protected:
@@ -296,7 +304,11 @@ TEST_P(tNearbyTest, RangeOneFollowsTheMapsCornerRule)
     EXPECT_EQ(IDsOf(answer.GetCharacters()), GetParam().fNear ? std::vector<tID>{candidate} : std::vector<tID>{});
 }
 
-#define QV_NEAR(name, cx, cy, x, y, near) tNearbyCase{name, tHexPoint(cx, cy), tHexPoint(x, y), near}
+#define QV_NEAR(name, cx, cy, x, y, near)                                                                              \
+    tNearbyCase                                                                                                        \
+    {                                                                                                                  \
+        name, tHexPoint(cx, cy), tHexPoint(x, y), near                                                                 \
+    }
 
 INSTANTIATE_TEST_SUITE_P(
     Hexes, tNearbyTest,

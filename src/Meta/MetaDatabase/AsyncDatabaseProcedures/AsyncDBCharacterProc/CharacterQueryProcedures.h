@@ -19,14 +19,14 @@ namespace nAsyncDatabaseProcedure {
 
 namespace nArgs = nStoredProcedureArguments;
 
-#define QV_CHARACTER_QUERY(tName, kCode, tRequest)                  \
-    class tName : public tOneStepProcedure<kCode, nArgs::tRequest> { \
-    public:                                                          \
-        using tOneStepProcedure::tOneStepProcedure;                  \
-        ~tName() override;                                           \
-                                                                     \
-    private:                                                         \
-        void Serve(nArgs::tRequest& request) override;               \
+#define QV_CHARACTER_QUERY(tName, kCode, tRequest)                                                                     \
+    class tName : public tOneStepProcedure<kCode, nArgs::tRequest> {                                                   \
+    public:                                                                                                            \
+        using tOneStepProcedure::tOneStepProcedure;                                                                    \
+        ~tName() override;                                                                                             \
+                                                                                                                       \
+    private:                                                                                                           \
+        void Serve(nArgs::tRequest& request) override;                                                                 \
     }
 
 // The listed characters (an empty list: the logged-on humans); 2 when a listed one is
@@ -71,16 +71,15 @@ private:
     }
 };
 
-#define QV_CHARACTER_VALUE(tName, kCode)                                                       \
-    class tName : public tCharacterValueQuery<kCode, nArgs::tName##Request,                     \
-                                              nArgs::tName##Request::tName##Response> {         \
-    public:                                                                                    \
-        using tResponse = nArgs::tName##Request::tName##Response;                              \
-        using tCharacterValueQuery::tCharacterValueQuery;                                      \
-        ~tName() override;                                                                     \
-                                                                                               \
-    private:                                                                                   \
-        void Fill(const tServCharacter& character, tResponse& response) override;              \
+#define QV_CHARACTER_VALUE(tName, kCode)                                                                               \
+    class tName : public tCharacterValueQuery<kCode, nArgs::tName##Request, nArgs::tName##Request::tName##Response> {  \
+    public:                                                                                                            \
+        using tResponse = nArgs::tName##Request::tName##Response;                                                      \
+        using tCharacterValueQuery::tCharacterValueQuery;                                                              \
+        ~tName() override;                                                                                             \
+                                                                                                                       \
+    private:                                                                                                           \
+        void Fill(const tServCharacter& character, tResponse& response) override;                                      \
     }
 
 QV_CHARACTER_VALUE(tGetCharacterShipIDs, 31);

@@ -5,7 +5,6 @@
 #include "common/Timer/DateAndTime.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -180,7 +179,10 @@ struct tLinkCase {
     bool fLoggedOn = true;
 };
 
-void PrintTo(const tLinkCase& c, std::ostream* out) { *out << c.fName; }
+void PrintTo(const tLinkCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 class tLinkTest : public testing::TestWithParam<tLinkCase> {
 protected:
@@ -216,9 +218,8 @@ INSTANTIATE_TEST_SUITE_P(Links, tLinkTest,
 TEST_F(tRemovalTest, ClearingALinkWithoutReturnAddressChangesItAndSendsNothing)
 {
     ASSERT_TRUE(fServer.Launched());
-    const nDatabase::tID id = fServer.Add("Linked", false, 0, [](tServCharacter& character) {
-        character.SetPreparedMissionsID(nDatabase::tID(12));
-    });
+    const nDatabase::tID id = fServer.Add(
+        "Linked", false, 0, [](tServCharacter& character) { character.SetPreparedMissionsID(nDatabase::tID(12)); });
     tClearPreparedMissionsIDRequest oneWay;
     oneWay.SetCharacterID(id);
     fServer.Send(kClearLink, oneWay);
@@ -229,8 +230,9 @@ TEST_F(tRemovalTest, ClearingALinkWithoutReturnAddressChangesItAndSendsNothing)
     EXPECT_EQ(fServer.Answer<tResponse>(kClearLink, tClearPreparedMissionsIDRequest(fServer.AskerAddress(), 5, id))
                   .GetResult(),
               0u);
-    EXPECT_EQ(fServer.Answer<tResponse>(kClearLink, tClearPreparedMissionsIDRequest(fServer.AskerAddress(), 5,
-                                                                                    nDatabase::tID(9999)))
+    EXPECT_EQ(fServer
+                  .Answer<tResponse>(kClearLink,
+                                     tClearPreparedMissionsIDRequest(fServer.AskerAddress(), 5, nDatabase::tID(9999)))
                   .GetResult(),
               2u);
     EXPECT_TRUE(fServer.NothingHeld());

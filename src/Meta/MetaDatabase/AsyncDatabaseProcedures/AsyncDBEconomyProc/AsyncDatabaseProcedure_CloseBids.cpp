@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBEconomyProc/AuctionProcedures.h"
-
 #include "Meta/Servers/NotifierAgent.h"
 
 #include <algorithm>

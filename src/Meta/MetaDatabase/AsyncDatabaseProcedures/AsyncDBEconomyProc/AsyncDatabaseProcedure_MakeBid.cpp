@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBEconomyProc/AuctionProcedures.h"
-
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/NotifierAgent.h"
 #include "common/DataStore/SettingsInstances.h"
@@ -26,7 +25,8 @@ int32_t Setting(const char* key, int32_t fallback)
 }  // namespace
 
 tMakeBid::tMakeBid(tAsyncDatabase* database)
-    : tAuctionProcedure(database), fDatabaseAddress(tAddressMgr::Instance()->GetDataBaseHandlerAddress())
+    : tAuctionProcedure(database),
+      fDatabaseAddress(tAddressMgr::Instance()->GetDataBaseHandlerAddress())
 {
     AddStep(kCode, [this](const nDataStore::tBuffer* data) {
         ReadRequest(data, fRequest);
@@ -59,8 +59,9 @@ void tMakeBid::Attempt()
         return;
     }
     GoToCode(kClosedCode);
-    nSwitch::tSwitchAccess::Get().Send(*fDatabaseAddress, kClosedCode,
-                                       nStoredProcedureArguments::tCloseBidsRequest(GetAddress(), MessageID(kClosedCode)));
+    nSwitch::tSwitchAccess::Get().Send(
+        *fDatabaseAddress, kClosedCode,
+        nStoredProcedureArguments::tCloseBidsRequest(GetAddress(), MessageID(kClosedCode)));
 }
 
 bool tMakeBid::RateFor(const tShip& ship, double& rate) const
@@ -81,8 +82,8 @@ void tMakeBid::Bid(tAttempt& attempt)
     tCampaignInfo campaign;
     fpAsyncDatabase->GetCurrentTurn(campaign);
     const uint32_t turn = uint32_t(std::max(campaign.GetCurrentTime().GetTurn(), 0));
-    const uint32_t closingTurn = uint32_t(std::clamp<int64_t>(int64_t(turn) + turnsUntilClose, 0,
-                                                              std::numeric_limits<uint32_t>::max()));
+    const uint32_t closingTurn =
+        uint32_t(std::clamp<int64_t>(int64_t(turn) + turnsUntilClose, 0, std::numeric_limits<uint32_t>::max()));
     const nDatabase::tID bidderID = fRequest.GetCharacterID();
     const nDatabase::tID shipID = fRequest.GetShipID();
 

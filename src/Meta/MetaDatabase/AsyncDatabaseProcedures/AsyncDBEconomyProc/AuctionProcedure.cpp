@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBEconomyProc/AuctionProcedures.h"
-
 #include "Meta/MetaDatabase/Single/AsyncDatabaseSingle.h"
 #include "common/Database/Database.h"
 
@@ -46,9 +45,8 @@ tAuctionProcedure::eTake tAuctionProcedure::TakeCharacter(const nDatabase::tID& 
 
 tAuctionProcedure::eTake tAuctionProcedure::TakeShip(const nDatabase::tID& id, tShip& ship)
 {
-    const auto taken = static_cast<eTake>(Take(fpAsyncDatabase, id, ship, [&](tShipList& found) {
-        fpAsyncDatabase->GetShips(tIDList{id}, found, false);
-    }));
+    const auto taken = static_cast<eTake>(Take(
+        fpAsyncDatabase, id, ship, [&](tShipList& found) { fpAsyncDatabase->GetShips(tIDList{id}, found, false); }));
     if (taken == kTaken)
         Hold(ship.GetID());
     return taken;

@@ -41,8 +41,7 @@ protected:
 
 // The unowned ships of the character's empire, each with its stored item or one made
 // for the answer; an unknown character gets an empty map. The result stays 1.
-class tGetAuctionShips
-    : public tOneStepProcedure<55, nStoredProcedureArguments::tGetAuctionShipsRequest> {
+class tGetAuctionShips : public tOneStepProcedure<55, nStoredProcedureArguments::tGetAuctionShipsRequest> {
 public:
     using tOneStepProcedure::tOneStepProcedure;
     ~tGetAuctionShips() override;

@@ -1,8 +1,7 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBEconomyProc/testing/AuctionBench.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace nDatabaseServerTest {

@@ -1,10 +1,9 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBEconomyProc/testing/AuctionBench.h"
 #include "common/Thread/ThreadPool.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <thread>
 #include <vector>
@@ -88,7 +87,8 @@ TEST_F(tAuctionStressTest, BidsAndClosesOnFourThreadsLoseNoPrestigeAndLeaveNoHol
         fAuction.fServer.Send(57, nStoredProcedureArguments::tCloseBidsRequest(fAuction.fServer.AskerAddress(), 57));
         ASSERT_TRUE(WaitUntil([&] {
             return fAuction.fServer.Asker().Count() == before + 5 && fAuction.fServer.Handler()->ProcedureCount() == 0;
-        })) << "round " << round;
+        })) << "round "
+            << round;
 
         for (tID& lot : lots) {
             const bool open = !fAuction.Items(lot).empty();

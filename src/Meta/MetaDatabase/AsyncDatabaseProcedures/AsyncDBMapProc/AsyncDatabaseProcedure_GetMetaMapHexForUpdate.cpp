@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MapProcedures.h"
-
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
 #include "common/Debug/Validate.h"
 #include "switch/Response.h"
@@ -14,8 +13,7 @@ namespace {
 constexpr uint32_t kNoHex = 2;
 }
 
-tAsyncDatabaseProcedure_GetMetaMapHexForUpdate::tAsyncDatabaseProcedure_GetMetaMapHexForUpdate(
-    tAsyncDatabase* database)
+tAsyncDatabaseProcedure_GetMetaMapHexForUpdate::tAsyncDatabaseProcedure_GetMetaMapHexForUpdate(tAsyncDatabase* database)
     : tAsyncDatabaseProcedure(database)
 {
     AddRequestStep<tMetaMapHexRequest>(42, [this](tMetaMapHexRequest& request) {

@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MapProcedures.h"
-
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/TensionMatrixRead.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetPoliticalTensionMatrixRequest.h"
 

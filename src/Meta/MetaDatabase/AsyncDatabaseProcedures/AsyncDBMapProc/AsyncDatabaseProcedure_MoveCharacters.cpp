@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MoveProcedures.h"
-
 #include "Meta/Servers/AddressMgr.h"
 #include "switch/SwitchAccess.h"
 

@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MoveProcedures.h"
-
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/RequestAssignCombatDamagePrestige.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/Servers/AddressMgr.h"

@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MoveProcedures.h"
-
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MoveSettings.h"
 #include "Meta/MetaDatabase/RecordForm.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/CauseTurnBreak.h"
@@ -17,7 +16,7 @@ using namespace nStoredProcedureArguments;
 namespace {
 // The clock server's procedure that runs a turn break at once.
 constexpr uint32_t kClockTurnBreakID = 4;
-}
+}  // namespace
 
 uint32_t MoveCompletion(uint32_t start, int32_t delay, double fromSpeed, double toSpeed)
 {
@@ -41,7 +40,8 @@ tMoveRequest::tMoveRequest(tAsyncDatabase* database) : tAsyncDatabaseProcedure(d
         if (MoveSetting(kTurnBreakOnMoveKey, 0) == 0 || !clock.IsValid())
             return SendAnswer();
         // The answer follows the clock's reply, or the end of the wait when it is silent.
-        nSwitch::tSwitchAccess::Get().Send(*clock, kClockTurnBreakID, tCauseTurnBreak(GetAddress(), MessageID(kAnswerCode)));
+        nSwitch::tSwitchAccess::Get().Send(*clock, kClockTurnBreakID,
+                                           tCauseTurnBreak(GetAddress(), MessageID(kAnswerCode)));
         ResumeAfter(uint32_t(std::max(MoveSetting(kTurnBreakWaitKey, kDefaultTurnBreakWait), 0)), kAnswerCode);
     });
     AddStep(kAnswerCode, [this](const nDataStore::tBuffer*) {
@@ -125,8 +125,8 @@ void tMoveRequest::SendAnswer()
         fpAsyncDatabase->UnlockCharacter(&fCharacter);
         Handed(fCharacter.GetID());
     }
-    tMetaMapMoveRequest::tMetaMapMoveResponse response(fRequest.GetCharacterID(), fRequest.GetDestination(),
-                                                       fCompletes, fCharacter.GetWONLogon());
+    tMetaMapMoveRequest::tMetaMapMoveResponse response(fRequest.GetCharacterID(), fRequest.GetDestination(), fCompletes,
+                                                       fCharacter.GetWONLogon());
     response.SetResult(fResult == kMoveDone ? kMoveAccepted : fResult);
     Answer(fRequest, response);
 }

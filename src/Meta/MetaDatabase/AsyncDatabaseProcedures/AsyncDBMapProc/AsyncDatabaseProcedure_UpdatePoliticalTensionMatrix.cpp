@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MapProcedures.h"
-
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/UpdatePoliticalTensionMatrixRequest.h"
 #include "switch/Response.h"
 
@@ -25,7 +24,7 @@ tUpdatePoliticalTensionMatrix::tUpdatePoliticalTensionMatrix(tAsyncDatabase* dat
         if (!matrices.empty())
             response.SetMatrix(matrices.front());
         response.SetResult(!matrices.empty() && !matrices.front().GetRows().empty() ? nSwitch::tResponse::kSuccess
-                                                                                     : kNoRows);
+                                                                                    : kNoRows);
         Answer(request, response);
     });
     Next();

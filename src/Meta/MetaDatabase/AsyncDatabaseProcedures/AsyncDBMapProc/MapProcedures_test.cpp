@@ -10,7 +10,6 @@
 #include "common/Log/LogTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace nDatabaseServerTest {
@@ -57,7 +56,8 @@ TEST_F(tMapProceduresTest, WithoutDescriptionTheMapIsZeroByZeroAndEveryHexGoes)
     AddHex(0, 0);
     AddHex(1, 0);
     for (bool forUpdate : {false, true}) {
-        const auto answer = Answer<tMetaMapDescRequest::tResponse>(38, tMetaMapDescRequest(fServer.AskerAddress(), 38, forUpdate));
+        const auto answer =
+            Answer<tMetaMapDescRequest::tResponse>(38, tMetaMapDescRequest(fServer.AskerAddress(), 38, forUpdate));
         EXPECT_EQ(answer.GetDescription().GetWidth(), 0u);
         EXPECT_EQ(answer.GetDescription().GetHeight(), 0u);
         EXPECT_FALSE(answer.GetDescription().GetCorrectedBaseAIs());
@@ -71,7 +71,8 @@ TEST_F(tMapProceduresTest, OfTwoDescriptionsTheFirstIsAnsweredAndHexesStay)
     fServer.AddFixture();
     tMetaMapDesc second(3, 3, false);
     fServer.Backend()->AddMetaMapDesc(&second);
-    const auto answer = Answer<tMetaMapDescRequest::tResponse>(38, tMetaMapDescRequest(fServer.AskerAddress(), 38, false));
+    const auto answer =
+        Answer<tMetaMapDescRequest::tResponse>(38, tMetaMapDescRequest(fServer.AskerAddress(), 38, false));
     EXPECT_EQ(answer.GetDescription().GetWidth(), uint32_t(nCampaignTest::kMapWidth));
     EXPECT_EQ(answer.GetDescription().GetHeight(), uint32_t(nCampaignTest::kMapHeight));
     EXPECT_EQ(Hexes().size(), size_t(nCampaignTest::kMapWidth * nCampaignTest::kMapHeight));
@@ -156,8 +157,8 @@ TEST_F(tMapProceduresTest, TheTensionMatrixIsMadeOnceAndAWriteBackWithoutRowsAns
     EXPECT_FALSE(fServer.NothingHeld());
     held.GetMatrix().GetRows().clear();
     using tUpdateAnswer = tUpdatePoliticalTensionMatrixRequest::tUpdatePoliticalTensionMatrixResponse;
-    const auto written = Answer<tUpdateAnswer>(
-        46, tUpdatePoliticalTensionMatrixRequest(fServer.AskerAddress(), 46, held.GetMatrix()));
+    const auto written =
+        Answer<tUpdateAnswer>(46, tUpdatePoliticalTensionMatrixRequest(fServer.AskerAddress(), 46, held.GetMatrix()));
     EXPECT_EQ(written.GetResult(), 1u);
     EXPECT_TRUE(fServer.NothingHeld());
 }
@@ -169,8 +170,8 @@ TEST_F(tMapProceduresTest, AMatrixMadeForUpdateIsHeldAndWrittenBack)
     EXPECT_FALSE(fServer.NothingHeld());
     held.GetMatrix().GetRows().emplace_back(0);
     using tUpdateAnswer = tUpdatePoliticalTensionMatrixRequest::tUpdatePoliticalTensionMatrixResponse;
-    const auto written = Answer<tUpdateAnswer>(
-        46, tUpdatePoliticalTensionMatrixRequest(fServer.AskerAddress(), 46, held.GetMatrix()));
+    const auto written =
+        Answer<tUpdateAnswer>(46, tUpdatePoliticalTensionMatrixRequest(fServer.AskerAddress(), 46, held.GetMatrix()));
     EXPECT_EQ(written.GetResult(), 0u);
     EXPECT_EQ(written.GetMatrix().GetRows().size(), 1u);
     EXPECT_TRUE(fServer.NothingHeld());
@@ -183,8 +184,8 @@ TEST_F(tMapProceduresTest, ATensionMatrixWithRowsIsWrittenBackWithResultZero)
     ASSERT_FALSE(held.GetMatrix().GetRows().empty());
     held.GetMatrix().SetAllyRatio(0.25f);
     using tUpdateAnswer = tUpdatePoliticalTensionMatrixRequest::tUpdatePoliticalTensionMatrixResponse;
-    const auto written = Answer<tUpdateAnswer>(
-        46, tUpdatePoliticalTensionMatrixRequest(fServer.AskerAddress(), 46, held.GetMatrix()));
+    const auto written =
+        Answer<tUpdateAnswer>(46, tUpdatePoliticalTensionMatrixRequest(fServer.AskerAddress(), 46, held.GetMatrix()));
     EXPECT_EQ(written.GetResult(), 0u);
     EXPECT_EQ(written.GetMatrix().GetAllyRatio(), 0.25f);
     EXPECT_TRUE(fServer.NothingHeld());

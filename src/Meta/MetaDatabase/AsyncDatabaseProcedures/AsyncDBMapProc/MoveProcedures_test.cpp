@@ -1,12 +1,12 @@
 // The move procedures of the database server.
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MoveProcedures.h"
+
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/testing/MoveBench.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/RequestAssignCombatDamagePrestige.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -66,22 +66,21 @@ TEST_P(tMoveRefusalTest, TheMoveIsRefusedWithItsCodeAndChangesNothing)
     EXPECT_TRUE(fServer.NothingHeld());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, tMoveRefusalTest,
-    ::testing::Values(tMoveCase{"OwnHex", {4, 4}, {4, 4}, nullptr, 6},
-                      tMoveCase{"OwnHexWhileMoving", {4, 4}, {4, 4}, &Moving, 4},
-                      tMoveCase{"Moving", {4, 4}, {5, 4}, &Moving, 4},
-                      tMoveCase{"MustPlay", {4, 4}, {4, 3}, &MustPlay, 5},
-                      tMoveCase{"InvalidID", {4, 4}, {4, 3}, nullptr, 3, tMoveCase::kInvalid},
-                      tMoveCase{"UnknownID", {4, 4}, {4, 3}, nullptr, 3, tMoveCase::kUnknown},
-                      tMoveCase{"EvenColumnLowerCorner", {4, 4}, {3, 5}, nullptr, 6},
-                      tMoveCase{"OddColumnUpperCorner", {5, 4}, {4, 3}, nullptr, 6},
-                      tMoveCase{"TwoColumnsAway", {4, 4}, {6, 4}, nullptr, 6},
-                      tMoveCase{"NegativeColumn", {0, 0}, {-1, 0}, nullptr, 6},
-                      tMoveCase{"NegativeRow", {0, 0}, {0, -1}, nullptr, 6},
-                      tMoveCase{"ColumnIsWidth", {9, 4}, {10, 4}, nullptr, 6},
-                      tMoveCase{"RowIsHeight", {4, 7}, {4, 8}, nullptr, 6}),
-    [](const ::testing::TestParamInfo<tMoveCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Refusals, tMoveRefusalTest,
+                         ::testing::Values(tMoveCase{"OwnHex", {4, 4}, {4, 4}, nullptr, 6},
+                                           tMoveCase{"OwnHexWhileMoving", {4, 4}, {4, 4}, &Moving, 4},
+                                           tMoveCase{"Moving", {4, 4}, {5, 4}, &Moving, 4},
+                                           tMoveCase{"MustPlay", {4, 4}, {4, 3}, &MustPlay, 5},
+                                           tMoveCase{"InvalidID", {4, 4}, {4, 3}, nullptr, 3, tMoveCase::kInvalid},
+                                           tMoveCase{"UnknownID", {4, 4}, {4, 3}, nullptr, 3, tMoveCase::kUnknown},
+                                           tMoveCase{"EvenColumnLowerCorner", {4, 4}, {3, 5}, nullptr, 6},
+                                           tMoveCase{"OddColumnUpperCorner", {5, 4}, {4, 3}, nullptr, 6},
+                                           tMoveCase{"TwoColumnsAway", {4, 4}, {6, 4}, nullptr, 6},
+                                           tMoveCase{"NegativeColumn", {0, 0}, {-1, 0}, nullptr, 6},
+                                           tMoveCase{"NegativeRow", {0, 0}, {0, -1}, nullptr, 6},
+                                           tMoveCase{"ColumnIsWidth", {9, 4}, {10, 4}, nullptr, 6},
+                                           tMoveCase{"RowIsHeight", {4, 7}, {4, 8}, nullptr, 6}),
+                         [](const ::testing::TestParamInfo<tMoveCase>& info) { return std::string(info.param.fName); });
 
 struct tTimingCase {
     const char* fName;
@@ -124,15 +123,16 @@ TEST_P(tMoveTimingTest, TheAcceptedMoveIsStoredPublishedAndAnsweredWithItsComple
     EXPECT_TRUE(fServer.NothingHeld());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Timing, tMoveTimingTest,
-    ::testing::Values(tTimingCase{"SpeedsOneAndTwo", {4, 4}, {5, 4}, 60000, 1.0, 2.0, 90},
-                      tTimingCase{"HalfSecondDropped", {4, 4}, {3, 3}, 1500, 1.0, 1.0, 1},
-                      tTimingCase{"NegativeSpeeds", {4, 4}, {5, 3}, 60000, -1.0, -2.0, 0},
-                      tTimingCase{"NaNSpeed", {5, 4}, {4, 5}, 60000, std::nan(""), 1.0, 0},
-                      tTimingCase{"OddColumnLowerNeighbour", {5, 4}, {6, 5}, 2000, 1.0, 1.0, 2},
-                      tTimingCase{"DelayMissing", {4, 4}, {4, 3}, 0, 2.0, 2.0, 120, false}),
-    [](const ::testing::TestParamInfo<tTimingCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Timing, tMoveTimingTest,
+                         ::testing::Values(tTimingCase{"SpeedsOneAndTwo", {4, 4}, {5, 4}, 60000, 1.0, 2.0, 90},
+                                           tTimingCase{"HalfSecondDropped", {4, 4}, {3, 3}, 1500, 1.0, 1.0, 1},
+                                           tTimingCase{"NegativeSpeeds", {4, 4}, {5, 3}, 60000, -1.0, -2.0, 0},
+                                           tTimingCase{"NaNSpeed", {5, 4}, {4, 5}, 60000, std::nan(""), 1.0, 0},
+                                           tTimingCase{"OddColumnLowerNeighbour", {5, 4}, {6, 5}, 2000, 1.0, 1.0, 2},
+                                           tTimingCase{"DelayMissing", {4, 4}, {4, 3}, 0, 2.0, 2.0, 120, false}),
+                         [](const ::testing::TestParamInfo<tTimingCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 class tMoveTest : public ::testing::Test {
 protected:

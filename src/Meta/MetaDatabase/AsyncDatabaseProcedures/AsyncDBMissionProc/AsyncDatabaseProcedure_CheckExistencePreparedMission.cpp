@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMissionProc/MissionProcedures.h"
-
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ExistPreparedMissionRequest.h"
 #include "common/Debug/Validate.h"
 
@@ -7,7 +6,8 @@ namespace nAsyncDatabaseProcedure {
 
 using namespace nStoredProcedureArguments;
 
-tCheckExistencePreparedMission::tCheckExistencePreparedMission(tAsyncDatabase* database) : tAsyncDatabaseProcedure(database)
+tCheckExistencePreparedMission::tCheckExistencePreparedMission(tAsyncDatabase* database)
+    : tAsyncDatabaseProcedure(database)
 {
     QV_VALIDATE_TEXT_AT(database != nullptr, "pDB", kSource, kPreparedMissionDatabaseLine);
     AddRequestStep<tExistPreparedMissionRequest>(50, [this](tExistPreparedMissionRequest& request) {

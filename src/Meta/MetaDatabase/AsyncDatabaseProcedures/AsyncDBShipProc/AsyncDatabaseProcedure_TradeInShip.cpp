@@ -68,14 +68,12 @@ void tTradeInShip::Trade(const nDataStore::tBuffer* data)
         if (ships.size() == 1 && ships.front().GetID() == fRequest.GetShipID()) {
             tShip& ship = ships.front();
             fShipID = ship.GetID();
-            const int32_t value =
-                ship.GetTradeInValue(fRequest.GetTradeInRate(fShipID), fRequest.GetRepairRate(fShipID),
-                                     fRequest.GetItemRates(fShipID));
+            const int32_t value = ship.GetTradeInValue(fRequest.GetTradeInRate(fShipID),
+                                                       fRequest.GetRepairRate(fShipID), fRequest.GetItemRates(fShipID));
             character.RemoveShipFromCache(fShipID);
             // A value of the least int has no negation: it takes as much as any.
-            character.SubtractCurrentPrestige(value == std::numeric_limits<int32_t>::min()
-                                                  ? std::numeric_limits<int32_t>::max()
-                                                  : -value);
+            character.SubtractCurrentPrestige(
+                value == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -value);
             RemoveShip(ship);
             tNotifierAgent().NotifyShipRemoved(fShipID);
         } else {

@@ -24,9 +24,15 @@ int32_t Affordable(uint32_t prestige, double price)
 }
 
 // A price paid, never negative.
-int32_t CostOf(double amount) { return std::max(0, Truncated(amount)); }
+int32_t CostOf(double amount)
+{
+    return std::max(0, Truncated(amount));
+}
 
-int8_t ToCount(int64_t value) { return static_cast<int8_t>(std::clamp<int64_t>(value, -128, 127)); }
+int8_t ToCount(int64_t value)
+{
+    return static_cast<int8_t>(std::clamp<int64_t>(value, -128, 127));
+}
 
 // The price of a fighter type: its listed base price x the fighter rate; false when the
 // type is not listed.
@@ -40,14 +46,18 @@ class tStoresPurchase {
 public:
     tStoresPurchase(tServCharacter& character, const tStoresState& old, const tStoresState& wanted,
                     const tItemRates& rates, uint32_t era)
-        : fCharacter(character), fOld(old), fNew(wanted), fRates(rates), fLoad(wanted.fMissiles)
+        : fCharacter(character),
+          fOld(old),
+          fNew(wanted),
+          fRates(rates),
+          fLoad(wanted.fMissiles)
     {
         const tStoresState::tShuttleStock& shuttles = fOld.fShuttles[tStoresState::kPlainShuttles];
         fShuttles = std::max(0, std::min<int>(shuttles.fMaximum, fNew.fShuttles[tStoresState::kPlainShuttles].fCount)) -
                     shuttles.fCount;
         for (int kind : kKindOrder)
-            fKinds[kind] = std::max(0, std::min<int>(fOld.fStockMaximum[kind], fNew.fStockCount[kind])) -
-                           fOld.fStockCount[kind];
+            fKinds[kind] =
+                std::max(0, std::min<int>(fOld.fStockMaximum[kind], fNew.fStockCount[kind])) - fOld.fStockCount[kind];
         const int64_t mode = static_cast<int8_t>(fLoad.fSpeedClass);
         fLoad.fSpeedClass = static_cast<uint8_t>(std::min<int64_t>(mode, era));
         fWantedMissiles = fLoad.Rebuild(fLoad.TotalMissiles());
@@ -114,7 +124,8 @@ private:
             return;
         }
         const int64_t budget = int64_t(Prestige()) + oldValue;
-        const int64_t affordable = unit == 0 ? std::numeric_limits<int64_t>::max() : std::max<int64_t>(0, budget) / unit;
+        const int64_t affordable =
+            unit == 0 ? std::numeric_limits<int64_t>::max() : std::max<int64_t>(0, budget) / unit;
         const int64_t count = std::min<int64_t>(fNew.fFighters[bay], affordable);
         const int64_t cost = int64_t(unit) * count - oldValue;
         Spend(static_cast<int32_t>(std::clamp<int64_t>(cost, 0, kUnlimited)));

@@ -8,7 +8,8 @@
 namespace nAsyncDatabaseProcedure {
 
 tCharacterServerProcedure::tCharacterServerProcedure(tAsyncDatabase* database)
-    : tCharacterProcedure(database), fCharacterServer(tAddressMgr::Instance()->GetCharacterRelayAddress())
+    : tCharacterProcedure(database),
+      fCharacterServer(tAddressMgr::Instance()->GetCharacterRelayAddress())
 {
 }
 

@@ -13,7 +13,10 @@ constexpr tRepairStep System(uint8_t entry, uint8_t mode, uint8_t value)
 {
     return {tRepairStep::kSystem, mode, value, entry};
 }
-constexpr tRepairStep Weapons(uint8_t kind, uint8_t value) { return {kind, tRepairStep::kPercent, value, 0}; }
+constexpr tRepairStep Weapons(uint8_t kind, uint8_t value)
+{
+    return {kind, tRepairStep::kPercent, value, 0};
+}
 
 constexpr uint8_t kPercent = tRepairStep::kPercent;
 constexpr uint8_t kLevel = tRepairStep::kLevel;
@@ -55,13 +58,13 @@ uint32_t RepairRun(tDamageState::tEntries& current, const tDamageState::tEntries
 }  // namespace
 
 const std::array<tRepairStep, kRepairStepCount> kRepairPlan = {{
-    System(14, kPercent, 100), System(0, kLevel, 6),     System(1, kLevel, 6),      System(2, kLevel, 6),
-    Weapons(kUpper, 55),       Weapons(kLower, 25),      System(6, kPercent, 100),  System(7, kPercent, 100),
-    System(8, kPercent, 100),  System(0, kLevel, 10),    System(1, kLevel, 10),     System(2, kLevel, 10),
-    Weapons(kUpper, 100),      Weapons(kLower, 50),      System(21, kPercent, 100), System(3, kPercent, 100),
-    System(9, kPercent, 100),  System(4, kPercent, 100), System(13, kPercent, 100), System(15, kPercent, 100),
-    System(16, kPercent, 100), System(0, kPercent, 100), System(1, kPercent, 100),  System(2, kPercent, 100),
-    Weapons(kLower, 100),      System(5, kPercent, 100), System(10, kPercent, 100), System(11, kPercent, 100),
+    System(14, kPercent, 100), System(0, kLevel, 6),      System(1, kLevel, 6),      System(2, kLevel, 6),
+    Weapons(kUpper, 55),       Weapons(kLower, 25),       System(6, kPercent, 100),  System(7, kPercent, 100),
+    System(8, kPercent, 100),  System(0, kLevel, 10),     System(1, kLevel, 10),     System(2, kLevel, 10),
+    Weapons(kUpper, 100),      Weapons(kLower, 50),       System(21, kPercent, 100), System(3, kPercent, 100),
+    System(9, kPercent, 100),  System(4, kPercent, 100),  System(13, kPercent, 100), System(15, kPercent, 100),
+    System(16, kPercent, 100), System(0, kPercent, 100),  System(1, kPercent, 100),  System(2, kPercent, 100),
+    Weapons(kLower, 100),      System(5, kPercent, 100),  System(10, kPercent, 100), System(11, kPercent, 100),
     System(12, kPercent, 100), System(17, kPercent, 100), System(18, kPercent, 100), System(19, kPercent, 100),
     System(20, kPercent, 100), System(23, kPercent, 100), System(24, kPercent, 100),
 }};

@@ -1,10 +1,10 @@
 // The repair plan: one entry's rise by a step, and the order in which points go.
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBShipProc/RepairPlan.h"
+
 #include "common/Log/LogTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace nAsyncDatabaseProcedure {

@@ -9,7 +9,10 @@
 
 namespace nAsyncDatabaseProcedure {
 
-inline int32_t Truncated(double value) { return nRecordForm::TruncToInt32(value); }
+inline int32_t Truncated(double value)
+{
+    return nRecordForm::TruncToInt32(value);
+}
 
 // Toward zero into 64 bits, saturated, NaN giving 0.
 inline int64_t Truncated64(double value)
@@ -24,6 +27,9 @@ inline int64_t Truncated64(double value)
 }
 
 // The prestige as the unsigned count it is.
-inline uint32_t PrestigeOf(int32_t stored) { return static_cast<uint32_t>(stored); }
+inline uint32_t PrestigeOf(int32_t stored)
+{
+    return static_cast<uint32_t>(stored);
+}
 
 }  // namespace nAsyncDatabaseProcedure

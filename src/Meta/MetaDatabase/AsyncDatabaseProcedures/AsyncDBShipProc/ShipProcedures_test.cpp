@@ -7,7 +7,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/UpdateShipsRequest.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -51,8 +50,8 @@ TEST_F(tShipProceduresTest, GetShipsAnswersWhatItFindsAndOneWhenSomeAreMissing)
     EXPECT_EQ(some.GetResult(), 1u);
     EXPECT_EQ(IdsOf(some.GetShips()), (std::vector<nDatabase::tID>{ids.fOwnedShip, ids.fOldShip}));
 
-    const auto all = fServer.Answer<tGetShipsRequest::tGetShipsResponse>(
-        kGetShips, tGetShipsRequest(fServer.AskerAddress(), 1, {}));
+    const auto all =
+        fServer.Answer<tGetShipsRequest::tGetShipsResponse>(kGetShips, tGetShipsRequest(fServer.AskerAddress(), 1, {}));
     EXPECT_EQ(all.GetResult(), 0u);
     std::vector<tShip> stored;
     fServer.Backend()->GetShips({}, stored, true);

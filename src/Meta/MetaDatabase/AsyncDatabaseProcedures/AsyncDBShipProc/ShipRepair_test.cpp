@@ -2,9 +2,8 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBShipProc/testing/ShipServerBench.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/RepairShipsRequest.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -67,12 +66,11 @@ TEST_P(tRepairPaymentTest, PointsFollowTheShareOfTheCostPaid)
     EXPECT_TRUE(fServer.NothingHeld());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, tRepairPaymentTest,
-                         testing::Values(tPaymentCase{"FullCost", 1000, 1.0, 900, 10, 10},
-                                         tPaymentCase{"HalfCost", 50, 1.0, 0, 10, 0},
-                                         tPaymentCase{"ThirdAtDoubleRate", 67, 2.0, 0, 6, 0},
-                                         tPaymentCase{"NoPrestige", 0, 1.0, 0, 0, 0}),
-                         [](const testing::TestParamInfo<tPaymentCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, tRepairPaymentTest,
+    testing::Values(tPaymentCase{"FullCost", 1000, 1.0, 900, 10, 10}, tPaymentCase{"HalfCost", 50, 1.0, 0, 10, 0},
+                    tPaymentCase{"ThirdAtDoubleRate", 67, 2.0, 0, 6, 0}, tPaymentCase{"NoPrestige", 0, 1.0, 0, 0, 0}),
+    [](const testing::TestParamInfo<tPaymentCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(tShipRepairTest, ShipsWithoutAUsableRateAreSkippedAndTheOthersPaid)
 {

@@ -2,9 +2,8 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBShipProc/testing/ShipServerBench.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/TransactionUpdateStoresRequest.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace nDatabaseServerTest {
@@ -95,7 +94,8 @@ TEST_F(tShipStoresTest, MissilesOfALaterEraCostTheirFullPrice)
 {
     const tCurrentTime late(30, 1, 60000, tCurrentTime::kBaseYear, 0, 7, 20);
     ASSERT_EQ(late.GetEra(), 2u);
-    const tStoresState after = Buy(10, [](tStoresState& s) { s.GetMissileInfo().DistributeMissiles(4); }, late);
+    const tStoresState after = Buy(
+        10, [](tStoresState& s) { s.GetMissileInfo().DistributeMissiles(4); }, late);
     EXPECT_EQ(after.GetMissileInfo().TotalMissiles(), 4);
     EXPECT_EQ(Prestige(), 6);
 }

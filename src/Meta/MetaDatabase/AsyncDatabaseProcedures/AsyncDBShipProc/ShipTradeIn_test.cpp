@@ -3,7 +3,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/SellShipRequest.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -15,7 +14,10 @@ using tEvents = std::vector<tShipServerBench::tEvent>;
 
 constexpr uint32_t kTradeIn = 12;
 
-void Plain(tShip& ship) { ship.SetBPV(100); }
+void Plain(tShip& ship)
+{
+    ship.SetBPV(100);
+}
 
 class tShipTradeInTest : public testing::Test {
 protected:

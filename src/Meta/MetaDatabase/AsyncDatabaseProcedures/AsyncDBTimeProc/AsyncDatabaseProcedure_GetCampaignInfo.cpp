@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBTimeProc/TimeProcedures.h"
-
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/CampaignInfoRequest.h"
 
 #include <vector>
@@ -9,7 +8,8 @@ namespace nAsyncDatabaseProcedure {
 using namespace nStoredProcedureArguments;
 
 tGetCampaignInfo::tGetCampaignInfo(tAsyncDatabase* database, tDataBaseHandler* relay)
-    : tAsyncDatabaseProcedure(database), fRelay(relay)
+    : tAsyncDatabaseProcedure(database),
+      fRelay(relay)
 {
     AddRequestStep<tCampaignInfoRequest>(64, [this](tCampaignInfoRequest& request) {
         std::vector<tCampaignInfo> infos;

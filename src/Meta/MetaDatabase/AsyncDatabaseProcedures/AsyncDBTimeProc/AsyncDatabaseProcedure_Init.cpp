@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBTimeProc/TimeProcedures.h"
-
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DataBaseHandler.h"
 #include "Meta/MetaDatabase/CampaignTemplate.h"
 #include "Meta/Servers/ServerWatchdog.h"

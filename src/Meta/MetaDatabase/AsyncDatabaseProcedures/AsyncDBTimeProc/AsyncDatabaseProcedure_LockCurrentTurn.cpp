@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBTimeProc/TimeProcedures.h"
-
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
 
 namespace nAsyncDatabaseProcedure {

@@ -1,5 +1,4 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBTimeProc/TimeProcedures.h"
-
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/StoreBattleResultRequest.h"
 
 namespace nAsyncDatabaseProcedure {
@@ -8,9 +7,8 @@ using namespace nStoredProcedureArguments;
 
 tStoreBattleResult::tStoreBattleResult(tAsyncDatabase* database) : tAsyncDatabaseProcedure(database)
 {
-    AddRequestStep<tStoreBattleResultRequest>(65, [this](tStoreBattleResultRequest& request) {
-        fpAsyncDatabase->StoreBattleResult(&request.GetBattle());
-    });
+    AddRequestStep<tStoreBattleResultRequest>(
+        65, [this](tStoreBattleResultRequest& request) { fpAsyncDatabase->StoreBattleResult(&request.GetBattle()); });
     Next();
 }
 

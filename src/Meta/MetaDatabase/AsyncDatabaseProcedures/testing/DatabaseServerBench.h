@@ -24,7 +24,8 @@ class tDatabaseServerBench {
 public:
     explicit tDatabaseServerBench(const nCampaignTest::tCampaignSettings& settings = nCampaignTest::tCampaignSettings(),
                                   nServerTest::tServerTestBench::ePool pool = nServerTest::tServerTestBench::kOneThread)
-        : fFolder(settings), fBench(std::make_unique<nServerTest::tServerTestBench>(pool)),
+        : fFolder(settings),
+          fBench(std::make_unique<nServerTest::tServerTestBench>(pool)),
           fAsker(&fBench->Fake("Asker"))
     {
     }
@@ -47,7 +48,8 @@ public:
     bool Launch()
     {
         Start();
-        fBench->WaitFor([this] { return IsPublished() || !fWatchdog->GetStartFailure().empty(); }, "the database's start");
+        fBench->WaitFor([this] { return IsPublished() || !fWatchdog->GetStartFailure().empty(); },
+                        "the database's start");
         return IsPublished();
     }
     bool IsPublished() { return !Address()->IsTemporary(); }

@@ -24,11 +24,10 @@
 #include "switch/testing/HeartbeatTestSupport.h"
 #include "switch/testing/SwitchTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,7 +45,9 @@ public:
     static constexpr uint32_t kRequestTime = 1700000000;
 
     tEconomyPlay(tRefPtr<nSwitch::tAddress> database, nSwitchTest::tHeartbeatClock& clock, tWait wait)
-        : fDatabase(std::move(database)), fClock(clock), fWait(std::move(wait)),
+        : fDatabase(std::move(database)),
+          fClock(clock),
+          fWait(std::move(wait)),
           fAsker(new nServerTest::tFakeRelay("Economy asker")),
           fMap(new nServerTest::tFakeRelay(" *~Server~* tMapRelayS")),
           fMatcher(new nServerTest::tFakeRelay(" *~Server~* tMissionMatcherRelayS")),
@@ -194,10 +195,9 @@ private:
         fMover = character;
         fAnswered = false;
         const size_t before = fMap->Count(kMoveAccepted);
-        nSwitch::tSwitchAccess::Get().Send(
-            *fDatabase, 47,
-            nStoredProcedureArguments::tMetaMapMoveRequest(fMap->GetAddress(), kMoveAccepted, character, to,
-                                                           kRequestTime));
+        nSwitch::tSwitchAccess::Get().Send(*fDatabase, 47,
+                                           nStoredProcedureArguments::tMetaMapMoveRequest(
+                                               fMap->GetAddress(), kMoveAccepted, character, to, kRequestTime));
         fWait([&] { return fMap->Count(kMoveAccepted) > before && fAnswered.load(); }, "the move's answer");
         return Last<tMoveAnswer>(*fMap, kMoveAccepted);
     }
@@ -213,8 +213,8 @@ private:
         return Last<tMoveAnswer>(*fMap, kMoveCompleted);
     }
 
-    nStoredProcedureArguments::tBidRequest::tBidResponse Bid(const nDatabase::tID& ship,
-                                                             const nDatabase::tID& bidder, uint32_t kind)
+    nStoredProcedureArguments::tBidRequest::tBidResponse Bid(const nDatabase::tID& ship, const nDatabase::tID& bidder,
+                                                             uint32_t kind)
     {
         return Ask<nStoredProcedureArguments::tBidRequest::tBidResponse>(56, [&](auto asker, uint32_t answer) {
             return nStoredProcedureArguments::tBidRequest(asker, answer, ship, bidder, 0, kind, 1.0, {});
@@ -231,7 +231,8 @@ private:
         tCurrentTime time = info.GetCurrentTime();
         time.SetTurn(uint32_t(time.GetTurn() + 1));
         info.SetCurrentTime(time);
-        Ask<tTurnRequest::tTurnResponse>(4, [&](auto asker, uint32_t answer) { return tTurnRequest(asker, answer, info); });
+        Ask<tTurnRequest::tTurnResponse>(
+            4, [&](auto asker, uint32_t answer) { return tTurnRequest(asker, answer, info); });
     }
 
     tServCharacter Character(const nDatabase::tID& id)

@@ -61,6 +61,9 @@ struct tCampaignCase {
     std::function<void(tOpenCampaign&)> fCheck;
 };
 
-inline void PrintTo(const tCampaignCase& c, std::ostream* out) { *out << c.fName; }
+inline void PrintTo(const tCampaignCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
 
 }  // namespace nCampaignTest

@@ -20,10 +20,10 @@ struct tCampaignSettings {
     int32_t fEnglish = 1;
     int32_t fAutoSaveFrequency = 1;
     int32_t fAutoSaveOnExit = 1;
-    bool fHasPath = true;       // "Database/FileDB/Path" = "db"
-    bool fHasTemplate = true;   // "t/a.mct" exists
+    bool fHasPath = true;      // "Database/FileDB/Path" = "db"
+    bool fHasTemplate = true;  // "t/a.mct" exists
     int32_t fTurnsPerYear = 12;
-    int32_t fEra = 1;           // the template's
+    int32_t fEra = 1;  // the template's
 };
 
 // The clock's settings that every folder gets.
@@ -54,8 +54,8 @@ public:
     void Write(const tCampaignSettings& s)
     {
         const std::string n = "\r\n";
-        fFolder.Write("Profiles/Language.gf", "Name = Language/Settings" + n + "English = " +
-                                                  std::to_string(s.fEnglish) + n);
+        fFolder.Write("Profiles/Language.gf",
+                      "Name = Language/Settings" + n + "English = " + std::to_string(s.fEnglish) + n);
         fFolder.Write("Profiles/FileDB.gf", "Name = Database/FileDB" + n + (s.fHasPath ? "Path = \"db\"" + n : "") +
                                                 "AutoSaveFrequency = " + std::to_string(s.fAutoSaveFrequency) + n +
                                                 "AutoSaveOnExit = " + std::to_string(s.fAutoSaveOnExit) + n);
@@ -63,15 +63,15 @@ public:
         fFolder.Write("Profiles/Setup.gf", "Name = ServerSetup/Settings" + n + "CampaignFile = \"a.mct\"" + n);
         fFolder.Write("Profiles/Clock.gf", "Name = Time/Clock" + n + "TurnsPerYear = " +
                                                std::to_string(s.fTurnsPerYear) + n + "MilliSecondsPerTurn = 1000" + n);
-        fFolder.Write("Profiles/Date.gf", "Name = Time/Clock/StartingDate" + n + "BaseYear = " +
-                                              std::to_string(kBaseYear) + n + "0 = " + std::to_string(kEraStarts[0]) +
-                                              n + "1 = " + std::to_string(kEraStarts[1]) + n + "2 = " +
-                                              std::to_string(kEraStarts[2]) + n);
+        fFolder.Write("Profiles/Date.gf",
+                      "Name = Time/Clock/StartingDate" + n + "BaseYear = " + std::to_string(kBaseYear) + n +
+                          "0 = " + std::to_string(kEraStarts[0]) + n + "1 = " + std::to_string(kEraStarts[1]) + n +
+                          "2 = " + std::to_string(kEraStarts[2]) + n);
         std::error_code ignored;
         std::filesystem::remove(fFolder / "t/a.mct", ignored);
         if (s.fHasTemplate)
-            fFolder.Write("t/a.mct", "Name = \"Alpha\"" + n + "Description = \"A tiny campaign\"" + n + "Era = " +
-                                         std::to_string(s.fEra) + n);
+            fFolder.Write("t/a.mct", "Name = \"Alpha\"" + n + "Description = \"A tiny campaign\"" + n +
+                                         "Era = " + std::to_string(s.fEra) + n);
         tServerSettings::Instance()->SelectProfile("");
     }
 
@@ -87,23 +87,23 @@ private:
 
 // The records AddCampaign made.
 struct tCampaignRecords {
-    nDatabase::tID fOnLine;      // human, logged on, one ship
-    nDatabase::tID fAway;        // human, logged off 31 days ago, no ships
-    nDatabase::tID fComputer;    // computer, logged on, the planet
-    nDatabase::tID fBase;        // base computer, logged on, the base
-    nDatabase::tID fDead;        // dead, logged off, one ship
-    nDatabase::tID fNoShips;     // human, logged on, no ships
-    nDatabase::tID fOwnedShip;   // fOnLine's
-    nDatabase::tID fEmpire0Ship; // unowned, race 0, class type 1, made in turn 20
-    nDatabase::tID fEmpire1Ship; // unowned, race 1
-    nDatabase::tID fAuctionShip; // unowned, race 0, in the auction, class type 7
+    nDatabase::tID fOnLine;       // human, logged on, one ship
+    nDatabase::tID fAway;         // human, logged off 31 days ago, no ships
+    nDatabase::tID fComputer;     // computer, logged on, the planet
+    nDatabase::tID fBase;         // base computer, logged on, the base
+    nDatabase::tID fDead;         // dead, logged off, one ship
+    nDatabase::tID fNoShips;      // human, logged on, no ships
+    nDatabase::tID fOwnedShip;    // fOnLine's
+    nDatabase::tID fEmpire0Ship;  // unowned, race 0, class type 1, made in turn 20
+    nDatabase::tID fEmpire1Ship;  // unowned, race 1
+    nDatabase::tID fAuctionShip;  // unowned, race 0, in the auction, class type 7
     nDatabase::tID fBaseShip;
     nDatabase::tID fPlanetShip;
-    nDatabase::tID fOldShip;     // unowned, race 0, made in turn 2, class type 9
+    nDatabase::tID fOldShip;  // unowned, race 0, made in turn 2, class type 9
     nDatabase::tID fDeadShip;
-    nDatabase::tID fClosingItem; // for fAuctionShip: bidding begun, closes in turn kClosingTurn
-    nDatabase::tID fOpenItem;    // for fEmpire1Ship: no bid
-    nDatabase::tID fNews[5];     // at seconds 100, 100 (counter 1), 200, 300, 400
+    nDatabase::tID fClosingItem;  // for fAuctionShip: bidding begun, closes in turn kClosingTurn
+    nDatabase::tID fOpenItem;     // for fEmpire1Ship: no bid
+    nDatabase::tID fNews[5];      // at seconds 100, 100 (counter 1), 200, 300, 400
     nDatabase::tID fNotifies[2];
 };
 

@@ -14,7 +14,9 @@ class tAwardMedal : public nDataStore::tStreamable {
 
     tAwardMedal() : nDataStore::tStreamable(kVersion) {}
     tAwardMedal(const nDatabase::tID& characterID, uint32_t medal)
-        : nDataStore::tStreamable(kVersion), fCharacterID(characterID), fMedal(medal)
+        : nDataStore::tStreamable(kVersion),
+          fCharacterID(characterID),
+          fMedal(medal)
     {
     }
 

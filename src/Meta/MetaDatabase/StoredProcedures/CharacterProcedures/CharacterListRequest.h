@@ -17,17 +17,22 @@ public:
 
     tCharacterListRequest() = default;
     tCharacterListRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID, bool humansOnly)
-        : tRequestWithResponse(returnAddress, returnMessageID), fHumansOnly(humansOnly)
+        : tRequestWithResponse(returnAddress, returnMessageID),
+          fHumansOnly(humansOnly)
     {
     }
     tCharacterListRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                           const nDatabase::tID& characterID, bool humansOnly)
-        : tRequestWithResponse(returnAddress, returnMessageID), fCharacterIDs{characterID}, fHumansOnly(humansOnly)
+        : tRequestWithResponse(returnAddress, returnMessageID),
+          fCharacterIDs{characterID},
+          fHumansOnly(humansOnly)
     {
     }
     tCharacterListRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                           const std::vector<nDatabase::tID>& characterIDs, bool humansOnly)
-        : tRequestWithResponse(returnAddress, returnMessageID), fCharacterIDs(characterIDs), fHumansOnly(humansOnly)
+        : tRequestWithResponse(returnAddress, returnMessageID),
+          fCharacterIDs(characterIDs),
+          fHumansOnly(humansOnly)
     {
     }
 

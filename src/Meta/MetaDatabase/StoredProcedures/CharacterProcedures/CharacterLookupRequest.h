@@ -17,7 +17,8 @@ public:
     tCharacterLookupRequest() = default;
     tCharacterLookupRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                             const nDatabase::tID& characterID)
-        : tRequestWithResponse(returnAddress, returnMessageID), fCharacterID(characterID)
+        : tRequestWithResponse(returnAddress, returnMessageID),
+          fCharacterID(characterID)
     {
     }
 

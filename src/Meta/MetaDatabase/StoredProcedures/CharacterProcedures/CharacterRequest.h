@@ -50,7 +50,8 @@ class tCharacterRequest : public nSwitch::tRequestWithResponse {
     tCharacterRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                       const std::string& logonName, const std::string& characterName, const std::string& password,
                       uint32_t race, bool computer)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fPassword(password)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fPassword(password)
     {
         fCharacter.SetLogonName(logonName);
         fCharacter.SetCharacterName(characterName);
@@ -61,7 +62,8 @@ class tCharacterRequest : public nSwitch::tRequestWithResponse {
     tCharacterRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                       const std::string& logonName, const std::string& characterName, const std::string& password,
                       const std::string& ipAddress)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fPassword(password)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fPassword(password)
     {
         fCharacter.SetLogonName(logonName);
         fCharacter.SetCharacterName(characterName);

@@ -29,7 +29,8 @@ class tClearPreparedMissionsIDRequest : public nSwitch::tRequestWithResponse {
     tClearPreparedMissionsIDRequest() = default;
     tClearPreparedMissionsIDRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                     const nDatabase::tID& characterID)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fCharacterID(characterID)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fCharacterID(characterID)
     {
     }
 

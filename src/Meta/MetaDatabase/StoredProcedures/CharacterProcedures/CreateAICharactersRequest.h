@@ -35,7 +35,8 @@ class tCreateAICharactersRequest : public nSwitch::tRequestWithResponse {
     tCreateAICharactersRequest() = default;
     tCreateAICharactersRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                const std::vector<tAICharacterParameters>& parameters)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fParameters(parameters)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fParameters(parameters)
     {
     }
 

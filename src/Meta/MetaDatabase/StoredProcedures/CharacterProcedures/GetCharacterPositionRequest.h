@@ -25,7 +25,8 @@ class tGetCharacterPositionRequest : public tCharacterLookupRequest {
 
         tGetCharacterPositionResponse() = default;
         tGetCharacterPositionResponse(const tMetaMapHex& mapHex, const tHexPoint& destination)
-            : fMapHex(mapHex), fDestination(destination)
+            : fMapHex(mapHex),
+              fDestination(destination)
         {
         }
 

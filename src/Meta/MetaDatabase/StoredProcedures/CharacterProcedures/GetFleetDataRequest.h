@@ -33,8 +33,13 @@ class tGetFleetDataRequest : public tCharacterLookupRequest {
             tFleetIconInfo() : nDataStore::tStreamable(kVersion) {}
             tFleetIconInfo(const nDatabase::tID& characterID, const nDatabase::tID& shipID, const tHexPoint& position,
                            uint32_t classType, bool own, uint32_t politicalControl)
-                : nDataStore::tStreamable(kVersion), fCharacterID(characterID), fShipID(shipID), fPosition(position),
-                  fClassType(classType), fOwn(own), fPoliticalControl(politicalControl)
+                : nDataStore::tStreamable(kVersion),
+                  fCharacterID(characterID),
+                  fShipID(shipID),
+                  fPosition(position),
+                  fClassType(classType),
+                  fOwn(own),
+                  fPoliticalControl(politicalControl)
             {
             }
 

@@ -33,7 +33,8 @@ class tGetLoggedOnCharacterIDsRequest : public nSwitch::tRequestWithResponse {
     tGetLoggedOnCharacterIDsRequest() = default;
     tGetLoggedOnCharacterIDsRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                     bool includeAI)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fIncludeAI(includeAI)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fIncludeAI(includeAI)
     {
     }
 

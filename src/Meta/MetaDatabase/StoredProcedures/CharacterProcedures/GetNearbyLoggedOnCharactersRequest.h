@@ -56,8 +56,11 @@ class tGetNearbyLoggedOnCharactersRequest : public nSwitch::tRequestWithResponse
     tGetNearbyLoggedOnCharactersRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                         const tServCharacter& character, uint32_t range, bool includeAI,
                                         uint32_t maximum)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fCharacter(character), fRange(range),
-          fMaximum(maximum), fIncludeAI(includeAI)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fCharacter(character),
+          fRange(range),
+          fMaximum(maximum),
+          fIncludeAI(includeAI)
     {
     }
 

@@ -31,7 +31,8 @@ class tGetNumLoggedOnCharactersRequest : public nSwitch::tRequestWithResponse {
     tGetNumLoggedOnCharactersRequest() = default;
     tGetNumLoggedOnCharactersRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                      bool humansOnly)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fHumansOnly(humansOnly)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fHumansOnly(humansOnly)
     {
     }
 

@@ -36,7 +36,8 @@ class tKillCharactersRequest : public nSwitch::tRequestWithResponse {
     }
     tKillCharactersRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                            const nDatabase::tID& characterID)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fCharacterIDs{characterID}
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fCharacterIDs{characterID}
     {
     }
 

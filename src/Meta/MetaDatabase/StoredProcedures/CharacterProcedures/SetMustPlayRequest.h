@@ -13,7 +13,9 @@ class tSetMustPlayRequest : public nDataStore::tStreamable {
 
     tSetMustPlayRequest() : nDataStore::tStreamable(kVersion) {}
     tSetMustPlayRequest(const nDatabase::tID& characterID, bool mustPlay)
-        : nDataStore::tStreamable(kVersion), fCharacterID(characterID), fMustPlay(mustPlay)
+        : nDataStore::tStreamable(kVersion),
+          fCharacterID(characterID),
+          fMustPlay(mustPlay)
     {
     }
 

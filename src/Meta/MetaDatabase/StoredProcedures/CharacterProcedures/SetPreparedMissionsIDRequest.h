@@ -33,8 +33,10 @@ class tSetPreparedMissionsIDRequest : public nSwitch::tRequestWithResponse {
     tSetPreparedMissionsIDRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                   const nDatabase::tID& characterID, const nDatabase::tID& preparedMissionsID,
                                   bool overwrite)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fCharacterID(characterID),
-          fPreparedMissionsID(preparedMissionsID), fOverwrite(overwrite)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fCharacterID(characterID),
+          fPreparedMissionsID(preparedMissionsID),
+          fOverwrite(overwrite)
     {
     }
 

@@ -6,7 +6,9 @@
 #include <utility>
 
 tChatChannel::tChatChannel(std::string name, std::string nameSuffix)
-    : tStreamable(kVersion), fName(std::move(name)), fNameSuffix(std::move(nameSuffix))
+    : tStreamable(kVersion),
+      fName(std::move(name)),
+      fNameSuffix(std::move(nameSuffix))
 {
 }
 

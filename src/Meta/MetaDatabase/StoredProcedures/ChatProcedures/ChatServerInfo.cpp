@@ -9,8 +9,12 @@ namespace nChat {
 
 tServerInfo::tServerInfo(std::string address, uint32_t port, std::string nickName, std::string name,
                          std::string verboseName)
-    : tStreamable(kVersion), fAddress(std::move(address)), fPort(port), fNickName(std::move(nickName)),
-      fName(std::move(name)), fVerboseName(std::move(verboseName))
+    : tStreamable(kVersion),
+      fAddress(std::move(address)),
+      fPort(port),
+      fNickName(std::move(nickName)),
+      fName(std::move(name)),
+      fVerboseName(std::move(verboseName))
 {
 }
 

@@ -6,7 +6,6 @@
 #include "common/DataStore/testing/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {

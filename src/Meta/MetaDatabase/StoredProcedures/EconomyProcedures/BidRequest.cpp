@@ -9,7 +9,9 @@ tBidRequest::tBidResponse::tBidResponse() = default;
 
 tBidRequest::tBidResponse::tBidResponse(uint32_t result, const tAuctionItem* item, const nDatabase::tID& characterID,
                                         uint32_t race, uint32_t bidOutcome)
-    : fCharacterID(characterID), fRace(race), fBidOutcome(bidOutcome)
+    : fCharacterID(characterID),
+      fRace(race),
+      fBidOutcome(bidOutcome)
 {
     SetResult(result);
     if (item != nullptr)
@@ -40,7 +42,10 @@ tBidRequest::tBidRequest() = default;
 tBidRequest::tBidRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                          const nDatabase::tID& shipID, const nDatabase::tID& characterID, uint32_t race,
                          uint32_t incrementKind)
-    : tRequestWithResponse(returnAddress, returnMessageID), fShipID(shipID), fCharacterID(characterID), fRace(race),
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fShipID(shipID),
+      fCharacterID(characterID),
+      fRace(race),
       fIncrementKind(incrementKind)
 {
 }
@@ -48,8 +53,13 @@ tBidRequest::tBidRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32
 tBidRequest::tBidRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                          const nDatabase::tID& shipID, const nDatabase::tID& characterID, uint32_t race,
                          uint32_t incrementKind, double baseValueFactor, const std::vector<float>& classTypeRates)
-    : tRequestWithResponse(returnAddress, returnMessageID), fShipID(shipID), fCharacterID(characterID), fRace(race),
-      fIncrementKind(incrementKind), fBaseValueFactor(baseValueFactor), fClassTypeRates(classTypeRates)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fShipID(shipID),
+      fCharacterID(characterID),
+      fRace(race),
+      fIncrementKind(incrementKind),
+      fBaseValueFactor(baseValueFactor),
+      fClassTypeRates(classTypeRates)
 {
 }
 

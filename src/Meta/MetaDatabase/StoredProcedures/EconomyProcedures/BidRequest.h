@@ -53,12 +53,11 @@ class tBidRequest : public nSwitch::tRequestWithResponse {
     };
 
     tBidRequest();
-    tBidRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
-                const nDatabase::tID& shipID, const nDatabase::tID& characterID, uint32_t race,
-                uint32_t incrementKind);
-    tBidRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
-                const nDatabase::tID& shipID, const nDatabase::tID& characterID, uint32_t race,
-                uint32_t incrementKind, double baseValueFactor, const std::vector<float>& classTypeRates);
+    tBidRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID, const nDatabase::tID& shipID,
+                const nDatabase::tID& characterID, uint32_t race, uint32_t incrementKind);
+    tBidRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID, const nDatabase::tID& shipID,
+                const nDatabase::tID& characterID, uint32_t race, uint32_t incrementKind, double baseValueFactor,
+                const std::vector<float>& classTypeRates);
     ~tBidRequest() override;
 
     void WriteBody(nDataStore::tOutput& output) const override;

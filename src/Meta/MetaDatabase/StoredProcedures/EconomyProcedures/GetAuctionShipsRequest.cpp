@@ -30,15 +30,18 @@ tGetAuctionShipsRequest::tGetAuctionShipsRequest() = default;
 
 tGetAuctionShipsRequest::tGetAuctionShipsRequest(const tRefPtr<nSwitch::tAddress>& returnAddress,
                                                  uint32_t returnMessageID, const nDatabase::tID& characterID)
-    : tRequestWithResponse(returnAddress, returnMessageID), fCharacterID(characterID)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fCharacterID(characterID)
 {
 }
 
 tGetAuctionShipsRequest::tGetAuctionShipsRequest(const tRefPtr<nSwitch::tAddress>& returnAddress,
                                                  uint32_t returnMessageID, const nDatabase::tID& characterID,
                                                  float baseValueFactor, const std::vector<float>& classTypeRates)
-    : tRequestWithResponse(returnAddress, returnMessageID), fCharacterID(characterID),
-      fBaseValueFactor(baseValueFactor), fClassTypeRates(classTypeRates)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fCharacterID(characterID),
+      fBaseValueFactor(baseValueFactor),
+      fClassTypeRates(classTypeRates)
 {
 }
 

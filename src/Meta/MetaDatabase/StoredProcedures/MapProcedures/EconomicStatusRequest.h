@@ -23,7 +23,9 @@ class tEconomicStatusRequest : public nSwitch::tRequestWithResponse {
 
         tEconomicStatusResponse() = default;
         tEconomicStatusResponse(const tEmpireEconomicStatus& status, uint32_t total, uint32_t empires)
-            : fStatus(status), fTotal(total), fEmpires(empires)
+            : fStatus(status),
+              fTotal(total),
+              fEmpires(empires)
         {
         }
 
@@ -52,7 +54,8 @@ class tEconomicStatusRequest : public nSwitch::tRequestWithResponse {
 
     tEconomicStatusRequest() = default;
     tEconomicStatusRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID, uint32_t empire)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fEmpire(empire)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fEmpire(empire)
     {
     }
 

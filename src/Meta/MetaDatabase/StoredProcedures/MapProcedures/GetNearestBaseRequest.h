@@ -32,7 +32,9 @@ class tGetNearestBaseRequest : public nSwitch::tRequestWithResponse {
     tGetNearestBaseRequest() = default;
     tGetNearestBaseRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID, uint32_t empire,
                            const tHexPoint& position)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fEmpire(empire), fPosition(position)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fEmpire(empire),
+          fPosition(position)
     {
     }
 

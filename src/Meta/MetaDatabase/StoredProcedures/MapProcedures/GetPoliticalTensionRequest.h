@@ -45,7 +45,9 @@ class tGetPoliticalTensionRequest : public nSwitch::tRequestWithResponse {
     tGetPoliticalTensionRequest() = default;
     tGetPoliticalTensionRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                 uint32_t empire, uint32_t otherEmpire)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fEmpire(empire), fOtherEmpire(otherEmpire)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fEmpire(empire),
+          fOtherEmpire(otherEmpire)
     {
     }
 

@@ -31,7 +31,8 @@ class tGetStartLocationRequest : public nSwitch::tRequestWithResponse {
 
     tGetStartLocationRequest() = default;
     tGetStartLocationRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID, uint32_t race)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fRace(race)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fRace(race)
     {
     }
 

@@ -117,7 +117,9 @@ class tMetaMapDataRequest : public nSwitch::tRequestWithResponse {
     tMetaMapDataRequest() = default;
     tMetaMapDataRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID, int8_t column,
                         int8_t row)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fColumn(column), fRow(row)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fColumn(column),
+          fRow(row)
     {
     }
 

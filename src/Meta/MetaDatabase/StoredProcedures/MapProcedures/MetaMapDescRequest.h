@@ -30,7 +30,8 @@ class tMetaMapDescRequest : public nSwitch::tRequestWithResponse {
 
     tMetaMapDescRequest() = default;
     tMetaMapDescRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID, bool forUpdate)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fForUpdate(forUpdate)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fForUpdate(forUpdate)
     {
     }
 

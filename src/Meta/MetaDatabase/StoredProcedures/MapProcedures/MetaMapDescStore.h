@@ -32,7 +32,8 @@ class tMetaMapDescStore : public nSwitch::tRequestWithResponse {
     tMetaMapDescStore() = default;
     tMetaMapDescStore(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                       const tMetaMapDesc& description)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fDescription(description)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fDescription(description)
     {
     }
 

@@ -31,7 +31,8 @@ class tMetaMapHexRequest : public nSwitch::tRequestWithResponse {
     tMetaMapHexRequest() = default;
     tMetaMapHexRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                        const tHexPoint& position)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fPosition(position)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fPosition(position)
     {
     }
 

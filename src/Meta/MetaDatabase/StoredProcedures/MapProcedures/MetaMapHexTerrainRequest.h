@@ -47,7 +47,9 @@ class tMetaMapHexTerrainRequest : public nSwitch::tRequestWithResponse {
     tMetaMapHexTerrainRequest() = default;
     tMetaMapHexTerrainRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                               uint32_t column, uint32_t row, const nDatabase::tID& characterID)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fRow(row), fColumn(column),
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fRow(row),
+          fColumn(column),
           fCharacterID(characterID)
     {
     }

@@ -28,7 +28,10 @@ class tMetaMapMoveRequest : public nSwitch::tRequestWithResponse {
         tMetaMapMoveResponse() = default;
         tMetaMapMoveResponse(const nDatabase::tID& characterID, const tHexPoint& hex, uint32_t time,
                              const std::string& logon)
-            : fCharacterID(characterID), fHex(hex), fTime(time), fLogon(logon)
+            : fCharacterID(characterID),
+              fHex(hex),
+              fTime(time),
+              fLogon(logon)
         {
         }
 
@@ -63,8 +66,10 @@ class tMetaMapMoveRequest : public nSwitch::tRequestWithResponse {
     tMetaMapMoveRequest() = default;
     tMetaMapMoveRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                         const nDatabase::tID& characterID, const tHexPoint& destination, uint32_t time)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fCharacterID(characterID),
-          fDestination(destination), fTime(time)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fCharacterID(characterID),
+          fDestination(destination),
+          fTime(time)
     {
     }
 

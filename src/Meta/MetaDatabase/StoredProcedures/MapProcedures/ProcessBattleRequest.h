@@ -32,8 +32,12 @@ class tProcessBattleRequest : public nSwitch::tRequestWithResponse {
     tProcessBattleRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                           const tHexPoint& hex, uint32_t victoryLevel, uint32_t empire, uint32_t opposingEmpire,
                           bool pureAI)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fHex(hex), fVictoryLevel(victoryLevel),
-          fEmpire(empire), fOpposingEmpire(opposingEmpire), fPureAI(pureAI)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fHex(hex),
+          fVictoryLevel(victoryLevel),
+          fEmpire(empire),
+          fOpposingEmpire(opposingEmpire),
+          fPureAI(pureAI)
     {
     }
 

@@ -17,7 +17,11 @@ class tRequestBaseTransitionVictoryPointAdjustment : public nDataStore::tStreama
     tRequestBaseTransitionVictoryPointAdjustment() : nDataStore::tStreamable(kVersion) {}
     tRequestBaseTransitionVictoryPointAdjustment(const tHexPoint& hex, uint32_t baseType, uint32_t empire,
                                                  uint32_t operation)
-        : nDataStore::tStreamable(kVersion), fHex(hex), fBaseType(baseType), fEmpire(empire), fOperation(operation)
+        : nDataStore::tStreamable(kVersion),
+          fHex(hex),
+          fBaseType(baseType),
+          fEmpire(empire),
+          fOperation(operation)
     {
     }
 

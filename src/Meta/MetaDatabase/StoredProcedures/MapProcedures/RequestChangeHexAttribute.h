@@ -21,7 +21,10 @@ class tRequestChangeHexAttribute : public nDataStore::tStreamable {
 
         tPlayLoad() : nDataStore::tStreamable(kVersion) {}
         tPlayLoad(uint32_t amount, uint32_t politicalAction, uint32_t empire)
-            : nDataStore::tStreamable(kVersion), fAmount(amount), fPoliticalAction(politicalAction), fEmpire(empire)
+            : nDataStore::tStreamable(kVersion),
+              fAmount(amount),
+              fPoliticalAction(politicalAction),
+              fEmpire(empire)
         {
         }
 
@@ -46,7 +49,11 @@ class tRequestChangeHexAttribute : public nDataStore::tStreamable {
 
     tRequestChangeHexAttribute() : nDataStore::tStreamable(kVersion) {}
     tRequestChangeHexAttribute(uint32_t attribute, uint32_t operation, const tPlayLoad& payLoad, const tHexPoint& hex)
-        : nDataStore::tStreamable(kVersion), fAttribute(attribute), fOperation(operation), fPayLoad(payLoad), fHex(hex)
+        : nDataStore::tStreamable(kVersion),
+          fAttribute(attribute),
+          fOperation(operation),
+          fPayLoad(payLoad),
+          fHex(hex)
     {
     }
 

@@ -30,7 +30,8 @@ class tRequestEmpireStatus : public nSwitch::tRequestWithResponse {
 
     tRequestEmpireStatus() = default;
     tRequestEmpireStatus(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID, uint32_t empire)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fEmpire(empire)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fEmpire(empire)
     {
     }
 

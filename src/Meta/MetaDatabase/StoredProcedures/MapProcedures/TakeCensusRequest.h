@@ -31,7 +31,8 @@ class tTakeCensusRequest : public nSwitch::tRequestWithResponse {
     tTakeCensusRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                        int32_t maxAIsToCreate, int32_t maxAIsToKill)
         : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
-          fMaxAIsToCreate(static_cast<uint16_t>(maxAIsToCreate)), fMaxAIsToKill(static_cast<uint16_t>(maxAIsToKill))
+          fMaxAIsToCreate(static_cast<uint16_t>(maxAIsToCreate)),
+          fMaxAIsToKill(static_cast<uint16_t>(maxAIsToKill))
     {
     }
 

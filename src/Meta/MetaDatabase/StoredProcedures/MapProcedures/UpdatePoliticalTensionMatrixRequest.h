@@ -34,7 +34,8 @@ class tUpdatePoliticalTensionMatrixRequest : public nSwitch::tRequestWithRespons
     tUpdatePoliticalTensionMatrixRequest() = default;
     tUpdatePoliticalTensionMatrixRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                          const tPoliticalTensionMatrix& matrix)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fMatrix(matrix)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fMatrix(matrix)
     {
     }
 

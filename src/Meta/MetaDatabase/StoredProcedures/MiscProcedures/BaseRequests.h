@@ -21,7 +21,10 @@ class tRequestPlaceBase : public nDataStore::tStreamable {
 
     tRequestPlaceBase() : tStreamable(kVersion) {}
     tRequestPlaceBase(const nDatabase::tID& characterID, const nDatabase::tID& shipID, uint32_t baseType)
-        : tStreamable(kVersion), fCharacterID(characterID), fShipID(shipID), fBaseType(baseType)
+        : tStreamable(kVersion),
+          fCharacterID(characterID),
+          fShipID(shipID),
+          fBaseType(baseType)
     {
     }
     ~tRequestPlaceBase() override;
@@ -46,7 +49,10 @@ class tRequestRemoveBase : public nDataStore::tStreamable {
 
     tRequestRemoveBase() : tStreamable(kVersion) {}
     tRequestRemoveBase(const tCompressedPosition& position, uint32_t baseType, uint32_t empire)
-        : tStreamable(kVersion), fPosition(position), fBaseType(baseType), fEmpire(empire)
+        : tStreamable(kVersion),
+          fPosition(position),
+          fBaseType(baseType),
+          fEmpire(empire)
     {
     }
     ~tRequestRemoveBase() override;

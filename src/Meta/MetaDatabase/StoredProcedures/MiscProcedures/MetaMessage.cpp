@@ -6,7 +6,10 @@
 #include <utility>
 
 tMetaMessage::tMetaMessage(std::string text, const nDatabase::tID& recipientID, uint32_t type)
-    : tStreamable(kVersion), fText(std::move(text)), fRecipientID(recipientID), fType(type)
+    : tStreamable(kVersion),
+      fText(std::move(text)),
+      fRecipientID(recipientID),
+      fType(type)
 {
 }
 

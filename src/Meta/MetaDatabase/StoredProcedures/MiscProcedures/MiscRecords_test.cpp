@@ -40,8 +40,7 @@ TEST(MiscRecordsTest, TheBaseRecordsBodies)
 
 TEST(MiscRecordsTest, AVerificationWithoutFilesIsACount)
 {
-    const tVerifyClientRequest request(tRefPtr<nSwitch::tAddress>(new nSwitch::tAddress(5, 12)), 2,
-                                       tVerification());
+    const tVerifyClientRequest request(tRefPtr<nSwitch::tAddress>(new nSwitch::tAddress(5, 12)), 2, tVerification());
     EXPECT_EQ(Written(request, 0), Hex("01 05000000 0C000000 02000000 | 00000000"));
 }
 

@@ -10,7 +10,11 @@ tRequestPostMissionTeamUpdate::tRequestPostMissionTeamUpdate() = default;
 tRequestPostMissionTeamUpdate::tRequestPostMissionTeamUpdate(const nDatabase::tID& characterID, bool isAI,
                                                              const std::vector<tShip>& ships,
                                                              const tCompressedPosition& position, uint32_t empire)
-    : fCharacterID(characterID), fIsAI(isAI), fShips(ships), fPosition(position), fEmpire(empire)
+    : fCharacterID(characterID),
+      fIsAI(isAI),
+      fShips(ships),
+      fPosition(position),
+      fEmpire(empire)
 {
 }
 

@@ -32,7 +32,10 @@ bool PatternTakes(const std::string& pattern, const std::string& name)
     return nPlatform::EqualNoCase(pattern, name);
 }
 
-void AddFile(tVerification& list, const std::string& path) { list.ComputeCRCs({path}); }
+void AddFile(tVerification& list, const std::string& path)
+{
+    list.ComputeCRCs({path});
+}
 
 void AddMatches(tVerification& list, const std::string& folder, const std::string& pattern)
 {

@@ -1,13 +1,13 @@
 // The client's checksum list over a real folder tree: what it lists, its keys and order,
 // its values and its bytes.
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/VerificationFiles.h"
+
 #include "Meta/MetaDatabase/testing/RecordCases.h"
 #include "common/DataStore/testing/StreamTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 
@@ -91,9 +91,15 @@ TEST(VerificationFiles, PatternsTakeNamesCaseBlind)
         const char* fName;
         bool fTaken;
     } kCases[] = {
-        {"*.scr", "A.SCR", true},   {"*.scr", "b.scr", true},          {"*.scr", ".scr", true},
-        {"*.scr", "a.scr.txt", false}, {"*.scr", "scr", false},        {"ftrlist.txt", "FtrList.TXT", true},
-        {"ftrlist.txt", "ftrlist.txt2", false}, {"*.*", "any", true},  {"*", "x.y", true},
+        {"*.scr", "A.SCR", true},
+        {"*.scr", "b.scr", true},
+        {"*.scr", ".scr", true},
+        {"*.scr", "a.scr.txt", false},
+        {"*.scr", "scr", false},
+        {"ftrlist.txt", "FtrList.TXT", true},
+        {"ftrlist.txt", "ftrlist.txt2", false},
+        {"*.*", "any", true},
+        {"*", "x.y", true},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(nVerification::PatternTakes(c.fPattern, c.fName), c.fTaken) << c.fPattern << " " << c.fName;

@@ -22,9 +22,10 @@ void tVerifyClientRequest::tVerifyClientRequestResponse::ReadBody(nDataStore::tI
 
 tVerifyClientRequest::tVerifyClientRequest() = default;
 
-tVerifyClientRequest::tVerifyClientRequest(const tRefPtr<nSwitch::tAddress>& returnAddress,
-                                           uint32_t returnMessageID, const tVerification& verification)
-    : tRequestWithResponse(returnAddress, returnMessageID), fVerification(verification)
+tVerifyClientRequest::tVerifyClientRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
+                                           const tVerification& verification)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fVerification(verification)
 {
 }
 

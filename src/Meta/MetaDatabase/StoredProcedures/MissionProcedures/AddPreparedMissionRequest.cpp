@@ -10,7 +10,8 @@ tAddPreparedMissionRequest::tAddPreparedMissionRequest() = default;
 tAddPreparedMissionRequest::tAddPreparedMissionRequest(const tRefPtr<nSwitch::tAddress>& returnAddress,
                                                        uint32_t returnMessageID,
                                                        const tPreparedMissions& preparedMissions, bool onlyIfNone)
-    : tRequestWithResponse(returnAddress, returnMessageID), fPreparedMissions(preparedMissions),
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fPreparedMissions(preparedMissions),
       fOnlyIfNone(onlyIfNone)
 {
 }

@@ -9,7 +9,9 @@
 namespace nStoredProcedureArguments {
 
 tChooseMissionRequest::tMissionSelection::tMissionSelection(std::string description, bool selectable)
-    : tStreamable(kVersion), fDescription(std::move(description)), fSelectable(selectable)
+    : tStreamable(kVersion),
+      fDescription(std::move(description)),
+      fSelectable(selectable)
 {
 }
 
@@ -27,10 +29,11 @@ void tChooseMissionRequest::tMissionSelection::ReadBody(nDataStore::tInput& inpu
 
 tChooseMissionRequest::tChooseMissionResponse::tChooseMissionResponse() = default;
 
-tChooseMissionRequest::tChooseMissionResponse::tChooseMissionResponse(int32_t choice,
-                                                                      const nDatabase::tID& characterID,
+tChooseMissionRequest::tChooseMissionResponse::tChooseMissionResponse(int32_t choice, const nDatabase::tID& characterID,
                                                                       bool accepted)
-    : fChoice(choice), fCharacterID(characterID), fAccepted(accepted)
+    : fChoice(choice),
+      fCharacterID(characterID),
+      fAccepted(accepted)
 {
 }
 
@@ -53,11 +56,12 @@ tChooseMissionRequest::tChooseMissionRequest()
     SetVersion(kVersion);
 }
 
-tChooseMissionRequest::tChooseMissionRequest(const tRefPtr<nSwitch::tAddress>& returnAddress,
-                                             uint32_t returnMessageID, const tSelections& selections,
-                                             uint32_t responseWait, bool drafted)
-    : tRequestWithResponse(returnAddress, returnMessageID), fMissionSelections(selections),
-      fResponseWait(responseWait), fDrafted(drafted)
+tChooseMissionRequest::tChooseMissionRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
+                                             const tSelections& selections, uint32_t responseWait, bool drafted)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fMissionSelections(selections),
+      fResponseWait(responseWait),
+      fDrafted(drafted)
 {
     SetVersion(kVersion);
 }

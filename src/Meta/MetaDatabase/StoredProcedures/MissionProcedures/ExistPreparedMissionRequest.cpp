@@ -25,7 +25,9 @@ tExistPreparedMissionRequest::tExistPreparedMissionRequest() = default;
 tExistPreparedMissionRequest::tExistPreparedMissionRequest(const tRefPtr<nSwitch::tAddress>& returnAddress,
                                                            uint32_t returnMessageID, const nDatabase::tID& id,
                                                            bool byCharacterID)
-    : tRequestWithResponse(returnAddress, returnMessageID), fID(id), fByCharacterID(byCharacterID)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fID(id),
+      fByCharacterID(byCharacterID)
 {
 }
 

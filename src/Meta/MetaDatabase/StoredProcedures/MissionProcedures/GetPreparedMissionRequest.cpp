@@ -10,7 +10,9 @@ tGetPreparedMissionRequest::tGetPreparedMissionRequest() = default;
 tGetPreparedMissionRequest::tGetPreparedMissionRequest(const tRefPtr<nSwitch::tAddress>& returnAddress,
                                                        uint32_t returnMessageID, const nDatabase::tID& characterID,
                                                        bool forUpdate)
-    : tRequestWithResponse(returnAddress, returnMessageID), fCharacterID(characterID), fForUpdate(forUpdate)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fCharacterID(characterID),
+      fForUpdate(forUpdate)
 {
 }
 

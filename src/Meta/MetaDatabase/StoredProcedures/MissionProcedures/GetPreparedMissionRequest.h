@@ -7,8 +7,8 @@
 // after the result: the prepared missions nested. Version 0; another version reads no
 // field and is reported.
 #include "Meta/MetaDatabase/PreparedMissions.h"
-#include "common/Database/ID.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PreparedMissionsAnswer.h"
+#include "common/Database/ID.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
 

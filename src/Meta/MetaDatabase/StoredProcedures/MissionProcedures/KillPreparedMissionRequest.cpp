@@ -10,7 +10,9 @@ tKillPreparedMissionRequest::tKillPreparedMissionRequest() = default;
 tKillPreparedMissionRequest::tKillPreparedMissionRequest(const tRefPtr<nSwitch::tAddress>& returnAddress,
                                                          uint32_t returnMessageID, const nDatabase::tID& id,
                                                          bool byCharacterID)
-    : tRequestWithResponse(returnAddress, returnMessageID), fByCharacterID(byCharacterID), fID(id)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fByCharacterID(byCharacterID),
+      fID(id)
 {
 }
 

@@ -33,7 +33,9 @@ class tMissionMatchEvent : public nDataStore::tStreamable {
 
     tMissionMatchEvent() : tStreamable(kVersion) {}
     tMissionMatchEvent(const nDatabase::tID& characterID, uint32_t reason)
-        : tStreamable(kVersion), fCharacterID(characterID), fReason(reason)
+        : tStreamable(kVersion),
+          fCharacterID(characterID),
+          fReason(reason)
     {
     }
     ~tMissionMatchEvent() override;
@@ -56,7 +58,9 @@ class tForfeitEvent : public nDataStore::tStreamable {
 
     tForfeitEvent() : tStreamable(kVersion) {}
     tForfeitEvent(const nDatabase::tID& characterID, int32_t column, int32_t row)
-        : tStreamable(kVersion), fCharID(characterID), fHex(column, row)
+        : tStreamable(kVersion),
+          fCharID(characterID),
+          fHex(column, row)
     {
     }
     ~tForfeitEvent() override;
@@ -79,9 +83,7 @@ class tClearMissionEvent : public nDataStore::tStreamable {
     static constexpr uint8_t kVersion = 0;
 
     tClearMissionEvent() : tStreamable(kVersion) {}
-    explicit tClearMissionEvent(const nDatabase::tID& characterID) : tStreamable(kVersion), fCharacterID(characterID)
-    {
-    }
+    explicit tClearMissionEvent(const nDatabase::tID& characterID) : tStreamable(kVersion), fCharacterID(characterID) {}
     ~tClearMissionEvent() override;
 
     void WriteBody(nDataStore::tOutput& output) const override;
@@ -104,7 +106,9 @@ class tDisplayCampaignEvent : public nDataStore::tStreamable {
 
     tDisplayCampaignEvent() : tStreamable(kVersion) {}
     tDisplayCampaignEvent(uint32_t eventType, uint32_t empire)
-        : tStreamable(kVersion), fEventType(eventType), fEmpire(empire)
+        : tStreamable(kVersion),
+          fEventType(eventType),
+          fEmpire(empire)
     {
     }
     ~tDisplayCampaignEvent() override;

@@ -12,9 +12,8 @@
 #include "common/DataStore/testing/StreamTestSupport.h"
 #include "common/Log/LogTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,8 +121,7 @@ TEST(MissionRecordsTest, APushOfAnUnknownVersionIsReportedReadsNoFieldAndWritesN
     tPushMatchedMission back;
     EXPECT_EQ(ReadInto(back, Hex("02 | 00 | 60EA0000"), kWithVersion), 2u);
     EXPECT_EQ(back.GetVersion(), 2);
-    EXPECT_NE(log.Messages().find("0 failed the validate in PushMatchedMission"), std::string::npos)
-        << log.Messages();
+    EXPECT_NE(log.Messages().find("0 failed the validate in PushMatchedMission"), std::string::npos) << log.Messages();
     // Written back under its version as the header alone: it reads back whole.
     const tBytes again = Written(back, nDataStore::tOutput::kWriteVersion);
     EXPECT_EQ(again, Hex("02 | 00"));
@@ -246,12 +244,10 @@ TEST_P(PreparedMissionVersionTest, AnotherVersionIsReportedAtItsLineAndReadsNoFi
 }
 
 const tRejectCase kRejectCases[] = {
-    {"Add", [] { return new tAddPreparedMissionRequest; },
-     "0 failed the validate in AddPreparedMissionRequest(127)"},
+    {"Add", [] { return new tAddPreparedMissionRequest; }, "0 failed the validate in AddPreparedMissionRequest(127)"},
     {"Exist", [] { return new tExistPreparedMissionRequest; },
      "0 failed the validate in ExistPreparedMissionRequest(111)"},
-    {"Get", [] { return new tGetPreparedMissionRequest; },
-     "0 failed the validate in GetPreparedMissionRequest(126)"},
+    {"Get", [] { return new tGetPreparedMissionRequest; }, "0 failed the validate in GetPreparedMissionRequest(126)"},
     {"Kill", [] { return new tKillPreparedMissionRequest; },
      "0 failed the validate in KillPreparedMissionRequest(104)"},
     {"Update", [] { return new tUpdatePreparedMissionRequest; },

@@ -10,7 +10,10 @@ tPushMatchedMission::tResponse::tResponse() : tStreamable(kVersion) {}
 
 tPushMatchedMission::tResponse::tResponse(const tRefPtr<nSwitch::tAddress>& replyAddress, uint32_t replyMessageID,
                                           bool accepted, const nDatabase::tID& characterID)
-    : tStreamable(kVersion), fAccepted(accepted), fReplyMessageID(replyMessageID), fReplyAddress(replyAddress),
+    : tStreamable(kVersion),
+      fAccepted(accepted),
+      fReplyMessageID(replyMessageID),
+      fReplyAddress(replyAddress),
       fCharacterID(characterID)
 {
 }
@@ -38,7 +41,9 @@ tPushMatchedMission::tPushMatchedMission() = default;
 
 tPushMatchedMission::tPushMatchedMission(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                          const tMatchedMission& matchedMission, uint32_t readyWait)
-    : tRequestWithResponse(returnAddress, returnMessageID), fMatchedMission(matchedMission), fReadyWait(readyWait)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fMatchedMission(matchedMission),
+      fReadyWait(readyWait)
 {
 }
 

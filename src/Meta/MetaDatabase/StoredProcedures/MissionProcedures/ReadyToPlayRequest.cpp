@@ -12,7 +12,10 @@ tReadyToPlayRequest::tResponse::tResponse() : tStreamable(kVersion) {}
 
 tReadyToPlayRequest::tResponse::tResponse(const tMissionCompleteResults& results, const nDatabase::tID& characterID,
                                           const std::string& characterName, bool wasHost)
-    : tStreamable(kVersion), fCharacterID(characterID), fCharacterName(characterName), fWasHost(wasHost),
+    : tStreamable(kVersion),
+      fCharacterID(characterID),
+      fCharacterName(characterName),
+      fWasHost(wasHost),
       fMissionCompleteResults(results)
 {
     KeepOwnResults();
@@ -45,7 +48,9 @@ tReadyToPlayRequest::tReadyToPlayRequest()
 
 tReadyToPlayRequest::tReadyToPlayRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                          uint32_t status, const std::vector<nDatabase::tID>& characterIDs)
-    : tRequestWithResponse(returnAddress, returnMessageID), fStatus(status), fCharacterIDs(characterIDs)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fStatus(status),
+      fCharacterIDs(characterIDs)
 {
     SetVersion(kVersion);
 }

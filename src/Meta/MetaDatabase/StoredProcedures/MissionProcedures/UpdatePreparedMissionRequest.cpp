@@ -10,7 +10,8 @@ tUpdatePreparedMissionRequest::tUpdatePreparedMissionRequest() = default;
 tUpdatePreparedMissionRequest::tUpdatePreparedMissionRequest(const tRefPtr<nSwitch::tAddress>& returnAddress,
                                                              uint32_t returnMessageID,
                                                              const tPreparedMissions& preparedMissions)
-    : tRequestWithResponse(returnAddress, returnMessageID), fPreparedMissions(preparedMissions)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fPreparedMissions(preparedMissions)
 {
 }
 

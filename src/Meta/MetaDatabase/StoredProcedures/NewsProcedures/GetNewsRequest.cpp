@@ -24,7 +24,8 @@ tGetNewsRequest::tGetNewsRequest() = default;
 
 tGetNewsRequest::tGetNewsRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                  const nDatabase::tID& newsID)
-    : tRequestWithResponse(returnAddress, returnMessageID), fNewsID(newsID)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fNewsID(newsID)
 {
 }
 

@@ -7,7 +7,6 @@
 #include "common/DataStore/testing/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -46,8 +45,7 @@ TEST(NewsRecordsTest, AStoryReportedAloneIsTheStoryAndOneByte)
 TEST(NewsRecordsTest, AStoryWithAReturnAddressHasTheHeaderAfterIt)
 {
     const tNewsStory story = Story();
-    const tReportNewsRequest request(story, tRefPtr<nSwitch::tAddress>(new nSwitch::tAddress(5, 12)),
-                                     (3u << 16) | 4u);
+    const tReportNewsRequest request(story, tRefPtr<nSwitch::tAddress>(new nSwitch::tAddress(5, 12)), (3u << 16) | 4u);
     const tBytes bytes = Written(request, 0);
     EXPECT_EQ(bytes, Joined(Written(story, 0), Hex("01 | 01 05000000 0C000000 04000300")));
     tReportNewsRequest back;

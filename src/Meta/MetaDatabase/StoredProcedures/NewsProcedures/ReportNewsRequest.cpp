@@ -7,8 +7,7 @@ namespace nStoredProcedureArguments {
 
 tReportNewsRequest::tReportNewsRequestResponse::tReportNewsRequestResponse() = default;
 
-tReportNewsRequest::tReportNewsRequestResponse::tReportNewsRequestResponse(const tNewsStory& story)
-    : fNewsStory(story)
+tReportNewsRequest::tReportNewsRequestResponse::tReportNewsRequestResponse(const tNewsStory& story) : fNewsStory(story)
 {
 }
 
@@ -32,7 +31,8 @@ tReportNewsRequest::tReportNewsRequest(const tNewsStory& story) : fNewsStory(sto
 
 tReportNewsRequest::tReportNewsRequest(const tNewsStory& story, const tRefPtr<nSwitch::tAddress>& returnAddress,
                                        uint32_t returnMessageID)
-    : tRequestWithResponse(returnAddress, returnMessageID), fNewsStory(story)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fNewsStory(story)
 {
 }
 

@@ -7,9 +7,7 @@ namespace nStoredProcedureArguments {
 
 tGetNotifies::tGetNotifiesResponse::tGetNotifiesResponse() = default;
 
-tGetNotifies::tGetNotifiesResponse::tGetNotifiesResponse(const std::vector<tNotify>& notifies) : fNotifies(notifies)
-{
-}
+tGetNotifies::tGetNotifiesResponse::tGetNotifiesResponse(const std::vector<tNotify>& notifies) : fNotifies(notifies) {}
 
 tGetNotifies::tGetNotifiesResponse::~tGetNotifiesResponse() = default;
 

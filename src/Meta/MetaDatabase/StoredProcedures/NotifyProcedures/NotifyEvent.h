@@ -18,7 +18,10 @@ class tNotifyEvent : public nDataStore::tStreamable {
 
     tNotifyEvent() : tStreamable(kVersion) {}
     tNotifyEvent(uint32_t category, uint8_t event, uint32_t extraID)
-        : tStreamable(kVersion), fCategory(category), fNotifyEvent(event), fExtraID(extraID)
+        : tStreamable(kVersion),
+          fCategory(category),
+          fNotifyEvent(event),
+          fExtraID(extraID)
     {
     }
     ~tNotifyEvent() override;

@@ -7,9 +7,7 @@ namespace nStoredProcedureArguments {
 
 tRegisterForNotify::tRegisterForNotifyResponse::tRegisterForNotifyResponse() = default;
 
-tRegisterForNotify::tRegisterForNotifyResponse::tRegisterForNotifyResponse(const tNotify& notify) : fNotify(notify)
-{
-}
+tRegisterForNotify::tRegisterForNotifyResponse::tRegisterForNotifyResponse(const tNotify& notify) : fNotify(notify) {}
 
 tRegisterForNotify::tRegisterForNotifyResponse::~tRegisterForNotifyResponse() = default;
 
@@ -31,7 +29,8 @@ tRegisterForNotify::tRegisterForNotify(const tNotify& notify) : fNotify(notify) 
 
 tRegisterForNotify::tRegisterForNotify(const tNotify& notify, const tRefPtr<nSwitch::tAddress>& returnAddress,
                                        uint32_t returnMessageID)
-    : tRequestWithResponse(returnAddress, returnMessageID), fNotify(notify)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fNotify(notify)
 {
 }
 

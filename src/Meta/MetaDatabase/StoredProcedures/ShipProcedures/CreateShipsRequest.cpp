@@ -11,7 +11,8 @@ tCreateShipsRequest::tCreateShipsResponse::tCreateShipsResponse() = default;
 
 tCreateShipsRequest::tCreateShipsResponse::tCreateShipsResponse(const tCreateShipsRequest& request,
                                                                 const std::vector<nDatabase::tID>& shipIDs)
-    : fShipIDs(shipIDs), fOwnerID(request.GetOwnerID())
+    : fShipIDs(shipIDs),
+      fOwnerID(request.GetOwnerID())
 {
 }
 
@@ -33,7 +34,9 @@ tCreateShipsRequest::tCreateShipsRequest() = default;
 
 tCreateShipsRequest::tCreateShipsRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                          uint32_t race, tParamsList params, nDatabase::tID ownerID)
-    : tRequestWithResponse(returnAddress, returnMessageID), fRace(race), fOwnerID(std::move(ownerID)),
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fRace(race),
+      fOwnerID(std::move(ownerID)),
       fParams(std::move(params))
 {
 }

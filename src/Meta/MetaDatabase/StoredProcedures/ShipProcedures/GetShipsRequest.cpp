@@ -29,13 +29,15 @@ tGetShipsRequest::tGetShipsRequest(const tRefPtr<nSwitch::tAddress>& returnAddre
 
 tGetShipsRequest::tGetShipsRequest(const nDatabase::tID& shipID, const tRefPtr<nSwitch::tAddress>& returnAddress,
                                    uint32_t returnMessageID)
-    : tRequestWithResponse(returnAddress, returnMessageID), fShipIDs{shipID}
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fShipIDs{shipID}
 {
 }
 
 tGetShipsRequest::tGetShipsRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                    const std::vector<nDatabase::tID>& shipIDs)
-    : tRequestWithResponse(returnAddress, returnMessageID), fShipIDs(shipIDs)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fShipIDs(shipIDs)
 {
 }
 

@@ -38,7 +38,8 @@ tGetSupplyDockInfoRequest::tGetSupplyDockInfoRequest() = default;
 
 tGetSupplyDockInfoRequest::tGetSupplyDockInfoRequest(const tRefPtr<nSwitch::tAddress>& returnAddress,
                                                      uint32_t returnMessageID, const nDatabase::tID& characterID)
-    : tRequestWithResponse(returnAddress, returnMessageID), fCharacterID(characterID)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fCharacterID(characterID)
 {
 }
 

@@ -11,7 +11,9 @@ tKillShipsRequest::tKillShipsRequest() = default;
 
 tKillShipsRequest::tKillShipsRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                      nDatabase::tID ownerID, const std::vector<nDatabase::tID>& shipIDs)
-    : tRequestWithResponse(returnAddress, returnMessageID), fOwnerID(std::move(ownerID)), fShipIDs(shipIDs)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fOwnerID(std::move(ownerID)),
+      fShipIDs(shipIDs)
 {
 }
 

@@ -2,8 +2,8 @@
 // Removes ships and cleans them out of their owner's ship list (database procedure
 // 11). Body after the request header: the owner's id nested, the ship ids (u32 count,
 // each nested). Answer after the result: the ids of the ships removed.
-#include "common/Database/ID.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/ShipIDsAnswer.h"
+#include "common/Database/ID.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
 
@@ -20,8 +20,8 @@ class tKillShipsRequest : public nSwitch::tRequestWithResponse {
     };
 
     tKillShipsRequest();
-    tKillShipsRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
-                      nDatabase::tID ownerID, const std::vector<nDatabase::tID>& shipIDs);
+    tKillShipsRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID, nDatabase::tID ownerID,
+                      const std::vector<nDatabase::tID>& shipIDs);
     ~tKillShipsRequest() override;
 
     void WriteBody(nDataStore::tOutput& output) const override;

@@ -10,16 +10,19 @@ namespace nStoredProcedureArguments {
 tRepairShipsRequest::tRepairShipsRequest() = default;
 
 tRepairShipsRequest::tRepairShipsRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
-                                         const nDatabase::tID& characterID,
-                                         const std::vector<nDatabase::tID>& shipIDs)
-    : tRequestWithResponse(returnAddress, returnMessageID), fCharacterID(characterID), fShipIDs(shipIDs)
+                                         const nDatabase::tID& characterID, const std::vector<nDatabase::tID>& shipIDs)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fCharacterID(characterID),
+      fShipIDs(shipIDs)
 {
 }
 
 tRepairShipsRequest::tRepairShipsRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
-                                         const nDatabase::tID& characterID,
-                                         const std::vector<nDatabase::tID>& shipIDs, const tRateMap& repairRates)
-    : tRequestWithResponse(returnAddress, returnMessageID), fCharacterID(characterID), fShipIDs(shipIDs),
+                                         const nDatabase::tID& characterID, const std::vector<nDatabase::tID>& shipIDs,
+                                         const tRateMap& repairRates)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fCharacterID(characterID),
+      fShipIDs(shipIDs),
       fRepairRates(repairRates)
 {
 }

@@ -10,8 +10,11 @@ tRequestAssignShip::tRequestAssignShip() = default;
 tRequestAssignShip::tRequestAssignShip(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                        const nDatabase::tID& characterID, uint32_t minimumBPV, uint32_t maximumBPV,
                                        uint32_t politicalControl, uint8_t empireEconomicBonus)
-    : tRequestWithResponse(returnAddress, returnMessageID), fCharacterID(characterID),
-      fPoliticalControl(politicalControl), fMinimumBPV(minimumBPV), fMaximumBPV(maximumBPV),
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fCharacterID(characterID),
+      fPoliticalControl(politicalControl),
+      fMinimumBPV(minimumBPV),
+      fMaximumBPV(maximumBPV),
       fEmpireEconomicBonus(empireEconomicBonus)
 {
 }

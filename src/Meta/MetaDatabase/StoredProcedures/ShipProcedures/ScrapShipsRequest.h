@@ -3,8 +3,8 @@
 // 58; the ship server's procedure 9 forwards to it). Body after the request header:
 // the current turn, the maximum age in turns (u32 each; 0 and 1 until the sender sets
 // them). Answer after the result: the ids of the ships scrapped.
-#include "common/Database/ID.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/ShipIDsAnswer.h"
+#include "common/Database/ID.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
 

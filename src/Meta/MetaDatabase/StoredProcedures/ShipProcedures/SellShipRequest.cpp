@@ -39,7 +39,9 @@ tSellShipRequest::tSellShipRequest() = default;
 
 tSellShipRequest::tSellShipRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                    const nDatabase::tID& shipID, const nDatabase::tID& characterID)
-    : tRequestWithResponse(returnAddress, returnMessageID), fShipID(shipID), fCharacterID(characterID)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fShipID(shipID),
+      fCharacterID(characterID)
 {
 }
 
@@ -47,8 +49,12 @@ tSellShipRequest::tSellShipRequest(const tRefPtr<nSwitch::tAddress>& returnAddre
                                    const nDatabase::tID& shipID, const nDatabase::tID& characterID,
                                    const tRateMap& tradeInRates, const tRateMap& repairRates,
                                    const tItemRateMap& itemRates)
-    : tRequestWithResponse(returnAddress, returnMessageID), fShipID(shipID), fCharacterID(characterID),
-      fTradeInRates(tradeInRates), fRepairRates(repairRates), fItemRates(itemRates)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fShipID(shipID),
+      fCharacterID(characterID),
+      fTradeInRates(tradeInRates),
+      fRepairRates(repairRates),
+      fItemRates(itemRates)
 {
 }
 
@@ -68,8 +74,7 @@ void tSellShipRequest::ReadBody(nDataStore::tInput& input)
 
 double tSellShipRequest::GetTradeInRate(const nDatabase::tID& shipID) const
 {
-    return RateOrNaN(
-        FindShipEntry(fTradeInRates, shipID, "rate != fTradeInRates.end()", QV_SOURCE_FILE, __LINE__));
+    return RateOrNaN(FindShipEntry(fTradeInRates, shipID, "rate != fTradeInRates.end()", QV_SOURCE_FILE, __LINE__));
 }
 
 double tSellShipRequest::GetRepairRate(const nDatabase::tID& shipID) const

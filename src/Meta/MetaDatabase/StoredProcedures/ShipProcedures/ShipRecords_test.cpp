@@ -14,10 +14,9 @@
 #include "common/DataStore/testing/StreamTestSupport.h"
 #include "common/Log/LogTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -105,8 +104,7 @@ TEST(ShipRecordsTest, AnAssignRequestPutsThePoliticalControlBeforeTheLimits)
 TEST(ShipRecordsTest, MapsAreWrittenInAscendingIDOrder)
 {
     const tRepairShipsRequest request(Address(), 6, tID(7), {tID(12), tID(5)}, {{tID(12), 0.5}, {tID(5), 1.0}});
-    EXPECT_EQ(Tail(Written(request, 0), 28),
-              Hex("02000000 | 05000000 000000000000F03F | 0C000000 000000000000E03F"));
+    EXPECT_EQ(Tail(Written(request, 0), 28), Hex("02000000 | 05000000 000000000000F03F | 0C000000 000000000000E03F"));
 }
 
 TEST(ShipRecordsTest, AMapKeepsTheLaterValueOfARepeatedID)

@@ -32,7 +32,9 @@ tStoreShipsRequest::tStoreShipsRequest() = default;
 
 tStoreShipsRequest::tStoreShipsRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                        std::vector<tShip> ships, nDatabase::tID ownerID)
-    : tRequestWithResponse(returnAddress, returnMessageID), fShips(std::move(ships)), fOwnerID(std::move(ownerID))
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fShips(std::move(ships)),
+      fOwnerID(std::move(ownerID))
 {
 }
 

@@ -7,7 +7,10 @@ tSupplyDockInfo::tSupplyDockInfo(const std::vector<tShip>& ships,
                                  const nStoredProcedureArguments::tRateMap& repairRates,
                                  const nStoredProcedureArguments::tRateMap& tradeInRates,
                                  const nStoredProcedureArguments::tItemRateMap& itemRates)
-    : tStreamable(kVersion), fShips(ships), fRepairRates(repairRates), fTradeInRates(tradeInRates),
+    : tStreamable(kVersion),
+      fShips(ships),
+      fRepairRates(repairRates),
+      fTradeInRates(tradeInRates),
       fItemRates(itemRates)
 {
 }

@@ -30,14 +30,14 @@ void tTransactionUpdateStoresRequest::tTransactionUpdateStoresResponse::ReadBody
 
 tTransactionUpdateStoresRequest::tTransactionUpdateStoresRequest() = default;
 
-tTransactionUpdateStoresRequest::tTransactionUpdateStoresRequest(const tRefPtr<nSwitch::tAddress>& returnAddress,
-                                                                 uint32_t returnMessageID,
-                                                                 const nDatabase::tID& characterID,
-                                                                 const std::vector<nDatabase::tID>& shipIDs,
-                                                                 const tShipNameMap& shipNames,
-                                                                 const tStoresStateMap& storesStates)
-    : tRequestWithResponse(returnAddress, returnMessageID), fCharacterID(characterID), fShipIDs(shipIDs),
-      fShipNames(shipNames), fStoresStates(storesStates)
+tTransactionUpdateStoresRequest::tTransactionUpdateStoresRequest(
+    const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID, const nDatabase::tID& characterID,
+    const std::vector<nDatabase::tID>& shipIDs, const tShipNameMap& shipNames, const tStoresStateMap& storesStates)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fCharacterID(characterID),
+      fShipIDs(shipIDs),
+      fShipNames(shipNames),
+      fStoresStates(storesStates)
 {
 }
 
@@ -45,8 +45,13 @@ tTransactionUpdateStoresRequest::tTransactionUpdateStoresRequest(
     const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID, const nDatabase::tID& characterID,
     const std::vector<nDatabase::tID>& shipIDs, const tShipNameMap& shipNames, const tStoresStateMap& storesStates,
     const tItemRateMap& itemRates, const tCurrentTime& time)
-    : tRequestWithResponse(returnAddress, returnMessageID), fCharacterID(characterID), fShipIDs(shipIDs),
-      fShipNames(shipNames), fStoresStates(storesStates), fItemRates(itemRates), fTime(time)
+    : tRequestWithResponse(returnAddress, returnMessageID),
+      fCharacterID(characterID),
+      fShipIDs(shipIDs),
+      fShipNames(shipNames),
+      fStoresStates(storesStates),
+      fItemRates(itemRates),
+      fTime(time)
 {
 }
 

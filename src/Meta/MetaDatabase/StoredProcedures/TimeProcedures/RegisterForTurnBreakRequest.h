@@ -32,7 +32,8 @@ class tRegisterForTurnBreakRequest : public nSwitch::tRequestWithResponse {
     tRegisterForTurnBreakRequest() = default;
     tRegisterForTurnBreakRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                                  const nSwitch::tUniqueName& uniqueName, uint32_t turnFrequency)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fUniqueName(uniqueName),
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fUniqueName(uniqueName),
           fTurnFrequency(turnFrequency)
     {
     }

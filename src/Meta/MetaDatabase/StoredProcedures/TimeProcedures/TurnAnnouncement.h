@@ -19,7 +19,9 @@ class tTurnAnnouncement : public nDataStore::tStreamable {
 
     tTurnAnnouncement() : nDataStore::tStreamable(kVersion) {}
     tTurnAnnouncement(const tCurrentTime& time, bool acknowledge)
-        : nDataStore::tStreamable(kVersion), fTime(time), fAcknowledge(acknowledge)
+        : nDataStore::tStreamable(kVersion),
+          fTime(time),
+          fAcknowledge(acknowledge)
     {
     }
 

@@ -37,7 +37,8 @@ class tTurnRequest : public nSwitch::tRequestWithResponse {
     }
     tTurnRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
                  const tCampaignInfo& campaignInfo)
-        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fCampaignInfo(campaignInfo)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID),
+          fCampaignInfo(campaignInfo)
     {
     }
 

@@ -5,12 +5,11 @@
 //
 // A client's request that finds no character of its own while the account's log-on is
 // in progress is held once: the procedure keeps its message and origin and waits for a
-// message of code kHeldCode (no state: the states' order is untouched) until the controller says the log-on has ended or kLogOnHoldMs pass
-// (ResumeAfter), then runs the message's state again with them; a request still without
-// its character is then refused as any other. The relay's cap on a link's live
-// procedures bounds how many wait. A server's request naming characters may be held
-// the same way while the log-on of one of them is in progress (HoldForServer), and is
-// then answered as the database has it.
+// message of code kHeldCode (no state: the states' order is untouched) until the controller says the log-on has ended
+// or kLogOnHoldMs pass (ResumeAfter), then runs the message's state again with them; a request still without its
+// character is then refused as any other. The relay's cap on a link's live procedures bounds how many wait. A server's
+// request naming characters may be held the same way while the log-on of one of them is in progress (HoldForServer),
+// and is then answered as the database has it.
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/Character/CharacterCtlrS.h"
 #include "Meta/Servers/Character/CharacterRelayS.h"
@@ -55,9 +54,10 @@ inline constexpr uint32_t kAwardMedal = 13;
 
 class tCharacterProcedure : public nSwitch::tAsyncProcedure {
 public:
-    tCharacterProcedure(tCharacterRelayS* relay, tCharacterCtlrS* ctlr, const char* source, int relayLine,
-                        int ctlrLine, const char* relayText = "relay", const char* ctlrText = "ctlr")
-        : fRelay(relay), fCtlr(ctlr)
+    tCharacterProcedure(tCharacterRelayS* relay, tCharacterCtlrS* ctlr, const char* source, int relayLine, int ctlrLine,
+                        const char* relayText = "relay", const char* ctlrText = "ctlr")
+        : fRelay(relay),
+          fCtlr(ctlr)
     {
         QV_VALIDATE_TEXT_AT(relay != nullptr, relayText, source, relayLine);
         QV_VALIDATE_TEXT_AT(ctlr != nullptr, ctlrText, source, ctlrLine);

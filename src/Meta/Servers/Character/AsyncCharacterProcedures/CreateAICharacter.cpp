@@ -2,6 +2,8 @@
 // from its race's list, created by the database, placed and ranked through the
 // server's own 9 and 10, given ships by the ship server and read back; the answer
 // lists the finished records. A request without parameters is answered at once.
+#include "Meta/Servers/Character/AsyncCharacterProcedures/CreateAICharacter.h"
+
 #include "Meta/MetaDatabase/AICharacterParameters.h"
 #include "Meta/MetaDatabase/MetaSpecLoader.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
@@ -10,7 +12,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/CreateShipsRequest.h"
 #include "Meta/Servers/Character/AsyncCharacterProcedures/CharacterProcedure.h"
-#include "Meta/Servers/Character/AsyncCharacterProcedures/CreateAICharacter.h"
 #include "Meta/Servers/Character/AsyncCharacterProcedures/ProcedureMakers.h"
 #include "Meta/Servers/NotifierAgent.h"
 #include "common/Log/LogStream.h"
@@ -65,7 +66,9 @@ class tCreateAICharacter : public tCharacterProcedure {
 public:
     tCreateAICharacter(tCharacterRelayS* relay, tCharacterCtlrS* ctlr)
         : tCharacterProcedure(relay, ctlr, "AsyncCharacterProcedures_CreateAICharacter", 0, 0),
-          fDataBaseAddress(Database()), fCharacterAddress(Self()), fShipAddress(Ship())
+          fDataBaseAddress(Database()),
+          fCharacterAddress(Self()),
+          fShipAddress(Ship())
     {
         AddState(4, [this](const nDataStore::tBuffer* data) {
             ReadProcedureRecord(data, fRequest);
@@ -164,7 +167,8 @@ private:
     void ReadBack()
     {
         GoToCode(9);
-        Send(fDataBaseAddress, kDbGetCharacters, tGetCharactersRequest(GetAddress(), MessageID(9), fCharacterIDs, false));
+        Send(fDataBaseAddress, kDbGetCharacters,
+             tGetCharactersRequest(GetAddress(), MessageID(9), fCharacterIDs, false));
     }
     const tAICharacterParameters* ParametersOf(const tServCharacter& character) const
     {

@@ -6,10 +6,9 @@
 #include "common/DataStore/SettingsInstances.h"
 #include "platform/testing/FolderTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <deque>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace nAsyncCharacterProcedures {
 namespace {
@@ -60,10 +59,10 @@ TEST_F(tAICharacterTest, ANameIsTwoDrawnLettersAndARaceEntry)
         int fDrawn;
     };
     const tCase cases[] = {
-        {1, {3, 2, 10}, "K.C.Ruun", 3},   // entry 3 % 2, then c1 'C' and c2 'K'
+        {1, {3, 2, 10}, "K.C.Ruun", 3},  // entry 3 % 2, then c1 'C' and c2 'K'
         {9, {0, 25, 0}, "A.Z.Hydra", 3},
-        {12, {5, 5, 5}, "", 0},          // no list and no draw
-        {0, {4, 1}, "B.E.", 2},           // an empty list picks an empty entry
+        {12, {5, 5, 5}, "", 0},  // no list and no draw
+        {0, {4, 1}, "B.E.", 2},  // an empty list picks an empty entry
     };
     for (const tCase& c : cases) {
         fDrawn = 0;

@@ -56,8 +56,7 @@ public:
                 const tClientCharacter& character = fRequest.GetCharacter();
                 Send(Database(), kDbFindCharacter,
                      tCharacterRequest(GetAddress(), MessageID(3), character.GetLogonName(),
-                                       character.GetCharacterName(), fRequest.GetPassword(),
-                                       character.GetIPAddress()));
+                                       character.GetCharacterName(), fRequest.GetPassword(), character.GetIPAddress()));
             },
             nSwitch::kClientFacing);
         AddState(3, [this](const nDataStore::tBuffer* data) {
@@ -87,7 +86,9 @@ class tCreateCharacter : public tCharacterProcedure {
 public:
     tCreateCharacter(tCharacterRelayS* relay, tCharacterCtlrS* ctlr)
         : tCharacterProcedure(relay, ctlr, "AsyncCharacterProcedures_CreateCharacter", 0, 0),
-          fDataBaseAddress(Database()), fMapAddress(Map()), fShipAddress(Ship())
+          fDataBaseAddress(Database()),
+          fMapAddress(Map()),
+          fShipAddress(Ship())
     {
         AddState(
             3,

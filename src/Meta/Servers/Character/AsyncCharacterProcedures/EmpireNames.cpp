@@ -8,9 +8,8 @@ namespace nAsyncCharacterProcedures {
 
 int32_t EmpireOfName(const std::string& name)
 {
-    static const std::array<const char*, 16> names = {"Vehlani", "Draketh",  "Sevrani", "Pardaxi",
-                                                      "Vessori", "Ruvash",   "QEH",     "Tovashi",
-                                                      "Marauth", "Monster",  "Crysthen", "PXR",
+    static const std::array<const char*, 16> names = {"Vehlani", "Draketh",  "Sevrani", "Pardaxi", "Vessori",  "Ruvash",
+                                                      "QEH",     "Tovashi",  "Marauth", "Monster", "Crysthen", "PXR",
                                                       "QYR",     "Ostrakai", "Nevra",   "Neutral"};
     for (size_t i = 0; i < names.size(); ++i)
         if (name == names[i])

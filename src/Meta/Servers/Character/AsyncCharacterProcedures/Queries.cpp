@@ -38,12 +38,13 @@ constexpr uint32_t kUnreadHex = 2;
 template <class tRequest>
 class tDatabaseRelay : public tCharacterProcedure {
 public:
-    using tForward = std::function<tRequest(const tRequest& received, const tRefPtr<nSwitch::tAddress>& own,
-                                            uint32_t returnID)>;
+    using tForward =
+        std::function<tRequest(const tRequest& received, const tRefPtr<nSwitch::tAddress>& own, uint32_t returnID)>;
 
     tDatabaseRelay(tCharacterRelayS* relay, tCharacterCtlrS* ctlr, uint16_t id, uint32_t databaseID, tForward forward,
                    nSwitch::eFacing facing, tRefPtr<nSwitch::tAddress> database = {})
-        : tCharacterProcedure(relay, ctlr, "AsyncCharacterProcedures_Queries", 0, 0), fDatabase(std::move(database))
+        : tCharacterProcedure(relay, ctlr, "AsyncCharacterProcedures_Queries", 0, 0),
+          fDatabase(std::move(database))
     {
         AddState(
             id,
@@ -178,7 +179,8 @@ public:
             Next();
             fCharacterID = award.GetCharacterID();
             fMedals = award.GetMedal();
-            Send(Self(), kGetCharactersForUpdate, tGetCharactersRequest(GetAddress(), MessageID(14), fCharacterID, false));
+            Send(Self(), kGetCharactersForUpdate,
+                 tGetCharactersRequest(GetAddress(), MessageID(14), fCharacterID, false));
         });
         AddState(14, [this](const nDataStore::tBuffer* data) {
             tGetCharactersRequest::tGetCharactersResponse response;
@@ -277,31 +279,29 @@ tMade MakeCharacterLookup(int16_t id, tCharacterRelayS* relay, tCharacterCtlrS* 
     // The database procedure of each: 29 to 35 for 15 to 21.
     const uint32_t database = 14u + code;
     switch (id) {
-        case 15:
-            return tMade(new tDatabaseRelay<tGetFleetDataRequest>(relay, ctlr, code, database,
-                                                                  &SameCharacter<tGetFleetDataRequest>,
-                                                                  nSwitch::kClientFacing));
-        case 16:
-            return tMade(new tDatabaseRelay<tGetCharacterPositionRequest>(
-                relay, ctlr, code, database, &SameCharacter<tGetCharacterPositionRequest>, nSwitch::kClientFacing));
-        case 17:
-            return tMade(new tDatabaseRelay<tGetCharacterShipIDsRequest>(
-                relay, ctlr, code, database, &SameCharacter<tGetCharacterShipIDsRequest>, nSwitch::kServerFacing));
-        case 18:
-            return tMade(new tDatabaseRelay<tGetCharacterPrestigeRequest>(
-                relay, ctlr, code, database, &SameCharacter<tGetCharacterPrestigeRequest>, nSwitch::kClientFacing));
-        case 19:
-            return tMade(new tDatabaseRelay<tGetCharacterOpenBidShipIDsRequest>(
-                relay, ctlr, code, database, &SameCharacter<tGetCharacterOpenBidShipIDsRequest>,
-                nSwitch::kClientFacing));
-        case 20:
-            return tMade(new tDatabaseRelay<tGetCharacterRankRequest>(
-                relay, ctlr, code, database, &SameCharacter<tGetCharacterRankRequest>, nSwitch::kClientFacing));
-        case 21:
-            return tMade(new tDatabaseRelay<tGetCharacterMedalsRequest>(
-                relay, ctlr, code, database, &SameCharacter<tGetCharacterMedalsRequest>, nSwitch::kClientFacing));
-        default:
-            return {};
+    case 15:
+        return tMade(new tDatabaseRelay<tGetFleetDataRequest>(
+            relay, ctlr, code, database, &SameCharacter<tGetFleetDataRequest>, nSwitch::kClientFacing));
+    case 16:
+        return tMade(new tDatabaseRelay<tGetCharacterPositionRequest>(
+            relay, ctlr, code, database, &SameCharacter<tGetCharacterPositionRequest>, nSwitch::kClientFacing));
+    case 17:
+        return tMade(new tDatabaseRelay<tGetCharacterShipIDsRequest>(
+            relay, ctlr, code, database, &SameCharacter<tGetCharacterShipIDsRequest>, nSwitch::kServerFacing));
+    case 18:
+        return tMade(new tDatabaseRelay<tGetCharacterPrestigeRequest>(
+            relay, ctlr, code, database, &SameCharacter<tGetCharacterPrestigeRequest>, nSwitch::kClientFacing));
+    case 19:
+        return tMade(new tDatabaseRelay<tGetCharacterOpenBidShipIDsRequest>(
+            relay, ctlr, code, database, &SameCharacter<tGetCharacterOpenBidShipIDsRequest>, nSwitch::kClientFacing));
+    case 20:
+        return tMade(new tDatabaseRelay<tGetCharacterRankRequest>(
+            relay, ctlr, code, database, &SameCharacter<tGetCharacterRankRequest>, nSwitch::kClientFacing));
+    case 21:
+        return tMade(new tDatabaseRelay<tGetCharacterMedalsRequest>(
+            relay, ctlr, code, database, &SameCharacter<tGetCharacterMedalsRequest>, nSwitch::kClientFacing));
+    default:
+        return {};
     }
 }
 

@@ -1,14 +1,12 @@
 // The character server's queries and medal awards on the bench over a fake database:
 // medal bits ORed in through the server's own get-for-update and update, the client
 // form of logged-on characters with their hexes, and the flags the relays send on.
-#include "Meta/Servers/Character/testing/CharacterServerTest.h"
-
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/AwardMedal.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
+#include "Meta/Servers/Character/testing/CharacterServerTest.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,9 +84,11 @@ TEST_F(tQueriesTest, AMedalForAnUnknownCharacterChangesNothing)
     StartWithTwo(false);
     fBench->InjectRecord(*Server(), 13, tAwardMedal(nDatabase::tID(99), 2), tOrigin::Local());
     fBench->WaitFor([&] { return fDatabase->Count(23) == 1 && Relay().ProcedureCount() == 0; }, "the award's end");
-    fBench->WaitFor([&] { return fLog.Contents().find("Tried to get a character for update, but got none back") !=
-                                 std::string::npos; },
-                    "the information line");
+    fBench->WaitFor(
+        [&] {
+            return fLog.Contents().find("Tried to get a character for update, but got none back") != std::string::npos;
+        },
+        "the information line");
     fBench->Pump();
     EXPECT_TRUE(fStore->Stored().empty());
     EXPECT_EQ(MedalEvents(), 0U);
@@ -146,9 +146,9 @@ TEST_P(tClientCharactersTest, LoggedOnCharactersAreAnsweredInRequestOrderWithThe
         request.Respond(response);
     });
     tFakeRelay& asker = fBench->Fake("Asker");
-    fBench->InjectRecord(*Server(), 8,
-                         tGetClientCharacterRequest(asker.GetAddress(), 8, {nDatabase::tID(8), nDatabase::tID(7)}, false),
-                         tOrigin::Local());
+    fBench->InjectRecord(
+        *Server(), 8, tGetClientCharacterRequest(asker.GetAddress(), 8, {nDatabase::tID(8), nDatabase::tID(7)}, false),
+        tOrigin::Local());
     fBench->WaitFor([&] { return asker.Count(8) == 1; }, "the answer");
     tGetClientCharacterRequest::tGetClientCharacterResponse answer;
     ASSERT_TRUE(ReadRecord(asker.Received().back().fBytes, answer));
@@ -157,7 +157,8 @@ TEST_P(tClientCharactersTest, LoggedOnCharactersAreAnsweredInRequestOrderWithThe
     for (const tClientCharacter& character : answer.GetCharacters()) {
         ids.push_back(character.GetID().Get());
         const tHexPoint location = character.GetID() == nDatabase::tID(7) ? tHexPoint(2, 3) : tHexPoint(4, 5);
-        EXPECT_EQ(character.GetCurrentHex()->GetPosition(), tHexPoint(location.GetColumn() + 10, location.GetRow() + 10));
+        EXPECT_EQ(character.GetCurrentHex()->GetPosition(),
+                  tHexPoint(location.GetColumn() + 10, location.GetRow() + 10));
     }
     EXPECT_EQ(ids, c.fIDs);
     EXPECT_EQ(map.Count(10), c.fIDs.size());

@@ -102,7 +102,8 @@ public:
             ReadProcedureRecord(data, fRequest);
             Info("MTB: OnMoveToNearestBase()");
             Next();
-            Send(Self(), kGetCharacters, tGetCharactersRequest(GetAddress(), MessageID(15), fRequest.GetCharacterID(), false));
+            Send(Self(), kGetCharacters,
+                 tGetCharactersRequest(GetAddress(), MessageID(15), fRequest.GetCharacterID(), false));
         });
         AddState(15, [this](const nDataStore::tBuffer* data) {
             tGetCharactersRequest::tGetCharactersResponse response;

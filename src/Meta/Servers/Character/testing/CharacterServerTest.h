@@ -14,9 +14,8 @@
 #include "Meta/Servers/testing/ServerBenchTest.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <mutex>

@@ -21,24 +21,24 @@ public:
     using tAnswer = std::function<void(tRequest&)>;
 
     tAnswerProcedure(int16_t code, tAnswer answer, tRelay* clientRelay = nullptr)
-        : fAnswer(std::move(answer)), fClientRelay(clientRelay)
+        : fAnswer(std::move(answer)),
+          fClientRelay(clientRelay)
     {
-        AddState(
-            code,
-            EndOnThrow(*this,
-                       [this](const nDataStore::tBuffer* data) {
-                           tRequest request;
-                           ReadProcedureRecord(data, request);
-                           Finish();
-                           if (fClientRelay != nullptr) {
-                               const nSwitch::tOrigin origin = GetMessageOrigin();
-                               if (!fClientRelay->AdmitClientRecord(request, origin) ||
-                                   !fClientRelay->AnswersOnClientSwitch(request, origin))
-                                   return;
-                           }
-                           fAnswer(request);
-                       }),
-            clientRelay != nullptr ? nSwitch::kClientFacing : nSwitch::kServerFacing);
+        AddState(code,
+                 EndOnThrow(*this,
+                            [this](const nDataStore::tBuffer* data) {
+                                tRequest request;
+                                ReadProcedureRecord(data, request);
+                                Finish();
+                                if (fClientRelay != nullptr) {
+                                    const nSwitch::tOrigin origin = GetMessageOrigin();
+                                    if (!fClientRelay->AdmitClientRecord(request, origin) ||
+                                        !fClientRelay->AnswersOnClientSwitch(request, origin))
+                                        return;
+                                }
+                                fAnswer(request);
+                            }),
+                 clientRelay != nullptr ? nSwitch::kClientFacing : nSwitch::kServerFacing);
         Next();
     }
 
@@ -69,8 +69,8 @@ public:
                      Next();
                      tRequest asked = fRequest;
                      asked.SetReturn(GetAddress(), MessageID(answerCode));
-                     nSwitch::tSwitchAccess::Get().SendIfAddressed(
-                         tAddressMgr::Instance()->GetDataBaseHandlerAddress(), databaseProcedure, asked);
+                     nSwitch::tSwitchAccess::Get().SendIfAddressed(tAddressMgr::Instance()->GetDataBaseHandlerAddress(),
+                                                                   databaseProcedure, asked);
                  }));
         AddState(static_cast<uint16_t>(answerCode), EndOnThrow(*this, [this](const nDataStore::tBuffer* data) {
                      tResponse response;

@@ -24,9 +24,9 @@ using namespace nStoredProcedureArguments;
 int32_t TransitionAmount(uint32_t baseType, const char* which)
 {
     int32_t amount = 0;
-    tServerSettings::Instance()->GetInt(
-        "Score/" + tBaseTypeConverter::Instance().GetBaseTypeName(baseType) + "/Transition/VictoryPoints/" + which,
-        &amount);
+    tServerSettings::Instance()->GetInt("Score/" + tBaseTypeConverter::Instance().GetBaseTypeName(baseType) +
+                                            "/Transition/VictoryPoints/" + which,
+                                        &amount);
     return amount;
 }
 
@@ -44,7 +44,8 @@ public:
                      Change(record, static_cast<uint32_t>(primary), record.GetHex());
                      tMetaMapHex hex;
                      hex.SetPosition(record.GetHex());
-                     for (const tHexPoint& neighbour : hex.GetNeighbours(tMetaMapHex::kUnbounded, tMetaMapHex::kUnbounded))
+                     for (const tHexPoint& neighbour :
+                          hex.GetNeighbours(tMetaMapHex::kUnbounded, tMetaMapHex::kUnbounded))
                          Change(record, static_cast<uint32_t>(secondary), neighbour);
                  }));
         Next();
@@ -53,9 +54,8 @@ public:
 private:
     void Change(const tRequestBaseTransitionVictoryPointAdjustment& record, uint32_t amount, const tHexPoint& hex)
     {
-        const tRequestChangeHexAttribute change(3, record.GetOperation(),
-                                                tRequestChangeHexAttribute::tPlayLoad(amount, 1, record.GetEmpire()),
-                                                hex);
+        const tRequestChangeHexAttribute change(
+            3, record.GetOperation(), tRequestChangeHexAttribute::tPlayLoad(amount, 1, record.GetEmpire()), hex);
         nSwitch::tSwitchAccess::Get().Send(*fRelay->GetAddress(), static_cast<uint32_t>(kChangeHexAttribute), change);
     }
 

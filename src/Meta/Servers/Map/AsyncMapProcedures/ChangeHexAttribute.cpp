@@ -49,7 +49,8 @@ public:
                          return;
                      }
                      Next();
-                     SendToMap(*fRelay, kGetHexForUpdate, tMetaMapHexRequest(GetAddress(), MessageID(14), fRequest.GetHex()));
+                     SendToMap(*fRelay, kGetHexForUpdate,
+                               tMetaMapHexRequest(GetAddress(), MessageID(14), fRequest.GetHex()));
                  }));
         AddState(14, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnHex(data); }));
         AddState(15, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) {
@@ -95,22 +96,22 @@ private:
             return;
         const int64_t amount = payload.GetAmount();
         switch (fRequest.GetOperation()) {
-            case 0:
-                hex.SetBaseVictoryPoints(ClampedPoints(int64_t(hex.GetBaseVictoryPoints()) + amount));
-                hex.SetCurrentVictoryPoints(ClampedPoints(int64_t(hex.GetCurrentVictoryPoints()) + amount));
-                break;
-            case 1: {
-                int32_t minimum = 0;
-                tServerSettings::Instance()->GetInt(kMinimumVictoryPointsKey, &minimum);
-                hex.SetBaseVictoryPoints(
-                    ClampedPoints(std::max<int64_t>(minimum, int64_t(hex.GetBaseVictoryPoints()) - amount)));
-                hex.SetCurrentVictoryPoints(
-                    ClampedPoints(std::max<int64_t>(minimum, int64_t(hex.GetCurrentVictoryPoints()) - amount)));
-                break;
-            }
-            default:
-                nLog::ErrorStream << "Operation: " << fRequest.GetOperation() << " not supported" << nLog::EndMessage;
-                break;
+        case 0:
+            hex.SetBaseVictoryPoints(ClampedPoints(int64_t(hex.GetBaseVictoryPoints()) + amount));
+            hex.SetCurrentVictoryPoints(ClampedPoints(int64_t(hex.GetCurrentVictoryPoints()) + amount));
+            break;
+        case 1: {
+            int32_t minimum = 0;
+            tServerSettings::Instance()->GetInt(kMinimumVictoryPointsKey, &minimum);
+            hex.SetBaseVictoryPoints(
+                ClampedPoints(std::max<int64_t>(minimum, int64_t(hex.GetBaseVictoryPoints()) - amount)));
+            hex.SetCurrentVictoryPoints(
+                ClampedPoints(std::max<int64_t>(minimum, int64_t(hex.GetCurrentVictoryPoints()) - amount)));
+            break;
+        }
+        default:
+            nLog::ErrorStream << "Operation: " << fRequest.GetOperation() << " not supported" << nLog::EndMessage;
+            break;
         }
     }
 

@@ -64,11 +64,7 @@ public:
     }
 
 private:
-
-    void AskDescription()
-    {
-        SendToDatabase(kDbGetMapDesc, tMetaMapDescRequest(GetAddress(), MessageID(32), true));
-    }
+    void AskDescription() { SendToDatabase(kDbGetMapDesc, tMetaMapDescRequest(GetAddress(), MessageID(32), true)); }
 
     void OnCharacters(const nDataStore::tBuffer* data)
     {
@@ -79,8 +75,8 @@ private:
         size_t kept = 0;
         for (const tMapCtlrS::tEmpireBase& base : fpMapCtlrS->GetBaseList()) {
             for (tServCharacter& character : characters) {
-                if (character.GetID().IsValid() && character.GetLocation() == base.fPosition &&
-                    character.IsBaseAI() && FitsBase(character, base)) {
+                if (character.GetID().IsValid() && character.GetLocation() == base.fPosition && character.IsBaseAI() &&
+                    FitsBase(character, base)) {
                     character.SetID(nDatabase::tID());
                     ++kept;
                     break;
@@ -115,13 +111,19 @@ bool FitsBase(const tServCharacter& character, const tMapCtlrS::tEmpireBase& bas
     if (ships->size() != 1)
         return false;
     switch (ships->front().GetClassType()) {
-        case 13:
-        case 19: return (base.fBaseType & (8u | 16u)) != 0;
-        case 14: return (base.fBaseType & 4u) != 0;
-        case 15: return (base.fBaseType & 2u) != 0;
-        case 16: return (base.fBaseType & 1u) != 0;
-        case 18: return base.fPlanetType > 0;
-        default: return false;
+    case 13:
+    case 19:
+        return (base.fBaseType & (8u | 16u)) != 0;
+    case 14:
+        return (base.fBaseType & 4u) != 0;
+    case 15:
+        return (base.fBaseType & 2u) != 0;
+    case 16:
+        return (base.fBaseType & 1u) != 0;
+    case 18:
+        return base.fPlanetType > 0;
+    default:
+        return false;
     }
 }
 

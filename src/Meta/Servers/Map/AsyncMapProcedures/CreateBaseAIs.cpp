@@ -76,7 +76,8 @@ private:
 tAICharacterParameters BaseAIParameters(const tMapCtlrS::tEmpireBase& base, uint32_t n, uint32_t rating)
 {
     const tBaseShip ship = BaseShip(base);
-    const uint32_t empire = base.fEmpire == uint32_t(tMapCtlrS::kNeutral) ? uint32_t(tMapCtlrS::kMarauth) : base.fEmpire;
+    const uint32_t empire =
+        base.fEmpire == uint32_t(tMapCtlrS::kNeutral) ? uint32_t(tMapCtlrS::kMarauth) : base.fEmpire;
     return tAICharacterParameters(empire, base.fPosition, 3, rating,
                                   tStrength({tShipStrength(ship.fClass, ship.fClass, ship.fLowest, ship.fHighest)}),
                                   1000 + n, 3, true, false);

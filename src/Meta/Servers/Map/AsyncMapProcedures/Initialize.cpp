@@ -120,10 +120,10 @@ private:
     {
         Next();
         const int32_t frequency = fpMapCtlrS->GetSettings()->GetTurnFrequency();
-        nSwitch::tSwitchAccess::Get().SendIfAddressed(
-            tAddressMgr::Instance()->GetClockRelayAddress(), kClockRegister,
-            tRegisterForTurnBreakRequest(GetAddress(), MessageID(1), fRelay->GetUniqueName(),
-                                         static_cast<uint32_t>(frequency)));
+        nSwitch::tSwitchAccess::Get().SendIfAddressed(tAddressMgr::Instance()->GetClockRelayAddress(), kClockRegister,
+                                                      tRegisterForTurnBreakRequest(GetAddress(), MessageID(1),
+                                                                                   fRelay->GetUniqueName(),
+                                                                                   static_cast<uint32_t>(frequency)));
     }
 
     void AskCampaignInfo(const nDataStore::tBuffer*)
@@ -264,8 +264,7 @@ private:
         fpMapCtlrS->SetPoliticalTensionMatrix(response.GetMatrix());
         if (response.GetMatrix().GetRows().empty()) {
             Next();
-            SendToDatabase(kDbGetTensionMatrixForUpdate,
-                           tGetPoliticalTensionMatrixRequest(GetAddress(), MessageID(9)));
+            SendToDatabase(kDbGetTensionMatrixForUpdate, tGetPoliticalTensionMatrixRequest(GetAddress(), MessageID(9)));
             return;
         }
         FinishingSteps();
@@ -281,8 +280,9 @@ private:
         fpMapCtlrS->SetPoliticalTensionMatrix(response.GetMatrix());
         fpMapCtlrS->InitPoliticalTension();
         Next();
-        SendToDatabase(kDbUpdateTensionMatrix, tUpdatePoliticalTensionMatrixRequest(
-                                                   GetAddress(), MessageID(10), fpMapCtlrS->GetPoliticalTensionMatrix()));
+        SendToDatabase(
+            kDbUpdateTensionMatrix,
+            tUpdatePoliticalTensionMatrixRequest(GetAddress(), MessageID(10), fpMapCtlrS->GetPoliticalTensionMatrix()));
     }
 
     void OnMatrixStored(const nDataStore::tBuffer* data)

@@ -1,14 +1,14 @@
 #pragma once
 // The map server's procedures, the ids they answer to and the ids of what they ask of
 // other servers.
-#include <cstdint>
-#include <optional>
-
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDataRequest.h"
 #include "Meta/Servers/EndOnThrow.h"
 #include "Meta/Servers/Values/HexPoint.h"
 #include "Meta/Servers/Values/Idiom.h"
 #include "switch/AsyncProcedure.h"
+
+#include <cstdint>
+#include <optional>
 
 class tMapCtlrS;
 class tMapRelayS;

@@ -4,8 +4,6 @@
 // an answer given before the start-up ended and answer from what the controller holds.
 //
 // Safe form: an empty "HexValues/Economy" or "HexValues/Victory" list scales by 100.
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDataRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexTerrainRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapSizeRequest.h"
@@ -14,6 +12,8 @@
 #include "Meta/Servers/Map/MapRelayS.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Debug/Validate.h"
+
+#include <vector>
 
 namespace nAsyncMapProcedures {
 

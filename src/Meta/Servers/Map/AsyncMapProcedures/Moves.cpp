@@ -78,11 +78,16 @@ private:
             Finish();
             return;
         }
-        switch (nOwnCharacter::AskOwnCharacter(*fRelay, *this, fRequest, fOrigin, fRequest.GetCharacterID(),
-                                               kOwnCheck)) {
-            case nOwnCharacter::kNotNeeded: AskDatabase(); break;
-            case nOwnCharacter::kAsked: break;
-            case nOwnCharacter::kRefused: Finish(); break;
+        switch (
+            nOwnCharacter::AskOwnCharacter(*fRelay, *this, fRequest, fOrigin, fRequest.GetCharacterID(), kOwnCheck)) {
+        case nOwnCharacter::kNotNeeded:
+            AskDatabase();
+            break;
+        case nOwnCharacter::kAsked:
+            break;
+        case nOwnCharacter::kRefused:
+            Finish();
+            break;
         }
     }
 
@@ -148,9 +153,9 @@ private:
     void CompleteMove()
     {
         GoToCode(kCompleted);
-        Switch().SendIfAddressed(tAddressMgr::Instance()->GetDataBaseHandlerAddress(), kDbMoveCompleted,
-                                 tMetaMapMoveRequest(GetAddress(), MessageID(kCompleted), fAccepted.GetCharacterID(),
-                                                     tHexPoint(-1, -1), 0));
+        Switch().SendIfAddressed(
+            tAddressMgr::Instance()->GetDataBaseHandlerAddress(), kDbMoveCompleted,
+            tMetaMapMoveRequest(GetAddress(), MessageID(kCompleted), fAccepted.GetCharacterID(), tHexPoint(-1, -1), 0));
     }
 
     void OnCompleted(const nDataStore::tBuffer* data)
@@ -188,8 +193,7 @@ public:
                          tAddressMgr::Instance()->GetCharacterRelayAddress(), kCharacterGetForUpdate,
                          tGetCharactersRequest(GetAddress(), MessageID(kCharacterFetched), fCharacterID, false));
                  }));
-        AddState(kCharacterFetched,
-                 EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnCharacter(data); }));
+        AddState(kCharacterFetched, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnCharacter(data); }));
         AddState(kCharacterWritten, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) {
                      tUpdateCharactersRequest::tUpdateCharactersResponse response;
                      ReadProcedureRecord(data, response);

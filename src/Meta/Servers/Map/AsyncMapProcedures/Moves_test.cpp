@@ -12,9 +12,8 @@
 #include "Meta/Servers/Map/AsyncMapProcedures/MapProcedures.h"
 #include "Meta/Servers/Map/testing/MapBench.h"
 
-#include <gtest/gtest.h>
-
 #include <ctime>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -152,9 +151,10 @@ TEST_F(MapMovesTest, TheCombatDamageBonusIsPaidOnAnOwnHexWithAPlanetOrAStarbase)
         int32_t fPrestige;
         uint32_t fFlags;
     };
-    const std::vector<tCase> cases = {
-        {tHexPoint(1, 1), 125, 0x80}, {tHexPoint(2, 2), 125, 0x80}, {tHexPoint(0, 0), 100, 0x280},
-        {tHexPoint(3, 3), 100, 0x280}};
+    const std::vector<tCase> cases = {{tHexPoint(1, 1), 125, 0x80},
+                                      {tHexPoint(2, 2), 125, 0x80},
+                                      {tHexPoint(0, 0), 100, 0x280},
+                                      {tHexPoint(3, 3), 100, 0x280}};
     for (const tCase& row : cases) {
         SCOPED_TRACE(row.fLocation.GetColumn());
         tServCharacter alice = Character(kAlice, "alice", row.fLocation, 3);
@@ -162,8 +162,8 @@ TEST_F(MapMovesTest, TheCombatDamageBonusIsPaidOnAnOwnHexWithAPlanetOrAStarbase)
         alice.SetFlags(alice.GetFlags() | 0x280);
         PutCharacter(alice);
         const size_t written = fCharacterServer->Count(10);
-        fBench->InjectRecord(Own(), kAssignCombatDamagePrestige, tRequestAssignCombatDamagePrestige(nDatabase::tID(kAlice)),
-                             nSwitch::tOrigin::Local());
+        fBench->InjectRecord(Own(), kAssignCombatDamagePrestige,
+                             tRequestAssignCombatDamagePrestige(nDatabase::tID(kAlice)), nSwitch::tOrigin::Local());
         fBench->Pump();
         EXPECT_EQ(fCharacterServer->Count(10), written + 1);
         const tServCharacter stored = StoredCharacter(kAlice);

@@ -58,7 +58,8 @@ public:
                      ReadProcedureRecord(data, response);
                      fMatrix = response.GetMatrix();
                      Next();
-                     SendToMap(*fRelay, kGetHexForUpdate, tMetaMapHexRequest(GetAddress(), MessageID(25), fRequest.GetHex()));
+                     SendToMap(*fRelay, kGetHexForUpdate,
+                               tMetaMapHexRequest(GetAddress(), MessageID(25), fRequest.GetHex()));
                  }));
         AddState(25, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) {
                      tMetaMapHexRequest::tMetaMapHexResponse response;
@@ -68,7 +69,8 @@ public:
                      fOwner = static_cast<int32_t>(fHex.GetPoliticalControl());
                      fAttacker = static_cast<int32_t>(fRequest.GetEmpire());
                      Next();
-                     SendToMap(*fRelay, kUpdateTensionMatrix, tUpdatePoliticalTensionMatrixRequest(GetAddress(), MessageID(26), fMatrix));
+                     SendToMap(*fRelay, kUpdateTensionMatrix,
+                               tUpdatePoliticalTensionMatrixRequest(GetAddress(), MessageID(26), fMatrix));
                  }));
         AddState(26, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnMatrixStored(data); }));
         AddState(27, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnHexStored(data); }));
@@ -178,17 +180,18 @@ private:
         const tMapNewsStories& stories = *fRelay->GetNewsStories();
         std::optional<tIdiom> story;
         switch (fOutcome.fStory) {
-            case tBattleOutcome::kTaken:
-                story = stories.SectorTakenStory(fHex, fpMapCtlrS->GetEmpireFullName(fAttacker));
-                break;
-            case tBattleOutcome::kLost:
-                story = stories.SectorLostStory(fpMapCtlrS->GetEmpireFullName(fOwner), fHex,
-                                                fpMapCtlrS->GetEmpireFullName(fAttacker));
-                break;
-            case tBattleOutcome::kAttacked:
-                story = stories.SectorAttackedStory(fHex, fpMapCtlrS->GetEmpireFullName(fAttacker));
-                break;
-            case tBattleOutcome::kNoStory: break;
+        case tBattleOutcome::kTaken:
+            story = stories.SectorTakenStory(fHex, fpMapCtlrS->GetEmpireFullName(fAttacker));
+            break;
+        case tBattleOutcome::kLost:
+            story = stories.SectorLostStory(fpMapCtlrS->GetEmpireFullName(fOwner), fHex,
+                                            fpMapCtlrS->GetEmpireFullName(fAttacker));
+            break;
+        case tBattleOutcome::kAttacked:
+            story = stories.SectorAttackedStory(fHex, fpMapCtlrS->GetEmpireFullName(fAttacker));
+            break;
+        case tBattleOutcome::kNoStory:
+            break;
         }
         if (story)
             ReportNewsStory(*story, nNews::kSystemNews, kBattleNewsUrgency, kBattleNewsPersistence,
@@ -211,7 +214,8 @@ private:
             return;
         }
         Next();
-        SendToDatabase(kDbGetCharactersForUpdate, tGetCharactersRequest(GetAddress(), MessageID(29), fBaseCharacters, false));
+        SendToDatabase(kDbGetCharactersForUpdate,
+                       tGetCharactersRequest(GetAddress(), MessageID(29), fBaseCharacters, false));
     }
 
     void OnCharactersTaken(const nDataStore::tBuffer* data)
@@ -241,7 +245,7 @@ private:
         }
         GoToCode(31);
         SendToMap(*fRelay, kGetEmpireStatus,
-              tRequestEmpireStatus(GetAddress(), MessageID(31), static_cast<uint32_t>(fOutcome.fOldOwner)));
+                  tRequestEmpireStatus(GetAddress(), MessageID(31), static_cast<uint32_t>(fOutcome.fOldOwner)));
     }
 
     void OnHumans(const nDataStore::tBuffer* data)
@@ -261,8 +265,9 @@ private:
             if (!character.IsHuman() || std::find(told.begin(), told.end(), character.GetID()) != told.end())
                 continue;
             told.push_back(character.GetID());
-            access.SendIfAddressed(access.FindAddress(nSwitch::tUniqueName(character.GetWONLogon(), kMissionRelayPrefix)),
-                                   kMissionRelayEvent, event);
+            access.SendIfAddressed(
+                access.FindAddress(nSwitch::tUniqueName(character.GetWONLogon(), kMissionRelayPrefix)),
+                kMissionRelayEvent, event);
         }
     }
 
@@ -281,11 +286,16 @@ private:
 int64_t BattleChange(uint32_t kind, bool own, int64_t step, int64_t pass)
 {
     switch (kind) {
-        case 1: return own ? step : -step;
-        case 2: return own ? pass : -pass;
-        case 3: return own ? -pass : pass;
-        case 4: return own ? -step : step;
-        default: return 0;
+    case 1:
+        return own ? step : -step;
+    case 2:
+        return own ? pass : -pass;
+    case 3:
+        return own ? -pass : pass;
+    case 4:
+        return own ? -step : step;
+    default:
+        return 0;
     }
 }
 
@@ -295,10 +305,17 @@ int32_t VictoryPointStep(const tMapSettings& settings, int32_t difficulty, bool 
 {
     int32_t step = 1;
     switch (difficulty) {
-        case 0: step = settings.GetVictoryPointModifierEasy(); break;
-        case 1: step = settings.GetVictoryPointModifierMed(); break;
-        case 2: step = settings.GetVictoryPointModifierHard(); break;
-        default: break;
+    case 0:
+        step = settings.GetVictoryPointModifierEasy();
+        break;
+    case 1:
+        step = settings.GetVictoryPointModifierMed();
+        break;
+    case 2:
+        step = settings.GetVictoryPointModifierHard();
+        break;
+    default:
+        break;
     }
     if (pureAI)
         step = SaturatedTruncation(static_cast<float>(step) * settings.GetVictoryPointModifierPureAI());

@@ -16,7 +16,6 @@
 #include "platform/testing/FolderTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -158,7 +157,8 @@ TEST_F(MapQueriesTest, TensionAndNearestBaseKeepResultOneHexForUpdatePassesTheDa
     ASSERT_EQ(Answers<tGetPoliticalTensionRequest::tGetPoliticalTensionResponse>(1).size(), 1u);
     EXPECT_EQ(Answers<tGetPoliticalTensionRequest::tGetPoliticalTensionResponse>(1).front().GetResult(), 1u);
     ASSERT_EQ(Answers<tGetPoliticalTensionMatrixRequest::tGetPoliticalTensionMatrixResponse>(2).size(), 1u);
-    EXPECT_EQ(Answers<tGetPoliticalTensionMatrixRequest::tGetPoliticalTensionMatrixResponse>(2).front().GetResult(), 1u);
+    EXPECT_EQ(Answers<tGetPoliticalTensionMatrixRequest::tGetPoliticalTensionMatrixResponse>(2).front().GetResult(),
+              1u);
     const auto nearest = Answers<tGetNearestBaseRequest::tGetNearestBaseResponse>(3);
     ASSERT_EQ(nearest.size(), 1u);
     EXPECT_EQ(nearest.front().GetResult(), 1u);

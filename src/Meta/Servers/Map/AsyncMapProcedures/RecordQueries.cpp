@@ -92,7 +92,7 @@ tMade MakeGetHex(tMapCtlrS* controller)
 tMade MakeGetHexForUpdate()
 {
     return tMade(new tThroughDatabase<tMetaMapHexRequest, tMetaMapHexRequest::tMetaMapHexResponse>(kGetHexForUpdate,
-                                                                                             kDbGetHexForUpdate));
+                                                                                                   kDbGetHexForUpdate));
 }
 
 tMade MakeEconomicStatusRequest(tMapCtlrS* controller)
@@ -150,9 +150,9 @@ tMade MakeGetTensionMatrix(tMapCtlrS* controller)
 
 tMade MakeGetTensionMatrixForUpdate()
 {
-    return tMade(
-        new tThroughDatabase<tGetPoliticalTensionMatrixRequest, tGetPoliticalTensionMatrixRequest::tGetPoliticalTensionMatrixResponse>(
-            kGetTensionMatrixForUpdate, kDbGetTensionMatrixForUpdate));
+    return tMade(new tThroughDatabase<tGetPoliticalTensionMatrixRequest,
+                                      tGetPoliticalTensionMatrixRequest::tGetPoliticalTensionMatrixResponse>(
+        kGetTensionMatrixForUpdate, kDbGetTensionMatrixForUpdate));
 }
 
 tMade MakeGetNearestBase(tMapCtlrS* controller)

@@ -10,9 +10,8 @@
 #include "Meta/Servers/Map/MapRelayS.h"
 #include "Meta/Servers/Map/testing/MapBench.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

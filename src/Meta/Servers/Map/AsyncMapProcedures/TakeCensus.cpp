@@ -33,8 +33,11 @@ class tCensus {
 public:
     tCensus(tMapCtlrS& controller, const std::vector<tServCharacter>& characters, int32_t creationLimit,
             int32_t removalLimit)
-        : fCtlr(controller), fSettings(*controller.GetSettings()), fCharacters(characters),
-          fCreationLimit(creationLimit), fRemovalLimit(removalLimit)
+        : fCtlr(controller),
+          fSettings(*controller.GetSettings()),
+          fCharacters(characters),
+          fCreationLimit(creationLimit),
+          fRemovalLimit(removalLimit)
     {
     }
 

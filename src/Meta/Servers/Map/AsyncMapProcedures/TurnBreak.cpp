@@ -37,7 +37,8 @@ public:
                      fRead = true;
                      fRelay->SetCurrentTurn(static_cast<uint32_t>(fAnnouncement.GetTime().GetTurn()));
                      Next();
-                     SendToMap(*fRelay, kGetTensionMatrixForUpdate, tGetPoliticalTensionMatrixRequest(GetAddress(), MessageID(2)));
+                     SendToMap(*fRelay, kGetTensionMatrixForUpdate,
+                               tGetPoliticalTensionMatrixRequest(GetAddress(), MessageID(2)));
                  }));
         AddState(2, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) {
                      tGetPoliticalTensionMatrixRequest::tGetPoliticalTensionMatrixResponse response;
@@ -47,7 +48,8 @@ public:
                      CoolTensions(fMatrix, settings->GetPoliticalTensionDecNames(),
                                   settings->GetPoliticalTensionDecValues());
                      Next();
-                     SendToMap(*fRelay, kUpdateTensionMatrix, tUpdatePoliticalTensionMatrixRequest(GetAddress(), MessageID(3), fMatrix));
+                     SendToMap(*fRelay, kUpdateTensionMatrix,
+                               tUpdatePoliticalTensionMatrixRequest(GetAddress(), MessageID(3), fMatrix));
                  }));
         AddState(3, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) {
                      tUpdatePoliticalTensionMatrixRequest::tUpdatePoliticalTensionMatrixResponse response;

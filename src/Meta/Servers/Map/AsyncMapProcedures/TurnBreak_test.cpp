@@ -4,6 +4,7 @@
 // moves and battles, a battle's outcome and its follow-up, base victory points, the
 // base computer characters and their repair, and who may ask.
 #include "Meta/MetaDatabase/CompressedPosition.h"
+#include "Meta/MetaDatabase/Ship.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexUpdateRequest.h"
@@ -17,13 +18,11 @@
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
-#include "Meta/MetaDatabase/Ship.h"
 #include "Meta/Servers/Map/AsyncMapProcedures/MapProcedures.h"
 #include "Meta/Servers/Map/testing/MapBench.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -116,7 +115,8 @@ protected:
     }
     uint32_t Battle(const tHexPoint& hex, uint32_t kind, uint32_t empire, bool pureAI = false, uint16_t code = 1)
     {
-        Ask(kProcessBattle, tProcessBattleRequest(tRefPtr<nSwitch::tAddress>(), 0, hex, kind, empire, 15, pureAI), code);
+        Ask(kProcessBattle, tProcessBattleRequest(tRefPtr<nSwitch::tAddress>(), 0, hex, kind, empire, 15, pureAI),
+            code);
         const auto answers = Answers<tProcessBattleRequest::tProcessBattleRequestResponse>(code);
         return answers.size() == 1 ? answers.front().GetResult() : 99;
     }
@@ -349,8 +349,8 @@ TEST_F(MapTurnBreakTest, ACapturedBaseTurnsItsCharactersAndALostEmpireIsToldToEv
 
 TEST_F(MapTurnBreakTest, ABaseRaisesItsHexAndTheOwnNeighbours)
 {
-    const std::string score = "[StarBase/Transition/VictoryPoints]" + kEnd + "Primary = 10" + kEnd +
-                              "Secondary = 5" + kEnd + "[Base/Transition]" + kEnd + "MinimumVictoryPoints = 55" + kEnd;
+    const std::string score = "[StarBase/Transition/VictoryPoints]" + kEnd + "Primary = 10" + kEnd + "Secondary = 5" +
+                              kEnd + "[Base/Transition]" + kEnd + "MinimumVictoryPoints = 55" + kEnd;
     Start("", score);
     {
         std::scoped_lock lock(fStore->fMutex);
@@ -362,7 +362,8 @@ TEST_F(MapTurnBreakTest, ABaseRaisesItsHexAndTheOwnNeighbours)
     Adjust(tHexPoint(2, 2), 1, 3, 0);
     EXPECT_EQ(StoredHex(2, 2).GetBaseVictoryPoints(), 110u);
     EXPECT_EQ(StoredHex(2, 2).GetCurrentVictoryPoints(), 70u);
-    for (const tHexPoint& raised : {tHexPoint(1, 1), tHexPoint(3, 1), tHexPoint(3, 2), tHexPoint(2, 3), tHexPoint(1, 2)})
+    for (const tHexPoint& raised :
+         {tHexPoint(1, 1), tHexPoint(3, 1), tHexPoint(3, 2), tHexPoint(2, 3), tHexPoint(1, 2)})
         EXPECT_EQ(StoredHex(raised.GetColumn(), raised.GetRow()).GetCurrentVictoryPoints(), 65u);
     EXPECT_EQ(StoredHex(2, 1).GetCurrentVictoryPoints(), 60u);
     EXPECT_EQ(StoredHex(0, 0).GetCurrentVictoryPoints(), 60u);
@@ -475,8 +476,9 @@ TEST_F(MapTurnBreakTest, AClientCannotForceTheTurnsWork)
     const size_t matrices = fDatabase->Count(45);
     mallory.SendRecord(Own(), kProcessBattle,
                        tProcessBattleRequest(mallory.GetAddress(), 0, tHexPoint(0, 0), 1, 9, 15, false));
-    mallory.SendRecord(Own(), kChangeHexAttribute,
-                       tRequestChangeHexAttribute(3, 0, tRequestChangeHexAttribute::tPlayLoad(500, 1, 3), tHexPoint(1, 2)));
+    mallory.SendRecord(
+        Own(), kChangeHexAttribute,
+        tRequestChangeHexAttribute(3, 0, tRequestChangeHexAttribute::tPlayLoad(500, 1, 3), tHexPoint(1, 2)));
     mallory.SendRecord(Own(), kTurnBreak, tTurnAnnouncement(tCurrentTime(9, 4, 60000, 2163, 0, 7, 20), true));
     mallory.SendRecord(Own(), kTakeCensus, tTakeCensusRequest(mallory.GetAddress(), 0, 100, 100));
     fBench->Pump();

@@ -1,16 +1,15 @@
 // The turn's arithmetic on a controller with scripted draws: tension cooling, the
 // census, the computer fleets' destination and encounters, a battle's effect on its
 // hex, and the base computer characters' parameters and fit.
+#include "Meta/MetaDatabase/Ship.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
 #include "Meta/Servers/Map/AsyncMapProcedures/MapTurnWork.h"
 #include "Meta/Servers/Map/testing/MapTest.h"
-#include "Meta/MetaDatabase/Ship.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -34,18 +33,18 @@ protected:
         fBench->Pump();
         const auto requests =
             nServerTest::RecordsOf<nStoredProcedureArguments::tCreateAICharactersRequest>(*fCharacter, 4);
-        std::vector<tAICharacterParameters> created = requests.empty() ? std::vector<tAICharacterParameters>()
-                                                                       : requests.back().GetParameters();
-        std::sort(created.begin(), created.end(), [](const auto& a, const auto& b) {
-            return a.GetMissionTeam() < b.GetMissionTeam();
-        });
+        std::vector<tAICharacterParameters> created =
+            requests.empty() ? std::vector<tAICharacterParameters>() : requests.back().GetParameters();
+        std::sort(created.begin(), created.end(),
+                  [](const auto& a, const auto& b) { return a.GetMissionTeam() < b.GetMissionTeam(); });
         return created;
     }
     std::vector<uint32_t> Removed()
     {
         fCtlr->RemoveQueuedAIs(100000);
         fBench->Pump();
-        const auto requests = nServerTest::RecordsOf<nStoredProcedureArguments::tKillCharactersRequest>(*fCharacter, 11);
+        const auto requests =
+            nServerTest::RecordsOf<nStoredProcedureArguments::tKillCharactersRequest>(*fCharacter, 11);
         std::vector<uint32_t> ids;
         if (!requests.empty())
             for (const nDatabase::tID& id : requests.back().GetCharacterIDs())
@@ -130,26 +129,61 @@ TEST_F(MapTurnWorkTest, TheCensusCreatesAndRemovesWithinItsLimits)
     const std::string balanced = "MaxAIsPerEmpire = 5" + kEnd + "AITurnOverRate = 2" + kEnd;
     const std::vector<tCensusCase> cases = {
         {"TargetSevenPopulationFourLimitTwo", seven, 100, Many(1, 4, 3, kAI), 2, 10, 2, {}},
-        {"HumansCountTowardsThePopulation", seven, 100, Joined({Many(1, 2, 3, kAI), Many(10, 2, 3, kHuman)}), -1, 10,
-         3, {}},
+        {"HumansCountTowardsThePopulation",
+         seven,
+         100,
+         Joined({Many(1, 2, 3, kAI), Many(10, 2, 3, kHuman)}),
+         -1,
+         10,
+         3,
+         {}},
         {"CreationLimitZeroCreatesNone", seven, 100, Many(1, 4, 3, kAI), 0, 10, 0, {}},
         {"CreationLimitMinusOneHasNoBound", seven, 100, Many(1, 1, 3, kAI), -1, 10, 6, {}},
         {"StartUpBoundsAtAHundred", "MaxAIsPerEmpire = 150" + kEnd, 100, {}, 100, 100, 100, {}},
         {"TargetFourPopulationNineLimitThree", four, 100, Many(1, 9, 3, kAI), 3, 3, 0, {1, 2, 3}},
         {"RemovalLimitZeroTakesEverySurplus", four, 100, Many(1, 9, 3, kAI), 3, 0, 0, {1, 2, 3, 4, 5}},
         {"RemovalLimitMinusOneTakesEverySurplus", four, 100, Many(1, 9, 3, kAI), 3, -1, 0, {1, 2, 3, 4, 5}},
-        {"BaseCharactersCountNowhereAndAreNeverChosen", four,
-         100, Joined({Many(50, 3, 3, kBase), Many(1, 6, 3, kAI)}), 3, 0, 0, {1, 2}},
+        {"BaseCharactersCountNowhereAndAreNeverChosen",
+         four,
+         100,
+         Joined({Many(50, 3, 3, kBase), Many(1, 6, 3, kAI)}),
+         3,
+         0,
+         0,
+         {1, 2}},
         {"ABalancedEmpireTurnsOver", balanced, 100, Many(1, 5, 3, kAI), 3, 1, 0, {1}},
-        {"NoTurnOverWithoutCreations", balanced + "MaxAIsToCreatePerTurn = 0" + kEnd, 100, Many(1, 5, 3, kAI), 3, 0,
-         0, {}},
-        {"DeadCharactersAreQueued", four, 100, Joined({Many(1, 4, 3, kAI), Many(20, 2, 3, kDead)}), 3, 3, 0,
+        {"NoTurnOverWithoutCreations",
+         balanced + "MaxAIsToCreatePerTurn = 0" + kEnd,
+         100,
+         Many(1, 5, 3, kAI),
+         3,
+         0,
+         0,
+         {}},
+        {"DeadCharactersAreQueued",
+         four,
+         100,
+         Joined({Many(1, 4, 3, kAI), Many(20, 2, 3, kDead)}),
+         3,
+         3,
+         0,
          {1, 2, 20, 21}},
-        {"ControlsOutsideTheEmpiresAreSkipped", seven, 100, Joined({Many(1, 4, 3, kAI), Many(30, 3, 17, kAI),
-                                                                   Many(40, 2, -1, kHuman)}),
-         -1, 10, 3, {}},
-        {"TheTargetFollowsThePoints", "TargetPopulationToEconomicRatio = 0.05" + kEnd, 100, Many(1, 2, 3, kAI), -1, 10,
-         3, {}},
+        {"ControlsOutsideTheEmpiresAreSkipped",
+         seven,
+         100,
+         Joined({Many(1, 4, 3, kAI), Many(30, 3, 17, kAI), Many(40, 2, -1, kHuman)}),
+         -1,
+         10,
+         3,
+         {}},
+        {"TheTargetFollowsThePoints",
+         "TargetPopulationToEconomicRatio = 0.05" + kEnd,
+         100,
+         Many(1, 2, 3, kAI),
+         -1,
+         10,
+         3,
+         {}},
     };
     for (const tCensusCase& row : cases) {
         SCOPED_TRACE(row.fName);
@@ -201,13 +235,14 @@ struct tCreationCase {
 TEST_F(MapTurnWorkTest, ACreatedCharacterFollowsItsDraws)
 {
     const std::string census = "[Census]" + kEnd + "StandardAIBPV = 100" + kEnd + "MinFuzzAIBPV = 0.8" + kEnd +
-                               "MaxFuzzAIBPV = 1.2" + kEnd + "MaxAIsPerEmpire = 1" + kEnd + "MaxAIEcoBonusBPV = 1.0" + kEnd;
+                               "MaxFuzzAIBPV = 1.2" + kEnd + "MaxAIsPerEmpire = 1" + kEnd + "MaxAIEcoBonusBPV = 1.0" +
+                               kEnd;
     const std::string chances = "ChanceForTwoShips = 0.5" + kEnd + "ChanceForThreeShips = 0.25" + kEnd;
     // One monster: empire 3 is at its target of 0, the total 100 x 2^-6 gives 1.
     const std::string monsters = "[Census]" + kEnd + "StandardAIBPV = 100" + kEnd + "MinFuzzAIBPV = 0.8" + kEnd +
                                  "MaxFuzzAIBPV = 1.2" + kEnd + "MaxAIsPerEmpire = 0" + kEnd +
-                                 "TargetPopulationToEconomicRatio = 1.0" + kEnd +
-                                 "MonsterPopulationRatio = 0.015625" + kEnd;
+                                 "TargetPopulationToEconomicRatio = 1.0" + kEnd + "MonsterPopulationRatio = 0.015625" +
+                                 kEnd;
     // Draws: rating, rank, row, column, ship count, three dice.
     const std::vector<tCreationCase> cases = {
         {"DiceZero", census, 1200, {0, 0, 0, 0, 0, 0, 0, 0}, 3, 600, 0, 80, 80, 2, 12, 1, 8},
@@ -280,7 +315,8 @@ struct tDestinationCase {
 TEST_F(MapTurnWorkTest, AFleetMovesToTheBestNeighbourOrARandomOne)
 {
     const std::string none = "[AIMovement]" + kEnd + "WeakHexScore = 0" + kEnd;
-    const std::string own = "[AIMovement]" + kEnd + "AttractionToOwnEmpire = 1" + kEnd + "FriendlyEmpireScore = 50" + kEnd;
+    const std::string own =
+        "[AIMovement]" + kEnd + "AttractionToOwnEmpire = 1" + kEnd + "FriendlyEmpireScore = 50" + kEnd;
     const std::string tension = "[AIMovement]" + kEnd + "AttractionToEnemyHexesByTension = 1" + kEnd;
     // Neighbours of (2, 2): (1, 1), (2, 1), (3, 1), (3, 2), (2, 3), (1, 2).
     const std::vector<tDestinationCase> cases = {
@@ -340,18 +376,43 @@ TEST_F(MapTurnWorkTest, EncountersAreDecidedHexByHex)
     const std::vector<tEncounterCase> cases = {
         {"NoCharacters", {}, {}, {}, {}, {}},
         {"ALonePasses", {FleetCharacter(1, 3, a, kAI, {10})}, {}, {74}, {{2, 3}}, {}},
-        {"ALoneIsLost", {FleetCharacter(1, 3, a, kAI, {10}), FleetCharacter(2, 3, a, kAI, {5})}, {}, {75}, {{3, 3}}, {1, 2}},
+        {"ALoneIsLost",
+         {FleetCharacter(1, 3, a, kAI, {10}), FleetCharacter(2, 3, a, kAI, {5})},
+         {},
+         {75},
+         {{3, 3}},
+         {1, 2}},
         {"EmptyFleets", {FleetCharacter(1, 3, a, kAI), FleetCharacter(2, 4, a, kAI)}, {}, {}, {{0, 15}}, {}},
-        {"EqualStrengthsFirstShare", {FleetCharacter(1, 3, a, kAI, {100}), FleetCharacter(2, 4, a, kAI, {100})}, {}, {9999},
-         {{1, 3}}, {2}},
-        {"EqualStrengthsSecondShare", {FleetCharacter(1, 3, a, kAI, {100}), FleetCharacter(2, 4, a, kAI, {100})}, {}, {10000},
-         {{1, 4}}, {1}},
-        {"AStrongFirstEmpireAlwaysWins", {FleetCharacter(1, 3, a, kAI, {200}), FleetCharacter(2, 4, a, kAI, {200})}, {}, {32767},
-         {{1, 3}}, {2}},
-        {"AHumansHexIsSkipped", {FleetCharacter(1, 3, a, kAI, {10}), FleetCharacter(2, 4, b, kAI, {10})}, {a}, {0}, {{2, 4}}, {}},
+        {"EqualStrengthsFirstShare",
+         {FleetCharacter(1, 3, a, kAI, {100}), FleetCharacter(2, 4, a, kAI, {100})},
+         {},
+         {9999},
+         {{1, 3}},
+         {2}},
+        {"EqualStrengthsSecondShare",
+         {FleetCharacter(1, 3, a, kAI, {100}), FleetCharacter(2, 4, a, kAI, {100})},
+         {},
+         {10000},
+         {{1, 4}},
+         {1}},
+        {"AStrongFirstEmpireAlwaysWins",
+         {FleetCharacter(1, 3, a, kAI, {200}), FleetCharacter(2, 4, a, kAI, {200})},
+         {},
+         {32767},
+         {{1, 3}},
+         {2}},
+        {"AHumansHexIsSkipped",
+         {FleetCharacter(1, 3, a, kAI, {10}), FleetCharacter(2, 4, b, kAI, {10})},
+         {a},
+         {0},
+         {{2, 4}},
+         {}},
         {"HexesAreTalliedFresh",
-         {FleetCharacter(2, 4, b, kAI, {10}), FleetCharacter(1, 3, a, kAI, {10}), FleetCharacter(3, 3, b, kAI, {10})}, {}, {0, 0},
-         {{2, 3}, {1, 3}}, {2}},
+         {FleetCharacter(2, 4, b, kAI, {10}), FleetCharacter(1, 3, a, kAI, {10}), FleetCharacter(3, 3, b, kAI, {10})},
+         {},
+         {0, 0},
+         {{2, 3}, {1, 3}},
+         {2}},
     };
     for (const tEncounterCase& row : cases) {
         SCOPED_TRACE(row.fName);
@@ -500,9 +561,9 @@ tServCharacter WithClasses(const std::vector<int32_t>& classes)
 TEST_F(MapTurnWorkTest, ABaseCharacterFitsItsBaseByItsOneShip)
 {
     const std::vector<std::tuple<std::vector<int32_t>, uint32_t, uint32_t, bool>> cases = {
-        {{13}, 8, 0, true},  {{19}, 16, 0, true}, {{19}, 1, 0, false}, {{14}, 4, 0, true},  {{15}, 2, 0, true},
-        {{16}, 1, 0, true},  {{16}, 2, 0, false}, {{18}, 0, 2, true},  {{18}, 1, 0, false}, {{12}, 1, 1, false},
-        {{16, 16}, 1, 0, false}, {{}, 1, 0, false},
+        {{13}, 8, 0, true},  {{19}, 16, 0, true}, {{19}, 1, 0, false},     {{14}, 4, 0, true},
+        {{15}, 2, 0, true},  {{16}, 1, 0, true},  {{16}, 2, 0, false},     {{18}, 0, 2, true},
+        {{18}, 1, 0, false}, {{12}, 1, 1, false}, {{16, 16}, 1, 0, false}, {{}, 1, 0, false},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const auto& [classes, baseFlag, planet, fits] = cases[i];

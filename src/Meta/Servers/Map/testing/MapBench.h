@@ -10,8 +10,8 @@
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetAllLoggedOnAICharactersForUpdate.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/AllMetaMapHexesRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/AllMetaMapHexesStore.h"
@@ -323,14 +323,15 @@ protected:
             return found;
         };
         for (uint16_t code : {7, 9})
-            fCharacterServer->AnswerWith(code, [characters](const nSwitch::tRequestWithResponse&, const tReceived& received) {
-                tGetCharactersRequest request;
-                if (!ReadRecord(received.fBytes, request))
-                    return;
-                tGetCharactersRequest::tGetCharactersResponse response(characters(request.GetCharacterIDs()));
-                response.SetResult(0);
-                request.Respond(response);
-            });
+            fCharacterServer->AnswerWith(
+                code, [characters](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+                    tGetCharactersRequest request;
+                    if (!ReadRecord(received.fBytes, request))
+                        return;
+                    tGetCharactersRequest::tGetCharactersResponse response(characters(request.GetCharacterIDs()));
+                    response.SetResult(0);
+                    request.Respond(response);
+                });
         fCharacterServer->AnswerWith(8, [characters](const nSwitch::tRequestWithResponse&, const tReceived& received) {
             tGetClientCharacterRequest request;
             if (!ReadRecord(received.fBytes, request))

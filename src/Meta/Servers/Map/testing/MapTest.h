@@ -13,9 +13,8 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "switch/SwitchThreadState.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -86,9 +85,9 @@ inline std::string MapFileText(const std::vector<std::string>& regions, uint32_t
             "1=\"Starbase\"" + kEnd + "[Objects]" + kEnd + "Name=\"Test\"" + kEnd + "[Objects/Galaxy]" + kEnd +
             "Width=" + std::to_string(width) + kEnd + "Height=" + std::to_string(height) + kEnd;
     for (size_t i = 0; i < cells.size(); ++i) {
-        text += "[Objects/Galaxy/Cells/" + std::to_string(i) + "]" + kEnd + "Economic=" +
-                std::to_string(cells[i].fEconomic) + kEnd + "Strength=1" + kEnd + "Impedence=1.500000" + kEnd +
-                "Region=" + std::to_string(cells[i].fRegion) + kEnd + "Terrain=0" + kEnd +
+        text += "[Objects/Galaxy/Cells/" + std::to_string(i) + "]" + kEnd +
+                "Economic=" + std::to_string(cells[i].fEconomic) + kEnd + "Strength=1" + kEnd + "Impedence=1.500000" +
+                kEnd + "Region=" + std::to_string(cells[i].fRegion) + kEnd + "Terrain=0" + kEnd +
                 "Planet=" + std::to_string(cells[i].fPlanet) + kEnd + "Base=" + std::to_string(cells[i].fBase) + kEnd;
     }
     return text;

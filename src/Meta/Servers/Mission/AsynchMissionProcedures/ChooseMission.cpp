@@ -19,13 +19,6 @@
 //
 // Safe forms: a negative index other than -2 counts as none chosen; a profile that does
 // not resolve clears the offer and ends.
-#include <algorithm>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/SetMustPlayRequest.h"
@@ -49,6 +42,13 @@
 #include "Meta/Servers/ProcedureRecords.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nAsynchMissionProcedures {
 

@@ -3,16 +3,6 @@
 // with the heartbeat clock moved by the test: the whole road to the final play messages,
 // the choices that end early, the time-outs, and forged choices and answers refused with
 // nothing changed.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-#include <mutex>
-#include <string>
-#include <tuple>
-#include <utility>
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
@@ -26,6 +16,15 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetShipsRequest.h"
 #include "Meta/Servers/Mission/AsynchMissionProcedures/TeamTest.h"
 #include "missions/records/ScriptApi.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace nMissionTest {
 namespace {

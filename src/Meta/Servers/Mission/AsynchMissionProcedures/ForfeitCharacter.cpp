@@ -11,9 +11,6 @@
 // Safe form: every failure (a failed query or update, an empty answer, no updated id)
 // writes the Error text and ends the procedure; ships a failed query still returned
 // are written back unchanged, so nothing stays held and nothing is reported.
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
@@ -29,6 +26,9 @@
 #include "Meta/Servers/ReportNewsStory.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
+
+#include <string>
+#include <vector>
 
 namespace nAsynchMissionProcedures {
 

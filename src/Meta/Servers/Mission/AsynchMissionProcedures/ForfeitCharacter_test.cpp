@@ -3,11 +3,6 @@
 // from the mission choice and from a client, every failure ending with nothing held and
 // nothing reported, a forger's forfeit refused before anything is fetched, and the two
 // one-way database requests of a clearing.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/ClearPreparedMissionsIDRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
@@ -19,6 +14,10 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/UpdateShipsRequest.h"
 #include "Meta/Servers/Mission/testing/MissionMatcherTest.h"
 #include "Meta/Servers/testing/UnreadableRequests.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nMissionTest {
 namespace {

@@ -21,7 +21,9 @@ constexpr uint32_t kDbCampaignInfo = 64;
 class tInitialize : public nSwitch::tAsyncProcedure {
 public:
     tInitialize(tMissionMatcherCtlrS* controller, tMissionMatcherRelayS* relay)
-        : fController(controller), fRelay(relay), fDatabase(tAddressMgr::Instance()->GetDataBaseHandlerAddress())
+        : fController(controller),
+          fRelay(relay),
+          fDatabase(tAddressMgr::Instance()->GetDataBaseHandlerAddress())
     {
         QV_VALIDATE_TEXT(controller != nullptr, "ctlr");
         QV_VALIDATE_TEXT(relay != nullptr, "relay");

@@ -61,7 +61,10 @@ constexpr const char* kMissionRelayName = "MissionRelayNameC";
 class tMatchCharacter : public nSwitch::tAsyncProcedure, public tMatchSubject {
 public:
     tMatchCharacter(tMissionMatcherCtlrS* controller, tMissionMatcherRelayS* relay, tLiveMatch live)
-        : fController(controller), fRelay(relay), fLive(std::move(live)), fClientWatch([this] {
+        : fController(controller),
+          fRelay(relay),
+          fLive(std::move(live)),
+          fClientWatch([this] {
               nLog::InfoStream << GetLogPrefix() << "Has disconnected -> Ending..." << nLog::EndMessage;
               fRelay->QueueRemoveProcedure(GetProcedureID());
           })
@@ -136,7 +139,8 @@ private:
         }
         fPrepared = response.GetPreparedMissions();
         Next();
-        ToDatabase(kDbGetCharacters, tGetCharactersRequest(GetAddress(), MessageID(4), fPrepared.GetCharacterID(), false));
+        ToDatabase(kDbGetCharacters,
+                   tGetCharactersRequest(GetAddress(), MessageID(4), fPrepared.GetCharacterID(), false));
     }
 
     void OnCharacter(const nDataStore::tBuffer* data)
@@ -245,7 +249,8 @@ private:
         if (!fClientWatch.Hold())
             return;
         Next();
-        ToDatabase(kDbGetPrepared, tGetPreparedMissionRequest(GetAddress(), MessageID(7), fPrepared.GetCharacterID(), true));
+        ToDatabase(kDbGetPrepared,
+                   tGetPreparedMissionRequest(GetAddress(), MessageID(7), fPrepared.GetCharacterID(), true));
     }
 
     void OnLocked(const nDataStore::tBuffer* data)
@@ -299,9 +304,9 @@ private:
 
     void Link(bool force)
     {
-        ToDatabase(kDbSetPreparedMissionsID, tSetPreparedMissionsIDRequest(GetAddress(), MessageID(9),
-                                                                           fPrepared.GetCharacterID(),
-                                                                           fPrepared.GetID(), force));
+        ToDatabase(kDbSetPreparedMissionsID,
+                   tSetPreparedMissionsIDRequest(GetAddress(), MessageID(9), fPrepared.GetCharacterID(),
+                                                 fPrepared.GetID(), force));
     }
 
     void OnLinked(const nDataStore::tBuffer* data)
@@ -366,22 +371,37 @@ private:
             if (control == tServCharacter::kNeutral)
                 s += settings.GetNeutralHexBonus();
             else if (control == fMainCharacter.GetPoliticalControl())
-                s += std::max<int32_t>(0, 70 - 10 * static_cast<int32_t>(std::min<uint32_t>(
-                                                   fMainCharacter.GetBattlesPlayed(), 8)));
+                s += std::max<int32_t>(
+                    0, 70 - 10 * static_cast<int32_t>(std::min<uint32_t>(fMainCharacter.GetBattlesPlayed(), 8)));
             else
                 s += settings.GetEnemyHexBonus();
             if (fNearbyForeignCount > 0)
                 s += settings.GetBonusForNearbyForeignCharacters();
             return s > 100 - settings.GetChanceMove();
         }
-        case tMissionMatchEvent::kLogon: chance = settings.GetChanceLogon(); break;
-        case tMissionMatchEvent::kTurnBreak: chance = settings.GetChanceTurnBreak(); break;
-        case tMissionMatchEvent::kMissionComplete: chance = settings.GetChanceMissionComplete(); break;
-        case tMissionMatchEvent::kMissionForfeit: chance = settings.GetChanceMissionForfeit(); break;
-        case tMissionMatchEvent::kGoalComplete: chance = settings.GetChanceGoalComplete(); break;
-        case tMissionMatchEvent::kGoalInvalid: chance = settings.GetChanceGoalInvalid(); break;
-        case tMissionMatchEvent::kGoalExpired: chance = settings.GetChanceGoalExpired(); break;
-        default: return false;
+        case tMissionMatchEvent::kLogon:
+            chance = settings.GetChanceLogon();
+            break;
+        case tMissionMatchEvent::kTurnBreak:
+            chance = settings.GetChanceTurnBreak();
+            break;
+        case tMissionMatchEvent::kMissionComplete:
+            chance = settings.GetChanceMissionComplete();
+            break;
+        case tMissionMatchEvent::kMissionForfeit:
+            chance = settings.GetChanceMissionForfeit();
+            break;
+        case tMissionMatchEvent::kGoalComplete:
+            chance = settings.GetChanceGoalComplete();
+            break;
+        case tMissionMatchEvent::kGoalInvalid:
+            chance = settings.GetChanceGoalInvalid();
+            break;
+        case tMissionMatchEvent::kGoalExpired:
+            chance = settings.GetChanceGoalExpired();
+            break;
+        default:
+            return false;
         }
         return r > 100 - chance;
     }
@@ -446,10 +466,9 @@ private:
         const tRefPtr<nSwitch::tAddress> client = fRelay->GetSwitchAccess().FindAddress(
             nSwitch::tUniqueName(fMainCharacter.GetWONLogon(), kMissionRelayName));
         if (client.IsValid())
-            fRelay->GetSwitchAccess().Send(
-                *client, kClientChooseMission,
-                tChooseMissionRequest(tRefPtr<nSwitch::tAddress>(), 0, selections,
-                                      static_cast<uint32_t>(std::max(wait, 0)) + 5, false));
+            fRelay->GetSwitchAccess().Send(*client, kClientChooseMission,
+                                           tChooseMissionRequest(tRefPtr<nSwitch::tAddress>(), 0, selections,
+                                                                 static_cast<uint32_t>(std::max(wait, 0)) + 5, false));
     }
 
     void RemoveTemporaryPreparedMissions()

@@ -19,9 +19,8 @@
 #include "Meta/Servers/Mission/testing/MissionMatcherTest.h"
 #include "missions/records/ScriptApi.h"
 
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -84,11 +83,11 @@ protected:
         // Read afresh: the fixture's characters made the settings in the old folder.
         WriteAndSelect("MissionMatching.gf", "MissionMatching",
                        "[ScreenForMatch]\r\n" + screen + "[MissionProfiles]\r\nMove = 1\r\nTurnBreak = 1\r\n" +
-                         profiles +
-                         "[MissionScoring]\r\nByMainCharacter = 1.0\r\n[TerrainScoring]\r\n"
-                         "TerrainTypeScoreForMatching = 0\r\nPlanetTypeScoreForMatching = 0\r\n"
-                         "BaseTypeScoreForMatching = 0\r\n[PoliticsScoring]\r\nLookingForOwnHexInEnemy = 1000\r\n"
-                         "LookingForOwnHexInNeutral = 1000\r\n");
+                           profiles +
+                           "[MissionScoring]\r\nByMainCharacter = 1.0\r\n[TerrainScoring]\r\n"
+                           "TerrainTypeScoreForMatching = 0\r\nPlanetTypeScoreForMatching = 0\r\n"
+                           "BaseTypeScoreForMatching = 0\r\n[PoliticsScoring]\r\nLookingForOwnHexInEnemy = 1000\r\n"
+                           "LookingForOwnHexInNeutral = 1000\r\n");
         fLogFrom = fLog.Messages().size();
         Start({}, [this] { Fakes(); });
         WaitForPublication();
@@ -348,8 +347,8 @@ TEST_F(tMatchTest, TheTextsAndTheMustPlayMarkFollowTheSettings)
         {"a must-play mission", "", Mission("Met_A", "Alpha", 1), 0.5f, "Alpha", true, 1},
         {"must-play off", "HasMustPlayMissions = 0\r\n", Mission("Met_A", "Alpha", 1), 0.5f, "Alpha", false, 0},
         {"only on a hostile hex", "MustPlayOnlyOnEnemyHex = 1\r\n", Mission("Met_A", "Alpha"), 0.5f, "Alpha", true, 0},
-        {"only on a hostile hex, allied", "MustPlayOnlyOnEnemyHex = 1\r\n", Mission("Met_A", "Alpha", 1), 0.0f,
-         "Alpha", false, 0},
+        {"only on a hostile hex, allied", "MustPlayOnlyOnEnemyHex = 1\r\n", Mission("Met_A", "Alpha", 1), 0.0f, "Alpha",
+         false, 0},
     };
     for (const tCase& test : cases) {
         SCOPED_TRACE(test.fWhat);
@@ -390,18 +389,54 @@ TEST_F(tMatchTest, AMatchGivenUpRemovesItsTemporaryRecordAndOneRefusedCreatesNot
     tServCharacter nowhere = Character(7, "alice", kOnLine);
     nowhere.SetLocation(tHexPoint(-1, 4));
     const tCase cases[] = {
-        {"missions held already", 2, {Character(7, "alice", kOnLine)}, {}, 0, 0, "MM (7): already has missions.", {}, 0},
+        {"missions held already",
+         2,
+         {Character(7, "alice", kOnLine)},
+         {},
+         0,
+         0,
+         "MM (7): already has missions.",
+         {},
+         0},
         {"no ships", 0, {shipless}, {}, 0, 0, "MM (7): Is somehow missing ships!", {kStoredID}, 1},
         {"no location", 0, {nowhere}, {}, 0, 0, "MM (7): Is somehow missing ships!", {kStoredID}, 1},
         {"no character", 0, {}, {}, 0, 0, "Removing temporary PreparedMissions", {kStoredID}, 1},
-        {"an AI", 0, {Character(7, "alice", kOnLine | tServCharacter::kAI)}, {}, 0, 0,
-         "MM (7:alice's): Mission match was received for an AI!!", {kStoredID}, 1},
-        {"the character unavailable", 0, {Character(7, "alice", kOnLine)}, {2}, 0, 0,
-         "Character not available to set PreparedMissions ID", {kStoredID}, 1},
-        {"the record not locked", 0, {Character(7, "alice", kOnLine)}, {}, 2, 0,
-         "MM (7:alice's): Could not lock PreparedMissions", {kStoredID}, 1},
-        {"the record not updated", 0, {Character(7, "alice", kOnLine)}, {}, 0, 2,
-         "MM (7:alice's): Could not update PreparedMissions", {kStoredID}, 1},
+        {"an AI",
+         0,
+         {Character(7, "alice", kOnLine | tServCharacter::kAI)},
+         {},
+         0,
+         0,
+         "MM (7:alice's): Mission match was received for an AI!!",
+         {kStoredID},
+         1},
+        {"the character unavailable",
+         0,
+         {Character(7, "alice", kOnLine)},
+         {2},
+         0,
+         0,
+         "Character not available to set PreparedMissions ID",
+         {kStoredID},
+         1},
+        {"the record not locked",
+         0,
+         {Character(7, "alice", kOnLine)},
+         {},
+         2,
+         0,
+         "MM (7:alice's): Could not lock PreparedMissions",
+         {kStoredID},
+         1},
+        {"the record not updated",
+         0,
+         {Character(7, "alice", kOnLine)},
+         {},
+         0,
+         2,
+         "MM (7:alice's): Could not update PreparedMissions",
+         {kStoredID},
+         1},
     };
     for (const tCase& test : cases) {
         SCOPED_TRACE(test.fWhat);
@@ -486,9 +521,10 @@ TEST_F(tMatchTest, AnOlderLinkIsKeptWhenItsRecordExistsAndReplacedWhenGone)
 TEST_F(tMatchTest, TheClientLeavingMidMatchEndsItAndKeepsWhatWasStored)
 {
     fHoldLock = true;
-    WriteAndSelect("MissionMatching.gf", "MissionMatching",
-                 "[ScreenForMatch]\r\nChanceTurnBreak = 101\r\n[MissionProfiles]\r\nTurnBreak = 1\r\n"
-                 "[MissionScoring]\r\nByMainCharacter = 1.0\r\n[PoliticsScoring]\r\nLookingForOwnHexInEnemy = 1000\r\n");
+    WriteAndSelect(
+        "MissionMatching.gf", "MissionMatching",
+        "[ScreenForMatch]\r\nChanceTurnBreak = 101\r\n[MissionProfiles]\r\nTurnBreak = 1\r\n"
+        "[MissionScoring]\r\nByMainCharacter = 1.0\r\n[PoliticsScoring]\r\nLookingForOwnHexInEnemy = 1000\r\n");
     Start({}, [this] { Fakes(); });
     WaitForPublication();
     Relay().GetController()->AddMissionSpec(Mission("Met_A", "Alpha"), 0);

@@ -1,9 +1,9 @@
 #pragma once
 // The mission matcher's procedures, each made with the controller and the relay.
+#include "switch/AsyncProcedure.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "switch/AsyncProcedure.h"
 
 class tMissionMatcherCtlrS;
 class tMissionMatcherRelayS;

@@ -1,7 +1,7 @@
 #include "Meta/Servers/Mission/AsynchMissionProcedures/TaskAssignTeams.h"
 
-#include "Meta/Servers/Mission/AsynchMissionProcedures/TaskDetermineMissionList.h"
 #include "CORE/vxr3d/math/SaturatedTruncation.h"
+#include "Meta/Servers/Mission/AsynchMissionProcedures/TaskDetermineMissionList.h"
 #include "Meta/Servers/Mission/MissionMatcherCtlrS.h"
 #include "common/Log/LogStream.h"
 
@@ -61,9 +61,12 @@ bool RecordRaceChoice(tChoiceState& choice, uint32_t relation, int32_t race)
     return IsKnownCode(code);
 }
 
-tTaskAssignTeams::tTaskAssignTeams(tPreparedMissions& prepared, tMissionMatcherCtlrS& controller,
-                                   tChoiceState& choice, std::vector<tAICharacterParameters>* parameters)
-    : fPrepared(prepared), fController(controller), fChoice(choice), fParameters(parameters)
+tTaskAssignTeams::tTaskAssignTeams(tPreparedMissions& prepared, tMissionMatcherCtlrS& controller, tChoiceState& choice,
+                                   std::vector<tAICharacterParameters>* parameters)
+    : fPrepared(prepared),
+      fController(controller),
+      fChoice(choice),
+      fParameters(parameters)
 {
 }
 
@@ -95,7 +98,8 @@ void tTaskAssignTeams::AssignPrimaryTeamToSlot()
     auto primary = std::find_if(Teams().begin(), Teams().end(),
                                 [](const tTeamInfo& team) { return team.fSlot.fSlotKind == kTeamKindPrimary; });
     if (primary == Teams().end()) {
-        nLog::ErrorStream << fChoice.fLogPrefix << "AssignPrimaryTeamToSlot() has a potential mission with no PrimaryTeam"
+        nLog::ErrorStream << fChoice.fLogPrefix
+                          << "AssignPrimaryTeamToSlot() has a potential mission with no PrimaryTeam"
                           << nLog::EndMessage;
         if (fChoice.fEnd)
             fChoice.fEnd();

@@ -21,8 +21,9 @@ TEST_F(tAssignTest, WithoutAPrimaryTeamTheChoiceEndsAndTheOtherTeamsAreStillFill
     Teams() = {TeamOf(kTeamKindBestCandidate, 1, kTeamRelationEnemyOf, 0xFFFF, 0.0f, {{300, kBob}}),
                TeamOf(kTeamKindOptional, 2, kTeamRelationAllyOf, 0xFFFF, 1.0f)};
     Task().Run();
-    EXPECT_NE(fLog.Messages().find("CM (7:alice): AssignPrimaryTeamToSlot() has a potential mission with no PrimaryTeam"),
-              std::string::npos);
+    EXPECT_NE(
+        fLog.Messages().find("CM (7:alice): AssignPrimaryTeamToSlot() has a potential mission with no PrimaryTeam"),
+        std::string::npos);
     EXPECT_EQ(fEnds, 1);
     EXPECT_EQ(Teams()[0].fSlot.fCharacter, nDatabase::tID(kBob));
     EXPECT_EQ(fPrepared.GetNumHumanPlayers(), 1);

@@ -64,9 +64,13 @@ tFleet FleetOf(const tServCharacter& character)
 // The fleet scoring settings, read once for many fleets.
 struct tFleetScores {
     explicit tFleetScores(const tMissionMatcherSettings& s)
-        : fTooFewShips(s.GetTooFewShipCountScore()), fTooManyShips(s.GetTooManyShipCountScore()),
-          fGoodShips(s.GetGoodShipCountScore()), fTooWeak(s.GetTooWeakBPVScore()), fTooStrong(s.GetTooStrongBPV()),
-          fGoodBPV(s.GetGoodBPVScore()), fBaseBonus(s.GetBaseScoreBonus())
+        : fTooFewShips(s.GetTooFewShipCountScore()),
+          fTooManyShips(s.GetTooManyShipCountScore()),
+          fGoodShips(s.GetGoodShipCountScore()),
+          fTooWeak(s.GetTooWeakBPVScore()),
+          fTooStrong(s.GetTooStrongBPV()),
+          fGoodBPV(s.GetGoodBPVScore()),
+          fBaseBonus(s.GetBaseScoreBonus())
     {
     }
     int32_t fTooFewShips;
@@ -127,9 +131,14 @@ int32_t Pairs(uint32_t value, uint32_t mask, std::initializer_list<std::pair<uin
 // first asked) and its lowest tension.
 struct tTaskDetermineMissionList::tNearbyScoring {
     tNearbyScoring(const tMissionMatcherSettings& s, const std::vector<tServCharacter>& nearby)
-        : fFleetScores(s), fMaxRelationship(s.GetMaxRelationShipScore()), fPoorEnemy(s.GetPoorEnemyOfScore()),
-          fDecentWorstEnemy(s.GetDecentWorstEnemyScore()), fPoorAlly(s.GetPoorAllyOfScore()),
-          fDecentAlly(s.GetDecentAllyOfScore()), fNeutralRatio(s.GetNeutralRatio()), fAllyRatio(s.GetAllyRatio()),
+        : fFleetScores(s),
+          fMaxRelationship(s.GetMaxRelationShipScore()),
+          fPoorEnemy(s.GetPoorEnemyOfScore()),
+          fDecentWorstEnemy(s.GetDecentWorstEnemyScore()),
+          fPoorAlly(s.GetPoorAllyOfScore()),
+          fDecentAlly(s.GetDecentAllyOfScore()),
+          fNeutralRatio(s.GetNeutralRatio()),
+          fAllyRatio(s.GetAllyRatio()),
           fHumans(s.GetAllowHumanToHumanMatching() != 0)
     {
         fFleets.reserve(nearby.size());
@@ -185,7 +194,10 @@ int32_t MatchTerrainType(uint32_t value, uint32_t mask)
 
 tTaskDetermineMissionList::tTaskDetermineMissionList(tPreparedMissions& prepared, tMissionMatcherCtlrS& controller,
                                                      const tMatchSubject& subject)
-    : fPrepared(prepared), fController(controller), fSettings(controller.GetSettings()), fSubject(subject)
+    : fPrepared(prepared),
+      fController(controller),
+      fSettings(controller.GetSettings()),
+      fSubject(subject)
 {
 }
 
@@ -215,15 +227,24 @@ float tTaskDetermineMissionList::NearbyTension(tNearbyScoring& scoring, int32_t 
 int32_t tTaskDetermineMissionList::ProfilesForReason() const
 {
     switch (fSubject.GetMatchReason()) {
-    case 0: return fSettings.GetProfilesLogon();
-    case 1: return fSettings.GetProfilesMove();
-    case 2: return fSettings.GetProfilesTurnBreak();
-    case 3: return fSettings.GetProfilesMissionComplete();
-    case 4: return fSettings.GetProfilesMissionForfeit();
-    case 5: return fSettings.GetProfilesGoalComplete();
-    case 6: return fSettings.GetProfilesGoalInvalid();
-    case 7: return fSettings.GetProfilesGoalExpired();
-    default: return 0;
+    case 0:
+        return fSettings.GetProfilesLogon();
+    case 1:
+        return fSettings.GetProfilesMove();
+    case 2:
+        return fSettings.GetProfilesTurnBreak();
+    case 3:
+        return fSettings.GetProfilesMissionComplete();
+    case 4:
+        return fSettings.GetProfilesMissionForfeit();
+    case 5:
+        return fSettings.GetProfilesGoalComplete();
+    case 6:
+        return fSettings.GetProfilesGoalInvalid();
+    case 7:
+        return fSettings.GetProfilesGoalExpired();
+    default:
+        return 0;
     }
 }
 
@@ -475,8 +496,7 @@ int32_t tTaskDetermineMissionList::MainScore(const tMissionProfile::tMissionInfo
         else if ((relation & 4) != 0)
             politics = s.GetLookingForAllyHexInOwn();
     } else {
-        const float t =
-            hexControl == kNeutralRace ? s.GetNeutralRatio() : Tension(static_cast<int32_t>(hexControl));
+        const float t = hexControl == kNeutralRace ? s.GetNeutralRatio() : Tension(static_cast<int32_t>(hexControl));
         if ((relation & 1) != 0)
             politics = t >= s.GetNeutralRatio() ? s.GetLookingForOwnHexInEnemy()
                        : t >= s.GetAllyRatio()  ? s.GetLookingForOwnHexInNeutral()
@@ -486,7 +506,7 @@ int32_t tTaskDetermineMissionList::MainScore(const tMissionProfile::tMissionInfo
                        : t >= s.GetAllyRatio()  ? s.GetLookingForEnemyHexInNeutral()
                                                 : s.GetLookingForEnemyHexInAlly();
         else if ((relation & 4) != 0)
-            politics = t <= s.GetAllyRatio()     ? s.GetLookingForAllyHexInAlly()
+            politics = t <= s.GetAllyRatio()      ? s.GetLookingForAllyHexInAlly()
                        : t <= s.GetNeutralRatio() ? s.GetLookingForAllyHexInNeutral()
                                                   : s.GetLookingForAllyHexInEnemy();
     }

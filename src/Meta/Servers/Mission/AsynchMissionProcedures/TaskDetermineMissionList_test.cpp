@@ -3,13 +3,13 @@
 // politics, terrain and recently played missions, nearby characters without the base a
 // team fields; scripted draws.
 #include "Meta/Servers/Mission/AsynchMissionProcedures/TaskDetermineMissionList.h"
+
 #include "Meta/Servers/Mission/MissionMatcherCtlrS.h"
 #include "Meta/Servers/Mission/testing/MissionMatcherTest.h"
 #include "missions/records/ScriptApi.h"
 
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,8 +170,9 @@ TEST_F(tDetermineTest, AllTotalsNegativeFailWithTheTextOfTheSelection)
         const size_t logged = fLog.Messages().size();
         EXPECT_FALSE(Run());
         EXPECT_TRUE(fPrepared.GetMissionProfiles().empty());
-        const std::string text = monteCarlo ? "MM (7 alice): No missions where scored high enough to match this character!"
-                                            : "MM (7 alice): No missions were scored high enough to match this character";
+        const std::string text = monteCarlo
+                                     ? "MM (7 alice): No missions where scored high enough to match this character!"
+                                     : "MM (7 alice): No missions were scored high enough to match this character";
         EXPECT_NE(fLog.Messages().find(text, logged), std::string::npos);
     }
 }

@@ -50,7 +50,10 @@ std::string MakeSessionPassword()
 
 tTaskPrepareMatchedMission::tTaskPrepareMatchedMission(tMissionMatcherCtlrS& controller, tPreparedMissions& prepared,
                                                        std::vector<nDatabase::tID>* shipIDs, tChoiceState& choice)
-    : fController(controller), fPrepared(prepared), fShipIDs(shipIDs), fChoice(choice)
+    : fController(controller),
+      fPrepared(prepared),
+      fShipIDs(shipIDs),
+      fChoice(choice)
 {
 }
 
@@ -179,12 +182,25 @@ tMetaLocationSpec tTaskPrepareMatchedMission::BuildLocationSpec(const tMetaMapHe
 {
     int32_t terrain = kOpenSpaceTerrain;
     switch (hex.GetStarbaseType()) {
-        case 1: case 2: case 4: case 8: case 16: terrain |= kBaseTerrain; break;
-        default: break;
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+        terrain |= kBaseTerrain;
+        break;
+    default:
+        break;
     }
     switch (hex.GetPlanetType()) {
-        case 7: case 56: case 448: case 3584: terrain |= kPlanetTerrain; break;
-        default: break;
+    case 7:
+    case 56:
+    case 448:
+    case 3584:
+        terrain |= kPlanetTerrain;
+        break;
+    default:
+        break;
     }
     return tMetaLocationSpec(0, kAllHexRelations, terrain);
 }

@@ -3,12 +3,12 @@
 // chosen for the sides, the playing teams and their ships, and the created computer
 // characters placed by their slot.
 #include "Meta/Servers/Mission/AsynchMissionProcedures/TaskPrepareMatchedMission.h"
-#include "Meta/Servers/Mission/AsynchMissionProcedures/TeamTest.h"
 
-#include <gtest/gtest.h>
+#include "Meta/Servers/Mission/AsynchMissionProcedures/TeamTest.h"
 
 #include <algorithm>
 #include <cctype>
+#include <gtest/gtest.h>
 
 namespace nMissionTest {
 namespace {
@@ -157,7 +157,8 @@ TEST_F(tPrepareTest, CreatedComputersArePlacedAndEveryPlacedCharacterPlays)
     stray.SetMissionSlotIdx(9);
     fPrepared.GetNearbyCharacters().insert(fPrepared.GetNearbyCharacters().begin(), {computer, stray});
     Prepare().AssignCreatedAIs({computer, stray});
-    EXPECT_EQ(fChoice.fChosenProfile.fCharacters, (std::vector<nDatabase::tID>{nDatabase::tID(30), nDatabase::tID(31)}));
+    EXPECT_EQ(fChoice.fChosenProfile.fCharacters,
+              (std::vector<nDatabase::tID>{nDatabase::tID(30), nDatabase::tID(31)}));
     EXPECT_EQ(Teams()[2].fSlot.fCharacter, nDatabase::tID(30));
     EXPECT_TRUE(Teams()[2].fSlot.fIsComputer);
     EXPECT_EQ(fChoice.AllyRace(), 4);

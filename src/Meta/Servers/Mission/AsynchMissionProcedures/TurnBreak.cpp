@@ -23,8 +23,7 @@ constexpr uint32_t kDbLoggedOnCharacterIDs = 21;
 
 class tTurnBreak : public nSwitch::tAsyncProcedure {
 public:
-    tTurnBreak(tMissionMatcherCtlrS* controller, tMissionMatcherRelayS* relay)
-        : fController(controller), fRelay(relay)
+    tTurnBreak(tMissionMatcherCtlrS* controller, tMissionMatcherRelayS* relay) : fController(controller), fRelay(relay)
     {
         QV_VALIDATE_TEXT(controller != nullptr, "ctlr");
         QV_VALIDATE_TEXT(relay != nullptr, "relay");

@@ -8,10 +8,9 @@
 #include "Meta/Servers/testing/FakeDatabase.h"
 #include "Meta/Servers/testing/ServerBenchTest.h"
 
-#include <gtest/gtest.h>
-
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
 #include <string>

@@ -23,8 +23,9 @@ void WriteStarbaseType(tDataValidatorS& relay, nSwitch::tAsyncProcedure& procedu
     procedure.Next();
     tMetaMapHex hex = response.GetHex();
     hex.SetStarbaseType(starbaseType);
-    relay.GetSwitchAccess().SendIfAddressed(tAddressMgr::Instance()->GetMapRelayAddress(), kMapUpdateHex,
-                                            tMetaMapHexUpdateRequest(procedure.GetAddress(), procedure.MessageID(code), hex));
+    relay.GetSwitchAccess().SendIfAddressed(
+        tAddressMgr::Instance()->GetMapRelayAddress(), kMapUpdateHex,
+        tMetaMapHexUpdateRequest(procedure.GetAddress(), procedure.MessageID(code), hex));
 }
 
 void Announce(tDataValidatorS& relay, nSwitch::tAsyncProcedure& procedure, const nDataStore::tBuffer* data,
@@ -38,8 +39,9 @@ void Announce(tDataValidatorS& relay, nSwitch::tAsyncProcedure& procedure, const
         return;
     }
     ReportNewsStory(news, kSystemNews, kMediumUrgency, kNewsPersistence, kDefaultColour);
-    relay.GetSwitchAccess().SendIfAddressed(tAddressMgr::Instance()->GetMapRelayAddress(), kMapBaseTransition,
-                                            tRequestBaseTransitionVictoryPointAdjustment(hex, baseType, race, transition));
+    relay.GetSwitchAccess().SendIfAddressed(
+        tAddressMgr::Instance()->GetMapRelayAddress(), kMapBaseTransition,
+        tRequestBaseTransitionVictoryPointAdjustment(hex, baseType, race, transition));
 }
 
 }  // namespace nBaseOnMap

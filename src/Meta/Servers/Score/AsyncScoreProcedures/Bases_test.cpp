@@ -14,7 +14,6 @@
 #include "Meta/Servers/Score/testing/ScoreBench.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,15 +190,16 @@ tServCharacter Stranger()
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, tPlaceBaseEarlyEndTest,
-    testing::Values(
-        tEarlyEndCase{"None", {}, "Tried to get a character for update, but got none back"},
-        tEarlyEndCase{"Many",
-                      {BaseOwner(tHexPoint(12, 7)), Stranger()},
-                      "Tried to get one character for update, but got back many"},
-        tEarlyEndCase{"WrongOne", {Stranger()}, "Tried to get a particular character for update, but got back the wrong one"},
-        tEarlyEndCase{"NoLocation",
-                      {BaseOwner(tHexPoint(-1, -1))},
-                      "Character was given base while they still did not have a location (-1,-1)"}),
+    testing::Values(tEarlyEndCase{"None", {}, "Tried to get a character for update, but got none back"},
+                    tEarlyEndCase{"Many",
+                                  {BaseOwner(tHexPoint(12, 7)), Stranger()},
+                                  "Tried to get one character for update, but got back many"},
+                    tEarlyEndCase{"WrongOne",
+                                  {Stranger()},
+                                  "Tried to get a particular character for update, but got back the wrong one"},
+                    tEarlyEndCase{"NoLocation",
+                                  {BaseOwner(tHexPoint(-1, -1))},
+                                  "Character was given base while they still did not have a location (-1,-1)"}),
     [](const testing::TestParamInfo<tEarlyEndCase>& info) { return std::string(info.param.fName); });
 
 struct tFailedWriteCase {

@@ -72,7 +72,8 @@ public:
         QV_VALIDATE_TEXT(relay != nullptr, "relay");
         AddState(kMissionComplete, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnReport(data); }),
                  nSwitch::kClientFacing);
-        AddState(kCharactersFetched, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnCharacters(data); }));
+        AddState(kCharactersFetched,
+                 EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnCharacters(data); }));
         AddState(kCharactersStored, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnStored(data); }));
         AddState(kTensionMatrix, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnMatrix(data); }));
         AddState(kBattleHex, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnHex(data); }));
@@ -98,7 +99,8 @@ private:
         fOrigin = GetMessageOrigin();
         fReporterID = fReport.GetCharacterID();
         if (FromClient()) {
-            for (const tTeamMissionCompleteResults& team : fReport.GetMissionCompleteResults().fTeamMissionCompleteResults) {
+            for (const tTeamMissionCompleteResults& team :
+                 fReport.GetMissionCompleteResults().fTeamMissionCompleteResults) {
                 if (!team.IsInReportRanges()) {
                     fpDataValidatorS->ReportRefused(fOrigin, kMissionComplete, "a team result is out of range");
                     Finish();
@@ -107,9 +109,14 @@ private:
             }
         }
         switch (nOwnCharacter::AskOwnCharacter(*fpDataValidatorS, *this, fReport, fOrigin, fReporterID, kOwnCheck)) {
-            case nOwnCharacter::kNotNeeded: Begin(); break;
-            case nOwnCharacter::kAsked: break;
-            case nOwnCharacter::kRefused: Finish(); break;
+        case nOwnCharacter::kNotNeeded:
+            Begin();
+            break;
+        case nOwnCharacter::kAsked:
+            break;
+        case nOwnCharacter::kRefused:
+            Finish();
+            break;
         }
     }
 
@@ -231,9 +238,8 @@ private:
             return bonus;
         };
         for (const tTeamMissionCompleteResults& team : fMissionResults.fTeamMissionCompleteResults) {
-            auto found = std::find_if(fCharacters.begin(), fCharacters.end(), [&team](const tServCharacter& c) {
-                return c.GetID() == team.fCharacter;
-            });
+            auto found = std::find_if(fCharacters.begin(), fCharacters.end(),
+                                      [&team](const tServCharacter& c) { return c.GetID() == team.fCharacter; });
             if (found == fCharacters.end())
                 continue;
             tServCharacter& character = *found;
@@ -242,8 +248,8 @@ private:
             const nScoreRules::tScored scored =
                 nScoreRules::ScoreCharacter(character, team, settings, rankBonus, fLogPrefix, fMedalAwards);
             if (scored.fPromoted) {
-                const tIdiom news =
-                    fpDataValidatorS->GetNews().PromotionNews(character.GetCharacterName(), scored.fRankName, scored.fBonus);
+                const tIdiom news = fpDataValidatorS->GetNews().PromotionNews(character.GetCharacterName(),
+                                                                              scored.fRankName, scored.fBonus);
                 ReportNewsStory(news, kSystemNews, kMediumUrgency, kNewsPersistence, kDefaultColour);
                 SendMetaMessage(news.GetText(0), character.GetID(), kMessageToPlayer, kDefaultColour);
             }
@@ -275,8 +281,7 @@ private:
             return;
         }
         std::vector<tServCharacter> updated = fUpdateCharactersResponse.GetCharacters();
-        std::erase_if(updated,
-                      [this](const tServCharacter& c) { return c.IsHuman() && c.GetID() != fReporterID; });
+        std::erase_if(updated, [this](const tServCharacter& c) { return c.IsHuman() && c.GetID() != fReporterID; });
         PrepareTeamUpdates(updated);
         if (!fWasHost) {
             Finish();
@@ -304,10 +309,9 @@ private:
                 if (removeDestroyedBases != 0)
                     for (const tShip& ship : team.fShips)
                         if (nShipFate::IsDestroyed(ship) && ship.IsBase())
-                            Switch().SendIfAddressed(
-                                Addresses().GetDataValidatorAddress(), kRemoveBase,
-                                tRequestRemoveBase(position, nShipFate::BaseType(ship),
-                                                   static_cast<uint32_t>(ship.GetRace())));
+                            Switch().SendIfAddressed(Addresses().GetDataValidatorAddress(), kRemoveBase,
+                                                     tRequestRemoveBase(position, nShipFate::BaseType(ship),
+                                                                        static_cast<uint32_t>(ship.GetRace())));
                 kill.GetCharacterIDs().push_back(character->GetID());
                 continue;
             }
@@ -335,8 +339,8 @@ private:
         fHex = response.GetHex();
         fBattle.SetHexBefore(fHex);
         const tDataSettings& settings = fpDataValidatorS->GetSettings();
-        const nScoreRules::tOutcome outcome = nScoreRules::DecideOutcome(
-            fHex, fMatrix, settings.GetAllyRatio(), settings.GetHexWinThreshold(), fCharacters);
+        const nScoreRules::tOutcome outcome = nScoreRules::DecideOutcome(fHex, fMatrix, settings.GetAllyRatio(),
+                                                                         settings.GetHexWinThreshold(), fCharacters);
         fHexOwnerRace = outcome.fOwnerRace;
         fAttackingRace = outcome.fAttackingRace;
         fDefendingRace = outcome.fDefendingRace;

@@ -8,12 +8,11 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
-#include "Meta/Servers/testing/UnreadableRequests.h"
 #include "Meta/Servers/Score/testing/ScoreBench.h"
-
-#include <gtest/gtest.h>
+#include "Meta/Servers/testing/UnreadableRequests.h"
 
 #include <ctime>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -104,7 +103,8 @@ TEST_F(tMissionCompleteTest, ANonHostReportOfThreeIsCutToTheReportersOwn)
     const std::vector<tGetCharactersRequest> asked = RecordsOf<tGetCharactersRequest>(*fCharacterServer, 9);
     ASSERT_EQ(asked.size(), 1U);
     EXPECT_EQ(asked[0].GetCharacterIDs(), (std::vector<nDatabase::tID>{nDatabase::tID(kBob)}));
-    EXPECT_NE(fLog.Messages().find("fTeamMissionCompleteResults.size() > 1 ) ) failed the validate"), std::string::npos);
+    EXPECT_NE(fLog.Messages().find("fTeamMissionCompleteResults.size() > 1 ) ) failed the validate"),
+              std::string::npos);
     EXPECT_EQ(fStore->Get(kBob).GetLifetimePrestige(), 350);
     EXPECT_EQ(fStore->Get(kAlice).GetLifetimePrestige(), 300);
     EXPECT_EQ(fMap->Count(19), 0U) << "no outcome from a non-host";
@@ -173,9 +173,9 @@ TEST_F(tMissionCompleteTest, AHostClaimFromACharacterInAMissionCountsAsItsOwnRes
 TEST_F(tMissionCompleteTest, TheHostsReportScoresRatesDecidesAndRecords)
 {
     const auto before = static_cast<uint32_t>(std::time(nullptr));
-    Client("alice").SendRecord(*Server(), 2,
-                               Report(kAlice, "alice", true,
-                                      {Team(kAlice, 4, 700, 0x20), Team(kBob, 4, 700), Team(kDrone, 0, 0, 0, 5)}));
+    Client("alice").SendRecord(
+        *Server(), 2,
+        Report(kAlice, "alice", true, {Team(kAlice, 4, 700, 0x20), Team(kBob, 4, 700), Team(kDrone, 0, 0, 0, 5)}));
     fBench->WaitFor([&] { return fDatabase->Count(65) == 1; }, "the battle record");
     fBench->Pump();
     const tServCharacter alice = fStore->Get(kAlice);
@@ -295,8 +295,8 @@ TEST_F(tMissionCompleteTest, AClientsLiveReportsStopAtTheLinksCap)
 TEST_F(tMissionCompleteTest, UnreadableReportsEndAndTheClientsValidReportIsTaken)
 {
     tFakeClientRelay& mallory = Client("mallory");
-    nServerTest::ExpectUnreadableRequestsEnd(*fBench, *static_cast<tRelay*>(fWatchdog->GetRelay()), mallory.Origin(),
-                                             2, fLog);
+    nServerTest::ExpectUnreadableRequestsEnd(*fBench, *static_cast<tRelay*>(fWatchdog->GetRelay()), mallory.Origin(), 2,
+                                             fLog);
     mallory.SendRecord(*Server(), 2, Report(kMallory, "mallory", false, {Team(kMallory, 4, 10)}));
     EXPECT_TRUE(nServerTest::AnsweredNotRefused(*fBench, fLog, [this] { return fCharacterServer->Count(8) == 1; }));
 }

@@ -56,8 +56,9 @@ private:
         fShipID = request.GetShipID();
         fBaseType = static_cast<int32_t>(request.GetBaseType());
         Next();
-        Switch().SendIfAddressed(Addresses().GetDataBaseHandlerAddress(), kDbGetCharactersForUpdate,
-                                 tGetCharactersRequest(GetAddress(), MessageID(kCharacterFetched), fCharacterID, false));
+        Switch().SendIfAddressed(
+            Addresses().GetDataBaseHandlerAddress(), kDbGetCharactersForUpdate,
+            tGetCharactersRequest(GetAddress(), MessageID(kCharacterFetched), fCharacterID, false));
     }
 
     // Writes what was handed out back unchanged and ends.
@@ -122,9 +123,10 @@ private:
 
     void OnHexWritten(const nDataStore::tBuffer* data)
     {
-                nBaseOnMap::Announce(*fpDataValidatorS, *this, data,
-                             fpDataValidatorS->GetNews().BasePlacedNews(fpDataValidatorS->GetFullEmpireName(fRace), fLocation),
-                             fLocation, static_cast<uint32_t>(fBaseType), static_cast<uint32_t>(fRace), kBasePlaced);
+        nBaseOnMap::Announce(
+            *fpDataValidatorS, *this, data,
+            fpDataValidatorS->GetNews().BasePlacedNews(fpDataValidatorS->GetFullEmpireName(fRace), fLocation),
+            fLocation, static_cast<uint32_t>(fBaseType), static_cast<uint32_t>(fRace), kBasePlaced);
     }
 
     tDataValidatorS* fpDataValidatorS;

@@ -64,7 +64,8 @@ class tPostMissionTeamUpdate : public nSwitch::tAsyncProcedure {
 public:
     tPostMissionTeamUpdate()
     {
-        AddState(kPostMissionTeamUpdate, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnRequest(data); }));
+        AddState(kPostMissionTeamUpdate,
+                 EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnRequest(data); }));
         AddState(kStoredShips, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnStoredShips(data); }));
         AddState(kShipsWritten, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnShipsWritten(data); }));
         AddState(kReplaced, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnReplaced(data); }));
@@ -138,9 +139,9 @@ private:
                 ship.Resupply(resupplyRatio, minimumResupply);
         for (const tShip& ship : fDestroyedShips)
             if (ship.IsBase())
-                Switch().SendIfAddressed(Addresses().GetDataValidatorAddress(), kRemoveBase,
-                                         tRequestRemoveBase(fPosition, nShipFate::BaseType(ship),
-                                                            static_cast<uint32_t>(ship.GetRace())));
+                Switch().SendIfAddressed(
+                    Addresses().GetDataValidatorAddress(), kRemoveBase,
+                    tRequestRemoveBase(fPosition, nShipFate::BaseType(ship), static_cast<uint32_t>(ship.GetRace())));
         std::vector<tShip> written = fDestroyedShips;
         written.insert(written.end(), fUpdatedShips.begin(), fUpdatedShips.end());
         Next();
@@ -160,8 +161,9 @@ private:
         if (!fReportedShips.empty() && fDestroyedShips.size() == fReportedShips.size()) {
             if (fIsAI) {
                 GoToCode(kCharacterDeleted);
-                Switch().SendIfAddressed(Addresses().GetDataBaseHandlerAddress(), kDbKillCharacters,
-                                         tKillCharactersRequest(GetAddress(), MessageID(kCharacterDeleted), fCharacterID));
+                Switch().SendIfAddressed(
+                    Addresses().GetDataBaseHandlerAddress(), kDbKillCharacters,
+                    tKillCharactersRequest(GetAddress(), MessageID(kCharacterDeleted), fCharacterID));
             } else {
                 Next();
                 AskReplacements();

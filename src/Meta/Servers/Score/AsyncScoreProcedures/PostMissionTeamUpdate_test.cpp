@@ -14,7 +14,6 @@
 #include "Meta/Servers/Score/testing/ScoreBench.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <utility>
@@ -67,18 +66,18 @@ protected:
         AnswerRequest<tUpdateShipsRequest>(
             *fDatabase, 7, [](const tUpdateShipsRequest&) { return tUpdateShipsRequest::tUpdateShipsResponse(); },
             [store] { return store->Result(7); });
-        AnswerRequest<tKillShipsRequest>(*fDatabase, 11,
-                                         [](const tKillShipsRequest&) { return tKillShipsRequest::tKillShipsResponse(); });
+        AnswerRequest<tKillShipsRequest>(
+            *fDatabase, 11, [](const tKillShipsRequest&) { return tKillShipsRequest::tKillShipsResponse(); });
         AnswerRequest<tKillCharactersRequest>(*fDatabase, 25, [](const tKillCharactersRequest& request) {
             return tKillCharactersRequest::tKillCharactersResponse(request.GetCharacterIDs());
         });
     }
     void Send(bool ai, const std::vector<tShip>& reported)
     {
-        fBench->InjectRecord(*Server(), 3,
-                             tRequestPostMissionTeamUpdate(nDatabase::tID(kKell), ai, reported,
-                                                           tCompressedPosition(12, 7), 0xFFFFFFFFu),
-                             nSwitch::tOrigin::Local());
+        fBench->InjectRecord(
+            *Server(), 3,
+            tRequestPostMissionTeamUpdate(nDatabase::tID(kKell), ai, reported, tCompressedPosition(12, 7), 0xFFFFFFFFu),
+            nSwitch::tOrigin::Local());
     }
     // Until the procedure and what it sent itself have ended.
     void WaitForTheEnd()
@@ -159,18 +158,17 @@ TEST_P(tBaseRepairTest, ASurvivingBaseIsRepairedAndResupplied)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, tBaseRepairTest,
-    testing::Values(tRepairCase{"RatioAbove", "PostBattleRepairRatio = 0.25" + kEnd + "PostBattleMinimumRepair = 2" + kEnd +
-                                                  "PostBattleResupplyRatio = 0.5" + kEnd +
-                                                  "PostBattleMinimumResupply = 1" + kEnd,
+    testing::Values(tRepairCase{"RatioAbove",
+                                "PostBattleRepairRatio = 0.25" + kEnd + "PostBattleMinimumRepair = 2" + kEnd +
+                                    "PostBattleResupplyRatio = 0.5" + kEnd + "PostBattleMinimumResupply = 1" + kEnd,
                                 5, 8},
-                    tRepairCase{"MinimumAbove", "PostBattleRepairRatio = 0.25" + kEnd + "PostBattleMinimumRepair = 5" +
-                                                    kEnd + "PostBattleResupplyRatio = 0.5" + kEnd +
-                                                    "PostBattleMinimumResupply = 1" + kEnd,
+                    tRepairCase{"MinimumAbove",
+                                "PostBattleRepairRatio = 0.25" + kEnd + "PostBattleMinimumRepair = 5" + kEnd +
+                                    "PostBattleResupplyRatio = 0.5" + kEnd + "PostBattleMinimumResupply = 1" + kEnd,
                                 5, 10},
-                    tRepairCase{"CappedAtMaximum", "PostBattleRepairRatio = 0.25" + kEnd +
-                                                       "PostBattleMinimumRepair = 2" + kEnd +
-                                                       "PostBattleResupplyRatio = 0.5" + kEnd +
-                                                       "PostBattleMinimumResupply = 1" + kEnd,
+                    tRepairCase{"CappedAtMaximum",
+                                "PostBattleRepairRatio = 0.25" + kEnd + "PostBattleMinimumRepair = 2" + kEnd +
+                                    "PostBattleResupplyRatio = 0.5" + kEnd + "PostBattleMinimumResupply = 1" + kEnd,
                                 19, 20}),
     [](const testing::TestParamInfo<tRepairCase>& info) { return std::string(info.param.fName); });
 
@@ -210,12 +208,12 @@ TEST_P(tReplacementTest, APlayerWhoLostEverythingGetsItsMostValuableShipsBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, tReplacementTest,
-    testing::Values(
-        tReplaceCase{"Two", "NumberOfShipsReplaced = 2" + kEnd, {120, 120, 80}, {{120, 120}, {80, 80}}},
-        tReplaceCase{"FiveStillTwo", "NumberOfShipsReplaced = 5" + kEnd, {120, 120, 80}, {{120, 120}, {80, 80}}},
-        tReplaceCase{"ZeroIsOne", "NumberOfShipsReplaced = 0" + kEnd, {120, 120, 80}, {{120, 120}}},
-        tReplaceCase{"MissingIsOne", "", {120, 80}, {{120, 120}}},
-        tReplaceCase{"Penalty", "DeathShipBPVPenalty = 0.75" + kEnd, {125}, {{93, 125}}}),
+    testing::Values(tReplaceCase{"Two", "NumberOfShipsReplaced = 2" + kEnd, {120, 120, 80}, {{120, 120}, {80, 80}}},
+                    tReplaceCase{
+                        "FiveStillTwo", "NumberOfShipsReplaced = 5" + kEnd, {120, 120, 80}, {{120, 120}, {80, 80}}},
+                    tReplaceCase{"ZeroIsOne", "NumberOfShipsReplaced = 0" + kEnd, {120, 120, 80}, {{120, 120}}},
+                    tReplaceCase{"MissingIsOne", "", {120, 80}, {{120, 120}}},
+                    tReplaceCase{"Penalty", "DeathShipBPVPenalty = 0.75" + kEnd, {125}, {{93, 125}}}),
     [](const testing::TestParamInfo<tReplaceCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(tTeamUpdateTest, TheReplacementStateTakesEveryAnswerBeforeItGoesOn)

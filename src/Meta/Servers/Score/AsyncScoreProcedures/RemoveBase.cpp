@@ -28,7 +28,8 @@ public:
     {
         AddState(kRemoveBase, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnRequest(data); }));
         AddState(kRemovalHexFetched, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnHex(data); }));
-        AddState(kRemovalHexWritten, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnHexWritten(data); }));
+        AddState(kRemovalHexWritten,
+                 EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnHexWritten(data); }));
         Next();
     }
 
@@ -53,7 +54,10 @@ private:
                                  tMetaMapHexRequest(GetAddress(), MessageID(kRemovalHexFetched), fHex));
     }
 
-    void OnHex(const nDataStore::tBuffer* data) { nBaseOnMap::WriteStarbaseType(*fpDataValidatorS, *this, data, 0, kRemovalHexWritten); }
+    void OnHex(const nDataStore::tBuffer* data)
+    {
+        nBaseOnMap::WriteStarbaseType(*fpDataValidatorS, *this, data, 0, kRemovalHexWritten);
+    }
 
     void OnHexWritten(const nDataStore::tBuffer* data)
     {

@@ -1,7 +1,7 @@
 #pragma once
 // The score server's procedures and the ids of what they ask of other servers.
-#include "Meta/Servers/ReportNewsStory.h"
 #include "Meta/Servers/EndOnThrow.h"
+#include "Meta/Servers/ReportNewsStory.h"
 #include "switch/AsyncProcedure.h"
 
 #include <cstdint>

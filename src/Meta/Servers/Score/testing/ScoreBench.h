@@ -101,18 +101,19 @@ protected:
     {
         using namespace nStoredProcedureArguments;
         tStore store = fStore;
-        AnswerRequest<tGetClientCharacterRequest>(*fCharacterServer, 8, [store](const tGetClientCharacterRequest& request) {
-            std::vector<tClientCharacter> found;
-            for (const nDatabase::tID& id : request.GetCharacterIDs()) {
-                if (!store->Has(id.Get()))
-                    continue;
-                tClientCharacter character;
-                character.SetID(id);
-                character.SetLogonName(store->Get(id.Get()).GetWONLogon());
-                found.push_back(character);
-            }
-            return tGetClientCharacterRequest::tGetClientCharacterResponse(found);
-        });
+        AnswerRequest<tGetClientCharacterRequest>(
+            *fCharacterServer, 8, [store](const tGetClientCharacterRequest& request) {
+                std::vector<tClientCharacter> found;
+                for (const nDatabase::tID& id : request.GetCharacterIDs()) {
+                    if (!store->Has(id.Get()))
+                        continue;
+                    tClientCharacter character;
+                    character.SetID(id);
+                    character.SetLogonName(store->Get(id.Get()).GetWONLogon());
+                    found.push_back(character);
+                }
+                return tGetClientCharacterRequest::tGetClientCharacterResponse(found);
+            });
         AnswerRequest<tGetCharactersRequest>(
             *fCharacterServer, 9,
             [store](const tGetCharactersRequest& request) {

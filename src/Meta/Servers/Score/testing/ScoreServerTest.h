@@ -4,9 +4,8 @@
 #include "Meta/Servers/Score/DataWatchdog.h"
 #include "Meta/Servers/testing/ServerBenchTest.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace nScoreTest {
@@ -16,11 +15,11 @@ inline const std::string kEnd = "\r\n";
 // The sample's ranks, victory levels and ratings, and each line of more appended.
 inline std::string ScoreProfile(const std::string& more = "")
 {
-    return "Name = Score" + kEnd + "[General]" + kEnd + "TurnFrequency = 2" + kEnd + "[Rank]" + kEnd +
-           "Ensign = 0" + kEnd + "Lieutenant = 100" + kEnd + "LieutenantCommander = 300" + kEnd + "Captain = 600" +
-           kEnd + "Commodore = 1000" + kEnd + "RearAdmiral = 1500" + kEnd + "Admiral = 2100" + kEnd +
-           "FleetAdmiral = 2800" + kEnd + "[RankNames]" + kEnd + "LieutenantCommander = \"Lieutenant Commander\"" +
-           kEnd + "Captain = \"Captain\"" + kEnd + "Commodore = \"Commodore\"" + kEnd + "[RankBonusPrestige]" + kEnd +
+    return "Name = Score" + kEnd + "[General]" + kEnd + "TurnFrequency = 2" + kEnd + "[Rank]" + kEnd + "Ensign = 0" +
+           kEnd + "Lieutenant = 100" + kEnd + "LieutenantCommander = 300" + kEnd + "Captain = 600" + kEnd +
+           "Commodore = 1000" + kEnd + "RearAdmiral = 1500" + kEnd + "Admiral = 2100" + kEnd + "FleetAdmiral = 2800" +
+           kEnd + "[RankNames]" + kEnd + "LieutenantCommander = \"Lieutenant Commander\"" + kEnd +
+           "Captain = \"Captain\"" + kEnd + "Commodore = \"Commodore\"" + kEnd + "[RankBonusPrestige]" + kEnd +
            "Commodore = 150" + kEnd + "[VictoryLevels]" + kEnd + "Loss = 0.0" + kEnd + "Low = 0.03" + kEnd +
            "Half = 0.5" + kEnd + "Most = 0.75" + kEnd + "Win = 1.0" + kEnd + "[Rating]" + kEnd + "FermiTemp = 100.0" +
            kEnd + "MaximumGain = 32" + kEnd + "[Hex]" + kEnd + "WinThreshold = 0.5" + kEnd + more;

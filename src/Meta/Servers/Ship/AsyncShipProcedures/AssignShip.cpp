@@ -4,10 +4,6 @@
 // server, then the character pays the grant's prestige (never below 0), gets the news
 // and its prestige event. A failed creation, or a character query without exactly one
 // character, answers 1; once the ship is made the answer is 0, even when the update fails.
-#include <cmath>
-#include <limits>
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/EconomicStatusRequest.h"
@@ -21,6 +17,10 @@
 #include "Meta/Servers/Ship/ShipRelayS.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace nAsyncShipProcedures {
 

@@ -1,12 +1,6 @@
 // The ship server's ship grants on the bench, over fake map, character server and
 // database: the economic bonus on the value window, the prestige paid, the news and
 // event, and the answers of the failures.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/EconomicStatusRequest.h"
@@ -16,6 +10,11 @@
 #include "Meta/Servers/Ship/testing/ShipServerFakes.h"
 #include "Meta/Servers/Ship/testing/ShipServerTest.h"
 #include "Meta/Servers/testing/FakeNotify.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nServerTest {
 namespace {

@@ -24,7 +24,8 @@ constexpr uint32_t kDbStoreShips = 8;
 class tCreateShips : public nSwitch::tAsyncProcedure {
 public:
     explicit tCreateShips(tShipRelayS* relay)
-        : fShipRelayS(relay), fDataBaseAddress(tAddressMgr::Instance()->GetDataBaseHandlerAddress())
+        : fShipRelayS(relay),
+          fDataBaseAddress(tAddressMgr::Instance()->GetDataBaseHandlerAddress())
     {
         QV_VALIDATE_TEXT(relay != nullptr, "fShipRelayS");
         AddState(2, [this](const nDataStore::tBuffer* data) {

@@ -2,12 +2,12 @@
 // them, each with the server's repair, trade-in and store prices. The answer's result is
 // 1 whether or not it holds ships (the client goes by the ships); it is empty when the
 // character is not found, has no ships or the database returns none.
-#include <optional>
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetSupplyDockInfoRequest.h"
 #include "Meta/Servers/Ship/AsyncShipProcedures/SupplyDockProcedure.h"
 #include "Meta/Servers/Ship/ShipRelayS.h"
+
+#include <optional>
+#include <vector>
 
 namespace nAsyncShipProcedures {
 

@@ -5,7 +5,6 @@
 #include "Meta/Servers/Ship/testing/ShipServerTest.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -2,12 +2,6 @@
 // supply dock's naming alice's character and a repair of too many ships; each is
 // refused with a Warning, and neither the database hears of it nor mallory gets an
 // answer. The same requests from a server pass (the start only the relay sends itself).
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/CreateShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetShipsRequest.h"
@@ -20,6 +14,11 @@
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "Meta/Servers/Ship/AsyncShipProcedures/ShipProcedures.h"
 #include "Meta/Servers/Ship/testing/SupplyDockTest.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace nServerTest {
 namespace {

@@ -3,12 +3,12 @@
 // and the ships it returns are repaired through the database's procedure 9, whose
 // answer goes back unchanged. A character not found, without ships, or no ship
 // returned: result 1.
-#include <optional>
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/RepairShipsRequest.h"
 #include "Meta/Servers/Ship/AsyncShipProcedures/SupplyDockProcedure.h"
 #include "Meta/Servers/Ship/ShipRelayS.h"
+
+#include <optional>
+#include <vector>
 
 namespace nAsyncShipProcedures {
 

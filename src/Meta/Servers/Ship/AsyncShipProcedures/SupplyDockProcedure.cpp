@@ -1,13 +1,13 @@
 #include "Meta/Servers/Ship/AsyncShipProcedures/SupplyDockProcedure.h"
 
-#include <algorithm>
-#include <string>
-
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/OwnCharacter.h"
 #include "Meta/Servers/Ship/ShipRelayS.h"
 #include "common/Debug/Validate.h"
+
+#include <algorithm>
+#include <string>
 
 namespace nAsyncShipProcedures {
 

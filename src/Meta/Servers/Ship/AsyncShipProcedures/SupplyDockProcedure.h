@@ -9,10 +9,6 @@
 // logged on under the client's account. Each refusal is a Warning naming origin and
 // reason; the procedure ends without a request to the database and without an answer.
 // Requests of servers and of this process are not checked so.
-#include <cstdint>
-#include <optional>
-#include <vector>
-
 #include "Meta/MetaDatabase/Ship.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetShipsRequest.h"
 #include "Meta/Servers/ProcedureRecords.h"
@@ -23,6 +19,10 @@
 #include "switch/Address.h"
 #include "switch/AsyncProcedure.h"
 #include "switch/Origin.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace nAsyncShipProcedures {
 

@@ -1,12 +1,6 @@
 // The ship server's supply dock on the bench, over a fake character server and
 // database: the information, repairs, stores, trade-ins and scrapping, with the server's
 // prices whatever the request carries.
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetSupplyDockInfoRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/RepairShipsRequest.h"
@@ -16,6 +10,11 @@
 #include "Meta/Servers/Ship/AsyncShipProcedures/SupplyDockProcedure.h"
 #include "Meta/Servers/Ship/testing/SupplyDockTest.h"
 #include "Meta/Servers/testing/UnreadableRequests.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace nServerTest {
 namespace {

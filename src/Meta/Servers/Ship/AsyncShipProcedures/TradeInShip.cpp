@@ -2,13 +2,13 @@
 // least two; the database's procedure 12 sells it at the server's trade-in, repair and
 // store prices of all the character's ships and credits the character. The requester
 // never gets an answer (the client asks with none wanted), on every path.
-#include <algorithm>
-#include <optional>
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/SellShipRequest.h"
 #include "Meta/Servers/Ship/AsyncShipProcedures/SupplyDockProcedure.h"
 #include "Meta/Servers/Ship/ShipRelayS.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace nAsyncShipProcedures {
 

@@ -5,7 +5,6 @@
 #include "Meta/Servers/Ship/testing/ShipServerTest.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +29,8 @@ protected:
     size_t TurnBreak(int32_t turn)
     {
         std::optional<size_t> stories;
-        fClock->OnMessage(tTurnAnnouncement::kAcknowledgeMessageID, [&](const tReceived&) { stories = fNews->Count(3); });
+        fClock->OnMessage(tTurnAnnouncement::kAcknowledgeMessageID,
+                          [&](const tReceived&) { stories = fNews->Count(3); });
         fBench->InjectRecord(*Server(), 1, tTurnAnnouncement(Turn(turn), true), nSwitch::tOrigin::Local());
         fBench->WaitFor([&] { return stories.has_value(); }, "the acknowledgement");
         fClock->OnMessage(tTurnAnnouncement::kAcknowledgeMessageID, {});

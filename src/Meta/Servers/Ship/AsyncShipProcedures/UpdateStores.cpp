@@ -3,12 +3,12 @@
 // returns go to the database's procedure 10 with the request's names and stores of
 // those ships, and its answer goes back unchanged. A character not found, without
 // ships, none of the listed ships its own, or no ship returned: result 1.
-#include <optional>
-#include <vector>
-
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/TransactionUpdateStoresRequest.h"
 #include "Meta/Servers/Ship/AsyncShipProcedures/SupplyDockProcedure.h"
 #include "Meta/Servers/Ship/ShipRelayS.h"
+
+#include <optional>
+#include <vector>
 
 namespace nAsyncShipProcedures {
 

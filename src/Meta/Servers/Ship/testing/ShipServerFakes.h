@@ -2,12 +2,6 @@
 // For the ship server's tests and fuzz target: the answers of a fake character server
 // (procedure 8 over a set of known characters) and of a fake database (the storing of
 // new ships and the ship procedures the supply dock asks).
-#include <cstdint>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/Ship.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
@@ -18,6 +12,12 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/StoreShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/TransactionUpdateStoresRequest.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nShipTest {
 

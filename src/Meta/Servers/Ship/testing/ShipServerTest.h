@@ -8,9 +8,8 @@
 #include "Meta/Servers/testing/FakeDatabase.h"
 #include "Meta/Servers/testing/ServerBenchTest.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace nServerTest {
@@ -47,8 +46,9 @@ protected:
     {
         fFolder.Write("Data/Specs/Ships.txt", ships);
         fFolder.Write("Data/Specs/Fighters.txt", fighters);
-        fFolder.Write("Profiles/Test/Assets.gf", "Name = Assets\r\n[Files]\r\nShipSpecs = \"data\\specs\\SHIPS.txt\"\r\n"
-                                                 "FighterSpecs = \"Data/Specs/Fighters.txt\"\r\n");
+        fFolder.Write("Profiles/Test/Assets.gf",
+                      "Name = Assets\r\n[Files]\r\nShipSpecs = \"data\\specs\\SHIPS.txt\"\r\n"
+                      "FighterSpecs = \"Data/Specs/Fighters.txt\"\r\n");
         fFolder.Write("Profiles/Test/Economy.gf", "Name = Economy\r\n" + economy);
         NewBench();
         if (fakes)

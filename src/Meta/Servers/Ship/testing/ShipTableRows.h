@@ -17,7 +17,8 @@ inline std::string Row(const std::string& name, const std::string& classType, in
 
 inline std::string Fighter(const std::string& name, int firstYear)
 {
-    return "Vehlani\t" + name + "\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t1\t0\t0\t0\t0\t5\t0\t" +
+    return "Vehlani\t" + name +
+           "\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t0\t-\t-\t0\t1\t0\t0\t0\t0\t5\t0\t" +
            std::to_string(firstYear);
 }
 

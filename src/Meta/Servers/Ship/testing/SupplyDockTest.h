@@ -4,13 +4,12 @@
 // 102), bob (8, no ships), mallory (9, ship 201) and carol (10, ship 301), each logged
 // on under that name. The supply dock's prices at difficulty 1 (factor 1.5): repair
 // 0.75, trade-in 0.375, missiles 4.5.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
-
 #include "Meta/Servers/Ship/testing/ShipServerFakes.h"
 #include "Meta/Servers/Ship/testing/ShipServerTest.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace nServerTest {
 

@@ -2,11 +2,11 @@
 // Test support: the font source of the framework's own tests, in place of the
 // application's. It serves the list "assets/fonts/fonts.txt" and files over the archive
 // "assets/fonts.zip" of the C runtime file root, the archive opened when it is not.
-#include <new>
-
 #include "Vantor/Base/File/BasicFileZip.h"
 #include "Vantor/Base/File/ZipArchive.h"
 #include "Vantor/UI/Text/FontFiles.h"
+
+#include <new>
 
 namespace nFontTest {
 

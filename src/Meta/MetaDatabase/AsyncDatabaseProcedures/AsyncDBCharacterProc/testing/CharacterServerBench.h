@@ -5,10 +5,9 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
 #include "common/DataStore/SettingsInstances.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace nDatabaseServerTest {

@@ -8,7 +8,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/GetAuctionShipsRequest.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -19,8 +19,10 @@ using tMoveAnswer = nStoredProcedureArguments::tMetaMapMoveRequest::tMetaMapMove
 class tMoveBench : public tCharacterServerBench {
 public:
     explicit tMoveBench(ePool pool = nServerTest::tServerTestBench::kOneThread)
-        : tCharacterServerBench(pool), fClock(Bench().Fake(" *~Server~* tClockRelayS")),
-          fMap(Bench().Fake(" *~Server~* tMapRelayS")), fMatcher(Bench().Fake(" *~Server~* tMissionMatcherRelayS")),
+        : tCharacterServerBench(pool),
+          fClock(Bench().Fake(" *~Server~* tClockRelayS")),
+          fMap(Bench().Fake(" *~Server~* tMapRelayS")),
+          fMatcher(Bench().Fake(" *~Server~* tMissionMatcherRelayS")),
           fNotify(Bench().Fake(" *~Server~* tNotifyRelayS"))
     {
     }
@@ -53,8 +55,8 @@ public:
 
     tMoveAnswer Move(uint32_t id, const nDatabase::tID& character, const tHexPoint& to, uint32_t time)
     {
-        return Answer<tMoveAnswer>(id, nStoredProcedureArguments::tMetaMapMoveRequest(AskerAddress(), id, character,
-                                                                                       to, time));
+        return Answer<tMoveAnswer>(
+            id, nStoredProcedureArguments::tMetaMapMoveRequest(AskerAddress(), id, character, to, time));
     }
     // The (category, event, id) of every notification so far.
     std::vector<std::pair<uint32_t, uint32_t>> Notified()

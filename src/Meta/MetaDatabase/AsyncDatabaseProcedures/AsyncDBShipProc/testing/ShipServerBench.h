@@ -23,7 +23,8 @@ public:
     using tEvent = std::pair<uint32_t, uint32_t>;  // (category, event)
 
     explicit tShipServerBench(ePool pool = nServerTest::tServerTestBench::kOneThread)
-        : tCharacterServerBench(pool), fNotify(Bench().Fake(" *~Server~* tNotifyRelayS")),
+        : tCharacterServerBench(pool),
+          fNotify(Bench().Fake(" *~Server~* tNotifyRelayS")),
           fCharacterServer(new nServerTest::tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kCharacter)))
     {
         Forward(9, 23);
