@@ -20,13 +20,17 @@
 #include "app/testing/SkirmishRoad.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -37,6 +41,21 @@ namespace {
 using nProgramTest::ApartFrom;
 using nProgramTest::Count;
 using nProgramTest::Holds;
+
+std::mutex gPresserMutex;
+std::condition_variable gPresserWake;
+
+// Ends the fire key's presser, if it runs, and waits for it.
+void StopPresser(std::atomic<bool>& firing, std::thread& presser)
+{
+    {
+        const std::lock_guard<std::mutex> lock(gPresserMutex);
+        firing = false;
+    }
+    gPresserWake.notify_all();
+    if (presser.joinable())
+        presser.join();
+}
 using nProgramTest::kBattleCover;
 using nProgramTest::kBattleViewLeft;
 using nProgramTest::kBattleViewTop;
@@ -235,7 +254,9 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
              return Count(output, "reticle " + found[1].str() + " ") >= 2 && shieldsBefore.size() == 6;
          }});
     // The steps until the fire key keep the target's shields as the probe last printed them.
+    // They also keep where the probe last put the target's rectangle on the screen.
     const size_t firstKeeping = steps.size();
+    std::vector<long> targetRect;
     // Paused, the reticle (or the brackets) over the target where the probe last put it;
     // the head-up display's target element names it and its range, the hull gauge shows
     // the ship's hull.
@@ -278,41 +299,76 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
                                 AlertItems(shot) == std::make_pair(false, true) &&
                                 nProgramTest::DiffersInWindow(fBefore, shot, 0, 0, kBattleViewLeft, shot.fHeight);
                      }});
-    // The game speed key four times: from the default speed to the fastest, so that the
-    // weapons charge and the intruder closes in within a few seconds.
-    steps.push_back({nullptr,
-                     [this](uint64_t) {
-                         for (int32_t n = 0; n < 4; ++n)
-                             fInput.mPressKey("bracketleft");
-                     },
-                     [](const std::string& output, const tScreenshot&) { return Count(output, "cmd 0x1001A ") >= 4; }});
     const size_t lastKeeping = steps.size();
     for (size_t n = firstKeeping; n < lastKeeping; ++n)
-        steps[n].fDone = [done = steps[n].fDone, &target, &shieldsBefore](const std::string& output,
-                                                                          const tScreenshot& shot) {
+        steps[n].fDone = [done = steps[n].fDone, &target, &shieldsBefore, &targetRect](const std::string& output,
+                                                                                       const tScreenshot& shot) {
             if (!done(output, shot))
                 return false;
             const std::vector<long> now = LastNumbers("\n" + output, "target shields " + std::to_string(target) + " ");
             if (now.size() == 6)
                 shieldsBefore = now;
+            const std::vector<long> rect = LastNumbers("\n" + output, "rect " + std::to_string(target) + " ");
+            if (rect.size() == 4)
+                targetRect = rect;
             return true;
         };
-    // The fire key: the battle screen takes it as the order to fire the selected weapons,
-    // and it is pressed again at each second of game time the probe's time line shows (the
-    // weapons charge, the target comes into their arcs and range), until a volley has hit
-    // the target's shields: a shield facing weaker than it stood before, and the target's
-    // shield-hit flash lit.
-    size_t seconds = 0;
+    // A click on the target where it was last seen, which steers the ship towards it (its
+    // weapons' arcs over it, rather than wherever the alert clicks turned it); the game
+    // speed key four times, from the default speed to the fastest, so that the weapons
+    // charge and the intruder closes in within a few seconds; then the fire key,
+    // which the battle screen takes as the order to fire the selected weapons. A player
+    // holds the fight in his hands here: the key is pressed again and again (by a presser
+    // of its own, every 100 ms, so that a loaded machine's slow looks at the window leave
+    // no game seconds without it) until a volley has hit the target's shields: a shield
+    // facing weaker than it stood before, and the target's shield-hit flash lit. Between
+    // the speed keys and the first fire key no look at the window passes: at the fastest
+    // speed a slow look is many game seconds in which the computer ships fire and the
+    // player's does not.
+    std::atomic<bool> firing{false};
+    bool flashLit = true;
+    std::thread presser;
     steps.push_back(
-        {"fire", nProgramTest::RoadKey(fInput, "z"), [&](const std::string& output, const tScreenshot& shot) {
-             const size_t now = Count(output, "\ntime ");
-             if (now > seconds)
-                 fInput.mPressKey("z");
-             seconds = now;
+        {"fire",
+         [&](uint64_t window) {
+             if (targetRect.size() == 4)
+                 fInput.mClick(window, static_cast<int32_t>((targetRect[0] + targetRect[2]) / 2),
+                               static_cast<int32_t>((targetRect[1] + targetRect[3]) / 2));
+             for (int32_t n = 0; n < 4; ++n)
+                 fInput.mPressKey("bracketleft");
+             fInput.mPressKey("z");
+             firing = true;
+             presser = std::thread([&firing] {
+                 nTesting::tFakeInput keys;
+                 std::unique_lock<std::mutex> lock(gPresserMutex);
+                 while (firing && keys.mAvailable()) {
+                     keys.mPressKey("z");
+                     gPresserWake.wait_for(lock, std::chrono::milliseconds(100), [&] { return !firing; });
+                 }
+             });
+         },
+         [&](const std::string& output, const tScreenshot& shot) {
              fBefore = shot;
-             return Holds(output, "cmd 0x10013 ") && ShieldsFell(output, target, shieldsBefore) &&
-                    std::regex_search(output, std::regex("\nshield flash " + std::to_string(target) + " [0-5]\n"));
+             const bool hit =
+                 Count(output, "cmd 0x1001A ") >= 4 && Holds(output, "cmd 0x10013 ") &&
+                 ShieldsFell(output, target, shieldsBefore) &&
+                 std::regex_search(output, std::regex("\nshield flash " + std::to_string(target) + " [0-5]\n"));
+             if (hit) {
+                 StopPresser(firing, presser);
+                 flashLit = LastNumbers("\n" + output, "shield flash " + std::to_string(target) + " ")[0] >= 0;
+             }
+             return hit;
          }});
+    // The target's shield-hit flash out again (the probe's last line of it since the hit
+    // names no facing): a pause while it lights would keep it over the viewport's centre,
+    // where the pause sign is looked for.
+    steps.push_back({nullptr, nullptr, [&](const std::string& output, const tScreenshot&) {
+                         const std::vector<long> flash =
+                             LastNumbers("\n" + output, "shield flash " + std::to_string(target) + " ");
+                         if (!flash.empty())
+                             flashLit = flash[0] >= 0;
+                         return !flashLit;
+                     }});
     // In the fight, at close range, each status element shows its ship's state: the
     // ship's speed, systems, hull and charged capacitor, the target's health.
     steps.push_back(
@@ -341,6 +397,7 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
     // The fire step waits for a volley that hits a facing still up, which at times takes
     // the battle tens of game seconds: on a loaded machine, minutes.
     RunSteps(nProgramTest::kBattleProbeProgram, {}, "fight", steps, nullptr, std::chrono::seconds(300));
+    StopPresser(firing, presser);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLView, SkirmishBattle, nProgramTest::GLViewOnly(), nProgramTest::ViewName);
