@@ -326,6 +326,36 @@ public:
     void mDestroyPlayer(int32_t player);
     void mRenamePlayer(int32_t player, const std::string& name);
 
+    // The lobby's names for the calls above. A player entry is human when its participant
+    // byte is set; the host's computer players are the entries it added without one.
+    // RefreshPlayerList rebuilds the list and answers its first entry (null: none).
+    const tNetPlayerEntry* RefreshPlayerList()
+    {
+        mRefreshPlayers();
+        return fPlayerList.get();
+    }
+    static bool IsHumanPlayer(const tNetPlayerEntry& entry) { return entry.fParticipant != 0; }
+    bool TakePlayerListChangedFlag() { return TakeHostChangedFlag(); }
+    uint32_t AddAIPlayer(const std::string& name) { return mAddSpectator(name); }
+    void DropPlayer(int32_t player) { mDestroyPlayer(player); }
+    void RefusePlayer(int32_t player) { BanPlayer(player); }
+    void WelcomePlayer(int32_t player) { mSendPlayerInfo(player); }
+    void RenamePlayer(int32_t player, const std::string& name) { mRenamePlayer(player, name); }
+    void SendChat(const std::string& text, uint8_t teamOnly, uint8_t systemText)
+    {
+        mSendChat(text, teamOnly, systemText);
+    }
+    void SetAIPlayerCount(uint8_t count) { SetComputerPlayerCount(count); }
+    uint8_t GetAIPlayerCount() const { return GetComputerPlayerCount(); }
+    bool HasSessionStatusFlag() { return IsSessionLocked(); }
+    bool TakeLobbyUpdateFlag() { return HasChatChanged(); }
+    void ClearSessionChatLog() { ClearChat(); }
+    // The players of the current session as the transport counts them: 1 on the null
+    // connection, 0 without a session (or when the transport cannot tell).
+    int32_t GetSessionPlayerCount();
+    // This transport has no notice to send: the call sends nothing.
+    void SendTransportNotice() {}
+
     // Events.
     tVQXCallback& Callback() { return fCallback; }
     int32_t PollSessionEvent(int32_t& player) { return fCallback.PollSessionEvent(player); }

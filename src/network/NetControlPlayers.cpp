@@ -137,6 +137,21 @@ tNetPlayerEntry* tNetControl::mFindEntry(int32_t player, bool refresh)
     return nullptr;
 }
 
+int32_t tNetControl::GetSessionPlayerCount()
+{
+    if (!fInSession || fNet == nullptr) {
+        return 0;
+    }
+    if (fConnectionType == kNetConnectionNull) {
+        return 1;
+    }
+    tNetBase::tPlayers players;
+    if (fNet->mEnumPlayers(players, fSessionGuid, 0) != kNetOk) {
+        return 0;
+    }
+    return static_cast<int32_t>(players.size());
+}
+
 const tNetPlayerEntry* tNetControl::GetPlayerCount()
 {
     mRefreshPlayers();
