@@ -335,6 +335,9 @@ public:
         return fPlayerList.get();
     }
     static bool IsHumanPlayer(const tNetPlayerEntry& entry) { return entry.fParticipant != 0; }
+    // A player the host added without a participant (a computer player); the list is
+    // refreshed first when an id of 1 to 6 is not in it.
+    bool IsComputerPlayer(int32_t player);
     bool TakePlayerListChangedFlag() { return TakeHostChangedFlag(); }
     uint32_t AddAIPlayer(const std::string& name) { return mAddSpectator(name); }
     void DropPlayer(int32_t player) { mDestroyPlayer(player); }
