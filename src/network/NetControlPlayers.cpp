@@ -267,11 +267,16 @@ void tNetControl::SetPlayerChecksums(int32_t player, uint32_t spec, uint32_t scr
             copy.fParticipant = entry->fParticipant;
             return copy;
         }();
-        mCompareChecksum(theirs, spec, ShipSpecManager().GetTableCRC(), kSpecChecksum);
-        mCompareChecksum(theirs, script, fScriptChecksum ? fScriptChecksum() : 0, kScriptChecksum);
-        mCompareChecksum(theirs, modelSize, fModelSizeChecksum ? fModelSizeChecksum() : 0, kModelSizeChecksum);
+        mCompareChecksum(theirs, spec, GetLocalSpecChecksum(), kSpecChecksum);
+        mCompareChecksum(theirs, script, GetLocalScriptChecksum(), kScriptChecksum);
+        mCompareChecksum(theirs, modelSize, GetLocalModelSizeChecksum(), kModelSizeChecksum);
     }
     fCallback.SetPlayerListChanged();
+}
+
+uint32_t tNetControl::GetLocalSpecChecksum() const
+{
+    return ShipSpecManager().GetTableCRC();
 }
 
 void tNetControl::mCompareChecksum(const tNetPlayerEntry& entry, uint32_t theirs, uint32_t ours, int kind)
