@@ -267,16 +267,11 @@ void tNetControl::SetPlayerChecksums(int32_t player, uint32_t spec, uint32_t scr
             copy.fParticipant = entry->fParticipant;
             return copy;
         }();
-        mCompareChecksum(theirs, spec, GetLocalSpecChecksum(), kSpecChecksum);
-        mCompareChecksum(theirs, script, GetLocalScriptChecksum(), kScriptChecksum);
-        mCompareChecksum(theirs, modelSize, GetLocalModelSizeChecksum(), kModelSizeChecksum);
+        mCompareChecksum(theirs, spec, ShipSpecManager().GetTableCRC(), kSpecChecksum);
+        mCompareChecksum(theirs, script, mLocalScriptChecksum(), kScriptChecksum);
+        mCompareChecksum(theirs, modelSize, mLocalModelSizeChecksum(), kModelSizeChecksum);
     }
     fCallback.SetPlayerListChanged();
-}
-
-uint32_t tNetControl::GetLocalSpecChecksum() const
-{
-    return ShipSpecManager().GetTableCRC();
 }
 
 void tNetControl::mCompareChecksum(const tNetPlayerEntry& entry, uint32_t theirs, uint32_t ours, int kind)

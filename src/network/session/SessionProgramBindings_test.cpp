@@ -4,7 +4,6 @@
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "app/GameState.h"
 #include "app/GameStateMgr.h"
-#include "entity/specs/ShipSpecManager.h"
 #include "fx/ModelMgr.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/ProgramScripts.h"
@@ -124,12 +123,11 @@ TEST(ProgramChecksums, TheScriptAndModelSizeChecksumsAreThePrograms)
     ASSERT_NE(expected, 0u);
 
     tNetControl net;
-    EXPECT_EQ(net.GetLocalModelSizeChecksum(), 0u);
-    EXPECT_EQ(net.GetLocalScriptChecksum(), 0u);
+    EXPECT_EQ(net.mLocalModelSizeChecksum(), 0u);
+    EXPECT_EQ(net.mLocalScriptChecksum(), 0u);
     BindProgramChecksums(net);
-    EXPECT_EQ(net.GetLocalModelSizeChecksum(), expected);
-    EXPECT_EQ(net.GetLocalScriptChecksum(), ProgramScriptManager().GetScriptFileCRC());
-    EXPECT_EQ(net.GetLocalSpecChecksum(), ShipSpecManager().GetTableCRC());
+    EXPECT_EQ(net.mLocalModelSizeChecksum(), expected);
+    EXPECT_EQ(net.mLocalScriptChecksum(), ProgramScriptManager().GetScriptFileCRC());
     gModelMgr.mReset();
     SetCRTFileRootForTesting(root);
 }
