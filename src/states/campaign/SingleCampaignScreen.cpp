@@ -466,6 +466,7 @@ void tState_SingleCampaignScreen::Update()
         }
         return;
     }
+    fServersStopping = false;
     if (fServersStarting && services.mAreAddressesKnown()) {
         fServersStarting = false;
         fCreatingCharacter = true;
