@@ -51,6 +51,7 @@ app              ui sound fx fx/hud
 Hullforge/app    app fx
 states           app network network/session missions battle/screen ai sound/mixer
 states/campaign  states MetaClient Meta/WON online/Campaigns
+states/campaign/servers  states/campaign Meta/Servers/Mission Meta/Servers/Score Meta/Servers/Map Meta/Servers/Ship Meta/Servers/Services Meta/Servers/Character Meta/MetaDatabase/AsyncDatabaseProcedures
 battle/screen    app entity
 battle/panels    battle/screen
 network          network/msg network/transport entity app missions/log Meta/MetaDatabase

@@ -312,6 +312,10 @@ public:
     }
     void mSetControlDisabled(int32_t id, bool disabled) override { fDisabled[id] = disabled; }
     void mSetControlValue(int32_t id, int32_t value) override { fControlValues[id] = value; }
+    void mSetControlRange(int32_t id, int32_t minimum, int32_t maximum) override
+    {
+        fControlRanges[id] = {minimum, maximum};
+    }
     void mSetNamedText(const char* name, const std::string& text) override { fNamedTexts[name] = text; }
     void mBindValue(tNotifier* value, const char* name) override { fBoundValues[name] = value; }
     void mUnbindValue(const char* name) override { fBoundValues.erase(name); }
@@ -323,6 +327,8 @@ public:
     std::map<int32_t, int32_t> fSelection;
     std::map<int32_t, bool> fDisabled;
     std::map<int32_t, int32_t> fControlValues;
+    // (minimum, maximum) of each control given a range.
+    std::map<int32_t, std::pair<int32_t, int32_t>> fControlRanges;
     std::map<std::string, std::string> fNamedTexts;
     std::map<std::string, tNotifier*> fBoundValues;
     int32_t fFocus = 0;
