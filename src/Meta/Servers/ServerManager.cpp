@@ -254,7 +254,7 @@ void tServerManager::LaunchServers(const tProgress& progress)
     tServerSettings::Instance()->GetIntValues("ServerSetup/Launch", &values, &names);
     const auto count = static_cast<uint8_t>(values.size());
     for (size_t i = 0; i < values.size(); ++i) {
-        if (values[i] == 0)
+        if (values[i] == 0 || (!fLaunchOnly.empty() && names[i] != fLaunchOnly))
             continue;
         tServerWatchdog* watchdog = FindWatchdog(names[i]);
         QV_VALIDATE_TEXT_AT(watchdog != nullptr, "serverWatchdog", kSource, kWatchdogLine);

@@ -62,6 +62,10 @@ public:
     // Whether the text is an address "a.b.c.d:port" (rather than a campaign's name).
     static bool IsAddressText(const std::string& text);
     void LaunchServers(const tProgress& progress = {});
+    // From now on LaunchServers launches only the section's entry of this name (a
+    // process that runs one server); its progress record keeps the entry's place in the
+    // section. Empty: every entry again.
+    void SetLaunchOnly(const std::string& name) { fLaunchOnly = name; }
     bool AreServersRegistered();
     bool IsSwitchConnected();
     const tServerListEntry* GetServerListEntry() const { return fServerListEntry.get(); }
@@ -104,6 +108,7 @@ private:
     std::atomic<bool> fShuttingDown{false};
     bool fLostLinkCallbackRegistered = false;
     std::string fCentralSwitchName;
+    std::string fLaunchOnly;
     std::unique_ptr<tMemberCallback<tServerManager, long>> fLostLinkCallback;
     uint32_t fLostLinkCallbackID = 0;
     // The online library's core when this process had none running, and the link.
