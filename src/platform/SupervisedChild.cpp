@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,6 +142,15 @@ std::vector<std::string> tSupervisedChild::ReadLines()
         }
     }
     return lines;
+}
+
+void tSupervisedChild::WaitForOutput(const std::vector<const tSupervisedChild*>& children, int32_t milliseconds)
+{
+    std::vector<pollfd> outputs;
+    for (const tSupervisedChild* child : children)
+        if (child != nullptr && child->fOutput >= 0)
+            outputs.push_back(pollfd{child->fOutput, POLLIN, 0});
+    ::poll(outputs.data(), outputs.size(), milliseconds);
 }
 
 bool tSupervisedChild::Terminate()

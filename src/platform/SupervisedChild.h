@@ -10,6 +10,7 @@
 // Results, never exceptions; the reason of a failed start stays in ErrorText.
 #include "platform/OutputLines.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ public:
     // The read end of the output pipe (for poll), -1 once the output has ended.
     int OutputDescriptor() const { return fOutput; }
     bool OutputEnded() const { return fOutput < 0; }
+
+    // Waits until one of the children has output (or its output ends), a signal comes,
+    // or the milliseconds pass.
+    static void WaitForOutput(const std::vector<const tSupervisedChild*>& children, int32_t milliseconds);
 
     // SIGTERM to the child; false when it is not running.
     bool Terminate();
