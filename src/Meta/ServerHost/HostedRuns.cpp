@@ -123,19 +123,26 @@ int RunServer(const std::string& name, const std::string& campaign)
         manager.SetLaunchOnly(name);
         manager.Start();
         bool closed = false;
+        std::string failure;
         const auto lost = [&] { return manager.IsShuttingDown(); };
-        const auto failed = [&] { return manager.FindFailedServer() != nullptr; };
+        const auto failed = [&] {
+            if (const tServerWatchdog* watchdog = manager.FindFailedServer())
+                failure = name + " did not start: " + watchdog->GetStartFailure();
+            return !failure.empty();
+        };
         if (PumpUntil([&] { return manager.IsSwitchConnected() || lost(); }, false, closed) && !lost()) {
             manager.LaunchServers();
-            if (PumpUntil([&] { return manager.AreServersRegistered() || lost() || failed(); }, false, closed) &&
-                !lost() && !failed()) {
+            const tServerWatchdog* watchdog = manager.FindWatchdog(name);
+            if (watchdog == nullptr || !watchdog->IsRunning())
+                failure = name + " is not launched by the profile's \"ServerSetup/Launch\"";
+            else if (PumpUntil([&] { return manager.AreServersRegistered() || lost() || failed(); }, false, closed) &&
+                     !lost() && !failed()) {
                 Say("ready " + name);
                 PumpUntil(lost, false, closed);
             }
         }
-        if (failed()) {
-            nLog::ErrorStream << name << " did not start: " << manager.FindFailedServer()->GetStartFailure()
-                              << nLog::EndMessage;
+        if (!failure.empty()) {
+            nLog::ErrorStream << failure << nLog::EndMessage;
             result = 1;
         } else if (!closed) {
             result = kLostCentral;

@@ -121,9 +121,10 @@ protected:
                     "Name = ServerSetup" + n + "[Settings]" + n + "SingleThreaded = 1" + n +
                         "CampaignFile = \"Frontier.mct\"" + n + "CentralSwitchName = \"127.0.0.1:0\"" + n +
                         "[CentralSwitchSetup]" + n + "CentralSwitchPort = " + std::to_string(fQueryBase) + n +
-                        "[WONDirectoryServer]" + n + "ServerPath = \"/Campaigns\"" + n +
-                        "[WONDirectoryServer/Addresses]" + n + "First = \"" + Loopback(fStandIns.mPort("directory")) +
-                        "\"" + n + multiplayer.substr(launch) + n + moreLaunch);
+                        "[Host]" + n + "StartTimeoutMs = 300000" + n + "[WONDirectoryServer]" + n +
+                        "ServerPath = \"/Campaigns\"" + n + "[WONDirectoryServer/Addresses]" + n + "First = \"" +
+                        Loopback(fStandIns.mPort("directory")) + "\"" + n + multiplayer.substr(launch) + n +
+                        moreLaunch);
         fTree.Write("Profiles/Host/Chat.gf", "Name = Chat" + n + "[IRCServers/Address]" + n +
                                                  "Primary = \"127.0.0.1\"" + n + "[IRCServers]" + n +
                                                  "Port = " + std::to_string(fStandIns.mIrcPort()) + n + "[Server]" + n +
