@@ -244,5 +244,22 @@ TEST_F(ServerHostRunTest, APasswordFileOthersMayReadOrAnUnknownServerStartsNothi
     EXPECT_FALSE(std::filesystem::exists(fTree / "campaign"));
 }
 
+TEST(ServerHostArgumentsTest, HelpShowsTheUsageAndABadCommandLineEndsWithTwo)
+{
+    tSpawnedProgram help(QV_CAMPAIGN_SERVER_HOST, {"--help"});
+    std::string line;
+    ASSERT_TRUE(help.mReadLine(line));
+    EXPECT_EQ(line.rfind("usage: campaign_server_host --data <tree>", 0), 0U) << line;
+    EXPECT_TRUE(help.mWait().mExitedWith(0));
+    tSpawnedProgram bad(QV_CAMPAIGN_SERVER_HOST, {"--data", "/nonexistent", "--campaign"});
+    EXPECT_FALSE(bad.mReadLine(line));
+    EXPECT_TRUE(bad.mWait().mExitedWith(2));
+    tSpawnedProgram missing(QV_CAMPAIGN_SERVER_HOST, {"--data", "/nonexistent/tree", "--campaign", "Frontier"});
+    const std::vector<std::string> lines = LinesUntil(missing, "Error: ");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("/nonexistent/tree"), std::string::npos) << lines.back();
+    EXPECT_TRUE(missing.mWait().mExitedWith(2));
+}
+
 }  // namespace
 }  // namespace nServerHostRunTest
