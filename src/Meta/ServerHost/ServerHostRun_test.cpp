@@ -4,8 +4,9 @@
 // sample's multiplayer launch section, its services on the test's ports), and one
 // command that makes the campaign "Frontier" from its template and brings up the central
 // switch and the fourteen servers, each in its own process, one ready line each in plan
-// order; the master then lists the campaign. SIGTERM stops them in reverse order and the
-// host ends with "down" and 0, no process of it left. A password file others may read, or
+// order; the master then lists the campaign. A killed server is restarted, a killed
+// central switch too and its servers after it in plan order. SIGTERM stops them in
+// reverse order and the host ends with "down" and 0, no process of it left. A password file others may read, or
 // a launch entry no server has, starts nothing.
 #include "Meta/ServerHost/testing/OnlineStandIns.h"
 #include "platform/FileAccess.h"
@@ -205,6 +206,25 @@ TEST_F(ServerHostRunTest, OneCommandBringsUpTheCampaignInPlanOrderAndSigtermTake
     // The master lists the campaign its info server reports.
     EXPECT_NE(nServerHostTest::ListedUntil(QV_ONLINE_PROBE, fClient, "Frontier "), "");
 
+    // A killed server comes back after its first delay; a killed central switch ends its
+    // servers, and it comes back first, then they in plan order.
+    ASSERT_EQ(::kill(pids[4], SIGKILL), 0);
+    const std::vector<std::string> ship = LinesUntil(host, "[ 5/15] ShipServer ready");
+    ASSERT_FALSE(ship.empty());
+    EXPECT_EQ(ship.front(), "ShipServer ended (signal 9), restarting in 1 s") << Joined(ship);
+    EXPECT_EQ(NamesOf(ship, "starting"), std::vector<std::string>{"ShipServer"}) << Joined(ship);
+    ASSERT_EQ(::kill(pids[0], SIGKILL), 0);
+    const std::vector<std::string> again = LinesUntil(host, "[15/15] InfoServer ready");
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.front(), "CentralSwitch ended (signal 9), restarting in 1 s") << Joined(again);
+    EXPECT_EQ(NamesOf(again, "starting"), kPlanOrder) << Joined(again) << Logs();
+    EXPECT_EQ(NamesOf(again, "ready"), kPlanOrder) << Joined(again);
+    std::vector<int> all = pids;
+    for (const int pid : PidsOf(ship))
+        all.push_back(pid);
+    for (const int pid : PidsOf(again))
+        all.push_back(pid);
+
     ASSERT_TRUE(host.mSendClose());
     const std::vector<std::string> down = LinesUntil(host, "down");
     ASSERT_FALSE(down.empty());
@@ -213,7 +233,7 @@ TEST_F(ServerHostRunTest, OneCommandBringsUpTheCampaignInPlanOrderAndSigtermTake
     EXPECT_EQ(NamesOf(down, "stopped"), std::vector<std::string>(kPlanOrder.rbegin(), kPlanOrder.rend()))
         << Joined(down);
     EXPECT_TRUE(host.mWait().mExitedWith(0));
-    for (const int pid : pids)
+    for (const int pid : all)
         EXPECT_TRUE(::kill(pid, 0) == -1 && errno == ESRCH) << pid;
 
     // Nothing of the password or the key went to a log.
