@@ -14,10 +14,12 @@
 #include "platform/CloseRequests.h"
 #include "switch/Switch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 namespace nHostedRuns {
 
@@ -113,6 +115,14 @@ int RunCentral(const std::string& campaign)
 int RunServer(const std::string& name, const std::string& campaign)
 {
     tServerSettings* settings = tServerSettings::Instance();
+    std::vector<int32_t> values;
+    std::vector<std::string> names;
+    settings->GetIntValues("ServerSetup/Launch", &values, &names);
+    const auto entry = std::find(names.begin(), names.end(), name);
+    if (entry == names.end() || values[static_cast<size_t>(entry - names.begin())] == 0) {
+        nLog::ErrorStream << name << " is not launched by the profile's \"ServerSetup/Launch\"" << nLog::EndMessage;
+        return 1;
+    }
     // Linked to the campaign's central switch, found by its name.
     settings->SetEntry("ServerSetup/Settings/CreateCentralSwitch", "0", tGFEntry::kInteger);
     settings->SetEntry(kCentralNameSetting, campaign, tGFEntry::kString);
@@ -132,11 +142,8 @@ int RunServer(const std::string& name, const std::string& campaign)
         };
         if (PumpUntil([&] { return manager.IsSwitchConnected() || lost(); }, false, closed) && !lost()) {
             manager.LaunchServers();
-            const tServerWatchdog* watchdog = manager.FindWatchdog(name);
-            if (watchdog == nullptr || !watchdog->IsRunning())
-                failure = name + " is not launched by the profile's \"ServerSetup/Launch\"";
-            else if (PumpUntil([&] { return manager.AreServersRegistered() || lost() || failed(); }, false, closed) &&
-                     !lost() && !failed()) {
+            if (PumpUntil([&] { return manager.AreServersRegistered() || lost() || failed(); }, false, closed) &&
+                !lost() && !failed()) {
                 Say("ready " + name);
                 PumpUntil(lost, false, closed);
             }

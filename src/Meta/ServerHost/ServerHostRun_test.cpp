@@ -264,7 +264,7 @@ TEST_F(ServerHostRunTest, APasswordFileOthersMayReadOrAnUnknownServerStartsNothi
     EXPECT_FALSE(std::filesystem::exists(fTree / "campaign"));
 }
 
-TEST(ServerHostArgumentsTest, HelpShowsTheUsageAndABadCommandLineEndsWithTwo)
+TEST(ServerHostArgumentsTest, HelpShowsTheUsageAndWrongRunsEndAtOnceWithTheirReason)
 {
     tSpawnedProgram help(QV_CAMPAIGN_SERVER_HOST, {"--help"});
     std::string line;
@@ -279,6 +279,18 @@ TEST(ServerHostArgumentsTest, HelpShowsTheUsageAndABadCommandLineEndsWithTwo)
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("/nonexistent/tree"), std::string::npos) << lines.back();
     EXPECT_TRUE(missing.mWait().mExitedWith(2));
+
+    // A server process for a name the launch section does not launch ends at once.
+    nPlatform::tTestFolder tree;
+    tree.Write("ServerSettings.gf", "ProfilesPath = Profiles" + n);
+    tree.Write("Profiles/Host/ServerSetup.gf",
+               "Name = ServerSetup" + n + "[Launch]" + n + "Database = 1" + n + "ShipServer = 0" + n);
+    tSpawnedProgram server(QV_CAMPAIGN_SERVER_HOST, {"--run-server", "ShipServer", "--data", tree.Path(), "--profile",
+                                                     "Host", "--campaign", "Frontier"});
+    EXPECT_FALSE(server.mReadLine(line));
+    EXPECT_TRUE(server.mWait().mExitedWith(1));
+    EXPECT_NE(nPlatform::ReadFileText(tree / "logs/ShipServer.log").find("ShipServer is not launched"),
+              std::string::npos);
 }
 
 }  // namespace

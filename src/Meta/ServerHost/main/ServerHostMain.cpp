@@ -128,7 +128,12 @@ int Run(tHostArguments arguments)
     if (!arguments.fRunServer.empty() && std::find(names.begin(), names.end(), arguments.fRunServer) == names.end())
         return Refuse("no server \"" + arguments.fRunServer + "\"");
     const std::string name = arguments.fRunCentral ? tServerHostPlan::kCentralName : arguments.fRunServer;
-    nLog::tLog::Instance()->SetLogFile(true, arguments.fData + "/logs/" + name + ".log");
+    const std::string log = arguments.fData + "/logs/" + name + ".log";
+    std::filesystem::create_directories(arguments.fData + "/logs", error);
+    std::string reason;
+    if (!nHostFiles::PrepareLogFile(log, reason))
+        return Refuse(reason);
+    nLog::tLog::Instance()->SetLogFile(true, log);
     // The links between switches run on the online library's threads.
     WONAPI::WONAPICore core(true, true);
     return arguments.fRunCentral ? nHostedRuns::RunCentral(arguments.fCampaign)
