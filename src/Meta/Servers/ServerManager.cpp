@@ -261,7 +261,8 @@ bool tServerManager::LaunchNextServer(const tProgress& progress)
     const auto count = static_cast<uint8_t>(fLaunchValues.size());
     while (fNextLaunch < fLaunchValues.size()) {
         const size_t i = fNextLaunch++;
-        if (fLaunchValues[i] == 0 || i >= fLaunchNames.size())
+        if (fLaunchValues[i] == 0 || i >= fLaunchNames.size() ||
+            (!fLaunchOnly.empty() && fLaunchNames[i] != fLaunchOnly))
             continue;
         tServerWatchdog* watchdog = FindWatchdog(fLaunchNames[i]);
         QV_VALIDATE_TEXT_AT(watchdog != nullptr, "serverWatchdog", kSource, kWatchdogLine);

@@ -67,6 +67,10 @@ public:
     // reporting it (its table index and the table's length) first; false when none is
     // left.
     bool LaunchNextServer(const tProgress& progress = {});
+    // From now on the launch takes only the section's entry of this name (a process that
+    // runs one server); its progress record keeps the entry's place in the section. Set
+    // before the first launch; empty: every entry.
+    void SetLaunchOnly(const std::string& name) { fLaunchOnly = name; }
     bool AreServersRegistered();
     bool IsSwitchConnected();
     const tServerListEntry* GetServerListEntry() const { return fServerListEntry.get(); }
@@ -109,6 +113,7 @@ private:
     std::atomic<bool> fShuttingDown{false};
     bool fLostLinkCallbackRegistered = false;
     std::string fCentralSwitchName;
+    std::string fLaunchOnly;
     std::unique_ptr<tMemberCallback<tServerManager, long>> fLostLinkCallback;
     uint32_t fLostLinkCallbackID = 0;
     // The online library's core when this process had none running, and the link.

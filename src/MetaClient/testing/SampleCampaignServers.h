@@ -2,7 +2,7 @@
 // Test support: the landed campaign servers in this process over the sample tree's
 // settings and campaign, copied into a test folder whose single-player profile launches
 // the servers named (in one thread); the folder is the current folder while they run.
-#include "Meta/ServerHost/testing/CampaignServers.h"
+#include "Meta/ServerHost/CampaignServers.h"
 #include "Meta/Servers/ServerManager.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "platform/testing/FolderTestSupport.h"
