@@ -1,8 +1,10 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DataBaseHandler.h"
 
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/CommitGate.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/ProcedureTable.h"
 #include "Meta/MetaDatabase/FileDB/VQXFileDatabaseMgr.h"
 #include "Meta/Servers/AddressMgr.h"
+#include "common/Database/Database.h"
 #include "switch/SwitchAccess.h"
 
 tDataBaseHandler::tDataBaseHandler(tServerWatchdog* watchdog)
@@ -15,10 +17,18 @@ tDataBaseHandler::tDataBaseHandler(tServerWatchdog* watchdog)
         tVQXFileDatabaseMgr::Instance()->SetCurrentCampaignInfo(info);
         SendCampaignInfo(info);
     });
+    nAsyncDatabaseProcedure::tAsyncDatabaseSingle* backend = fBackend.get();
+    fGate = std::make_shared<nAsyncDatabaseProcedure::tCommitGate>([backend]() -> nDatabase::tDatabaseJournal* {
+        nDatabase::tDatabase* database = backend->GetDatabase();
+        return database != nullptr ? database->GetJournal() : nullptr;
+    });
+    nAsyncDatabaseProcedure::tCommitGate::Install(fGate);
 }
 
 tDataBaseHandler::~tDataBaseHandler()
 {
+    nAsyncDatabaseProcedure::tCommitGate::Uninstall(fGate.get());
+    fGate->Close();
     tOptexLock lock(&fLock);
     fBackend.reset();
 }
