@@ -94,12 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tFileBytes journal(rest.begin(), rest.end());
     if ((flags & 1) != 0)
         MendCrcs(journal);
-    nDatabase::WriteFileAtomically(SavePath(), SaveBytes());
+    nFuzz::WriteFile(SaveBytes().data(), SaveBytes().size(),
+                     std::string("journal/") + tStreamDatabaseStorage::kDefaultFileName);
     static const std::map<uint32_t, std::string> saved = [] {
         const tStreamDatabaseStorage storage(JournalFolder(), tStreamDatabaseStorage::kDefaultFileName, false);
         return Contents(storage);
     }();
-    nDatabase::WriteFileAtomically(JournalFolder() + tDatabaseJournal::kDefaultFileName, journal);
+    nFuzz::WriteFile(journal.data(), journal.size(), std::string("journal/") + tDatabaseJournal::kDefaultFileName);
 
     std::set<uint32_t> put;
     std::set<uint32_t> deleted;

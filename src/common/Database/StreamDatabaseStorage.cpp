@@ -205,6 +205,9 @@ void tStreamDatabaseStorage::EmptyJournal()
 
 tStreamDatabaseStorage::~tStreamDatabaseStorage()
 {
+    // Should the last write fail, the journal still holds every change.
+    if (fJournal)
+        fJournal->Commit();
     try {
         if (fCompactOnClose != 0)
             Rewrite();
