@@ -10,6 +10,7 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
 
+#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -259,6 +260,38 @@ TEST_F(DatabaseJournalTest, ADeleteJournaledIsReplayedAndANewRecordKeepsItsId)
     // Id 3 was handed out once: never again.
     EXPECT_EQ(storage->GetLastID(), 3u);
     EXPECT_EQ(Add(*storage, "delta", 4)->GetID().Get(), 4u);
+}
+
+TEST_F(DatabaseJournalTest, OverAFileOfTheOlderLayoutTheJournalIsReadInItsOwn)
+{
+    // One record of the layout without record headers: key text, framed id, lock id,
+    // name, value.
+    tFileBytes body;
+    const auto u32 = [&body](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            body.push_back(uint8_t(v >> (8 * i)));
+    };
+    const auto text = [&](const std::string& t) {
+        u32(uint32_t(t.size()));
+        body.insert(body.end(), t.begin(), t.end());
+    };
+    text(tTestRecord::StaticClassKey().KeyText());
+    body.push_back(0);
+    u32(tID::StaticClassKey().CRC());
+    u32(1);
+    u32(0);
+    text("old");
+    u32(5);
+    tFileBytes file = {'S', 'D', 'S', '0', 1, 0, 0, 0, 1, 0, 0, 0};
+    const uint32_t size = uint32_t(body.size());
+    for (int word = 0; word < 2; ++word)
+        for (int i = 0; i < 4; ++i)
+            file.push_back(uint8_t(size >> (8 * i)));
+    file.insert(file.end(), body.begin(), body.end());
+    nDatabase::WriteFileAtomically(Folder() + tStreamDatabaseStorage::kDefaultFileName, file);
+    nDatabase::WriteFileAtomically(JournalPath(), Put(1, "new", 6));
+    tStreamDatabaseStorage::SetReadWithoutHeaders(1);
+    EXPECT_EQ(Contents(*Open()), (std::vector<std::string>{"1:new=6"}));
 }
 
 TEST_F(DatabaseJournalTest, EveryWholeSaveEmptiesTheJournal)

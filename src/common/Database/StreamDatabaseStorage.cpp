@@ -158,7 +158,8 @@ bool tStreamDatabaseStorage::ApplyFrame(const tDatabaseJournal::tFrame& frame)
     std::string keyText;
     tDatabaseObject* object = nullptr;
     try {
-        object = ReadRecord(frame.fBody, frame.fBodySize, keyText);
+        // The journal holds what this program wrote: always with the record headers.
+        object = ReadRecord(frame.fBody, frame.fBodySize, keyText, false);
     } catch (const std::exception& failure) {
         nLog::ErrorStream << "A change in the database journal does not read back: " << failure.what()
                           << nLog::EndMessage;
@@ -297,7 +298,7 @@ void tStreamDatabaseStorage::ReadEntry(const tFileBytes& file, uint64_t& positio
     std::string keyText;
     tDatabaseObject* object = nullptr;
     try {
-        object = ReadRecord(file.data() + bodyStart, length, keyText);
+        object = ReadRecord(file.data() + bodyStart, length, keyText, nCommon::ProcessSwitches().fReadWithoutHeaders);
     } catch (const std::exception& failure) {
         ThrowCorrupt(fPath, std::string("a record does not read back: ") + failure.what(), entryStart, __LINE__);
     }
@@ -324,7 +325,8 @@ void tStreamDatabaseStorage::ReadEntry(const tFileBytes& file, uint64_t& positio
     fIndex[id] = entry;
 }
 
-tDatabaseObject* tStreamDatabaseStorage::ReadRecord(const uint8_t* bytes, uint32_t length, std::string& keyText)
+tDatabaseObject* tStreamDatabaseStorage::ReadRecord(const uint8_t* bytes, uint32_t length, std::string& keyText,
+                                                    bool withoutHeaders)
 {
     nDataStore::tBuffer body;
     body.Append(bytes, length);
@@ -341,7 +343,7 @@ tDatabaseObject* tStreamDatabaseStorage::ReadRecord(const uint8_t* bytes, uint32
         return nullptr;
     made.release();
     std::unique_ptr<tDatabaseObject> owned(object);
-    if (nCommon::ProcessSwitches().fReadWithoutHeaders) {
+    if (withoutHeaders) {
         object->SetVersion(0);
         object->ReadBody(input);
     } else {

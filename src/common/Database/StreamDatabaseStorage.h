@@ -95,7 +95,7 @@ private:
     void ReadEntry(const tFileBytes& file, uint64_t& position);
     // The record a live body holds; null when this program cannot make its class (the
     // key text says which). Throws when the body does not read.
-    static tDatabaseObject* ReadRecord(const uint8_t* body, uint32_t length, std::string& keyText);
+    static tDatabaseObject* ReadRecord(const uint8_t* body, uint32_t length, std::string& keyText, bool withoutHeaders);
     // Opens the journal and applies what it holds; saves whole when it held anything.
     void OpenJournal();
     // A frame over the records; false when its record does not read.

@@ -76,6 +76,31 @@ TEST(tCommitGateTest, TheAnswersOfOnePoolPassAreSentAfterOneFlushThatHoldsTheirC
     EXPECT_EQ(Stored(server).size(), 4u);
 }
 
+TEST(tCommitGateTest, OnManyThreadsEveryAnsweredChangeIsInTheJournal)
+{
+    tDatabaseServerBench server(Journaled(), nServerTest::tServerTestBench::kUnlimited);
+    ASSERT_TRUE(server.Launch());
+    nDatabase::tDatabaseJournal* journal = server.Records().GetJournal();
+    ASSERT_NE(journal, nullptr);
+    const uint64_t syncs = journal->SyncCount();
+    constexpr size_t kRequests = 24;
+    for (size_t i = 0; i < kRequests; ++i)
+        server.Send(kAddNews, tReportNewsRequest(Story(int32_t(100 + i)), server.AskerAddress(), kAddNews));
+    server.WaitForAnswers(kRequests);
+    const std::set<uint32_t> journaled = PutInJournal(journal->GetPath());
+    std::set<uint32_t> answered;
+    for (const nServerTest::tReceived& received : server.Asker().Received()) {
+        tReportNewsRequest::tReportNewsRequestResponse answer;
+        ASSERT_TRUE(nServerTest::ReadRecord(received.fBytes, answer));
+        answered.insert(answer.GetNewsStory().GetID().Get());
+    }
+    EXPECT_EQ(answered.size(), kRequests);
+    for (const uint32_t id : answered)
+        EXPECT_EQ(journaled.count(id), 1u) << id;
+    EXPECT_GT(journal->SyncCount(), syncs);
+    EXPECT_LE(journal->SyncCount(), syncs + kRequests);
+}
+
 TEST(tCommitGateTest, WithoutAJournalEveryAnswerGoesAtOnce)
 {
     tDatabaseServerBench server(Journaled(0));
