@@ -9,6 +9,7 @@
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
+#include "platform/testing/ResourceLimitTestSupport.h"
 
 #include <csignal>
 #include <cstring>
@@ -327,6 +328,30 @@ TEST_F(DatabaseJournalTest, CommitFlushesOnceForEveryFrameAppendedBeforeIt)
     EXPECT_EQ(journal.SyncCount(), before + 1);
     EXPECT_FALSE(journal.HasPending());
     EXPECT_EQ(tDatabaseJournal::Scan(JournalBytes().data(), JournalBytes().size()).fFrames.size(), 5u);
+}
+
+TEST_F(DatabaseJournalTest, AFailedCommitCutsThePartWrittenAndKeepsTheFramesForTheNext)
+{
+    auto storage = Open();
+    tDatabaseJournal& journal = *storage->GetJournal();
+    Add(*storage, "alpha", 1);
+    ASSERT_TRUE(journal.Commit());
+    const size_t whole = JournalBytes().size();
+    Add(*storage, "bravo " + std::string(200, 'b'), 2);
+    Add(*storage, "charlie", 3);
+    {
+        // Room for part of the first new frame only.
+        nPlatform::tScopedResourceLimit disk(nPlatform::tLimitedResource::kFileSize, whole + 40);
+        ASSERT_TRUE(disk.mApplied());
+        EXPECT_FALSE(journal.Commit());
+    }
+    EXPECT_EQ(JournalBytes().size(), whole);
+    EXPECT_TRUE(journal.HasPending());
+    ASSERT_TRUE(journal.Commit());
+    const tDatabaseJournal::tScan scan = tDatabaseJournal::Scan(JournalBytes().data(), JournalBytes().size());
+    ASSERT_EQ(scan.fFrames.size(), 3u);
+    EXPECT_EQ(scan.fTailBytes, 0u);
+    EXPECT_EQ(scan.fFrames[2].fID, 3u);
 }
 
 TEST_F(DatabaseJournalTest, AJournalGrownPastItsLimitBringsOnAWholeSave)

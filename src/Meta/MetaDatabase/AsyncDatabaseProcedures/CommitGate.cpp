@@ -29,7 +29,9 @@ private:
     std::shared_ptr<tCommitGate> fGate;
 };
 
-tCommitGate::tCommitGate(tJournalSource journal) : fJournal(std::move(journal)) {}
+tCommitGate::tCommitGate(tJournalSource journal, tWholeSave save) : fJournal(std::move(journal)), fSave(std::move(save))
+{
+}
 
 tCommitGate::~tCommitGate() = default;
 
@@ -89,8 +91,9 @@ void tCommitGate::RunPasses()
             journal = fJournal ? fJournal() : nullptr;
         }
         // Every change that a held message answers was appended before it was held.
-        if (journal != nullptr)
-            journal->Commit();
+        if (journal != nullptr && !journal->Commit() && !(fSave && fSave()))
+            nLog::ErrorStream << "The database's changes could not be put on disk; " << held.size()
+                              << " answers go out all the same" << nLog::EndMessage;
         for (const tHeld& message : held)
             nSwitch::tSwitchAccess::Get().SendBuffer(*message.fTo, message.fMessageID, &message.fData);
     }

@@ -5,7 +5,10 @@
 // commits the journal once and then sends all it holds. Messages held while a pass runs
 // wait for it and go with the next. So the answers of all the requests that one pool pass
 // runs cost one flush of the journal, and none is sent before what it answers is kept.
-// Without a journal, or with nothing to commit, a message goes at once.
+// Without a journal, or with nothing to commit, a message goes at once. When the commit
+// fails the database is saved whole instead; should that fail too, the messages go all
+// the same (both failures are logged as Errors): the changes stay in memory and in the
+// journal's queue for the next commit or save.
 //
 // One gate is installed per process (the database server's); while none is, SendThrough
 // sends at once.
@@ -30,8 +33,10 @@ class tCommitGate : public std::enable_shared_from_this<tCommitGate> {
 public:
     // The journal of the open database, or null.
     using tJournalSource = std::function<nDatabase::tDatabaseJournal*()>;
+    // Saves the database whole; false when it could not.
+    using tWholeSave = std::function<bool()>;
 
-    explicit tCommitGate(tJournalSource journal);
+    tCommitGate(tJournalSource journal, tWholeSave save);
     ~tCommitGate();
 
     // Sends now or holds the message for the next commit pass; nothing for no address.
@@ -69,6 +74,7 @@ private:
     std::mutex fPassLock;
     mutable std::mutex fLock;
     tJournalSource fJournal;
+    tWholeSave fSave;
     std::vector<tHeld> fHeld;
     // A pass is queued or running: later messages wait for it.
     bool fQueued = false;

@@ -5,7 +5,10 @@
 #include "Meta/MetaDatabase/FileDB/VQXFileDatabaseMgr.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "common/Database/Database.h"
+#include "common/Log/LogStream.h"
 #include "switch/SwitchAccess.h"
+
+#include <exception>
 
 tDataBaseHandler::tDataBaseHandler(tServerWatchdog* watchdog)
     : fWatchdog(watchdog),
@@ -18,10 +21,21 @@ tDataBaseHandler::tDataBaseHandler(tServerWatchdog* watchdog)
         SendCampaignInfo(info);
     });
     nAsyncDatabaseProcedure::tAsyncDatabaseSingle* backend = fBackend.get();
-    fGate = std::make_shared<nAsyncDatabaseProcedure::tCommitGate>([backend]() -> nDatabase::tDatabaseJournal* {
-        nDatabase::tDatabase* database = backend->GetDatabase();
-        return database != nullptr ? database->GetJournal() : nullptr;
-    });
+    fGate = std::make_shared<nAsyncDatabaseProcedure::tCommitGate>(
+        [backend]() -> nDatabase::tDatabaseJournal* {
+            nDatabase::tDatabase* database = backend->GetDatabase();
+            return database != nullptr ? database->GetJournal() : nullptr;
+        },
+        [backend] {
+            try {
+                backend->GetDatabase()->Save();
+                return true;
+            } catch (const std::exception& failure) {
+                nLog::ErrorStream << "The campaign database could not be saved whole: " << failure.what()
+                                  << nLog::EndMessage;
+                return false;
+            }
+        });
     nAsyncDatabaseProcedure::tCommitGate::Install(fGate);
 }
 
