@@ -2,11 +2,15 @@
 
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
 #include "common/Database/AtomicFile.h"
 #include "common/Database/DatabaseJournal.h"
+#include "common/Database/StreamDatabaseStorage.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/ProcessTestSupport.h"
+#include "platform/testing/ResourceLimitTestSupport.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -99,6 +103,47 @@ TEST(tCommitGateTest, OnManyThreadsEveryAnsweredChangeIsInTheJournal)
         EXPECT_EQ(journaled.count(id), 1u) << id;
     EXPECT_GT(journal->SyncCount(), syncs);
     EXPECT_LE(journal->SyncCount(), syncs + kRequests);
+}
+
+TEST(tCommitGateTest, AJournalThatCannotBeWrittenGivesWayToAWholeSaveBeforeTheAnswer)
+{
+    nCampaignTest::tCampaignSettings settings = Journaled();
+    settings.fAutoSaveFrequency = 0;
+    tDatabaseServerBench server(settings);
+    ASSERT_TRUE(server.Launch());
+    nDatabase::tDatabaseJournal* journal = server.Records().GetJournal();
+    using nStoredProcedureArguments::tTurnRequest;
+    tTurnRequest::tTurnResponse locked;
+    tTurnRequest::tTurnResponse unlocked;
+    const auto cycle = [&](const std::string& description) {
+        ASSERT_TRUE(server.Ask(3, tTurnRequest(server.AskerAddress(), 3), locked));
+        tCampaignInfo next = locked.GetCampaignInfo();
+        next.SetDescription(description);
+        ASSERT_TRUE(server.Ask(4, tTurnRequest(server.AskerAddress(), 4, next), unlocked));
+    };
+    // The one record changed again and again: the journal outgrows the file.
+    for (int i = 0; i < 20; ++i)
+        cycle("round " + std::to_string(i));
+    const std::string file =
+        tVQXFileDatabaseMgr::Instance()->GetWorkingFolder() + "/" + nDatabase::tStreamDatabaseStorage::kDefaultFileName;
+    const uint64_t journalBytes = std::filesystem::file_size(journal->GetPath());
+    ASSERT_GT(journalBytes, std::filesystem::file_size(file) + 2048);
+    ASSERT_TRUE(server.Ask(3, tTurnRequest(server.AskerAddress(), 3), locked));
+    tCampaignInfo next = locked.GetCampaignInfo();
+    next.SetDescription("kept");
+    {
+        nPlatform::tScopedResourceLimit disk(nPlatform::tLimitedResource::kFileSize, journalBytes + 16);
+        ASSERT_TRUE(disk.mApplied());
+        ASSERT_TRUE(server.Ask(4, tTurnRequest(server.AskerAddress(), 4, next), unlocked));
+    }
+    EXPECT_EQ(unlocked.GetResult(), 1u);
+    // Saved whole instead: the file holds the change, the journal nothing.
+    EXPECT_EQ(std::filesystem::file_size(journal->GetPath()), 0u);
+    EXPECT_FALSE(journal->HasPending());
+    nDatabase::tFileBytes bytes;
+    ASSERT_TRUE(nDatabase::ReadWholeFile(file, bytes));
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("kept"), std::string::npos);
 }
 
 TEST(tCommitGateTest, WithoutAJournalEveryAnswerGoesAtOnce)
