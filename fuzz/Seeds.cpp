@@ -353,6 +353,33 @@ void Databases()
     }
     std::ifstream campaign(folder + "/campaign.sds", std::ios::binary);
     Put("sds0", "campaign.sds", tBytes(std::istreambuf_iterator<char>(campaign), std::istreambuf_iterator<char>()));
+
+    // A journal over the three records of the journal target's save: a change, a new
+    // record and a deletion, committed; read before the storage's last save empties it.
+    const std::string journaled = nFuzz::InFolder("journal-seed");
+    std::filesystem::create_directories(journaled);
+    {
+        nDatabase::tStreamDatabaseStorage storage(journaled + "/", "Vqx2Spd.sds", true, true);
+        for (const char* name : {"alpha", "bravo", "charlie"}) {
+            nDatabase::tID id;
+            storage.AddNew(id, new tTestRecord(name, 1));
+        }
+        storage.Save();
+        static_cast<tTestRecord*>(storage.GetIndex().at(nDatabase::tID(2)).fObject)->fValue = 7;
+        storage.MarkChanged(nDatabase::tID(2));
+        nDatabase::tID id;
+        storage.AddNew(id, new tTestRecord("delta", 4));
+        // A deleted record goes back to its owner.
+        nDatabase::tDatabaseObject* first = storage.GetIndex().at(nDatabase::tID(1)).fObject;
+        storage.Delete(nDatabase::tID(1));
+        delete first;
+        storage.GetJournal()->Commit();
+        std::ifstream in(storage.GetJournal()->GetPath(), std::ios::binary);
+        const tBytes frames(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+        Put("database_journal", "three_changes", Join(0, frames));
+        // The same cut inside its last frame: the CRCs mended where the lengths fit.
+        Put("database_journal", "torn_tail", Join(1, tBytes(frames.begin(), frames.end() - 3)));
+    }
 }
 
 void PutU32(tBytes& bytes, uint32_t value)

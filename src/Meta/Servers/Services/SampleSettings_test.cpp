@@ -82,6 +82,10 @@ TEST_P(tSampleSettingsTest, TheProfileHoldsTheDatabasesKeysAndItsTemplate)
     EXPECT_TRUE(settings->GetString("Assets/Paths/Campaigns", &campaigns));
     EXPECT_TRUE(settings->GetString("ServerSetup/Settings/CampaignFile", &file));
     EXPECT_EQ(file, "Frontier.mct");
+    // The servers keep a journal of the database's changes; the single-player game none.
+    int32_t journal = -1;
+    settings->GetInt("Database/FileDB/Journal", &journal);
+    EXPECT_EQ(journal, std::string(GetParam()) == "SinglePlayer" ? 0 : 1);
     std::map<std::string, int32_t> values;
     for (const char* key :
          {"Database/FileDB/AutoSaveFrequency", "Database/FileDB/AutoSaveOnExit", "Language/Settings/English",
