@@ -26,7 +26,8 @@ inline void WriteSampleCampaign(const nPlatform::tTestFolder& folder, const std:
     for (const char* file : {"ServerSettings.gf", "CommonSettings.gf", "ClientSettings.gf"})
         std::filesystem::copy_file(sample / file, to / file);
     std::filesystem::create_directories(to / "assets/maps");
-    for (const char* copied : {"Profiles", "Common", "Client", "assets/campaigns", "assets/specs"})
+    std::filesystem::create_directories(to / "assets/scripts");
+    for (const char* copied : {"Profiles", "Common", "Client", "assets/scripts/Campaigns", "assets/specs"})
         std::filesystem::copy(sample / copied, to / copied, std::filesystem::copy_options::recursive);
     std::filesystem::copy_file(sample / "assets/maps/Frontier.mvm", to / "assets/maps/Frontier.mvm");
     const std::string n = "\r\n";
