@@ -129,6 +129,57 @@ tLegends ReadLegends(tGFSection& classes, const std::string& file)
     return legends;
 }
 
+// A declaration the expansion fills: its name, its type and whether it is a list.
+struct tMember {
+    const char* fName;
+    const char* fType;
+    bool fList;
+};
+struct tShape {
+    const char* fSection;
+    std::vector<tMember> fMembers;
+};
+const std::array<tShape, 3> kShapes = {{
+    {"Declare", {{"Name", "string", false}, {"Galaxy", "Galaxy", false}}},
+    {"Classes/Galaxy", {{"Width", "int", false}, {"Height", "int", false}, {"Cells", "Cell", true}}},
+    {"Classes/Cell",
+     {{"Economic", "int", false},
+      {"Strength", "int", false},
+      {"Impedence", "float", false},
+      {"Region", "index", false},
+      {"Terrain", "index", false},
+      {"Planet", "index", false},
+      {"Base", "index", false}}},
+}};
+
+// The declarations are those the expansion fills, in its order: a member more or less
+// would be dropped from the packed map or refused there.
+void CheckShape(tGFSection& classes, const tShape& shape, const std::string& file)
+{
+    std::string wanted;
+    for (const tMember& member : shape.fMembers)
+        wanted += std::string(wanted.empty() ? "" : ", ") + member.fName + " (" + member.fType +
+                  (member.fList ? " list)" : ")");
+    const auto refuse = [&] {
+        nTools::Fail(file + ": \"" + shape.fSection + "\": the declarations are " + wanted + ", in this order");
+    };
+    tGFSection* section = classes.FindSection(shape.fSection);
+    if (section == nullptr)
+        refuse();
+    tGFSection* declaration = section->FirstSection();
+    for (const tMember& member : shape.fMembers) {
+        if (declaration == nullptr || declaration->GetName() != member.fName ||
+            tDataFactory::EntryText(declaration, "type") != member.fType)
+            refuse();
+        const std::string range = tDataFactory::EntryText(declaration, "range");
+        if ((range.substr(0, range.find(':')) == "array") != member.fList)
+            refuse();
+        declaration = declaration->NextSection();
+    }
+    if (declaration != nullptr)
+        refuse();
+}
+
 // The classes text, read as settings text and checked.
 void ReadClasses(const std::string& bytes, const std::string& file, tGFSection& classes)
 {
@@ -145,6 +196,8 @@ void ReadClasses(const std::string& bytes, const std::string& file, tGFSection& 
     }
     if (tDataFactory::ChildSection(&classes, "Objects") != nullptr)
         nTools::Fail(file + ": \"Objects\": the layout gives the objects");
+    for (const tShape& shape : kShapes)
+        CheckShape(classes, shape, file);
 }
 
 // The layout's lines read into its directives and grids.

@@ -25,7 +25,9 @@
 // characters, an unknown or repeated directive or field, a size outside its bounds, a
 // row of another length, too few rows, an unknown character, a missing directive or
 // grid (placed at the end of the file); and, naming the classes file, a classes text
-// the settings reader skips a line of or one whose legend names no class of its list.
+// the settings reader skips a line of, one whose legend names no class of its list, and
+// one whose declarations are not those the expansion fills ("Name" and "Galaxy"; the
+// galaxy's "Width", "Height" and list "Cells"; the cell's seven fields, in this order).
 #include "Meta/Servers/Values/DataFactory.h"
 
 #include <cstddef>

@@ -146,6 +146,16 @@ TEST(MapLayoutTest, ABadClassesTextIsRefusedNamingIt)
     EXPECT_EQ(refused("[Declare/Name]", "Declare Name"), "tiny.classes:41: no '='");
     EXPECT_EQ(refused("[Legend/Region]", "[Objects]\r\nName=\"x\"\r\n[Legend/Region]"),
               "tiny.classes: \"Objects\": the layout gives the objects");
+    // A cell member the expansion would fill but the packed map would lose.
+    EXPECT_EQ(refused("[Classes/Cell/Economic]", "[Classes/Cel/Economic]"),
+              "tiny.classes: \"Classes/Cell\": the declarations are Economic (int), Strength (int), Impedence "
+              "(float), Region (index), Terrain (index), Planet (index), Base (index), in this order");
+    EXPECT_EQ(refused("range=\"array\"", "range=\"one\""),
+              "tiny.classes: \"Classes/Galaxy\": the declarations are Width (int), Height (int), Cells (Cell "
+              "list), in this order");
+    EXPECT_EQ(refused("[Declare/Galaxy]\r\ntype=\"Galaxy\"\r\n",
+                      "[Declare/Galaxy]\r\ntype=\"Galaxy\"\r\n[Declare/Era]\r\ntype=\"int\"\r\n"),
+              "tiny.classes: \"Declare\": the declarations are Name (string), Galaxy (Galaxy), in this order");
 }
 
 // The program packs a layout from its folder and writes nothing for a bad one.
