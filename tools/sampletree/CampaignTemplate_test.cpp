@@ -57,7 +57,7 @@ void PrintTo(const tTemplateCase& c, std::ostream* out)
 
 class SampleCampaignTemplateTable : public testing::TestWithParam<tTemplateCase> {};
 
-TEST_P(SampleCampaignTemplateTable, ItsRacesAndMapsAreTheTreesAndItsPasswordIsHeldHashed)
+TEST_P(SampleCampaignTemplateTable, ItsRacesMapsAndMissionsAreTheTreesAndItsPasswordIsHeldHashed)
 {
     const std::string tree = QV_SAMPLE_DATA_DIR;
     const tCampaignInfo info = ReadTemplate(GetParam().fFile);
@@ -66,7 +66,15 @@ TEST_P(SampleCampaignTemplateTable, ItsRacesAndMapsAreTheTreesAndItsPasswordIsHe
     EXPECT_EQ(info.GetRaceList(), GetParam().fRaces);
     for (const std::string& map : {info.GetEarlyMapName(), info.GetMidMapName(), info.GetLateMapName()})
         EXPECT_TRUE(std::filesystem::is_regular_file(tree + "/assets/maps/" + map)) << map;
-    EXPECT_FALSE(info.GetMissionList().empty());
+    ASSERT_FALSE(info.GetMissionList().empty());
+    for (const std::string& mission : info.GetMissionList()) {
+        std::ifstream module(tree + "/assets/scripts/" + mission, std::ios::binary);
+        char magic[4] = {};
+        module.read(magic, 4);
+        EXPECT_EQ(std::string(magic, 4), "\x7f"
+                                         "ELF")
+            << mission << ": a module built from its source like the others";
+    }
     // The password is kept only as its hash.
     EXPECT_EQ(info.GetServerPassword().empty(), !GetParam().fPassword);
     EXPECT_NE(info.GetServerPassword(), "watchword");
