@@ -27,12 +27,8 @@ using nServerTest::tFakeRelay;
 using nServerTest::tReceived;
 using tIcon = tMetaMapNormalIcon;
 
-constexpr uint32_t kMapAnswer = 4;
 constexpr uint32_t kHexAnswer = 5;
 constexpr uint32_t kStoredAnswer = 6;
-constexpr uint32_t kMapSize = 2;
-constexpr uint32_t kMapWhole = 3;
-constexpr uint32_t kSizeAnswer = 7;
 constexpr uint32_t kMapHexForUpdate = 11;
 constexpr uint32_t kMapStoreHex = 12;
 
@@ -43,10 +39,11 @@ protected:
               {"Database", "ClockServer", "ShipServer", "NewsServer", "NotifyServer", "CharacterServer", "MapServer"})
     {
     }
-    // Moves of 2,000 ms.
+    // Moves of 2,000 ms (the single-player profile's).
     void PrepareSettings() override
     {
-        Edit("Profiles/MetaMap.gf", "MovementDelayInMilliseconds = 60000", "MovementDelayInMilliseconds = 2000");
+        Edit("Profiles/SinglePlayer/Movement.gf", "MovementDelayInMilliseconds = 20000",
+             "MovementDelayInMilliseconds = 2000");
     }
     void BeforeShutdown() override
     {
@@ -74,20 +71,6 @@ protected:
         character->SetLogonName("alice");
         ProgramPlayer().SetCharacter(character);
         return *character;
-    }
-
-    // The map server's size and whole map, as a client asks them.
-    std::optional<tMetaMapDataRequest::tResponse> WholeMap()
-    {
-        tFakeRelay& asker = fBench->Fake("map asker");
-        const tRefPtr<nSwitch::tAddress> map = tAddressMgr::Instance()->GetMapRelayAddress();
-        const std::optional<tMetaMapSizeRequest::tResponse> size = Ask<tMetaMapSizeRequest::tResponse>(
-            map, kMapSize, tMetaMapSizeRequest(asker.GetAddress(), kSizeAnswer), asker, kSizeAnswer);
-        if (!size || size->GetWidth() == 0 || size->GetHeight() == 0)
-            return {};
-        return Ask<tMetaMapDataRequest::tResponse>(
-            map, kMapWhole, tMetaMapDataRequest(asker.GetAddress(), kMapAnswer, -1, -1), asker, kMapAnswer,
-            tMetaMapDataRequest::tResponse(size->GetWidth(), size->GetHeight(), false));
     }
 
     // Where the map control's window lies on the screen.

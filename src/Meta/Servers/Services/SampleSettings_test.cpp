@@ -55,7 +55,8 @@ TEST_P(tSampleSettingsTest, TheProfileNamesTheServersAndTheirValues)
     EXPECT_EQ(classTypes.size(), 19U);
     int32_t perTurn = 0;
     settings->GetInt("Time/Clock/MilliSecondsPerTurn", &perTurn);
-    EXPECT_EQ(perTurn, 60000);
+    // The single player's turns are two minutes, the online campaign's one.
+    EXPECT_EQ(perTurn, std::string(GetParam()) == "SinglePlayer" ? 120000 : 60000);
     int32_t frequency = 0;
     settings->GetInt("News/General/TurnFrequency", &frequency);
     EXPECT_EQ(frequency, 1);
@@ -126,9 +127,11 @@ TEST_P(tSampleSettingsTest, TheProfileHoldsTheChatSecurityAndInfoKeys)
 
 TEST_P(tSampleSettingsTest, TheProfileHoldsTheMoveKeys)
 {
+    // The single player's moves take twenty seconds, the online campaign's a minute.
+    const int32_t delay = std::string(GetParam()) == "SinglePlayer" ? 20000 : 60000;
     const std::map<std::string, int32_t> expected = {{"MetaMap/General/CauseTurnBreakOnMove", 0},
                                                      {"MetaMap/Movement/Radius", 1},
-                                                     {"MetaMap/Movement/MovementDelayInMilliseconds", 60000},
+                                                     {"MetaMap/Movement/MovementDelayInMilliseconds", delay},
                                                      {"MetaMap/Movement/TurnBreakWaitMs", 30000}};
     for (const auto& [key, value] : expected) {
         int32_t read = -1;
