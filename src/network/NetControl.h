@@ -245,6 +245,9 @@ public:
     void mSetModelSizeChecksum(std::function<uint32_t()> checksum) { fModelSizeChecksum = std::move(checksum); }
     // The current mission script's checksum (0 without a script manager).
     void mSetScriptChecksum(std::function<uint32_t()> checksum) { fScriptChecksum = std::move(checksum); }
+    // This machine's values of the two bound checksums (0 while unbound).
+    uint32_t mLocalScriptChecksum() const { return fScriptChecksum ? fScriptChecksum() : 0; }
+    uint32_t mLocalModelSizeChecksum() const { return fModelSizeChecksum ? fModelSizeChecksum() : 0; }
 
     void mInit();
     void mShutdown();
