@@ -17,7 +17,6 @@
 #include "ui/MessageBoxes.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace tState_Namespace_Multiplayer {
 
@@ -484,6 +483,7 @@ void tState_Multiplayer::ResetSlots()
     SetText(fSessionName, "");
     SetText(fScenario, "");
     SetText(fMaxPlayersText, "");
+    fShownPlayers = fShownMaxPlayers = -1;
     // The next session refresh shows them again.
     fCachedScenario = -1;
     mHideAIControls();
@@ -657,7 +657,13 @@ void tState_Multiplayer::RefreshSession()
     if (net.GetCurrentSessionParams(params))
         fParams = params;
     const tNetControl::tNetSessionInfo& session = net.mGetSessionList();
-    SetText(fMaxPlayersText, Decimal(net.GetSessionPlayerCount()) + "/" + Decimal(session.fMaxPlayers));
+    // The players the last refresh counted; the text changes only when a number does.
+    const int32_t most = session.fMaxPlayers;
+    if (fShownPlayers != fPlayerCount || fShownMaxPlayers != most) {
+        fShownPlayers = fPlayerCount;
+        fShownMaxPlayers = most;
+        SetText(fMaxPlayersText, Decimal(fPlayerCount) + "/" + Decimal(most));
+    }
     if (static_cast<int32_t>(fParams.fScenarioId) == fCachedScenario)
         return;
     SetText(fSessionName, session.fName);

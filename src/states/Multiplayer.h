@@ -317,6 +317,9 @@ private:
     std::vector<std::string> fValueNames;
     int32_t fNetTimeSetting = -1;
     std::vector<int32_t> fRejected;
+    // The numbers "NumOfMaxPlayers" shows.
+    int32_t fShownPlayers = -1;
+    int32_t fShownMaxPlayers = -1;
 };
 
 }  // namespace tState_Namespace_Multiplayer

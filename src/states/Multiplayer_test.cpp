@@ -6,6 +6,7 @@
 #include "app/GameStateMgr.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
+#include "network/transport/NetSession.h"
 #include "states/testing/LobbyScreenTest.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,43 @@ TEST_F(LobbyTest, AClientOfAnEmptySessionShowsJoinStatusOneAndLeaves)
     Here().fNet.mLeaveSession();
     Lobby().RefreshPlayers();
     EXPECT_EQ(Lobby().mHelpText(), "JoinStatus 1=");
+    Advance(2001000);
+    Frame();
+    Frame();
+    EXPECT_STREQ(Current(), "TestMenu");
+}
+
+TEST_F(LobbyTest, ALockedSessionShowsJoinStatusSevenAndLeaves)
+{
+    nNetControlTest::tCountingNet counting;
+    tNetControl net;
+    net.mSetTransport(&counting);
+    net.mConnect();
+    ASSERT_TRUE(net.mSelectConnection(tNetControl::kConnectionIP));
+    counting.fLocalId = 2;
+    counting.fPlayers = {nNetControlTest::Player(1, "Ann", 1), nNetControlTest::Player(2, "Bob")};
+    counting.fSessions.resize(1);
+    counting.fSessions[0].fName = net.GetSessionName();
+    ASSERT_EQ(net.mJoinSession(), 0);
+    SetFrontEndNetControl(&net);
+    Open();
+    EXPECT_EQ(Lobby().mSlotName(1), "Bob");
+    counting.fInfo.fFlags = tNetControl::kLockFlags;
+    Lobby().RefreshPlayers();
+    EXPECT_EQ(Lobby().mHelpText(), "JoinStatus 7=");
+    Advance(2001000);
+    Frame();
+    Frame();
+    EXPECT_STREQ(Current(), "TestMenu");
+}
+
+TEST_F(LobbyTest, ALostLineShowsModemStatusFiveAndLeaves)
+{
+    Join(2, 1);
+    Open();
+    Here().fNet.Callback().mConnectionEvent(kNetConnectionLost);
+    EXPECT_FALSE(Lobby().HandleSessionEvents());
+    EXPECT_EQ(Lobby().mHelpText(), "ModemStatus 5=");
     Advance(2001000);
     Frame();
     Frame();
@@ -312,6 +350,10 @@ TEST_F(LobbyTest, ComputerPlayersTakeTheNamesInOrderAndRemovingOneDropsIt)
     ASSERT_EQ(fServices.fInfo.ComputerFleets().size(), 1u);
     EXPECT_EQ(fServices.fInfo.ComputerFleets()[0]->fName, "AIPlayers 1=");
     EXPECT_EQ(Here().fNet.GetAIPlayerCount(), 1);
+    // The first name no computer player uses is given again.
+    Click(tLobby::kFirstType + 4, 0);
+    ASSERT_EQ(fServices.fInfo.ComputerFleets().size(), 2u);
+    EXPECT_EQ(fServices.fInfo.ComputerFleets()[1]->fName, "AIPlayers 0=");
 }
 
 TEST_F(LobbyTest, AClientsStartDoesNothing)

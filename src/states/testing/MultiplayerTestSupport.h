@@ -168,15 +168,16 @@ public:
     std::vector<bool> fStarts;
 };
 
-// Machines named Ann (the host), Bob, Cid ... on one stepping clock, in one session.
+// Up to six machines named Ann (the host), Bob, Cid ... on one stepping clock, in one
+// session.
 class tLobbyNetwork {
 public:
     explicit tLobbyNetwork(std::size_t machines, const tNetControl::tSessionParams& params = ClashRecord())
     {
         nNetControlTest::gMicros = 1;
         fClock.mSet(5000);
-        const char* names[] = {"Ann", "Bob", "Cid", "Dee"};
-        for (std::size_t i = 0; i < machines && i < 4; ++i) {
+        const char* names[] = {"Ann", "Bob", "Cid", "Dee", "Eve", "Fay"};
+        for (std::size_t i = 0; i < machines && i < 6; ++i) {
             const std::string file = std::string(names[i]) + ".ini";
             fFolder.Write(file, "[Network]\r\nPlayerName=" + std::string(names[i]) + "\r\nSessionName=Lobby\r\n");
             fMachines.push_back(std::make_unique<tLobbyMachine>(*fHub.mAddEnd(), fFolder / file));
