@@ -322,6 +322,14 @@ void tState_Multiplayer::mShowMainScene()
 {
     fCurrentScene = kScene;
     ScreenUI().mShowSceneAt(kScene, true, kLobbyControls, kSceneWidth, kSceneHeight);
+    mShowHostScene();
+}
+
+void tState_Multiplayer::mShowHostScene()
+{
+    // The host's part lies over the main scene; a client never shows it.
+    if (fHost && fCurrentScene == kScene)
+        ScreenUI().mShowSceneAt(kHostScene, false, kLobbyControls, kSceneWidth, kSceneHeight);
 }
 
 void tState_Multiplayer::mHideAIControls()
@@ -374,6 +382,7 @@ bool tState_Multiplayer::Enter()
         ScreenUI().mShowSceneAt(kIconsScene, false, nullptr, kSceneWidth, kSceneHeight);
         ScreenUI().mHideScene(kIconsScene);
         fHost = net.mIsHost();
+        mShowHostScene();
         RefreshSession();
         RedrawMain();
         ShowSlotRights();
@@ -400,6 +409,7 @@ bool tState_Multiplayer::Enter()
     ScreenUI().mShowSceneAt(kIconsScene, false, nullptr, kSceneWidth, kSceneHeight);
     ScreenUI().mHideScene(kIconsScene);
     fHost = net.mIsHost();
+    mShowHostScene();
     RefreshSession();
     ResetSlots();
     PressControl(kChatMode, 0);
@@ -845,12 +855,14 @@ bool tState_Multiplayer::Exit()
     services.mPlayer().SetApplySnapshots(true);
     mDropRejected();
     if (fInSupplyDock) {
+        ScreenUI().mUnloadScene(kHostScene);
         ScreenUI().mUnloadScene(fCurrentScene);
         return true;
     }
     mReleaseCommandNames();
     mUnbindValues();
     ScreenUI().mUnloadScene(kIconsScene);
+    ScreenUI().mUnloadScene(kHostScene);
     ScreenUI().mUnloadScene(fCurrentScene);
     while (!fSceneStack.empty()) {
         ScreenUI().mUnloadScene(fSceneStack.back());

@@ -216,6 +216,7 @@ private:
     void mRegisterCommands();
     void mReleaseCommandNames();
     void mShowMainScene();
+    void mShowHostScene();
     void mSetHelp(const std::string& text);
     void mShowUIText(const char* key, int32_t variant, const char* tag = nullptr, const std::string& value = {});
     void mClearChatList();

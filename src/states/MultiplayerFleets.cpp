@@ -250,6 +250,8 @@ bool tState_Multiplayer::IsHullAvailable(int32_t race, int32_t hullType)
 
 void tState_Multiplayer::mPushCurrentScene()
 {
+    if (fCurrentScene == kScene)
+        ScreenUI().mHideScene(kHostScene);
     ScreenUI().mHideScene(fCurrentScene);
     fSceneStack.push_back(fCurrentScene);
 }

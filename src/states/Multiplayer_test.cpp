@@ -35,6 +35,8 @@ TEST_F(LobbyTest, EnterSendsTheLocalRaceAndTheThreeChecksums)
     EXPECT_EQ(Lobby().mSlotName(0), "Ann");
     EXPECT_EQ(Lobby().mSlotName(1), "Bob");
     EXPECT_EQ(fGame.fGameTypes.front(), 2);
+    EXPECT_TRUE(fUI.mIsShown("multiplayer"));
+    EXPECT_FALSE(fUI.mIsShown("HostSettings")) << "a client shows no host's part";
     // The welcome text: the mission's description, two line breaks, the entry text.
     EXPECT_EQ(Lobby().mHelpText(), "Hold the gate\n\nMultiEntry 0=");
 }
@@ -369,6 +371,7 @@ TEST_F(LobbyTest, TheHostsStartWithAnUnreadyPlayerArmsItsBootForTenSeconds)
 {
     Join(2, 0);
     Open();
+    EXPECT_TRUE(fUI.mIsShown("HostSettings"));
     Do(tLobby::kStart);
     EXPECT_TRUE(fServices.fStarts.empty());
     EXPECT_EQ(Value(tLobby::kFirstBoot), 1);
