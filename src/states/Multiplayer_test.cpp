@@ -130,6 +130,47 @@ TEST_F(LobbyTest, TheLimitShowsTheEntrysOrTheSetupsDefaultAndAFocusedNameEditKee
     EXPECT_EQ(Lobby().mSlotName(0), "Ann");
 }
 
+TEST_F(LobbyTest, ValuesAPeerSetsOutsideTheirRangesCountAsTheFirstOrNone)
+{
+    Join(3, 2);
+    Open();
+    tNetMsg_kSetPlayerRace race;
+    race.fPlayerId = 2;
+    race.fRace = 9;
+    Machine(1).fNet.QueueMsg(race, tNetMsgId::kSetPlayerRace, -1, -1.0);
+    tNetMsg_kSetPlayerTeam team;
+    team.fPlayerId = 2;
+    team.fTeam = 7;
+    Machine(1).fNet.QueueMsg(team, tNetMsgId::kSetPlayerTeam, -1, -1.0);
+    tNetMsg_kSetPlayerFleetInfo fleet;
+    fleet.fPlayerId = 2;
+    fleet.fFleetValue1 = 9;
+    fleet.fFleetValue2 = 75;
+    Machine(1).fNet.QueueMsg(fleet, tNetMsgId::kSetPlayerFleetInfo, -1, -1.0);
+    tNetMsg_kSetPlayerBPVLimit limit;
+    limit.fPlayerId = 2;
+    limit.fFleetPointLimit = -5;
+    Machine(0).fNet.QueueMsg(limit, tNetMsgId::kSetPlayerBPVLimit, -1, -1.0);
+    Step();
+    ASSERT_EQ(Here().Entry(2)->fRace, 9);
+    Lobby().RefreshPlayers();
+    EXPECT_EQ(Lobby().mSlot(1).fRace, 0);
+    EXPECT_EQ(Value(tLobby::kFirstRace + 1), 0);
+    EXPECT_EQ(Value(tLobby::kFirstTeam + 1), 0);
+    EXPECT_EQ(Lobby().mSlot(1).fShipCount, 0);
+    EXPECT_EQ(Lobby().mText("ShipBPV2"), "75");
+    EXPECT_EQ(Lobby().mText("MaxBPV2"), "500");
+}
+
+TEST_F(LobbyTest, TheNetworkClockShowsWhenTheDebugSettingAsks)
+{
+    Settings("[Debug]\r\nNetTime=1\r\n");
+    Join(2, 0);
+    Open();
+    Lobby().DrawOverlay(nullptr);
+    EXPECT_FALSE(Lobby().mText("SessionTime").empty());
+}
+
 TEST_F(LobbyTest, AClientOfAnEmptySessionShowsJoinStatusOneAndLeaves)
 {
     Join(2, 1);
