@@ -57,36 +57,36 @@ TEST_P(LobbyRoad, TheHostsLobbyFillsWithThePeerItsChatAndAComputerPlayer)
     const uint16_t port = nProgramTest::FreePort();
     ASSERT_NE(port, 0);
     nNetTest::tScriptedPeer peer(port);
-    ChangeSetting("SimProtocol=0", "SimProtocol=0\nLanBroadcast=0\nSessionPort=" + std::to_string(port));
+    UseSessionPort(port);
     int32_t joined = -1;
-    const std::vector<tStep> steps = {
-        {nullptr, [&](uint64_t window) { fInput.mMoveTo(window, X(600), Y(150)); },
-         Shows([](const tScreenshot& shot) { return Near(shot.At(X(600), Y(40)), 0x102040); })},
-        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, Shows(nProgramTest::ShowsMainMenu)},
-        {"GameConnections", Click(250, 160),
-         Shows([](const tScreenshot& shot) { return ButtonAt(shot, 20, 56) && ButtonAt(shot, 20, 88); })},
-        {"GameBrowser", Click(30, 98),
-         Shows([](const tScreenshot& shot) { return ButtonAt(shot, 340, 400) && ButtonAt(shot, 490, 400); })},
-        {"CustomizeMultiplayer", Click(500, 410), Shows([](const tScreenshot& shot) {
-             return ButtonAt(shot, 490, 440) && InkIn(shot, 20, 40, 200, kRowHeight) > 20;
-         })},
-        {"SecondMap", Click(60, 180 + kRowHeight + 5),
-         Shows([](const tScreenshot& shot) { return InkIn(shot, 20, 180 + kRowHeight, 200, kRowHeight) > 10; })},
-        // The second click on the chosen map announces the game: the lobby opens.
-        {"multiplayer", Click(60, 180 + kRowHeight + 5), Shows([](const tScreenshot& shot) {
-             return InkIn(shot, kNameLeft, NameTop(0), 110, 16) > 20 && InkIn(shot, 8, 348, 366, 40) > 40 &&
-                    InkIn(shot, 380, 392, 252, 16) > 20 && InkIn(shot, kNameLeft, NameTop(1), 110, 16) == 0;
-         })},
-        {"PeerJoins", [&](uint64_t) { joined = peer.mJoin("Quorvane", ""); },
-         Shows([](const tScreenshot& shot) { return InkIn(shot, kNameLeft, NameTop(1), 110, 16) > 20; })},
-        {"PeerChat", [&](uint64_t) { peer.mControl().mSendChat("hello from the peer", 0, 0); },
-         [&](const std::string&, const tScreenshot& shot) {
-             peer.mControl().mPollNetwork();
-             return LitIn(shot, 380, 212, 252, 150) > 40;
-         }},
-        {"ComputerPlayer", Click(28, 28 + 60 + 12),
-         Shows([](const tScreenshot& shot) { return InkIn(shot, kNameLeft, NameTop(2), 110, 16) > 20; })},
-    };
+    std::vector<tStep> steps = ToMainMenu();
+    steps.insert(
+        steps.end(),
+        {
+            {"GameConnections", Click(250, 160),
+             Shows([](const tScreenshot& shot) { return ButtonAt(shot, 20, 56) && ButtonAt(shot, 20, 88); })},
+            {"GameBrowser", Click(30, 98),
+             Shows([](const tScreenshot& shot) { return ButtonAt(shot, 340, 400) && ButtonAt(shot, 490, 400); })},
+            {"CustomizeMultiplayer", Click(500, 410), Shows([](const tScreenshot& shot) {
+                 return ButtonAt(shot, 490, 440) && InkIn(shot, 20, 40, 200, kRowHeight) > 20;
+             })},
+            {"SecondMap", Click(60, 180 + kRowHeight + 5),
+             Shows([](const tScreenshot& shot) { return InkIn(shot, 20, 180 + kRowHeight, 200, kRowHeight) > 10; })},
+            // The second click on the chosen map announces the game: the lobby opens.
+            {"multiplayer", Click(60, 180 + kRowHeight + 5), Shows([](const tScreenshot& shot) {
+                 return InkIn(shot, kNameLeft, NameTop(0), 110, 16) > 20 && InkIn(shot, 8, 348, 366, 40) > 40 &&
+                        InkIn(shot, 380, 392, 252, 16) > 20 && InkIn(shot, kNameLeft, NameTop(1), 110, 16) == 0;
+             })},
+            {"PeerJoins", [&](uint64_t) { joined = peer.mJoin("Quorvane", ""); },
+             Shows([](const tScreenshot& shot) { return InkIn(shot, kNameLeft, NameTop(1), 110, 16) > 20; })},
+            {"PeerChat", [&](uint64_t) { peer.mControl().mSendChat("hello from the peer", 0, 0); },
+             [&](const std::string&, const tScreenshot& shot) {
+                 peer.mControl().mPollNetwork();
+                 return LitIn(shot, 380, 212, 252, 150) > 40;
+             }},
+            {"ComputerPlayer", Click(28, 28 + 60 + 12),
+             Shows([](const tScreenshot& shot) { return InkIn(shot, kNameLeft, NameTop(2), 110, 16) > 20; })},
+        });
     RunSteps(nProgramTest::kGameProgram, {}, "road", steps);
     if (HasFatalFailure())
         return;
