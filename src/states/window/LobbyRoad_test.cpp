@@ -3,8 +3,9 @@
 // port: the main menu's "Multiplayer", "LAN TCP/IP", "Create" and "Border Clash"
 // announced by its second map open the lobby "multiplayer" with the host's name in slot
 // 1, the welcome text and the host's part ("HostSettings"). The peer joins: its name
-// fills slot 2. Its chat line shows in the chat box. The host's click on slot 3's label
-// makes it a computer player, whose name fills the slot. Every step waits for its screen (checked at known points) and
+// fills slot 2. Its chat line shows in the chat box; the host types a line, which Enter
+// sends into the chat box. The host's click on slot 3's label makes it a computer
+// player, whose name fills the slot. Every step waits for its screen (checked at known points) and
 // keeps it as a PNG (LobbyRoad_*.png); the run names the first step not reached.
 #include "network/testing/ScriptedPeer.h"
 #include "states/window/NetworkRoadSupport.h"
@@ -84,6 +85,16 @@ TEST_P(LobbyRoad, TheHostsLobbyFillsWithThePeerItsChatAndAComputerPlayer)
                  peer.mControl().mPollNetwork();
                  return LitIn(shot, 380, 212, 252, 150) > 40;
              }},
+            {"HostTypes",
+             [&](uint64_t window) {
+                 Click(480, 376)(window);
+                 nNetworkRoad::TypeText(fInput, "hello peer")(window);
+             },
+             Shows([](const tScreenshot& shot) { return LitIn(shot, 380, 366, 200, 20) > 60; })},
+            // Enter sends the typed line: it shows in the chat box and the input line empties.
+            {"HostChat", [&](uint64_t) { fInput.mPressKey("Return"); }, Shows([](const tScreenshot& shot) {
+                 return LitIn(shot, 380, 366, 200, 20) < 40 && LitIn(shot, 380, 212, 252, 150) > 60;
+             })},
             {"ComputerPlayer", Click(28, 28 + 60 + 12),
              Shows([](const tScreenshot& shot) { return InkIn(shot, kNameLeft, NameTop(2), 110, 16) > 20; })},
         });
