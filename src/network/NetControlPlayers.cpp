@@ -268,8 +268,8 @@ void tNetControl::SetPlayerChecksums(int32_t player, uint32_t spec, uint32_t scr
             return copy;
         }();
         mCompareChecksum(theirs, spec, ShipSpecManager().GetTableCRC(), kSpecChecksum);
-        mCompareChecksum(theirs, script, fScriptChecksum ? fScriptChecksum() : 0, kScriptChecksum);
-        mCompareChecksum(theirs, modelSize, fModelSizeChecksum ? fModelSizeChecksum() : 0, kModelSizeChecksum);
+        mCompareChecksum(theirs, script, mLocalScriptChecksum(), kScriptChecksum);
+        mCompareChecksum(theirs, modelSize, mLocalModelSizeChecksum(), kModelSizeChecksum);
     }
     fCallback.SetPlayerListChanged();
 }
