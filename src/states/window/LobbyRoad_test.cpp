@@ -5,7 +5,10 @@
 // 1, the welcome text and the host's part ("HostSettings"). The peer joins: its name
 // fills slot 2. Its chat line shows in the chat box; the host types a line, which Enter
 // sends into the chat box. The host's click on slot 3's label makes it a computer
-// player, whose name fills the slot. Every step waits for its screen (checked at known points) and
+// player, whose name fills the slot; its fleet view, position 1, the dreadnought button
+// and "NextOne" put a ship in its fleet ("FleetType1"); the host takes a frigate of his
+// own and readies; Start with the peer unready arms the peer's boot box for the
+// confirmation. Every step waits for its screen (checked at known points) and
 // keeps it as a PNG (LobbyRoad_*.png); the run names the first step not reached.
 #include "network/testing/ScriptedPeer.h"
 #include "states/window/NetworkRoadSupport.h"
@@ -46,6 +49,18 @@ int LitIn(const tScreenshot& shot, int32_t left, int32_t top, int32_t width, int
             count += ((pixel >> 16) & 0xFF) >= 0x70 && ((pixel >> 8) & 0xFF) >= 0x70 ? 1 : 0;
         }
     return count;
+}
+
+// A box of the scene's rectangle ticked: its green check (the unticked box is grey).
+bool Ticked(const tScreenshot& shot, int32_t left, int32_t top)
+{
+    int green = 0;
+    for (int32_t y = Y(top); y < Y(top + 12); ++y)
+        for (int32_t x = X(left); x < X(left + 12); ++x) {
+            const uint32_t pixel = shot.At(x, y);
+            green += ((pixel >> 8) & 0xFF) > ((pixel >> 16) & 0xFF) + 60 ? 1 : 0;
+        }
+    return green > 20;
 }
 
 class LobbyRoad : public nNetworkRoad::tNetworkRoadTest {
@@ -97,6 +112,24 @@ TEST_P(LobbyRoad, TheHostsLobbyFillsWithThePeerItsChatAndAComputerPlayer)
              })},
             {"ComputerPlayer", Click(28, 28 + 60 + 12),
              Shows([](const tScreenshot& shot) { return InkIn(shot, kNameLeft, NameTop(2), 110, 16) > 20; })},
+            // Its fleet shown, position 1 chosen: the library's dreadnought taken.
+            {"ComputerFleet", Click(624, 98), Shows([](const tScreenshot& shot) { return Ticked(shot, 618, 92); })},
+            {"VesselLibrary", Click(330, 220),
+             Shows([](const tScreenshot& shot) { return ButtonAt(shot, 440, 408) && !ButtonAt(shot, 308, 210); })},
+            {"Dreadnought", Click(300, 450), Shows([](const tScreenshot& shot) { return ButtonAt(shot, 440, 408); })},
+            {"FleetType1", Click(500, 420), Shows([](const tScreenshot& shot) {
+                 return ButtonAt(shot, 308, 210) && InkIn(shot, 36, 212, 120, 16) > 10;
+             })},
+            // The host's own fleet: a frigate at position 1, then the host's ready box.
+            {"OwnFleet", Click(624, 38), Shows([](const tScreenshot& shot) { return Ticked(shot, 618, 32); })},
+            {"OwnLibrary", Click(330, 220),
+             Shows([](const tScreenshot& shot) { return ButtonAt(shot, 440, 408) && !ButtonAt(shot, 308, 210); })},
+            {"OwnShip", Click(500, 420), Shows([](const tScreenshot& shot) {
+                 return ButtonAt(shot, 308, 210) && InkIn(shot, 36, 212, 120, 16) > 10;
+             })},
+            {"HostReady", Click(426, 38), Shows([](const tScreenshot& shot) { return Ticked(shot, 420, 32); })},
+            // Start with the peer unready: its boot box is armed for the confirmation.
+            {"StartUnready", Click(440, 458), Shows([](const tScreenshot& shot) { return Ticked(shot, 596, 62); })},
         });
     RunSteps(nProgramTest::kGameProgram, {}, "road", steps);
     if (HasFatalFailure())
