@@ -8,7 +8,8 @@
 // player, whose name fills the slot; its fleet view, position 1, the dreadnought button
 // and "NextOne" put a ship in its fleet ("FleetType1"); the host takes a frigate of his
 // own and readies; Start with the peer unready arms the peer's boot box for the
-// confirmation. Every step waits for its screen (checked at known points) and
+// confirmation; the host's confirmation drops the peer and opens the battle screen
+// ("tactical"). Every step waits for its screen (checked at known points) and
 // keeps it as a PNG (LobbyRoad_*.png); the run names the first step not reached.
 #include "network/testing/ScriptedPeer.h"
 #include "states/window/NetworkRoadSupport.h"
@@ -68,7 +69,7 @@ protected:
     LobbyRoad() : tNetworkRoadTest("LobbyRoad") {}
 };
 
-TEST_P(LobbyRoad, TheHostsLobbyFillsWithThePeerItsChatAndAComputerPlayer)
+TEST_P(LobbyRoad, FromTheAnnouncedGameThroughTheLobbyToTheBattle)
 {
     const uint16_t port = nProgramTest::FreePort();
     ASSERT_NE(port, 0);
@@ -130,6 +131,18 @@ TEST_P(LobbyRoad, TheHostsLobbyFillsWithThePeerItsChatAndAComputerPlayer)
             {"HostReady", Click(426, 38), Shows([](const tScreenshot& shot) { return Ticked(shot, 420, 32); })},
             // Start with the peer unready: its boot box is armed for the confirmation.
             {"StartUnready", Click(440, 458), Shows([](const tScreenshot& shot) { return Ticked(shot, 596, 62); })},
+            // Confirming drops the unready peer and starts the battle: the lobby is gone.
+            {"tactical", Click(560, 458),
+             [&](const std::string&, const tScreenshot& shot) {
+                 peer.mControl().mPollNetwork();
+                 return !ButtonAt(shot, 308, 210) && !ButtonAt(shot, 380, 444);
+             }},
+            // The peer was refused and dropped: its session is gone.
+            {"PeerDropped", nullptr,
+             [&](const std::string&, const tScreenshot&) {
+                 peer.mControl().mPollNetwork();
+                 return !peer.mInSession() || peer.mPlayers().size() < 2;
+             }},
         });
     RunSteps(nProgramTest::kGameProgram, {}, "road", steps);
     if (HasFatalFailure())
