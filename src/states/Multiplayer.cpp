@@ -128,6 +128,8 @@ void tState_Multiplayer::mResetLobbyForTesting()
     fBrowser.reset();
     fMissionFlags = kUnknownMissionFlags;
     fShipsPerPlayer = 0;
+    fFleetTitle = false;
+    fColourIndex = 0;
     fHost = false;
     fNetTimeSetting = -1;
     fRejected.clear();
@@ -395,7 +397,8 @@ bool tState_Multiplayer::Enter()
         fInSupplyDock = false;
         const int32_t colour = player.GetPlayerColor();
         const auto at = std::find(kChatColours.begin(), kChatColours.end(), colour);
-        PressControl(kTextColour, at == kChatColours.end() ? 0 : static_cast<int32_t>(at - kChatColours.begin()));
+        fColourIndex = at == kChatColours.end() ? 0 : static_cast<int32_t>(at - kChatColours.begin());
+        PressControl(kTextColour, fColourIndex);
         return true;
     }
 
@@ -419,6 +422,7 @@ bool tState_Multiplayer::Enter()
     fRefresh = true;
     fPosition = 0;
     fViewedFleet = 0;
+    mSetFleetTitle(false);
     fBootCandidate = -1;
     fConfirmTime = fLeaveTime = 0;
     fWelcome = true;
@@ -426,6 +430,7 @@ bool tState_Multiplayer::Enter()
     if (colour < 0 || colour >= static_cast<int32_t>(kChatColours.size()))
         colour = 0;
     player.SetPlayerColor(kChatColours[static_cast<std::size_t>(colour)]);
+    fColourIndex = colour;
     PressControl(kTextColour, colour);
     const int32_t local = net.GetLocalPlayerId();
     mSendRace(local, fLocalRace);
@@ -564,7 +569,9 @@ void tState_Multiplayer::mFillPlayerSlot(const tNetPlayerEntry& entry, bool loca
     slot.fModelSizeChecksum = entry.fModelSizeChecksum;
     slot.fShipCount = entry.fFleetValue1 >= 0 && entry.fFleetValue1 <= kPositions ? entry.fFleetValue1 : 0;
     slot.fFleetPoints = std::max(entry.fFleetValue2, 0);
-    const int32_t team = entry.fTeam >= 0 && entry.fTeam < kTeams ? entry.fTeam : 0;
+    // The team chosen in the lobby travels as the tag; before one is chosen, the team.
+    const int32_t chosen = entry.fTag >= 0 ? entry.fTag : entry.fTeam;
+    const int32_t team = chosen >= 0 && chosen < kTeams ? chosen : 0;
     PressControl(static_cast<int32_t>(kFirstTeam) + s, NextFreeTeam(team));
     PressControl(static_cast<int32_t>(kFirstReady) + s, entry.fReady != 0 ? 1 : 0);
     const tLobbySetup* setup = MultiplayerServices().mGameInfo().GetSetup();
@@ -753,6 +760,7 @@ void tState_Multiplayer::RedrawMain()
     }
     mHideAIControls();
     RefreshPlayers();
+    mRestoreMainControls();
     mSetHelp("");
     RefreshChatBox();
     HideOtherNameEdits();

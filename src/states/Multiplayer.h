@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -217,6 +218,8 @@ private:
     void mReleaseCommandNames();
     void mShowMainScene();
     void mShowHostScene();
+    void mSetFleetTitle(bool on);
+    void mRestoreMainControls();
     void mSetHelp(const std::string& text);
     void mShowUIText(const char* key, int32_t variant, const char* tag = nullptr, const std::string& value = {});
     void mClearChatList();
@@ -237,6 +240,8 @@ private:
     void mShowWelcome();
     void mSendRace(int32_t playerId, int32_t race);
     void mSendPlayerInfo(int32_t slot);
+    // Stores a value this machine sent for the player in its own list at once.
+    void mNoteOwnValue(int32_t playerId, const std::function<void()>& store);
     uint32_t mSpecChecksum() const;
     uint32_t mScriptChecksum() const;
     uint32_t mModelSizeChecksum() const;
@@ -309,6 +314,9 @@ private:
     int32_t fShipsPerPlayer = 0;
     int32_t fMaxPlayers = 0;
     int32_t fSavedFleetView = 0;
+    // "cFleetTitle": a computer player's fleet is shown; the chat colour's index.
+    bool fFleetTitle = false;
+    int32_t fColourIndex = 0;
     int32_t fHullType = 0;
     std::string fMissionDescription;
     tFleet fOwnFleet;

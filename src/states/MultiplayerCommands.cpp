@@ -18,6 +18,7 @@
 #include "ui/MessageBoxes.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace tState_Namespace_Multiplayer {
 
@@ -150,6 +151,7 @@ void tState_Multiplayer::mChatColour()
     int32_t index = mControlValue(kTextColour);
     if (index < 0 || index >= static_cast<int32_t>(kChatColours.size()))
         index = 0;
+    fColourIndex = index;
     MultiplayerServices().mPlayer().SetPlayerColor(kChatColours[static_cast<std::size_t>(index)]);
     GetINIMgr()->mSetInt("UI", "ChatColor", index);
 }
@@ -260,19 +262,29 @@ void tState_Multiplayer::SetSlotReady(int32_t slot, bool ready)
 {
     PressControl(static_cast<int32_t>(kFirstReady) + slot, ready ? 1 : 0);
     tNetControl& net = FrontEndNetControl();
+    int32_t playerId = 0;
     if (mIsComputerSlot(slot)) {
         if (tComputerFleet* record = FindComputerFleet(slot))
             record->fReady = ready ? 1 : 0;
-        tNetMsg_kSetPlayerReady body;
-        body.fPlayerId = fSlots[static_cast<std::size_t>(slot)].fPlayerId;
-        body.fReady = ready ? 1 : 0;
-        net.QueueMsg(body, tNetMsgId::kSetPlayerReady, -1, -1.0);
+        playerId = fSlots[static_cast<std::size_t>(slot)].fPlayerId;
     } else if (slot == fLocalSlot) {
-        tNetMsg_kSetPlayerReady body;
-        body.fPlayerId = net.GetLocalPlayerId();
-        body.fReady = ready ? 1 : 0;
-        net.QueueMsg(body, tNetMsgId::kSetPlayerReady, -1, -1.0);
+        playerId = net.GetLocalPlayerId();
+    } else {
+        return;
     }
+    tNetMsg_kSetPlayerReady body;
+    body.fPlayerId = playerId;
+    body.fReady = ready ? 1 : 0;
+    net.QueueMsg(body, tNetMsgId::kSetPlayerReady, -1, -1.0);
+    mNoteOwnValue(playerId, [&] { net.SetPlayerReady(playerId, body.fReady); });
+}
+
+void tState_Multiplayer::mNoteOwnValue(int32_t playerId, const std::function<void()>& store)
+{
+    // What this machine decided shows in its own list at once, as its message will set it
+    // everywhere, so that a refresh before the message has run shows no older value.
+    if (playerId >= 1 && playerId <= kSlots)
+        store();
 }
 
 void tState_Multiplayer::mSendPlayerInfo(int32_t s)
@@ -379,6 +391,7 @@ void tState_Multiplayer::mRace(int32_t s)
         playerId = FrontEndNetControl().GetLocalPlayerId();
     }
     mSendRace(playerId, race);
+    mNoteOwnValue(playerId, [&] { FrontEndNetControl().SetPlayerRace(playerId, race); });
     mSetSlotNotReady(s);
     fRefresh = true;
 }
@@ -425,7 +438,7 @@ void tState_Multiplayer::mRemoveComputerFleet(int32_t s)
         MultiplayerServices().mPlayer().ClearSideFleet(static_cast<uint32_t>(id));
     }
     fViewedFleet = 0;
-    PressControl(kFleetTitle, 0);
+    mSetFleetTitle(false);
     for (int32_t k = 0; k < kSlots; ++k)
         PressControl(static_cast<int32_t>(kFirstFleetView) + k, 0);
     ShowFleet(fLocalSlot);

@@ -52,9 +52,31 @@ int32_t HullPlace(int32_t hullType)
 
 }  // namespace
 
+void tState_Multiplayer::mSetFleetTitle(bool on)
+{
+    fFleetTitle = on;
+    PressControl(kFleetTitle, on ? 1 : 0);
+}
+
+void tState_Multiplayer::mRestoreMainControls()
+{
+    // The main scene comes back from its cast with its controls' first values: the
+    // lobby's own values go on them again (the slots' by the player refresh).
+    mSetFleetTitle(fFleetTitle);
+    for (int32_t n = 0; n < kSlots; ++n)
+        PressControl(static_cast<int32_t>(kFirstFleetView) + n, n == fViewedFleet ? 1 : 0);
+    for (int32_t p = 0; p < kBoxedPositions; ++p) {
+        PressControl(static_cast<int32_t>(kFirstFleetReady) + p, 0);
+        ScreenControls().mSetControlDisabled(static_cast<int32_t>(kFirstFleetReady) + p, true);
+    }
+    ShowFleet(EquippedSlot());
+    PressControl(kChatMode, fTeamOnly ? 1 : 0);
+    PressControl(kTextColour, fColourIndex);
+}
+
 int32_t tState_Multiplayer::EquippedSlot() const
 {
-    const int32_t slot = mControlValue(kFleetTitle) != 0 ? fViewedFleet : fLocalSlot;
+    const int32_t slot = fFleetTitle ? fViewedFleet : fLocalSlot;
     return std::clamp(slot, 0, static_cast<int32_t>(kSlots) - 1);
 }
 
@@ -113,7 +135,8 @@ int32_t tState_Multiplayer::FleetPoints(int32_t slot)
     int32_t total = 0;
     for (int32_t p = 0; p < kPositions; ++p) {
         const tShipRecord& record = (*fleet)[static_cast<std::size_t>(p)];
-        const bool inUse = p >= kBoxedPositions || mControlValue(static_cast<int32_t>(kFirstFleetReady) + p) != 0;
+        // A position's box shows its present flag (the box may be in a scene not shown).
+        const bool inUse = p >= kBoxedPositions || record.fPresent != 0;
         if (!inUse || record.fClassName.empty())
             continue;
         total += player.GetClassBPV(record.fClassName.c_str()) + mExtraPoints(slot, p);
@@ -124,7 +147,7 @@ int32_t tState_Multiplayer::FleetPoints(int32_t slot)
 void tState_Multiplayer::SendFleetInfo(int32_t slot)
 {
     const int32_t total = FleetPoints(slot);
-    if (mControlValue(kFleetTitle) != 0 && slot == fViewedFleet)
+    if (fFleetTitle && slot == fViewedFleet)
         if (tComputerFleet* record = FindComputerFleet(slot))
             record->fFleetPoints = total;
     tSlot& entry = fSlots[static_cast<std::size_t>(slot)];
@@ -134,6 +157,8 @@ void tState_Multiplayer::SendFleetInfo(int32_t slot)
     body.fFleetValue1 = CountPresentShips(slot);
     body.fFleetValue2 = total;
     FrontEndNetControl().QueueMsg(body, tNetMsgId::kSetPlayerFleetInfo, -1, -1.0);
+    mNoteOwnValue(body.fPlayerId,
+                  [&] { FrontEndNetControl().SetPlayerFleetInfo(body.fPlayerId, body.fFleetValue1, total); });
 }
 
 void tState_Multiplayer::CompactFleet(int32_t slot)
@@ -161,7 +186,7 @@ void tState_Multiplayer::CompactFleet(int32_t slot)
         (*fleet)[kPositions - 1] = tShipRecord{};
         mExtraPoints(slot, kPositions - 1) = 0;
     }
-    const bool titleOn = mControlValue(kFleetTitle) != 0;
+    const bool titleOn = fFleetTitle;
     if ((!titleOn && slot == fLocalSlot) || (titleOn && slot == fViewedFleet))
         ShowFleet(slot);
 }
@@ -186,7 +211,7 @@ void tState_Multiplayer::ShowFleet(int32_t slot)
 
 void tState_Multiplayer::StoreFleetNames()
 {
-    const bool computer = mControlValue(kFleetTitle) != 0;
+    const bool computer = fFleetTitle;
     tFleet* fleet = &fOwnFleet;
     if (computer) {
         tComputerFleet* record = FindComputerFleet(fViewedFleet);
@@ -268,7 +293,7 @@ void tState_Multiplayer::Navigate(uint32_t command)
     if (command == kTakeShip) {
         mShowMainScene();
     } else if (command >= kFirstLoadFleet && command < kFirstLoadFleet + kBoxedPositions) {
-        if (mControlValue(kFleetTitle) != 0)
+        if (fFleetTitle)
             if (const tComputerFleet* record = FindComputerFleet(fViewedFleet))
                 MultiplayerServices().mPlayer().SetRace(
                     static_cast<uint32_t>(std::clamp(record->fRace, 0, kRaces - 1)));
@@ -491,7 +516,7 @@ void tState_Multiplayer::mViewFleet(int32_t k)
             ScreenControls().mSetControlDisabled(static_cast<int32_t>(kFirstFleetReady) + p, true);
         }
     }
-    PressControl(kFleetTitle, k != 0 ? 1 : 0);
+    mSetFleetTitle(k != 0);
     const int32_t slot = EquippedSlot();
     if (GetFleet(slot) != nullptr)
         ShowFleet(slot);
@@ -502,7 +527,7 @@ void tState_Multiplayer::mOpenSupplyDock()
 {
     if (tGameStateMgr::FindStateByName(kSupplyDockState) == nullptr)
         return;
-    fSavedFleetView = mControlValue(kFleetTitle);
+    fSavedFleetView = fFleetTitle ? 1 : 0;
     const int32_t slot = EquippedSlot();
     tVQXPlayer& player = MultiplayerServices().mPlayer();
     player.SetCredit(std::max(0, mLimitOf(slot) - FleetPoints(slot)));
@@ -519,7 +544,7 @@ void tState_Multiplayer::mOpenSupplyDock()
 
 void tState_Multiplayer::mBackFromSupplyDock()
 {
-    PressControl(kFleetTitle, fSavedFleetView);
+    mSetFleetTitle(fSavedFleetView != 0);
     const int32_t slot = EquippedSlot();
     if (slot != fLocalSlot)
         MultiplayerServices().mPlayer().StoreComputerFleet(fSlots[static_cast<std::size_t>(slot)].fPlayerId);

@@ -129,7 +129,12 @@ TEST_F(LobbyFleets, AComputerPlayersFleetIsStoredInItsRecordAndSentWithItsId)
     ASSERT_EQ(Lobby().mSlotName(2), "AIPlayers 0=");
     Click(tLobby::kFirstFleetView + 2, 1);
     EXPECT_EQ(Value(tLobby::kFleetTitle), 1);
-    Take(0, tLobby::kDreadnought);
+    Do(tLobby::kFirstLoadFleet);
+    Do(tLobby::kDreadnought);
+    // The main scene is not shown while the library is: its controls hold nothing then.
+    fControls.fControlValues.clear();
+    Do(tLobby::kTakeShip);
+    EXPECT_EQ(Value(tLobby::kFleetTitle), 1) << "shown again with the main scene";
     ASSERT_EQ(fServices.fInfo.ComputerFleets().size(), 1u);
     const tComputerFleet& record = *fServices.fInfo.ComputerFleets()[0];
     EXPECT_EQ(record.fShips[0].fClassName, "VDN");
@@ -180,6 +185,37 @@ TEST_F(LobbyFleets, TheSupplyDockGetsTheCreditLeftAndItsRefitsCountOnReturn)
     Do(tLobby::kSupplyDock);
     ASSERT_STREQ(Current(), "SupplyDock");
     EXPECT_EQ(fServices.fPlayer.GetCredit(), 0);
+}
+
+}  // namespace nMultiplayerFleetsTest
+
+namespace nMultiplayerFleetsTest {
+
+// A refresh in the frame after the click, before the ready message has run here, keeps
+// the box ticked; so does a team chosen, which the refresh shows again.
+TEST_F(LobbyFleets, TheHostsReadyBoxAndTeamStayThroughLaterRefreshes)
+{
+    Join(2, 0);
+    Open();
+    Take(0);
+    Click(tLobby::kFirstReady, 1);
+    ASSERT_EQ(Value(tLobby::kFirstReady), 1);
+    Step();
+    Lobby().RefreshPlayers();
+    EXPECT_EQ(Here().Entry(1)->fReady, 1);
+    EXPECT_EQ(Machine(1).Entry(1)->fReady, 1);
+    EXPECT_EQ(Value(tLobby::kFirstReady), 1);
+    Do(tLobby::kStart);
+    Step();
+    Lobby().RefreshPlayers();
+    EXPECT_EQ(Value(tLobby::kFirstReady), 1);
+    EXPECT_EQ(Lobby().mBootCandidate(), 1);
+    const int32_t team = (Value(tLobby::kFirstTeam) + 1) % 6;
+    Do(tLobby::kFirstTeam);
+    Step();
+    Lobby().RefreshPlayers();
+    EXPECT_EQ(Value(tLobby::kFirstTeam), team);
+    EXPECT_EQ(Machine(1).Entry(1)->fTag, team);
 }
 
 }  // namespace nMultiplayerFleetsTest

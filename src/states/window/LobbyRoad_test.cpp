@@ -5,9 +5,8 @@
 // 1, the welcome text and the host's part ("HostSettings"). The peer joins: its name
 // fills slot 2. Its chat line shows in the chat box; the host types a line, which Enter
 // sends into the chat box. The host's click on slot 3's label makes it a computer
-// player, whose name fills the slot; its fleet view, position 1, the dreadnought button
-// and "NextOne" put a ship in its fleet ("FleetType1"); the host takes a frigate of his
-// own and readies; Start with the peer unready arms the peer's boot box for the
+// player, whose name fills the slot; the host takes a frigate at position 1 ("Choose",
+// "NextOne": "FleetType1") and readies; Start with the peer unready arms the peer's boot box for the
 // confirmation; the host's confirmation drops the peer and opens the battle screen
 // ("tactical"). Every step waits for its screen (checked at known points) and
 // keeps it as a PNG (LobbyRoad_*.png); the run names the first step not reached.
@@ -113,16 +112,7 @@ TEST_P(LobbyRoad, FromTheAnnouncedGameThroughTheLobbyToTheBattle)
              })},
             {"ComputerPlayer", Click(28, 28 + 60 + 12),
              Shows([](const tScreenshot& shot) { return InkIn(shot, kNameLeft, NameTop(2), 110, 16) > 20; })},
-            // Its fleet shown, position 1 chosen: the library's dreadnought taken.
-            {"ComputerFleet", Click(624, 98), Shows([](const tScreenshot& shot) { return Ticked(shot, 618, 92); })},
-            {"VesselLibrary", Click(330, 220),
-             Shows([](const tScreenshot& shot) { return ButtonAt(shot, 440, 408) && !ButtonAt(shot, 308, 210); })},
-            {"Dreadnought", Click(300, 450), Shows([](const tScreenshot& shot) { return ButtonAt(shot, 440, 408); })},
-            {"FleetType1", Click(500, 420), Shows([](const tScreenshot& shot) {
-                 return ButtonAt(shot, 308, 210) && InkIn(shot, 36, 212, 120, 16) > 10;
-             })},
             // The host's own fleet: a frigate at position 1, then the host's ready box.
-            {"OwnFleet", Click(624, 38), Shows([](const tScreenshot& shot) { return Ticked(shot, 618, 32); })},
             {"OwnLibrary", Click(330, 220),
              Shows([](const tScreenshot& shot) { return ButtonAt(shot, 440, 408) && !ButtonAt(shot, 308, 210); })},
             {"OwnShip", Click(500, 420), Shows([](const tScreenshot& shot) {
