@@ -66,6 +66,14 @@ public:
     {
         SetControlRange(id, minimum, maximum);
     }
+    int32_t mGetControlValue(int32_t id) override { return FindControlById(id) != nullptr ? GetControlValue(id) : 0; }
+    void mShowControl(int32_t id, bool shown) override
+    {
+        if (shown)
+            ActivateControl(id);
+        else
+            DeactivateControl(id);
+    }
     void mSetNamedText(const char* name, const std::string& text) override
     {
         UISetNamedString(name, tString(text.c_str()));
