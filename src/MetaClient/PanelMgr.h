@@ -12,8 +12,9 @@
 // server-list entry) drops, the lost-link step takes over: it shows the reconnecting
 // line, takes the panels, relays and stack down (BeginShutdown, then IsFullyDown from
 // Update), builds the stack again from the same entry and logs the character on again,
-// a try every kReconnectIntervalMs of the heartbeat clock; a try that is not logged on
-// by then, or whose link drops, is taken down and the next begins. Logged on, the
+// a try every kReconnectIntervalMs of the heartbeat clock; a try without a link by then,
+// one whose link drops, or one not answered within kReconnectLogOnMs of a step, is taken
+// down and the next begins. Logged on, the
 // panels are made and opened again; after kReconnectTries tries the manager returns to
 // "CampaignSelector", which shows kCampaignLostText. A single-player stack is never
 // taken for an online one: its lost link shows kLostText.
@@ -87,7 +88,8 @@ public:
     static constexpr const char* kSelectorName = "CampaignSelector";
     static constexpr int32_t kReconnectTries = 12;
     static constexpr uint32_t kReconnectIntervalMs = 5000;
-    // How long a try's log-on may wait for its answer.
+    // How long a try whose link is up may wait for the servers' addresses, and its log-on
+    // for its answer.
     static constexpr uint32_t kReconnectLogOnMs = 60000;
     static constexpr int32_t kOnlineCampaignGame = 5;
 
@@ -254,9 +256,10 @@ private:
     bool fSaveLoadShown = false;
     eReconnect fReconnect = eReconnect::kNone;
     int32_t fReconnectTry = 0;
-    // Heartbeat times: when the next try may begin, and when the current one's log-on began.
+    // Heartbeat times: when the next try may begin, and when the current try's step (its
+    // link, its log-on) began.
     uint32_t fNextTryMs = 0;
-    uint32_t fLogOnStartMs = 0;
+    uint32_t fStepStartMs = 0;
     int32_t fTabBeforeLoss = -1;
     std::unique_ptr<tServerListEntry> fReconnectEntry;
     // The list-control table's names and entries, and the rows' generation they follow.

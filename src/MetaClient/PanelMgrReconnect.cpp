@@ -92,6 +92,7 @@ void tPanelMgr::StartReconnectTry()
     nLog::InfoStream << "Reconnecting to the campaign, try " << fReconnectTry << " of " << kReconnectTries
                      << nLog::EndMessage;
     fNextTryMs = Now() + kReconnectIntervalMs;
+    fStepStartMs = Now();
     PanelMgrServices().StartCampaignStack(*fReconnectEntry);
     // The new switch reports its own lost link.
     AddLostCallback();
@@ -103,7 +104,6 @@ void tPanelMgr::UpdateReconnect()
     // Nothing the player does reaches the campaign while it is away.
     tGameEvent event;
     while (tGameStateMgr::GetNextEvent(event)) {}
-    tThreadPool::Instance()->RunQueued(true);
     switch (fReconnect) {
     case eReconnect::kStackDown:
         if (gCampaignServerManager != nullptr && !gCampaignServerManager->IsFullyDown())
@@ -121,8 +121,11 @@ void tPanelMgr::UpdateReconnect()
         if (Reached(fNextTryMs))
             StartReconnectTry();
         return;
-    case eReconnect::kConnecting:
-        if (fConnectionLost || Reached(fNextTryMs)) {
+    case eReconnect::kConnecting: {
+        // A link that is up has the log-on's time to find every server's address; one
+        // that is not gives the try up when the next is due.
+        const bool linked = gCampaignServerManager != nullptr && gCampaignServerManager->IsSwitchConnected();
+        if (fConnectionLost || Reached(linked ? fStepStartMs + kReconnectLogOnMs : fNextTryMs)) {
             ++fReconnectTry;
             EndReconnectTry();
             return;
@@ -142,16 +145,17 @@ void tPanelMgr::UpdateReconnect()
             character.Unlock();
             PanelMgrServices().LogOnCharacter(logOnName, characterName, address);
         }
-        fLogOnStartMs = Now();
+        fStepStartMs = Now();
         fReconnect = eReconnect::kLoggingOn;
         return;
+    }
     case eReconnect::kLoggingOn: {
         const uint32_t status = PanelMgrServices().CharacterLogOnStatus();
         if (status == tCharacterLogOnCtlrC::kLoggedOn && !fConnectionLost) {
             FinishReconnect();
             return;
         }
-        if (!fConnectionLost && status == tCharacterLogOnCtlrC::kWaiting && !Reached(fLogOnStartMs + kReconnectLogOnMs))
+        if (!fConnectionLost && status == tCharacterLogOnCtlrC::kWaiting && !Reached(fStepStartMs + kReconnectLogOnMs))
             return;
         nLog::GeneralStream << nLog::Warning << "The character's log-on after a lost link ended with status " << status
                             << nLog::EndMessage;

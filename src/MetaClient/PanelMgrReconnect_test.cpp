@@ -123,8 +123,8 @@ protected:
     {
         return std::string(tPanelMgr::kReconnectingText) + " (" + std::to_string(attempt) + ")";
     }
-    // Frames, and the pool's queued work (the profile runs it on this thread), until the
-    // condition holds.
+    // Frames, each with the pool's queued work as the program's frame pumps it (the profile
+    // runs the pool on this thread), until the condition holds.
     static void UpdateUntil(const std::function<bool()>& done, const char* what)
     {
         nSwitchTest::WaitUntil(
@@ -215,6 +215,28 @@ TEST_F(PanelMgrReconnect, ACentralThatNeverComesBackEndsInTheSelectorAfterTwelve
     EXPECT_FALSE(fUI.mIsShown("General_Error"));
     EXPECT_EQ(nMetaClient::TakeCampaignLostText(), "The connection to the campaign was lost.");
     EXPECT_EQ(nMetaClient::TakeCampaignLostText(), "");
+}
+
+TEST_F(PanelMgrReconnect, ATryWhoseLinkIsNeverAdmittedIsGivenUpWhenTheNextIsDue)
+{
+    tPanelMgr& manager = EnterAs(tPanelMgr::kOnlineCampaignGame);
+    DropCentral();
+    UpdateUntil([] { return gCampaignServerManager == nullptr; }, "the old stack down");
+    fClock.Advance(tPanelMgr::kReconnectIntervalMs);
+    manager.Update();
+    ASSERT_TRUE(fCentral->Accept()) << "the try's link";
+    for (int frame = 0; frame < 20; ++frame)
+        manager.Update();
+    EXPECT_EQ(manager.GetReconnectTry(), 1);
+    fClock.Advance(tPanelMgr::kReconnectIntervalMs - 1);
+    manager.Update();
+    EXPECT_EQ(manager.GetReconnectTry(), 1);
+    fClock.Advance(1);
+    manager.Update();
+    EXPECT_EQ(manager.GetReconnectTry(), 2);
+    UpdateUntil([] { return gCampaignServerManager == nullptr; }, "the try's stack down");
+    EXPECT_EQ(Line(), LineOf(2));
+    EXPECT_TRUE(fStack.fLogOns.empty());
 }
 
 TEST_F(PanelMgrReconnect, AStackThatIsNotAnOnlineCampaignsShowsTheLostMessageInstead)
