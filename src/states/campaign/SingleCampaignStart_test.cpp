@@ -45,9 +45,6 @@ protected:
         fBench = std::make_unique<nServerTest::tServerTestBench>();
         nMetaClientTest::WriteSampleCampaign(
             fFolder, {"Database", "ClockServer", "ShipServer", "NotifyServer", "CharacterServer", "MapServer"});
-        std::filesystem::create_directories(fFolder / "assets/scripts/campaigns");
-        std::filesystem::copy_file(fFolder / "assets/campaigns/Frontier.mct",
-                                   fFolder / "assets/scripts/campaigns/Frontier.mct");
         fOldFolder = std::filesystem::current_path();
         std::filesystem::current_path(fFolder.Path());
         tServerSettings::ResetInstance();
@@ -118,7 +115,13 @@ TEST_F(SingleCampaignStart, ANewCampaignReachesTheCampaignClientAndItsSaveLoadsA
     Command(tSelector::kNewGame);
     Frame();
     ASSERT_STREQ(Current(), tScreen::kScene);
-    EXPECT_EQ(fControls.fLists[tScreen::kMapList], (std::vector<std::string>{"Frontier"}));
+    // The sample tree's templates in name order; the stack here runs the one its servers
+    // were written for.
+    ASSERT_EQ(fControls.fLists[tScreen::kMapList],
+              (std::vector<std::string>{"Border Marches", "Frontier", "Pardaxi Watch"}));
+    fControls.fSelection[tScreen::kMapList] = 1;
+    Command(tScreen::kListPick);
+    Frame();
 
     Command(tScreen::kBeginNewCampaign);
     ASSERT_TRUE(FramesUntil([] { return std::string(Current()) == "PanelMgr" || tScreen::Instance().mIsErrorShown(); }))

@@ -55,7 +55,7 @@ protected:
         if (IsSkipped())
             return;
         const std::string scenes = std::string(QV_SOURCE_DIR) + "/data/src/scenes/";
-        CompileCast({scenes + "shared.scene", scenes + "campaign/Medals.scene"});
+        CompileCast({scenes + "shared.scene", scenes + "campaign/look.scene", scenes + "campaign/Medals.scene"});
         fSavedWorld = nCampaignTest::StartMedalsPlayer();
         tVQXPlayer& player = ProgramPlayer();
         player.SetCareerPrestige(ProgramNameLists().GetRankThreshold(0, 3));
