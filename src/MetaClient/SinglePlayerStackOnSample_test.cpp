@@ -2,8 +2,10 @@
 // sample's single-player profile over "Border Marches" launches every server of its
 // launch list, all of which register; the map server holds the early map; a character
 // of each of the four empires is created and logs on at its empire's homeworld; a turn
-// break asked of the clock is acknowledged; and the log holds no unknown class type and
-// no failed validation (the auction's ships of races without tables among them).
+// break asked of the clock is acknowledged; the base computer characters of the map's
+// planets have their ships; and the log holds no unknown class type, no failed
+// validation and no ship asked of a race without tables.
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/CauseTurnBreak.h"
 #include "MetaClient/testing/ServersInProcessFixture.h"
 #include "common/DataStore/SettingsInstances.h"
@@ -19,9 +21,12 @@
 namespace nSinglePlayerStackOnSampleTest {
 
 using nMetaClientTest::ServersInProcessFixture;
+using nStoredProcedureArguments::tGetCharactersRequest;
 
 constexpr uint32_t kCauseTurnBreak = 4;
 constexpr uint32_t kCausedAnswer = 1;
+constexpr uint32_t kGetCharacters = 7;
+constexpr uint32_t kListedAnswer = 2;
 
 class SinglePlayerStackOnSample : public ServersInProcessFixture {
 protected:
@@ -69,9 +74,26 @@ TEST_F(SinglePlayerStackOnSample, EveryServerStartsEachEmpireLogsOnAtHomeAndATur
                                        nStoredProcedureArguments::tCauseTurnBreak(asker.GetAddress(), kCausedAnswer));
     EXPECT_TRUE(PumpWithin(60000, [&] { return asker.Count(kCausedAnswer) == 1; })) << "the acknowledged turn break";
 
+    // The base computer characters of the map's sixteen homeworlds, core worlds and
+    // colonies with a base station, each made with its ship.
+    nServerTest::tFakeRelay& lister = fBench->Fake("character lister");
+    const auto armedBases = [&] {
+        const std::optional<tGetCharactersRequest::tGetCharactersResponse> listed =
+            Ask<tGetCharactersRequest::tGetCharactersResponse>(
+                tAddressMgr::Instance()->GetCharacterRelayAddress(), kGetCharacters,
+                tGetCharactersRequest(lister.GetAddress(), kListedAnswer, false), lister, kListedAnswer);
+        size_t armed = 0;
+        if (listed)
+            for (const tServCharacter& character : listed->GetCharacters())
+                armed += character.IsBaseAI() && !character.GetShipCache()->empty();
+        return armed;
+    };
+    EXPECT_TRUE(PumpWithin(60000, [&] { return armedBases() == 16; })) << armedBases();
+
     const std::string messages = fLog.Messages();
     EXPECT_EQ(Count(messages, "Unknown class type"), 0u) << messages;
     EXPECT_EQ(Count(messages, "failed the validate"), 0u) << messages;
+    EXPECT_EQ(Count(messages, "has no rows in the ship table"), 0u) << messages;
 }
 
 }  // namespace nSinglePlayerStackOnSampleTest

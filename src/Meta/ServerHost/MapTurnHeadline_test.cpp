@@ -110,6 +110,8 @@ protected:
             Replace(metaMap, "MarauthPopulationRatio = 0.1", "MarauthPopulationRatio = 0.0");
             Replace(metaMap, "MonsterPopulationRatio = 0.05", "MonsterPopulationRatio = 0.0");
             nServerHostTest::AddStarbaseClass(fFolder);
+            // The neutral hex's base has its computer character, the Marauth's.
+            nServerHostTest::AddMarauthBaseStation(fFolder);
             // The turns come only when asked: the starbase, as the base station it is
             // made of, is built from the first year.
             ASSERT_NE(nPlatform::ReadFileText(fFolder / "specs/campaignships.txt").find("STARBASE\t300\t-\t0\t"),
