@@ -32,7 +32,7 @@ protected:
         fTree.Write("ServerSettings.gf", "ProfilesPath = Profiles" + n);
         fTree.Write("Profiles/Database.gf", "Name = Database" + n + "[FileDB]" + n + "Path = \"campaign\"" + n);
         fTree.Write("Profiles/Assets.gf", "Name = Assets" + n + "[Paths]" + n + "Campaigns = \"" +
-                                              std::string(QV_SAMPLE_DATA_DIR) + "/assets/campaigns/\"" + n);
+                                              std::string(QV_SAMPLE_DATA_DIR) + "/assets/scripts/Campaigns/\"" + n);
         std::filesystem::current_path(fTree.Path());
         tServerSettings::ResetInstance();
         tServerSettings::Instance()->SelectProfile("");

@@ -110,10 +110,12 @@ protected:
             Replace(metaMap, "MarauthPopulationRatio = 0.1", "MarauthPopulationRatio = 0.0");
             Replace(metaMap, "MonsterPopulationRatio = 0.05", "MonsterPopulationRatio = 0.0");
             nServerHostTest::AddStarbaseClass(fFolder);
-            // The turns come only when asked: the starbase is built from the first year.
-            std::string ships = nPlatform::ReadFileText(fFolder / "specs/campaignships.txt");
-            Replace(ships, "STARBASE\t300\t-\t3\t", "STARBASE\t300\t-\t1\t");
-            fFolder.Write("specs/campaignships.txt", ships);
+            // The neutral hex's base has its computer character, the Marauth's.
+            nServerHostTest::AddMarauthBaseStation(fFolder);
+            // The turns come only when asked: the starbase, as the base station it is
+            // made of, is built from the first year.
+            ASSERT_NE(nPlatform::ReadFileText(fFolder / "specs/campaignships.txt").find("STARBASE\t300\t-\t0\t"),
+                      std::string::npos);
         }
         fFolder.Write("Profiles/Servers/MetaMap.gf", metaMap);
         std::string assets = nPlatform::ReadFileText(fFolder / "Profiles/Servers/Assets.gf");

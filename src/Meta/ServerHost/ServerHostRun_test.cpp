@@ -241,6 +241,9 @@ TEST_F(ServerHostRunTest, OneCommandBringsUpTheCampaignInPlanOrderAndSigtermTake
     EXPECT_EQ(logs.find(kPassword), std::string::npos);
     EXPECT_EQ(logs.find(key), std::string::npos);
     EXPECT_NE(logs.find("Connection authenticated ("), std::string::npos) << logs;
+    // The computer characters of the map's bases and of the census are asked only of
+    // empires the campaign tables hold, and each gets its ships.
+    EXPECT_EQ(logs.find("CreateAICharacter.cpp"), std::string::npos) << logs;
 }
 
 TEST_F(ServerHostRunTest, APasswordFileOthersMayReadOrAnUnknownServerStartsNothing)

@@ -125,19 +125,33 @@ inline std::string HostReport(const tBattleTeams& teams, const std::string& hex,
            std::to_string(teams.fComputer.fShips[0]) + " 4 0\n";
 }
 
-// The folder's ship table gains a starbase class of the first empire after its base
-// station.
-inline void AddStarbaseClass(const nPlatform::tTestFolder& folder)
+// The folder's ship table gains a class made of the first empire's base station with
+// the first five cells given: after the base station, or at the table's end.
+inline void AddClassOfTheBaseStation(const nPlatform::tTestFolder& folder, const std::string& cells, bool atEnd)
 {
     const std::string station = "Vehlani\tBS\tVBS\tBASE_STATION\t200";
     std::string ships = nPlatform::ReadFileText(folder / "specs/campaignships.txt");
     const size_t at = ships.find(station);
     ASSERT_NE(at, std::string::npos);
     const size_t end = ships.find('\n', at);
-    std::string starbase = ships.substr(at, end - at + 1);
-    starbase.replace(0, station.size(), "Vehlani\tSB\tVSB\tSTARBASE\t300");
-    ships.insert(end + 1, starbase);
+    std::string added = ships.substr(at, end - at + 1);
+    added.replace(0, station.size(), cells);
+    ships.insert(atEnd ? ships.size() : end + 1, added);
     folder.Write("specs/campaignships.txt", ships);
+}
+
+// The folder's ship table gains a starbase class of the first empire after its base
+// station.
+inline void AddStarbaseClass(const nPlatform::tTestFolder& folder)
+{
+    AddClassOfTheBaseStation(folder, "Vehlani\tSB\tVSB\tSTARBASE\t300", false);
+}
+
+// The folder's ship table gains a Marauth base station at its end: the computer
+// characters of neutral bases are the Marauth's.
+inline void AddMarauthBaseStation(const nPlatform::tTestFolder& folder)
+{
+    AddClassOfTheBaseStation(folder, "Marauth\tBS\tMBS\tBASE_STATION\t200", true);
 }
 
 // A starbase of the first empire made by the ship server for the character; its ID.

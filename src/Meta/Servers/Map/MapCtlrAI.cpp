@@ -1,8 +1,32 @@
-// The map controller's choice of a computer fleet's next hex.
+// The map controller's choice of a computer fleet's next hex, and the races computer
+// characters may be asked of.
 #include "CORE/vxr3d/math/SaturatedTruncation.h"
+#include "Meta/MetaDatabase/MetaSpecLoader.h"
 #include "Meta/Servers/Map/MapCtlrS.h"
+#include "common/DataStore/SettingsInstances.h"
 
 #include <cmath>
+
+std::optional<std::set<int32_t>> tMapCtlrS::ReadRacesWithShips()
+{
+    std::string shipFile;
+    if (!tServerSettings::Instance()->GetString("Assets/Files/ShipSpecs", &shipFile) || shipFile.empty())
+        return std::nullopt;
+    // An unreadable table is logged by the loader and leaves every race without ships,
+    // as the ship server finds it.
+    tMetaSpecLoader table;
+    table.LoadShipSpecs(shipFile);
+    std::set<int32_t> races;
+    for (const tSpecEntry& row : table.GetShipSpecs())
+        races.insert(row.fRace);
+    return races;
+}
+
+bool tMapCtlrS::HasShipsOfRace(int32_t race)
+{
+    tOptexLock lock(&fLock);
+    return !fRacesWithShips || fRacesWithShips->count(race) != 0;
+}
 
 tHexPoint tMapCtlrS::ChooseAIDestination(int32_t empire, const tHexPoint& current)
 {

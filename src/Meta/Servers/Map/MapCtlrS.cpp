@@ -67,6 +67,7 @@ tMapCtlrS::tMapCtlrS(tRelay* relay)
     fPlanetClasses.fill(kNone);
     fBaseClasses.fill(kNone);
     fSettings.Load();
+    fRacesWithShips = ReadRacesWithShips();
     fCharacterRelay = tAddressMgr::Instance()->GetCharacterRelayAddress();
     fRandomNewsInterval = ToCount(fSettings.GetRandomNewsInterval());
     fRandomNewsChance = ToCount(fSettings.GetRandomNewsChance());

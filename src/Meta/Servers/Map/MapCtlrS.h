@@ -52,6 +52,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,11 @@ public:
     static void ResetRemovalAllowance(uint32_t allowance = 1);
     void SetHumanLocations(const std::vector<tHexPoint>& locations);
     std::vector<tHexPoint> GetHumanLocations();
+    // Whether computer characters of the race may be asked for: the ship server makes
+    // their ships from the campaign ship table ("Assets/Files/ShipSpecs"), read when
+    // the controller is made, and a race without rows there gets none. Without the
+    // setting every race may.
+    bool HasShipsOfRace(int32_t race);
     // The hex a computer fleet of the empire moves to from the current one: a
     // neighbour on the map, the best scored one on a draw up to 60 of 100, else the one
     // a second draw picks. Without a neighbour on the map the fleet stays, no draw.
@@ -217,6 +224,8 @@ private:
     int64_t IndexOf(int64_t column, int64_t row) const;
     void Publish(const tIdiom& story) const;
     tHexPoint RandomHex();
+    // The races of the campaign ship table's rows; none without the setting.
+    static std::optional<std::set<int32_t>> ReadRacesWithShips();
 
     tOptex fLock;
     bool fInitFinished = false;
@@ -251,6 +260,7 @@ private:
     bool fFirstEconomicUpdate = true;
     std::array<std::vector<tHexPoint>, kEmpireCount> fEmpireBasePositions;
     std::vector<tHexPoint> fHumanLocations;
+    std::optional<std::set<int32_t>> fRacesWithShips;
     std::mutex fRandomLock;
     tRandom fRandom;
 };

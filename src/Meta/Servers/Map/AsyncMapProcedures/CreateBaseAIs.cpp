@@ -1,6 +1,8 @@
 // Procedure 24: the base computer characters of a campaign that starts from a map
 // file, one for each of the first 100 bases of the controller's base list, made by
-// the character server (4) in one request. Its answer is not looked at.
+// the character server (4) in one request. Its answer is not looked at. A base of a
+// race the campaign ship table has no rows of (the neutral ones are the Marauth's) gets
+// none, since the ship server could make it no ship.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/Map/AsyncMapProcedures/MapProcedures.h"
@@ -10,6 +12,7 @@
 #include "switch/SwitchAccess.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nAsyncMapProcedures {
 
@@ -55,8 +58,11 @@ public:
                      const std::vector<tMapCtlrS::tEmpireBase> bases = fpMapCtlrS->GetBaseList();
                      const auto rating = static_cast<uint32_t>(fpMapCtlrS->GetSettings()->GetStartingAIRating());
                      std::vector<tAICharacterParameters> parameters;
-                     for (size_t i = 0; i < bases.size() && i < kMostBaseAIs; ++i)
-                         parameters.push_back(BaseAIParameters(bases[i], static_cast<uint32_t>(i), rating));
+                     for (size_t i = 0; i < bases.size() && i < kMostBaseAIs; ++i) {
+                         tAICharacterParameters base = BaseAIParameters(bases[i], static_cast<uint32_t>(i), rating);
+                         if (fpMapCtlrS->HasShipsOfRace(static_cast<int32_t>(base.GetRace())))
+                             parameters.push_back(std::move(base));
+                     }
                      nLog::InfoStream << "tCreateBaseAIs::OnCreateBaseAIs making " << parameters.size()
                                       << " AI characters." << nLog::EndMessage;
                      nSwitch::tSwitchAccess::Get().SendIfAddressed(

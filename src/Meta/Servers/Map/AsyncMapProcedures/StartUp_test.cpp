@@ -139,6 +139,28 @@ TEST_F(MapStartUpTest, ANewMapIsStoredAndAsksForBaseComputerCharactersAStoredOne
     }
 }
 
+// The map's one base, a Draketh homeworld, gets its computer character only when the
+// campaign ship table has Draketh rows: the ship server could make it no ship.
+TEST_F(MapStartUpTest, BaseComputerCharactersAreAskedOnlyOfRacesTheShipTableHolds)
+{
+    for (const char* race : {"Draketh", "Pardaxi"}) {
+        SCOPED_TRACE(race);
+        WriteProfile("", "Current.mvm", "", kShipTableLine);
+        fFolder.Write("ships.txt", ShipTableOf({race}));
+        WriteMaps();
+        SetEra(1, "Early.mvm", "Mid.mvm", "Late.mvm");
+        Launch();
+        fBench->Pump();
+        const auto requests = nServerTest::RecordsOf<tCreateAICharactersRequest>(*fCharacterServer, 4);
+        ASSERT_EQ(requests.size(), 1u);
+        const std::vector<tAICharacterParameters>& asked = requests.front().GetParameters();
+        ASSERT_EQ(asked.size(), race == std::string("Draketh") ? 1u : 0u);
+        for (const tAICharacterParameters& parameters : asked)
+            EXPECT_EQ(parameters.GetRace(), uint32_t(tMapCtlrS::ParseRaceName("Draketh")));
+        Restart();
+    }
+}
+
 TEST_F(MapStartUpTest, StoredHexesLandAtTheirPlacesAndThoseOutsideAreDropped)
 {
     WriteProfile();

@@ -5,7 +5,9 @@
 // controller, whose heartbeat carries them out. It answers result 0 when it ends.
 //
 // Safe forms: characters whose control lies outside 0 to 16 count nowhere; a starting
-// rating of 0 gives rating 0 without a draw; conversions to integers saturate.
+// rating of 0 gives rating 0 without a draw; conversions to integers saturate; none is
+// created of a race the campaign ship table has no rows of (the ship server could make
+// it no ship).
 #include "CORE/vxr3d/math/SaturatedTruncation.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/TakeCensusRequest.h"
@@ -91,6 +93,8 @@ private:
         const bool counted = empire >= 0 && empire < int32_t(tMapCtlrS::kEmpireCount);
         int64_t difference = int64_t(target) - (counted ? fPopulation[static_cast<size_t>(empire)] : 0);
         if (difference > 0) {
+            if (!fCtlr.HasShipsOfRace(empire))
+                return;
             // Compared as unsigned: 0 creates none, -1 has no bound.
             const uint64_t count = std::min<uint64_t>(uint64_t(difference), static_cast<uint32_t>(fCreationLimit));
             for (uint64_t i = 0; i < count; ++i)

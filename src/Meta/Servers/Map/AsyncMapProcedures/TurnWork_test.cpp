@@ -52,6 +52,19 @@ protected:
         std::sort(ids.begin(), ids.end());
         return ids;
     }
+    // The races, sorted, a census creates on a 2 x 2 grid of empire 3 with the points of
+    // empire 3 (60), empire 4 (40) and the neutral (1000).
+    std::vector<uint32_t> TotalCensusRaces()
+    {
+        SetGrid(2, 2, Grid(2, 2, 3));
+        SetStatus({{3, 60}, {4, 40}, {15, 1000}});
+        TakeCensus(*fCtlr, {}, -1, 0);
+        std::vector<uint32_t> races;
+        for (const tAICharacterParameters& parameters : Created())
+            races.push_back(parameters.GetRace());
+        std::sort(races.begin(), races.end());
+        return races;
+    }
     void SetStatus(const std::vector<std::pair<int32_t, int32_t>>& entries, float share = 0.0f)
     {
         tLockedPtrGuard<tMapCtlrS::tEconomicStatusList> list = fCtlr->GetEconomicStatusList();
@@ -201,19 +214,36 @@ TEST_F(MapTurnWorkTest, TheCensusCreatesAndRemovesWithinItsLimits)
     }
 }
 
+// The census settings of the Marauth and the monsters from the total, with the
+// empires' target.
+std::string TotalCensus(int32_t perEmpire)
+{
+    return "[Census]" + kEnd + "MaxAIsPerEmpire = " + std::to_string(perEmpire) + kEnd +
+           "TargetPopulationToEconomicRatio = 0.5" + kEnd + "MarauthPopulationRatio = 0.1" + kEnd +
+           "MonsterPopulationRatio = 0.05" + kEnd;
+}
+
 TEST_F(MapTurnWorkTest, TheMarauthAndTheMonstersFollowTheTotal)
 {
-    Start("[Census]" + kEnd + "MaxAIsPerEmpire = 0" + kEnd + "TargetPopulationToEconomicRatio = 0.5" + kEnd +
-          "MarauthPopulationRatio = 0.1" + kEnd + "MonsterPopulationRatio = 0.05" + kEnd);
-    SetGrid(2, 2, Grid(2, 2, 3));
-    SetStatus({{3, 60}, {4, 40}, {15, 1000}});
-    TakeCensus(*fCtlr, {}, -1, 0);
-    std::vector<uint32_t> races;
-    for (const tAICharacterParameters& parameters : Created())
-        races.push_back(parameters.GetRace());
-    std::sort(races.begin(), races.end());
+    Start(TotalCensus(0));
     // 100 x 0.05 = 5 Marauth, 100 x 0.025 = 2 monsters.
-    EXPECT_EQ(races, (std::vector<uint32_t>{8, 8, 8, 8, 8, 9, 9}));
+    EXPECT_EQ(TotalCensusRaces(), (std::vector<uint32_t>{8, 8, 8, 8, 8, 9, 9}));
+}
+
+// With a campaign ship table of Pardaxi and Marauth rows, the census of the test above
+// (and one character an empire) makes the Pardaxi's and the Marauth's characters and
+// none of the Vessori (empire 4) or the monsters, whose ships the ship server could not
+// make.
+TEST_F(MapTurnWorkTest, TheCensusAsksOnlyForRacesTheShipTableHolds)
+{
+    fFolder.Write("ships.txt", ShipTableOf({"Pardaxi", "Marauth"}));
+    fFolder.Write("Profiles/Test/Assets.gf", "Name = Assets" + kEnd + "[Files]" + kEnd + kShipTableLine);
+    Start(TotalCensus(1));
+    EXPECT_TRUE(fCtlr->HasShipsOfRace(3));
+    EXPECT_TRUE(fCtlr->HasShipsOfRace(8));
+    EXPECT_FALSE(fCtlr->HasShipsOfRace(4));
+    EXPECT_FALSE(fCtlr->HasShipsOfRace(9));
+    EXPECT_EQ(TotalCensusRaces(), (std::vector<uint32_t>{3, 8, 8, 8, 8, 8}));
 }
 
 struct tCreationCase {

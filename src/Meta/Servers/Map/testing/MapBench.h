@@ -92,14 +92,15 @@ protected:
         tMapCtlrS::ResetRemovalAllowance();
     }
 
-    // The profile: MetaMap.gf with more, Assets.gf naming the maps folder and the
-    // current map, HexValues.gf when given.
+    // The profile: MetaMap.gf with more, Assets.gf naming the maps folder, the current
+    // map and more files, HexValues.gf when given.
     void WriteProfile(const std::string& metaMap = "", const std::string& curMap = "Current.mvm",
-                      const std::string& hexValues = "")
+                      const std::string& hexValues = "", const std::string& files = "")
     {
         fFolder.Write("Profiles/Test/MetaMap.gf", "Name = MetaMap" + kEnd + metaMap);
         fFolder.Write("Profiles/Test/Assets.gf", "Name = Assets" + kEnd + "[Paths]" + kEnd + "Maps = \"maps\\\"" +
-                                                     kEnd + "[Files]" + kEnd + "CurMap = \"" + curMap + "\"" + kEnd);
+                                                     kEnd + "[Files]" + kEnd + "CurMap = \"" + curMap + "\"" + kEnd +
+                                                     files);
         if (!hexValues.empty())
             fFolder.Write("Profiles/Test/HexValues.gf", "Name = HexValues" + kEnd + hexValues);
     }

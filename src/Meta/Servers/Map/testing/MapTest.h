@@ -5,6 +5,7 @@
 // draws; map files in their text form.
 #include "Meta/MetaDatabase/Ship.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
+#include "Meta/MetaDatabase/testing/SpecTableLines.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/Map/MapCtlrS.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
@@ -92,6 +93,17 @@ inline std::string MapFileText(const std::vector<std::string>& regions, uint32_t
     }
     return text;
 }
+
+// A campaign ship table (the one the profile's "Assets/Files/ShipSpecs" names) of one
+// heavy cruiser of each race named, and that line of the profile's Assets.gf.
+inline std::string ShipTableOf(const std::vector<std::string>& races)
+{
+    std::vector<std::string> lines;
+    for (const std::string& race : races)
+        lines.push_back(nSpecTableTest::ShipLine({{1, race}, {3, race.substr(0, 3) + "CA"}}));
+    return nSpecTableTest::Table(lines);
+}
+inline const std::string kShipTableLine = "ShipSpecs = \"ships.txt\"" + kEnd;
 
 // A character of the empire (race and control) at the hex with the flags and one ship
 // of each point value, all of the class type.
