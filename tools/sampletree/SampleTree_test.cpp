@@ -156,7 +156,7 @@ const tScene kScenes[] = {
     // The map's buttons beside the map window.
     {"MapCompass", {"mapup", "mapdown", "mapright", "mapleft", "mapin", "mapout", "mapcenter"}},
     {"Exit_Meta", {"ConfirmQuit", "CancelQuit"}},
-    {"General_Error", {"ErrorMessage", "ErrorOk"}},
+    {"General_Error", {"ErrorTitle", "ErrorMessage", "ErrorOk"}},
     {"SavenLoad", {"NewSavedGameName", "SaveGame", "LoadGame", "DeleteGame"}},
     {"MetaSavedGamesList", {"SavedListcol1", "SavedListcol2", "SavedListcol3"}},
     {"SinglePlayerBannerBar", {}},
@@ -171,6 +171,97 @@ const tScene kScenes[] = {
      {"cBidButton0", "cBidButton1", "cBidButton2", "cBidButton3", "Bid%0", "Bid%3", "BidBut%0", "BidBut%3"}},
     {"metalistboxtext",
      {"BidListBox_Class", "BidListBox_BPV", "BidListBox_CurBid", "BidListBox_YoreBid", "BidListBox_Closing"}},
+    // The campaign's other scenes, each with the controls its screen's control table names:
+    // the map tab's gauge and news, the supply dock's rows and items, the medals, the
+    // missions, the player panels, the online campaign's log-on, selector and set-up with
+    // their dialogs, the hub, the briefings, the single-player screens and the chat.
+    {"MetaMovementGauge", {"MovementGauge"}},
+    {"NewsPanel", {"MetaNewsText"}},
+    {"MPSpacedock",
+     {"MetaSpacedockRadio", "SpacedockRadio_Shuttles", "SpacedockRadio_Missiles", "SpacedockRadio_Fighters",
+      "SpacedockRadio_Misc", "Spacedock_Total_Cost", "Reset", "Done"}},
+    {"SDship1", {"RC_Ship_1", "SD_Repair_Ship_1"}},
+    {"SDship2", {"RC_Ship_2", "RC_ClassName_2", "SD_Repair_Ship_2", "SD_TradeInValue_Ship_2"}},
+    {"SDship3", {"RC_Ship_3", "SD_Repair_Ship_3", "SD_RepairCost_Ship_3", "SD_TradeInValue_Ship_3"}},
+    {"CC_AdminShuttles",
+     {"Admin_Current2", "Admin_Max", "Admin_Item_Cost", "Admin_Total_Cost", "Shuttles_Minus", "Shuttles_Plus"}},
+    {"CC_Missiles_0",
+     {"Missiles_Current", "Missiles_Max", "Missiles_Item_Cost", "MissilesTotal_Cost", "Missiles_Minus", "Missiles_Plus",
+      "Missile_Type", "Missile_Speed", "Missile_Reloads"}},
+    {"CC_Fighters", {"t%CC_FighterBay1", "t%CC_FighterBay4"}},
+    {"CC_FighterBay1",
+     {"FighterType1", "Fighter_Current_1", "Fighter_Cost_1", "Fighter_Total_1", "Fsq1_Minus", "Fsq1_Plus"}},
+    {"CC_FighterBay4",
+     {"FighterType4", "Fighter_Current_4", "Fighter_Cost_4", "Fighter_Total_4", "Fsq4_Minus", "Fsq4_Plus"}},
+    {"CC_Misc", {"t%Misc_AREA_0", "t%Misc_AREA_1", "t%Misc_AREA_2"}},
+    {"CC_Marines",
+     {"Marines_Current", "Marines_Max", "Marines_Item_Cost", "MarinesTotal_Cost", "Marines_Minus", "Marines_Plus"}},
+    {"CC_Mines", {"Mines_Current", "mines_Max", "Mines_Item_Cost", "MinesTotal_Cost", "Mines_Minus", "Mines_Plus"}},
+    {"CC_SpareParts",
+     {"Parts_Current", "Parts_Max", "Parts_Item_Cost", "PartsTotal_Cost", "SpareParts_Minus", "SpareParts_Plus"}},
+    {"Medals", {"RankAndName", "CareerPrestige", "NextRank", "NextRankCost", "MD_Bank", "GoBack"}},
+    {"MD_Rank", {"cRankMedals_0", "cRankMedals_5"}},
+    {"MD_Tutorials", {"cTutorialMedals_0", "cTutorialMedals_5"}},
+    {"MD_Technicals", {"cTechnicalMedals_0", "cTechnicalMedals_5"}},
+    {"MD_Missions", {"cMissionMedals_0", "cMissionMedals_3"}},
+    {"MD_Specials", {"cSpecialMedals_0", "cSpecialMedals_3"}},
+    {"MD_CareerTotals", {"DN_Destroyed", "DN_Captured", "DN_Crippled", "DN_Defended", "B_Destroyed", "B_Defended"}},
+    {"JoinSpecialRanks_1", {"cJoinSpecialRank_1", "JoinSpecialRankText_1", "JoinSpecialRankCost_1"}},
+    {"JoinSpecialRanks_3", {"cJoinSpecialRank_3", "JoinSpecialRankText_3", "JoinSpecialRankCost_3"}},
+    {"Missions", {"t%Mission_AREA_0", "t%Mission_AREA_6"}},
+    {"MissionEntry0", {"cPlayButton0", "Mission0", "cForfeitButton0"}},
+    {"MissionEntry6", {"cPlayButton6", "Mission6", "cForfeitButton6"}},
+    {"Briefing_Timer_A", {"CountdownTimerA"}},
+    {"Briefing_Timer_B", {"CountdownTimerB"}},
+    {"PreBriefingText", {"PreBriefingTextBox"}},
+    {"Ship1Health", {"Ship1Gauge"}},
+    {"Ship3Health", {"Ship3Gauge"}},
+    {"MetaMedals", {}},
+    {"MetaLogOn", {"MetaLoginText", "WonUsername", "WonPassword", "WonNick", "META_NEWACCOUNT", "META_LOGIN"}},
+    {"Need_Patching", {"AcceptYesNo", "ExitYesNo"}},
+    {"CampaignSelector",
+     {"GameDetailsTitle", "CampaignDetails", "CAMPAIGN_SELECTOR_JOIN", "CAMPAIGN_SELECTOR_REFRESH", "VersionString"}},
+    {"CampaignList",
+     {"CampaignListBox_Server", "CampaignListBox_Races", "CampaignListBox_Era", "CampaignListBox_Year",
+      "CampaignListBox_TurnSpeed"}},
+    {"Big_Yes_No", {"BigYesNoMessage", "AcceptYesNo", "ExitYesNo"}},
+    {"Unknown_Failure", {"UnknownFailureOk"}},
+    {"Log_on_name_not_found", {"NameNotFoundOk"}},
+    {"Already_Logged_on", {"AlreadyOnOk"}},
+    {"PersonalCampaignSetup",
+     {"RacePortrait", "RaceInfoBox", "PreviousRace", "NextRace", "CharacterName", "VersionString"}},
+    {"Password", {"ServerPassword", "PasswordOk", "PasswordCancel"}},
+    {"Character_name_invalid", {"NameInvalidOk"}},
+    {"New_VRace",
+     {"RacePortrait", "RaceLogo", "RACE_SELECT2_PCSU_scrollL", "RACE_SELECT2_PCSU_scrollR", "cVRACE_VIEWSHIPS",
+      "RaceGoBack", "RaceExitGame", "RaceInfoText"}},
+    {"campaign", {"PlayerName1", "cShipHull", "cCampaignBack"}},
+    {"playerOptions", {"PlayerName1", "cOptionsBack"}},
+    {"BriefingSP", {"MissionTitle", "cMapArea", "cBriefingText", "BriefingTextScene", "cMenuDone"}},
+    {"BriefingMultiMeta",
+     {"MissionTitle", "cMapArea", "cBriefingText", "BriefingTextScene", "CountdownTimer", "cMenuDone"}},
+    {"DebriefingSP",
+     {"DebriefingMissionTitle", "cMapArea", "cDebriefingText", "DebriefingPersonalData", "cViewReplay", "cPlayAgain",
+      "cDebriefingDone"}},
+    {"DebriefingMP",
+     {"DebriefingMissionTitle", "cMapArea", "cDebriefingText", "DebriefingPersonalData", "cViewReplay", "cPlayAgain",
+      "cDebriefingDone"}},
+    {"SingleCampaignScreen",
+     {"cSingleCampaignScreenBackground", "cVesselLibrary", "progress_gauge", "RaceLogo", "CharacterName",
+      "SingleCampaignSkill", "SingleCampaignEra", "TourText", "MapDetailsTitle", "MapDetails", "BeginNewCampaign",
+      "SingleCampaignGoBack", "SingleCampaignCredits", "SingleCampaignFilmRoom", "SingleCampaignOptions",
+      "SingleCampaignExitGame"}},
+    {"SingleCampaignMapList", {"SingleCampaignMapListBox_Map"}},
+    {"SS_CampaignOptions", {"ContinueCampaign"}},
+    {"SingleCampaignSelector",
+     {"gameListBox", "SingleCampaignNewGame", "SingleCampaignLoadGame", "SingleCampaignDeleteGame", "VersionString",
+      "SingleSelectorGoBack", "SingleSelectorCredits", "SingleSelectorFilmRoom", "SingleSelectorOptions",
+      "SingleSelectorLibrary", "SingleSelectorExitGame"}},
+    {"SingleCampaignList",
+     {"SCampaignListBox_Game", "SCampaignListBox_Races", "SCampaignListBox_Era", "SCampaignListBox_Year",
+      "SCampaignListBox_Date"}},
+    {"MetaChatBar", {"MetaChat", "MaxChat"}},
+    {"BigAssChat", {"metachatscrollbox2", "MinChat"}},
     // The battle screen's cast: the area templates with their places, the layouts with
     // the officer buttons, the viewport scenes, the panels and the status elements.
     {"A3_TEMPLATE", {"t%A3_MapIcons",      "t%A3_HELM",
@@ -403,6 +494,19 @@ protected:
             NamesBelow(member, names, depth + 1);
         }
     }
+
+    // The scene is a group holding each of the controls (at any depth).
+    void ExpectScene(const std::string& scene, const std::vector<std::string>& controls)
+    {
+        SCOPED_TRACE(scene);
+        const uint32_t id = fCasts.mFindByName(scene.c_str());
+        ASSERT_NE(id, 0u);
+        ASSERT_TRUE(fCasts.mGetCast(id)->mIsGroupKind());
+        std::set<std::string> names;
+        NamesBelow(id, names);
+        for (const std::string& control : controls)
+            EXPECT_EQ(names.count(control), 1u) << control;
+    }
 };
 
 TEST_F(SampleTreeTest, EveryErrorKeyAndBothConfirmationKeysHaveATextInTheUIStringFile)
@@ -420,22 +524,33 @@ TEST_F(SampleTreeTest, EveryErrorKeyAndBothConfirmationKeysHaveATextInTheUIStrin
 TEST_F(SampleTreeTest, TheFrontEndCastHoldsEveryScreensSceneWithItsControlsAndEveryItemReads)
 {
     ASSERT_TRUE(fCasts.mOpen("./Assets/Sprites/sprites.x5"));
-    for (const tScene& scene : kScenes) {
-        SCOPED_TRACE(scene.fName);
-        const uint32_t id = fCasts.mFindByName(scene.fName);
-        ASSERT_NE(id, 0u);
-        ASSERT_TRUE(fCasts.mGetCast(id)->mIsGroupKind());
-        std::set<std::string> names;
-        NamesBelow(id, names);
-        for (const std::string& control : scene.fControls)
-            EXPECT_EQ(names.count(control), 1u) << control;
-    }
+    for (const tScene& scene : kScenes)
+        ExpectScene(scene.fName, scene.fControls);
     for (uint32_t id = 1; id <= fCasts.mGetAssetCount(); ++id) {
         ASSERT_NE(fCasts.mGetCast(id), nullptr) << id;
         if (dynamic_cast<tBmpAsset*>(fCasts.mGetCast(id)) != nullptr) {
             EXPECT_NO_THROW(fCasts.mLockSprite(id)) << id;
             fCasts.mUnlockSprite(id);
         }
+    }
+}
+
+// Each empire's letter has its pre-briefing, its three end scenes, the four loading
+// pictures shown while the servers start (each with the empire's picture, its step's bar
+// and the start's progress gauge) and the scene shown while a saved campaign loads.
+TEST_F(SampleTreeTest, EachEmpireLetterHasItsBriefingEndLoadingPicturesAndLoadingScene)
+{
+    ASSERT_TRUE(fCasts.mOpen("./Assets/Sprites/sprites.x5"));
+    for (const char letter : std::string("VDSPYRQTB")) {
+        const std::string race(1, letter);
+        ExpectScene(race + "_PreBriefing", {"t" + race + "PreBriefingTitle"});
+        for (const char* end : {"_End_Retire", "_End_PlayerDie", "_End_EmpDie"})
+            ExpectScene(race + end, {"t" + race + end});
+        for (int step = 1; step <= 4; ++step)
+            ExpectScene(
+                race + "_MetaLoader" + std::to_string(step),
+                {"LoaderPicture_" + race, "LoaderStep" + std::to_string(step), "progress_gauge", "tMetaLoader"});
+        ExpectScene(race + "_Loading", {"LoaderPicture_" + race, "tMetaLoadingGame"});
     }
 }
 
