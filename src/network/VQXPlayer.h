@@ -199,6 +199,7 @@ public:
                              const char* shipName);
     virtual void ApplySideSnapshot(const tEntity& entity);
     virtual void SetApplySnapshots(bool flag);
+    bool GetApplySnapshots() const { return fApplySnapshots; }
 
     // The battle's summary lines on the current mission-log page.
     void WriteBattleReport();
