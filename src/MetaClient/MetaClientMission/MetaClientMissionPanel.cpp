@@ -2,6 +2,7 @@
 
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "MetaClient/ClientUI.h"
 #include "MetaClient/MessageDialog.h"
@@ -132,6 +133,12 @@ void tMetaClientMissionPanel::ChooseMission(int32_t index, bool play)
         tClientChatData::Instance().PushAwayRequest(1);
         tMissionCtrlC::Instance().SetState(1);
     }
+}
+
+void tMetaClientMissionPanel::SendForfeit()
+{
+    const nStoredProcedureArguments::tForfeitEvent event(PanelCharacterId(), -1, -1);
+    GetSwitchAccess().SendIfAddressed(tAddressMgr::Instance()->GetMissionMatcherRelayAddress(), kForfeitEventId, event);
 }
 
 bool tMetaClientMissionPanel::IsMissionListEmpty()

@@ -1,6 +1,7 @@
 // The mission panel over the bench's switch with a fake matcher: offers, choices,
 // forfeits and the relay's offer procedure.
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "MetaClient/MessageDialog.h"
 #include "MetaClient/MetaClientChat/ClientChatData.h"
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
@@ -153,6 +154,20 @@ TEST_F(MissionPanelTest, WithoutAReplyAddressChoicesGoToTheMatcher)
     fPanel->ChooseMission(-1, false);
     PumpAll();
     EXPECT_EQ(fMatcher->Count(3), 2u);
+}
+
+// A forfeit of the matched mission: the event for the player's character, with no hex
+// of the client's, to the matcher's forfeit procedure.
+TEST_F(MissionPanelTest, AForfeitSendsTheCharactersEventToTheMatcher)
+{
+    fPanel->SendForfeit();
+    PumpAll();
+    ASSERT_EQ(fMatcher->Count(tMetaClientMissionPanel::kForfeitEventId), 1u);
+    nStoredProcedureArguments::tForfeitEvent event;
+    ASSERT_TRUE(ReadRecord(fMatcher->Received()[0].fBytes, event));
+    EXPECT_EQ(event.GetCharID(), ProgramPlayer().GetLockedCharacter()->GetID());
+    EXPECT_TRUE(event.GetCharID().IsValid());
+    EXPECT_EQ(event.GetHex(), tHexPoint(-1, -1));
 }
 
 TEST_F(MissionPanelTest, AForcedOfferMakesEveryEntryMustPlayAndPostsTheDraftNotice)

@@ -120,6 +120,8 @@ public:
     {
         nLog::GeneralStream << nLog::Warning << "MetaClient: the battle did not start in time; the mission is forfeit"
                             << nLog::EndMessage;
+        if (tMetaClientMissionPanel* panel = tMetaClientMissionPanel::Find())
+            panel->SendForfeit();
         mClearPlaySelected();
     }
     void mForwardMissionResults() override { ForwardMissionResultsIfRunning(); }
