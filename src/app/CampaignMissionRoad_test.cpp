@@ -57,6 +57,8 @@ protected:
                  "LookingForEnemyHexInOwn = 0");
         };
     }
+
+    int fSameLooks = 0;
 };
 
 TEST_P(CampaignMissionRoad, AMoveBringsTheErrandsOfferToTheMissionsPage)
@@ -66,19 +68,21 @@ TEST_P(CampaignMissionRoad, AMoveBringsTheErrandsOfferToTheMissionsPage)
     int32_t playX = -1;
     int32_t playY = -1;
     const std::vector<tStep> steps = {
-        // The map served and the target's point the same on two looks: the view has
-        // settled (it centres on her once her hex is known).
+        // The map served, the player relay's dock answered and the target's point the
+        // same on three looks: the view has settled (it centres on her once she and her
+        // dock are known).
         {"PanelMgr", nullptr,
          [&](const std::string& output, const tScreenshot&) {
              int32_t x = -1;
              int32_t y = -1;
              if (!Holds(output, "logged on alice") || !Holds(output, "map size 10 x 8") ||
+                 !Holds(output, "dock ships 1") ||
                  !LastPoint(output, "move target (", "move target (%*d, %*d) at (%d, %d)", x, y))
                  return false;
-             const bool settled = x == targetX && y == targetY;
+             fSameLooks = x == targetX && y == targetY ? fSameLooks + 1 : 0;
              targetX = x;
              targetY = y;
-             return settled;
+             return fSameLooks >= 2;
          }},
         {"Move", [&](uint64_t window) { fInput.mClick(window, targetX, targetY); },
          [](const std::string& output, const tScreenshot&) { return Holds(output, "mission entry 0 Courier"); }},

@@ -226,6 +226,10 @@ void tMetaClientMissionPanel::Show()
 {
     tMetaClientPanel::Show();
     tOptexLock lock(&fLock);
+    // The entries' Play and Forfeit buttons give their commands while the page is up.
+    for (uint32_t id = kFirstPlay; id <= kLastControl; ++id)
+        if (id < kFirstText || id >= kFirstForfeit)
+            ClientUI().mBindCommand(static_cast<int32_t>(id), ControlName(id).c_str());
     const tControlTableEntry* table = fPanelMgr->GetControlTable();
     ClientUI().mShowSceneAt(kScene, true, table, GetSceneWidth(), GetSceneHeight());
     for (size_t i = 0; i < kEntries; ++i) {
@@ -246,5 +250,8 @@ void tMetaClientMissionPanel::Hide()
     ClientUI().mUnloadScene(kScene);
     for (size_t i = 0; i < kEntries; ++i)
         ClientUI().mHideScene(Indexed("MissionEntry", i).c_str());
+    for (uint32_t id = kFirstPlay; id <= kLastControl; ++id)
+        if (id < kFirstText || id >= kFirstForfeit)
+            ClientUI().mUnbindCommand(ControlName(id).c_str());
     tMetaClientPanel::Hide();
 }

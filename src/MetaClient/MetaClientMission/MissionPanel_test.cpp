@@ -200,8 +200,16 @@ TEST_F(MissionPanelTest, TheShownOfferEnablesForfeitOnlyForMustPlayEntries)
     EXPECT_EQ(fUI.fControlTexts[0x10023], "Mission 0");
     EXPECT_EQ(fUI.fAvailableIds.count(0x1002a), 0u);
     EXPECT_FALSE(fUI.fAvailableIds[0x1002b]);
+    // Every entry's buttons give their commands while the page is up, and only then.
+    for (uint32_t i = 0; i < tMetaClientMissionPanel::kEntries; ++i) {
+        EXPECT_EQ(fUI.fCommands["cPlayButton" + std::to_string(i)], int32_t(tMetaClientMissionPanel::kFirstPlay + i));
+        EXPECT_EQ(fUI.fCommands["cForfeitButton" + std::to_string(i)],
+                  int32_t(tMetaClientMissionPanel::kFirstForfeit + i));
+    }
     fPanel->Close();
     EXPECT_FALSE(fUI.mIsShown("Missions"));
+    EXPECT_EQ(fUI.fCommands.count("cPlayButton0"), 0u);
+    EXPECT_EQ(fUI.fCommands.count("cForfeitButton6"), 0u);
 }
 
 struct tForfeitCase {

@@ -156,6 +156,10 @@ public:
     {
         nMetaClient::CampaignFrameHook().mFrame();
         tPanelMgr& manager = tPanelMgr::Instance();
+        // The panels are looked at while their screen is up: the battle's screens drop the
+        // stage's objects, the map control among them, until the panel manager is back.
+        if (tGameStateMgr::GetCurrentState() != &manager)
+            return;
         if (tMetaClientMapPanel* map = manager.GetMapPanel())
             ProbeMap(*map);
         if (tMetaClientNewsPanel* news = manager.GetNewsPanel())
