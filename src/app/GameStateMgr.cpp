@@ -28,6 +28,8 @@ void SetStateTable(const tGameState* state)
         connector->SetCurrentStateTable(state != nullptr ? state->GetControlCommandTable() : nullptr);
 }
 constinit int32_t gNextId = 0;
+// The state Start pushes; a static text, set before the program starts.
+constinit const char* gFirstState = "startup";
 
 struct tManagerData {
     int32_t fMouseX = 0;
@@ -169,8 +171,13 @@ bool tGameStateMgr::Start(nPlatform::tWindow* window, void* secondary)
     data.fWindow = window;
     data.fSecondary = secondary;
     data.fShuttingDown = false;
-    PushStateByName("startup");
+    PushStateByName(gFirstState);
     return true;
+}
+
+void tGameStateMgr::SetFirstStateName(const char* name)
+{
+    gFirstState = name;
 }
 
 void tGameStateMgr::Shutdown()

@@ -27,8 +27,11 @@ class tGameStateMgr {
 public:
     static constexpr int32_t kRingSlots = 32;
 
-    // Start-up and shutdown.
+    // Start-up and shutdown. Start pushes the first state, "startup" unless a program
+    // named another before (a test program whose own first state stands in for the
+    // front end's).
     static bool Start(nPlatform::tWindow* window, void* secondary);
+    static void SetFirstStateName(const char* name);
     static void Shutdown();
     [[noreturn]] static void Quit();
     static bool IsShuttingDown();

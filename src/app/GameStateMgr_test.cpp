@@ -119,6 +119,18 @@ TEST_F(GameStateMgrStartTest, TheGlueInTheSlotIsTheOneThatBuildsTheSearchPaths)
     tGameStateMgr::Shutdown();
 }
 
+// A program that names another first state starts there, though a "startup" is linked.
+TEST_F(GameStateMgrStartTest, ANamedFirstStateIsPushedInsteadOfStartup)
+{
+    tRecordingState startup("startup", &fLog), own("ProgramStart", &fLog);
+    tGameStateMgr::SetFirstStateName("ProgramStart");
+    const bool started = tGameStateMgr::Start(nullptr, nullptr);
+    tGameStateMgr::SetFirstStateName("startup");
+    ASSERT_TRUE(started);
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), &own);
+    tGameStateMgr::Shutdown();
+}
+
 TEST_F(GameStateMgrTest, PushAndPopReturnToTheStateBefore)
 {
     tRecordingState menu("menu", &fLog), setup("setup", &fLog);

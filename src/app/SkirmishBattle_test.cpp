@@ -206,15 +206,7 @@ protected:
     // player's ship in the view.
     std::vector<tStep> ToTheBattle()
     {
-        // One hand-picked computer ship, not two: against three the player's ship lives
-        // only about as long as its weapons need to come into range of the first.
-        std::vector<nProgramTest::tRoadStep> road = nProgramTest::SkirmishRoadThroughTheLineUp(fInput, false);
-        road.erase(std::remove_if(road.begin(), road.end(),
-                                  [](const nProgramTest::tRoadStep& step) {
-                                      return std::string(step.fName).rfind("ComputerShip2", 0) == 0;
-                                  }),
-                   road.end());
-        std::vector<tStep> steps = Road(road);
+        std::vector<tStep> steps = Road(nProgramTest::SkirmishRoadThroughTheLineUp(fInput, false));
         steps.push_back({"tactical",
                          nProgramTest::RoadClick(fInput, nProgramTest::kStartBattle[0], nProgramTest::kStartBattle[1]),
                          [this](const std::string& output, const tScreenshot& shot) {
@@ -262,16 +254,15 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
              return Count(output, "reticle " + found[1].str() + " ") >= 2 && shieldsBefore.size() == 6;
          }});
     // The steps until the fire key keep the target's shields as the probe last printed them.
-    // They also keep where the probe last put the target's rectangle on the screen.
     const size_t firstKeeping = steps.size();
-    std::vector<long> targetRect;
-    // Paused, the reticle (or the brackets) over the target where the probe last put it;
-    // the head-up display's target element names it and its range, the hull gauge shows
-    // the ship's hull.
+    // Paused, the pause sign at the viewport's centre, the reticle (or the brackets) over
+    // the target where the probe last put it; the head-up display's target element names
+    // it and its range, the hull gauge shows the ship's hull. Resumed, the sign gone.
     steps.push_back({"target", nProgramTest::RoadKey(fInput, "Pause"),
                      [&, software](const std::string& output, const tScreenshot& shot) {
                          const size_t paused = output.find("pause 1\n");
-                         if (paused == std::string::npos || !HoldsText(shot, kTargetLine) || !Filled(shot, kHullGauge))
+                         if (paused == std::string::npos || !HoldsText(shot, kTargetLine) ||
+                             !Filled(shot, kHullGauge) || !nProgramTest::ShowsPauseSign(shot))
                              return false;
                          const std::string since = output.substr(paused);
                          if (software)
@@ -282,7 +273,7 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
     steps.push_back(
         {nullptr, nProgramTest::RoadKey(fInput, "Pause"), [&](const std::string& output, const tScreenshot& shot) {
              fBefore = shot;
-             return Holds(output, "pause 0\n");
+             return Holds(output, "pause 0\n") && !nProgramTest::ShowsPauseSign(shot);
          }});
     // The speed key: the ship's speed rises.
     long speed = -1;
@@ -318,22 +309,17 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
                      }});
     const size_t lastKeeping = steps.size();
     for (size_t n = firstKeeping; n < lastKeeping; ++n)
-        steps[n].fDone = [done = steps[n].fDone, &target, &shieldsBefore, &targetRect](const std::string& output,
-                                                                                       const tScreenshot& shot) {
+        steps[n].fDone = [done = steps[n].fDone, &target, &shieldsBefore](const std::string& output,
+                                                                          const tScreenshot& shot) {
             if (!done(output, shot))
                 return false;
             const std::vector<long> now = LastNumbers("\n" + output, "target shields " + std::to_string(target) + " ");
             if (now.size() == 6)
                 shieldsBefore = now;
-            const std::vector<long> rect = LastNumbers("\n" + output, "rect " + std::to_string(target) + " ");
-            if (rect.size() == 4)
-                targetRect = rect;
             return true;
         };
-    // A click on the target where it was last seen, which steers the ship towards it (its
-    // weapons' arcs over it, rather than wherever the alert clicks turned it); the game
-    // speed key four times, from the default speed to the fastest, so that the weapons
-    // charge and the intruder closes in within a few seconds; then the fire key,
+    // The game speed key four times, from the default speed to the fastest, so that the
+    // weapons charge and the intruder closes in within a few seconds; then the fire key,
     // which the battle screen takes as the order to fire the selected weapons. A player
     // holds the fight in his hands here: the key is pressed again and again (by a presser
     // of its own, every 100 ms, so that a loaded machine's slow looks at the window leave
@@ -343,58 +329,40 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
     // speed a slow look is many game seconds in which the computer ships fire and the
     // player's does not.
     std::atomic<bool> firing{false};
-    bool flashLit = true;
     std::thread presser;
-    steps.push_back(
-        {"fire",
-         [&](uint64_t window) {
-             if (targetRect.size() == 4)
-                 fInput.mClick(window, static_cast<int32_t>((targetRect[0] + targetRect[2]) / 2),
-                               static_cast<int32_t>((targetRect[1] + targetRect[3]) / 2));
-             for (int32_t n = 0; n < 4; ++n)
-                 fInput.mPressKey("bracketleft");
-             fInput.mPressKey("z");
-             firing = true;
-             presser = std::thread([&firing] {
-                 nTesting::tFakeInput keys;
-                 std::unique_lock<std::mutex> lock(gPresserMutex);
-                 while (firing && keys.mAvailable()) {
-                     keys.mPressKey("z");
-                     gPresserWake.wait_for(lock, std::chrono::milliseconds(100), [&] { return !firing; });
-                 }
-             });
-         },
-         [&](const std::string& output, const tScreenshot&) {
-             const bool hit =
-                 Count(output, "cmd 0x1001A ") >= 4 && Holds(output, "cmd 0x10013 ") &&
-                 ShieldsFell(output, target, shieldsBefore) &&
-                 std::regex_search(output, std::regex("\nshield flash " + std::to_string(target) + " [0-5]\n"));
-             if (hit) {
-                 StopPresser(firing, presser);
-                 flashLit = LastNumbers("\n" + output, "shield flash " + std::to_string(target) + " ")[0] >= 0;
-             }
-             return hit;
-         }});
-    // The target's shield-hit flash out again (the probe's last line of it since the hit
-    // names no facing), and the pause key pressed at once: the checks that follow read a
+    steps.push_back({"fire",
+                     [&](uint64_t) {
+                         for (int32_t n = 0; n < 4; ++n)
+                             fInput.mPressKey("bracketleft");
+                         fInput.mPressKey("z");
+                         firing = true;
+                         presser = std::thread([&firing] {
+                             nTesting::tFakeInput keys;
+                             std::unique_lock<std::mutex> lock(gPresserMutex);
+                             while (firing && keys.mAvailable()) {
+                                 keys.mPressKey("z");
+                                 gPresserWake.wait_for(lock, std::chrono::milliseconds(100), [&] { return !firing; });
+                             }
+                         });
+                     },
+                     [&](const std::string& output, const tScreenshot&) {
+                         const bool hit = Count(output, "cmd 0x1001A ") >= 4 && Holds(output, "cmd 0x10013 ") &&
+                                          ShieldsFell(output, target, shieldsBefore) &&
+                                          std::regex_search(output, std::regex("\nshield flash " +
+                                                                               std::to_string(target) + " [0-5]\n"));
+                         if (hit) {
+                             StopPresser(firing, presser);
+                             fInput.mPressKey("Pause");
+                         }
+                         return hit;
+                     }});
+    // Paused by the pause key the moment the volley hit: the checks that follow read a
     // paused battle, since a few game seconds after the first hit the computer ships have
     // destroyed the player's ship, and on a loaded machine a look at the window can take
-    // that long. (A pause while the flash lights would keep it over the viewport's centre,
-    // where the pause sign is looked for.)
-    steps.push_back({nullptr, nullptr, [&](const std::string& output, const tScreenshot&) {
-                         const std::vector<long> flash =
-                             LastNumbers("\n" + output, "shield flash " + std::to_string(target) + " ");
-                         if (!flash.empty())
-                             flashLit = flash[0] >= 0;
-                         if (flashLit)
-                             return false;
-                         fInput.mPressKey("Pause");
-                         return true;
-                     }});
-    // Paused, the pause sign at the viewport's centre.
-    steps.push_back({"paused", nullptr, [](const std::string& output, const tScreenshot& shot) {
-                         return Holds(output, "pause 1\n") && nProgramTest::ShowsPauseSign(shot);
-                     }});
+    // that long. (The pause sign is looked for at the first pause, before the fight: the
+    // target's shield flash, kept lit by this pause, may cover the viewport's centre.)
+    steps.push_back(
+        {"paused", nullptr, [](const std::string& output, const tScreenshot&) { return Holds(output, "pause 1\n"); }});
     // In the fight, at close range and paused, the target's status element shows its
     // health, its target element its name and range.
     steps.push_back({"hud", nullptr, [&](const std::string&, const tScreenshot& shot) {

@@ -199,6 +199,7 @@ public:
                              const char* shipName);
     virtual void ApplySideSnapshot(const tEntity& entity);
     virtual void SetApplySnapshots(bool flag);
+    bool GetApplySnapshots() const { return fApplySnapshots; }
 
     // The lobby's names. A computer player's fleet is the side fleet keyed by its player
     // id: LoadComputerFleet makes it the fleet (the own fleet saved), StoreComputerFleet

@@ -45,44 +45,6 @@ protected:
         Edit("Profiles/SinglePlayer/Movement.gf", "MovementDelayInMilliseconds = 20000",
              "MovementDelayInMilliseconds = 2000");
     }
-    void BeforeShutdown() override
-    {
-        fDrawn = nullptr;
-        for (tMetaClientMapPanel* panel : fPanels)
-            if (panel->RequestDelete(nullptr))
-                delete panel;
-        fPanels.clear();
-    }
-    // The map control's layout of the drawn panel's view each step.
-    void EachStep() override
-    {
-        if (fDrawn != nullptr)
-            fDrawn->SetViewRect(Window());
-    }
-
-    // Alice made through the character server and on line by her log-on relay, the
-    // program's character from then on.
-    tClientCharacter LogOnAlice()
-    {
-        const std::optional<tClientCharacter> own = CreateAndLogOnAlice();
-        if (!own)
-            return {};
-        auto* character = new tClientCharacter(*own);
-        character->SetLogonName("alice");
-        ProgramPlayer().SetCharacter(character);
-        return *character;
-    }
-
-    // Where the map control's window lies on the screen.
-    static tRect16 Window()
-    {
-        const int32_t left = tMapViewPort::GetScreenLeft();
-        const int32_t top = tMapViewPort::GetScreenTop();
-        return MakeRect16(left, top, left + tMetaClientMapPanel::kViewWidth, top + tMetaClientMapPanel::kViewHeight);
-    }
-
-    tMetaClientMapPanel* fDrawn = nullptr;
-    nMetaClientTest::tRecordingMapControl fControl;
 };
 
 TEST_F(MapPanelAgainstServers, TheMapArrivesAliceMovesAndAStoredHexIsRedrawn)
@@ -97,12 +59,8 @@ TEST_F(MapPanelAgainstServers, TheMapArrivesAliceMovesAndAStoredHexIsRedrawn)
     const tClientCharacter alice = LogOnAlice();
     ASSERT_NE(alice.GetID().Get(), 0u);
 
-    fUI.fMapControl = &fControl;
-    auto* panel = dynamic_cast<tMetaClientMapPanel*>(tMetaClientMapPanelCreator().CreateHandler());
+    tMetaClientMapPanel* panel = ShowMapPanel();
     ASSERT_NE(panel, nullptr);
-    fPanels.push_back(panel);
-    panel->Show();
-    fDrawn = panel;
     // Alice's character icon: its hex, (-1, -1) while there is none.
     const auto aliceIcon = [&] {
         for (const tIcon& icon : panel->GetIcons())

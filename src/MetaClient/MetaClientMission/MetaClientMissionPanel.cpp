@@ -2,6 +2,7 @@
 
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "MetaClient/ClientUI.h"
 #include "MetaClient/MessageDialog.h"
@@ -134,6 +135,12 @@ void tMetaClientMissionPanel::ChooseMission(int32_t index, bool play)
     }
 }
 
+void tMetaClientMissionPanel::SendForfeit()
+{
+    const nStoredProcedureArguments::tForfeitEvent event(PanelCharacterId(), -1, -1);
+    GetSwitchAccess().SendIfAddressed(tAddressMgr::Instance()->GetMissionMatcherRelayAddress(), kForfeitEventId, event);
+}
+
 bool tMetaClientMissionPanel::IsMissionListEmpty()
 {
     tOptexLock lock(&fLock);
@@ -219,6 +226,10 @@ void tMetaClientMissionPanel::Show()
 {
     tMetaClientPanel::Show();
     tOptexLock lock(&fLock);
+    // The entries' Play and Forfeit buttons give their commands while the page is up.
+    for (uint32_t id = kFirstPlay; id <= kLastControl; ++id)
+        if (id < kFirstText || id >= kFirstForfeit)
+            ClientUI().mBindCommand(static_cast<int32_t>(id), ControlName(id).c_str());
     const tControlTableEntry* table = fPanelMgr->GetControlTable();
     ClientUI().mShowSceneAt(kScene, true, table, GetSceneWidth(), GetSceneHeight());
     for (size_t i = 0; i < kEntries; ++i) {
@@ -239,5 +250,8 @@ void tMetaClientMissionPanel::Hide()
     ClientUI().mUnloadScene(kScene);
     for (size_t i = 0; i < kEntries; ++i)
         ClientUI().mHideScene(Indexed("MissionEntry", i).c_str());
+    for (uint32_t id = kFirstPlay; id <= kLastControl; ++id)
+        if (id < kFirstText || id >= kFirstForfeit)
+            ClientUI().mUnbindCommand(ControlName(id).c_str());
     tMetaClientPanel::Hide();
 }

@@ -31,6 +31,7 @@ public:
     enum : uint32_t { kFirstPlay = 0x1001c, kFirstText = 0x10023, kFirstForfeit = 0x1002a, kLastControl = 0x10030 };
     // The matcher's choose-mission procedure, and the forfeit.
     static constexpr uint32_t kChooseMissionId = 3;
+    static constexpr uint32_t kForfeitEventId = 4;
     static constexpr const char* kForfeitTitle = "Forfeit Mission";
     static constexpr const char* kForfeitText =
         "In forfeiting, you have lost your most powerful ship and suffered a loss of prestige.";
@@ -71,6 +72,9 @@ public:
     void ClearMissionLists();
     // Index -1: none chosen.
     void ChooseMission(int32_t index, bool play);
+    // The mission the player's character was matched to is forfeit: the event for the
+    // character goes to the matcher (the hex is the matcher's to find: (-1, -1)).
+    void SendForfeit();
 
     bool IsMissionListEmpty();
     bool HasMustPlayEntry();

@@ -12,13 +12,17 @@
 #include "common/Debug/Exception.h"
 #include "common/Log/LogStream.h"
 #include "common/Thread/ThreadState.h"
+#include "entity/persist/ShipSystemMask.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipEnums.h"
 #include "missions/GameInfo.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/ProgramScripts.h"
 #include "missions/SetupScript.h"
 #include "network/VQXPlayer.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/records/StoresState.h"
+#include "shipsys/set/ShipSystems.h"
 
 #include <array>
 #include <climits>
@@ -36,6 +40,8 @@ constexpr uint32_t kTickMilliseconds = 1000;
 constexpr int32_t kMapTab = 0;
 constexpr const char* kPreBriefing = "PreBriefing";
 constexpr const char* kSinglePlayerSetting = "ServerSetup/Settings/SinglePlayer";
+// What a leaving ship's bay finishes of its pending work.
+constexpr float kLeavingBaySeconds = 5.0f;
 
 // The value held to [low, high], with a Warning naming it when it was outside.
 int32_t Held(int32_t value, int32_t low, int32_t high, const char* what)
@@ -167,6 +173,9 @@ void tMissionCtrlC::ReadyToPlay(const nStoredProcedureArguments::tReadyToPlayReq
                             << " ignored" << nLog::EndMessage;
         return;
     }
+    // The battle's ships take their states from the campaign's records, not from the
+    // player record's saved snapshots.
+    ProgramPlayer().SetApplySnapshots(false);
     SetState(3);
     const std::vector<nDatabase::tID>& characters = request.GetCharacterIDs();
     fPlayersMissing = !characters.empty();
@@ -242,6 +251,64 @@ void tMissionCtrlC::ReportMissionComplete()
     }
     fHasMission = false;
     fRelay->SendMissionComplete(wasHost);
+}
+
+tShip* tMissionCtrlC::FindShipRecord(const tEntityShip& ship)
+{
+    const nDatabase::tID id(static_cast<uint32_t>(ship.GetSessionSlot()));
+    if (!id.IsValid())
+        return nullptr;
+    for (tPlayingTeamInfo& slot : fMatchedMission.fPlayingTeams) {
+        if (slot.fSlotIndex != ship.GetTeam())
+            continue;
+        for (tShip& record : slot.fShips)
+            if (record.GetID() == id)
+                return &record;
+    }
+    return nullptr;
+}
+
+bool tMissionCtrlC::ApplyShipRecord(tEntityShip& ship)
+{
+    tOptexLock lock(&fLock);
+    const tShip* record = FindShipRecord(ship);
+    if (record == nullptr)
+        return false;
+    tShipSystemMask mask;
+    mask.CaptureShip(&ship);
+    mask.SetParts(&record->GetDamageStateConst(), &record->GetStoresStateConst(), &record->GetOfficersConst());
+    mask.ApplyToShip(&ship);
+    ship.SetInstanceName(record->GetName().c_str());
+    return true;
+}
+
+bool tMissionCtrlC::StoreShipState(tEntityShip& ship)
+{
+    tOptexLock lock(&fLock);
+    tShip* record = FindShipRecord(ship);
+    if (record == nullptr)
+        return false;
+    if (tShipSystems* systems = ship.GetSystems())
+        if (tShuttleBaySystem* bay = systems->GetShuttleBay())
+            bay->AdvancePending(kLeavingBaySeconds);
+    tShipSystemMask mask;
+    mask.CaptureShip(&ship);
+    AdjustReturnedStores(mask.GetStoresState());
+    record->SetDamageState(mask.GetDamageState());
+    record->SetStoresState(mask.GetStoresState());
+    record->SetOfficers(mask.GetOfficerList());
+    return true;
+}
+
+bool tMissionCtrlC::MatchedMissionTeam(int32_t team, int32_t& identifier)
+{
+    tOptexLock lock(&fLock);
+    for (const tPlayingTeamInfo& slot : fMatchedMission.fPlayingTeams)
+        if (slot.fSlotIndex == team) {
+            identifier = static_cast<int32_t>(slot.fCharacter.Get());
+            return true;
+        }
+    return false;
 }
 
 void tMissionCtrlC::AdjustReturnedStores(tStoresState& stores)

@@ -22,7 +22,9 @@ class tPushMatchedMission;
 class tReadyToPlayRequest;
 }  // namespace nStoredProcedureArguments
 
+class tEntityShip;
 class tMissionRelayC;
+class tShip;
 class tStoresState;
 
 class tMissionCtrlC {
@@ -101,6 +103,19 @@ public:
     // (c x c) mod 5 of the battle hex's column c.
     int32_t GetBattleHexVariant();
 
+    // The battle's campaign ships. A ship's campaign record is the matched mission's ship
+    // record whose ID is the ship's session slot, in the team slots of the ship's team.
+    // ApplyShipRecord writes the record's damage, stores and officers into the ship
+    // before the battle and gives it the record's name; StoreShipState, as the ship
+    // leaves the battle, moves its bay's pending work on by 5 s and writes its damage,
+    // its stores (adjusted for the craft aboard) and its officers back into the record.
+    // False when the ship has no record.
+    bool ApplyShipRecord(tEntityShip& ship);
+    bool StoreShipState(tEntityShip& ship);
+    // The character of the matched mission's team slot with that team index; false for
+    // none.
+    bool MatchedMissionTeam(int32_t team, int32_t& identifier);
+
     // A returning ship's stores: with e0..e3 the four shuttle kinds' counts, the stored
     // missiles grow by 6 x e3, e0 by e3 + e1 + e2 and the transporter bombs by e1; then
     // the missiles are rebuilt for two average rack loads when they hold fewer.
@@ -114,6 +129,7 @@ public:
     static char RaceLetter(int32_t race);
 
 private:
+    tShip* FindShipRecord(const tEntityShip& ship);
     void SetupTeams();
     void AddTeamShips(int32_t team, const std::vector<tShip>& ships, bool computer);
     void ShowScenes();

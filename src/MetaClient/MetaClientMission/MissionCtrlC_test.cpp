@@ -3,6 +3,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PushMatchedMission.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "MetaClient/testing/FakePanels.h"
+#include "MetaClient/testing/RecordedBattleState.h"
 #include "common/Debug/Exception.h"
 #include "missions/GameInfo.h"
 #include "missions/LobbySetup.h"
@@ -28,16 +29,7 @@ private:
     uint32_t& fNow;
 };
 
-class tRunCampaignState : public tGameState {
-public:
-    const char* GetName() const override { return tMissionCtrlC::kRunCampaign; }
-    bool Enter() override
-    {
-        ++fEntered;
-        return true;
-    }
-    int fEntered = 0;
-};
+using tRunCampaignState = nMetaClientTest::tRecordedBattleState;
 
 tShip MakeShip(uint32_t id, const char* className)
 {

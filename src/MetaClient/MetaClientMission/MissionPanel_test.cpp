@@ -1,6 +1,7 @@
 // The mission panel over the bench's switch with a fake matcher: offers, choices,
 // forfeits and the relay's offer procedure.
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "MetaClient/MessageDialog.h"
 #include "MetaClient/MetaClientChat/ClientChatData.h"
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
@@ -155,6 +156,20 @@ TEST_F(MissionPanelTest, WithoutAReplyAddressChoicesGoToTheMatcher)
     EXPECT_EQ(fMatcher->Count(3), 2u);
 }
 
+// A forfeit of the matched mission: the event for the player's character, with no hex
+// of the client's, to the matcher's forfeit procedure.
+TEST_F(MissionPanelTest, AForfeitSendsTheCharactersEventToTheMatcher)
+{
+    fPanel->SendForfeit();
+    PumpAll();
+    ASSERT_EQ(fMatcher->Count(tMetaClientMissionPanel::kForfeitEventId), 1u);
+    nStoredProcedureArguments::tForfeitEvent event;
+    ASSERT_TRUE(ReadRecord(fMatcher->Received()[0].fBytes, event));
+    EXPECT_EQ(event.GetCharID(), ProgramPlayer().GetLockedCharacter()->GetID());
+    EXPECT_TRUE(event.GetCharID().IsValid());
+    EXPECT_EQ(event.GetHex(), tHexPoint(-1, -1));
+}
+
 TEST_F(MissionPanelTest, AForcedOfferMakesEveryEntryMustPlayAndPostsTheDraftNotice)
 {
     const int32_t queued = tGameStateMgr::QueuedEventCount();
@@ -185,8 +200,16 @@ TEST_F(MissionPanelTest, TheShownOfferEnablesForfeitOnlyForMustPlayEntries)
     EXPECT_EQ(fUI.fControlTexts[0x10023], "Mission 0");
     EXPECT_EQ(fUI.fAvailableIds.count(0x1002a), 0u);
     EXPECT_FALSE(fUI.fAvailableIds[0x1002b]);
+    // Every entry's buttons give their commands while the page is up, and only then.
+    for (uint32_t i = 0; i < tMetaClientMissionPanel::kEntries; ++i) {
+        EXPECT_EQ(fUI.fCommands["cPlayButton" + std::to_string(i)], int32_t(tMetaClientMissionPanel::kFirstPlay + i));
+        EXPECT_EQ(fUI.fCommands["cForfeitButton" + std::to_string(i)],
+                  int32_t(tMetaClientMissionPanel::kFirstForfeit + i));
+    }
     fPanel->Close();
     EXPECT_FALSE(fUI.mIsShown("Missions"));
+    EXPECT_EQ(fUI.fCommands.count("cPlayButton0"), 0u);
+    EXPECT_EQ(fUI.fCommands.count("cForfeitButton6"), 0u);
 }
 
 struct tForfeitCase {

@@ -7,7 +7,10 @@
 // count, the ship yard's row count and selected row and the character's prestige when
 // they change, whether the two docks are available, the turn of the campaign time the
 // player information panel keeps when it changes, and the victory level, prestige and
-// bonus of each new report of a mission ("report V P B"), in order.
+// bonus of each new report of a mission ("report V P B"), the mission panel's first entry
+// ("mission entry 0 TEXT") and the middle of its Play button while it is shown ("play at
+// X Y"), in order; and, whichever state draws, the current game state's name at each
+// change ("state NAME").
 //
 // F11 is the score server's award of the hex under the player's icon to her empire:
 // the probe takes that hex for update from the map server (11) and stores it with her
@@ -24,6 +27,7 @@
 #include "MetaClient/MetaClientMap/MetaClientMapPanel.h"
 #include "MetaClient/MetaClientMap/MetaMapControl.h"
 #include "MetaClient/MetaClientMap/MovementArrow.h"
+#include "MetaClient/MetaClientMission/MetaClientMissionPanel.h"
 #include "MetaClient/MetaClientMission/MissionCtrlC.h"
 #include "MetaClient/MetaClientMission/MissionRelayC.h"
 #include "MetaClient/MetaClientNews/MetaClientNewsPanel.h"
@@ -31,12 +35,15 @@
 #include "MetaClient/MetaClientShip/MetaClientShipPanel.h"
 #include "MetaClient/MetaClientSupplyDock/MetaClientSupplyDockPanel.h"
 #include "MetaClient/PanelMgr.h"
+#include "app/GameState.h"
+#include "app/GameStateMgr.h"
 #include "app/ShellHooks.h"
 #include "common/DataStore/Input.h"
 #include "network/VQXPlayer.h"
 #include "switch/Switch.h"
 #include "switch/SwitchAccess.h"
 #include "ui/MessagePool.h"
+#include "ui/UISceneHelpers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -138,13 +145,21 @@ public:
     }
     void mChar(int32_t code) override { fGlue->mChar(code); }
     void mMouse(int32_t x, int32_t y, uint32_t w, int32_t button) override { fGlue->mMouse(x, y, w, button); }
-    void mBlit(tGLSurface* surface) override { fGlue->mBlit(surface); }
+    void mBlit(tGLSurface* surface) override
+    {
+        fGlue->mBlit(surface);
+        ProbeState();
+    }
     void mSuspendTimers(bool suspend) override { fGlue->mSuspendTimers(suspend); }
 
     void mFrame() override
     {
         nMetaClient::CampaignFrameHook().mFrame();
         tPanelMgr& manager = tPanelMgr::Instance();
+        // The panels are looked at while their screen is up: the battle's screens drop the
+        // stage's objects, the map control among them, until the panel manager is back.
+        if (tGameStateMgr::GetCurrentState() != &manager)
+            return;
         if (tMetaClientMapPanel* map = manager.GetMapPanel())
             ProbeMap(*map);
         if (tMetaClientNewsPanel* news = manager.GetNewsPanel())
@@ -152,6 +167,7 @@ public:
         ProbeChat();
         ProbeDocks(manager);
         ProbePlayerInfo(manager);
+        ProbeMissions();
         std::fflush(stdout);
     }
 
@@ -328,6 +344,41 @@ private:
         }
     }
 
+    // The current game state's name at each change, whichever state draws.
+    void ProbeState()
+    {
+        const tGameState* state = tGameStateMgr::GetCurrentState();
+        const std::string name = state != nullptr && state->GetName() != nullptr ? state->GetName() : "none";
+        if (name == fState)
+            return;
+        fState = name;
+        std::printf("state %s\n", name.c_str());
+        std::fflush(stdout);
+    }
+
+    // The mission panel's first entry and, while it is shown, the middle of its Play
+    // button in window pixels, at each change.
+    void ProbeMissions()
+    {
+        tMetaClientMissionPanel* missions = tMetaClientMissionPanel::Find();
+        if (missions == nullptr)
+            return;
+        const std::string entry = missions->GetEntries()[0].fText;
+        if (entry != fMissionEntry) {
+            fMissionEntry = entry;
+            std::printf("mission entry 0 %s\n", entry.c_str());
+        }
+        tRect16 play{};
+        std::string at;
+        if (UIGetSceneObjectRect(tString("cPlayButton0"), play) && play.fRight > play.fLeft)
+            at = "play at " + std::to_string((play.fLeft + play.fRight) / 2) + " " +
+                 std::to_string((play.fTop + play.fBottom) / 2);
+        if (!at.empty() && at != fPlayAt) {
+            fPlayAt = at;
+            std::printf("%s\n", at.c_str());
+        }
+    }
+
     // The victory level, prestige and bonus of the character's team in the mission
     // controller's report, when it has sent a new one.
     void PrintReport()
@@ -351,6 +402,9 @@ private:
     }
 
     std::string fReport;
+    std::string fState;
+    std::string fMissionEntry;
+    std::string fPlayAt;
     int32_t fSlots = -1;
     int32_t fTurn = -2;
     int32_t fRows = -1;

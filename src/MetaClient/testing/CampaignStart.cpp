@@ -1,5 +1,6 @@
 // Test program Quorvane2CampaignStart: the game program without its front end, whose
-// first state ("startup") starts the single-player campaign's server stack in this
+// first state ("CampaignStartProgram", named so beside the front end's "startup", which
+// the campaign's screens bring along) starts the single-player campaign's server stack in this
 // process (profile "SinglePlayer", no campaign server entry), creates and logs on the
 // character of QV_CAMPAIGN_LOGON (default "alice", race QV_CAMPAIGN_RACE, default 0)
 // through the client's log-on controller (tCharacterLogOnCtlrC, kept as the process's
@@ -47,7 +48,10 @@ std::string Setting(const char* name, const char* fallback)
 
 class tCampaignStartState : public tGameState {
 public:
-    const char* GetName() const override { return "startup"; }
+    static constexpr const char* kName = "CampaignStartProgram";
+
+    tCampaignStartState() { tGameStateMgr::SetFirstStateName(kName); }
+    const char* GetName() const override { return kName; }
 
     bool Enter() override
     {

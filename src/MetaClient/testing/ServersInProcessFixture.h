@@ -50,6 +50,11 @@ protected:
     }
     void TearDown() override
     {
+        fShownMap = nullptr;
+        for (tMetaClientMapPanel* panel : fPanels)
+            if (panel->RequestDelete(nullptr))
+                delete panel;
+        fPanels.clear();
         BeforeShutdown();
         EXPECT_TRUE(fSampleServers.Stop(Pump())) << "the servers' shutdown";
         MapPanelFixture::TearDown();
@@ -82,6 +87,8 @@ protected:
         for (uint32_t stepped = 0;; stepped += kHeartbeatStepMs) {
             PumpAll();
             PumpAll();
+            if (fShownMap != nullptr)
+                fShownMap->SetViewRect(Window());
             EachStep();
             if (done())
                 return true;
@@ -124,7 +131,6 @@ protected:
     std::optional<tClientCharacter> CreateAndLogOn(const std::string& account, const std::string& name, int32_t race)
     {
         using nStoredProcedureArguments::tCharacterRequest;
-        using nStoredProcedureArguments::tGetClientCharacterRequest;
         using tAnswer = tCharacterRequest::tCharacterResponse;
         // The account's log-on relay, the bench's until its end.
         nServerTest::tFakeRelay& relay =
@@ -142,12 +148,21 @@ protected:
         EXPECT_TRUE(connected && connected->GetResult() == kOnLine);
         if (!created)
             return {};
+        return ClientCharacter(created->GetCharacter().GetID());
+    }
+
+    // The character as the character server gives it to its client (none when it does
+    // not answer with one).
+    std::optional<tClientCharacter> ClientCharacter(const nDatabase::tID& id)
+    {
+        using nStoredProcedureArguments::tGetClientCharacterRequest;
         using tClientAnswer = tGetClientCharacterRequest::tGetClientCharacterResponse;
+        nServerTest::tFakeRelay& relay =
+            fBench->Fake(nSwitch::tUniqueName("alice", "CharacterLogOnRelayNameC").GetBytes());
         const std::optional<tClientAnswer> own =
-            Ask<tClientAnswer>(characters, kGetClientCharacter,
-                               tGetClientCharacterRequest(relay.GetAddress(), kClientCharacterAnswer,
-                                                          created->GetCharacter().GetID(), false),
-                               relay, kClientCharacterAnswer);
+            Ask<tClientAnswer>(tAddressMgr::Instance()->GetCharacterRelayAddress(), kGetClientCharacter,
+                               tGetClientCharacterRequest(relay.GetAddress(), kClientCharacterAnswer, id, false), relay,
+                               kClientCharacterAnswer);
         if (!own || own->GetCharacter() == nullptr)
             return {};
         return *own->GetCharacter();
@@ -170,6 +185,41 @@ protected:
             tMetaMapDataRequest::tResponse(size->GetWidth(), size->GetHeight(), false));
     }
 
+    // Alice made and logged on as above, the program's character from then on (log-on
+    // name "alice"); a blank character when a step failed.
+    tClientCharacter LogOnAlice()
+    {
+        const std::optional<tClientCharacter> own = CreateAndLogOnAlice();
+        if (!own)
+            return {};
+        auto* character = new tClientCharacter(*own);
+        character->SetLogonName("alice");
+        ProgramPlayer().SetCharacter(character);
+        return *character;
+    }
+
+    // The map panel made by its creator over the recording map control and shown, laid
+    // out in the map control's window at every step of PumpWithin; null when not made.
+    tMetaClientMapPanel* ShowMapPanel()
+    {
+        fUI.fMapControl = &fMapControl;
+        auto* panel = dynamic_cast<tMetaClientMapPanel*>(tMetaClientMapPanelCreator().CreateHandler());
+        if (panel == nullptr)
+            return nullptr;
+        fPanels.push_back(panel);
+        panel->Show();
+        fShownMap = panel;
+        return panel;
+    }
+
+    // Where the map control's window lies on the screen.
+    static tRect16 Window()
+    {
+        const int32_t left = tMapViewPort::GetScreenLeft();
+        const int32_t top = tMapViewPort::GetScreenTop();
+        return MakeRect16(left, top, left + tMetaClientMapPanel::kViewWidth, top + tMetaClientMapPanel::kViewHeight);
+    }
+
     static size_t Count(const std::string& text, const std::string& part)
     {
         size_t count = 0;
@@ -186,7 +236,10 @@ protected:
 
     nPlatform::tTestFolder fFolder;
 
+    nMetaClientTest::tRecordingMapControl fMapControl;
+
 private:
+    tMetaClientMapPanel* fShownMap = nullptr;
     std::vector<std::string> fServers;
     tSampleCampaignServers fSampleServers;
 };

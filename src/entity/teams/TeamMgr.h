@@ -81,6 +81,8 @@ public:
 
     // entities: the world whose entities the teams hold; ai and campaign may be null.
     tTeamMgr(tEntityMgr& entities, tTeamAI* ai = nullptr, tTeamCampaign* campaign = nullptr);
+    // The campaign side the teams made from now on ask (none: no campaign identifiers).
+    void SetCampaign(tTeamCampaign* campaign) { fCampaign = campaign; }
     ~tTeamMgr() override;
     tTeamMgr(const tTeamMgr&) = delete;
     tTeamMgr& operator=(const tTeamMgr&) = delete;

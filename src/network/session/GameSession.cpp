@@ -108,7 +108,7 @@ bool tGameSession::Initialize()
     names.LoadIfNeeded();
     tEntityMgr& entities = *fParts.fEntities;
     if (!fTeams) {
-        fTeams = std::make_unique<tTeamMgr>(entities);
+        fTeams = std::make_unique<tTeamMgr>(entities, nullptr, fParts.fTeamCampaign);
         fTeams->SetRaceChooser([this](int32_t team) { return mChooseTeamRace(team); });
     }
     if (!fAI) {
@@ -130,12 +130,23 @@ bool tGameSession::Initialize()
     services.fCaptains = fAI.get();
     services.fNet = fParts.fNet;
     services.fPlayer = fParts.fPlayer;
+    services.fMissionCtrl = fParts.fMissionCtrl;
     services.fClocks = fServices.get();
     services.fSession = fServices.get();
     fMusicVoice = std::make_unique<tMusicVoiceBinder>(entities, [this] { return mLocalRace(); });
     fMusicVoice->Bind();
     fDeferShipCreation = true;
     return true;
+}
+
+void tGameSession::SetCampaignSide(tTeamCampaign* teams, tEntityMissionCtrl* missionCtrl)
+{
+    fParts.fTeamCampaign = teams;
+    fParts.fMissionCtrl = missionCtrl;
+    if (fTeams)
+        fTeams->SetCampaign(teams);
+    if (fServices)
+        fParts.fEntities->Services().fMissionCtrl = missionCtrl;
 }
 
 void tGameSession::Shutdown()
@@ -164,6 +175,7 @@ void tGameSession::mReleaseWorld()
     services.fCaptains = unbound.fCaptains;
     services.fNet = unbound.fNet;
     services.fPlayer = unbound.fPlayer;
+    services.fMissionCtrl = unbound.fMissionCtrl;
     services.fClocks = unbound.fClocks;
     services.fSession = unbound.fSession;
     fServices.reset();

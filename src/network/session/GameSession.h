@@ -43,6 +43,8 @@ class tGameSession;
 class tSessionScripts;
 class tSessionServices;
 class tShipSpecManager;
+class tEntityMissionCtrl;
+class tTeamCampaign;
 class tTeamMgr;
 class tVQXPlayer;
 namespace nAI {
@@ -81,6 +83,10 @@ struct tSessionParts {
     // The mission's facts the AI manager reads (none: the world without a mission); it
     // outlives the session.
     const nAI::tAIWorld* fAIWorld = nullptr;
+    // The campaign side of a campaign game's battle: the teams' campaign identifiers and
+    // the record of what leaves the battle (none: neither is asked).
+    tTeamCampaign* fTeamCampaign = nullptr;
+    tEntityMissionCtrl* fMissionCtrl = nullptr;
 
     // What the battle's start and end reach (each the process's when unset): the
     // settings the end writes the sound volumes to, the sound manager they are read
@@ -171,6 +177,8 @@ public:
 
     // The battle's set-up, start and end (none: the session's own steps above run).
     void SetBattle(tSessionBattle* battle) { fParts.fBattle = battle; }
+    // The campaign side (see tSessionParts), bound into the world at once when it is up.
+    void SetCampaignSide(tTeamCampaign* teams, tEntityMissionCtrl* missionCtrl);
     void SetSetUp(tBattleSetUp* setUp) { fParts.fSetUp = setUp; }
     tBattleSetUp* SetUp() const { return fParts.fSetUp; }
     // The seed of the battle's set-up: the stamp, in whole milliseconds, of the last map

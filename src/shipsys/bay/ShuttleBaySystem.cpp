@@ -231,6 +231,12 @@ void tShuttleBaySystem::AdvanceRearm(float step)
     }
 }
 
+void tShuttleBaySystem::AdvancePending(float seconds)
+{
+    AdvanceRearm(seconds);
+    AdvanceConversions(seconds);
+}
+
 void tShuttleBaySystem::AdvanceConversions(float step)
 {
     tShipServices* services = Services();

@@ -107,6 +107,9 @@ public:
 
     int32_t GetTotalBPV() const override;
     void Update(float step) override;
+    // Both pending lists (the squadrons being rearmed and the conversions) moved on by the
+    // seconds, as a ship leaving the battle finishes what it had begun.
+    void AdvancePending(float seconds);
     // The needs of the running conversions (only on the player's ship) + 0.5 a weasel.
     float GetHoldingCost() override;
     // The offer less the holding cost, never below 0.0.

@@ -18,6 +18,7 @@
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
+#include "states/campaign/CampaignBattleBinding.h"
 #include "switch/Switch.h"
 #include "ui/UISceneHelpers.h"
 
@@ -71,6 +72,7 @@ public:
     int32_t mGetVictoryLevel() override { return ProgramScriptManager().GetVictoryLevel(); }
     int32_t mStartMission(const std::string& title) override
     {
+        nCampaignBattleBinding::BindToSession();
         return SetupScript().StartLocalGame(title.c_str(), true, mGetMissionType());
     }
 
@@ -118,6 +120,8 @@ public:
     {
         nLog::GeneralStream << nLog::Warning << "MetaClient: the battle did not start in time; the mission is forfeit"
                             << nLog::EndMessage;
+        if (tMetaClientMissionPanel* panel = tMetaClientMissionPanel::Find())
+            panel->SendForfeit();
         mClearPlaySelected();
     }
     void mForwardMissionResults() override { ForwardMissionResultsIfRunning(); }
