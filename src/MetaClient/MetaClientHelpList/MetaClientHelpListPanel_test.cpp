@@ -82,7 +82,7 @@ protected:
     {
         tGameEvent event;
         event.fType = tPanel::kListSelection;
-        event.fData[0] = static_cast<uint32_t>(tPanel::kListBox);
+        event.fData[0] = tRecordingClientUI::ListObject(tPanel::kListBox);
         event.fData[1] = static_cast<uint32_t>(row);
         event.fData[2] = 1;
         return event;
