@@ -3,7 +3,7 @@
 // button that opens the big chat window, that window with its list and the button that
 // closes it, and the frame scene holding the lists the control table names for the chat
 // (a box drawing the chat pool) and for the side bar (a select list, the kind the panels'
-// list calls find).
+// list calls find); and the chat boxes the refreshes find by name are the shown scenes'.
 #include "MetaClient/MetaClientChat/MetaClientChatPanel.h"
 #include "MetaClient/MetaClientHelpList/MetaClientHelpListPanel.h"
 #include "MetaClient/MetaClientPlayerList/MetaClientPlayerListPanel.h"
@@ -93,6 +93,22 @@ TEST_F(PanelCastNamesTest, EveryNameThePanelsShowOrLookUpIsInTheCastWithTheKindO
         ASSERT_NE(control, nullptr);
         if (!named.fClasses.empty())
             EXPECT_EQ(named.fClasses.count(Narrow(control->fClassName)), 1u) << Narrow(control->fClassName);
+    }
+}
+
+// The chat boxes are refreshed by name, which finds one asset of that name; the frame
+// scene holds a second box of the big window's name, and the one found must be the big
+// window's, else the big window would never show a line.
+TEST_F(PanelCastNamesTest, TheChatBoxesFoundByNameAreTheOnesOfTheScenesThePanelShows)
+{
+    using tChat = tMetaClientChatPanel;
+    const std::pair<std::string, std::string> boxes[] = {{tChat::kBigScene, tChat::kBigList},
+                                                         {tPanelMgr::kFrameScene, tChat::kSmallList}};
+    for (const auto& [scene, box] : boxes) {
+        SCOPED_TRACE(scene + " " + box);
+        const tAsset* shown = Control(scene, box);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(fCasts.mGetCast(fCasts.mFindByName(box.c_str())), shown);
     }
 }
 
