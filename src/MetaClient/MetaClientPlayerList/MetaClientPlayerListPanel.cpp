@@ -275,19 +275,27 @@ void tMetaClientPlayerListPanel::PlaceNewRows()
         return left->fRowKey < right->fRowKey;
     });
     std::vector<std::pair<std::string, uint32_t>> merged;
+    std::vector<tPlayerListEntry*> entries;
     merged.reserve(fRows.size() + added.size());
+    entries.reserve(fRows.size() + added.size());
+    auto keep = [&](std::pair<std::string, uint32_t>& row) {
+        entries.push_back(fByNumber.at(row.second));
+        merged.push_back(std::move(row));
+    };
     // Equal keys: the rows there before first, then the additions in arrival order.
     auto before = fRows.begin();
-    for (const tPlayerListEntry* entry : added) {
+    for (tPlayerListEntry* entry : added) {
         for (; before != fRows.end() && !(entry->fRowKey < before->first); ++before)
-            merged.push_back(std::move(*before));
+            keep(*before);
+        entries.push_back(entry);
         merged.emplace_back(entry->fRowKey, entry->fNumber);
     }
-    merged.insert(merged.end(), std::make_move_iterator(before), std::make_move_iterator(fRows.end()));
+    for (; before != fRows.end(); ++before)
+        keep(*before);
     fRows = std::move(merged);
     ClientUI().mListClear(kListBox);
-    for (size_t row = 0; row < fRows.size(); ++row) {
-        tPlayerListEntry& entry = *fByNumber.at(fRows[row].second);
+    for (size_t row = 0; row < entries.size(); ++row) {
+        tPlayerListEntry& entry = *entries[row];
         entry.fHasRow = true;
         ClientUI().mListInsertRow(kListBox, -1, WithoutBlanks(entry.fCharacter->GetCharacterName()), EntryStyle(entry),
                                   entry.fNumber);
