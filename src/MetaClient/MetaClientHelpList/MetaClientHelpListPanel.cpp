@@ -111,7 +111,8 @@ void tMetaClientHelpListPanel::Hide()
 void tMetaClientHelpListPanel::HandleUIEvent(tGameEvent event)
 {
     tOptexLock lock(&fLock);
-    if (event.fType != kListSelection || static_cast<int32_t>(event.fData[0]) != kListBox)
+    // The event names the list object, not its control id.
+    if (event.fType != kListSelection || nMetaClient::ListOfSelection(event.fData, {kListBox}) != kListBox)
         return;
     const auto row = static_cast<int32_t>(event.fData[1]);
     tHelpItem* item = nullptr;

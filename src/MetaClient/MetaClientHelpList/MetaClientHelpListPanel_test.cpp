@@ -82,7 +82,7 @@ protected:
     {
         tGameEvent event;
         event.fType = tPanel::kListSelection;
-        event.fData[0] = static_cast<uint32_t>(tPanel::kListBox);
+        event.fData[0] = tRecordingClientUI::ListObject(tPanel::kListBox);
         event.fData[1] = static_cast<uint32_t>(row);
         event.fData[2] = 1;
         return event;
@@ -140,8 +140,12 @@ TEST_F(HelpListTest, ATopicPrintsItsTextIntoTheNewsAndTurnsToTheNewsPage)
     texts = news.GetController()->GetStoryTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "<Suche in Bibliothek:  Trade>  trade pays  <Suche beenden>"),
               texts.end());
-    // A row beside the list shows nothing.
+    // A row beside the list, and an event naming the control id instead of the list
+    // object, show nothing.
     panel.HandleUIEvent(Choose(-1));
+    tGameEvent byId = Choose(3);
+    byId.fData[0] = static_cast<uint32_t>(tPanel::kListBox);
+    panel.HandleUIEvent(byId);
     EXPECT_EQ(news.GetController()->GetStoryTexts().size(), before + 4);
 }
 

@@ -68,7 +68,7 @@ uint32_t tMetaClientPlayerListPanel::StyleColour(int32_t style)
 
 int16_t tMetaClientPlayerListPanel::EntryStyle(const tPlayerListEntry& entry)
 {
-    return StyleOf(entry.fCharacter.GetRace(), (entry.fFlags & tPlayerListEntry::kAway) != 0);
+    return StyleOf(entry.fCharacter->GetRace(), (entry.fFlags & tPlayerListEntry::kAway) != 0);
 }
 
 void tMetaClientPlayerListPanel::Show()
@@ -92,7 +92,7 @@ void tMetaClientPlayerListPanel::Show()
     }
     std::vector<tClientCharacter> characters;
     for (const auto& entry : fEntries)
-        characters.push_back(entry->fCharacter);
+        characters.push_back(*entry->fCharacter);
     AddCharacters(characters);
 }
 
@@ -114,7 +114,7 @@ void tMetaClientPlayerListPanel::AddCharacters(const std::vector<tClientCharacte
     tOptexLock items(&fItemsLock);
     for (const tClientCharacter& character : characters)
         if (character.GetID().Get() != 0)
-            fPendingItems.push_back(tAddItem(character));
+            fPendingItems.push_back(std::make_unique<tAddItem>(character));
 }
 
 void tMetaClientPlayerListPanel::RemoveCharacter(const nDatabase::tID& id)
@@ -125,7 +125,7 @@ void tMetaClientPlayerListPanel::RemoveCharacter(const nDatabase::tID& id)
     tOptexLock items(&fItemsLock);
     tClientCharacter character;
     character.SetID(id);
-    fPendingItems.push_back(tRemoveItem(character));
+    fPendingItems.push_back(std::make_unique<tRemoveItem>(character));
 }
 
 void tMetaClientPlayerListPanel::QueueReceivedCharacter(const tClientCharacter& character)
@@ -148,17 +148,18 @@ void tMetaClientPlayerListPanel::Update()
         tOptexLock away(&fAwayLock);
         fPendingAwayChanges.push_back(std::move(change));
     }
-    std::vector<tAddRemoveItem> items;
+    std::vector<std::unique_ptr<tAddRemoveItem>> items;
     {
         tOptexLock itemsLock(&fItemsLock);
         items.swap(fPendingItems);
     }
-    for (const tAddRemoveItem& item : items) {
-        if (item.fAdd)
-            AddOrUpdateEntry(item);
+    for (auto& item : items) {
+        if (item->fAdd)
+            AddOrUpdateEntry(std::move(item));
         else
-            RemoveEntry(item);
+            RemoveEntry(*item);
     }
+    PlaceNewRows();
     std::vector<std::unique_ptr<tAwayChange>> changes;
     {
         tOptexLock away(&fAwayLock);
@@ -175,16 +176,15 @@ void tMetaClientPlayerListPanel::Update()
         ShowCharacterDetails(character);
 }
 
-void tMetaClientPlayerListPanel::AddOrUpdateEntry(const tClientCharacter& character)
+void tMetaClientPlayerListPanel::AddOrUpdateEntry(std::unique_ptr<tAddRemoveItem> item)
 {
-    const uint32_t id = character.GetID().Get();
+    const uint32_t id = item->GetID().Get();
     if (id == 0)
         return;
     tPlayerListEntry* entry = nullptr;
     const auto found = fByCharacter.find(id);
     if (found == fByCharacter.end()) {
         auto made = std::make_unique<tPlayerListEntry>();
-        made->fCharacter = character;
         made->fNumber = fNextNumber++;
         entry = made.get();
         fByCharacter[id] = entry;
@@ -192,12 +192,14 @@ void tMetaClientPlayerListPanel::AddOrUpdateEntry(const tClientCharacter& charac
         fEntries.push_back(std::move(made));
     } else {
         entry = found->second;
-        entry->fCharacter = character;
     }
-    if (!entry->fHasRow)
-        InsertRow(*entry);
-    else
+    entry->fCharacter = std::move(item);
+    if (entry->fHasRow)
         StyleRow(*entry);
+    else if (fHasListBox && !entry->fRowPending) {
+        entry->fRowPending = true;
+        fNewRows.push_back(entry);
+    }
 }
 
 void tMetaClientPlayerListPanel::RemoveEntry(const tClientCharacter& character)
@@ -206,6 +208,8 @@ void tMetaClientPlayerListPanel::RemoveEntry(const tClientCharacter& character)
     if (found == fByCharacter.end())
         return;
     tPlayerListEntry* entry = found->second;
+    if (entry->fRowPending)
+        fNewRows.erase(std::find(fNewRows.begin(), fNewRows.end(), entry));
     const int32_t row = RowOf(*entry);
     if (row >= 0) {
         fRows.erase(fRows.begin() + row);
@@ -224,7 +228,7 @@ void tMetaClientPlayerListPanel::ApplyAwayChange(const tAwayChange& change)
     for (auto& held : fEntries) {
         tPlayerListEntry& entry = *held;
         if (entry.fKind != tPlayerListEntry::kCharacter ||
-            WithoutBlanks(entry.fCharacter.GetCharacterName()) != change.fNick)
+            WithoutBlanks(entry.fCharacter->GetCharacterName()) != change.fNick)
             continue;
         entry.fFlags = (entry.fFlags & ~change.fClearFlags) | change.fSetFlags;
         if (!entry.fHasRow)
@@ -239,7 +243,7 @@ void tMetaClientPlayerListPanel::InsertRow(tPlayerListEntry& entry)
 {
     if (!fHasListBox)
         return;
-    const std::string text = WithoutBlanks(entry.fCharacter.GetCharacterName());
+    const std::string text = WithoutBlanks(entry.fCharacter->GetCharacterName());
     const std::string key = SortKey(text);
     const auto at = std::upper_bound(
         fRows.begin(), fRows.end(), key,
@@ -249,6 +253,55 @@ void tMetaClientPlayerListPanel::InsertRow(tPlayerListEntry& entry)
     entry.fHasRow = true;
     entry.fRowKey = key;
     ClientUI().mListInsertRow(kListBox, row, text, EntryStyle(entry), entry.fNumber);
+}
+
+void tMetaClientPlayerListPanel::PlaceNewRows()
+{
+    std::vector<tPlayerListEntry*> added;
+    added.swap(fNewRows);
+    for (tPlayerListEntry* entry : added)
+        entry->fRowPending = false;
+    if (added.size() < kRefillRows) {
+        for (tPlayerListEntry* entry : added)
+            InsertRow(*entry);
+        return;
+    }
+    const int32_t selected = ClientUI().mListSelected(kListBox);
+    const uint32_t selectedNumber =
+        selected >= 0 && static_cast<size_t>(selected) < fRows.size() ? fRows[static_cast<size_t>(selected)].second : 0;
+    for (tPlayerListEntry* entry : added)
+        entry->fRowKey = SortKey(WithoutBlanks(entry->fCharacter->GetCharacterName()));
+    std::stable_sort(added.begin(), added.end(), [](const tPlayerListEntry* left, const tPlayerListEntry* right) {
+        return left->fRowKey < right->fRowKey;
+    });
+    std::vector<std::pair<std::string, uint32_t>> merged;
+    std::vector<tPlayerListEntry*> entries;
+    merged.reserve(fRows.size() + added.size());
+    entries.reserve(fRows.size() + added.size());
+    auto keep = [&](std::pair<std::string, uint32_t>& row) {
+        entries.push_back(fByNumber.at(row.second));
+        merged.push_back(std::move(row));
+    };
+    // Equal keys: the rows there before first, then the additions in arrival order.
+    auto before = fRows.begin();
+    for (tPlayerListEntry* entry : added) {
+        for (; before != fRows.end() && !(entry->fRowKey < before->first); ++before)
+            keep(*before);
+        entries.push_back(entry);
+        merged.emplace_back(entry->fRowKey, entry->fNumber);
+    }
+    for (; before != fRows.end(); ++before)
+        keep(*before);
+    fRows = std::move(merged);
+    ClientUI().mListClear(kListBox);
+    for (size_t row = 0; row < entries.size(); ++row) {
+        tPlayerListEntry& entry = *entries[row];
+        entry.fHasRow = true;
+        ClientUI().mListInsertRow(kListBox, -1, WithoutBlanks(entry.fCharacter->GetCharacterName()), EntryStyle(entry),
+                                  entry.fNumber);
+        if (entry.fNumber == selectedNumber)
+            ClientUI().mListSelect(kListBox, static_cast<int32_t>(row));
+    }
 }
 
 int32_t tMetaClientPlayerListPanel::RowOf(const tPlayerListEntry& entry) const
@@ -273,8 +326,9 @@ void tMetaClientPlayerListPanel::StyleRow(const tPlayerListEntry& entry)
 void tMetaClientPlayerListPanel::HandleUIEvent(tGameEvent event)
 {
     tOptexLock lock(&fLock);
-    if (event.fType != kListSelection || !fHasListBox || static_cast<int32_t>(event.fData[0]) != kListBox ||
-        event.fData[2] != kRightRelease)
+    // The event names the list object, not its control id.
+    if (event.fType != kListSelection || !fHasListBox ||
+        nMetaClient::ListOfSelection(event.fData, {kListBox}) != kListBox || event.fData[2] != kRightRelease)
         return;
     const auto row = static_cast<int32_t>(event.fData[1]);
     if (row < 0 || static_cast<size_t>(row) >= fRows.size())
@@ -285,7 +339,7 @@ void tMetaClientPlayerListPanel::HandleUIEvent(tGameEvent event)
     const bool chatPanel = fPanelMgr->GetChatPanel() != nullptr;
     QV_VALIDATE_TEXT_AT(chatPanel, "chatPanel", kPanelSource, 312);
     if (found->second->fKind == tPlayerListEntry::kCharacter)
-        nAsyncClientPlayerListProcedures::RequestCharacters(*this, kReceived, {found->second->fCharacter.GetID()});
+        nAsyncClientPlayerListProcedures::RequestCharacters(*this, kReceived, {found->second->fCharacter->GetID()});
 }
 
 void tMetaClientPlayerListPanel::ShowCharacterDetails(const tClientCharacter& character)

@@ -30,10 +30,13 @@ struct tPlayerListEntry {
     static constexpr uint32_t kAway = 2;
     uint32_t fKind = kCharacter;
     uint32_t fFlags = 0;
-    tClientCharacter fCharacter;
+    // Never null: the queued record of its latest addition, taken over without a copy.
+    std::unique_ptr<const tClientCharacter> fCharacter;
     // The number its row carries, and the row's sort key while it has one.
     uint32_t fNumber = 0;
     bool fHasRow = false;
+    // Its row is placed at the end of the Update's additions.
+    bool fRowPending = false;
     std::string fRowKey;
 };
 
@@ -54,6 +57,8 @@ public:
     static constexpr uint32_t kNameColour = 0x145514;
     static constexpr uint32_t kDetailColour = 0x806000;
     static constexpr int32_t kStyles = 10;
+    // From this many additions in one Update the list is filled again in order.
+    static constexpr size_t kRefillRows = 32;
     // The character server's procedure that answers client characters.
     static constexpr uint32_t kClientCharacters = 8;
     enum : uint16_t { kInitialize = 0, kLoggedOn = 2, kLoggedOff = 3, kReceived = 4 };
@@ -103,11 +108,15 @@ protected:
     std::vector<uint16_t> SelfSentCodes() const override { return {kInitialize}; }
 
 private:
-    void AddOrUpdateEntry(const tClientCharacter& character);
+    void AddOrUpdateEntry(std::unique_ptr<tAddRemoveItem> item);
     void RemoveEntry(const tClientCharacter& character);
     void ApplyAwayChange(const tAwayChange& change);
     void ShowCharacterDetails(const tClientCharacter& character);
     void InsertRow(tPlayerListEntry& entry);
+    // The rows of the additions of one Update: one by one when they are few, else merged
+    // into the sorted rows and the list filled again in order (its selection kept), the
+    // same rows and order without a move of the later rows per addition.
+    void PlaceNewRows();
     // The row of the entry, or -1.
     int32_t RowOf(const tPlayerListEntry& entry) const;
     void StyleRow(const tPlayerListEntry& entry);
@@ -120,8 +129,10 @@ private:
     uint32_t fNextNumber = 1;
     // The list's rows: sort key and entry number, in row order.
     std::vector<std::pair<std::string, uint32_t>> fRows;
+    // The entries whose rows wait for PlaceNewRows, in arrival order.
+    std::vector<tPlayerListEntry*> fNewRows;
     tOptex fItemsLock{4000};
-    std::vector<tAddRemoveItem> fPendingItems;
+    std::vector<std::unique_ptr<tAddRemoveItem>> fPendingItems;
     tOptex fAwayLock{4000};
     std::vector<std::unique_ptr<tAwayChange>> fPendingAwayChanges;
     tOptex fReceivedLock{4000};

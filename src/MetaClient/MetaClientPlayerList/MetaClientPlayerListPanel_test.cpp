@@ -10,6 +10,7 @@
 #include "MetaClient/MetaClientPlayerList/AsyncClientPlayerListProcedures/PlayerListProcedures.h"
 #include "MetaClient/MetaClientPlayerList/MetaClientPlayerListPanelCreator.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -59,11 +60,13 @@ protected:
     {
         tClientChatData::Instance().PushAwayChange({nick, away ? 2u : 0u, 3u});
     }
-    static tGameEvent Click(int32_t row, uint32_t action)
+    // The list object names the list in a selection event, as on the real stage.
+    static tGameEvent Click(int32_t row, uint32_t action,
+                            uint32_t object = tRecordingClientUI::ListObject(tPanel::kListBox))
     {
         tGameEvent event;
         event.fType = tPanel::kListSelection;
-        event.fData[0] = static_cast<uint32_t>(tPanel::kListBox);
+        event.fData[0] = object;
         event.fData[1] = static_cast<uint32_t>(row);
         event.fData[2] = action;
         return event;
@@ -100,6 +103,56 @@ TEST_F(PlayerListTest, RowsAreSortedByNameWithoutCaseAndEqualNamesKeepTheirArriv
         EXPECT_EQ(Rows(), rows.fRows);
         EXPECT_EQ(panel.GetEntries().size(), rows.fEntries);
     }
+}
+
+TEST_F(PlayerListTest, ManyAdditionsInOneUpdateGiveTheRowsAndOrderOfOneAtATimeAndKeepTheSelection)
+{
+    // Equal names across the rows there before and the batch, names of blanks, a second
+    // log-on and a removal inside the batch.
+    const std::vector<tClientCharacter> before = {Character(1, "mike", 2), Character(2, "bob", 1)};
+    std::vector<tClientCharacter> batch;
+    for (uint32_t i = 0; i < 2 * tPanel::kRefillRows; ++i) {
+        const char* names[] = {"Bob", "MIKE", "zed", "  ", "al ice", "carol"};
+        batch.push_back(Character(10 + i, names[i % 6] + std::string(i % 4 == 0 ? "" : std::to_string(i % 3)),
+                                  static_cast<int32_t>(i % 12)));
+    }
+    batch.push_back(Character(10, "Bob", 4));
+    tPanel& single = Shown();
+    for (const tClientCharacter& character : before) {
+        single.AddCharacters({character});
+        single.Update();
+    }
+    for (const tClientCharacter& character : batch) {
+        single.AddCharacters({character});
+        single.Update();
+    }
+    single.RemoveCharacter(nDatabase::tID(11));
+    single.Update();
+    const std::vector<std::string> rows = Rows();
+    const std::vector<int16_t> styles = Styles();
+    ASSERT_EQ(rows.size(), before.size() + 2 * tPanel::kRefillRows - 1);
+
+    tPanel& panel = Shown();
+    panel.AddCharacters(before);
+    panel.Update();
+    ASSERT_EQ(Rows(), (std::vector<std::string>{"bob", "mike"}));
+    fUI.mListSelect(tPanel::kListBox, 1);
+    panel.AddCharacters(batch);
+    panel.RemoveCharacter(nDatabase::tID(11));
+    panel.Update();
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(Styles(), styles);
+    EXPECT_EQ(fUI.fRowData[tPanel::kListBox].size(), rows.size());
+    ASSERT_GE(fUI.mListSelected(tPanel::kListBox), 0);
+    EXPECT_EQ(Rows()[static_cast<size_t>(fUI.mListSelected(tPanel::kListBox))], "mike");
+    // Later single changes find their rows (the first "zed" to arrive is 18, race 8).
+    panel.RemoveCharacter(nDatabase::tID(1));
+    Away("zed", true);
+    panel.Update();
+    EXPECT_EQ(std::count(Rows().begin(), Rows().end(), "mike"), 0);
+    const auto zed = std::find(Rows().begin(), Rows().end(), "zed");
+    ASSERT_NE(zed, Rows().end());
+    EXPECT_EQ(Styles()[static_cast<size_t>(zed - Rows().begin())], tPanel::StyleOf(8, true));
 }
 
 TEST_F(PlayerListTest, AwayChangesDimTheRowAndASecondLogOnKeepsTheFlag)
@@ -165,9 +218,11 @@ TEST_F(PlayerListTest, ARightClickAsksForTheDetailsWhichGoIntoTheChat)
             return Rows().size() == 2;
         },
         "the rows");
-    // A left click and a click beside the rows ask nothing.
+    // A left click, a click beside the rows and an event naming the control id instead
+    // of the list object ask nothing.
     panel.HandleUIEvent(Click(1, 5));
     panel.HandleUIEvent(Click(-1, tPanel::kRightRelease));
+    panel.HandleUIEvent(Click(1, tPanel::kRightRelease, static_cast<uint32_t>(tPanel::kListBox)));
     PumpAll();
     EXPECT_EQ(characters.Count(tPanel::kClientCharacters), 1u);
     panel.HandleUIEvent(Click(1, tPanel::kRightRelease));
