@@ -5,7 +5,6 @@
 // the log of the process it reached, bob's records read back the same and both are still
 // answered. A servers process proving another link key is never admitted.
 #include "Meta/ServerHost/testing/HostRunFixture.h"
-#include "Meta/ServerHost/testing/NodeStandIns.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
@@ -24,7 +23,6 @@ namespace {
 
 using nPlatform::tSpawnedProgram;
 using nServerHostTest::Count;
-using nServerHostTest::CreateAndLogOn;
 using nServerHostTest::Joined;
 using nServerHostTest::ReadUntil;
 
@@ -89,16 +87,11 @@ std::string WithBob(std::string command, const std::string& bob)
 
 TEST_F(OnlineOriginRefusalsTest, EveryForgeryIsRefusedWithAWarningAndLeavesBobAsHeWas)
 {
-    CreateAccount("alice", "alice-pass-1");
-    CreateAccount("bob", "bob-pass-2");
-    const std::vector<std::string> up = StartHost();
-    ASSERT_FALSE(fCentralPort.empty()) << Joined(up) << Logs();
-    std::unique_ptr<tSpawnedProgram> alice = Client("alice", "alice-pass-1");
-    std::unique_ptr<tSpawnedProgram> bob = Client("bob", "bob-pass-2");
-    ASSERT_TRUE(alice && bob) << Logs();
-    const std::string aliceID = CreateAndLogOn(*alice, "Vehlani", 1, kPassword);
-    const std::string bobID = CreateAndLogOn(*bob, "Draketh", 1, kPassword);
-    ASSERT_FALSE(aliceID.empty() || bobID.empty()) << Logs();
+    ASSERT_TRUE(StartWithPlayers()) << Joined(fUp) << Logs();
+    tSpawnedProgram* alice = fAlice.get();
+    tSpawnedProgram* bob = fBob.get();
+    const std::string& aliceID = fAliceID;
+    const std::string& bobID = fBobID;
     alice->mWriteLine("rank " + aliceID);
     const std::string aliceRank = ReadUntil(*alice, "rank ");
     ASSERT_EQ(aliceRank.rfind("rank 0 ", 0), 0U) << aliceRank;

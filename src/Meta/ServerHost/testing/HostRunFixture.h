@@ -6,6 +6,7 @@
 // test's ports), the host's command and its lines, and the accounts and client nodes of
 // the players. Not used by the programs.
 #include "Meta/ServerHost/testing/CentralSwitchBench.h"
+#include "Meta/ServerHost/testing/NodeStandIns.h"
 #include "Meta/ServerHost/testing/OnlineStandIns.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
@@ -202,6 +203,24 @@ protected:
         return presence == "presence WS_Success" && ready == "ready" ? std::move(client) : nullptr;
     }
 
+    // The accounts of alice and bob, the host up and both their nodes linked, each with
+    // a character made and logged on (Vehlani and Draketh): whether all went so.
+    bool StartWithPlayers()
+    {
+        CreateAccount("alice", "alice-pass-1");
+        CreateAccount("bob", "bob-pass-2");
+        fUp = StartHost();
+        if (fCentralPort.empty())
+            return false;
+        fAlice = Client("alice", "alice-pass-1");
+        fBob = Client("bob", "bob-pass-2");
+        if (!fAlice || !fBob)
+            return false;
+        fAliceID = CreateAndLogOn(*fAlice, "Vehlani", 1, kPassword);
+        fBobID = CreateAndLogOn(*fBob, "Draketh", 1, kPassword);
+        return !fAliceID.empty() && !fBobID.empty();
+    }
+
     tOnlineStandIns fStandIns;
     nPlatform::tTestFolder fServices;
     nPlatform::tTestFolder fTree;
@@ -209,6 +228,11 @@ protected:
     uint16_t fQueryBase = 0;
     std::unique_ptr<tSpawnedProgram> fHost;
     std::string fCentralPort;
+    std::vector<std::string> fUp;
+    std::unique_ptr<tSpawnedProgram> fAlice;
+    std::unique_ptr<tSpawnedProgram> fBob;
+    std::string fAliceID;
+    std::string fBobID;
 };
 
 }  // namespace nServerHostTest
