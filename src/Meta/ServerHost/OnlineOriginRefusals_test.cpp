@@ -149,6 +149,24 @@ TEST_F(OnlineOriginRefusalsTest, EveryForgeryIsRefusedWithAWarningAndLeavesBobAs
         EXPECT_EQ(ReadUntil(*alice, "rank "), aliceRank);
     }
 
+    // An origin record from a second link of alice's closes that link, with a Warning;
+    // her first link and bob are served on.
+    {
+        std::unique_ptr<tSpawnedProgram> again = Client("alice", "alice-pass-1");
+        ASSERT_TRUE(again);
+        const std::string closed = "closed: destination switch -3 is invalid";
+        const size_t before = Count(LogOf("CentralSwitch"), closed);
+        again->mWriteLine("forge-origin");
+        EXPECT_EQ(ReadUntil(*again, "sent"), "sent");
+        EXPECT_TRUE(Refused("CentralSwitch", closed, before)) << LogOf("CentralSwitch");
+        EXPECT_NE(LogOf("CentralSwitch").find("Warning: Link to switch "), std::string::npos);
+        again->mCloseInput();
+        again->mWait();
+        EXPECT_EQ(BobsRecords(*bob, bobID), bobBefore);
+        alice->mWriteLine("rank " + aliceID);
+        EXPECT_EQ(ReadUntil(*alice, "rank "), aliceRank);
+    }
+
     // A servers process that proves another key is turned away and never gets ready.
     const size_t failed = Count(LogOf("CentralSwitch"), "Connection failed to authenticate (");
     WriteOtherKeyServers();
