@@ -89,6 +89,10 @@
 //                       1, of one result of victory level 4 and prestige 100 ("sent")
 //        "verify FOLDER" sends the security server the CRCs of the folder's files
 //                       ("verify STATUS MESSAGE")
+//        "forge-chat ID", "forge-info ID" send the chat or the info server's id ID
+//                       with no body, "forge-server-name" publishes a handler under
+//                       the map server's name, "forge-origin" sends the central switch
+//                       an origin record (each prints "sent")
 //        "chat"         asks the chat server for its channels ("channels N NAME ...")
 //                       and where to chat ("chat-server RESULT HOST PORT NICK GROUP",
 //                       then "NICK:AWAY" per nick of the away flags, 1 away)
@@ -1107,6 +1111,26 @@ void RunCommand(const std::string& line, const tRefPtr<tAddress>& own, const tUn
         files.Load(folder, "*.*");
         theSwitch.Send(*book.GetSecurityRelayAddress(), 2,
                        tVerifyClientRequest(own, tClientSink::kVerifyAnswer, files));
+    } else if (command == "forge-chat" || command == "forge-info") {
+        theSwitch.SendBuffer(command == "forge-chat" ? *book.GetChatRelayAddress() : *book.GetInfoRelayAddress(), value,
+                             nullptr);
+        Say("sent");
+    } else if (command == "forge-origin") {
+        // The head of a client's origin record: kind 1 (a client), link 0.
+        nDataStore::tBuffer record;
+        {
+            nDataStore::tOutput output(&record);
+            output << uint8_t(1) << int32_t(0);
+        }
+        theSwitch.SendBuffer(tAddress(tInterSwitchConnection::kOriginRecordSwitch, 0), 0, &record);
+        Say("sent");
+    } else if (command == "forge-server-name") {
+        auto* relay = new tClientSink;
+        relay->SetUniqueName(tAddressMgr::NameOf(tAddressMgr::kMap));
+        tSwitchAccess::Get().RegisterLocalObject(relay);
+        relay->Register();
+        gPublished.push_back(relay);
+        Say("sent");
     } else if (command == "chat") {
         theSwitch.Send(*book.GetChatRelayAddress(), 2, tGetChatChannelsRequest(own, tClientSink::kChannelsAnswer));
         theSwitch.Send(*book.GetChatRelayAddress(), 4, tRequestChatServerInfo(own, tClientSink::kChatServerAnswer));
