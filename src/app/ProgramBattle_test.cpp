@@ -566,6 +566,48 @@ TEST_P(ProgramBattleLeave, TheQuitMenusMainMenuButtonLeadsToTheMainMenu)
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "leave", steps);
 }
 
+// The probe's frame lines: "frame N NETTIME HASH" for every frame of the running battle,
+// N counting from 0 without a gap, the network time never going back and the hash in
+// 16 hex digits; the number of frames read, or -1 at the first line out of order.
+int32_t FrameLinesInOrder(const std::string& output)
+{
+    static const std::regex kLine("^frame ([0-9]+) ([0-9]+) ([0-9A-F]{16})$");
+    int32_t frames = 0;
+    long long lastTime = -1;
+    std::size_t at = 0;
+    while (at < output.size()) {
+        const std::size_t end = std::min(output.find('\n', at), output.size());
+        const std::string line = output.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind("frame ", 0) != 0)
+            continue;
+        std::smatch match;
+        if (!std::regex_match(line, match, kLine) || std::stoi(match[1]) != frames || std::stoll(match[2]) < lastTime)
+            return -1;
+        lastTime = std::stoll(match[2]);
+        ++frames;
+    }
+    return frames;
+}
+
+// On the stepped timer of QV_PROBE_ROUNDS=1 the battle runs as on the real one, and the
+// probe prints every frame of it and, once it stops, the messages the session dropped
+// (none in a local game; QV_PROBE_FORGE forges nothing on the host's machine).
+TEST_P(ProgramBattleLeave, TheProbePrintsEveryFrameOfTheBattleOnTheSteppedTimer)
+{
+    std::vector<tStep> steps = ToTheQuitMenu();
+    steps.push_back({"after-battle", [&](uint64_t window) { fInput.mClick(window, X(40), Y(132)); },
+                     [](const std::string& output, const tScreenshot& shot) {
+                         return Holds(output, "state SelectGame\n") && ShowsMainMenu(shot);
+                     }});
+    RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept", "QV_PROBE_ROUNDS=1", "QV_PROBE_FORGE=1"},
+             "frames", steps);
+    EXPECT_GT(FrameLinesInOrder(fRun.fOutput), 1) << fRun.fOutput;
+    EXPECT_TRUE(Holds(fRun.fOutput, "\nframe 0 ")) << fRun.fOutput;
+    EXPECT_TRUE(Holds(fRun.fOutput, "\nrefused 0\n")) << fRun.fOutput;
+    EXPECT_FALSE(Holds(fRun.fOutput, "forged")) << fRun.fOutput;
+}
+
 TEST_P(ProgramBattleLeave, TheQuitMenusQuitButtonEndsTheProgram)
 {
     RunSteps(nProgramTest::kBattleProbeProgram, {"QV_PROBE_MISSION=Intercept"}, "quit", ToTheQuitMenu(),

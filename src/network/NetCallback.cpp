@@ -29,8 +29,13 @@ void tVQXCallback::mPlayerEvent(uint32_t code, const tPlayer& player)
     case kNetPlayerTimedOut:
     case kNetPlayerIdSolved: {
         tOptexLock lock(&fLock);
-        fPlayerEvents.push_back({code, static_cast<int32_t>(player.fPlayerId)});
+        const auto id = static_cast<int32_t>(player.fPlayerId);
+        fPlayerEvents.push_back({code, id});
         fPlayerListChanged = true;
+        if (code == kNetPlayerJoined)
+            fDeparted.erase(id);
+        else if (code != kNetPlayerIdSolved)
+            fDeparted.insert(id);
         break;
     }
     default:
@@ -171,4 +176,11 @@ void tVQXCallback::ForgetHostChange()
 {
     tOptexLock lock(&fLock);
     fHostChanged = false;
+    fDeparted.clear();
+}
+
+bool tVQXCallback::HasLeft(int32_t player)
+{
+    tOptexLock lock(&fLock);
+    return fDeparted.count(player) != 0;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <set>
 
 class tVQXCallback final : public tNetCallback {
 public:
@@ -40,7 +41,11 @@ public:
     bool TakePlayerListChanged();
     // Set by a host-change event until the next session.
     bool HostChangeReported();
+    // A new session: forgets the host change and the players who left.
     void ForgetHostChange();
+    // The transport reported that the player left (or was dropped from) the session and
+    // no player of that id joined since.
+    bool HasLeft(int32_t player);
 
     tOptex& Lock() { return fLock; }
 
@@ -56,4 +61,5 @@ private:
     std::deque<uint32_t> fConnectionEvents;
     bool fPlayerListChanged = false;
     bool fHostChanged = false;
+    std::set<int32_t> fDeparted;
 };

@@ -368,6 +368,7 @@ public:
     int32_t PollSessionChangeEvent() { return fCallback.PollSessionChangeEvent(); }
     int32_t PollConnectionEvent() { return fCallback.PollConnectionEvent(); }
     bool HostChangeReported() { return fCallback.HostChangeReported(); }
+    bool HasLeftSession(int32_t player) { return fCallback.HasLeft(player); }
 
     // Chat.
     void mSendChat(const std::string& text, uint8_t sameTag, uint8_t plain);

@@ -383,6 +383,28 @@ TEST(NetCallback, EachEventPollsAsItsCode)
     EXPECT_TRUE(sink.HostChangeReported());
 }
 
+// A player the transport reports gone (left 5001, kicked 5002, timed out 5003) stays gone,
+// whether or not its event was polled, until a player of that id joins (5000) or a new
+// session begins.
+TEST(NetCallback, APlayerReportedGoneStaysGoneUntilItsIdJoinsOrTheSessionEnds)
+{
+    tVQXCallback sink;
+    for (const uint32_t code : {5001u, 5002u, 5003u})
+        sink.mPlayerEvent(code, Player(code - 4998, "x"));
+    sink.mPlayerEvent(5005, Player(6, "y"));
+    for (int32_t player = 1; player <= 6; ++player)
+        EXPECT_EQ(sink.HasLeft(player), player >= 3 && player <= 5) << player;
+    int32_t id = 0;
+    while (sink.PollSessionEvent(id) != 0 || id != 0) {}
+    EXPECT_TRUE(sink.HasLeft(3)) << "polling forgets nothing";
+    sink.mPlayerEvent(5000, Player(3, "again"));
+    EXPECT_FALSE(sink.HasLeft(3));
+    EXPECT_TRUE(sink.HasLeft(4));
+    sink.ForgetHostChange();
+    EXPECT_FALSE(sink.HasLeft(4));
+    EXPECT_FALSE(sink.HasLeft(5));
+}
+
 TEST(NetCallback, EventsFromTheReceiveThreadAreAllPolled)
 {
     constexpr int kEvents = 20000;

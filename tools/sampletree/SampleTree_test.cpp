@@ -795,6 +795,11 @@ TEST(SampleTreeFiles, EveryHeadUpLineTheBattleShowsHasATextForEachVariantItAsksF
     tString line;
     destroyed.mFormat(line, strings.mGetString("Destroyed"));
     EXPECT_EQ(nCastc::Narrow(line), "The friendly ship Harrow was destroyed");
+    // The host change's line names the new host through its tag "playerName".
+    tFormatStr migrate;
+    migrate.mAddCharTag("playerName", "Vessa");
+    migrate.mFormat(line, strings.mGetVariant("MigrateHost", 0));
+    EXPECT_EQ(nCastc::Narrow(line), "Vessa is now the host of the game");
 }
 
 TEST(SampleTreeFiles, TheStringTableNamesThreeOfficersOfEachTitleForTheSampleClassesRaces)

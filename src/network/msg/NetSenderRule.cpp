@@ -121,6 +121,12 @@ bool SenderMayRun(const tSenderFacts& facts, int32_t sender, const tNetFrame& fr
         if (BodyWord(frame, tSenderBodyField::kOldHost, word) && word == sender)
             return true;
         return facts.HostChangeReported() && BodyWord(frame, tSenderBodyField::kNewHost, word) && word == sender;
+    case tSenderRule::kControllerOrHostForDeparted: {
+        if (IsOwner(facts, sender, target) || IsOwner(facts, sender, facts.DecidingEntityOf(target)))
+            return true;
+        const int32_t owner = target >= 0 ? facts.OwnerOfId(target) : -1;
+        return sender == facts.HostPlayer() && owner > 0 && owner != sender && facts.HasLeftSession(owner);
+    }
     case tSenderRule::kControllerOfDecidingEntity: {
         if (IsOwner(facts, sender, target) || IsOwner(facts, sender, facts.DecidingEntityOf(target)))
             return true;

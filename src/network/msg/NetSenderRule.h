@@ -41,6 +41,9 @@ enum class tSenderRule : uint8_t {
     // From the body's old host or, once the transport reported a host change to this
     // machine, from the body's new host (the old host may be gone).
     kHostChange,
+    // As kControllerOfDecidingEntity, or from the session host for a ship whose owner has
+    // left the session (the host ends a departed player's fleet on every machine).
+    kControllerOrHostForDeparted,
 };
 
 // The body fields the rules read without decoding the body. Their offsets come from the
@@ -140,7 +143,7 @@ constexpr std::array<tSenderRuleEntry, 128> Build()
     set(tSenderRule::kSenderIsBodyPlayer,
         {I::kSetPlayerRaceCompareData, I::kSessionChat, I::kReadyToStart, I::kReadyPolling, I::kSendMapInfo});
     set(tSenderRule::kControllerOfDecidingEntity, {I::kDamage}, tSenderBodyField::kDamageSource);
-    set(tSenderRule::kControllerOfDecidingEntity, {I::kKillEntity});
+    set(tSenderRule::kControllerOrHostForDeparted, {I::kKillEntity});
     set(tSenderRule::kOwnerOfBodyShip, {I::kSystemHealthAnswer, I::kSystemMaxHealthAnswer, I::kSystemFractionAnswer},
         tSenderBodyField::kSystemAnswerShip);
     set(tSenderRule::kOwnerOfBodyShip, {I::kItemAmountAnswer, I::kItemCapacityAnswer},
@@ -172,6 +175,8 @@ public:
     // The player is one of the host's computer players (the session's player list knows;
     // the world alone does not).
     virtual bool IsComputerPlayer(int32_t) const { return false; }
+    // The transport told this machine that the player left the session.
+    virtual bool HasLeftSession(int32_t) const { return false; }
 };
 
 // Whether the frame, sent from player sender's machine, may run here under its id's rule.

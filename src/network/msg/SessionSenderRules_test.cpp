@@ -146,3 +146,46 @@ TEST(SessionSenderRules, AHostChangeComesFromTheOldHostOrTheReportedNewOne)
     frame.fBody = std::span<const uint8_t>(body.data(), 3);
     EXPECT_FALSE(SenderMayRun(reported, 3, frame));
 }
+
+// A kill comes from the machine that drives the ship, or from the host for a ship whose
+// owner has left the session: the host's kill of a ship whose owner is still there is a
+// forgery, as is a third player's of a departed one's ship.
+TEST(SessionSenderRules, AKillComesFromTheShipsDriverOrFromTheHostOnceItsOwnerLeft)
+{
+    class tDeparted : public tFacts {
+    public:
+        bool HasLeftSession(int32_t player) const override { return player == 3; }
+    };
+    struct tKillCase {
+        int32_t fShip;
+        std::vector<int32_t> fAllowed;
+        std::vector<int32_t> fRefused;
+    };
+    const int32_t ofPlayer2 = 1024 + 2560 + 5, ofPlayer3 = 1024 + 2 * 2560 + 5;
+    const tKillCase kCases[] = {
+        {ofPlayer2, {2}, {1, 3}},     // its owner is still in the session
+        {ofPlayer3, {3, 1}, {2, 4}},  // its owner left: the host too
+        {7, {1}, {2, 3}},             // the host's own ship
+        {-1, {}, {1, 2, 3}},
+    };
+    const tDeparted facts;
+    for (const tKillCase& c : kCases) {
+        tNetFrame frame;
+        frame.fHeader.fMessageId = static_cast<int8_t>(tNetMsgId::kKillEntity);
+        frame.fHeader.fTarget = c.fShip;
+        const std::vector<uint8_t> body{1};
+        frame.fBody = body;
+        for (const int32_t sender : c.fAllowed)
+            EXPECT_TRUE(SenderMayRun(facts, sender, frame)) << c.fShip << " from " << sender;
+        for (const int32_t sender : c.fRefused)
+            EXPECT_FALSE(SenderMayRun(facts, sender, frame)) << c.fShip << " from " << sender;
+    }
+    EXPECT_FALSE(SenderMayRun(tFacts{}, 1,
+                              [&] {
+                                  tNetFrame frame;
+                                  frame.fHeader.fMessageId = static_cast<int8_t>(tNetMsgId::kKillEntity);
+                                  frame.fHeader.fTarget = ofPlayer3;
+                                  return frame;
+                              }()))
+        << "no departure reported";
+}

@@ -62,6 +62,7 @@ public:
     int32_t DecidingEntityOf(int32_t target) const override { return fWorld.DecidingEntityOf(target); }
     bool HostChangeReported() const override { return fNet.HostChangeReported(); }
     bool IsComputerPlayer(int32_t player) const override { return fNet.IsComputerPlayer(player); }
+    bool HasLeftSession(int32_t player) const override { return fNet.HasLeftSession(player); }
 
 private:
     const tSenderFacts& fWorld;

@@ -29,7 +29,17 @@ tFakeInput::tFakeInput() : fState(std::make_unique<tState>())
     // The test's input goes to the test's own display when it has one (or takes it now):
     // on the shared one, other tests hold keys and move the pointer.
     TakeOwnDisplayIfAsked();
-    fState->fDisplay = XOpenDisplay(nullptr);
+    mOpen(nullptr);
+}
+
+tFakeInput::tFakeInput(const std::string& display) : fState(std::make_unique<tState>())
+{
+    mOpen(display.c_str());
+}
+
+void tFakeInput::mOpen(const char* display)
+{
+    fState->fDisplay = XOpenDisplay(display);
     if (!fState->fDisplay)
         return;
     int event = 0, error = 0, major = 0, minor = 0;

@@ -15,6 +15,8 @@ class tFakeInput {
 public:
     // Opens the display of DISPLAY; mAvailable is false without one or without XTEST.
     tFakeInput();
+    // Opens the display of that name (":3") instead, wherever DISPLAY points.
+    explicit tFakeInput(const std::string& display);
     ~tFakeInput();
     tFakeInput(const tFakeInput&) = delete;
     tFakeInput& operator=(const tFakeInput&) = delete;
@@ -40,6 +42,8 @@ public:
     bool mIsKeyDown(const std::string& keyName) const;
 
 private:
+    void mOpen(const char* display);
+
     struct tState;
     std::unique_ptr<tState> fState;
 };

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <string>
 #include <unistd.h>
@@ -12,37 +13,36 @@ namespace nTesting {
 
 namespace {
 
-// One connection a process to the display DISPLAY names, held for the call: these
-// helpers are polled many times a second by tests running side by side, and a new
-// connection each time fills the server's queue of waiting connections, so that a
-// program starting then cannot reach it. Opened again when DISPLAY changes; left to the
-// process's end.
+// One connection of the process to each display it reads (the one named, else DISPLAY's),
+// held for the call: these helpers are polled many times a second by tests running side
+// by side, and a new connection each time fills the server's queue of waiting
+// connections, so that a program starting then cannot reach it. Left to the process's end.
 class tDisplay {
 public:
-    tDisplay() : fLock(gGuard)
+    explicit tDisplay(const std::string& named) : fLock(gGuard)
     {
-        const char* name = std::getenv("DISPLAY");
-        const std::string wanted = name ? name : "";
-        // A forked child leaves its parent's connection alone and makes its own.
-        if (gDisplay && gOwner != getpid())
-            gDisplay = nullptr;
-        if (!gDisplay || wanted != gName) {
-            if (gDisplay)
-                XCloseDisplay(gDisplay);
-            gDisplay = XOpenDisplay(nullptr);
-            gName = wanted;
+        const char* variable = std::getenv("DISPLAY");
+        const std::string wanted = !named.empty() ? named : variable ? variable : "";
+        // A forked child leaves its parent's connections alone and makes its own.
+        if (gOwner != getpid()) {
+            gDisplays->clear();
             gOwner = getpid();
         }
+        Display*& display = (*gDisplays)[wanted];
+        if (!display)
+            display = XOpenDisplay(wanted.empty() ? nullptr : wanted.c_str());
+        fDisplay = display;
     }
-    Display* get() const { return gDisplay; }
-    explicit operator bool() const { return gDisplay != nullptr; }
+    Display* get() const { return fDisplay; }
+    explicit operator bool() const { return fDisplay != nullptr; }
 
 private:
     static inline std::recursive_mutex gGuard;
-    static inline Display* gDisplay = nullptr;
-    static inline std::string gName;
+    // Never destroyed, as the connections it holds are not.
+    static inline auto* gDisplays = new std::map<std::string, Display*>;
     static inline pid_t gOwner = 0;
     std::lock_guard<std::recursive_mutex> fLock;
+    Display* fDisplay = nullptr;
 };
 
 bool HasTitle(Display* display, Window window, const std::string& title, bool prefix)
@@ -99,27 +99,27 @@ private:
 
 }  // namespace
 
-uint64_t FindWindowByTitle(const std::string& title)
+uint64_t FindWindowByTitle(const std::string& title, const std::string& displayName)
 {
-    const tDisplay display;
+    const tDisplay display(displayName);
     if (!display)
         return 0;
     const tIgnoreErrors ignore(display.get());
     return Search(display.get(), DefaultRootWindow(display.get()), title, 0);
 }
 
-uint64_t FindWindowByTitlePrefix(const std::string& prefix)
+uint64_t FindWindowByTitlePrefix(const std::string& prefix, const std::string& displayName)
 {
-    const tDisplay display;
+    const tDisplay display(displayName);
     if (!display)
         return 0;
     const tIgnoreErrors ignore(display.get());
     return Search(display.get(), DefaultRootWindow(display.get()), prefix, 0, true);
 }
 
-bool MoveForeignWindow(uint64_t window, int32_t x, int32_t y)
+bool MoveForeignWindow(uint64_t window, int32_t x, int32_t y, const std::string& displayName)
 {
-    const tDisplay display;
+    const tDisplay display(displayName);
     if (!display || !window)
         return false;
     XMoveWindow(display.get(), window, x, y);
@@ -127,9 +127,9 @@ bool MoveForeignWindow(uint64_t window, int32_t x, int32_t y)
     return true;
 }
 
-bool ResizeForeignWindow(uint64_t window, int32_t width, int32_t height)
+bool ResizeForeignWindow(uint64_t window, int32_t width, int32_t height, const std::string& displayName)
 {
-    const tDisplay display;
+    const tDisplay display(displayName);
     if (!display || !window || width < 1 || height < 1)
         return false;
     const tIgnoreErrors ignore(display.get());
@@ -138,9 +138,9 @@ bool ResizeForeignWindow(uint64_t window, int32_t width, int32_t height)
     return true;
 }
 
-bool FocusForeignWindow(uint64_t window)
+bool FocusForeignWindow(uint64_t window, const std::string& displayName)
 {
-    const tDisplay display;
+    const tDisplay display(displayName);
     if (!display || !window)
         return false;
     Window focus = None;
@@ -159,9 +159,9 @@ bool FocusForeignWindow(uint64_t window)
     return focus == window;
 }
 
-bool ForeignWindowPosition(uint64_t window, int32_t& x, int32_t& y)
+bool ForeignWindowPosition(uint64_t window, int32_t& x, int32_t& y, const std::string& displayName)
 {
-    const tDisplay display;
+    const tDisplay display(displayName);
     if (!display || !window)
         return false;
     const tIgnoreErrors ignore(display.get());
@@ -174,9 +174,9 @@ bool ForeignWindowPosition(uint64_t window, int32_t& x, int32_t& y)
     return true;
 }
 
-bool ScreenSize(int32_t& width, int32_t& height)
+bool ScreenSize(int32_t& width, int32_t& height, const std::string& displayName)
 {
-    const tDisplay display;
+    const tDisplay display(displayName);
     if (!display)
         return false;
     width = DisplayWidth(display.get(), DefaultScreen(display.get()));
@@ -184,9 +184,9 @@ bool ScreenSize(int32_t& width, int32_t& height)
     return true;
 }
 
-bool SendForeignPointer(uint64_t window, int32_t x, int32_t y, int button, bool down)
+bool SendForeignPointer(uint64_t window, int32_t x, int32_t y, int button, bool down, const std::string& displayName)
 {
-    const tDisplay display;
+    const tDisplay display(displayName);
     if (!display || !window)
         return false;
     const tIgnoreErrors ignore(display.get());
@@ -214,9 +214,9 @@ bool SendForeignPointer(uint64_t window, int32_t x, int32_t y, int button, bool 
     return true;
 }
 
-bool CloseForeignWindow(uint64_t window)
+bool CloseForeignWindow(uint64_t window, const std::string& displayName)
 {
-    const tDisplay display;
+    const tDisplay display(displayName);
     if (!display || !window)
         return false;
     const tIgnoreErrors ignore(display.get());
@@ -244,10 +244,10 @@ bool CloseForeignWindow(uint64_t window)
     return sent;
 }
 
-bool TakeForeignScreenshot(uint64_t window, tScreenshot& shot)
+bool TakeForeignScreenshot(uint64_t window, tScreenshot& shot, const std::string& displayName)
 {
     shot = {};
-    const tDisplay display;
+    const tDisplay display(displayName);
     if (!display || !window)
         return false;
     // An error (the window went meanwhile) is an empty shot.

@@ -165,6 +165,15 @@ bool UsePrivateDisplay(std::string* error, int timeoutSeconds)
     return true;
 }
 
+std::string SecondPrivateDisplay(std::string* error, int timeoutSeconds)
+{
+    const std::lock_guard<std::mutex> lock(gOwnDisplayGuard);
+    static tPrivateServer server(timeoutSeconds);
+    if (server.fName.empty() && error)
+        *error = server.fError;
+    return server.fName;
+}
+
 bool OwnDisplayAsked()
 {
     const char* asked = std::getenv("QV_TEST_OWN_DISPLAY");

@@ -15,6 +15,13 @@ namespace nTesting {
 // process stays there: run such a test in its own process, as CTest does.
 bool UsePrivateDisplay(std::string* error = nullptr, int timeoutSeconds = 60);
 
+// The name (":N") of a second display of this process's own, started once as the first
+// and ended with the process, for a test that runs two programs side by side, each on a
+// display of its own: DISPLAY stays as it is, and the test gives the name to the program
+// it starts there, to tFakeInput and to the window reader (ForeignWindowTestSupport.h).
+// Empty, with the reason in error, when no server could be had within timeoutSeconds.
+std::string SecondPrivateDisplay(std::string* error = nullptr, int timeoutSeconds = 60);
+
 // Whether this process was asked to draw on a display of its own (QV_TEST_OWN_DISPLAY=1,
 // which CTest sets for every suite) and still is on the display the run gave
 // (QV_TEST_SHARED_DISPLAY, taken from DISPLAY by the first test process and passed on):

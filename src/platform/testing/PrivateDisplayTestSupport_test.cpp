@@ -15,13 +15,13 @@ namespace nPrivateDisplayTest {
 // runs side by side never see each other's windows or input.
 TEST(PrivateDisplay, ASecondDisplayKeepsItsWindowsAndInputApartFromTheFirst)
 {
+    const char* first = std::getenv("DISPLAY");
+    if (!first || !*first)
+        GTEST_SKIP() << "no display";
     std::string why;
     const std::string second = nTesting::SecondPrivateDisplay(&why);
     ASSERT_FALSE(second.empty()) << why;
     EXPECT_EQ(nTesting::SecondPrivateDisplay(), second) << "started once";
-    const char* first = std::getenv("DISPLAY");
-    if (!first || !*first)
-        GTEST_SKIP() << "no first display";
     ASSERT_NE(second, first);
 
     Display* display = XOpenDisplay(second.c_str());
@@ -42,7 +42,7 @@ TEST(PrivateDisplay, ASecondDisplayKeepsItsWindowsAndInputApartFromTheFirst)
     {
         nTesting::tFakeInput input(second);
         ASSERT_TRUE(input.mAvailable());
-        nTesting::tFakeInput onFirst;
+        const nTesting::tFakeInput onFirst;
         EXPECT_TRUE(input.mKeyDown("Prior"));
         EXPECT_TRUE(input.mIsKeyDown("Prior"));
         EXPECT_FALSE(onFirst.mIsKeyDown("Prior")) << "the key is down on the second display only";

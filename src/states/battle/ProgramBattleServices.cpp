@@ -16,11 +16,15 @@
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
+#include "network/msg/NetMsgId.h"
+#include "network/session/DepartedFleet.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
 #include "network/transport/NetBase.h"
 #include "shipsys/set/ShipSystems.h"
 #include "states/battle/ServicesBinding.h"
+
+#include <utility>
 
 namespace {
 
@@ -116,12 +120,30 @@ bool tProgramBattleServices::mGetLobbyFlag()
 
 void tProgramBattleServices::mCloseSession()
 {
+    mForgetDepartures();
     NetControl().mCloseSession();
 }
 
 void tProgramBattleServices::mLeaveSession()
 {
+    mForgetDepartures();
     NetControl().mLeaveSession();
+}
+
+void tProgramBattleServices::mForgetDepartures()
+{
+    fDeparted.clear();
+    fClaimedHost = false;
+}
+
+void tProgramBattleServices::mDestroyHumanFleetShips(int32_t player)
+{
+    tNetControl& net = NetControl();
+    const bool host = net.GetSessionState() != 0 && net.GetLocalPlayerId() == net.GetHostPlayerId();
+    if (host || fClaimedHost)
+        QueueDepartedFleetKills(EntityMgr(), net, player);
+    else
+        fDeparted.push_back(player);
 }
 
 int32_t tProgramBattleServices::mGetGameType()
@@ -137,6 +159,14 @@ void tProgramBattleServices::mSetGameType(int32_t type)
 void tProgramBattleServices::mQueueMessage(const tState_Namespace_Tactical::tBattleNetMessage& message)
 {
     tState_Namespace_Tactical::QueueBattleMessage(NetControl(), message, mGetLocalPlayerId());
+    // This machine's claim of the host's role: the fleets of the players who left before
+    // it (the old host's among them) end after it.
+    if (message.fId == static_cast<int32_t>(tNetMsgId::kChangeHost) && message.fFields.size() > 1 &&
+        message.fFields[1] == mGetLocalPlayerId() && mGetLocalPlayerId() > 0) {
+        fClaimedHost = true;
+        for (const int32_t player : std::exchange(fDeparted, {}))
+            QueueDepartedFleetKills(EntityMgr(), NetControl(), player);
+    }
 }
 
 int32_t tProgramBattleServices::mGetSessionState()

@@ -10,6 +10,9 @@
 // Main thread only.
 #include "battle/screen/BattleScreenServices.h"
 
+#include <cstdint>
+#include <vector>
+
 class tProgramBattleServices : public tState_Namespace_Tactical::tBattleScreenServices {
 public:
     double mRealTimeMicros() override;
@@ -70,4 +73,16 @@ public:
     void mBindGoalIndicators() override;
 
     tState_Namespace_Tactical::tCameraMgr* mCameraMgr() override;
+
+    // A player left the session: the host queues the kill of each of that player's
+    // human fleet's ships for every machine (QueueDepartedFleetKills). Another machine
+    // keeps the player until it claims the host's role with its own 54, and sends the
+    // kills after it.
+    void mDestroyHumanFleetShips(int32_t player) override;
+
+private:
+    void mForgetDepartures();
+
+    std::vector<int32_t> fDeparted;
+    bool fClaimedHost = false;
 };

@@ -71,11 +71,22 @@
 //
 // The upper message log is the program's own log with its lines counted: each line it
 // takes prints "log N TEXT" (N counts the lines from the start, TEXT as ASCII).
+//
+// Every frame of the running battle, from its first, prints "frame N NETTIME HASH": the
+// battle's frame count from 0, the network control's time (milliseconds) and the world's
+// hash with motion (16 hex digits); when the battle stops running, "refused N" gives the
+// number of messages the session dropped. With QV_PROBE_ROUNDS=1 the program's real
+// timer steps 25 ms a frame from the first frame on, so that two runs take the same
+// steps. With QV_PROBE_FORGE=<frame> a machine that is not the host forges, at that
+// battle frame, three messages every machine drops ("forged 3"): a game speed change
+// as if it were the host, a target change for a ship the host drives, and a host change
+// naming itself the new host while the transport reported none.
 #include "Vantor/UI/Values/VisNotifiee.h"
 #include "app/FrameCallList.h"
 #include "app/GameEvent.h"
 #include "app/GameState.h"
 #include "app/GameStateMgr.h"
+#include "app/PauseClock.h"
 #include "battle/panels/Area6Panel.h"
 #include "battle/panels/SchematicPanels.h"
 #include "battle/panels/SchematicShadows.h"
@@ -88,12 +99,19 @@
 #include "battle/screen/TacticalRenderServices.h"
 #include "battle/screen/TargetRedicle.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/core/WorldHash.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipHitDisplay.h"
 #include "entity/ship/ShuttleConversionOrders.h"
 #include "fx/hud/ScrollText.h"
+#include "network/NetControl.h"
+#include "network/NetworkInstances.h"
+#include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
+#include "network/msg/NetMsgSession.h"
+#include "network/session/GameSession.h"
+#include "network/session/SessionProgram.h"
 #include "network/session/testing/SessionBattleSetUp.h"
 #include "platform/Clock.h"
 #include "platform/testing/ProcessTestSupport.h"
@@ -129,6 +147,25 @@ namespace nBattleProbe {
 namespace {
 
 using tState_Namespace_Tactical::tState_Tactical;
+
+// The stepped real timer of QV_PROBE_ROUNDS=1, in microseconds.
+int64_t gSteppedMicros = 1;
+
+int64_t SteppedMicros()
+{
+    return gSteppedMicros;
+}
+
+// The battle frame of QV_PROBE_FORGE, or -1.
+int32_t ForgeFrame()
+{
+    const char* text = std::getenv("QV_PROBE_FORGE");
+    if (text == nullptr || *text == '\0')
+        return -1;
+    char* end = nullptr;
+    const long frame = std::strtol(text, &end, 10);
+    return *end == '\0' && frame >= 0 && frame < 1000000 ? static_cast<int32_t>(frame) : -1;
+}
 
 void PrintLine(const std::string& line)
 {
@@ -230,6 +267,9 @@ public:
         gScrollTextTop = &fLog;
         const char* mission = std::getenv("QV_PROBE_MISSION");
         fMission = mission != nullptr ? mission : "";
+        const char* rounds = std::getenv("QV_PROBE_ROUNDS");
+        fStepped = rounds != nullptr && std::string(rounds) == "1";
+        fForgeFrame = ForgeFrame();
         PrintLine("pid " + std::to_string(nPlatform::ThisProcessId()));
     }
 
@@ -245,6 +285,13 @@ public:
 
     void mOnFrame() override
     {
+        if (fStepped) {
+            if (!fTimerStepped) {
+                fTimerStepped = true;
+                ResetRealTimer(SteppedMicros);
+            }
+            gSteppedMicros += nSessionBattle::kFrameMillis * 1000;
+        }
         const tGameState* current = tGameStateMgr::GetCurrentState();
         const std::string name = current != nullptr ? current->GetName() : "";
         if (name != fState) {
@@ -270,11 +317,17 @@ public:
             return;
         screen.SetDispatchObserver(this);
         const bool running = screen.IsActive() && tState_Namespace_Tactical::BattleScreenServices().mIsGameRunning();
-        if (running && !fRunning)
+        if (running && !fRunning) {
             PrintLine("battle running");
+            fBattleFrame = 0;
+        }
+        if (!running && fRunning)
+            PrintLine("refused " + std::to_string(GameSession().Refused()));
         fRunning = running;
-        if (running)
+        if (running) {
+            mPrintFrame();
             mPrintBattle(screen);
+        }
     }
 
     void mDispatched(const tGameEvent& event, int32_t) override
@@ -286,6 +339,46 @@ public:
     }
 
 private:
+    void mPrintFrame()
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "frame %d %" PRIu32 " %016" PRIX64, static_cast<int>(fBattleFrame),
+                      NetControl().GetNetTime(), WorldStateHash(EntityMgr(), kWorldHashMotion));
+        PrintLine(line);
+        if (fBattleFrame == fForgeFrame)
+            mForge();
+        ++fBattleFrame;
+    }
+
+    // What a guest may not send, each dropped on every machine by its sender rule.
+    static void mForge()
+    {
+        tNetControl& net = NetControl();
+        const int32_t host = net.GetHostPlayerId();
+        const int32_t local = net.GetLocalPlayerId();
+        if (net.GetSessionState() == 0 || local <= 0 || local == host)
+            return;
+        tNetMsg_kSetGameSpeed speed;
+        speed.fSpeed = 2.0f;
+        net.QueueMsg(speed, tNetMsgId::kSetGameSpeed, -1, -1.0);
+        int32_t forged = 1;
+        const tEntityMgr& world = EntityMgr();
+        for (tEntity* entity = world.FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
+            if (tEntityMgr::AsShip(entity) != nullptr && entity->fIsAlive && world.OwnerOfId(entity->fID) == host) {
+                tNetMsg_kSelectTarget target;
+                target.fTarget = world.GetPlayerShipID();
+                net.QueueMsg(target, tNetMsgId::kSelectTarget, entity->fID, -1.0);
+                ++forged;
+                break;
+            }
+        }
+        tNetMsg_kChangeHost change;
+        change.fOldHost = host;
+        change.fNewHost = local;
+        net.QueueMsg(change, tNetMsgId::kChangeHost, -1, -1.0);
+        PrintLine("forged " + std::to_string(forged + 1));
+    }
+
     // A line when its text differs from the one printed last under the same key.
     void mPrintChanged(size_t key, const std::string& line)
     {
@@ -680,6 +773,10 @@ private:
     int32_t fTacticalFrames = 0;
     int32_t fPauseDepth = 0;
     bool fRunning = false;
+    bool fStepped = false;
+    bool fTimerStepped = false;
+    int32_t fForgeFrame = -1;
+    int32_t fBattleFrame = 0;
 };
 
 tBattleProbe gBattleProbe;

@@ -50,7 +50,8 @@ void QueueMap(tNetControl& net)
     net.QueueMsg(tNetMsg_kSelectMap{}, tNetMsgId::kSelectMap, -1, kSetUpDelay);
 }
 
-int32_t QueueShip(tNetControl& net, tEntityMgr& world, const std::string& className, int32_t side, std::string& error)
+int32_t QueueShip(tNetControl& net, tEntityMgr& world, const std::string& className, int32_t side, std::string& error,
+                  bool humanFleet)
 {
     tShipSpecs spec;
     if (!ShipSpecManager().FindSpec(className.c_str(), spec)) {
@@ -58,8 +59,9 @@ int32_t QueueShip(tNetControl& net, tEntityMgr& world, const std::string& classN
         return -1;
     }
     tNetMsg_kCreateShipFromSpec message;
-    message.fPosition = {side == 0 ? 0.0f : kApart, 0.0f, 0.0f};
+    message.fPosition = {side == 0 ? 0.0f : side == 1 ? kApart : kApart / 2.0f, 0.0f, side >= 2 ? kApart : 0.0f};
     message.fFacingPoint = {side == 0 ? kApart : 0.0f, 0.0f, 0.0f};
+    message.fPlayerFlag = humanFleet ? 1 : 0;
     message.fEntityID = world.NextFreeID();
     message.fTeam = kTeams[side == 0 ? 0 : 1];
     if (className.size() >= sizeof message.fShipName || !WriteCreateShipSpec(message, spec)) {

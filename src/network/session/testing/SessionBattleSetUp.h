@@ -38,8 +38,10 @@ void MakeTeams(tTeamMgr& teams);
 // The host's map selection.
 void QueueMap(tNetControl& net);
 // The ship of the class of the process's ship table for the side, from the world's next
-// free id; its id, or -1 with why in error.
-int32_t QueueShip(tNetControl& net, tEntityMgr& world, const std::string& className, int32_t side, std::string& error);
+// free id; its id, or -1 with why in error. A side of 2 or more stands 300 off the line
+// of sides 0 and 1, on side 1's team; a ship of the human fleet leaves with its player.
+int32_t QueueShip(tNetControl& net, tEntityMgr& world, const std::string& className, int32_t side, std::string& error,
+                  bool humanFleet = false);
 void QueueReady(tNetControl& net);
 void QueueStart(tNetControl& net);
 // Who starts a catalogue mission on this machine: the local player's name and lobby team,

@@ -31,6 +31,8 @@ tSessionMachine::tSessionMachine(int32_t player, tLoopbackNet& end, int64_t (*mi
     fHooks.Bind();
     fNet.SetFastLink(1);
     fNet.mOpenSession(end, 1);
+    // The transport's reports reach the network control, as its connection sets them up.
+    end.mSetCallback(&fNet.Callback());
     tSessionParts parts;
     parts.fNet = &fNet;
     parts.fClock = &fClock;
@@ -54,8 +56,10 @@ int64_t tSessionPeers::Micros()
     return sMicros;
 }
 
-tSessionPeers::tSessionPeers(const std::string& data, uint32_t seed, std::array<std::string, 2> classes)
-    : fClasses(std::move(classes))
+tSessionPeers::tSessionPeers(const std::string& data, uint32_t seed, std::array<std::string, 2> classes,
+                             std::string third)
+    : fClasses(std::move(classes)),
+      fThirdClass(std::move(third))
 {
     AnchorFactoryWeaponMaker();
     SetCRTFileRootForTesting(data);
@@ -68,7 +72,14 @@ tSessionPeers::tSessionPeers(const std::string& data, uint32_t seed, std::array<
     ShipSpecManager().SetProgramFolder(data);
     fMachines[0] = std::make_unique<tSessionMachine>(1, *host, Micros);
     fMachines[1] = std::make_unique<tSessionMachine>(2, *guest, Micros);
+    if (!fThirdClass.empty()) {
+        tLoopbackNet* third = fHub.mAddEnd();
+        third->mJoinSession(nullptr, 0, "");
+        fMachines[2] = std::make_unique<tSessionMachine>(3, *third, Micros);
+    }
     for (auto& machine : fMachines) {
+        if (!machine)
+            continue;
         machine->fNet.mRefreshPlayers();
         machine->fPeer.fSequences.fShared.mSetSeed(seed);
         machine->fPeer.fSequences.fEntity.mSetSeed(seed);
@@ -77,8 +88,17 @@ tSessionPeers::tSessionPeers(const std::string& data, uint32_t seed, std::array<
 
 tSessionPeers::~tSessionPeers()
 {
+    fMachines[2].reset();
     fMachines[1].reset();
     fMachines[0].reset();
+}
+
+void tSessionPeers::LeaveThird()
+{
+    if (fMachines[2]) {
+        fMachines[2]->fNet.mLeaveSession();
+        fMachines[2].reset();
+    }
 }
 
 bool tSessionPeers::SetUp()
@@ -92,8 +112,16 @@ bool tSessionPeers::SetUp()
             return false;
         }
     }
+    if (tSessionMachine* third = C()) {
+        fThirdShip = nSessionBattle::QueueShip(third->fNet, third->World(), fThirdClass, 2, fError, true);
+        if (fThirdShip < 0) {
+            return false;
+        }
+    }
     for (auto& machine : fMachines) {
-        nSessionBattle::QueueReady(machine->fNet);
+        if (machine) {
+            nSessionBattle::QueueReady(machine->fNet);
+        }
     }
     nSessionBattle::QueueStart(A().fNet);
     return true;
@@ -104,10 +132,11 @@ std::array<uint64_t, 2> tSessionPeers::RunFrame()
     fNetClock.mStep(nSessionBattle::kFrameMillis);
     sMicros += nSessionBattle::kFrameMillis * 1000;
     std::array<uint64_t, 2> hashes{};
-    for (std::size_t side = 0; side < 2; ++side) {
-        tSessionMachine& machine = *fMachines[side];
-        machine.fTimer.Tick();
-        machine.fSession->Update();
+    for (auto& machine : fMachines) {
+        if (machine) {
+            machine->fTimer.Tick();
+            machine->fSession->Update();
+        }
     }
     for (std::size_t side = 0; side < 2; ++side) {
         hashes[side] = WorldStateHash(fMachines[side]->World(), kWorldHashState);

@@ -1,6 +1,8 @@
 #pragma once
 // Test support: the session battle of two in-process machines on a loopback pair, A
-// the host (player 1) and B player 2, on one stepping clock of 25 ms frames. Each
+// the host (player 1) and B player 2 (and, when asked, C player 3, whose ship belongs
+// to its human fleet and stands off the line of the other two), on one stepping clock
+// of 25 ms frames. Each
 // machine has its own network control, game clock, session, player record and world
 // (the peer harness's, with its own sequences and stand-in models); the session binds
 // its clocks, teams and AI into the world as at start-up. A's ship is made from A's id
@@ -55,13 +57,16 @@ class tSessionPeers {
 public:
     // The sample tree (QV_SAMPLE_DATA_DIR) holds the table; seed seeds both machines'
     // shared sequences before the first creation.
-    tSessionPeers(const std::string& data, uint32_t seed, std::array<std::string, 2> classes = {"CA-V", "CL-D"});
+    // A third class makes the third machine C.
+    tSessionPeers(const std::string& data, uint32_t seed, std::array<std::string, 2> classes = {"CA-V", "CL-D"},
+                  std::string third = {});
     ~tSessionPeers();
 
     // Queues the set-up: the map, each machine's ship, the ready reports and the start.
     // False (with Error()) when a class is missing or does not fit its message.
     bool SetUp();
-    // One frame of both machines (A first); the two worlds' hashes as session peers
+    // One frame of every machine still in the session (A first); A's and B's hashes as
+    // session peers
     // compare them, without motion (WorldHash.h): a machine's copies of the ships driven
     // elsewhere follow position corrections, which the driving machine never runs.
     std::array<uint64_t, 2> RunFrame();
@@ -81,18 +86,26 @@ public:
     const tSessionMachine& A() const { return *fMachines[0]; }
     tSessionMachine& B() { return *fMachines[1]; }
     const tSessionMachine& B() const { return *fMachines[1]; }
+    // C, or null without it or once it left.
+    tSessionMachine* C() { return fMachines[2].get(); }
     const std::string& Error() const { return fError; }
     // The ids of A's and B's ships.
     const std::array<int32_t, 2>& Ships() const { return fShips; }
+    // C's ship, or -1.
+    int32_t ThirdShip() const { return fThirdShip; }
+    // C leaves the session, as its program does when it quits, and stops.
+    void LeaveThird();
 
 private:
     static int64_t Micros();
 
     tSteppingNetClock fNetClock;
     tLoopbackHub fHub{fNetClock};
-    std::array<std::unique_ptr<tSessionMachine>, 2> fMachines;
+    std::array<std::unique_ptr<tSessionMachine>, 3> fMachines;
     std::array<std::string, 2> fClasses;
+    std::string fThirdClass;
     std::array<int32_t, 2> fShips{-1, -1};
+    int32_t fThirdShip = -1;
     std::string fError;
     static inline int64_t sMicros = 0;
 };
