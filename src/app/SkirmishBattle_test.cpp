@@ -332,6 +332,7 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
     std::thread presser;
     steps.push_back({"fire",
                      [&](uint64_t) {
+                         StopPresser(firing, presser);
                          for (int32_t n = 0; n < 4; ++n)
                              fInput.mPressKey("bracketleft");
                          fInput.mPressKey("z");
@@ -383,7 +384,16 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
              return Holds(output, "pause 0\n") && !nProgramTest::ShowsPauseSign(shot);
          }});
     // The fire step waits for a volley that hits a facing still up, which at times takes
-    // the battle tens of game seconds: on a loaded machine, minutes.
+    // the battle tens of game seconds: on a loaded machine, minutes. At times the computer
+    // ships destroy the player's ship before its weapons have reached them (when the keys
+    // land in the battle's time, and so the fight's course, depends on the machine's
+    // load): that battle is lost, not failed, and is played again in a new program.
+    fPlayAgain = [&](const std::string& output) {
+        if (!Holds(output, "MissionFail"))
+            return false;
+        StopPresser(firing, presser);
+        return true;
+    };
     RunSteps(nProgramTest::kBattleProbeProgram, {}, "fight", steps, nullptr, std::chrono::seconds(300));
     StopPresser(firing, presser);
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 
 namespace nProgramTest {
 
@@ -44,66 +45,80 @@ void tProgramStepsTest::RunSteps(const char* program, const std::vector<std::str
                                  const std::vector<tStep>& steps, const std::function<void(uint64_t window)>& ending,
                                  std::chrono::seconds bound)
 {
-    const tProgramTree tree(program);
-    tree.WriteSettings(fSettings);
-    if (fPrepareTree)
-        fPrepareTree(tree);
     const std::string prefix = std::string(fShotPrefix) + "_" + GetParam().fName + "_" + run + "_";
     size_t done = 0;
-    size_t mark = 0;
-    bool sent = false;
-    bool ended = false;
-    // Each step's hang guard: the looks at the program since the step before, one every
-    // 50 ms of waiting.
-    const int64_t looksPerStep = bound / std::chrono::milliseconds(50);
-    int64_t looks = 0;
     bool stalled = false;
-    fStoppedSeen = false;
     nTesting::tScreenshot last;
-    std::vector<std::string> changes = environment;
-    changes.push_back("LSAN_OPTIONS=detect_leaks=0");
-    fRun = RunProgram(
-        tree, changes,
-        [&](const std::string& output) {
-            if (++looks > looksPerStep) {
-                stalled = true;
-                return true;
-            }
-            const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
-            if (window == 0 || done == steps.size()) {
-                if (window != 0 && ending && !ended) {
-                    ending(window);
-                    ended = true;
+    for (int32_t play = 1;; ++play) {
+        const tProgramTree tree(program);
+        tree.WriteSettings(fSettings);
+        if (fPrepareTree)
+            fPrepareTree(tree);
+        done = 0;
+        bool lost = false;
+        size_t mark = 0;
+        bool sent = false;
+        bool ended = false;
+        // Each step's hang guard: the looks at the program since the step before, one every
+        // 50 ms of waiting.
+        const int64_t looksPerStep = bound / std::chrono::milliseconds(50);
+        int64_t looks = 0;
+        stalled = false;
+        fStoppedSeen = false;
+        last = nTesting::tScreenshot();
+        std::vector<std::string> changes = environment;
+        changes.push_back("LSAN_OPTIONS=detect_leaks=0");
+        fRun = RunProgram(
+            tree, changes,
+            [&](const std::string& output) {
+                if (++looks > looksPerStep) {
+                    stalled = true;
+                    return true;
                 }
-                return window != 0 && !ending;
-            }
-            const tStep& step = steps[done];
-            // What a step waits for is looked for in the output since it was sent, or,
-            // for a step that sends nothing, since the step before was done.
-            if (!sent) {
-                if (step.fSend) {
-                    mark = output.size();
-                    step.fSend(window);
+                if (done < steps.size() && fPlayAgain && play < kPlays && fPlayAgain(output)) {
+                    lost = true;
+                    return true;
                 }
-                sent = true;
-                return false;
-            }
-            if (!nTesting::TakeForeignScreenshot(window, last) || !step.fDone(output.substr(mark), last))
-                return false;
-            if (step.fName != nullptr)
-                nTesting::SaveScreenshot(last, prefix + step.fName);
-            if (fStoppedSeen) {
-                fStoppedSeen = false;
-                kill(ProbeProcessId(output), SIGCONT);
-            }
-            mark = output.size();
-            ++done;
-            sent = false;
-            looks = 0;
-            return done == steps.size() && !ending;
-        },
-        nTesting::SendCloseSignal, bound * static_cast<int64_t>(steps.size() + 2));
-    fSavedSettings = tree.ReadSettings();
+                const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
+                if (window == 0 || done == steps.size()) {
+                    if (window != 0 && ending && !ended) {
+                        ending(window);
+                        ended = true;
+                    }
+                    return window != 0 && !ending;
+                }
+                const tStep& step = steps[done];
+                // What a step waits for is looked for in the output since it was sent, or,
+                // for a step that sends nothing, since the step before was done.
+                if (!sent) {
+                    if (step.fSend) {
+                        mark = output.size();
+                        step.fSend(window);
+                    }
+                    sent = true;
+                    return false;
+                }
+                if (!nTesting::TakeForeignScreenshot(window, last) || !step.fDone(output.substr(mark), last))
+                    return false;
+                if (step.fName != nullptr)
+                    nTesting::SaveScreenshot(last, prefix + step.fName);
+                if (fStoppedSeen) {
+                    fStoppedSeen = false;
+                    kill(ProbeProcessId(output), SIGCONT);
+                }
+                mark = output.size();
+                ++done;
+                sent = false;
+                looks = 0;
+                return done == steps.size() && !ending;
+            },
+            nTesting::SendCloseSignal, bound * static_cast<int64_t>(steps.size() + 2));
+        fSavedSettings = tree.ReadSettings();
+        if (!lost)
+            break;
+        std::cout << "run " << run << ": the battle was lost before its last step (step " << done << "); played again"
+                  << std::endl;
+    }
     ASSERT_TRUE(fRun.fStarted);
     const std::string stuck = done < steps.size() && last.fWidth > 0
                                   ? nTesting::SaveScreenshot(last, prefix + "waitingFor_" + std::to_string(done))

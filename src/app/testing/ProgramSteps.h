@@ -58,6 +58,12 @@ protected:
     bool fStoppedSeen = false;
     // Changes the run's tree before the program starts; none unless set.
     std::function<void(const tProgramTree& tree)> fPrepareTree;
+    // When set, a run that stopped before its last step and whose output this takes for a
+    // battle the player lost before the steps were through (a game's outcome, not a
+    // fault: a fight the test cannot decide) is played again in a new program, at most
+    // kPlays runs in all.
+    std::function<bool(const std::string& output)> fPlayAgain;
+    static constexpr int32_t kPlays = 3;
 
 private:
     const char* fShotPrefix;
