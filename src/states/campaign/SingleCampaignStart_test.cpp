@@ -45,9 +45,9 @@ protected:
         fBench = std::make_unique<nServerTest::tServerTestBench>();
         nMetaClientTest::WriteSampleCampaign(
             fFolder, {"Database", "ClockServer", "ShipServer", "NotifyServer", "CharacterServer", "MapServer"});
-        std::filesystem::create_directories(fFolder / "assets/scripts/campaigns");
-        std::filesystem::copy_file(fFolder / "assets/campaigns/Frontier.mct",
-                                   fFolder / "assets/scripts/campaigns/Frontier.mct");
+        // The Frontier template alone: the tree holds its map only.
+        for (const char* other : {"BorderMarches.mct", "PardaxiWatch.mct"})
+            std::filesystem::remove(std::filesystem::path(fFolder / "assets/scripts/Campaigns") / other);
         fOldFolder = std::filesystem::current_path();
         std::filesystem::current_path(fFolder.Path());
         tServerSettings::ResetInstance();
