@@ -8,7 +8,8 @@
 // the fourth and out once the servers run; the character is made and logged on and the
 // campaign's main screen opens on its map. A click on the hex above the player's moves
 // the player there (the move's gauge, then the icon on that hex); the news tab shows the
-// stories of the turns passed. Closing the window there ends the program with status 0.
+// stories of the turns passed; "Leave Campaign" and its confirmation take the stack down
+// and lead back to the selector. Closing the window there ends the program with status 0.
 // The tree's single-player profile has turns of 8 s and moves of 2 s. Each step waits for
 // its screen, keeps it as a PNG and is checked at known points; the run fails at the
 // first step not reached, naming it.
@@ -248,6 +249,11 @@ protected:
              [](const std::string&, const tScreenshot& shot) {
                  return !nProgramTest::ShowsNormalMap(shot) && StoryRows(shot) >= 3;
              }},
+            // "Leave Campaign", its confirmation, and back to the selector, the stack down.
+            {"LeaveConfirmation", ClickInWindow(700, 414),
+             [](const std::string&, const tScreenshot& shot) { return Near(shot.At(X(171), Y(171)), 0xA0B0D0); }},
+            {"SelectorAgain", ClickInWindow(X(205), Y(269)),
+             [](const std::string&, const tScreenshot& shot) { return ShowsSelector(shot); }},
         };
     }
 };
