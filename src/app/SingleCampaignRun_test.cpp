@@ -8,11 +8,12 @@
 // the fourth and out once the servers run; the character is made and logged on and the
 // campaign's main screen opens on its map. A click on the hex above the player's moves
 // the player there (the move's gauge, then the icon on that hex); the news tab shows the
-// stories of the turns passed; "Leave Campaign" and its confirmation take the stack down
-// and lead back to the selector. Closing the window there ends the program with status 0.
-// The tree's single-player profile has turns of 8 s and moves of 2 s. Each step waits for
-// its screen, keeps it as a PNG and is checked at known points; the run fails at the
-// first step not reached, naming it.
+// stories of the turns passed; "Save / Load" and "SaveGame" save the campaign under the
+// offered name; "Leave Campaign" and its confirmation take the stack down and lead back
+// to the selector, which lists the save. Closing the window there ends the program with
+// status 0. The tree's single-player profile has turns of 8 s and moves of 2 s. Each step
+// waits for its screen, keeps it as a PNG and is checked at known points; the run fails
+// at the first step not reached, naming it.
 #include "app/testing/ProgramScreenPoints.h"
 #include "app/testing/ProgramSteps.h"
 #include "app/testing/ScreenPixels.h"
@@ -249,11 +250,22 @@ protected:
              [](const std::string&, const tScreenshot& shot) {
                  return !nProgramTest::ShowsNormalMap(shot) && StoryRows(shot) >= 3;
              }},
+            // "Save / Load": the dialog (drawn in window coordinates) with its title and the
+            // offered name, the template's; "SaveGame": the dialog's list shows the save.
+            {"SavenLoad", ClickInWindow(650, 376),
+             [](const std::string&, const tScreenshot& shot) {
+                 return CountPixels(shot, 120, 110, 200, 20, IsWhite) > 20 &&
+                        CountPixels(shot, 120, 400, 360, 20, IsWhite) > 20;
+             }},
+            {"SaveGame", ClickInWindow(528, 406),
+             [](const std::string&, const tScreenshot& shot) {
+                 return CountPixels(shot, 120, 140, 240, 240, IsWhite) > 20;
+             }},
             // "Leave Campaign", its confirmation, and back to the selector, the stack down.
             {"LeaveConfirmation", ClickInWindow(700, 414),
              [](const std::string&, const tScreenshot& shot) { return Near(shot.At(X(171), Y(171)), 0xA0B0D0); }},
             {"SelectorAgain", ClickInWindow(X(205), Y(269)),
-             [](const std::string&, const tScreenshot& shot) { return ShowsSelector(shot); }},
+             [](const std::string&, const tScreenshot& shot) { return ShowsSelector(shot) && SavedRows(shot) >= 1; }},
         };
     }
 };
