@@ -10,10 +10,10 @@
 // the player there (the move's gauge, then the icon on that hex); the news tab shows the
 // stories of the turns passed; "Save / Load" and "SaveGame" save the campaign under the
 // offered name; "Leave Campaign" and its confirmation take the stack down and lead back
-// to the selector, which lists the save. Closing the window there ends the program with
-// status 0. The tree's single-player profile has turns of 8 s and moves of 2 s. Each step
-// waits for its screen, keeps it as a PNG and is checked at known points; the run fails
-// at the first step not reached, naming it.
+// to the selector, which lists the save; its "LoadGame" opens the map again with the
+// icon on the moved-to hex. Closing the window there ends the program with status 0. The tree's single-player profile
+// has turns of 8 s and moves of 2 s. Each step waits for its screen, keeps it as a PNG and is checked at known points;
+// the run fails at the first step not reached, naming it.
 #include "app/testing/ProgramScreenPoints.h"
 #include "app/testing/ProgramSteps.h"
 #include "app/testing/ScreenPixels.h"
@@ -160,6 +160,8 @@ protected:
     }
     // The campaign's main screen before the move.
     tScreenshot fBeforeMove;
+    // The map once the player arrived.
+    tScreenshot fArrived;
     uint64_t fWindow = 0;
     int fLooks = 0;
     tScreenshot fPicture;
@@ -240,6 +242,7 @@ protected:
              [](const std::string&, const tScreenshot& shot) { return nProgramTest::ShowsMovementGauge(shot); }},
             {"Arrived", nullptr,
              [this](const std::string&, const tScreenshot& shot) {
+                 fArrived = shot;
                  return !nProgramTest::ShowsMovementGauge(shot) && nProgramTest::ShowsNormalMap(shot) &&
                         nProgramTest::DiffersInWindow(fBeforeMove, shot, kPlayerIcon[0], kPlayerIcon[1], 18, 18) &&
                         nProgramTest::DiffersInWindow(fBeforeMove, shot, kPlayerIcon[0] + kTargetHex[0] - kStartHex[0],
@@ -266,6 +269,17 @@ protected:
              [](const std::string&, const tScreenshot& shot) { return Near(shot.At(X(171), Y(171)), 0xA0B0D0); }},
             {"SelectorAgain", ClickInWindow(X(205), Y(269)),
              [](const std::string&, const tScreenshot& shot) { return ShowsSelector(shot) && SavedRows(shot) >= 1; }},
+            // The save, selected, by "LoadGame": the loading picture, then the campaign's map
+            // with the player's icon on the hex it moved to.
+            {"LoadGame", Click(200, 370),
+             [](const std::string&, const tScreenshot& shot) { return !ShowsSelector(shot); }},
+            {"PanelMgrAgain", nullptr,
+             [this](const std::string&, const tScreenshot& shot) {
+                 const int32_t x = kPlayerIcon[0] + kTargetHex[0] - kStartHex[0];
+                 const int32_t y = kPlayerIcon[1] + kTargetHex[1] - kStartHex[1];
+                 return !ShowsLoader(shot) && nProgramTest::ShowsNormalMap(shot) &&
+                        !nProgramTest::DiffersInWindow(fArrived, shot, x, y, 18, 18);
+             }},
         };
     }
 };
