@@ -27,15 +27,16 @@ namespace {
 
 using nProgramTest::CountPixels;
 using nProgramTest::IsGaugeFill;
+using nProgramTest::IsTinted;
+using nProgramTest::kMapHeight;
+using nProgramTest::kMapLeft;
+using nProgramTest::kMapTop;
+using nProgramTest::kMapWidth;
 using nProgramTest::Near;
+using nProgramTest::ShowsMovementGauge;
+using nProgramTest::ShowsNormalMap;
 using nProgramTest::tStep;
 using nTesting::tScreenshot;
-
-// The map window of the map tab (window coordinates).
-constexpr int32_t kMapLeft = 113;
-constexpr int32_t kMapTop = 126;
-constexpr int32_t kMapWidth = 522;
-constexpr int32_t kMapHeight = 342;
 
 // Every pixel of the rectangle the colour of its first.
 bool IsUniform(const tScreenshot& shot, int32_t x, int32_t y, int32_t w, int32_t h)
@@ -46,36 +47,12 @@ bool IsUniform(const tScreenshot& shot, int32_t x, int32_t y, int32_t w, int32_t
                 return false;
     return true;
 }
-// A hex body in a race tint: some channel well lit.
-bool IsTinted(uint32_t pixel)
-{
-    return ((pixel >> 16) & 0xFF) > 0x50 || ((pixel >> 8) & 0xFF) > 0x50 || (pixel & 0xFF) > 0x50;
-}
-
-// Zoom 1: the map (10 x 8 hexes) covers the window, in many tints.
-bool ShowsNormalMap(const tScreenshot& shot)
-{
-    return CountPixels(shot, kMapLeft, kMapTop, kMapWidth, kMapHeight, IsTinted) > kMapWidth * kMapHeight / 2;
-}
 
 // Zoom 2: the tiny hexes lie in the window's middle, the scene's ground around them.
 bool ShowsTinyMap(const tScreenshot& shot)
 {
     return IsUniform(shot, kMapLeft + 10, kMapTop + 10, 120, 60) &&
            CountPixels(shot, 330, 250, 80, 80, IsTinted) > 80 * 80 / 2;
-}
-
-// The movement gauge's bar (window coordinates) and its red fill.
-constexpr int32_t kGaugeLeft = 660;
-constexpr int32_t kGaugeTop = 470;
-constexpr int32_t kGaugeWidth = 120;
-constexpr int32_t kGaugeHeight = 12;
-
-// The gauge of a move under way: some of its bar filled, from its left end.
-bool ShowsMovementGauge(const tScreenshot& shot)
-{
-    return IsGaugeFill(shot.At(kGaugeLeft, kGaugeTop + kGaugeHeight / 2)) &&
-           CountPixels(shot, kGaugeLeft, kGaugeTop, kGaugeWidth, kGaugeHeight, IsGaugeFill) >= kGaugeHeight;
 }
 
 // The ink of the map server's politics stories (empire news of medium urgency), as the

@@ -151,6 +151,8 @@ void tState_SingleCampaignScreen::SelectRace(int32_t race)
 {
     fRaceLogo.Set(race + 1);
     fShownRaceValue = fRaceLogo.Get();
+    // The scene's logo radio shows a choice only when told it.
+    ScreenUI().mSetTemplateControlValue(kScene, kRaceLogoValue, fShownRaceValue);
     FrontEndPlayer().mSetRace(race);
     SelectUIFont(race);
     if (race >= 0 && race < kLetteredRaceCount)

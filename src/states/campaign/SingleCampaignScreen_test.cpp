@@ -148,6 +148,8 @@ TEST_P(SingleCampaignSelectTest, SelectingATemplateShowsItAndMovesTheRaceToAnAll
     EXPECT_EQ(Screen().mAllowedRaces(), GetParam().fAllowed);
     EXPECT_EQ(fPlayer.fRace, GetParam().fRace);
     EXPECT_EQ(Screen().mRaceLogo(), GetParam().fRace + 1);
+    // The scene's logo shows it.
+    EXPECT_EQ(fUI.fValues["SingleCampaignScreen/RaceLogo"], GetParam().fRace + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, SingleCampaignSelectTest,
@@ -169,6 +171,7 @@ TEST_F(SingleCampaignScreenTest, TheRaceStepWrapsFromTenToOne)
     Frame();
     EXPECT_EQ(Screen().mRaceLogo(), 4);
     EXPECT_EQ(fPlayer.fRace, 3);
+    EXPECT_EQ(fUI.fValues["SingleCampaignScreen/RaceLogo"], 4);
 }
 
 TEST_F(SingleCampaignScreenTest, TheStartMakesTheDatabaseAndLaunchesAServerAFrameWithTheStagesAndGauge)
