@@ -54,8 +54,10 @@ protected:
         // The matcher reads the campaign's missions from their plug-ins.
         std::filesystem::copy(std::filesystem::path(QV_SAMPLE_DATA_DIR) / "assets/scripts",
                               fFolder.Path() / std::filesystem::path("assets/scripts"),
-                              std::filesystem::copy_options::recursive);
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
         Edit("Profiles/MetaMap.gf", "MovementDelayInMilliseconds = 60000", "MovementDelayInMilliseconds = 2000");
+        Edit("Profiles/SinglePlayer/Movement.gf", "MovementDelayInMilliseconds = 20000",
+             "MovementDelayInMilliseconds = 2000");
         Edit("Profiles/MissionMatching.gf", "ChanceMove = 0", "ChanceMove = 100");
         Edit("Profiles/MissionMatching.gf", "Move = 0", "Move = 1");
         // The errand is looked for in the own empire's hexes; she moves into a hex of
