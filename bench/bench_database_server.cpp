@@ -4,9 +4,14 @@
 //   in-process;
 // - one turn cycle (lock with its automatic save, unlock, the inactivity pass) over
 //   10^2, 10^3 and 10^4 characters, against writing and flushing the saved bytes once
-//   (goal: growth at most linear, t(10^4) / t(10^3) <= 12).
+//   (goal: growth at most linear, t(10^4) / t(10^3) <= 12);
+// - one pool pass of eight added news stories with the database's journal, answered
+//   after one commit, against the same pass with the answers sent at once (the commit
+//   gate out of the way, the changes still journaled).
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/CommitGate.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
 #include "Ratio.h"
 #include "common/DataStore/SettingsInstances.h"
@@ -18,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -98,5 +104,37 @@ void BM_TurnCycle(benchmark::State& state)
     state.counters["bytes"] = double(bytes.size());
 }
 BENCHMARK(BM_TurnCycle)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_CommittedPoolPass(benchmark::State& state)
+{
+    nCampaignTest::tCampaignSettings settings;
+    settings.fJournal = 1;
+    nDatabaseServerTest::tDatabaseServerBench server(settings);
+    const bool launched = server.Launch();
+    const std::shared_ptr<nAsyncDatabaseProcedure::tCommitGate> gate =
+        nAsyncDatabaseProcedure::tCommitGate::Installed();
+    if (!launched || !gate) {
+        state.SkipWithError("the database server did not start with its commit gate");
+        return;
+    }
+    using nStoredProcedureArguments::tReportNewsRequest;
+    size_t answers = server.Asker().Count();
+    const auto pass = [&] {
+        for (int32_t i = 0; i < 8; ++i)
+            server.Send(61, tReportNewsRequest(tNewsStory("Story", 0, 1, 1, 0), server.AskerAddress(), 61));
+        answers += 8;
+        server.WaitForAnswers(answers);
+    };
+    nBench::Ratio(
+        state, pass,
+        [&] {
+            nAsyncDatabaseProcedure::tCommitGate::Uninstall(gate.get());
+            pass();
+            nAsyncDatabaseProcedure::tCommitGate::Install(gate);
+        },
+        "committed_over_uncommitted");
+    state.SetItemsProcessed(state.iterations() * 8);
+}
+BENCHMARK(BM_CommittedPoolPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

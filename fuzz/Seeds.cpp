@@ -353,6 +353,33 @@ void Databases()
     }
     std::ifstream campaign(folder + "/campaign.sds", std::ios::binary);
     Put("sds0", "campaign.sds", tBytes(std::istreambuf_iterator<char>(campaign), std::istreambuf_iterator<char>()));
+
+    // A journal over the three records of the journal target's save: a change, a new
+    // record and a deletion, committed; read before the storage's last save empties it.
+    const std::string journaled = nFuzz::InFolder("journal-seed");
+    std::filesystem::create_directories(journaled);
+    {
+        nDatabase::tStreamDatabaseStorage storage(journaled + "/", "Vqx2Spd.sds", true, true);
+        for (const char* name : {"alpha", "bravo", "charlie"}) {
+            nDatabase::tID id;
+            storage.AddNew(id, new tTestRecord(name, 1));
+        }
+        storage.Save();
+        static_cast<tTestRecord*>(storage.GetIndex().at(nDatabase::tID(2)).fObject)->fValue = 7;
+        storage.MarkChanged(nDatabase::tID(2));
+        nDatabase::tID id;
+        storage.AddNew(id, new tTestRecord("delta", 4));
+        // A deleted record goes back to its owner.
+        nDatabase::tDatabaseObject* first = storage.GetIndex().at(nDatabase::tID(1)).fObject;
+        storage.Delete(nDatabase::tID(1));
+        delete first;
+        storage.GetJournal()->Commit();
+        std::ifstream in(storage.GetJournal()->GetPath(), std::ios::binary);
+        const tBytes frames(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+        Put("database_journal", "three_changes", Join(0, frames));
+        // The same cut inside its last frame: the CRCs mended where the lengths fit.
+        Put("database_journal", "torn_tail", Join(1, tBytes(frames.begin(), frames.end() - 3)));
+    }
 }
 
 void PutU32(tBytes& bytes, uint32_t value)
@@ -1099,6 +1126,44 @@ void SessionMessages()
             Put("session_messages", "index" + std::to_string(index) + "from" + std::to_string(sender) + ".bin", input);
         }
     }
+}
+
+// The lobby's messages: the flags byte (1 this machine hosts, 2 the lobby is current),
+// then rounds of a lobby call (call, player, its texts), frames (count; per frame stamp,
+// id index, body length and body), sender and clock step. One seed per id for the
+// computer player (4), a guest (2) and the host (1), from the host, a guest and a third
+// player, on the host and on a guest.
+void LobbyMessages()
+{
+    const std::vector<std::pair<uint8_t, tBytes>> kBodies = {
+        {0, {0x01}},                                                                  // 40 ready
+        {2, {0x03, 0x00, 0x00, 0x00}},                                                // 42 team
+        {3, {0x02, 0x00, 0x00, 0x00}},                                                // 43 tag
+        {5, {0x01, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00}},                        // 45 fleet information
+        {11, {0x05, 0x00, 0x00, 0x00, 0x0B, 0, 0, 0, 0x16, 0, 0, 0, 0x21, 0, 0, 0}},  // 51 race and checksums
+        {13, {0xDC, 0x05, 0x00, 0x00}},                                               // 53 limit
+        {14, {}},                                                                     // 56 polling
+    };
+    for (const auto& [index, rest] : kBodies) {
+        for (const uint8_t player : {4, 2, 1}) {
+            for (const uint8_t sender : {1, 2, 3}) {
+                for (const uint8_t flags : {1, 2}) {
+                    tBytes body{player, 0, 0, 0};
+                    body.insert(body.end(), rest.begin(), rest.end());
+                    tBytes input{flags, 0, 0, 1, 0, index, static_cast<uint8_t>(body.size())};
+                    input.insert(input.end(), body.begin(), body.end());
+                    input.insert(input.end(), {sender, 0});
+                    Put("lobby_messages",
+                        "index" + std::to_string(index) + "for" + std::to_string(player) + "from" +
+                            std::to_string(sender) + (flags == 1 ? "host" : "guest") + ".bin",
+                        input);
+                }
+            }
+        }
+    }
+    // The lobby's calls: a computer player added, renamed and dropped, a chat line.
+    Put("lobby_messages", "calls.bin", tBytes{1, 1, 0, 3, 'C', 'o', 'm', 0, 0, 0, 3, 4, 2, 'Z', 'z', 0, 0,
+                                              0, 4, 0, 2, 'h', 'i', 0,   0, 0, 0, 0, 2, 4, 0,   0,   0});
 }
 
 // Chat texts: three tags, then rounds of a flags byte, a 16-bit length and the text.
@@ -1908,6 +1973,7 @@ int main(int argc, char** argv)
     NetReceive();
     SessionDispatch();
     SessionMessages();
+    LobbyMessages();
     ChatCommand();
     ShipMessages();
     TractorTransportMessages();

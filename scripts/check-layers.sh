@@ -51,6 +51,7 @@ app              ui sound fx fx/hud
 Hullforge/app    app fx
 states           app network network/session missions battle/screen ai sound/mixer
 states/campaign  states MetaClient Meta/WON online/Campaigns
+states/campaign/servers  states/campaign Meta/Servers/Mission Meta/Servers/Score Meta/Servers/Map Meta/Servers/Ship Meta/Servers/Services Meta/Servers/Character Meta/MetaDatabase/AsyncDatabaseProcedures
 battle/screen    app entity
 battle/panels    battle/screen
 network          network/msg network/transport entity app missions/log Meta/MetaDatabase
@@ -85,7 +86,7 @@ Meta/Servers/Info   Meta/Servers online
 Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News Meta/Servers/Character Meta/Servers/Economy Meta/Servers/Security Meta/Servers/Chat Meta/Servers/Info
 Meta/MetaDatabase/AsyncDatabaseProcedures  Meta/MetaDatabase/Single Meta/Servers
 MetaClient          missions Meta/Servers Meta/MetaDatabase/FileDB online
-Meta/ServerHost     Meta/Servers/Mission Meta/Servers/Score Meta/Servers/Map Meta/Servers/Ship Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News Meta/Servers/Character Meta/Servers/Economy Meta/Servers/Security Meta/Servers/Chat Meta/Servers/Info Meta/MetaDatabase/AsyncDatabaseProcedures
+Meta/ServerHost     Meta/Servers/Mission Meta/Servers/Score Meta/Servers/Map Meta/Servers/Ship Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News Meta/Servers/Character Meta/Servers/Economy Meta/Servers/Security Meta/Servers/Chat Meta/Servers/Info Meta/MetaDatabase/AsyncDatabaseProcedures Meta/WON
 '
 
 # The folders that only the test code of a folder may include besides its own layers

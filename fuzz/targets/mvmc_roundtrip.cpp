@@ -6,6 +6,7 @@
 #include "common/Debug/Exception.h"
 #include "tools/common/ToolSupport.h"
 #include "tools/mvmc/MapPacker.h"
+#include "tools/mvmc/testing/MapTestSupport.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,14 +14,6 @@
 #include <string>
 
 namespace {
-
-std::string ObjectsText(const tDataFactory& map)
-{
-    std::ostringstream out;
-    if (map.GetObjects() != nullptr)
-        map.GetObjects()->Write(&out, "");
-    return out.str();
-}
 
 // The packed map, or empty for a refusal.
 std::string PackText(const std::string& text)
@@ -56,14 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     std::istringstream first(packed);
     tDataFactory map(&first);
-    const std::string objects = ObjectsText(map);
+    const std::string objects = nMvmcTest::ObjectsText(map);
     std::ostringstream text;
     map.Write(&text, "");
     const std::string again = PackText(text.str());
     if (again.empty())
         std::abort();
     std::istringstream second(again);
-    if (ObjectsText(tDataFactory(&second)) != objects)
+    if (nMvmcTest::ObjectsText(tDataFactory(&second)) != objects)
         std::abort();
     return 0;
 }

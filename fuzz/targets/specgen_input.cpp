@@ -3,7 +3,9 @@
 // fighters, whose checksum the reader takes from its own fighter table), and the
 // campaign loader refuses none of the ship table's rows. The same text
 // as campaign blocks: a refusal names its file and line, and every line made reads back
-// through the campaign loader as a row.
+// through the campaign loader as a row; the same text read as the battle table whose
+// classes the campaign's must be: a refusal names the battle table's file or the
+// campaign class's block, and a class it passes is one the battle table holds.
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/MetaSpecTable.h"
 #include "SpecgenBlocks.h"
@@ -13,10 +15,12 @@
 #include "tools/specgen/CampaignTables.h"
 #include "tools/specgen/SpecGen.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +44,18 @@ void Campaign(const std::string& text)
             std::abort();
     }
     nFuzz::Observe(nSpecgen::DumpCampaign(tables));
+    try {
+        const std::vector<std::string> battle = nSpecgen::BattleClassNames("shiplist.txt", text);
+        nSpecgen::CheckCampaignClasses(tables, battle);
+        for (const nSpecgen::tCampaignClass& ship : tables.fShipClasses)
+            if (std::find(battle.begin(), battle.end(), ship.fName) == battle.end())
+                std::abort();
+    } catch (const nTools::tToolError& refusal) {
+        const std::string reason = refusal.what();
+        if (reason.rfind("campaign.txt:", 0) != 0 && reason.rfind("shiplist.txt:", 0) != 0)
+            std::abort();
+        nFuzz::Observe(reason);
+    }
 }
 
 }  // namespace

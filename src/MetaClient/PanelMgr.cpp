@@ -2,6 +2,7 @@
 
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/Servers/NotifierAgent.h"
+#include "Meta/Servers/ServerListEntry.h"
 #include "Meta/Servers/ServerManager.h"
 #include "MetaClient/ClientUI.h"
 #include "MetaClient/MetaClientPanel.h"
@@ -140,12 +141,27 @@ tPanelMgr::tPanelMgr() : fBriefing(nMetaClient::PanelMgrServices().MakeBriefing(
 
 tPanelMgr::~tPanelMgr()
 {
-    if (fLostCallback) {
-        if (nSwitch::tSwitch* current = ExistingSwitch())
-            current->RemoveCentralLostCallback(fLostCallbackId);
-        fLostCallback.reset();
-    }
+    RemoveLostCallback();
     DeletePanelsAndRelays();
+}
+
+void tPanelMgr::AddLostCallback()
+{
+    if (fLostCallback)
+        return;
+    fConnectionLost = false;
+    fLostCallback = std::make_unique<tMemberCallback<tPanelMgr, long>>(this, &tPanelMgr::OnConnectionLost);
+    if (nSwitch::tSwitch* current = ExistingSwitch())
+        fLostCallbackId = current->AddCentralLostCallback(fLostCallback.get());
+}
+
+void tPanelMgr::RemoveLostCallback()
+{
+    if (!fLostCallback)
+        return;
+    if (nSwitch::tSwitch* current = ExistingSwitch())
+        current->RemoveCentralLostCallback(fLostCallbackId);
+    fLostCallback.reset();
 }
 
 const tControlTableEntry* tPanelMgr::GetControlTable() const
@@ -181,12 +197,7 @@ bool tPanelMgr::Enter()
     // so that what holds its entries (a dock line's items) keeps valid pointers.
     GetControlTable();
     fActive = true;
-    if (!fLostCallback) {
-        fConnectionLost = false;
-        fLostCallback = std::make_unique<tMemberCallback<tPanelMgr, long>>(this, &tPanelMgr::OnConnectionLost);
-        if (nSwitch::tSwitch* current = ExistingSwitch())
-            fLostCallbackId = current->AddCentralLostCallback(fLostCallback.get());
-    }
+    AddLostCallback();
     fGameType = static_cast<uint32_t>(GameInfo().GetGameType());
     NetControl().mCloseSession();
     ResetPlayerFleet();
@@ -199,7 +210,39 @@ bool tPanelMgr::Enter()
         ClientUI().mBindCommand(static_cast<int32_t>(binding.fCode), binding.fControl);
     ClientUI().mBindValue(&fSaveName, kSaveNameEdit);
     BindControls();
+    OpenPanels();
 
+    int32_t race = 0;
+    nDatabase::tID character;
+    {
+        tLockedPtrGuard<tClientCharacter> locked = ProgramPlayer().GetLockedCharacter();
+        if (locked.Get() != nullptr) {
+            race = locked->GetRace();
+            character = locked->GetID();
+        }
+    }
+    ClientUI().mFixValueButton(kFrameScene, "cRaceIcons", race + 1);
+    ClientUI().mSetTemplateControlValue(kFrameScene, "cRaceIcons", 4);
+
+    fCurrentSideBar = -1;
+    ClientUI().mSetTemplateControlValue(kFrameScene, kSideBarRadio, 1);
+    if (fGameType == 4) {
+        ClientUI().mShowSceneOverlay(kBannerScene, nullptr, tMetaClientPanel::kSceneWidth,
+                                     tMetaClientPanel::kSceneHeight);
+        ClientUI().mSetTemplateControlValue(kFrameScene, kSideBarRadio, 2);
+    }
+    ApplySideBarSelection();
+    ClientUI().mSetControlAvailable(kSideBarRadio, "MetaSideBar_PlayerList", fGameType == 5);
+
+    if (ExistingSwitch() != nullptr) {
+        tNotifierAgent agent;
+        agent.NotifyCharacterEvent13(character);
+    }
+    return true;
+}
+
+void tPanelMgr::OpenPanels()
+{
     if (fRelays.empty())
         CreateRelays();
     if (fFixedPanels.empty())
@@ -217,36 +260,17 @@ bool tPanelMgr::Enter()
     ClientUI().mSetTemplateControlValue(kFrameScene, kNavigatorRadio, restore + 1);
     ApplyNavigatorSelection();
 
-    int32_t race = 0;
-    nDatabase::tID character;
-    {
-        tLockedPtrGuard<tClientCharacter> locked = ProgramPlayer().GetLockedCharacter();
-        if (locked.Get() != nullptr) {
-            race = locked->GetRace();
-            character = locked->GetID();
-        }
-    }
-    ClientUI().mFixValueButton(kFrameScene, "cRaceIcons", race + 1);
-    ClientUI().mSetTemplateControlValue(kFrameScene, "cRaceIcons", 4);
-
     for (tMetaClientPanel* panel : fFixedPanels)
         panel->Open();
+}
 
-    fCurrentSideBar = -1;
-    ClientUI().mSetTemplateControlValue(kFrameScene, kSideBarRadio, 1);
-    if (fGameType == 4) {
-        ClientUI().mShowSceneOverlay(kBannerScene, nullptr, tMetaClientPanel::kSceneWidth,
-                                     tMetaClientPanel::kSceneHeight);
-        ClientUI().mSetTemplateControlValue(kFrameScene, kSideBarRadio, 2);
-    }
-    ApplySideBarSelection();
-    ClientUI().mSetControlAvailable(kSideBarRadio, "MetaSideBar_PlayerList", fGameType == 5);
-
-    if (ExistingSwitch() != nullptr) {
-        tNotifierAgent agent;
-        agent.NotifyCharacterEvent13(character);
-    }
-    return true;
+void tPanelMgr::ClosePanels()
+{
+    HideCurrentTab();
+    HideCurrentSideBar();
+    HideSaveLoad();
+    for (tMetaClientPanel* panel : fFixedPanels)
+        panel->Close();
 }
 
 void tPanelMgr::ResetPlayerFleet()
@@ -323,11 +347,7 @@ void tPanelMgr::CreateTabPanels()
 bool tPanelMgr::Exit()
 {
     fActive = false;
-    HideCurrentTab();
-    HideCurrentSideBar();
-    HideSaveLoad();
-    for (tMetaClientPanel* panel : fFixedPanels)
-        panel->Close();
+    ClosePanels();
     // The program is closing (its window, say) with the campaign on screen: the panels
     // and relays leave the switch now, while it is there, not at the program's exit.
     if (tGameStateMgr::IsShuttingDown())
@@ -485,11 +505,7 @@ void tPanelMgr::BeginShutdown()
     fQuitConfirmShown = false;
     SetPanelMgrRunning(false);
     tThreadPool::Instance()->RunQueued(true);
-    if (fLostCallback) {
-        if (nSwitch::tSwitch* current = ExistingSwitch())
-            current->RemoveCentralLostCallback(fLostCallbackId);
-        fLostCallback.reset();
-    }
+    RemoveLostCallback();
     delete gCharacterLogOnCtlr;
     gCharacterLogOnCtlr = nullptr;
     DeletePanelsAndRelays();

@@ -8,6 +8,17 @@
 // single-player save and load dialog, and at the end takes the campaign client and its
 // server stack down and returns to the screen that started the campaign.
 //
+// When the central link of an online campaign (game type 5 over a stack made from a
+// server-list entry) drops, the lost-link step takes over: it shows the reconnecting
+// line, takes the panels, relays and stack down (BeginShutdown, then IsFullyDown from
+// Update), builds the stack again from the same entry and logs the character on again,
+// a try every kReconnectIntervalMs of the heartbeat clock; a try without a link by then,
+// one whose link drops, or one not answered within kReconnectLogOnMs of a step, is taken
+// down and the next begins. Logged on, the
+// panels are made and opened again; after kReconnectTries tries the manager returns to
+// "CampaignSelector", which shows kCampaignLostText. A single-player stack is never
+// taken for an online one: its lost link shows kLostText.
+//
 // Main thread. The only entry from another thread is the switch's lost-link callback,
 // which only sets an atomic flag that the next Update reads.
 #include "app/GameState.h"
@@ -28,6 +39,7 @@ namespace nSwitch {
 class tDataHandler;
 }
 class tPlayerRelayC;
+struct tServerListEntry;
 class tBriefingHolderBase;
 class tMetaClientPanel;
 class tMetaClientMapPanel;
@@ -71,6 +83,15 @@ public:
     static constexpr const char* kSideBarRadio = "MetaSideBarRadio";
     static constexpr const char* kLostText = "Your connection to the server has been lost.";
     static constexpr const char* kDraftedText = "You have been drafted into a mission...";
+    static constexpr const char* kReconnectingText = "Connection to the campaign lost. Reconnecting...";
+    static constexpr const char* kCampaignLostText = "The connection to the campaign was lost.";
+    static constexpr const char* kSelectorName = "CampaignSelector";
+    static constexpr int32_t kReconnectTries = 12;
+    static constexpr uint32_t kReconnectIntervalMs = 5000;
+    // How long a try whose link is up may wait for the servers' addresses, and its log-on
+    // for its answer.
+    static constexpr uint32_t kReconnectLogOnMs = 60000;
+    static constexpr int32_t kOnlineCampaignGame = 5;
 
     // A deferred UI action, run at the next click or key press.
     class tClearOnNextClick {
@@ -110,6 +131,9 @@ public:
     bool IsActive() const { return fActive; }
     bool IsQuitConfirmationShown() const { return fQuitConfirmShown; }
     bool IsShuttingDown() const { return fShuttingDown; }
+    // Whether the lost-link step runs, and its try (1 to kReconnectTries).
+    bool IsReconnecting() const { return fReconnect != eReconnect::kNone; }
+    int32_t GetReconnectTry() const { return fReconnectTry; }
     int32_t GetCurrentTab() const { return fCurrentTab; }
     int32_t GetCurrentSideBar() const { return fCurrentSideBar; }
     int32_t GetSelectedSave() const { return fSelectedSave; }
@@ -157,6 +181,23 @@ public:
 
 private:
     friend class tPanelMgrTestAccess;
+
+    enum class eReconnect : uint8_t { kNone, kStackDown, kWaiting, kConnecting, kLoggingOn };
+
+    void AddLostCallback();
+    void RemoveLostCallback();
+    // Makes the relays and panels that are missing and opens them as Enter does.
+    void OpenPanels();
+    void ClosePanels();
+    // The lost-link step (PanelMgrReconnect.cpp).
+    bool IsOnlineStack() const;
+    void BeginReconnect();
+    void UpdateReconnect();
+    void StartReconnectTry();
+    void EndReconnectTry();
+    void FinishReconnect();
+    void GiveUpReconnect();
+    void ShowReconnectLine();
 
     void ResetPlayerFleet();
     void BindControls();
@@ -213,6 +254,14 @@ private:
     std::vector<std::unique_ptr<tClearOnNextClick>> fClearOnNextClick;
     bool fDraftedShown = false;
     bool fSaveLoadShown = false;
+    eReconnect fReconnect = eReconnect::kNone;
+    int32_t fReconnectTry = 0;
+    // Heartbeat times: when the next try may begin, and when the current try's step (its
+    // link, its log-on) began.
+    uint32_t fNextTryMs = 0;
+    uint32_t fStepStartMs = 0;
+    int32_t fTabBeforeLoss = -1;
+    std::unique_ptr<tServerListEntry> fReconnectEntry;
     // The list-control table's names and entries, and the rows' generation they follow.
     mutable std::vector<std::string> fControlNames;
     mutable std::vector<tControlTableEntry> fControlTable;

@@ -5,6 +5,7 @@
 #include "MetaClient/PanelMgrServices.h"
 
 #include <atomic>
+#include <string>
 
 tServerManager* gCampaignServerManager = nullptr;
 tLogOnControllerBase* gCharacterLogOnCtlr = nullptr;
@@ -15,6 +16,7 @@ namespace {
 
 std::atomic<bool> gRunning{false};
 tVQXFileDatabaseMgr* gDatabases = nullptr;
+std::string gCampaignLostText;
 
 }  // namespace
 
@@ -36,6 +38,18 @@ void ForwardMissionResultsIfRunning()
 
 namespace nMetaClient {
 
+void SetCampaignLostText(const std::string& text)
+{
+    gCampaignLostText = text;
+}
+
+std::string TakeCampaignLostText()
+{
+    std::string text;
+    text.swap(gCampaignLostText);
+    return text;
+}
+
 tVQXFileDatabaseMgr& CampaignDatabases()
 {
     return gDatabases != nullptr ? *gDatabases : *tVQXFileDatabaseMgr::Instance();
@@ -56,6 +70,7 @@ void ResetClientGlobals()
     gLoadIndex = -1;
     gRunning = false;
     gDatabases = nullptr;
+    gCampaignLostText.clear();
 }
 
 }  // namespace nMetaClient

@@ -2,8 +2,10 @@
 // The campaign client's process-wide values: the campaign's server stack, the
 // character log-on controller, the campaign start flag (leaving the campaign returns
 // past the screen that opened it), the load index (a chosen saved game for the
-// single-player screens, -1 none) and the panel manager's running flag. Main thread.
+// single-player screens, -1 none), the panel manager's running flag and the text the
+// campaign selector shows when the panel manager gave a lost campaign up. Main thread.
 #include <cstdint>
+#include <string>
 
 class tServerManager;
 class tLogOnControllerBase;
@@ -24,6 +26,11 @@ void SetPanelMgrRunning(bool running);
 void ForwardMissionResultsIfRunning();
 
 namespace nMetaClient {
+
+// Set by the panel manager when it returns to the campaign selector after the link to
+// the campaign was lost for good; the selector takes it (leaving it empty) when entered.
+void SetCampaignLostText(const std::string& text);
+std::string TakeCampaignLostText();
 
 // The campaign's file database manager the save and load dialog works on: the
 // process's, unless a test gives another (null puts the process's back).

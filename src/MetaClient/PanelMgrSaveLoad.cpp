@@ -36,14 +36,6 @@ std::string RaceName(int32_t race)
     return race >= 0 && race < kRaceCount ? kRaceNames[static_cast<std::size_t>(race)] : "";
 }
 
-// year.month.day.hour.minute in local time, no leading zeros.
-std::string SaveTimeText(const tDateAndTime& date)
-{
-    const std::tm fields = tDateAndTime::LocalOrUTC(date.GetTime());
-    return std::to_string(fields.tm_year + 1900) + "." + std::to_string(fields.tm_mon + 1) + "." +
-           std::to_string(fields.tm_mday) + "." + std::to_string(fields.tm_hour) + "." + std::to_string(fields.tm_min);
-}
-
 }  // namespace
 
 void tPanelMgr::ShowSaveLoadScenes()
@@ -91,7 +83,7 @@ void tPanelMgr::FillSaveLoad()
         const auto at = static_cast<std::size_t>(i);
         ClientUI().mListAddRow(static_cast<int32_t>(kSavedColumn1), saves[at]->fName);
         ClientUI().mListAddRow(static_cast<int32_t>(kSavedColumn2), RaceName(campaigns[at].GetCharacterRace()));
-        ClientUI().mListAddRow(static_cast<int32_t>(kSavedColumn3), SaveTimeText(saves[at]->fDate));
+        ClientUI().mListAddRow(static_cast<int32_t>(kSavedColumn3), DottedTimeText(saves[at]->fDate));
     }
     ClientUI().mSetControlAvailable(kSaveLoadScene, "LoadGame", count > 0);
     ClientUI().mSetControlAvailable(kSaveLoadScene, "DeleteGame", count > 0);

@@ -1,11 +1,15 @@
 #include "MetaClient/PanelMgrServices.h"
 
+#include "Meta/Servers/ServerManager.h"
 #include "MetaClient/MessageDialog.h"
 #include "MetaClient/MetaClientBriefing.h"
+#include "MetaClient/MetaClientCharacter/CharacterLogOnCtlrC.h"
 #include "MetaClient/MetaClientChat/ClientChatData.h"
 #include "MetaClient/MetaClientMission/MetaClientMissionPanel.h"
 #include "MetaClient/MetaClientMission/MissionCtrlC.h"
+#include "MetaClient/PanelMgrGlobals.h"
 #include "common/Log/LogStream.h"
+#include "network/VQXPlayer.h"
 
 namespace nMetaClient {
 
@@ -34,6 +38,11 @@ public:
 private:
     tMessageDialog fDialog;
 };
+
+tCharacterLogOnCtlrC* LogOnController()
+{
+    return dynamic_cast<tCharacterLogOnCtlrC*>(gCharacterLogOnCtlr);
+}
 
 }  // namespace
 
@@ -119,6 +128,51 @@ void tPanelMgrServices::CloseGlobalMessageDialog()
 std::unique_ptr<tBriefingHolderBase> tPanelMgrServices::MakeBriefing()
 {
     return std::make_unique<tMetaClientBriefing>();
+}
+
+void tPanelMgrServices::StartCampaignStack(const tServerListEntry& entry)
+{
+    gCampaignServerManager = new tServerManager(&entry);
+    gCampaignServerManager->Start();
+}
+
+bool tPanelMgrServices::IsCampaignStackReady()
+{
+    return gCampaignServerManager != nullptr && gCampaignServerManager->AreServersRegistered() &&
+           gCampaignServerManager->IsSwitchConnected();
+}
+
+void tPanelMgrServices::LogOnCharacter(const std::string& logOnName, const std::string& characterName,
+                                       const std::string& address)
+{
+    delete gCharacterLogOnCtlr;
+    auto* controller = new tCharacterLogOnCtlrC();
+    gCharacterLogOnCtlr = controller;
+    controller->LogOn(logOnName, characterName, std::string(), address, tCharacterLogOnCtlrC::kLogOnSeconds);
+}
+
+uint32_t tPanelMgrServices::CharacterLogOnStatus()
+{
+    tCharacterLogOnCtlrC* controller = LogOnController();
+    return controller != nullptr ? controller->GetLogOnStatus() : tCharacterLogOnCtlrC::kNone;
+}
+
+void tPanelMgrServices::TakeLoggedOnCharacter()
+{
+    tCharacterLogOnCtlrC* controller = LogOnController();
+    if (controller == nullptr)
+        return;
+    std::string logOnName;
+    {
+        tLockedPtrGuard<tClientCharacter> current = ProgramPlayer().GetLockedCharacter();
+        if (current.Get() != nullptr)
+            logOnName = current->GetLogonName();
+    }
+    // The client's objects are named after the account it logged on with.
+    auto* character = new tClientCharacter(controller->GetCharacter());
+    if (character->GetLogonName().empty())
+        character->SetLogonName(logOnName);
+    ProgramPlayer().SetCharacter(character);
 }
 
 tPanelMgrServices& PanelMgrServices()

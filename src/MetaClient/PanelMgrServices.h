@@ -6,12 +6,17 @@
 // screens' message dialogs (MessageDialog.h), the briefing holder tMetaClientBriefing and
 // the chat line goes to the UI's chat buffer. The parts install their own (null puts the
 // defaults back). Main thread, but GetCampaignTime, which panels may call from their procedures.
+//
+// The lost-link step of an online campaign rebuilds the stack and logs the character on
+// again through them: the defaults make a tServerManager from the server-list entry
+// (gCampaignServerManager) and a character log-on controller (gCharacterLogOnCtlr).
 #include <cstdint>
 #include <memory>
 #include <string>
 
 class tCurrentTime;
 class tMetaClientPanel;
+struct tServerListEntry;
 
 // Base of the briefing holder that the panel manager keeps.
 class tBriefingHolderBase {
@@ -66,6 +71,20 @@ public:
     virtual std::unique_ptr<tBriefingHolderBase> MakeBriefing();
     // The player information panel's campaign time (left as it is while no panel lives).
     virtual void GetCampaignTime(tCurrentTime& value);
+
+    // The campaign's server stack made from the entry and started (gCampaignServerManager,
+    // which is null when this is called).
+    virtual void StartCampaignStack(const tServerListEntry& entry);
+    // Every server's address known and the switch linked to the central switch.
+    virtual bool IsCampaignStackReady();
+    // A new log-on controller (gCharacterLogOnCtlr) sends the log-on of the player's
+    // character.
+    virtual void LogOnCharacter(const std::string& logOnName, const std::string& characterName,
+                                const std::string& address);
+    // The controller's log-on status (tCharacterLogOnCtlrC's numbers; 0 without one).
+    virtual uint32_t CharacterLogOnStatus();
+    // The player's character := the one the log-on answered with.
+    virtual void TakeLoggedOnCharacter();
 };
 
 tPanelMgrServices& PanelMgrServices();

@@ -1,4 +1,4 @@
-// The panel manager's frame: the lost link, the queued events and dialogs, the line
+// The panel manager's frame: the lost link of a campaign that is not online, the queued events and dialogs, the line
 // buffers and the panels' poll.
 #include "MetaClient/ClientUI.h"
 #include "MetaClient/MetaClientChat/ClientChatData.h"
@@ -26,6 +26,14 @@ void tPanelMgr::Update()
     if (fShuttingDown) {
         // The screen is being taken down: nothing but the wait for the stack.
         IsShutdownComplete();
+        return;
+    }
+    if (fReconnect != eReconnect::kNone) {
+        UpdateReconnect();
+        return;
+    }
+    if (fConnectionLost && IsOnlineStack()) {
+        BeginReconnect();
         return;
     }
     if (fConnectionLost) {

@@ -138,12 +138,13 @@ protected:
         // Moves take 10 s: long enough for a loaded machine's screenshots to see the
         // gauge filling, short enough for the road.
         fPrepareTree = [](const nProgramTest::tProgramTree& tree) {
-            std::string metaMap = nPlatform::ReadFileText(tree.Path() + "/Profiles/MetaMap.gf");
-            const std::string delay = "MovementDelayInMilliseconds = 60000";
-            const size_t at = metaMap.find(delay);
+            // The single-player profile's moves.
+            std::string movement = nPlatform::ReadFileText(tree.Path() + "/Profiles/SinglePlayer/Movement.gf");
+            const std::string delay = "MovementDelayInMilliseconds = 20000";
+            const size_t at = movement.find(delay);
             ASSERT_NE(at, std::string::npos);
-            metaMap.replace(at, delay.size(), "MovementDelayInMilliseconds = 10000");
-            tree.Write("Profiles/MetaMap.gf", metaMap);
+            movement.replace(at, delay.size(), "MovementDelayInMilliseconds = 10000");
+            tree.Write("Profiles/SinglePlayer/Movement.gf", movement);
         };
     }
 

@@ -80,16 +80,16 @@ class PlayerPanelsRoad : public nProgramTest::tCampaignRoadTest {
 protected:
     PlayerPanelsRoad() : tCampaignRoadTest("PlayerPanelsRoad")
     {
-        // Turns of 8 s, the first 8 s in.
+        // Turns of 8 s, the first 8 s in (the single-player profile's clock).
         fPrepareTree = [](const nProgramTest::tProgramTree& tree) {
-            std::string time = nPlatform::ReadFileText(tree.Path() + "/Profiles/Time.gf");
+            std::string time = nPlatform::ReadFileText(tree.Path() + "/Profiles/SinglePlayer/Time.gf");
             for (const char* key : {"MilliSecondsPerTurn = ", "DelayBeforeFirstTurn = "}) {
                 const size_t at = time.find(key);
                 ASSERT_NE(at, std::string::npos) << key;
                 const size_t value = at + std::string(key).size();
                 time.replace(value, time.find_first_not_of("0123456789", value) - value, "8000");
             }
-            tree.Write("Profiles/Time.gf", time);
+            tree.Write("Profiles/SinglePlayer/Time.gf", time);
         };
     }
 };

@@ -102,11 +102,12 @@ protected:
         tree.Write("Profiles/Multiplayer/ServerSetup.gf",
                    nPlatform::ReadFileText(setup) + n + "[WONDirectoryServer]" + n + "ServerPath = \"/Campaigns\"" + n +
                        "[WONDirectoryServer/Addresses]" + n + "First = " + at("directory") + n);
-        // The message of the day and the accounts are sections of the online services' file.
-        const std::string online = tree.Path() + "/Profiles/Online.gf";
-        tree.Write("Profiles/Online.gf", nPlatform::ReadFileText(online) + n + "[MessageOfTheDay]" + n +
-                                             "Address = " + at("motd") + n + "[Presence]" + n +
-                                             "Address = " + at("presence") + n + "SearchAddress = " + at("search") + n);
+        // The message of the day and the accounts: the Multiplayer profile's files of the
+        // online services' sections.
+        tree.Write("Profiles/Multiplayer/MessageOfTheDay.gf",
+                   "Name = OnlineServices/MessageOfTheDay" + n + "Address = " + at("motd") + n);
+        tree.Write("Profiles/Multiplayer/Presence.gf", "Name = OnlineServices/Presence" + n + "Address = " +
+                                                           at("presence") + n + "SearchAddress = " + at("search") + n);
     }
 
     // The program in the tree, starting on the log-on screen, closed as a window manager

@@ -209,6 +209,20 @@ TEST(ProgramPatrolDrill, EndsAfterTwentyGameSecondsAsASuccessAlikeTwice)
                                    130});
 }
 
+// The Vehlani picket, a campaign mission named by its module (each empire's picket bears
+// the title "Picket"): its 30 game seconds, the clock sped up as for Intercept, and the
+// player's ship lives: the success's lines.
+TEST(ProgramPicketMission, EndsAfterThirtyGameSecondsAsASuccessAlikeTwice)
+{
+    const nTesting::tDisplayLock lock;
+    RunsAlikeTwiceToItsDebriefing({{"QV_SESSION_MISSION=Vhl_2Picket.scr", "QV_SESSION_MULTIPLIER=420"},
+                                   "Picket",
+                                   "Player1 held the picket to the end of the watch.\n\n??? hands the line to the next "
+                                   "watch.\n\n",
+                                   100,
+                                   200});
+}
+
 // The sample network mission at the default game speed: with the player's fleet alone at
 // the border, its one game second's time limit ends it within 3,000 frames.
 TEST(ProgramBorderClash, EndsByItsTimeLimitAlikeTwice)

@@ -206,7 +206,15 @@ protected:
     // player's ship in the view.
     std::vector<tStep> ToTheBattle()
     {
-        std::vector<tStep> steps = Road(nProgramTest::SkirmishRoadThroughTheLineUp(fInput, false));
+        // One hand-picked computer ship, not two: against three the player's ship lives
+        // only about as long as its weapons need to come into range of the first.
+        std::vector<nProgramTest::tRoadStep> road = nProgramTest::SkirmishRoadThroughTheLineUp(fInput, false);
+        road.erase(std::remove_if(road.begin(), road.end(),
+                                  [](const nProgramTest::tRoadStep& step) {
+                                      return std::string(step.fName).rfind("ComputerShip2", 0) == 0;
+                                  }),
+                   road.end());
+        std::vector<tStep> steps = Road(road);
         steps.push_back({"tactical",
                          nProgramTest::RoadClick(fInput, nProgramTest::kStartBattle[0], nProgramTest::kStartBattle[1]),
                          [this](const std::string& output, const tScreenshot& shot) {
@@ -299,6 +307,15 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
                                 AlertItems(shot) == std::make_pair(false, true) &&
                                 nProgramTest::DiffersInWindow(fBefore, shot, 0, 0, kBattleViewLeft, shot.fHeight);
                      }});
+    // Before the fight, each of the ship's status elements shows its state: the ship's
+    // speed, systems, hull and charged capacitor. (After the first volleys they may well
+    // be empty: the computer ships fire first.)
+    steps.push_back({"gauges", nullptr, [](const std::string&, const tScreenshot& shot) {
+                         for (const tHudBox& box : {kSpeedGauge, kSystemsGauge, kHullGauge, kCapacitorGauge})
+                             if (!Filled(shot, box))
+                                 return false;
+                         return true;
+                     }});
     const size_t lastKeeping = steps.size();
     for (size_t n = firstKeeping; n < lastKeeping; ++n)
         steps[n].fDone = [done = steps[n].fDone, &target, &shieldsBefore, &targetRect](const std::string& output,
@@ -347,8 +364,7 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
                  }
              });
          },
-         [&](const std::string& output, const tScreenshot& shot) {
-             fBefore = shot;
+         [&](const std::string& output, const tScreenshot&) {
              const bool hit =
                  Count(output, "cmd 0x1001A ") >= 4 && Holds(output, "cmd 0x10013 ") &&
                  ShieldsFell(output, target, shieldsBefore) &&
@@ -360,36 +376,40 @@ TEST_P(SkirmishBattle, ThePlayerTargetsRaisesShieldsSpeedsUpFiresAndPauses)
              return hit;
          }});
     // The target's shield-hit flash out again (the probe's last line of it since the hit
-    // names no facing): a pause while it lights would keep it over the viewport's centre,
-    // where the pause sign is looked for.
+    // names no facing), and the pause key pressed at once: the checks that follow read a
+    // paused battle, since a few game seconds after the first hit the computer ships have
+    // destroyed the player's ship, and on a loaded machine a look at the window can take
+    // that long. (A pause while the flash lights would keep it over the viewport's centre,
+    // where the pause sign is looked for.)
     steps.push_back({nullptr, nullptr, [&](const std::string& output, const tScreenshot&) {
                          const std::vector<long> flash =
                              LastNumbers("\n" + output, "shield flash " + std::to_string(target) + " ");
                          if (!flash.empty())
                              flashLit = flash[0] >= 0;
-                         return !flashLit;
+                         if (flashLit)
+                             return false;
+                         fInput.mPressKey("Pause");
+                         return true;
                      }});
-    // In the fight, at close range, each status element shows its ship's state: the
-    // ship's speed, systems, hull and charged capacitor, the target's health.
-    steps.push_back(
-        {"hud", nullptr, [](const std::string&, const tScreenshot& shot) {
-             for (const tHudBox& box : {kSpeedGauge, kSystemsGauge, kHullGauge, kCapacitorGauge, kTargetGauge})
-                 if (!Filled(shot, box))
-                     return false;
-             return HoldsText(shot, kTargetLine);
-         }});
-    // The top-down camera by its key: another camera, the view seen from another eye.
+    // Paused, the pause sign at the viewport's centre.
+    steps.push_back({"paused", nullptr, [](const std::string& output, const tScreenshot& shot) {
+                         return Holds(output, "pause 1\n") && nProgramTest::ShowsPauseSign(shot);
+                     }});
+    // In the fight, at close range and paused, the target's status element shows its
+    // health, its target element its name and range.
+    steps.push_back({"hud", nullptr, [&](const std::string&, const tScreenshot& shot) {
+                         fBefore = shot;
+                         return Filled(shot, kTargetGauge) && HoldsText(shot, kTargetLine);
+                     }});
+    // The top-down camera by its key, still paused: another camera, the view seen from
+    // another eye.
     steps.push_back(
         {"camera", nProgramTest::RoadKey(fInput, "F1"), [&](const std::string& output, const tScreenshot& shot) {
              const std::vector<long> camera = LastNumbers(output, "camera ");
              return Holds(output, "cmd 0x10030 ") && !camera.empty() && camera[0] != fCamera &&
                     nProgramTest::DiffersInWindow(fBefore, shot, kBattleViewLeft, kBattleViewTop, 400, 400);
          }});
-    // Paused, the pause sign at the viewport's centre; resumed, gone.
-    steps.push_back(
-        {"paused", nProgramTest::RoadKey(fInput, "Pause"), [](const std::string& output, const tScreenshot& shot) {
-             return Holds(output, "pause 1\n") && nProgramTest::ShowsPauseSign(shot);
-         }});
+    // Resumed by the pause key: the sign gone.
     steps.push_back(
         {"resumed", nProgramTest::RoadKey(fInput, "Pause"), [](const std::string& output, const tScreenshot& shot) {
              return Holds(output, "pause 0\n") && !nProgramTest::ShowsPauseSign(shot);

@@ -127,6 +127,34 @@ void tGameInfo::ClearScriptTeams()
         fScriptTeams.pop_back();
 }
 
+tComputerFleet& tGameInfo::AddComputerFleet()
+{
+    fComputerFleets.push_back(std::make_unique<tComputerFleet>());
+    return *fComputerFleets.back();
+}
+
+tComputerFleet* tGameInfo::FindComputerFleet(const std::string& name, int32_t* index)
+{
+    if (index != nullptr)
+        *index = -1;
+    if (name.empty())
+        return nullptr;
+    for (std::size_t i = 0; i < fComputerFleets.size(); ++i) {
+        if (fComputerFleets[i]->fName == name) {
+            if (index != nullptr)
+                *index = static_cast<int32_t>(i);
+            return fComputerFleets[i].get();
+        }
+    }
+    return nullptr;
+}
+
+void tGameInfo::RemoveComputerFleet(int32_t index)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < fComputerFleets.size())
+        fComputerFleets.erase(fComputerFleets.begin() + index);
+}
+
 tGameInfo::tRecord& tGameInfo::AddRecord()
 {
     fRecords.push_back(std::make_unique<tRecord>());

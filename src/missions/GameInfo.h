@@ -1,12 +1,13 @@
 #pragma once
 // The record of what kind of game is played: the game type, the difficulty (a year
 // limit on the ship classes that may appear), the mission of the current battle and its
-// map, the lobby's set-up, and the computer teams that the set-up added and that still
+// map, the lobby's set-up and computer fleets, and the computer teams that the set-up added and that still
 // have to be announced to the other machines. One process-wide object (GameInfo());
 // main thread only.
 //
 // The difficulty table is {0, 7, 20, 9999}, or {0, 14, 27, 9999} in the rules mode
 // (nCommon::ProcessSwitches().fRulesMode); a level outside 0-3 is taken as the nearest.
+#include "missions/ComputerFleet.h"
 #include "missions/LobbySetup.h"
 #include "missions/MissionHandle.h"
 
@@ -74,6 +75,16 @@ public:
     void SetNet(tNetControl* net) { fNet = net; }
     void SetScriptTeamHost(tScriptTeamHost* host) { fTeamHost = host; }
 
+    // The lobby's computer fleets, oldest first; a record keeps its address until it is
+    // removed.
+    tComputerFleet& AddComputerFleet();
+    const std::vector<std::unique_ptr<tComputerFleet>>& ComputerFleets() const { return fComputerFleets; }
+    // The first record of that name and its index; null (and -1) for an empty name or none.
+    tComputerFleet* FindComputerFleet(const std::string& name, int32_t* index = nullptr);
+    // Deletes the record at that index (nothing outside the list).
+    void RemoveComputerFleet(int32_t index);
+    void ClearComputerFleets() { fComputerFleets.clear(); }
+
     // The record list: each record five pointers, zeroed when added, newest last.
     struct tRecord {
         std::array<void*, 5> fPointers{};
@@ -94,6 +105,7 @@ private:
     std::unique_ptr<tMissionHandle> fMission;
     std::vector<std::unique_ptr<tLobbyTeamEntry>> fScriptTeams;
     std::vector<std::unique_ptr<tRecord>> fRecords;
+    std::vector<std::unique_ptr<tComputerFleet>> fComputerFleets;
     int32_t fDifficulty = 0;
     bool fFullChargeSteps = true;
     tLobbySetup fSetup;

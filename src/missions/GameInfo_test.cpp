@@ -214,6 +214,41 @@ TEST_F(GameInfoTest, AnnouncingSendsTheLastTeamFirstWithItsShipsAndItsReadyToThe
     EXPECT_TRUE(Received(net.fControl).empty());
 }
 
+TEST_F(GameInfoTest, ComputerFleetsAreFoundByNameAndKeepTheirAddressesTillRemoved)
+{
+    tComputerFleet& first = fInfo->AddComputerFleet();
+    EXPECT_EQ(first.fReady, 0);
+    for (const tFleetShipRecord& ship : first.fShips) {
+        EXPECT_EQ(ship.fPresent, 0);
+        EXPECT_EQ(ship.fHullType, -1);
+        EXPECT_TRUE(ship.fClassName.empty());
+    }
+    first.fName = "Computer 1";
+    tComputerFleet& second = fInfo->AddComputerFleet();
+    second.fName = "Computer 2";
+    tComputerFleet& twin = fInfo->AddComputerFleet();
+    twin.fName = "Computer 2";
+    int32_t index = 7;
+    EXPECT_EQ(fInfo->FindComputerFleet("Computer 2", &index), &second);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(fInfo->FindComputerFleet("Computer 9", &index), nullptr);
+    EXPECT_EQ(index, -1);
+    // An empty slot name finds no record, not even a record without a name.
+    fInfo->AddComputerFleet();
+    EXPECT_EQ(fInfo->FindComputerFleet("", &index), nullptr);
+    EXPECT_EQ(index, -1);
+
+    fInfo->RemoveComputerFleet(-1);
+    fInfo->RemoveComputerFleet(4);
+    EXPECT_EQ(fInfo->ComputerFleets().size(), 4u);
+    fInfo->RemoveComputerFleet(1);
+    EXPECT_EQ(fInfo->FindComputerFleet("Computer 2", &index), &twin);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(fInfo->FindComputerFleet("Computer 1"), &first);
+    fInfo->ClearComputerFleets();
+    EXPECT_TRUE(fInfo->ComputerFleets().empty());
+}
+
 TEST_F(GameInfoTest, RecordsAreAddedZeroedAndClearedTogether)
 {
     tGameInfo::tRecord& first = fInfo->AddRecord();

@@ -33,12 +33,26 @@ struct tListed {
     int32_t fKey;
 };
 constexpr tListed kListed[] = {
-    {"Intercept.scr", "Intercept", 4, 0xF, 0},          {"PatrolDrill.scr", "Patrol Drill", 4, 0xF, 0},
-    {"HelmBasics.scr", "Helm Basics", 2, 0xF, 0},       {"WeaponsBasics.scr", "Weapons Basics", 2, 0xF, 1},
-    {"DamageControl.scr", "Damage Control", 2, 0xF, 2}, {"FrigateExercise.scr", "Frigate Exercise", 3, 0xF, 0},
-    {"FleetBattle.scr", "fleet battle", 6, 0xF, 0},     {"FleetBattle100.scr", "fleet battle 100", 6, 0xF, 0},
-    {"Gen_Playback.scr", "Playback", 7, 0xFFFFFFFF, 0}, {"Vhl_1Errand.scr", "Errand", 0, 0x1, 0},
+    {"Intercept.scr", "Intercept", 4, 0xF, 0},
+    {"PatrolDrill.scr", "Patrol Drill", 4, 0xF, 0},
+    {"HelmBasics.scr", "Helm Basics", 2, 0xF, 0},
+    {"WeaponsBasics.scr", "Weapons Basics", 2, 0xF, 1},
+    {"DamageControl.scr", "Damage Control", 2, 0xF, 2},
+    {"FrigateExercise.scr", "Frigate Exercise", 3, 0xF, 0},
+    {"FleetBattle.scr", "fleet battle", 6, 0xF, 0},
+    {"FleetBattle100.scr", "fleet battle 100", 6, 0xF, 0},
+    {"Gen_Playback.scr", "Playback", 7, 0xFFFFFFFF, 0},
+    {"Vhl_1Errand.scr", "Errand", 0, 0x1, 0},
     {"BorderClash.scr", "Border Clash", 5, 0x3FFFF, 0},
+    // The campaign missions: each empire's errand and picket, and the online campaign's clash.
+    {"Drk_1Errand.scr", "Errand", 0, 0x2, 0},
+    {"Svr_1Errand.scr", "Errand", 0, 0x4, 0},
+    {"Pdx_1Errand.scr", "Errand", 0, 0x8, 0},
+    {"Vhl_2Picket.scr", "Picket", 0, 0x1, 0},
+    {"Drk_2Picket.scr", "Picket", 0, 0x2, 0},
+    {"Svr_2Picket.scr", "Picket", 0, 0x4, 0},
+    {"Pdx_2Picket.scr", "Picket", 0, 0x8, 0},
+    {"Gen_BorderClash.scr", "Border Clash", 0, 0xF, 0},
 };
 
 // The kinds of a description's first map, in placement order.
@@ -92,9 +106,15 @@ TEST_F(SampleScriptCatalogue, ListsEveryModuleWithItsTitleTypeRacesAndKey)
         EXPECT_EQ(entry->fMissionType, listed.fType) << listed.fFile;
         EXPECT_EQ(entry->fRaceMask, listed.fRaces) << listed.fFile;
         EXPECT_EQ(entry->fEightWords[4], listed.fKey) << listed.fFile;
+        // Each empire's campaign missions share their titles: the title finds one of them.
         const std::string* file = fManager->Catalogue().FindFileByTitle(listed.fTitle, listed.fType);
         ASSERT_NE(file, nullptr) << listed.fTitle;
-        EXPECT_EQ(*file, listed.fFile);
+        const tMissionCatalogueEntry* found = Find(*file);
+        ASSERT_NE(found, nullptr) << *file;
+        EXPECT_EQ(found->fTitle, listed.fTitle);
+        EXPECT_EQ(found->fMissionType, listed.fType);
+        if (listed.fType != 0)
+            EXPECT_EQ(*file, listed.fFile);
     }
 }
 
@@ -173,8 +193,9 @@ TEST(SampleScriptModules, EachMapOfTheScriptsHasItsImageOutliningTheMapsCells)
             image.mClose();
         }
     }
-    // The fleet battles' map is one, and Border Clash plays on it too.
-    EXPECT_EQ(images, 9);
+    // The fleet battles' map is one, and Border Clash plays on it too; each empire's errand
+    // and picket, and the campaign's clash on the network clash's map.
+    EXPECT_EQ(images, 9 + 3 + 4 + 1);
 }
 
 // The objects of the sample maps show on the front end's mission map: visible, with an
@@ -218,8 +239,9 @@ TEST(SampleScriptModules, EveryObjectOfTheirMapsButKeepOutsAndShipsIsShownWithAn
 TEST(SampleScriptModules, ThePlayersDescribedShipsAreAskedForAtThePlayersStart)
 {
     for (const tListed& listed : kListed) {
-        // Border Clash asks for every team's ships (below).
-        if (std::string(listed.fFile) == "Intercept.scr" || std::string(listed.fFile) == "BorderClash.scr")
+        // Both Border Clashes ask for every human team's ships (below).
+        if (std::string(listed.fFile) == "Intercept.scr" || std::string(listed.fFile) == "BorderClash.scr" ||
+            std::string(listed.fFile) == "Gen_BorderClash.scr")
             continue;
         tSampleScriptRun run(listed.fFile);
         tMissionSetup setup;
@@ -766,6 +788,199 @@ TEST(ErrandScript, ReachingTheRelayIsTheSuccessTheTimeLimitTheFailure)
                                                       "The relay station thanks [PLAYER_SHIP_NAME].", true, 20, 5)
                                              : Ending("The dispatch never reached the relay.",
                                                       "Command expects better of [PLAYER_NAME].", false, 0, 0));
+    }
+}
+
+// Each empire's errand is the Vehlani's: its own empire's courier against a raider of a
+// neighbour.
+TEST(ErrandScript, EachEmpiresErrandIsItsOwnCourierAgainstANeighboursRaider)
+{
+    struct tCase {
+        const char* fFile;
+        uint32_t fRace;
+        const char* fRaider;
+        uint32_t fRaiderRace;
+    };
+    for (const tCase& c : {tCase{"Vhl_1Errand.scr", 0x1, "DFF", 0x2}, tCase{"Drk_1Errand.scr", 0x2, "SFF", 0x4},
+                           tCase{"Svr_1Errand.scr", 0x4, "PFF", 0x8}, tCase{"Pdx_1Errand.scr", 0x8, "VFF", 0x1}}) {
+        tSampleScriptRun run(c.fFile);
+        const tMissionDescription description = run.Description();
+        EXPECT_EQ(description.fRaceMask, c.fRace) << c.fFile;
+        ASSERT_EQ(description.GetTeamCount(), 2) << c.fFile;
+        EXPECT_EQ(nScriptApi::Kind(*description.GetTeam(0)), 2) << c.fFile;
+        EXPECT_EQ(nScriptApi::RaceMask(*description.GetTeam(0)), c.fRace) << c.fFile;
+        EXPECT_EQ(nScriptApi::RaceMask(*description.GetTeam(1)), c.fRaiderRace) << c.fFile;
+        tMissionSetup setup;
+        ASSERT_TRUE(run.Manager().StartWithSetup(setup));
+        ASSERT_EQ(run.fCalls.fShips.size(), 1u) << c.fFile;
+        EXPECT_STREQ(run.fCalls.fShips[0].fClassName, c.fRaider);
+        EXPECT_EQ(run.fCalls.fShips[0].fOwner, 1);
+    }
+}
+
+// ---- The pickets ----
+
+TEST(PicketScript, EachEmpiresPicketIsACampaignMissionOfItsOwnTeamAgainstANeighboursRaider)
+{
+    struct tCase {
+        const char* fFile;
+        uint32_t fRace;
+        const char* fRaider;
+        uint32_t fRaiderRace;
+    };
+    for (const tCase& c : {tCase{"Vhl_2Picket.scr", 0x1, "DFF", 0x2}, tCase{"Drk_2Picket.scr", 0x2, "SFF", 0x4},
+                           tCase{"Svr_2Picket.scr", 0x4, "PFF", 0x8}, tCase{"Pdx_2Picket.scr", 0x8, "VFF", 0x1}}) {
+        tSampleScriptRun run(c.fFile);
+        ASSERT_TRUE(run.Loaded()) << c.fFile;
+        const tMissionDescription description = run.Description();
+        EXPECT_EQ(description.fTitle, "Picket");
+        EXPECT_EQ(description.fMissionType, 0);
+        EXPECT_EQ(description.fRaceMask, c.fRace) << c.fFile;
+        ASSERT_EQ(description.GetTeamCount(), 2) << c.fFile;
+        const tTeamSpec& picket = *description.GetTeam(0);
+        EXPECT_EQ(nScriptApi::Kind(picket), 2) << c.fFile;
+        EXPECT_EQ(nScriptApi::PresenceChance(picket), 1.0f);
+        EXPECT_EQ(nScriptApi::RaceMask(picket), c.fRace) << c.fFile;
+        EXPECT_EQ(picket.fTitle, "Picket");
+        EXPECT_TRUE(picket.fBriefings[0].starts_with(">Picket<"));
+        const tTeamSpec& raider = *description.GetTeam(1);
+        EXPECT_EQ(nScriptApi::SlotIndex(raider), 1);
+        EXPECT_EQ(nScriptApi::Kind(raider), 0);
+        EXPECT_EQ(nScriptApi::AIChance(raider), 1.0f);
+        EXPECT_EQ(nScriptApi::RaceMask(raider), c.fRaiderRace) << c.fFile;
+        ASSERT_EQ(description.fMaps.size(), 1u);
+        EXPECT_EQ(description.fMaps[0].fName, "PicketMap");
+        EXPECT_EQ(MapKinds(description), (std::vector<int32_t>{17, 17, 2, 1, 9}));
+        tMissionSetup setup;
+        ASSERT_TRUE(run.Manager().StartWithSetup(setup));
+        ASSERT_EQ(run.fCalls.fShips.size(), 1u) << c.fFile;
+        EXPECT_STREQ(run.fCalls.fShips[0].fClassName, c.fRaider);
+        EXPECT_EQ(run.fCalls.fShips[0].fOwner, 1);
+        EXPECT_EQ(run.fCalls.fShips[0].GetStartIndex(), 1);
+    }
+}
+
+// Thirty game seconds after the start the picket ends, a success while the player's ship
+// lives; the player's last ship lost ends it at once.
+TEST(PicketScript, EndsAfterThirtySecondsAsASuccessOrAtOnceWhenThePlayerIsLost)
+{
+    for (const bool lost : {false, true}) {
+        tSampleScriptRun run("Vhl_2Picket.scr");
+        run.Start();
+        EXPECT_TRUE(run.Manager().NotifyAIShipCreated(0, 9, 100, -2));
+        EXPECT_TRUE(run.Manager().NotifyAIShipCreated(1, 1, 200, -2));
+        EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{kStartSignal, Timer(30), Watch(100), Watch(200)}));
+        run.Destroyed(1, 200);
+        EXPECT_TRUE(run.fCalls.Take().empty());
+        if (lost) {
+            run.Destroyed(0, 100);
+            EXPECT_EQ(run.fCalls.Take(),
+                      Ending("[PLAYER_NAME] lost the picket.", "The raiders broke through the line.", false, 0, 0));
+        }
+        run.TimerDue();
+        EXPECT_EQ(run.fCalls.Take(), lost
+                                         ? std::vector<std::string>{}
+                                         : Ending("[PLAYER_NAME] held the picket to the end of the watch.",
+                                                  "[PLAYER_SHIP_NAME] hands the line to the next watch.", true, 20, 5));
+    }
+}
+
+// ---- The online campaign's Border Clash ----
+
+TEST(CampaignBorderClashScript, DescribesTwoHumanPrimaryTeamsOfAnyEmpireEachWithAComputerEscort)
+{
+    tSampleScriptRun run("Gen_BorderClash.scr");
+    const tMissionDescription description = run.Description();
+    EXPECT_EQ(description.fTitle, "Border Clash");
+    EXPECT_EQ(description.fMissionType, 0);
+    EXPECT_EQ(description.fRaceMask, 0xFu);
+    ASSERT_EQ(description.GetTeamCount(), 4);
+    std::vector<int32_t> humanPrimaries;
+    for (int32_t k = 0; k < 4; ++k) {
+        const tTeamSpec& team = *description.GetTeam(k);
+        EXPECT_EQ(nScriptApi::SlotIndex(team), k);
+        EXPECT_EQ(nScriptApi::RaceMask(team), 0xFu) << k;
+        EXPECT_EQ(nScriptApi::PresenceChance(team), 1.0f) << k;
+        const bool escort = k % 2 == 1;
+        EXPECT_EQ(nScriptApi::AIChance(team), escort ? 1.0f : 0.0f) << k;
+        EXPECT_EQ(nScriptApi::Kind(team), escort ? 1 : 2) << k;
+        if (nScriptApi::Kind(team) == 2 && nScriptApi::AIChance(team) == 0.0f)
+            humanPrimaries.push_back(k);
+    }
+    EXPECT_EQ(humanPrimaries, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(nScriptApi::Relation(*description.GetTeam(0)), 0x10000);
+    EXPECT_EQ(nScriptApi::Relation(*description.GetTeam(2)), 0x20000);
+    ASSERT_EQ(description.fMaps.size(), 1u);
+    EXPECT_EQ(description.fMaps[0].fName, "ClashMap");
+    // A team and its escort are one side, at war with the other.
+    EXPECT_EQ(run.Manager().GetTeamRelation(0, 1), 2);
+    EXPECT_EQ(run.Manager().GetTeamRelation(2, 3), 2);
+    EXPECT_EQ(run.Manager().GetTeamRelation(1, 2), 6);
+    EXPECT_EQ(run.Manager().GetTeamRelation(0, 3), 6);
+}
+
+// The human teams' described ships join their fleets; each escort's frigate is its side's
+// human team's race.
+TEST(CampaignBorderClashScript, EachEscortIsAFrigateOfItsSidesRace)
+{
+    tSampleScriptRun run("Gen_BorderClash.scr");
+    tMissionSetup setup;
+    ASSERT_TRUE(run.Manager().StartWithSetup(setup));
+    run.DescribeTeam(0, true, 2);
+    run.DescribeTeam(2, true, 3);
+    run.Describe(0, "SCA", "One");
+    run.Describe(2, "PCA", "Two");
+    run.Describe(1, "VFF", "Nobody");
+    ASSERT_TRUE(run.Manager().BeginMission());
+    ASSERT_EQ(run.fCalls.fShips.size(), 4u);
+    EXPECT_STREQ(run.fCalls.fShips[0].fClassName, "SCA");
+    EXPECT_TRUE(run.fCalls.fShips[0].fPlayerShip);
+    EXPECT_EQ(run.fCalls.fShips[1].fOwner, 2);
+    EXPECT_STREQ(run.fCalls.fShips[2].fClassName, "SFF");
+    EXPECT_EQ(run.fCalls.fShips[2].fOwner, 1);
+    EXPECT_EQ(run.fCalls.fShips[2].GetStartIndex(), 1);
+    EXPECT_STREQ(run.fCalls.fShips[3].fClassName, "PFF");
+    EXPECT_EQ(run.fCalls.fShips[3].fOwner, 3);
+    EXPECT_FALSE(run.fCalls.fShips[3].fPlayerShip);
+}
+
+// The clash ends when one side has no ship left, or after 180 game seconds; both human
+// teams read the same lines with their own status.
+TEST(CampaignBorderClashScript, EndsWhenOneSideIsGoneOrAfterThreeMinutes)
+{
+    auto ending = [](const std::string& first, const std::string& second, int32_t winner) {
+        std::vector<std::string> calls;
+        for (int32_t team : {0, 2}) {
+            const bool won = team == winner;
+            calls.push_back(Line(first, team));
+            calls.push_back(Line(second, team));
+            calls.push_back(Status(won, won ? 20 : 0, won ? 5 : 0, team));
+        }
+        calls.push_back(kEnd);
+        return calls;
+    };
+    for (const bool timeUp : {false, true}) {
+        tSampleScriptRun run("Gen_BorderClash.scr");
+        run.Start();
+        run.DescribeTeam(2, true);
+        for (int32_t team = 0; team < 4; ++team)
+            EXPECT_TRUE(run.Manager().NotifyAIShipCreated(team, 1, 100 * team, -2));
+        std::vector<std::string> calls = run.fCalls.Take();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[1], Timer(180));
+        // One team of a side gone leaves its escort holding.
+        run.Destroyed(2, 200);
+        EXPECT_TRUE(run.fCalls.Take().empty());
+        if (timeUp) {
+            run.TimerDue();
+            EXPECT_EQ(run.fCalls.Take(), ending("The time limit ended the clash at the border.",
+                                                "Both sides still hold their lines.", -1));
+            continue;
+        }
+        run.Destroyed(3, 300);
+        EXPECT_EQ(run.fCalls.Take(), ending("The Wardens hold the border.", "The other side is gone.", 0));
+        run.TimerDue();
+        EXPECT_TRUE(run.fCalls.Take().empty());
     }
 }
 

@@ -54,6 +54,12 @@ void tSetupScript::ClearTeams()
     Info().ClearScriptTeams();
 }
 
+void tSetupScript::ClearComputerFleets()
+{
+    ClearTeams();
+    Info().ClearComputerFleets();
+}
+
 void tSetupScript::SetLocalPlayer(const tString& name, int32_t team, int32_t race)
 {
     tVQXPlayer& player = Player();

@@ -55,6 +55,9 @@ public:
     tSetupScript& operator=(const tSetupScript&) = delete;
 
     void ClearTeams();
+    // The computer teams and the lobby's computer fleets deleted, the computer-player
+    // count 0.
+    void ClearComputerFleets();
     void SetLocalPlayer(const tString& name, int32_t team, int32_t race);
     // The campaign's ship record id goes with the slot (0 outside a campaign).
     void SetLocalShip(const char* className, int32_t slot, const char* shipName, int32_t hullType, int32_t setupWord,

@@ -98,6 +98,17 @@ TEST_F(SetupScriptTest, ComputerTeamsTakeTheFirstFreeNameAndCountThemselves)
     EXPECT_EQ(fNet.GetComputerPlayerCount(), 6);
 }
 
+TEST_F(SetupScriptTest, ClearingTheComputerFleetsClearsTheTeamsTheFleetsAndTheCount)
+{
+    fScript->AddComputerTeam(1, 0, 2);
+    fInfo->AddComputerFleet().fName = "Computer 1";
+    fInfo->AddComputerFleet().fName = "Computer 2";
+    fScript->ClearComputerFleets();
+    EXPECT_TRUE(fInfo->ScriptTeams().empty());
+    EXPECT_TRUE(fInfo->ComputerFleets().empty());
+    EXPECT_EQ(fNet.GetComputerPlayerCount(), 0);
+}
+
 TEST_F(SetupScriptTest, TeamShipsGoToEveryEntryOfTheTeamAndBadSlotsThrow)
 {
     fScript->AddComputerTeam(2, 0, 1);

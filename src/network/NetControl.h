@@ -245,6 +245,9 @@ public:
     void mSetModelSizeChecksum(std::function<uint32_t()> checksum) { fModelSizeChecksum = std::move(checksum); }
     // The current mission script's checksum (0 without a script manager).
     void mSetScriptChecksum(std::function<uint32_t()> checksum) { fScriptChecksum = std::move(checksum); }
+    // This machine's values of the two bound checksums (0 while unbound).
+    uint32_t mLocalScriptChecksum() const { return fScriptChecksum ? fScriptChecksum() : 0; }
+    uint32_t mLocalModelSizeChecksum() const { return fModelSizeChecksum ? fModelSizeChecksum() : 0; }
 
     void mInit();
     void mShutdown();
@@ -325,6 +328,39 @@ public:
     uint32_t mAddSpectator(const std::string& name);
     void mDestroyPlayer(int32_t player);
     void mRenamePlayer(int32_t player, const std::string& name);
+
+    // The lobby's names for the calls above. A player entry is human when its participant
+    // byte is set; the host's computer players are the entries it added without one.
+    // RefreshPlayerList rebuilds the list and answers its first entry (null: none).
+    const tNetPlayerEntry* RefreshPlayerList()
+    {
+        mRefreshPlayers();
+        return fPlayerList.get();
+    }
+    static bool IsHumanPlayer(const tNetPlayerEntry& entry) { return entry.fParticipant != 0; }
+    // A player the host added without a participant (a computer player); the list is
+    // refreshed first when an id of 1 to 6 is not in it.
+    bool IsComputerPlayer(int32_t player);
+    bool TakePlayerListChangedFlag() { return TakeHostChangedFlag(); }
+    uint32_t AddAIPlayer(const std::string& name) { return mAddSpectator(name); }
+    void DropPlayer(int32_t player) { mDestroyPlayer(player); }
+    void RefusePlayer(int32_t player) { BanPlayer(player); }
+    void WelcomePlayer(int32_t player) { mSendPlayerInfo(player); }
+    void RenamePlayer(int32_t player, const std::string& name) { mRenamePlayer(player, name); }
+    void SendChat(const std::string& text, uint8_t teamOnly, uint8_t systemText)
+    {
+        mSendChat(text, teamOnly, systemText);
+    }
+    void SetAIPlayerCount(uint8_t count) { SetComputerPlayerCount(count); }
+    uint8_t GetAIPlayerCount() const { return GetComputerPlayerCount(); }
+    bool HasSessionStatusFlag() { return IsSessionLocked(); }
+    bool TakeLobbyUpdateFlag() { return HasChatChanged(); }
+    void ClearSessionChatLog() { ClearChat(); }
+    // The players of the current session as the transport counts them: 1 on the null
+    // connection, 0 without a session (or when the transport cannot tell).
+    int32_t GetSessionPlayerCount();
+    // This transport has no notice to send: the call sends nothing.
+    void SendTransportNotice() {}
 
     // Events.
     tVQXCallback& Callback() { return fCallback; }

@@ -46,6 +46,7 @@ void tNetControl::mLocalListEntry()
     entry->fPlayerId = fLocalPlayer;
     entry->fHost = 1;
     entry->fParticipant = 1;
+    entry->fHostMachine = 1;
     mEmptyPlayerList();
     fPlayerList = std::move(entry);
 }
@@ -77,6 +78,7 @@ void tNetControl::mRefreshPlayers()
             entry->fLatency = static_cast<double>(player.fLatency);
             entry->fAddress = player.fAddress;
             entry->fParticipant = player.fSpectator == 0 ? 1 : 0;
+            entry->fHostMachine = player.fHostMachine;
             if (const tNetPlayerEntry* old = mFindEntry(entry->fPlayerId, false)) {
                 entry->fReady = old->fReady;
                 entry->fTeam = old->fTeam;
@@ -135,6 +137,30 @@ tNetPlayerEntry* tNetControl::mFindEntry(int32_t player, bool refresh)
         mRefreshPlayers();
     }
     return nullptr;
+}
+
+bool tNetControl::IsComputerPlayer(int32_t player)
+{
+    if (player < 1 || player > kMaxSessionPlayers) {
+        return false;
+    }
+    const tNetPlayerEntry* entry = mFindEntry(player, true);
+    return entry != nullptr && entry->fParticipant == 0 && entry->fHostMachine != 0;
+}
+
+int32_t tNetControl::GetSessionPlayerCount()
+{
+    if (!fInSession || fNet == nullptr) {
+        return 0;
+    }
+    if (fConnectionType == kNetConnectionNull) {
+        return 1;
+    }
+    tNetBase::tPlayers players;
+    if (fNet->mEnumPlayers(players, fSessionGuid, 0) != kNetOk) {
+        return 0;
+    }
+    return static_cast<int32_t>(players.size());
 }
 
 const tNetPlayerEntry* tNetControl::GetPlayerCount()
@@ -242,8 +268,8 @@ void tNetControl::SetPlayerChecksums(int32_t player, uint32_t spec, uint32_t scr
             return copy;
         }();
         mCompareChecksum(theirs, spec, ShipSpecManager().GetTableCRC(), kSpecChecksum);
-        mCompareChecksum(theirs, script, fScriptChecksum ? fScriptChecksum() : 0, kScriptChecksum);
-        mCompareChecksum(theirs, modelSize, fModelSizeChecksum ? fModelSizeChecksum() : 0, kModelSizeChecksum);
+        mCompareChecksum(theirs, script, mLocalScriptChecksum(), kScriptChecksum);
+        mCompareChecksum(theirs, modelSize, mLocalModelSizeChecksum(), kModelSizeChecksum);
     }
     fCallback.SetPlayerListChanged();
 }

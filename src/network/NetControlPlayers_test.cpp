@@ -196,6 +196,7 @@ TEST_F(NetControlPlayers, TheNullConnectionListsTheLocalPlayerAlone)
     EXPECT_EQ(only->fHost, 1);
     EXPECT_EQ(only->fParticipant, 1);
     EXPECT_EQ(only->fLatency, 0.0);
+    EXPECT_EQ(control.GetSessionPlayerCount(), 1);
     EXPECT_EQ(net.Calls("EnumPlayers"), 0);
     EXPECT_EQ(control.GetSessionCount(), 1u);
 }
@@ -265,20 +266,71 @@ TEST_F(NetControlPlayers, OffIpOrIpxTheRejectionNamesTheConnectionsScreen)
 
 TEST_F(NetControlPlayers, PlayerOperationsGoToTheTransport)
 {
-    fNet.Script("AddSpectator", 5);
-    EXPECT_EQ(fControl.mAddSpectator("Computer 1"), 5u);
-    EXPECT_EQ(fNet.fSpectator, "Computer 1");
-    fControl.mDestroyPlayer(5);
-    EXPECT_EQ(fNet.Calls("RemovePlayer"), 1);
-    fControl.TakeHostChangedFlag();
-    fControl.mRenamePlayer(2, "Rob");
-    EXPECT_EQ(fNet.Calls("RenamePlayer"), 1);
-    EXPECT_TRUE(fControl.TakeHostChangedFlag());
+    // Under their own names, then under the lobby's.
+    for (const bool lobby : {false, true}) {
+        SCOPED_TRACE(lobby ? "lobby" : "own");
+        const int calls = lobby ? 2 : 1;
+        fNet.Script("AddSpectator", 5);
+        EXPECT_EQ(lobby ? fControl.AddAIPlayer("Computer 1") : fControl.mAddSpectator("Computer 1"), 5u);
+        EXPECT_EQ(fNet.fSpectator, "Computer 1");
+        lobby ? fControl.DropPlayer(5) : fControl.mDestroyPlayer(5);
+        EXPECT_EQ(fNet.Calls("RemovePlayer"), calls);
+        fControl.TakeHostChangedFlag();
+        lobby ? fControl.RenamePlayer(2, "Rob") : fControl.mRenamePlayer(2, "Rob");
+        EXPECT_EQ(fNet.Calls("RenamePlayer"), calls);
+        EXPECT_TRUE(lobby ? fControl.TakePlayerListChangedFlag() : fControl.TakeHostChangedFlag());
+        EXPECT_FALSE(fControl.TakePlayerListChangedFlag());
+    }
     fNet.fHost = 0;
     fControl.mBecomeHost();
     EXPECT_EQ(fNet.Calls("BecomeHost"), 1);
     EXPECT_TRUE(fControl.mIsHost());
     EXPECT_EQ(fControl.GetPlayerListHead()->get()->fName, "Ann");
+}
+
+TEST_F(NetControlPlayers, TheLobbysCallsReachTheListTheTransportAndTheChat)
+{
+    EXPECT_EQ(fControl.GetSessionPlayerCount(), 3);
+    fNet.fPlayers.push_back(Player(4, "Dee"));
+    EXPECT_EQ(fControl.GetSessionPlayerCount(), 4);
+    fNet.Script("EnumPlayers", kNetCheckFailed);
+    EXPECT_EQ(fControl.GetSessionPlayerCount(), 0);
+    const tNetPlayerEntry* head = fControl.RefreshPlayerList();
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head, fControl.GetPlayerListHead()->get());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bob", "Cid", "Dee"}));
+    EXPECT_TRUE(tNetControl::IsHumanPlayer(*fControl.FindPlayer(2)));
+    EXPECT_FALSE(tNetControl::IsHumanPlayer(*fControl.FindPlayer(3)));
+
+    fControl.SetAIPlayerCount(2);
+    EXPECT_EQ(fControl.GetAIPlayerCount(), 2);
+    EXPECT_EQ(fControl.GetComputerPlayerCount(), 2);
+
+    EXPECT_FALSE(fControl.HasSessionStatusFlag());
+    fNet.fInfo.fFlags = tNetControl::kLockFlags;
+    EXPECT_TRUE(fControl.HasSessionStatusFlag());
+
+    fControl.TakeLobbyUpdateFlag();
+    fControl.mShowChat(2, "hello", 0, 0);
+    EXPECT_TRUE(fControl.TakeLobbyUpdateFlag());
+    EXPECT_FALSE(fControl.TakeLobbyUpdateFlag());
+    EXPECT_EQ(fControl.GetChatLineCount(), 1u);
+    fControl.ClearSessionChatLog();
+    EXPECT_EQ(fControl.GetChatLineCount(), 0u);
+
+    fControl.SendChat("/Bob psst", 0, 0);
+    EXPECT_EQ(SentChat(), (std::vector<std::string>{"1: psst", "2: psst"}));
+    fControl.SendTransportNotice();
+    fControl.mPollNetwork();
+    EXPECT_TRUE(fNet.fSent.empty());
+}
+
+TEST_F(NetControlPlayers, WithoutASessionNoPlayerCounts)
+{
+    tNetControl none;
+    EXPECT_EQ(none.GetSessionPlayerCount(), 0);
+    fControl.mCloseSession();
+    EXPECT_EQ(fControl.GetSessionPlayerCount(), 0);
 }
 
 // The event sink, one row per event: what the poll of its queue answers.

@@ -1,6 +1,7 @@
 #pragma once
 // One player of the open session as the network control lists it: what the transport
-// reports (name, id, host, latency, address, spectator) and the lobby settings the
+// reports (name, id, host, latency, address, spectator, whether it lives on the host's
+// machine) and the lobby settings the
 // session messages set (ready, team, tag, race, fleet values, limit, option flag and the
 // data checksums), which a refresh carries over for a player already listed.
 #include <array>
@@ -28,6 +29,8 @@ struct tNetPlayerEntry {
     double fLatency = 0;
     int32_t fFleetPointLimit = 0;
     uint8_t fParticipant = 0;
+    // The player lives on the host's machine (the transport's word).
+    uint8_t fHostMachine = 0;
     std::array<uint8_t, 6> fAddress{};
     uint32_t fSpecChecksum = 0;
     uint32_t fScriptChecksum = 0;

@@ -113,6 +113,7 @@ void tVQXPlayer::ReadUISettings()
 void tVQXPlayer::ResetCareer(const char* className, int32_t hullType)
 {
     fNumOfShips = 0;
+    fCredit = 0;
     ReserveCallNames();
     if (className != nullptr && hullType != -1)
         SetShip(className, hullType, 0, nullptr, 0);
@@ -151,6 +152,19 @@ void tVQXPlayer::SetShip(const char* className, int32_t hullType, uint32_t index
     SetOfficerLevels(snapshot);
     if (fNumOfShips <= index)
         fNumOfShips = index + 1;
+}
+
+void tVQXPlayer::SetSlot(int32_t slot)
+{
+    if (slot >= 0 && slot < kShips)
+        fSlot = slot;
+}
+
+void tVQXPlayer::SetPlayMode(uint32_t mode)
+{
+    SetGameType(mode);
+    if (mode != kNetSetUpMode)
+        fSlot = 0;
 }
 
 void tVQXPlayer::SetPlayerName(const tString& name)

@@ -201,6 +201,41 @@ public:
     virtual void SetApplySnapshots(bool flag);
     bool GetApplySnapshots() const { return fApplySnapshots; }
 
+    // The lobby's names. A computer player's fleet is the side fleet keyed by its player
+    // id: LoadComputerFleet makes it the fleet (the own fleet saved), StoreComputerFleet
+    // takes its snapshots back and restores the own fleet.
+    void LoadComputerFleet(int32_t player) { LoadSideFleet(static_cast<uint32_t>(player)); }
+    void StoreComputerFleet(int32_t player) { StoreSideSnapshots(static_cast<uint32_t>(player)); }
+    void SetComputerShip(int32_t player, uint32_t index, int32_t hullType, const char* className, const char* shipName)
+    {
+        SetSideShip(static_cast<uint32_t>(player), index, hullType, className, shipName);
+    }
+    void RemoveComputerShip(int32_t player, uint32_t index) { RemoveSideShip(static_cast<uint32_t>(player), index); }
+    void ClearComputerFleet(int32_t player) { ClearSideFleet(static_cast<uint32_t>(player)); }
+    // Every position's ship state emptied and its ship id 0.
+    void ResetFleet() { ClearFleetSnapshots(); }
+    // The name manager's used names are the fleet's ship names.
+    void RegisterShipNames() { ReserveCallNames(); }
+    // The position's stores: boarding parties, transporter bombs and spare parts.
+    void PrepareShip(uint32_t index, int32_t boarding, int32_t bombs, int32_t spares)
+    {
+        SetShipStores(index, boarding, bombs, spares);
+    }
+    // The colour of the player's chat lines (15-bit), which they carry.
+    void SetChatColor(int32_t colour) { SetPlayerColor(colour); }
+    int32_t GetChatColor() const { return GetPlayerColor(); }
+    // The lobby slot (0 to 5; a slot of 6 or more is ignored).
+    void SetSlot(int32_t slot);
+    int32_t GetSlot() const { return fSlot; }
+    // The play mode is the game type; every mode but the network set-up (5) puts the
+    // lobby slot back to 0.
+    static constexpr uint32_t kNetSetUpMode = 5;
+    void SetPlayMode(uint32_t mode);
+    uint32_t GetPlayMode() const { return GetGameType(); }
+    // The points the supply dock may spend (a reset sets 0).
+    void SetCredit(int32_t points) { fCredit = points; }
+    int32_t GetCredit() const { return fCredit; }
+
     // The battle's summary lines on the current mission-log page.
     void WriteBattleReport();
     // Reads the settings file's values once.
@@ -250,6 +285,8 @@ private:
     tLockedPtr<tClientCharacter> fCharacter;
     tLockedPtr<tSupplyDockInfo> fSupplyDock;
     tString fLostShipCallName;
+    int32_t fSlot = 0;
+    int32_t fCredit = 0;
 };
 
 // The first record constructed (null when none lives).

@@ -207,6 +207,60 @@ TEST_F(VQXPlayerTest, EdgeCases)
              p.ClearSideFleet(3);
              EXPECT_EQ(p.SideSlot(9), 3);
          }},
+        {"a computer player's fleet is the side fleet of its id, loaded over the own fleet and stored back",
+         [](tVQXPlayer& p) {
+             p.SetShip("DD-V", 2, 0, nullptr, 0);
+             p.SetComputerShip(4, 0, 5, "CA-P", "Ajax");
+             p.SetComputerShip(4, 1, 20, "FF-P", "Bolt");
+             p.SetComputerShip(4, 2, 5, "CA-P", "Crux");
+             p.RemoveComputerShip(4, 0);
+         },
+         [](tVQXPlayer& p) {
+             const int32_t side = p.SideSlot(4);
+             EXPECT_EQ(p.GetSideShipCount(side), 2u);
+             EXPECT_EQ(p.GetSideShipCallName(side, 0), "Bolt");
+             p.LoadComputerFleet(4);
+             EXPECT_EQ(p.GetNumOfShips(), 2u);
+             EXPECT_STREQ(p.GetShipClassName(0), "FF-P");
+             EXPECT_EQ(Text(p.GetShipCallName(1)), "Crux");
+             p.StoreComputerFleet(4);
+             EXPECT_EQ(p.GetNumOfShips(), 1u);
+             EXPECT_STREQ(p.GetShipClassName(0), "DD-V");
+             p.ClearComputerFleet(4);
+             EXPECT_EQ(p.GetSideShipCount(side), 0u);
+             EXPECT_EQ(p.GetSideKey(side), 0u);
+         }},
+        {"a slot of 6 or more is ignored; every play mode but the network set-up puts the slot back",
+         [](tVQXPlayer& p) {
+             p.SetSlot(3);
+             p.SetSlot(6);
+             p.SetSlot(-1);
+         },
+         [](tVQXPlayer& p) {
+             EXPECT_EQ(p.GetSlot(), 3);
+             p.SetPlayMode(5);
+             EXPECT_EQ(p.GetSlot(), 3);
+             EXPECT_EQ(p.GetPlayMode(), 5u);
+             p.SetPlayMode(4);
+             EXPECT_EQ(p.GetSlot(), 0);
+             EXPECT_EQ(p.GetGameType(), 4u);
+         }},
+        {"the chat colour is the player colour; a reset empties the credit; the fleet reset clears the ids",
+         [](tVQXPlayer& p) {
+             p.SetChatColor(0x64C0);
+             p.SetCredit(90);
+             p.SetShip("DD-V", 2, 0, nullptr, 0);
+             p.SetShipID(77, 0);
+         },
+         [](tVQXPlayer& p) {
+             EXPECT_EQ(p.GetPlayerColor(), 0x64C0);
+             EXPECT_EQ(p.GetChatColor(), 0x64C0);
+             EXPECT_EQ(p.GetCredit(), 90);
+             p.ResetFleet();
+             EXPECT_EQ(p.GetShipID(0), 0);
+             p.ResetCareer(nullptr, -1);
+             EXPECT_EQ(p.GetCredit(), 0);
+         }},
         {"a class seen twice is listed twice; an unknown class is not",
          [](tVQXPlayer& p) {
              p.AddShipSeen("CA-P");

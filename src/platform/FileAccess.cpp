@@ -268,6 +268,15 @@ bool FileSize(int fd, uint64_t& size)
     return true;
 }
 
+bool TruncateFile(int fd, uint64_t size)
+{
+    int result;
+    do {
+        result = ftruncate(fd, static_cast<off_t>(size));
+    } while (result != 0 && errno == EINTR);
+    return Succeeded(result);
+}
+
 bool FileTime(int fd, uint64_t& time)
 {
     struct stat st {};

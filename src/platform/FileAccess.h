@@ -72,6 +72,8 @@ void CloseFile(int fd);
 bool SyncFile(int fd);
 bool SyncFileData(int fd);  // the bytes, not every time stamp
 bool FileSize(int fd, uint64_t& size);
+// Cuts or extends the file to the size (ftruncate); the position stays where it was.
+bool TruncateFile(int fd, uint64_t size);
 bool FileTime(int fd, uint64_t& time);
 
 // Moves up to count bytes at offset; retries short transfers and interrupts.

@@ -26,7 +26,7 @@ class tRecordPlayer : public tFrontEndPlayer {
 public:
     int32_t mGetUIType() override { return static_cast<int32_t>(ProgramPlayer().GetDifficultyLevel()); }
     void mSetUIType(int32_t type) override { ProgramPlayer().SetDifficultyLevel(static_cast<uint32_t>(type)); }
-    void mSetPlayMode(int32_t mode) override { ProgramPlayer().SetGameType(static_cast<uint32_t>(mode)); }
+    void mSetPlayMode(int32_t mode) override { ProgramPlayer().SetPlayMode(static_cast<uint32_t>(mode)); }
     void mSetApplySavedShipStates(bool apply) override { ProgramPlayer().SetApplySnapshots(apply); }
     void mSetShipId(int32_t id, int32_t shipIndex) override
     {

@@ -62,6 +62,18 @@ public:
     }
     void mSetControlDisabled(int32_t id, bool disabled) override { SetControlDisabled(id, disabled); }
     void mSetControlValue(int32_t id, int32_t value) override { SetControlValue(id, value); }
+    void mSetControlRange(int32_t id, int32_t minimum, int32_t maximum) override
+    {
+        SetControlRange(id, minimum, maximum);
+    }
+    int32_t mGetControlValue(int32_t id) override { return FindControlById(id) != nullptr ? GetControlValue(id) : 0; }
+    void mShowControl(int32_t id, bool shown) override
+    {
+        if (shown)
+            ActivateControl(id);
+        else
+            DeactivateControl(id);
+    }
     void mSetNamedText(const char* name, const std::string& text) override
     {
         UISetNamedString(name, tString(text.c_str()));

@@ -26,6 +26,12 @@ public:
     virtual std::string mGetListRowText(int32_t id, int32_t row) = 0;
     virtual void mSetControlDisabled(int32_t id, bool disabled) = 0;
     virtual void mSetControlValue(int32_t id, int32_t value) = 0;
+    // The range of a gauge or slider control (by default nothing).
+    virtual void mSetControlRange(int32_t /*id*/, int32_t /*minimum*/, int32_t /*maximum*/) {}
+    // The control's value (0 for a missing control).
+    virtual int32_t mGetControlValue(int32_t /*id*/) { return 0; }
+    // A control shown (activated) or hidden (deactivated); nothing for a missing one.
+    virtual void mShowControl(int32_t /*id*/, bool /*shown*/) {}
     // The text bound under the name.
     virtual void mSetNamedText(const char* name, const std::string& text) = 0;
     // The value stays the caller's; unbinding never deletes it.

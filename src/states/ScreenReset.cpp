@@ -5,6 +5,7 @@
 #include "states/EndSkirmish.h"
 #include "states/FilmRoom.h"
 #include "states/HotKeys.h"
+#include "states/Multiplayer.h"
 #include "states/SetupMenus.h"
 #include "states/Skirmish.h"
 #include "states/SkirmishServices.h"
@@ -26,4 +27,5 @@ void ResetFrontEndScreensForTesting()
     SetSkirmishServices(nullptr);
     tState_Namespace_EndSkirmish::tState_EndSkirmish::Instance().mResetForTesting();
     tState_Namespace_FilmRoom::tState_FilmRoom::Instance().mResetForTesting();
+    tState_Namespace_Multiplayer::tState_Multiplayer::Instance().mResetLobbyForTesting();
 }

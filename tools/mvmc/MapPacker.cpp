@@ -2,6 +2,8 @@
 
 #include "common/Debug/Exception.h"
 #include "tools/common/ToolSupport.h"
+#include "tools/mvmc/MapLayout.h"
+#include "tools/mvmc/TemplateMaps.h"
 
 #include <bit>
 #include <charconv>
@@ -271,7 +273,22 @@ std::string Dump(const std::string& bytes, const std::string& file)
 int Run(const std::vector<std::string>& args, std::ostream& out)
 {
     if (args.size() == 2 && args[0] == "--dump") {
-        out << Dump(nTools::ReadWholeFile(args[1]), args[1]);
+        if (!IsLayoutFile(args[1])) {
+            out << Dump(nTools::ReadWholeFile(args[1]), args[1]);
+            return 0;
+        }
+        tDataFactory layout;
+        ReadSourceFile(args[1], layout);
+        try {
+            out << TextOf(layout);
+        } catch (const nException::tBaseException& failure) {
+            nTools::Fail(args[1] + ": " + failure.what());
+        }
+        return 0;
+    }
+    if (args.size() >= 3 && args[0] == "--templates") {
+        for (std::size_t i = 2; i < args.size(); ++i)
+            CheckTemplateMaps(args[1], args[i]);
         return 0;
     }
     tWidths widths;
@@ -281,12 +298,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
         at = 2;
     }
     if (args.size() != at + 2) {
-        out << "usage: mvmc [--width int=2,index=1,...] <source.mvm> <packed.mvm>\n       mvmc --dump <file>\n";
+        out << "usage: mvmc [--width int=2,index=1,...] <source.mvm|source.layout> <packed.mvm>\n"
+               "       mvmc --dump <file>\n       mvmc --templates <maps folder> <template.mct>...\n";
         return 2;
     }
     const std::string& source = args[at];
     tDataFactory map;
-    ReadSource(nTools::ReadWholeFile(source), source, map);
+    ReadSourceFile(source, map);
     nTools::WriteOutput(args[at + 1], Pack(map, widths, source));
     return 0;
 }

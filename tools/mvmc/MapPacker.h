@@ -4,10 +4,13 @@
 // (DataFactory.h): the header text with "Data/type" "binary", the warning, D, T and
 // the stored widths, a zero byte, the data block at D (per declaration depth-first:
 // a list's count, then its elements; class members in class order) and the
-// zero-terminated strings at D + T. Output is deterministic.
+// zero-terminated strings at D + T. Output is deterministic. A source named
+// "*.layout" is a map layout (MapLayout.h), expanded to the text form first.
 //
-//   mvmc [--width int=2,index=1,...] <source.mvm> <packed.mvm>
-//   mvmc --dump <file>      either form as text, through the game's reader
+//   mvmc [--width int=2,index=1,...] <source.mvm|source.layout> <packed.mvm>
+//   mvmc --dump <file>      either form as text, through the game's reader; a layout's
+//                           expansion
+//   mvmc --templates <maps folder> <template.mct>...   see TemplateMaps.h
 //
 // Refused, naming the file and the item, with nothing written: a line the settings
 // reader skips, a declared object missing from "Objects", a value too wide for its

@@ -720,6 +720,49 @@ TEST(SampleTreeFiles, TheStringTableHasTheFrontEndsTexts)
     EXPECT_TRUE(strings.mIsVariant("HUDText", 11));
 }
 
+// The campaign's texts: each race text of the race screens has its five lines in the
+// string table (the first also in the UI string file, where the vessel library reads
+// it), "RaceRanks" names every rank number the rank tables and the race-and-level
+// lookup ask for (0 to 45), and each designed log-on error dialog's scene name is the
+// key of its text in both files.
+TEST_F(SampleTreeTest, TheStringTablesHoldTheRaceTextsTheRanksAndTheLogOnErrors)
+{
+    SetCRTFileRootForTesting(kTree);
+    tStrMgrCore strings;
+    ASSERT_TRUE(strings.mLoadFile("assets/strings/strings.txt", false));
+    tUIStringTable uiFile;
+    uiFile.mLoad(tString("ux5.txt"), false);
+    for (const char* key : {"VhlVOText", "DrkVOText", "SvrVOText", "PdxVOText", "VssVOText", "RwhVOText", "QEHVOText",
+                            "TovVOText", "MrtVOText"}) {
+        std::set<std::string> lines;
+        for (int32_t line = 0; line < 5; ++line) {
+            ASSERT_TRUE(strings.mIsVariant(key, line)) << key << " " << line;
+            lines.insert(nCastc::Narrow(strings.mGetVariant(key, line)));
+        }
+        EXPECT_EQ(lines.size(), 5u) << key;
+        EXPECT_FALSE(lines.count("")) << key;
+        const uint32_t id = uiFile.mGetStringId(tString(key));
+        ASSERT_NE(id, 0u) << key;
+        EXPECT_EQ(nCastc::Narrow(uiFile.mGetString(id)), nCastc::Narrow(strings.mGetVariant(key, 0))) << key;
+    }
+    std::set<std::string> ranks;
+    for (int32_t rank = 0; rank <= 45; ++rank) {
+        ASSERT_TRUE(strings.mIsVariant("RaceRanks", rank)) << rank;
+        ranks.insert(nCastc::Narrow(strings.mGetVariant("RaceRanks", rank)));
+    }
+    EXPECT_FALSE(ranks.count(""));
+    EXPECT_EQ(nCastc::Narrow(strings.mGetVariant("RaceRanks", 0)), "Ensign");
+    EXPECT_EQ(nCastc::Narrow(strings.mGetVariant("RaceRanks", 45)), "Officer");
+    for (const char* scene :
+         {"Unknown_Failure", "Log_on_name_not_found", "Already_Logged_on", "Character_name_invalid"}) {
+        EXPECT_GT(strings.mGetIndex(scene), 0) << scene;
+        EXPECT_GT(nCastc::Narrow(strings.mGetString(scene)).size(), 20u) << scene;
+        const uint32_t id = uiFile.mGetStringId(tString(scene));
+        ASSERT_NE(id, 0u) << scene;
+        EXPECT_EQ(nCastc::Narrow(uiFile.mGetString(id)), nCastc::Narrow(strings.mGetString(scene))) << scene;
+    }
+}
+
 // The battle's head-up lines by key, with the number of variants the battle screen, its
 // markers, the ship systems and the drone panel (missile and rack) ask for: a key or
 // variant missing shows "???".
@@ -820,7 +863,7 @@ TEST(SampleTreeFiles, EveryCursorSetNamesAWholeCursorOfAtMost32By32At8Bits)
     EXPECT_EQ(sets, expected);
 }
 
-TEST(SampleTreeFiles, TheClickSoundAndTheMenuAndCreditsMusicAreListed)
+TEST(SampleTreeFiles, TheClickSoundAndTheMenuCreditsAndCampaignEndMusicAreListed)
 {
     SetCRTFileRootForTesting(kTree);
     ParseVQXSoundTable sounds;
@@ -831,7 +874,8 @@ TEST(SampleTreeFiles, TheClickSoundAndTheMenuAndCreditsMusicAreListed)
     table.Parse(nTools::ReadWholeFile(kTree + "/assets/sound/VQXMusic.txt"));
     tMusicList music;
     ASSERT_TRUE(music.mRead(table));
-    for (uint16_t category : {28, 6}) {
+    // The menu, the credits, and the campaign's victory (27) and defeat (26).
+    for (uint16_t category : {28, 6, 27, 26}) {
         ASSERT_NE(music.mFind(category), nullptr) << category;
         EXPECT_FALSE(music.mFind(category)->fTracks.empty()) << category;
     }

@@ -4,6 +4,7 @@
 #include "Meta/MetaDatabase/MetaSpecTable.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Output.h"
+#include "entity/specs/ShipSpecManager.h"
 #include "platform/TextCase.h"
 #include "tools/common/ToolSupport.h"
 
@@ -344,6 +345,7 @@ tCampaignTables GenerateCampaign(const std::vector<tInput>& inputs)
                     FailAt(input.fFile, block.fLine, "the ship line does not read back: " + reason);
                 tables.fShipLines.push_back(line);
                 tables.fShipTable += line + "\n";
+                tables.fShipClasses.push_back({block.fName, input.fFile, block.fLine});
             } else {
                 tFighterSpecEntry row;
                 std::string note;
@@ -377,10 +379,32 @@ std::string DumpCampaign(const tCampaignTables& tables)
     return text;
 }
 
+std::vector<std::string> BattleClassNames(const std::string& file, const std::string& text)
+{
+    tShipSpecManager table;
+    table.ParseTableText(text, file, false);
+    std::vector<std::string> names;
+    for (int32_t n = 0; n < table.GetSpecCount(); ++n)
+        if (const tShipSpecs* spec = table.GetSpecByIndex(n))
+            names.emplace_back(spec->fClassName);
+    if (names.empty())
+        nTools::Fail(file + ": the battle table holds no class");
+    return names;
+}
+
+void CheckCampaignClasses(const tCampaignTables& tables, const std::vector<std::string>& battleClasses)
+{
+    const std::set<std::string> known(battleClasses.begin(), battleClasses.end());
+    for (const tCampaignClass& ship : tables.fShipClasses)
+        if (known.count(ship.fName) == 0)
+            FailAt(ship.fFile, ship.fLine, "campaign-ship \"" + ship.fName + "\" is no class of the battle table");
+}
+
 int RunCampaign(const std::vector<std::string>& args, std::ostream& out)
 {
     bool dump = false;
     std::string root;
+    std::string battle;
     std::vector<tInput> inputs;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--campaign")
@@ -389,15 +413,19 @@ int RunCampaign(const std::vector<std::string>& args, std::ostream& out)
             dump = true;
         else if (args[i] == "--root" && i + 1 < args.size())
             root = args[++i];
+        else if (args[i] == "--battle" && i + 1 < args.size())
+            battle = args[++i];
         else
             inputs.push_back({args[i], nTools::ReadWholeFile(args[i])});
     }
-    if (inputs.empty() || dump == !root.empty()) {
-        out << "usage: specgen --campaign <blocks.txt>... --root <data folder>\n"
+    if (inputs.empty() || dump == !root.empty() || (dump && !battle.empty())) {
+        out << "usage: specgen --campaign <blocks.txt>... --root <data folder> [--battle <shiplist.txt>]\n"
                "       specgen --campaign --dump <blocks.txt>...\n";
         return 2;
     }
     const tCampaignTables tables = GenerateCampaign(inputs);
+    if (!battle.empty())
+        CheckCampaignClasses(tables, BattleClassNames(battle, nTools::ReadWholeFile(battle)));
     if (dump) {
         out << DumpCampaign(tables);
         return 0;

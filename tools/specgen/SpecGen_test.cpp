@@ -76,9 +76,10 @@ TEST_F(SpecGen, BlocksTablesAndReadersGiveTheSameRecords)
     EXPECT_EQ(ShipSpecManager().GetTableCRC(), tables.fShipChecksum);
     EXPECT_EQ(FighterSpecMgr().GetChecksum(), tables.fFighterChecksum);
     EXPECT_TRUE(ShipSpecManager().GetNotes().empty());
-    // The ten classes of every kind and the four empires' six line classes each.
-    ASSERT_EQ(ShipSpecManager().GetSpecCount(), 10 + 4 * 6);
-    for (int32_t i = 0; i < 10 + 4 * 6; ++i)
+    // The ten classes of every kind, the four empires' six line classes each and their
+    // base stations.
+    ASSERT_EQ(ShipSpecManager().GetSpecCount(), 10 + 4 * 6 + 4);
+    for (int32_t i = 0; i < 10 + 4 * 6 + 4; ++i)
         EXPECT_EQ(StreamText(*ShipSpecManager().GetSpecByIndex(i)), StreamText(tables.fShips[static_cast<size_t>(i)]));
     ASSERT_EQ(FighterSpecMgr().GetRecords().size(), 6u);
     EXPECT_EQ(FighterSpecMgr().GetRecords()[3].fUIName, "0");

@@ -1,6 +1,6 @@
 Name = Assets
 [Paths]
-Campaigns = "assets\campaigns\"
+Campaigns = "assets\scripts\Campaigns\"
 Scripts = "assets\scripts\"
 Maps = "assets\maps\"
 [Files]

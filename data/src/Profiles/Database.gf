@@ -3,3 +3,4 @@ Name = Database
 Path = "campaign"
 AutoSaveFrequency = 1
 AutoSaveOnExit = 1
+Journal = 1

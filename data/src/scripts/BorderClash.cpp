@@ -20,7 +20,7 @@ namespace {
 using namespace nSampleScript;
 
 constexpr int32_t kClashTeams = 4;
-constexpr int32_t kShipsPerPlayer = 3;
+constexpr int32_t kShipsPerPlayer = kFleetShips;
 constexpr int32_t kMostPlayers = 4;
 constexpr int32_t kSupplyDockFlag = 0x1;
 constexpr uint32_t kEveryRace = 0x3FFFF;
@@ -28,10 +28,6 @@ constexpr float kBattleSeconds = 1.0f;
 constexpr int32_t kPrestige = 10;
 constexpr int32_t kBonus = 5;
 constexpr std::array<const char*, kClashTeams> kTeamNames = {"Red", "Blue", "Green", "Gold"};
-// The places of a fleet's ships about its start; a team's assignments start at ten
-// times the team plus one.
-constexpr std::array<int32_t, kShipsPerPlayer> kFleetPlaces = {0x00, 0x30, 0x70};
-constexpr int32_t kAssignmentsPerTeam = 10;
 
 class tBorderClash final : public tSampleScript<tBorderClash> {
 public:
@@ -43,13 +39,7 @@ public:
         int32_t& asked = fAsked[static_cast<std::size_t>(ship->fTeam)];
         if (asked >= kShipsPerPlayer)
             return;
-        tScriptShipRequest request =
-            AtStart(ship->fClassName, ship->fTeam, ship->fTeam * kAssignmentsPerTeam + asked + 1, ship->fTeam,
-                    kFleetPlaces[static_cast<std::size_t>(asked)]);
-        request.fEntry.fShipName = ship->fShipName;
-        request.fEntry.fPlayerShip = true;
-        ++asked;
-        CreateShip(request);
+        CreateShip(FleetShip(*ship, asked++));
     }
 
     static const tMissionDescription& Description()

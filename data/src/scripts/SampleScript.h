@@ -190,6 +190,22 @@ inline tScriptShipRequest NearCell(const char* className, int32_t owner, int32_t
     return request;
 }
 
+// The ships of a player's fleet in a battle of several players' fleets: at most three a
+// team, each the one the game described for the team, asked for at the team's start in
+// its place of the fleet's formation, with an assignment of its own (ten a team) and
+// the described name, as a ship of the player's fleet.
+inline constexpr int32_t kFleetShips = 3;
+inline tScriptShipRequest FleetShip(const tShipDescription& ship, int32_t asked)
+{
+    constexpr std::array<int32_t, kFleetShips> places = {0x00, 0x30, 0x70};
+    constexpr int32_t assignmentsPerTeam = 10;
+    tScriptShipRequest request = AtStart(ship.fClassName, ship.fTeam, ship.fTeam * assignmentsPerTeam + asked + 1,
+                                         ship.fTeam, places[static_cast<std::size_t>(asked % kFleetShips)]);
+    request.fEntry.fShipName = ship.fShipName;
+    request.fEntry.fPlayerShip = true;
+    return request;
+}
+
 }  // namespace nSampleScript
 
 template <class tScript>

@@ -4,13 +4,13 @@
 
 namespace nCampaignTemplate {
 
-bool ReadTemplateFile(const std::string& path, tGFSection* section)
+bool ReadTemplateFile(const std::string& path, tGFSection* section, tGFReadReport* report)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;
-    tGFReadReport report;
-    section->Read(&file, &report);
+    tGFReadReport skipped;
+    section->Read(&file, report != nullptr ? report : &skipped);
     return true;
 }
 

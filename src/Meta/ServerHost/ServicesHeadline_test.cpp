@@ -8,6 +8,7 @@
 // on the master lists the campaign with one player logged on and no password; her away
 // notice on IRC shows in the chat answer until her log-off clears it.
 #include "Meta/ServerHost/testing/NodeStandIns.h"
+#include "Meta/ServerHost/testing/OnlineStandIns.h"
 #include "Meta/ServerHost/testing/ReferenceCopies.h"
 #include "online/serverlist/testing/ServerListTestSupport.h"
 #include "platform/FileAccess.h"
@@ -32,15 +33,11 @@ namespace {
 
 using nPlatform::tSpawnedProgram;
 using nServerHostTest::EndNode;
+using nServerHostTest::Loopback;
 using nServerHostTest::ReadUntil;
 
 const std::string kNode = QV_CAMPAIGN_SERVER_NODE;
 const std::string n = "\r\n";
-
-std::string Loopback(uint16_t port)
-{
-    return "127.0.0.1:" + std::to_string(port);
-}
 
 // A user on the test's ngircd who joins a channel and sends notices there.
 class tIrcUser {
@@ -96,37 +93,14 @@ std::string ChatUntil(tSpawnedProgram& alice, const std::string& text)
     return line;
 }
 
-// Lists the campaigns until the line of "Frontier" holds the text (each listing a whole
-// refresh of the master's list; their number bounded against a hang); that line.
-std::string ListedUntil(const nPlatform::tTestFolder& probe, const std::string& text)
-{
-    std::string listed;
-    for (int i = 0; i < 200 && listed.find(text) == std::string::npos; ++i) {
-        tSpawnedProgram list(QV_ONLINE_PROBE, {"--settings", probe.Path(), "servers"});
-        std::string line;
-        while (list.mReadLine(line) && line != "done" && line != "still updating")
-            if (line.rfind("Frontier ", 0) == 0)
-                listed = line;
-        EXPECT_TRUE(list.mWait().fExited);
-    }
-    return listed;
-}
-
 class tServicesHeadlineTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (nPlatform::tIrcTestServer::FindProgram().empty())
+        if (nServerHostTest::tOnlineStandIns::NoIrc())
             GTEST_SKIP() << "ngircd is not installed (scripts/install-deps.sh)";
         std::string error;
-        ASSERT_TRUE(fIrc.mStart(error)) << error;
-        fServices.Write("accounts.txt", "");
-        ::chmod((fServices / "accounts.txt").c_str(), 0600);
-        fServices.Write("fakesvc.conf", "gamekey qv2kx7\naccounts " + (fServices / "accounts.txt") + "\n");
-        fFakeSvc = std::make_unique<tSpawnedProgram>(
-            QV_FAKESVC,
-            std::vector<std::string>{"--services", "presence,search,master", "--config", fServices / "fakesvc.conf"});
-        ASSERT_TRUE(nFakeSvc::ReadStandinPorts(*fFakeSvc, fPorts));
+        ASSERT_TRUE(fStandIns.mStart(QV_FAKESVC, "presence,search,master", "", error)) << error;
     }
 
     // The central switch's profile: the campaign's admission by the key file and the
@@ -144,7 +118,7 @@ protected:
                                                              "[CentralSwitchSetup]" + n + "ServerLinkKeyFile = \"" +
                                                              (fFolder / "link.key") + "\"" + n);
         fFolder.Write("Profiles/Central/Presence.gf", "Name = OnlineServices/Presence" + n + "SearchAddress = \"" +
-                                                          Loopback(fPorts["search"]) + "\"" + n);
+                                                          Loopback(fStandIns.mPort("search")) + "\"" + n);
     }
 
     // The servers profile: the servers over the database, linked to the central switch
@@ -169,42 +143,29 @@ protected:
                                                         "[Files]" + n +
                                                         "SecurityCheckFailureMessage = \"Files differ: \"" + n);
         fFolder.Write("Profiles/Servers/Chat.gf", "Name = Chat" + n + "[IRCServers]" + n + "Address = \"127.0.0.1\"" +
-                                                      n + "Port = " + std::to_string(fIrc.mPort()) + n + "[Server]" +
-                                                      n + "NickName = \"FrontierChat\"" + n + "Name = \"chat\"" + n +
-                                                      "VerboseName = \"Frontier Chat\"" + n +
+                                                      n + "Port = " + std::to_string(fStandIns.mIrcPort()) + n +
+                                                      "[Server]" + n + "NickName = \"FrontierChat\"" + n +
+                                                      "Name = \"chat\"" + n + "VerboseName = \"Frontier Chat\"" + n +
                                                       "NumChannelsPerNick = 10" + n);
         fFolder.Write("CommonSettings.gf", "ProfilesPath = Common" + n);
         fFolder.Write("Common/Chat.gf", "Name = Chat" + n + "[General]" + n + "InitialGroup = \"Lobby\"" + n +
                                             "SystemServicesGroup = \"SystemServices\"" + n + "[Race/Channels]" + n +
                                             "Services = \"SystemServices\"" + n + "[Notices]" + n +
                                             "AFKOn = \"AFK_ON\"" + n + "AFKOff = \"AFK_OFF\"" + n);
-        fFolder.Write("Profiles/Servers/Online.gf",
-                      "Name = OnlineServices" + n + "[ServerInfo]" + n + "GameName = \"quorvane2\"" + n +
-                          "GameVersion = \"2.6.6.0\"" + n + "[ServerList]" + n + "GameKey = \"qv2kx7\"" + n +
-                          "[MasterServer]" + n + "HeartbeatAddress = \"" + Loopback(fPorts["heartbeat"]) + "\"" + n);
+        fFolder.Write("Profiles/Servers/Online.gf", "Name = OnlineServices" + n + "[ServerInfo]" + n +
+                                                        "GameName = \"quorvane2\"" + n + "GameVersion = \"2.6.6.0\"" +
+                                                        n + "[ServerList]" + n + "GameKey = \"qv2kx7\"" + n +
+                                                        "[MasterServer]" + n + "HeartbeatAddress = \"" +
+                                                        Loopback(fStandIns.mPort("heartbeat")) + "\"" + n);
     }
 
     // The folder of alice's client and of online_probe: the presence services, the master
     // and the query ports from the base up.
-    void WriteClient(uint16_t queryBase)
-    {
-        nServerListTest::WriteOnlineSettings(
-            fClient,
-            {{"OnlineServices/Presence",
-              {"Address = " + Loopback(fPorts["presence"]), "SearchAddress = " + Loopback(fPorts["search"])}},
-             {"OnlineServices/MasterServer",
-              {"Address = " + Loopback(fPorts["master"]), "HeartbeatAddress = " + Loopback(fPorts["heartbeat"])}},
-             {"OnlineServices/ServerInfo", {"GameName = quorvane2"}},
-             {"OnlineServices/ServerList", {"GameKey = qv2kx7", "LanBroadcastAddress = 127.255.255.255"}}},
-            {{"OnlineServices/Connection", {"Port = " + std::to_string(queryBase)}}});
-    }
+    void WriteClient(uint16_t queryBase) { fStandIns.mWriteProbeSettings(fClient, queryBase); }
 
-    nPlatform::tIrcTestServer fIrc;
-    nPlatform::tTestFolder fServices;
+    nServerHostTest::tOnlineStandIns fStandIns;
     nPlatform::tTestFolder fFolder;
     nPlatform::tTestFolder fClient;
-    std::unique_ptr<tSpawnedProgram> fFakeSvc;
-    std::map<std::string, uint16_t> fPorts;
 };
 
 TEST_F(tServicesHeadlineTest, AliceIsToldWhereToChatHerFilesAreCheckedAndTheMasterListsHerLogOn)
@@ -214,11 +175,7 @@ TEST_F(tServicesHeadlineTest, AliceIsToldWhereToChatHerFilesAreCheckedAndTheMast
     const std::string changed = fFolder / "changed";
     ASSERT_TRUE(nServerHostTest::CopyWithChangedProgram(reference, changed));
     // The reporter binds from a free base port upward.
-    uint16_t queryBase = 0;
-    {
-        nServerListTest::tDatagramPeer free(0, 0);
-        queryBase = free.mPort();
-    }
+    const uint16_t queryBase = nServerHostTest::FreeQueryBase();
     WriteClient(queryBase);
     {
         tSpawnedProgram create(QV_ONLINE_PROBE, {"--settings", fClient.Path(), "create", "alice@example.org", "alice"});
@@ -252,7 +209,7 @@ TEST_F(tServicesHeadlineTest, AliceIsToldWhereToChatHerFilesAreCheckedAndTheMast
     EXPECT_EQ(ReadUntil(alice, "channels "), "channels 4 #SystemServices@Frontier #SystemBroadcast "
                                              "#ServerBroadcast@Frontier #Lobby@Frontier");
     EXPECT_EQ(ReadUntil(alice, "chat-server "),
-              "chat-server 1 127.0.0.1 " + std::to_string(fIrc.mPort()) + " FrontierChat Lobby");
+              "chat-server 1 127.0.0.1 " + std::to_string(fStandIns.mIrcPort()) + " FrontierChat Lobby");
 
     // Her files against the reference copies.
     alice.mWriteLine("verify " + reference);
@@ -265,13 +222,13 @@ TEST_F(tServicesHeadlineTest, AliceIsToldWhereToChatHerFilesAreCheckedAndTheMast
     EXPECT_EQ(ReadUntil(alice, "connect"), "connect 2");
     alice.mWriteLine("logon-relay");
     ASSERT_EQ(ReadUntil(alice, "logged on"), "logged on 0 " + id) << nPlatform::ReadFileText(fFolder / "servers.log");
-    const std::string listed = ListedUntil(fClient, " loggedon 1/");
+    const std::string listed = nServerHostTest::ListedUntil(QV_ONLINE_PROBE, fClient, " loggedon 1/");
     EXPECT_NE(listed.find(":" + std::to_string(queryBase) + " "), std::string::npos) << listed;
     EXPECT_NE(listed.find(" loggedon 1/10 password 0"), std::string::npos) << listed;
 
     // Her away notice in the system services channel, then her log-off.
     {
-        tIrcUser irc(fIrc.mPort(), "Alice");
+        tIrcUser irc(fStandIns.mIrcPort(), "Alice");
         ASSERT_TRUE(irc.Join("#SystemServices@Frontier"));
         ASSERT_TRUE(irc.Notice("#SystemServices@Frontier", "AFK_ON"));
         EXPECT_NE(ChatUntil(alice, " Alice:1").find(" Alice:1"), std::string::npos);
@@ -283,8 +240,7 @@ TEST_F(tServicesHeadlineTest, AliceIsToldWhereToChatHerFilesAreCheckedAndTheMast
     EndNode(alice, "alice");
     EndNode(servers, "the servers");
     EndNode(central, "the central switch");
-    fFakeSvc->mCloseInput();
-    EXPECT_TRUE(fFakeSvc->mWait().mExitedWith(0));
+    EXPECT_TRUE(fStandIns.mEnd());
 
     const std::string centralLog = nPlatform::ReadFileText(fFolder / "central.log");
     EXPECT_NE(centralLog.find("Connection authenticated ("), std::string::npos) << centralLog;

@@ -249,21 +249,31 @@ tLinkCredentials tServerManager::LinkCredentials()
 
 void tServerManager::LaunchServers(const tProgress& progress)
 {
-    std::vector<int32_t> values;
-    std::vector<std::string> names;
-    tServerSettings::Instance()->GetIntValues("ServerSetup/Launch", &values, &names);
-    const auto count = static_cast<uint8_t>(values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (values[i] == 0)
+    while (LaunchNextServer(progress)) {}
+}
+
+bool tServerManager::LaunchNextServer(const tProgress& progress)
+{
+    if (!fLaunchTableRead) {
+        tServerSettings::Instance()->GetIntValues("ServerSetup/Launch", &fLaunchValues, &fLaunchNames);
+        fLaunchTableRead = true;
+    }
+    const auto count = static_cast<uint8_t>(fLaunchValues.size());
+    while (fNextLaunch < fLaunchValues.size()) {
+        const size_t i = fNextLaunch++;
+        if (fLaunchValues[i] == 0 || i >= fLaunchNames.size() ||
+            (!fLaunchOnly.empty() && fLaunchNames[i] != fLaunchOnly))
             continue;
-        tServerWatchdog* watchdog = FindWatchdog(names[i]);
+        tServerWatchdog* watchdog = FindWatchdog(fLaunchNames[i]);
         QV_VALIDATE_TEXT_AT(watchdog != nullptr, "serverWatchdog", kSource, kWatchdogLine);
         if (watchdog == nullptr)
             continue;
         if (progress)
             progress(tServerInitInfo{watchdog->GetServerName(), static_cast<uint8_t>(i), count});
         watchdog->Launch();
+        return true;
     }
+    return false;
 }
 
 bool tServerManager::AreServersRegistered()

@@ -61,7 +61,16 @@ public:
     void Start();
     // Whether the text is an address "a.b.c.d:port" (rather than a campaign's name).
     static bool IsAddressText(const std::string& text);
+    // Every server of "ServerSetup/Launch" not yet launched, in table order.
     void LaunchServers(const tProgress& progress = {});
+    // Launches the next server of the table that is switched on and has a watchdog,
+    // reporting it (its table index and the table's length) first; false when none is
+    // left.
+    bool LaunchNextServer(const tProgress& progress = {});
+    // From now on the launch takes only the section's entry of this name (a process that
+    // runs one server); its progress record keeps the entry's place in the section. Set
+    // before the first launch; empty: every entry.
+    void SetLaunchOnly(const std::string& name) { fLaunchOnly = name; }
     bool AreServersRegistered();
     bool IsSwitchConnected();
     const tServerListEntry* GetServerListEntry() const { return fServerListEntry.get(); }
@@ -104,6 +113,7 @@ private:
     std::atomic<bool> fShuttingDown{false};
     bool fLostLinkCallbackRegistered = false;
     std::string fCentralSwitchName;
+    std::string fLaunchOnly;
     std::unique_ptr<tMemberCallback<tServerManager, long>> fLostLinkCallback;
     uint32_t fLostLinkCallbackID = 0;
     // The online library's core when this process had none running, and the link.
@@ -114,6 +124,11 @@ private:
     uint32_t fLogOnStarted = 0;
     uint32_t fLogOnTimeoutMs = kDefaultLogOnTimeoutMs;
     bool fStarted = false;
+    // The launch table, read by the first launch, and the next entry to look at.
+    bool fLaunchTableRead = false;
+    std::vector<int32_t> fLaunchValues;
+    std::vector<std::string> fLaunchNames;
+    size_t fNextLaunch = 0;
     eShutdownStep fStep = kRunning;
     size_t fNextWatchdog = 0;
 };

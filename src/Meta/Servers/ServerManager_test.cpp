@@ -195,6 +195,61 @@ TEST_F(tServerManagerTest, LaunchFollowsTheSectionAndShutdownTheTableInReverse)
     EXPECT_FALSE(tAddressMgr::Instance()->IsSetUp());
 }
 
+TEST_F(tServerManagerTest, TheStepwiseLaunchStartsOneServerACallAndEndsWithFalse)
+{
+    RegisterProbes();
+    Settings("SingleThreaded = 1\r\nCreateCentralSwitch = 1\r\n",
+             "NotifyServer = 1\r\nNewsServer = 0\r\nClockServer = 1\r\n");
+    fManager = std::make_unique<tServerManager>();
+    fManager->Start();
+    std::vector<std::string> progress;
+    const auto note = [&](const tServerManager::tServerInitInfo& info) {
+        progress.push_back(info.fServerName + " " + std::to_string(info.fIndex) + "/" + std::to_string(info.fCount));
+    };
+    ASSERT_TRUE(fManager->LaunchNextServer(note));
+    EXPECT_EQ(progress, (std::vector<std::string>{"NotifyServer 0/3"}));
+    EXPECT_TRUE(fManager->FindWatchdog("NotifyServer")->IsRunning());
+    EXPECT_FALSE(fManager->FindWatchdog("ClockServer")->IsRunning());
+    ASSERT_TRUE(fManager->LaunchNextServer(note));
+    EXPECT_EQ(progress.back(), "ClockServer 2/3");
+    EXPECT_FALSE(fManager->LaunchNextServer(note));
+    // The loop launches nothing twice.
+    fManager->LaunchServers(note);
+    EXPECT_EQ(progress.size(), 2u);
+    fManager->BeginShutdown();
+    nSwitchTest::WaitUntil(
+        [this] {
+            Pump();
+            return fManager->IsFullyDown();
+        },
+        "the manager's shutdown");
+}
+
+TEST_F(tServerManagerTest, LaunchOnlyLaunchesTheOneEntryInItsPlace)
+{
+    RegisterProbes();
+    Settings("SingleThreaded = 1\r\nCreateCentralSwitch = 1\r\n",
+             "NotifyServer = 1\r\nNewsServer = 0\r\nClockServer = 1\r\n");
+    fManager = std::make_unique<tServerManager>();
+    fManager->Start();
+    fManager->SetLaunchOnly("ClockServer");
+    std::vector<std::string> progress;
+    fManager->LaunchServers([&](const tServerManager::tServerInitInfo& info) {
+        progress.push_back(info.fServerName + " " + std::to_string(info.fIndex) + "/" + std::to_string(info.fCount));
+    });
+    EXPECT_EQ(progress, (std::vector<std::string>{"ClockServer 2/3"}));
+    EXPECT_TRUE(fManager->FindWatchdog("ClockServer")->IsRunning());
+    EXPECT_FALSE(fManager->FindWatchdog("NotifyServer")->IsRunning());
+    // An entry the section holds at 0 stays unlaunched even when named.
+    fManager->SetLaunchOnly("NewsServer");
+    fManager->LaunchServers();
+    EXPECT_FALSE(fManager->FindWatchdog("NewsServer")->IsRunning());
+    Pump();
+    EXPECT_TRUE(fManager->AreServersRegistered());
+    fManager->BeginShutdown();
+    PumpUntil([this] { return fManager->IsFullyDown(); }, "the manager's shutdown");
+}
+
 struct tRulesCase {
     const char* fName;
     const char* fLine;

@@ -1,11 +1,15 @@
 // The character log-on client against the landed servers in this process (the sample's
 // single-player profile): a log-on of an account without a character, its creation,
 // after which the character server logs the new character on through the published
-// log-on relay, and a log-on of the character on line.
+// log-on relay, and a log-on of the character on line; the panel manager's services
+// logging a character on again through a controller of their own.
 #include "MetaClient/MetaClientCharacter/CharacterLogOnCtlrC.h"
 #include "MetaClient/MetaClientCharacter/CharacterLogOnRelayC.h"
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
+#include "MetaClient/PanelMgrGlobals.h"
+#include "MetaClient/PanelMgrServices.h"
 #include "MetaClient/testing/SampleCampaignServers.h"
+#include "network/VQXPlayer.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -32,6 +36,8 @@ protected:
     }
     void TearDown() override
     {
+        delete gCharacterLogOnCtlr;
+        gCharacterLogOnCtlr = nullptr;
         // Her relay goes first: the character server's notice of its loss runs before the
         // stack goes down.
         fCtlr.reset();
@@ -97,6 +103,32 @@ TEST_F(LogOnAgainstServers, AliceIsCreatedAndLoggedOnThroughTheController)
     EXPECT_EQ(StatusesUntil([&] { return fCtlr->GetLogOnStatus() != tCtlr::kWaiting; }),
               (std::vector<uint32_t>{tCtlr::kWaiting, tCtlr::kOnLine}));
     EXPECT_EQ(fCtlr->GetRelay()->RefusedCount(), 0u);
+}
+
+TEST_F(LogOnAgainstServers, ThePanelManagersServicesLogTheCharacterOnAgainWithAControllerOfTheirOwn)
+{
+    fCtlr->LogOn("alice", "", "", "127.0.0.1", tCtlr::kLogOnSeconds);
+    ASSERT_TRUE(Within([&] { return fCtlr->GetLogOnStatus() == tCtlr::kNoCharacter; }));
+    fCtlr->CreateCharacter("alice", "Alice", "", 0, tCtlr::kCreateSeconds);
+    ASSERT_TRUE(Within([&] { return fCtlr->GetLogOnStatus() == tCtlr::kLoggedOn; }));
+    const tClientCharacter created = fCtlr->GetCharacter();
+    // Her first client's relay goes, as with a stack taken down.
+    fCtlr.reset();
+    PumpAll();
+
+    nMetaClient::tPanelMgrServices services;
+    EXPECT_EQ(services.CharacterLogOnStatus(), tCtlr::kNone);
+    services.LogOnCharacter("alice", "Alice", "127.0.0.1");
+    ASSERT_NE(dynamic_cast<tCtlr*>(gCharacterLogOnCtlr), nullptr);
+    EXPECT_EQ(services.CharacterLogOnStatus(), tCtlr::kWaiting);
+    ASSERT_TRUE(Within([&] { return services.CharacterLogOnStatus() != tCtlr::kWaiting; }));
+    EXPECT_EQ(services.CharacterLogOnStatus(), tCtlr::kLoggedOn);
+    services.TakeLoggedOnCharacter();
+    tLockedPtrGuard<tClientCharacter> player = ProgramPlayer().GetLockedCharacter();
+    ASSERT_NE(player.Get(), nullptr);
+    EXPECT_EQ(player->GetID(), created.GetID());
+    EXPECT_EQ(player->GetCharacterName(), "Alice");
+    EXPECT_EQ(player->GetLogonName(), "alice");
 }
 
 }  // namespace nLogOnAgainstServersTest

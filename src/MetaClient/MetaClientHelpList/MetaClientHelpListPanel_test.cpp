@@ -197,18 +197,20 @@ TEST_F(HelpListTest, TheEmpireQuestionRunsOnlyFromThisProcess)
     }
 }
 
-// The sample data's library: three empire topics, the second live, and two general ones.
-TEST_F(HelpListTest, TheSampleDataHoldsThreeRaceTopicsOneLiveAndTwoGeneralOnes)
+// The sample data's library: a live topic of each of the four empires, asking the map
+// server about that empire, and four general ones.
+TEST_F(HelpListTest, TheSampleDataHoldsALiveTopicPerEmpireAndFourGeneralOnes)
 {
     std::filesystem::copy_file(std::filesystem::path(QV_SAMPLE_DATA_DIR) / "Client/Help.gf", "Client/Help.gf",
                                std::filesystem::copy_options::overwrite_existing);
     tClientSettings::ResetInstance();
     const tHelpSettings help;
-    ASSERT_EQ(help.fRaceTopics.size(), 3u);
-    EXPECT_EQ(help.fRaceTopics[0]->Kind(), tHelpItem::kPlain);
-    EXPECT_EQ(help.fRaceTopics[1]->Kind(), tHelpItem::kLive);
-    EXPECT_EQ(static_cast<const tLiveHelpTopic&>(*help.fRaceTopics[1]).fUpdateData, 2);
-    EXPECT_EQ(help.fGeneralTopics.size(), 2u);
+    ASSERT_EQ(help.fRaceTopics.size(), 4u);
+    for (std::size_t race = 0; race < help.fRaceTopics.size(); ++race) {
+        ASSERT_EQ(help.fRaceTopics[race]->Kind(), tHelpItem::kLive) << race;
+        EXPECT_EQ(static_cast<const tLiveHelpTopic&>(*help.fRaceTopics[race]).fUpdateData, long(race));
+    }
+    EXPECT_EQ(help.fGeneralTopics.size(), 4u);
     EXPECT_FALSE(static_cast<const tHelpTopic&>(*help.fGeneralTopics[0]).fText.empty());
 }
 

@@ -27,12 +27,8 @@ using nServerTest::tFakeRelay;
 using nServerTest::tReceived;
 using tIcon = tMetaMapNormalIcon;
 
-constexpr uint32_t kMapAnswer = 4;
 constexpr uint32_t kHexAnswer = 5;
 constexpr uint32_t kStoredAnswer = 6;
-constexpr uint32_t kMapSize = 2;
-constexpr uint32_t kMapWhole = 3;
-constexpr uint32_t kSizeAnswer = 7;
 constexpr uint32_t kMapHexForUpdate = 11;
 constexpr uint32_t kMapStoreHex = 12;
 
@@ -43,11 +39,13 @@ protected:
               {"Database", "ClockServer", "ShipServer", "NewsServer", "NotifyServer", "CharacterServer", "MapServer"})
     {
     }
-    // Moves of 2,000 ms.
+    // Moves of 2,000 ms (the single-player profile's).
     void PrepareSettings() override
     {
-        Edit("Profiles/MetaMap.gf", "MovementDelayInMilliseconds = 60000", "MovementDelayInMilliseconds = 2000");
+        Edit("Profiles/SinglePlayer/Movement.gf", "MovementDelayInMilliseconds = 20000",
+             "MovementDelayInMilliseconds = 2000");
     }
+<<<<<<< HEAD
     // The map server's size and whole map, as a client asks them.
     std::optional<tMetaMapDataRequest::tResponse> WholeMap()
     {
@@ -61,6 +59,46 @@ protected:
             map, kMapWhole, tMetaMapDataRequest(asker.GetAddress(), kMapAnswer, -1, -1), asker, kMapAnswer,
             tMetaMapDataRequest::tResponse(size->GetWidth(), size->GetHeight(), false));
     }
+=======
+    void BeforeShutdown() override
+    {
+        fDrawn = nullptr;
+        for (tMetaClientMapPanel* panel : fPanels)
+            if (panel->RequestDelete(nullptr))
+                delete panel;
+        fPanels.clear();
+    }
+    // The map control's layout of the drawn panel's view each step.
+    void EachStep() override
+    {
+        if (fDrawn != nullptr)
+            fDrawn->SetViewRect(Window());
+    }
+
+    // Alice made through the character server and on line by her log-on relay, the
+    // program's character from then on.
+    tClientCharacter LogOnAlice()
+    {
+        const std::optional<tClientCharacter> own = CreateAndLogOnAlice();
+        if (!own)
+            return {};
+        auto* character = new tClientCharacter(*own);
+        character->SetLogonName("alice");
+        ProgramPlayer().SetCharacter(character);
+        return *character;
+    }
+
+    // Where the map control's window lies on the screen.
+    static tRect16 Window()
+    {
+        const int32_t left = tMapViewPort::GetScreenLeft();
+        const int32_t top = tMapViewPort::GetScreenTop();
+        return MakeRect16(left, top, left + tMetaClientMapPanel::kViewWidth, top + tMetaClientMapPanel::kViewHeight);
+    }
+
+    tMetaClientMapPanel* fDrawn = nullptr;
+    nMetaClientTest::tRecordingMapControl fControl;
+>>>>>>> main
 };
 
 TEST_F(MapPanelAgainstServers, TheMapArrivesAliceMovesAndAStoredHexIsRedrawn)

@@ -13,7 +13,7 @@
 // prints "campaign down" and quits. Each wait is bounded (60 s): past it the program prints
 // what it waited for and ends with status 1.
 #include "Meta/MetaDatabase/ClientCharacter.h"
-#include "Meta/ServerHost/testing/CampaignServers.h"
+#include "Meta/ServerHost/CampaignServers.h"
 #include "Meta/Servers/ServerManager.h"
 #include "MetaClient/MetaClientCharacter/CharacterLogOnCtlrC.h"
 #include "MetaClient/PanelMgrGlobals.h"

@@ -2,7 +2,7 @@
 // Test support: the landed campaign servers in this process over the sample tree's
 // settings and campaign, copied into a test folder whose single-player profile launches
 // the servers named (in one thread); the folder is the current folder while they run.
-#include "Meta/ServerHost/testing/CampaignServers.h"
+#include "Meta/ServerHost/CampaignServers.h"
 #include "Meta/Servers/ServerManager.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "platform/testing/FolderTestSupport.h"
@@ -26,7 +26,8 @@ inline void WriteSampleCampaign(const nPlatform::tTestFolder& folder, const std:
     for (const char* file : {"ServerSettings.gf", "CommonSettings.gf", "ClientSettings.gf"})
         std::filesystem::copy_file(sample / file, to / file);
     std::filesystem::create_directories(to / "assets/maps");
-    for (const char* copied : {"Profiles", "Common", "Client", "assets/campaigns", "assets/specs"})
+    std::filesystem::create_directories(to / "assets/scripts");
+    for (const char* copied : {"Profiles", "Common", "Client", "assets/scripts/Campaigns", "assets/specs"})
         std::filesystem::copy(sample / copied, to / copied, std::filesystem::copy_options::recursive);
     std::filesystem::copy_file(sample / "assets/maps/Frontier.mvm", to / "assets/maps/Frontier.mvm");
     const std::string n = "\r\n";
@@ -35,6 +36,27 @@ inline void WriteSampleCampaign(const nPlatform::tTestFolder& folder, const std:
     for (const std::string& server : servers)
         setup += server + " = 1" + n;
     folder.Write("Profiles/SinglePlayer/ServerSetup.gf", setup);
+}
+
+// The campaign part of the sample tree as it is (its settings files and profiles, the
+// templates and mission modules, the maps and the ship tables), the single-player
+// profile's campaign the template named.
+inline void WriteSampleSinglePlayer(const nPlatform::tTestFolder& folder, const std::string& campaignFile)
+{
+    const std::filesystem::path sample(QV_SAMPLE_DATA_DIR);
+    const std::filesystem::path to(folder.Path());
+    for (const char* file : {"ServerSettings.gf", "CommonSettings.gf", "ClientSettings.gf", "Default.mvm"})
+        std::filesystem::copy_file(sample / file, to / file);
+    std::filesystem::create_directories(to / "assets");
+    for (const char* copied : {"Profiles", "Common", "Client", "assets/scripts", "assets/specs", "assets/maps"})
+        std::filesystem::copy(sample / copied, to / copied, std::filesystem::copy_options::recursive);
+    const std::string setupFile = "Profiles/SinglePlayer/ServerSetup.gf";
+    std::string setup = nPlatform::ReadFileText((to / setupFile).string());
+    const std::string sampleCampaign = "CampaignFile = \"Frontier.mct\"";
+    const size_t at = setup.find(sampleCampaign);
+    if (at != std::string::npos)
+        setup.replace(at, sampleCampaign.size(), "CampaignFile = \"" + campaignFile + "\"");
+    folder.Write(setupFile, setup);
 }
 
 class tSampleCampaignServers {

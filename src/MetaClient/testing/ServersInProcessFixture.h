@@ -1,10 +1,13 @@
 #pragma once
 // Test support: the campaign client's fixture over the landed servers in this process
 // (tSampleCampaignServers, the servers a test names), the heartbeat clock stepped while
-// a test waits, a server asked as a client asks it, and alice created and logged on
-// through the character server by a log-on relay of the bench's.
+// a test waits, a server asked as a client asks it, the map server's whole map, and alice
+// (or a character of any race) created and logged on through the character server by a
+// log-on relay of the bench's.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDataRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapSizeRequest.h"
 #include "MetaClient/MetaClientMap/testing/MapPanelFixture.h"
 #include "MetaClient/testing/SampleCampaignServers.h"
 #include "platform/FileAccess.h"
@@ -29,6 +32,11 @@ protected:
     static constexpr uint32_t kGetClientCharacter = 8;
     static constexpr uint32_t kClientCharacterAnswer = 9;
     static constexpr uint32_t kHeartbeatStepMs = 10;
+    // The map server's size and whole-map procedures and their answers' codes.
+    static constexpr uint32_t kMapSize = 2;
+    static constexpr uint32_t kMapWhole = 3;
+    static constexpr uint32_t kMapAnswer = 4;
+    static constexpr uint32_t kSizeAnswer = 7;
 
     // The servers of the profile's [Launch] section, each launched with 1.
     explicit ServersInProcessFixture(std::vector<std::string> servers) : fServers(std::move(servers)) {}
@@ -36,7 +44,7 @@ protected:
     void SetUp() override
     {
         MapPanelFixture::SetUp();
-        WriteSampleCampaign(fFolder, fServers);
+        WriteTree();
         PrepareSettings();
         ASSERT_TRUE(fSampleServers.Start(fFolder, Pump())) << "the servers' launch";
     }
@@ -52,6 +60,9 @@ protected:
         MapPanelFixture::TearDown();
     }
 
+    // The tree the servers start on: the sample's, its single-player profile launching
+    // the servers named.
+    virtual void WriteTree() { WriteSampleCampaign(fFolder, fServers); }
     // Changes a test makes to the copied settings before the launch.
     virtual void PrepareSettings() {}
     // What a test takes down before the servers go.
@@ -114,22 +125,25 @@ protected:
     // Alice made through the character server and on line by her log-on relay; her
     // character as the character server gives it to her client (none when a step
     // failed).
-    std::optional<tClientCharacter> CreateAndLogOnAlice()
+    std::optional<tClientCharacter> CreateAndLogOnAlice() { return CreateAndLogOn("alice", "Alice", 0); }
+
+    // A character of the race made likewise for the account.
+    std::optional<tClientCharacter> CreateAndLogOn(const std::string& account, const std::string& name, int32_t race)
     {
         using nStoredProcedureArguments::tCharacterRequest;
         using tAnswer = tCharacterRequest::tCharacterResponse;
-        // Her log-on relay, the bench's until its end.
+        // The account's log-on relay, the bench's until its end.
         nServerTest::tFakeRelay& relay =
-            fBench->Fake(nSwitch::tUniqueName("alice", "CharacterLogOnRelayNameC").GetBytes());
+            fBench->Fake(nSwitch::tUniqueName(account, "CharacterLogOnRelayNameC").GetBytes());
         const tRefPtr<nSwitch::tAddress> characters = tAddressMgr::Instance()->GetCharacterRelayAddress();
-        const tCharacterRequest connect(relay.GetAddress(), kConnectAnswer, "alice", "", "", "127.0.0.1");
+        const tCharacterRequest connect(relay.GetAddress(), kConnectAnswer, account, "", "", "127.0.0.1");
         std::optional<tAnswer> connected = Ask<tAnswer>(characters, 2, connect, relay, kConnectAnswer);
         EXPECT_TRUE(connected && connected->GetResult() == kNoCharacter);
         const std::optional<tAnswer> created = Ask<tAnswer>(
-            characters, 3, tCharacterRequest(relay.GetAddress(), kCreateAnswer, "alice", "Alice", "", 0, false), relay,
+            characters, 3, tCharacterRequest(relay.GetAddress(), kCreateAnswer, account, name, "", race, false), relay,
             kCreateAnswer);
         EXPECT_TRUE(created && created->GetResult() == 0);
-        // Her log-on relay is there: she is on line now.
+        // The log-on relay is there: the character is on line now.
         connected = Ask<tAnswer>(characters, 2, connect, relay, kConnectAnswer);
         EXPECT_TRUE(connected && connected->GetResult() == kOnLine);
         if (!created)
@@ -154,6 +168,7 @@ protected:
         return *own->GetCharacter();
     }
 
+<<<<<<< HEAD
     // Alice made and logged on as above, the program's character from then on (log-on
     // name "alice"); a blank character when a step failed.
     tClientCharacter LogOnAlice()
@@ -187,6 +202,23 @@ protected:
         const int32_t left = tMapViewPort::GetScreenLeft();
         const int32_t top = tMapViewPort::GetScreenTop();
         return MakeRect16(left, top, left + tMetaClientMapPanel::kViewWidth, top + tMetaClientMapPanel::kViewHeight);
+=======
+    // The map server's size and whole map, as a client asks them (none when either
+    // answer failed or the map is empty).
+    std::optional<nStoredProcedureArguments::tMetaMapDataRequest::tResponse> WholeMap()
+    {
+        using nStoredProcedureArguments::tMetaMapDataRequest;
+        using nStoredProcedureArguments::tMetaMapSizeRequest;
+        nServerTest::tFakeRelay& asker = fBench->Fake("map asker");
+        const tRefPtr<nSwitch::tAddress> map = tAddressMgr::Instance()->GetMapRelayAddress();
+        const std::optional<tMetaMapSizeRequest::tResponse> size = Ask<tMetaMapSizeRequest::tResponse>(
+            map, kMapSize, tMetaMapSizeRequest(asker.GetAddress(), kSizeAnswer), asker, kSizeAnswer);
+        if (!size || size->GetWidth() == 0 || size->GetHeight() == 0)
+            return {};
+        return Ask<tMetaMapDataRequest::tResponse>(
+            map, kMapWhole, tMetaMapDataRequest(asker.GetAddress(), kMapAnswer, -1, -1), asker, kMapAnswer,
+            tMetaMapDataRequest::tResponse(size->GetWidth(), size->GetHeight(), false));
+>>>>>>> main
     }
 
     static size_t Count(const std::string& text, const std::string& part)

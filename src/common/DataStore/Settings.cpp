@@ -113,6 +113,13 @@ const tGFEntry* tSettings::FindEntry(const std::string& path) const
     return fTree != nullptr ? fTree->FindEntry(path) : nullptr;
 }
 
+void tSettings::SetEntry(const std::string& path, const std::string& value, int32_t type)
+{
+    if (fTree == nullptr)
+        fTree = std::make_unique<tGFSection>();
+    fTree->SetEntry(path, value, type);
+}
+
 bool tSettings::Exists(const std::string& path) const
 {
     return fTree != nullptr && (fTree->FindItem(path, false) != nullptr || fTree->FindItem(path, true) != nullptr);

@@ -28,6 +28,11 @@ public:
     const std::string& GetProfilesPath() const { return fProfilesPath; }
     const std::string& GetFileName() const { return fFileName; }
 
+    // Sets the entry at the path (and its sections) in memory only, as one program run
+    // overrides its profile; the files are left alone and the next SelectProfile drops
+    // it. type is one of tGFEntry's kinds.
+    void SetEntry(const std::string& path, const std::string& value, int32_t type);
+
     bool Exists(const std::string& path) const;
     // The text of the entry, whatever its type.
     bool GetString(const std::string& path, std::string* value) const;

@@ -79,6 +79,26 @@ TEST_F(SettingsTest, AProfileSectionReplacesTheCommonOne)
     EXPECT_FALSE(settings.Exists("Meta"));
 }
 
+TEST_F(SettingsTest, AnEntrySetInMemoryHoldsUntilTheNextProfileAndNeverReachesTheFiles)
+{
+    tSettings settings("Game.gf", false);
+    settings.SelectProfile("Beta");
+    settings.SetEntry("Economy/Other", "7", tGFEntry::kInteger);
+    settings.SetEntry("ServerSetup/Settings/CentralSwitchName", "Frontier", tGFEntry::kString);
+    int32_t other = 0;
+    settings.GetInt("Economy/Other", &other);
+    EXPECT_EQ(other, 7);
+    std::string name;
+    EXPECT_TRUE(settings.GetString("ServerSetup/Settings/CentralSwitchName", &name));
+    EXPECT_EQ(name, "Frontier");
+    EXPECT_EQ(nPlatform::ReadFileText(fFolder / "Profiles/Beta/Eco.gf"), "Name = Economy\r\nOther = 3\r\n");
+
+    settings.SelectProfile("Beta");
+    settings.GetInt("Economy/Other", &other);
+    EXPECT_EQ(other, 3);
+    EXPECT_FALSE(settings.Exists("ServerSetup"));
+}
+
 TEST_F(SettingsTest, TypedGettersKeepTheDefaultOnAnotherType)
 {
     tSettings settings("Game.gf", true);

@@ -128,6 +128,9 @@ public:
     static void ResetSettings();
     static int32_t Now();
 
+    // The storage's journal of changes between whole saves; null when it keeps none.
+    tDatabaseJournal* GetJournal() const { return fStorage->GetJournal(); }
+
     bool IsSingleThreaded() const { return fSingleThreaded != 0; }
     std::size_t LockRecordCount();
 

@@ -6,6 +6,7 @@
 namespace nDatabase {
 
 class tDatabase;
+class tDatabaseJournal;
 class tDatabaseObject;
 
 class tDatabaseStorage {
@@ -20,6 +21,8 @@ public:
     // Gives the record the next id (returned in newID) and keeps it as a new record.
     virtual void AddNew(tID& newID, tDatabaseObject* object) = 0;
     virtual void Delete(tID id) = 0;
+    // The journal that keeps the changes between whole saves; null when there is none.
+    virtual tDatabaseJournal* GetJournal() { return nullptr; }
 
     tDatabaseStorage(const tDatabaseStorage&) = delete;
     tDatabaseStorage& operator=(const tDatabaseStorage&) = delete;

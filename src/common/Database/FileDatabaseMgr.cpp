@@ -5,11 +5,13 @@
 #include "common/DataStore/Output.h"
 #include "common/Database/AtomicFile.h"
 #include "common/Database/Database.h"
+#include "common/Database/DatabaseJournal.h"
 #include "common/Database/StreamBuffer.h"
 #include "common/Database/StreamDatabaseStorage.h"
 #include "common/Debug/Exception.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
+#include "platform/FileAccess.h"
 #include "platform/ReplaceFolder.h"
 
 #include <atomic>
@@ -193,7 +195,20 @@ std::string tFileDatabaseMgr::ReadVersionInfo(const std::string& folder)
 
 void tFileDatabaseMgr::OpenWorkingDatabase()
 {
-    fCurDB = new tDatabase(new tStreamDatabaseStorage(fWorkingFolder));
+    const std::string prefix = fWorkingFolder.empty() ? std::string() : fWorkingFolder + "/";
+    fCurDB =
+        new tDatabase(new tStreamDatabaseStorage(prefix, tStreamDatabaseStorage::kDefaultFileName, true, fJournal));
+}
+
+bool tFileDatabaseMgr::HasWorkingJournal() const
+{
+    return nPlatform::NameExists(Join(fWorkingFolder, tDatabaseJournal::kDefaultFileName)) &&
+           nPlatform::NameExists(Join(fWorkingFolder, tStreamDatabaseStorage::kDefaultFileName));
+}
+
+tDatabase* tFileDatabaseMgr::ResumeDatabase(const tDatabaseInfo& info)
+{
+    return OpenFromSave(info, "resume", false);
 }
 
 tDatabase* tFileDatabaseMgr::CreateDatabase(const tDatabaseInfo& info)
@@ -216,15 +231,22 @@ std::string tFileDatabaseMgr::ScannedFolderOf(const tDatabaseInfo& info) const
 
 tDatabase* tFileDatabaseMgr::OpenDatabase(const tDatabaseInfo& info)
 {
+    return OpenFromSave(info, "open", true);
+}
+
+tDatabase* tFileDatabaseMgr::OpenFromSave(const tDatabaseInfo& info, const char* what, bool copy)
+{
     const std::string source = ScannedFolderOf(info);
     if (source.empty()) {
-        nLog::ErrorStream << "There is no save named \"" << info.fName << "\" to open" << nLog::EndMessage;
+        nLog::ErrorStream << "There is no save named \"" << info.fName << "\" to " << what << nLog::EndMessage;
         return nullptr;
     }
     delete fCurDB;
     fCurDB = nullptr;
-    DeleteFolderFiles(fWorkingFolder, false);
-    CopyFolderFiles(source, fWorkingFolder);
+    if (copy) {
+        DeleteFolderFiles(fWorkingFolder, false);
+        CopyFolderFiles(source, fWorkingFolder);
+    }
     const bool result = ReadDatabaseInfo(source, fCurrentInfo);
     QV_VALIDATE_AT(result, kFileDatabaseMgrSource, kValidateInfoReadLine);
     fCurrentInfo.fFolder = source;
@@ -372,7 +394,8 @@ void tFileDatabaseMgr::CopyFolderFiles(const std::string& from, const std::strin
     fs::directory_iterator it(FolderToList(from), error);
     for (fs::directory_iterator end; it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (it->symlink_status(error).type() != fs::file_type::regular || IsTemporaryFileName(name))
+        if (it->symlink_status(error).type() != fs::file_type::regular || IsTemporaryFileName(name) ||
+            name == tDatabaseJournal::kDefaultFileName)
             continue;
         CopyFileAtomically(Join(from, name), Join(to, name));
     }

@@ -60,6 +60,16 @@ public:
     virtual tDatabase* OpenDatabaseByIndex(int32_t index);
     // Null, leaving everything as it is, when the save is not among those scanned.
     virtual tDatabase* OpenDatabase(const tDatabaseInfo& info);
+    // Opens the working folder's database as it stands, its journal applied, as the
+    // continuation of the save (null, nothing changed, when that is not scanned): for a
+    // process that ended without its last whole save.
+    virtual tDatabase* ResumeDatabase(const tDatabaseInfo& info);
+    // Whether the working folder holds a database file and its journal: the changes
+    // made since its last save are there.
+    bool HasWorkingJournal() const;
+    // Whether the databases opened from now on keep a journal (off at first).
+    void SetJournal(bool on) { fJournal = on; }
+    bool GetJournal() const { return fJournal; }
     // Throws nException::tBaseException when the name is refused or the save cannot be
     // written whole.
     virtual void SaveDatabase(const std::string& name);
@@ -78,7 +88,8 @@ public:
     // Deletes the folder's files (links as links; subfolders stay), then the folder
     // itself when asked and empty. Failures are ignored.
     virtual void DeleteFolderFiles(const std::string& folder, bool removeFolder);
-    // Copies the regular files (not links, not subfolders), each written whole; throws
+    // Copies the regular files (not links, not subfolders, not a database journal,
+    // which belongs to the working copy), each written whole; throws
     // nException::tBaseException when one cannot be copied.
     virtual void CopyFolderFiles(const std::string& from, const std::string& to);
     // False, leaving out as it was, when "db.info" is missing or unreadable.
@@ -101,12 +112,16 @@ protected:
 
 private:
     void OpenWorkingDatabase();
+    // The save's database, its files copied into the working folder first when asked;
+    // null (reported with what was asked) when the save is not scanned.
+    tDatabase* OpenFromSave(const tDatabaseInfo& info, const char* what, bool copy);
 
     std::string fVersionText;
     std::string fWorkingFolder;
     tDatabaseInfo fCurrentInfo;
     tDatabase* fCurDB = nullptr;
     std::vector<tDatabaseInfo> fSaves;
+    bool fJournal = false;
 };
 
 }  // namespace nDatabase

@@ -100,15 +100,115 @@ tStreamDatabaseStorage::tStreamDatabaseStorage(const std::string& folder)
 }
 
 tStreamDatabaseStorage::tStreamDatabaseStorage(const std::string& folder, const std::string& fileName,
-                                               bool compactOnClose)
+                                               bool compactOnClose, bool journal)
     : fCompactOnClose(compactOnClose ? 1 : 0),
       fPath(folder + fileName)
 {
     Load();
+    if (!journal)
+        return;
+    try {
+        OpenJournal();
+    } catch (...) {
+        Clear();
+        throw;
+    }
+}
+
+std::string tStreamDatabaseStorage::JournalPathFor(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string name = tDatabaseJournal::kDefaultFileName;
+    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+}
+
+void tStreamDatabaseStorage::OpenJournal()
+{
+    fJournal = std::make_unique<tDatabaseJournal>(JournalPathFor(fPath));
+    tFileBytes bytes;
+    if (!ReadWholeFile(fJournal->GetPath(), bytes) || bytes.empty())
+        return;
+    tDatabaseJournal::tScan scan = tDatabaseJournal::Scan(bytes.data(), bytes.size());
+    uint64_t applied = 0;
+    for (const tDatabaseJournal::tFrame& frame : scan.fFrames) {
+        if (!ApplyFrame(frame))
+            break;
+        applied =
+            frame.fOffset + tDatabaseJournal::kFrameHeaderSize + tDatabaseJournal::kPayloadHeaderSize + frame.fBodySize;
+    }
+    if (applied < bytes.size())
+        nLog::GeneralStream << nLog::Warning << "The database journal " << fJournal->GetPath() << " ends in "
+                            << bytes.size() - applied << " bytes that are not a whole change; they were cut"
+                            << nLog::EndMessage;
+    // The file takes in what the journal held, which then holds nothing.
+    Rewrite();
+}
+
+bool tStreamDatabaseStorage::ApplyFrame(const tDatabaseJournal::tFrame& frame)
+{
+    const tID id(frame.fID);
+    if (frame.fKind == tDatabaseJournal::kDelete) {
+        const auto found = fIndex.find(id);
+        if (found != fIndex.end()) {
+            delete found->second.fObject;
+            fIndex.erase(found);
+        }
+        return true;
+    }
+    std::string keyText;
+    tDatabaseObject* object = nullptr;
+    try {
+        // The journal holds what this program wrote: always with the record headers.
+        object = ReadRecord(frame.fBody, frame.fBodySize, keyText, false);
+    } catch (const std::exception& failure) {
+        nLog::ErrorStream << "A change in the database journal does not read back: " << failure.what()
+                          << nLog::EndMessage;
+        return false;
+    }
+    if (object == nullptr || object->GetID() != id || !id.IsValid()) {
+        nLog::ErrorStream << "A change in the database journal at offset " << frame.fOffset
+                          << (object == nullptr ? " holds a record of the unknown class \"" + keyText + "\""
+                                                : std::string(" names another record than its own"))
+                          << nLog::EndMessage;
+        delete object;
+        return false;
+    }
+    tEntryDescriptor& entry = fIndex[id];
+    delete entry.fObject;
+    entry.fObject = object;
+    entry.fChanged = 1;
+    if (id.Get() > fLastID)
+        fLastID = id.Get();
+    return true;
+}
+
+void tStreamDatabaseStorage::JournalPut(const tDatabaseObject* object)
+{
+    if (!fJournal)
+        return;
+    const nDataStore::tBuffer body = BuildBody(object);
+    fJournal->AppendPut(object->GetID().Get(), body.Data(), body.Size());
+    if (fJournal->Size() < tDatabaseJournal::kWholeSaveBytes)
+        return;
+    try {
+        Rewrite();
+    } catch (const std::exception& failure) {
+        nLog::ErrorStream << "The database file could not be saved whole; its journal keeps growing: " << failure.what()
+                          << nLog::EndMessage;
+    }
+}
+
+void tStreamDatabaseStorage::EmptyJournal()
+{
+    if (fJournal)
+        fJournal->Truncate();
 }
 
 tStreamDatabaseStorage::~tStreamDatabaseStorage()
 {
+    // Should the last write fail, the journal still holds every change.
+    if (fJournal)
+        fJournal->Commit();
     try {
         if (fCompactOnClose != 0)
             Rewrite();
@@ -195,37 +295,19 @@ void tStreamDatabaseStorage::ReadEntry(const tFileBytes& file, uint64_t& positio
         return;
     }
 
-    nDataStore::tBuffer body;
-    body.Append(file.data() + bodyStart, length);
-    nDataStore::tInput input(&body);
-    input.SetFlags(kBodyReadFlags, true);
     std::string keyText;
     tDatabaseObject* object = nullptr;
     try {
-        input.ReadString(keyText);
-        tDynamicAllocator* allocators = tDynamicAllocator::Instance();
-        const int32_t allocatorID = allocators->FindIndexByName(keyText);
-        QV_VALIDATE_TEXT_AT(allocatorID != tDynamicAllocator::kInvalidAllocatorID, "allocID != kInvalidAllocatorID",
-                            kStreamDatabaseStorageSource, kValidateAllocatorLine);
-        std::unique_ptr<tAllocatedClass> made(allocators->Create(allocatorID));
-        object = dynamic_cast<tDatabaseObject*>(made.get());
-        if (object == nullptr) {
-            // A class this program cannot make: its bytes are kept and written back.
-            nLog::ErrorStream << "The database file " << fPath << " holds a record of the unknown class \"" << keyText
-                              << "\" at offset " << entryStart << "; it is kept as it is" << nLog::EndMessage;
-            fKept.push_back({entry, tFileBytes(file.begin() + bodyStart, file.begin() + bodyStart + length)});
-            return;
-        }
-        made.release();
-        if (nCommon::ProcessSwitches().fReadWithoutHeaders) {
-            object->SetVersion(0);
-            object->ReadBody(input);
-        } else {
-            nDataStore::ReadStreamable(input, *object);
-        }
+        object = ReadRecord(file.data() + bodyStart, length, keyText, nCommon::ProcessSwitches().fReadWithoutHeaders);
     } catch (const std::exception& failure) {
-        delete object;
         ThrowCorrupt(fPath, std::string("a record does not read back: ") + failure.what(), entryStart, __LINE__);
+    }
+    if (object == nullptr) {
+        // A class this program cannot make: its bytes are kept and written back.
+        nLog::ErrorStream << "The database file " << fPath << " holds a record of the unknown class \"" << keyText
+                          << "\" at offset " << entryStart << "; it is kept as it is" << nLog::EndMessage;
+        fKept.push_back({entry, tFileBytes(file.begin() + bodyStart, file.begin() + bodyStart + length)});
+        return;
     }
     const tID id = object->GetID();
     std::string fault;
@@ -243,6 +325,33 @@ void tStreamDatabaseStorage::ReadEntry(const tFileBytes& file, uint64_t& positio
     fIndex[id] = entry;
 }
 
+tDatabaseObject* tStreamDatabaseStorage::ReadRecord(const uint8_t* bytes, uint32_t length, std::string& keyText,
+                                                    bool withoutHeaders)
+{
+    nDataStore::tBuffer body;
+    body.Append(bytes, length);
+    nDataStore::tInput input(&body);
+    input.SetFlags(kBodyReadFlags, true);
+    input.ReadString(keyText);
+    tDynamicAllocator* allocators = tDynamicAllocator::Instance();
+    const int32_t allocatorID = allocators->FindIndexByName(keyText);
+    QV_VALIDATE_TEXT_AT(allocatorID != tDynamicAllocator::kInvalidAllocatorID, "allocID != kInvalidAllocatorID",
+                        kStreamDatabaseStorageSource, kValidateAllocatorLine);
+    std::unique_ptr<tAllocatedClass> made(allocators->Create(allocatorID));
+    auto* object = dynamic_cast<tDatabaseObject*>(made.get());
+    if (object == nullptr)
+        return nullptr;
+    made.release();
+    std::unique_ptr<tDatabaseObject> owned(object);
+    if (withoutHeaders) {
+        object->SetVersion(0);
+        object->ReadBody(input);
+    } else {
+        nDataStore::ReadStreamable(input, *object);
+    }
+    return owned.release();
+}
+
 void tStreamDatabaseStorage::Attach(tDatabase* database)
 {
     for (auto& [id, entry] : fIndex)
@@ -253,8 +362,10 @@ void tStreamDatabaseStorage::MarkChanged(const tID& id)
 {
     const auto found = fIndex.find(id);
     QV_VALIDATE_TEXT(found != fIndex.end(), "MarkChanged of a stored id");
-    if (found != fIndex.end())
-        found->second.fChanged = 1;
+    if (found == fIndex.end())
+        return;
+    found->second.fChanged = 1;
+    JournalPut(found->second.fObject);
 }
 
 void tStreamDatabaseStorage::AddNew(tID& newID, tDatabaseObject* object)
@@ -268,6 +379,7 @@ void tStreamDatabaseStorage::AddNew(tID& newID, tDatabaseObject* object)
     entry.fChanged = 1;
     entry.fObject = object;
     fIndex[newID] = entry;
+    JournalPut(object);
 }
 
 void tStreamDatabaseStorage::Delete(tID id)
@@ -276,6 +388,8 @@ void tStreamDatabaseStorage::Delete(tID id)
     QV_VALIDATE_TEXT_AT(found != fIndex.end(), "eraseCount == 1", kStreamDatabaseStorageSource, kValidateEraseLine);
     if (found == fIndex.end())
         return;
+    if (fJournal)
+        fJournal->AppendDelete(id.Get());
     tEntryDescriptor entry = found->second;
     if (entry.fPosition != 0) {
         // Only the top byte of the little-endian capacity word changes: one byte written.
@@ -355,6 +469,7 @@ void tStreamDatabaseStorage::Rewrite()
     for (const tKeptEntry& entry : fKept)
         AppendEntry(image, entry.fBody.data(), static_cast<uint32_t>(entry.fBody.size()));
     WriteFileAtomically(fPath, image);
+    EmptyJournal();
 
     // Only once the new file is in place do the descriptors describe it.
     uint64_t position = kHeaderSize;
@@ -432,6 +547,7 @@ void tStreamDatabaseStorage::WriteChangedEntries()
     PutU32(image, 4, static_cast<uint32_t>(index.size() + freeList.size() + fKept.size()));
     PutU32(image, 8, fLastID);
     WriteFileAtomically(fPath, image);
+    EmptyJournal();
     fIndex = std::move(index);
     fFreeList = std::move(freeList);
 }

@@ -11,12 +11,21 @@
 // temporary file renamed over the old one: a crash or a full disk leaves the previous
 // file whole, and a failed save changes nothing here, so the next one retries. A
 // deletion reaches the file at once as a one-byte write of the deleted bit.
+//
+// With a journal (tDatabaseJournal, "Vqx2Spd.jnl" beside the file) every new, changed
+// or deleted record is also appended there as it happens, and the journal's Commit puts
+// those changes on disk between whole saves. Opening applies the journal's whole frames
+// over the file in order (a torn or bad tail is cut, with one Warning naming its bytes)
+// and then saves whole; every whole save empties the journal, and a journal grown to
+// tDatabaseJournal::kWholeSaveBytes brings one on.
 #include "common/DataStore/Buffer.h"
 #include "common/Database/AtomicFile.h"
+#include "common/Database/DatabaseJournal.h"
 #include "common/Database/DatabaseStorage.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,8 +53,9 @@ public:
 
     // The file folder + "/" + the default name; compacted when the storage is destroyed.
     explicit tStreamDatabaseStorage(const std::string& folder);
-    // folder + fileName joined as given.
-    tStreamDatabaseStorage(const std::string& folder, const std::string& fileName, bool compactOnClose);
+    // folder + fileName joined as given; the journal, when kept, beside that file.
+    tStreamDatabaseStorage(const std::string& folder, const std::string& fileName, bool compactOnClose,
+                           bool journal = false);
     // Writes the file (compacted or changed entries in place) and deletes the records.
     // A failure is written to the log: the previous file stays whole.
     ~tStreamDatabaseStorage() override;
@@ -60,6 +70,11 @@ public:
     virtual void Rewrite();
 
     static void SetReadWithoutHeaders(uint8_t on);
+
+    // Null without a journal.
+    tDatabaseJournal* GetJournal() override { return fJournal.get(); }
+    // The journal's path for a database file's path.
+    static std::string JournalPathFor(const std::string& path);
 
     const std::string& GetPath() const { return fPath; }
     uint32_t GetLastID() const { return fLastID; }
@@ -78,6 +93,16 @@ private:
     void Clear();
     void CreateFile();
     void ReadEntry(const tFileBytes& file, uint64_t& position);
+    // The record a live body holds; null when this program cannot make its class (the
+    // key text says which). Throws when the body does not read.
+    static tDatabaseObject* ReadRecord(const uint8_t* body, uint32_t length, std::string& keyText, bool withoutHeaders);
+    // Opens the journal and applies what it holds; saves whole when it held anything.
+    void OpenJournal();
+    // A frame over the records; false when its record does not read.
+    bool ApplyFrame(const tDatabaseJournal::tFrame& frame);
+    void JournalPut(const tDatabaseObject* object);
+    // After a whole save: the journal holds nothing the file lacks.
+    void EmptyJournal();
     // The changed entries written where they fit, the rest moved, as one whole-file write.
     void WriteChangedEntries();
     // The body of a live entry: the class key text, then the framed record.
@@ -93,6 +118,7 @@ private:
     std::vector<tKeptEntry> fKept;
     // The body bytes of the last rewrite: the next one reserves that much at once.
     uint32_t fBodyBytesHint = 0;
+    std::unique_ptr<tDatabaseJournal> fJournal;
 };
 
 }  // namespace nDatabase

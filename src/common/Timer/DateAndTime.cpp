@@ -109,3 +109,10 @@ std::ostream& operator<<(std::ostream& stream, const tDateAndTime& date)
     return stream << fields.tm_mon + 1 << "/" << fields.tm_mday << "/" << fields.tm_year + 1900 << " " << fields.tm_hour
                   << ":" << fields.tm_min << ":" << fields.tm_sec;
 }
+
+std::string DottedTimeText(const tDateAndTime& date)
+{
+    const std::tm fields = tDateAndTime::LocalOrUTC(date.GetTime());
+    return std::to_string(fields.tm_year + 1900) + "." + std::to_string(fields.tm_mon + 1) + "." +
+           std::to_string(fields.tm_mday) + "." + std::to_string(fields.tm_hour) + "." + std::to_string(fields.tm_min);
+}

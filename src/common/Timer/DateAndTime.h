@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <ostream>
+#include <string>
 
 class tDateAndTime : public nDataStore::tStreamable {
     QV_CLASS_KEY(tDateAndTime, ".?AVtDateAndTime@@")
@@ -51,6 +52,9 @@ class tDateAndTime : public nDataStore::tStreamable {
 private:
     int32_t fTime = 0;
 };
+
+// year.month.day.hour.minute in local time (UTC where that fails), no leading zeros.
+std::string DottedTimeText(const tDateAndTime& date);
 
 // "M/D/YYYY h:m:s" in local time, numbers without leading zeros.
 std::ostream& operator<<(std::ostream& stream, const tDateAndTime& date);

@@ -113,6 +113,10 @@ bool SenderMayRun(const tSenderFacts& facts, int32_t sender, const tNetFrame& fr
         return sender == facts.HostPlayer() || sender == facts.LocalPlayer();
     case tSenderRule::kBodyPlayerOrHost:
         return sender == facts.HostPlayer() || (BodyWord(frame, tSenderBodyField::kBodyPlayer, word) && word == sender);
+    case tSenderRule::kBodyPlayerOrHostForComputer:
+        if (!BodyWord(frame, tSenderBodyField::kBodyPlayer, word))
+            return false;
+        return word == sender || (sender == facts.HostPlayer() && facts.IsComputerPlayer(word));
     case tSenderRule::kHostChange:
         if (BodyWord(frame, tSenderBodyField::kOldHost, word) && word == sender)
             return true;

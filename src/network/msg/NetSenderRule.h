@@ -33,8 +33,11 @@ enum class tSenderRule : uint8_t {
     kTractorChange,
     kHostOrLocal,  // from the session host or out of the local player's own queue
     // The body's first word is the sender's player id, or the sender is the host (which
-    // passes the others' on to a joiner).
+    // passes the others' on to a joiner, and sets a newcomer's team and tag).
     kBodyPlayerOrHost,
+    // The body's first word is the sender's player id, or the sender is the host and the
+    // body's player one of its computer players (it speaks for them).
+    kBodyPlayerOrHostForComputer,
     // From the body's old host or, once the transport reported a host change to this
     // machine, from the body's new host (the old host may be gone).
     kHostChange,
@@ -132,10 +135,10 @@ constexpr std::array<tSenderRuleEntry, 128> Build()
     // itself.
     set(tSenderRule::kHostOrLocal, {I::kSetPlayerShipID, I::kCreatePhysicalEntity});
     set(tSenderRule::kHostChange, {I::kChangeHost});
-    set(tSenderRule::kBodyPlayerOrHost, {I::kPlayerInfo});
+    set(tSenderRule::kBodyPlayerOrHost, {I::kPlayerInfo, I::kSetPlayerTeam, I::kSetPlayerTag});
+    set(tSenderRule::kBodyPlayerOrHostForComputer, {I::kSetPlayerReady, I::kSetPlayerFleetInfo, I::kSetPlayerRace});
     set(tSenderRule::kSenderIsBodyPlayer,
-        {I::kSetPlayerReady, I::kSetPlayerTeam, I::kSetPlayerTag, I::kSetPlayerFleetInfo, I::kSetPlayerRace,
-         I::kSetPlayerRaceCompareData, I::kSessionChat, I::kReadyToStart, I::kReadyPolling, I::kSendMapInfo});
+        {I::kSetPlayerRaceCompareData, I::kSessionChat, I::kReadyToStart, I::kReadyPolling, I::kSendMapInfo});
     set(tSenderRule::kControllerOfDecidingEntity, {I::kDamage}, tSenderBodyField::kDamageSource);
     set(tSenderRule::kControllerOfDecidingEntity, {I::kKillEntity});
     set(tSenderRule::kOwnerOfBodyShip, {I::kSystemHealthAnswer, I::kSystemMaxHealthAnswer, I::kSystemFractionAnswer},
@@ -166,6 +169,9 @@ public:
     virtual int32_t DecidingEntityOf(int32_t target) const = 0;
     // The transport told this machine that the session's host changed.
     virtual bool HostChangeReported() const { return false; }
+    // The player is one of the host's computer players (the session's player list knows;
+    // the world alone does not).
+    virtual bool IsComputerPlayer(int32_t) const { return false; }
 };
 
 // Whether the frame, sent from player sender's machine, may run here under its id's rule.

@@ -1,5 +1,6 @@
 // The session's messages: each id of the table from the senders it allows runs, from a
-// forged sender it is refused. Host 1, the local machine 2, a third player 3.
+// forged sender it is refused. Host 1, the local machine 2, a third player 3, the host's
+// computer player 4.
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetSenderRule.h"
@@ -15,6 +16,8 @@ public:
     int32_t HostPlayer() const override { return 1; }
     int32_t LocalPlayer() const override { return 2; }
     int32_t DecidingEntityOf(int32_t) const override { return -1; }
+    // Player 4 is the host's computer player.
+    bool IsComputerPlayer(int32_t player) const override { return player == 4; }
 };
 
 struct tCase {
@@ -40,6 +43,17 @@ TEST(SessionSenderRules, EachIdFromARefusedSenderIsDropped)
         {I::kSendMapInfo, 3, {3}, {1, 2}},
         {I::kPlayerInfo, 3, {3, 1}, {2}},
         {I::kPlayerInfo, -1, {1}, {2, 3}},
+        {I::kSetPlayerTeam, 3, {3, 1}, {2}},
+        {I::kSetPlayerTag, 2, {2, 1}, {3}},
+        {I::kSetPlayerReady, 3, {3}, {1, 2}},
+        {I::kSetPlayerReady, 4, {1, 4}, {2, 3}},
+        {I::kSetPlayerReady, -1, {}, {1, 2, 3}},
+        {I::kSetPlayerFleetInfo, 1, {1}, {2, 3}},
+        {I::kSetPlayerFleetInfo, 4, {1, 4}, {2, 3}},
+        {I::kSetPlayerRace, 2, {2}, {1, 3}},
+        {I::kSetPlayerRace, 4, {1, 4}, {2, 3}},
+        {I::kSetPlayerRaceCompareData, 4, {4}, {1, 2, 3}},
+        {I::kSetPlayerBPVLimit, 2, {1}, {2, 3}},
         {I::kSetPlayerShipID, -1, {1, 2}, {3}},
         {I::kCreatePhysicalEntity, -1, {1, 2}, {3}},
         {I::kSendVoice, -1, {1, 2, 3}, {}},

@@ -51,7 +51,8 @@ bool ReadBody(const tNetFrame& frame, T& body)
     return tNetMsg::mStreamIn(body, frame.fBody.data(), frame.fBody.size()) != kNetStreamRefused;
 }
 
-// The world's answers to the sender check, and the network control's of a host change.
+// The world's answers to the sender check, and the network control's of a host change
+// and of the host's computer players.
 class tDispatchFacts final : public tSenderFacts {
 public:
     tDispatchFacts(const tSenderFacts& world, tNetControl& net) : fWorld(world), fNet(net) {}
@@ -60,6 +61,7 @@ public:
     int32_t LocalPlayer() const override { return fWorld.LocalPlayer(); }
     int32_t DecidingEntityOf(int32_t target) const override { return fWorld.DecidingEntityOf(target); }
     bool HostChangeReported() const override { return fNet.HostChangeReported(); }
+    bool IsComputerPlayer(int32_t player) const override { return fNet.IsComputerPlayer(player); }
 
 private:
     const tSenderFacts& fWorld;

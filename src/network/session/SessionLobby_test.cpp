@@ -20,6 +20,7 @@
 #include "ui/MessagePool.h"
 
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -120,6 +121,20 @@ protected:
     void Send(tLobbyPeer& from, uint8_t id, const tBody& body)
     {
         from.fNet.QueueMsg(body, id, -1, -1.0);
+    }
+
+    // A setter's body for the player with the one field, sent; answers the reader of the
+    // entry's field it sets.
+    template <class tBody>
+    std::function<int32_t(const tNetPlayerEntry&)> SendSetter(tLobbyPeer& from, uint8_t id, int32_t player,
+                                                              int32_t tBody::*field, int32_t value,
+                                                              int32_t tNetPlayerEntry::*shown)
+    {
+        tBody body;
+        body.fPlayerId = player;
+        body.*field = value;
+        Send(from, id, body);
+        return [shown](const tNetPlayerEntry& e) { return e.*shown; };
     }
 
     // Each machine's entries, field by field, in list order.
@@ -266,6 +281,105 @@ TEST_F(SessionLobby, TheSettersGiveEqualListsOnEveryMachine)
         EXPECT_EQ(peer->fSession->Refused(), 2u);
     }
     EXPECT_FALSE(Ann().fNet.AreAllPlayersReady());
+}
+
+// Who may speak for whom, one row per frame: a guest only for its own player, the host
+// for its computer players and for a newcomer's team and tag; every machine runs or
+// drops the same frames and counts each one it drops.
+TEST_F(SessionLobby, TheHostSpeaksForItsComputerPlayersAndAGuestOnlyForItself)
+{
+    const int32_t computer = static_cast<int32_t>(Ann().fNet.AddAIPlayer("Computer 1"));
+    ASSERT_EQ(computer, 4);
+    // A guest's own spectator is no computer player.
+    const int32_t watcher = static_cast<int32_t>(Bob().fNet.AddAIPlayer("Watcher"));
+    ASSERT_EQ(watcher, 5);
+    for (auto& peer : fPeers) {
+        peer->fNet.RefreshPlayerList();
+        EXPECT_TRUE(peer->fNet.IsComputerPlayer(computer));
+        EXPECT_FALSE(peer->fNet.IsComputerPlayer(watcher));
+        EXPECT_FALSE(peer->fNet.IsComputerPlayer(1));
+        EXPECT_FALSE(peer->fNet.IsComputerPlayer(2));
+    }
+    struct tRow {
+        std::size_t fFrom;  // 0 Ann (the host), 1 Bob, 2 Cid
+        uint8_t fId;
+        int32_t fPlayer;
+        bool fRuns;
+    };
+    using I = tNetMsgId;
+    const tRow kRows[] = {
+        {1, I::kSetPlayerRace, 1, false},      {1, I::kSetPlayerRace, 3, false},
+        {1, I::kSetPlayerRace, 4, false},      {1, I::kSetPlayerReady, 1, false},
+        {1, I::kSetPlayerReady, 3, false},     {1, I::kSetPlayerReady, 4, false},
+        {1, I::kSetPlayerFleetInfo, 1, false}, {1, I::kSetPlayerFleetInfo, 3, false},
+        {1, I::kSetPlayerFleetInfo, 4, false}, {0, I::kSetPlayerRace, 2, false},
+        {0, I::kSetPlayerReady, 2, false},     {0, I::kSetPlayerFleetInfo, 5, false},
+        {0, I::kSetPlayerRace, 4, true},       {0, I::kSetPlayerReady, 4, true},
+        {0, I::kSetPlayerFleetInfo, 4, true},  {0, I::kSetPlayerTeam, 3, true},
+        {0, I::kSetPlayerTag, 3, true},        {1, I::kSetPlayerRace, 2, true},
+        {1, I::kSetPlayerTeam, 3, false},      {1, I::kSetPlayerTag, 3, false},
+        {1, I::kSetPlayerBPVLimit, 2, false},  {1, I::kRejectPlayer, 0, false},
+    };
+    int32_t value = 10;
+    for (const tRow& row : kRows) {
+        ++value;
+        const std::string what =
+            std::to_string(row.fId) + " from " + std::to_string(row.fFrom + 1) + " for " + std::to_string(row.fPlayer);
+        std::array<uint32_t, 3> refused{};
+        for (std::size_t i = 0; i < fPeers.size(); ++i)
+            refused[i] = fPeers[i]->fSession->Refused();
+        tLobbyPeer& from = *fPeers[row.fFrom];
+        // The field each id sets, as the entry shows it (none for 49).
+        std::function<int32_t(const tNetPlayerEntry&)> field;
+        switch (row.fId) {
+        case I::kSetPlayerRace:
+            field =
+                SendSetter(from, row.fId, row.fPlayer, &tNetMsg_kSetPlayerRace::fRace, value, &tNetPlayerEntry::fRace);
+            break;
+        case I::kSetPlayerFleetInfo:
+            field = SendSetter(from, row.fId, row.fPlayer, &tNetMsg_kSetPlayerFleetInfo::fFleetValue2, value,
+                               &tNetPlayerEntry::fFleetValue2);
+            break;
+        case I::kSetPlayerTeam:
+            field =
+                SendSetter(from, row.fId, row.fPlayer, &tNetMsg_kSetPlayerTeam::fTeam, value, &tNetPlayerEntry::fTeam);
+            break;
+        case I::kSetPlayerTag:
+            field = SendSetter(from, row.fId, row.fPlayer, &tNetMsg_kSetPlayerTag::fTag, value, &tNetPlayerEntry::fTag);
+            break;
+        case I::kSetPlayerBPVLimit:
+            field = SendSetter(from, row.fId, row.fPlayer, &tNetMsg_kSetPlayerBPVLimit::fFleetPointLimit, value,
+                               &tNetPlayerEntry::fFleetPointLimit);
+            break;
+        case I::kSetPlayerReady: {
+            tNetMsg_kSetPlayerReady body;
+            body.fPlayerId = row.fPlayer;
+            body.fReady = 1;
+            Send(from, row.fId, body);
+            // Ready is a flag: every earlier row left it 0.
+            field = [value](const tNetPlayerEntry& e) { return e.fReady != 0 ? value : 0; };
+            break;
+        }
+        default: {
+            tNetMsg_kRejectPlayer body;
+            body.fReasonKey = "Credits";
+            Send(from, row.fId, body);
+            break;
+        }
+        }
+        Run();
+        for (std::size_t i = 0; i < fPeers.size(); ++i) {
+            tLobbyPeer& peer = *fPeers[i];
+            EXPECT_EQ(peer.fSession->Refused(), refused[i] + (row.fRuns ? 0 : 1)) << what << " at " << i;
+            if (field) {
+                const tNetPlayerEntry* entry = peer.fNet.FindPlayer(row.fPlayer);
+                ASSERT_NE(entry, nullptr) << what;
+                EXPECT_EQ(field(*entry) == value, row.fRuns) << what << " at " << i;
+            }
+            EXPECT_TRUE(peer.fPushed.empty()) << what << " at " << i;
+            EXPECT_TRUE(peer.fNet.mInSession()) << what << " at " << i;
+        }
+    }
 }
 
 TEST_F(SessionLobby, APollingPlayerIsAnsweredFromTheLobby)

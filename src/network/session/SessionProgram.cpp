@@ -2,6 +2,7 @@
 
 #include "Vantor/Base/Thread/CoopThreadPart.h"
 #include "ai/manager/AIManager.h"
+#include "app/GameState.h"
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
 #include "app/ShellHooks.h"
@@ -11,6 +12,7 @@
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/widgets/WidgetBinding.h"
 #include "fx/FxSystem.h"
+#include "fx/ModelMgr.h"
 #include "fx/Nebula.h"
 #include "fx/SpaceBackground.h"
 #include "fx/hud/ScrollText.h"
@@ -37,6 +39,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 tVQXPlayer& PlayerRecord()
@@ -176,11 +179,27 @@ tBattleSetUp& ProgramBattleSetUp()
     return sSetUp;
 }
 
+tNetSessionPlayers& ProgramSessionPlayers()
+{
+    static tNetSessionPlayers sPlayers(
+        NetControl(), [](const char* state) { tGameStateMgr::PushStateByName(state); }, IsLobbyCurrent);
+    return sPlayers;
+}
+
+bool IsLobbyCurrent()
+{
+    const tGameState* current = tGameStateMgr::GetCurrentState();
+    return current != nullptr && std::strcmp(current->GetName(), "multiplayer") == 0;
+}
+
+void BindProgramChecksums(tNetControl& net)
+{
+    net.mSetScriptChecksum([] { return ProgramScriptManager().GetScriptFileCRC(); });
+    net.mSetModelSizeChecksum([] { return gModelMgr.GetModelSizeCrc(); });
+}
+
 tGameSession& GameSession()
 {
-    // There is no multiplayer lobby state yet to answer a player's poll.
-    static tNetSessionPlayers sPlayers(
-        NetControl(), [](const char* state) { tGameStateMgr::PushStateByName(state); }, [] { return false; });
     static tGameSession sSession([] {
         tSessionParts parts;
         parts.fNet = &NetControl();
@@ -190,7 +209,7 @@ tGameSession& GameSession()
         // The screens set the game's type (1 a skirmish, whose ships take their line-up
         // slots' saved states) in the game information.
         parts.fGameType = [] { return GameInfo().GetGameType(); };
-        parts.fPlayers = &sPlayers;
+        parts.fPlayers = &ProgramSessionPlayers();
         parts.fScripts = &ProgramSessionScripts();
         parts.fRest = [] { tCoopThreadPart::Find()->mRest(); };
         return parts;
@@ -207,6 +226,7 @@ public:
     bool mInitialize() override
     {
         tGameSession& session = GameSession();
+        BindProgramChecksums(NetControl());
         // Before the AI manager is made: it takes the set-up's facts of the mission.
         session.SetSetUp(&ProgramBattleSetUp());
         const bool started = session.Initialize();

@@ -7,9 +7,22 @@
 
 class tBattleSetUp;
 class tGameSession;
+class tNetControl;
+class tNetSessionPlayers;
 class tVQXPlayer;
 
 tGameSession& GameSession();
+// The program's session's player-list seam over the program's network control: it
+// pushes the states a rejection names and answers a player's poll while the lobby is
+// the current state.
+tNetSessionPlayers& ProgramSessionPlayers();
+// The multiplayer lobby ("multiplayer") is the current game state.
+bool IsLobbyCurrent();
+// The local checksums of the network control that the program's sources give: the
+// current mission script's (the program's mission-script manager) and the model-size
+// table's (the process's model manager). The session hook binds the program's control
+// at start-up.
+void BindProgramChecksums(tNetControl& net);
 // The program's battle set-up over the same parts, the game information, the mission
 // scripts and the program around them; the session hook binds it into the session at
 // start-up and takes it out at shutdown.

@@ -62,9 +62,11 @@ uint32_t tDirectPlay::mEnumPlayers(tPlayers& players, const tNetGuid* session, u
         players.clear();
         const tPlayerEntry local = mLocalPlayer();
         if (local.fData.fPlayerId != 0)
-            players.emplace_back(local.fDpid, 0, local.fShortName, local.fData.fName, local.fData.fReserved1,
-                                 local.fData.fReserved2, local.fData.fPlayerId, local.fData.fHost, tNetGuid{},
-                                 local.fData.fAddress.data(), 0, 0);
+            players
+                .emplace_back(local.fDpid, 0, local.fShortName, local.fData.fName, local.fData.fReserved1,
+                              local.fData.fReserved2, local.fData.fPlayerId, local.fData.fHost, tNetGuid{},
+                              local.fData.fAddress.data(), 0, 0)
+                .fHostMachine = 1;
         return 0;
     }
     // The latencies are read first: the two locks are never held together.
@@ -88,15 +90,17 @@ uint32_t tDirectPlay::mEnumPlayers(tPlayers& players, const tNetGuid* session, u
         // players carry what this machine published itself.
         std::array<uint8_t, 6> address{};
         uint32_t flags = 0;
-        const bool local =
-            dpid == self || (fDirectPlayObject->GetPlayerFlags(dpid, flags) == kDpOk && (flags & kPlayerLocal) != 0);
+        const bool known = fDirectPlayObject->GetPlayerFlags(dpid, flags) == kDpOk;
+        const bool local = dpid == self || (known && (flags & kPlayerLocal) != 0);
         if (!mObservedAddress(dpid, address) && local)
             address = entry->fData.fAddress;
         const auto latency = latencies.find(dpid);
         const tPlayerData& data = entry->fData;
-        mInsertPlayerSorted(players, tPlayer(dpid, 0, entry->fShortName, data.fName, data.fReserved1, data.fReserved2,
-                                             data.fPlayerId, data.fHost, open, address.data(),
-                                             latency != latencies.end() ? latency->second : 0, entry->fSpectator));
+        tPlayer player(dpid, 0, entry->fShortName, data.fName, data.fReserved1, data.fReserved2, data.fPlayerId,
+                       data.fHost, open, address.data(), latency != latencies.end() ? latency->second : 0,
+                       entry->fSpectator);
+        player.fHostMachine = known && (flags & kPlayerOfHostMachine) != 0 ? 1 : 0;
+        mInsertPlayerSorted(players, player);
     }
     return 0;
 }

@@ -89,6 +89,26 @@ TEST_F(PairOnLoopback, ThePlayersEachMachineLists)
              EXPECT_EQ(players[0].fAddress, (std::array<uint8_t, 6>{127, 0, 0, 1, 0, 0}));
              EXPECT_EQ(Ids(Listed(fHost)), (std::vector<uint32_t>{1, 2, 3}));
          }},
+        {"the host's player and its spectator live on the host's machine, the guest's do not",
+         [&] {
+             for (tDirectPlay* machine : {&fGuest, &fHost}) {
+                 const tNetBase::tPlayers players = Listed(*machine);
+                 ASSERT_EQ(players.size(), 3u);
+                 EXPECT_EQ(players[0].fHostMachine, 1);
+                 EXPECT_EQ(players[1].fHostMachine, 0);
+                 EXPECT_EQ(players[2].fHostMachine, 1);
+             }
+             // A spectator the guest adds is the guest's.
+             const uint32_t own = fGuest.mAddSpectator("Own", 0);
+             ASSERT_NE(own, 0u);
+             EXPECT_TRUE(Eventually([&] { return Listed(fHost).size() == 4; }));
+             const tNetBase::tPlayers players = Listed(fHost);
+             ASSERT_EQ(players.size(), 4u);
+             EXPECT_EQ(players[3].fSpectator, 1u);
+             EXPECT_EQ(players[3].fHostMachine, 0);
+             EXPECT_EQ(fGuest.mRemovePlayer(own), 0u);
+             EXPECT_TRUE(Eventually([&] { return Listed(fHost).size() == 3; }));
+         }},
         {"the search by name answers the first match or 0",
          [&] {
              EXPECT_EQ(fGuest.mFindPlayerByName(nullptr, "Joining"), 2u);

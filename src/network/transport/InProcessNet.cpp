@@ -94,8 +94,10 @@ uint32_t tInProcessNet::mAbandonSession(uint32_t localPlayer)
 
 tPlayer tInProcessNet::mLocalPlayer() const
 {
-    return tPlayer(fLocalId, 0, fShortName, iString(), 0, 0, fLocalId, fHost ? 1 : 0, fSession.fGuid, fAddress.data(),
+    tPlayer player(fLocalId, 0, fShortName, iString(), 0, 0, fLocalId, fHost ? 1 : 0, fSession.fGuid, fAddress.data(),
                    0, 0);
+    player.fHostMachine = fHost ? 1 : 0;
+    return player;
 }
 
 uint32_t tInProcessNet::mEnumPlayers(tPlayers& players, const tNetGuid*, uint32_t)

@@ -1,5 +1,7 @@
 #include "network/transport/LoopbackNet.h"
 
+#include <algorithm>
+
 tLoopbackNet::tLoopbackNet(tLoopbackHub& hub, uint32_t id)
     : tInProcessNet(hub.mClock(), hub.mConnection()),
       fHub(hub),
@@ -39,7 +41,89 @@ uint32_t tLoopbackNet::mJoinSession(const tNetGuid* session, uint32_t, const iSt
     }
     mOpen(fId, false, host->fSession.fName, host->fSession.fMaxPlayers);
     fSession = host->fSession;
+    fHub.mReport(kNetPlayerJoined, mPlayer(), fId);
     return kNetOk;
+}
+
+tPlayer tLoopbackNet::mPlayer() const
+{
+    return mLocalPlayer();
+}
+
+void tLoopbackNet::mReportPlayer(uint32_t code, const tPlayer& player)
+{
+    if (mInSession() && fCallback != nullptr) {
+        fCallback->mPlayerEvent(code, player);
+    }
+}
+
+uint32_t tLoopbackNet::mLeaveSession(uint32_t localPlayer)
+{
+    if (mInSession()) {
+        const tPlayer leaving = mPlayer();
+        std::vector<uint32_t> own;
+        for (const tLoopbackHub::tSpectator& spectator : fHub.mSpectators()) {
+            if (spectator.fMaker == fId) {
+                own.push_back(spectator.fId);
+            }
+        }
+        for (const uint32_t id : own) {
+            fHub.mRemoveSpectator(id);
+        }
+        fHub.mReport(kNetPlayerLeft, leaving, fId);
+    }
+    return tInProcessNet::mLeaveSession(localPlayer);
+}
+
+uint32_t tLoopbackNet::mAddSpectator(const iString& shortName, uint32_t)
+{
+    return mInSession() ? fHub.mAddSpectator(fId, shortName) : 0;
+}
+
+uint32_t tLoopbackNet::mRemovePlayer(uint32_t player)
+{
+    if (!mInSession()) {
+        return kNetNoSuchPlayer;
+    }
+    if (const tLoopbackHub::tSpectator* spectator = fHub.mFindSpectator(player)) {
+        if (spectator->fMaker != fId && !fHost) {
+            return kNetCheckFailed;
+        }
+        fHub.mRemoveSpectator(player);
+        return kNetOk;
+    }
+    tLoopbackNet* end = player != fId && fHost ? fHub.mEnd(player) : nullptr;
+    if (end != nullptr && end->mInSession()) {
+        // The removed end hears of its own leaving.
+        end->mReportPlayer(kNetPlayerLeft, end->mPlayer());
+        return end->mLeaveSession(player);
+    }
+    return tInProcessNet::mRemovePlayer(player);
+}
+
+uint32_t tLoopbackNet::mRenamePlayer(uint32_t player, const iString& shortName)
+{
+    tLoopbackHub::tSpectator* spectator = mInSession() ? fHub.mFindSpectator(player) : nullptr;
+    if (spectator == nullptr) {
+        return tInProcessNet::mRenamePlayer(player, shortName);
+    }
+    if (spectator->fMaker != fId) {
+        return kNetCheckFailed;
+    }
+    spectator->fName = shortName;
+    return kNetOk;
+}
+
+uint32_t tLoopbackNet::mFindPlayerByName(const tNetGuid* session, const iString& shortName)
+{
+    tPlayers players;
+    mEnumPlayers(players, session, 0);
+    for (const tPlayer& player : players) {
+        if (player.fName == shortName) {
+            return player.fPlayerId;
+        }
+    }
+    return 0;
 }
 
 uint32_t tLoopbackNet::mEnumPlayers(tPlayers& players, const tNetGuid*, uint32_t)
@@ -51,9 +135,14 @@ uint32_t tLoopbackNet::mEnumPlayers(tPlayers& players, const tNetGuid*, uint32_t
     for (uint32_t id = 1; id <= fHub.mEnds(); ++id) {
         tLoopbackNet* end = fHub.mEnd(id);
         if (end->mInSession()) {
-            players.push_back(end->mLocalPlayer());
+            players.push_back(end->mPlayer());
         }
     }
+    for (const tLoopbackHub::tSpectator& spectator : fHub.mSpectators()) {
+        players.push_back(fHub.mSpectatorPlayer(spectator));
+    }
+    std::stable_sort(players.begin(), players.end(),
+                     [](const tPlayer& a, const tPlayer& b) { return a.fPlayerId < b.fPlayerId; });
     return kNetOk;
 }
 
@@ -95,7 +184,7 @@ uint32_t tLoopbackNet::mRoute(int32_t to, const void* payload, uint32_t size)
 
 tLoopbackNet* tLoopbackHub::mAddEnd()
 {
-    if (fCount == kMaxEnds) {
+    if (fCount == kMaxEnds || mFindSpectator(fCount + 1) != nullptr) {
         return nullptr;
     }
     fEnds[fCount] = std::make_unique<tLoopbackNet>(*this, fCount + 1);
@@ -105,4 +194,52 @@ tLoopbackNet* tLoopbackHub::mAddEnd()
 tLoopbackNet* tLoopbackHub::mEnd(uint32_t id)
 {
     return id >= 1 && id <= fCount ? fEnds[id - 1].get() : nullptr;
+}
+
+uint32_t tLoopbackHub::mAddSpectator(uint32_t maker, const iString& name)
+{
+    for (uint32_t id = fCount + 1; id <= kMaxEnds; ++id) {
+        if (mFindSpectator(id) == nullptr) {
+            fSpectators.push_back({id, name, maker});
+            mReport(kNetPlayerJoined, mSpectatorPlayer(fSpectators.back()));
+            return id;
+        }
+    }
+    return 0;
+}
+
+tLoopbackHub::tSpectator* tLoopbackHub::mFindSpectator(uint32_t id)
+{
+    const auto found =
+        std::find_if(fSpectators.begin(), fSpectators.end(), [id](const tSpectator& s) { return s.fId == id; });
+    return found != fSpectators.end() ? &*found : nullptr;
+}
+
+void tLoopbackHub::mRemoveSpectator(uint32_t id)
+{
+    const tSpectator* spectator = mFindSpectator(id);
+    if (spectator == nullptr) {
+        return;
+    }
+    const tPlayer player = mSpectatorPlayer(*spectator);
+    fSpectators.erase(fSpectators.begin() + (spectator - fSpectators.data()));
+    mReport(kNetPlayerLeft, player);
+}
+
+tPlayer tLoopbackHub::mSpectatorPlayer(const tSpectator& spectator)
+{
+    const tPlayer maker = mEnd(spectator.fMaker)->mPlayer();
+    tPlayer player(spectator.fId, 0, spectator.fName, iString(), 0, 0, spectator.fId, 0, maker.fSession,
+                   maker.fAddress.data(), 0, 1);
+    player.fHostMachine = maker.fHostMachine;
+    return player;
+}
+
+void tLoopbackHub::mReport(uint32_t code, const tPlayer& player, uint32_t except)
+{
+    for (uint32_t id = 1; id <= fCount; ++id) {
+        if (id != except) {
+            fEnds[id - 1]->mReportPlayer(code, player);
+        }
+    }
 }

@@ -35,4 +35,7 @@ public:
     uint32_t fReserved2 = 0;
     uint32_t fLatency = 0;
     uint32_t fSpectator = 0;
+    // The player lives on the machine of the session's host: the host's own players and
+    // the ones it added (its computer players).
+    uint8_t fHostMachine = 0;
 };

@@ -2,10 +2,12 @@
 #include "network/transport/NullNet.h"
 #include "platform/Clock.h"
 
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -195,6 +197,81 @@ TEST(LoopbackNet, LatencyHoldsPayloadsAndSixEndsAtMost)
     EXPECT_TRUE(Drain(*ends[2]).empty());
     clock.mStep(1);
     EXPECT_EQ(Drain(*ends[2]), (std::vector<std::vector<uint8_t>>{{5}}));
+}
+
+// The player events an end hears, as "joined 4" or "left 2".
+class tHeardPlayers : public tNetCallback {
+public:
+    void mPlayerEvent(uint32_t code, const tPlayer& player) override
+    {
+        fHeard.push_back((code == kNetPlayerJoined ? "joined "
+                          : code == kNetPlayerLeft ? "left "
+                                                   : "other ") +
+                         std::to_string(player.fPlayerId));
+    }
+    void mSessionEvent(uint32_t, const iString&, uint32_t, const tNetGuid&) override {}
+    uint32_t mConnectionEvent(uint32_t) override { return 0; }
+    std::vector<std::string> Take() { return std::exchange(fHeard, {}); }
+    std::vector<std::string> fHeard;
+};
+
+std::string PlayersOf(tLoopbackNet& end)
+{
+    tNetBase::tPlayers players;
+    EXPECT_EQ(end.mEnumPlayers(players, nullptr, 0), kNetOk);
+    std::string text;
+    for (const tPlayer& p : players)
+        text += std::to_string(p.fPlayerId) + " " + p.fName + (p.fSpectator != 0 ? " spectator" : "") +
+                (p.fHostMachine != 0 ? " host's" : "") + " @" + std::to_string(p.fAddress[3]) + "; ";
+    return text;
+}
+
+TEST(LoopbackNet, SpectatorsTakeTheFreeIdsAndEveryEndHearsOfComingsAndGoings)
+{
+    tSteppingNetClock clock;
+    tLoopbackHub hub(clock);
+    std::array<tHeardPlayers, 3> heard;
+    std::array<tLoopbackNet*, 3> ends{};
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        ends[i] = hub.mAddEnd();
+        ends[i]->mSetCallback(&heard[i]);
+        ends[i]->mSetPlayerNames(std::string(1, static_cast<char>('A' + i)), "");
+    }
+    ASSERT_EQ(ends[0]->mCreateSession("s", 0, "", 6, nullptr, 0), kNetOk);
+    ASSERT_EQ(ends[1]->mJoinSession(nullptr, 0, ""), kNetOk);
+    EXPECT_EQ(heard[0].Take(), (std::vector<std::string>{"joined 1", "joined 2"}));
+    EXPECT_EQ(heard[1].Take(), (std::vector<std::string>{"joined 2"}));
+    EXPECT_TRUE(heard[2].Take().empty());  // not in the session
+
+    EXPECT_EQ(ends[0]->mAddSpectator("C1", 0), 4u);
+    EXPECT_EQ(ends[1]->mAddSpectator("W", 0), 5u);
+    EXPECT_EQ(ends[2]->mAddSpectator("X", 0), 0u);  // not in the session
+    EXPECT_EQ(hub.mAddEnd(), nullptr);              // id 4 is taken
+    ASSERT_EQ(ends[2]->mJoinSession(nullptr, 0, ""), kNetOk);
+    const std::string all = "1 A host's @1; 2 B @2; 3 C @3; 4 C1 spectator host's @1; 5 W spectator @2; ";
+    for (tLoopbackNet* end : ends)
+        EXPECT_EQ(PlayersOf(*end), all);
+    EXPECT_EQ(ends[2]->mFindPlayerByName(nullptr, "W"), 5u);
+    EXPECT_EQ(heard[0].Take(), (std::vector<std::string>{"joined 4", "joined 5", "joined 3"}));
+    EXPECT_EQ(heard[1].Take(), (std::vector<std::string>{"joined 4", "joined 5", "joined 3"}));
+    EXPECT_EQ(heard[2].Take(), (std::vector<std::string>{"joined 3"}));
+
+    // Only its maker renames a spectator; the host removes any player, a guest its own.
+    EXPECT_EQ(ends[1]->mRenamePlayer(4, "Z"), kNetCheckFailed);
+    EXPECT_EQ(ends[0]->mRenamePlayer(4, "C2"), kNetOk);
+    EXPECT_EQ(ends[2]->mRemovePlayer(4), kNetCheckFailed);
+    EXPECT_EQ(ends[2]->mRemovePlayer(2), kNetNoSuchPlayer);
+    EXPECT_EQ(ends[0]->mRemovePlayer(4), kNetOk);
+    EXPECT_EQ(PlayersOf(*ends[2]), "1 A host's @1; 2 B @2; 3 C @3; 5 W spectator @2; ");
+    for (tHeardPlayers& h : heard)
+        EXPECT_EQ(h.Take(), std::vector<std::string>{"left 4"});
+    // The host drops an end's player: that end hears it and is out; its spectator goes
+    // with it.
+    EXPECT_EQ(ends[0]->mRemovePlayer(2), kNetOk);
+    EXPECT_FALSE(ends[1]->mInSession());
+    EXPECT_EQ(heard[1].Take(), (std::vector<std::string>{"left 2", "left 5"}));
+    EXPECT_EQ(heard[0].Take(), (std::vector<std::string>{"left 5", "left 2"}));
+    EXPECT_EQ(PlayersOf(*ends[0]), "1 A host's @1; 3 C @3; ");
 }
 
 TEST(NullNet, JoinAfterAbandonIsRefusedForGood)

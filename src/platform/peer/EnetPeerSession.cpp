@@ -619,7 +619,8 @@ tPeerResult tEnetPeerSession::GetPlayerFlags(tDpid id, uint32_t& flags)
     const auto entry = fEntries.find(id);
     if (entry == fEntries.end())
         return kDpErrInvalidPlayer;
-    flags = entry->second.fFlags | (entry->second.fMachine == fMachine ? kPlayerLocal : 0);
+    flags = entry->second.fFlags | (entry->second.fMachine == fMachine ? kPlayerLocal : 0) |
+            (entry->second.fMachine == fHostMachine ? kPlayerOfHostMachine : 0);
     return kDpOk;
 }
 

@@ -114,6 +114,8 @@ constexpr uint32_t kPlayerTypeGroup = 2;
 constexpr uint32_t kPlayerServer = 0x100;
 constexpr uint32_t kPlayerSpectator = 0x200;
 constexpr uint32_t kPlayerLocal = 0x1000;
+// This layer's own flag of GetPlayerFlags: the player lives on the session host's machine.
+constexpr uint32_t kPlayerOfHostMachine = 0x2000;
 constexpr uint32_t kEnumPlayersLocal = 0x8;
 constexpr uint32_t kEnumPlayersRemote = 0x10;
 

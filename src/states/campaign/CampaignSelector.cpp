@@ -138,6 +138,10 @@ bool tState_CampaignSelector::Enter()
         FillLists();
     // The listing runs: both buttons wait for it.
     EnableButtons(false, false);
+    // The campaign just left could not be reached again.
+    const std::string lost = nMetaClient::TakeCampaignLostText();
+    if (!lost.empty())
+        fDialogs.mShowError(lost, "");
     return true;
 }
 

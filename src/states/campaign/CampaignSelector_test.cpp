@@ -1,5 +1,6 @@
 #include "states/campaign/CampaignSelector.h"
 
+#include "MetaClient/PanelMgrGlobals.h"
 #include "app/GameStateMgr.h"
 #include "states/campaign/testing/FakeJoinServices.h"
 #include "states/testing/ScreenTestSupport.h"
@@ -309,6 +310,21 @@ TEST_F(CampaignSelectorTest, AFailedFileCheckShowsTheRelaysText)
     EXPECT_TRUE(fUI.mIsShown("General_Error"));
     EXPECT_EQ(fControls.fNamedTexts["ErrorMessage"], "Your ship tables differ from the server's.");
     EXPECT_EQ(fServices.mCount("stack shutdown"), 1u);
+}
+
+TEST_F(CampaignSelectorTest, ACampaignLostForGoodIsReportedOnceWhenTheSelectorIsEnteredAgain)
+{
+    nMetaClient::SetCampaignLostText("The connection to the campaign was lost.");
+    OpenListed({Answer("Pardaxi Watch")});
+    EXPECT_TRUE(fUI.mIsShown("General_Error"));
+    EXPECT_EQ(fControls.fNamedTexts["ErrorMessage"], "The connection to the campaign was lost.");
+    EXPECT_TRUE(nMetaClient::TakeCampaignLostText().empty());
+    Command(tSelector::kErrorOk);
+    Frame();
+    EXPECT_FALSE(fUI.mIsShown("General_Error"));
+    nCampaignScreensTest::LeaveScreensAbove(&fMenu);
+    Open();
+    EXPECT_FALSE(fUI.mIsShown("General_Error"));
 }
 
 struct tFailCase {

@@ -120,20 +120,11 @@ void tState_PersonalCampaignSetup::SetRace(int32_t index)
 
 void tState_PersonalCampaignSetup::SelectRace(int32_t step)
 {
-    const int32_t direction = step < 0 ? -1 : 1;
-    int32_t number = fRaceNumber.Get() + (step == 0 ? 0 : direction);
-    for (int32_t tries = 0; tries < kRaceNumbers; ++tries) {
-        if (number > kRaceNumbers)
-            number = 1;
-        if (number < 1)
-            number = kRaceNumbers;
-        if (fAllowedRaces.count(number - 1) != 0) {
-            SetRace(number - 1);
-            UpdateRaceInfo();
-            return;
-        }
-        number += direction;
-    }
+    const int32_t number = nCampaignScreens::NextAllowedRaceNumber(fRaceNumber.Get(), step, fAllowedRaces);
+    if (number == 0)
+        return;
+    SetRace(number - 1);
+    UpdateRaceInfo();
 }
 
 void tState_PersonalCampaignSetup::UpdateRaceInfo()

@@ -3,6 +3,7 @@
 // race index; any other index takes "starrow" and has no text.
 #include <array>
 #include <cstdint>
+#include <set>
 
 namespace nCampaignScreens {
 
@@ -32,5 +33,12 @@ inline tRaceLook RaceLook(int32_t index)
 
 // The race's UI font and cursor set.
 void SelectRaceLook(int32_t index);
+
+// The race numbers (race index + 1) a campaign's race choice steps through.
+constexpr int32_t kRaceNumbers = 10;
+// The first race number from number on (step 0 or +1: upwards, -1: downwards; step 0
+// tries number itself first), wrapping from 10 to 1 and back, whose race index is
+// allowed; 0 when none of the ten is.
+int32_t NextAllowedRaceNumber(int32_t number, int32_t step, const std::set<int32_t>& allowed);
 
 }  // namespace nCampaignScreens

@@ -27,7 +27,9 @@ INSTANTIATE_TEST_SUITE_P(
                     tRegistered{"MetaLogOn", "MetaLogOn"}, tRegistered{"campaignselector", "CampaignSelector"},
                     tRegistered{"PersonalCampaignSetup", "PersonalCampaignSetup"},
                     tRegistered{"New_VRace", "New_VRace"}, tRegistered{"campaign", "campaign"},
-                    tRegistered{"runcampaign", "RunCampaign"}, tRegistered{"ContinueCampaign", "ContinueCampaign"}),
+                    tRegistered{"runcampaign", "RunCampaign"}, tRegistered{"ContinueCampaign", "ContinueCampaign"},
+                    tRegistered{"SingleCampaignSelector", "SingleCampaignSelector"},
+                    tRegistered{"singlecampaignscreen", "SingleCampaignScreen"}),
     [](const testing::TestParamInfo<tRegistered>& info) { return std::string(info.param.fLookup); });
 
 }  // namespace nCampaignRegistryTest

@@ -312,6 +312,16 @@ public:
     }
     void mSetControlDisabled(int32_t id, bool disabled) override { fDisabled[id] = disabled; }
     void mSetControlValue(int32_t id, int32_t value) override { fControlValues[id] = value; }
+    void mSetControlRange(int32_t id, int32_t minimum, int32_t maximum) override
+    {
+        fControlRanges[id] = {minimum, maximum};
+    }
+    int32_t mGetControlValue(int32_t id) override
+    {
+        const auto found = fControlValues.find(id);
+        return found == fControlValues.end() ? 0 : found->second;
+    }
+    void mShowControl(int32_t id, bool shown) override { fShownControls[id] = shown; }
     void mSetNamedText(const char* name, const std::string& text) override { fNamedTexts[name] = text; }
     void mBindValue(tNotifier* value, const char* name) override { fBoundValues[name] = value; }
     void mUnbindValue(const char* name) override { fBoundValues.erase(name); }
@@ -323,6 +333,10 @@ public:
     std::map<int32_t, int32_t> fSelection;
     std::map<int32_t, bool> fDisabled;
     std::map<int32_t, int32_t> fControlValues;
+    // (minimum, maximum) of each control given a range.
+    std::map<int32_t, std::pair<int32_t, int32_t>> fControlRanges;
+    // Whether each control was last shown or hidden.
+    std::map<int32_t, bool> fShownControls;
     std::map<std::string, std::string> fNamedTexts;
     std::map<std::string, tNotifier*> fBoundValues;
     int32_t fFocus = 0;

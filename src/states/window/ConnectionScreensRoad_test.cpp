@@ -99,74 +99,74 @@ TEST_P(ConnectionScreensRoad, FromTheAddressBookToThePeersGameAndItsRefusedOlder
     ASSERT_NE(port, 0);
     nNetTest::tScriptedPeer peer(port);
     ASSERT_TRUE(peer.mHost("Peer Game", "", Record(tNetControl::kNetVersion), 4));
-    // In the sample's own section: the settings read the first section of a name only.
-    ChangeSetting("SimProtocol=0", "SimProtocol=0\nLanBroadcast=0\nSessionPort=" + std::to_string(port));
+    UseSessionPort(port);
 
     tScreenshot entered;
     tScreenshot listed;
-    const std::vector<tStep> steps = {
-        {nullptr, [&](uint64_t window) { fInput.mMoveTo(window, X(600), Y(150)); },
-         Shows([](const tScreenshot& shot) { return Near(shot.At(X(600), Y(40)), 0x102040); })},
-        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, Shows(nProgramTest::ShowsMainMenu)},
-        {"GameConnections", Click(250, 160), Shows([&](const tScreenshot& shot) {
-             if (!(ButtonAt(shot, 20, 56) && ButtonAt(shot, 220, 300) && ButtonAt(shot, 220, 340) &&
-                   BookRowShown(shot, 0) && !BookRowShown(shot, 1) && HelpShown(shot)))
-                 return false;
-             entered = shot;
-             return true;
-         })},
-        // The pointer on "TCP/IP" shows its help, longer than the first line's two lines.
-        {"TcpIpHelp", [&](uint64_t window) { fInput.mMoveTo(window, X(40), Y(66)); },
-         Shows([&](const tScreenshot& shot) {
-             return Changed(entered, shot, 20, 290, 190, 140) && InkIn(shot, 20, 290 + 2 * kInfoLine, 190, 60) > 40;
-         })},
-        {"NewEntry", Click(230, 310), Shows([](const tScreenshot& shot) { return ButtonAt(shot, 180, 260); })},
-        {nullptr, TypeText(fInput, "Peer"),
-         Shows([](const tScreenshot& shot) { return InkIn(shot, 270, 186, 180, 20) > 20; })},
-        {nullptr, Click(300, 224), Shows([](const tScreenshot&) { return true; })},
-        {nullptr, TypeText(fInput, "127.0.0.1"),
-         Shows([](const tScreenshot& shot) { return InkIn(shot, 270, 214, 180, 20) > 30; })},
-        {"ConfirmEntry", Click(190, 270), Shows([](const tScreenshot& shot) {
-             return !ButtonAt(shot, 180, 260) && BookRowShown(shot, 0) && BookRowShown(shot, 1);
-         })},
-        {"GoBack", Click(30, 450), Shows(nProgramTest::ShowsMainMenu)},
-        {"CS_setup", Click(250, 130), Shows(nProgramTest::ShowsSetupMenu)},
-        {"netsetup", Click(250, 250), Shows([](const tScreenshot& shot) {
-             return ButtonAt(shot, 20, 56) && !ButtonAt(shot, 220, 300) && !nProgramTest::ShowsSetupMenu(shot);
-         })},
-        {"IPSetup", Click(40, 66), Shows([](const tScreenshot& shot) {
-             return ButtonAt(shot, 220, 300) && ButtonAt(shot, 220, 340) && BookRowShown(shot, 0) &&
-                    BookRowShown(shot, 1);
-         })},
-        // The book's first row is the Peer row (the save order put the selected LAN row last).
-        {"PeerRow", Click(260, kBookTop + 5), Shows([](const tScreenshot&) { return true; })},
-        {"IPandIPX", Click(230, 350), Shows([&](const tScreenshot& shot) {
-             // One row, its title centred in 185-395 in the list's own font (starting near
-             // 261, nothing before it after the name); the settings' six lines (the last,
-             // the points, on line 5).
-             if (!(ButtonAt(shot, 340, 400) && ButtonAt(shot, 170, 440) && SessionRowShown(shot, 0) &&
-                   InkIn(shot, 180, 58, 75, 12) == 0 && InkIn(shot, 255, 58, 25, 12) > 5 && !SessionRowShown(shot, 1) &&
-                   InfoLinesFrom(shot, 5) && !InfoLinesFrom(shot, 6) && MapDrawn(shot)))
-                 return false;
-             listed = shot;
-             return true;
-         })},
-        // The closed game has left the list, the older one is chosen: its settings under
-        // the other version's two lines reach line 7; its map is the same.
-        {"OldGame", [&](uint64_t) { ASSERT_TRUE(peer.mHost("Old Game", "", Record(45), 4)); },
-         Shows([&](const tScreenshot& shot) {
-             return SessionRowShown(shot, 0) && !SessionRowShown(shot, 1) &&
-                    Changed(listed, shot, 0, 56, 175, kRowHeight) && InfoLinesFrom(shot, 7) && MapDrawn(shot);
-         })},
-        // "The game was made by another version ..." alone, longer than "Joining the game...".
-        {"JoinRefused", Click(350, 410), Shows([](const tScreenshot& shot) {
-             return InkIn(shot, kInfoLeft + 150, kInfoTop, 150, 2 * kInfoLine) > 20 && !InfoLinesFrom(shot, 2);
-         })},
-        {"BackToTheSetUp", Click(30, 450),
-         Shows([](const tScreenshot& shot) { return ButtonAt(shot, 20, 56) && !ButtonAt(shot, 340, 400); })},
-        {"ExitConfirmation", Click(450, 450),
-         Shows([](const tScreenshot& shot) { return ButtonAt(shot, 180, 260) && ButtonAt(shot, 330, 260); })},
-    };
+    std::vector<tStep> steps = ToMainMenu();
+    steps.insert(
+        steps.end(),
+        {
+            {"GameConnections", Click(250, 160), Shows([&](const tScreenshot& shot) {
+                 if (!(ButtonAt(shot, 20, 56) && ButtonAt(shot, 220, 300) && ButtonAt(shot, 220, 340) &&
+                       BookRowShown(shot, 0) && !BookRowShown(shot, 1) && HelpShown(shot)))
+                     return false;
+                 entered = shot;
+                 return true;
+             })},
+            // The pointer on "TCP/IP" shows its help, longer than the first line's two lines.
+            {"TcpIpHelp", [&](uint64_t window) { fInput.mMoveTo(window, X(40), Y(66)); },
+             Shows([&](const tScreenshot& shot) {
+                 return Changed(entered, shot, 20, 290, 190, 140) && InkIn(shot, 20, 290 + 2 * kInfoLine, 190, 60) > 40;
+             })},
+            {"NewEntry", Click(230, 310), Shows([](const tScreenshot& shot) { return ButtonAt(shot, 180, 260); })},
+            {nullptr, TypeText(fInput, "Peer"),
+             Shows([](const tScreenshot& shot) { return InkIn(shot, 270, 186, 180, 20) > 20; })},
+            {nullptr, Click(300, 224), Shows([](const tScreenshot&) { return true; })},
+            {nullptr, TypeText(fInput, "127.0.0.1"),
+             Shows([](const tScreenshot& shot) { return InkIn(shot, 270, 214, 180, 20) > 30; })},
+            {"ConfirmEntry", Click(190, 270), Shows([](const tScreenshot& shot) {
+                 return !ButtonAt(shot, 180, 260) && BookRowShown(shot, 0) && BookRowShown(shot, 1);
+             })},
+            {"GoBack", Click(30, 450), Shows(nProgramTest::ShowsMainMenu)},
+            {"CS_setup", Click(250, 130), Shows(nProgramTest::ShowsSetupMenu)},
+            {"netsetup", Click(250, 250), Shows([](const tScreenshot& shot) {
+                 return ButtonAt(shot, 20, 56) && !ButtonAt(shot, 220, 300) && !nProgramTest::ShowsSetupMenu(shot);
+             })},
+            {"IPSetup", Click(40, 66), Shows([](const tScreenshot& shot) {
+                 return ButtonAt(shot, 220, 300) && ButtonAt(shot, 220, 340) && BookRowShown(shot, 0) &&
+                        BookRowShown(shot, 1);
+             })},
+            // The book's first row is the Peer row (the save order put the selected LAN row last).
+            {"PeerRow", Click(260, kBookTop + 5), Shows([](const tScreenshot&) { return true; })},
+            {"IPandIPX", Click(230, 350), Shows([&](const tScreenshot& shot) {
+                 // One row, its title centred in 185-395 in the list's own font (starting near
+                 // 261, nothing before it after the name); the settings' six lines (the last,
+                 // the points, on line 5).
+                 if (!(ButtonAt(shot, 340, 400) && ButtonAt(shot, 170, 440) && SessionRowShown(shot, 0) &&
+                       InkIn(shot, 180, 58, 75, 12) == 0 && InkIn(shot, 255, 58, 25, 12) > 5 &&
+                       !SessionRowShown(shot, 1) && InfoLinesFrom(shot, 5) && !InfoLinesFrom(shot, 6) &&
+                       MapDrawn(shot)))
+                     return false;
+                 listed = shot;
+                 return true;
+             })},
+            // The closed game has left the list, the older one is chosen: its settings under
+            // the other version's two lines reach line 7; its map is the same.
+            {"OldGame", [&](uint64_t) { ASSERT_TRUE(peer.mHost("Old Game", "", Record(45), 4)); },
+             Shows([&](const tScreenshot& shot) {
+                 return SessionRowShown(shot, 0) && !SessionRowShown(shot, 1) &&
+                        Changed(listed, shot, 0, 56, 175, kRowHeight) && InfoLinesFrom(shot, 7) && MapDrawn(shot);
+             })},
+            // "The game was made by another version ..." alone, longer than "Joining the game...".
+            {"JoinRefused", Click(350, 410), Shows([](const tScreenshot& shot) {
+                 return InkIn(shot, kInfoLeft + 150, kInfoTop, 150, 2 * kInfoLine) > 20 && !InfoLinesFrom(shot, 2);
+             })},
+            {"BackToTheSetUp", Click(30, 450),
+             Shows([](const tScreenshot& shot) { return ButtonAt(shot, 20, 56) && !ButtonAt(shot, 340, 400); })},
+            {"ExitConfirmation", Click(450, 450),
+             Shows([](const tScreenshot& shot) { return ButtonAt(shot, 180, 260) && ButtonAt(shot, 330, 260); })},
+        });
     RunSteps(nProgramTest::kGameProgram, {}, "road", steps, Click(190, 270));
     if (HasFatalFailure())
         return;

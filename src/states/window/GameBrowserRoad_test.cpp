@@ -8,7 +8,7 @@
 // "Create" shows the set-up with "Border Clash" listed, its briefing and its map. The
 // game is named "Road Game" with a password, the second map picked twice announces it:
 // the peer's search lists it with its settings record and four players, and its join
-// with the password succeeds. The lobby is not there yet: the screen stays. Every step
+// with the password succeeds (the announced game's lobby is LobbyRoad's). Every step
 // waits for its screen (checked at known points) and keeps it as a PNG
 // (GameBrowserRoad_*.png); the run names the first step not reached.
 #include "missions/MissionCatalogue.h"
@@ -78,8 +78,7 @@ TEST_P(GameBrowserRoad, FromTheBrowsersGamesToAnAnnouncedGameThePeerJoins)
     tNetControl::tSessionParams stranger = PeerClash();
     stranger.fScenarioId = 0x0101;
     ASSERT_TRUE(peer.mHost("Stranger", "", stranger, 4));
-    // In the sample's own section: the settings read the first section of a name only.
-    ChangeSetting("SimProtocol=0", "SimProtocol=0\nLanBroadcast=0\nSessionPort=" + std::to_string(port));
+    UseSessionPort(port);
 
     tNetControl::tSessionParams expected;
     expected.fScenarioId = MissionNameHash("BorderClash.scr");
@@ -89,68 +88,68 @@ TEST_P(GameBrowserRoad, FromTheBrowsersGamesToAnAnnouncedGameThePeerJoins)
     expected.fPointLimit = 300;
     int32_t joined = -1;
     int cleared = 0;
-    const std::vector<tStep> steps = {
-        {nullptr, [&](uint64_t window) { fInput.mMoveTo(window, X(600), Y(150)); },
-         Shows([](const tScreenshot& shot) { return Near(shot.At(X(600), Y(40)), 0x102040); })},
-        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, Shows(nProgramTest::ShowsMainMenu)},
-        {"GameConnections", Click(250, 160),
-         Shows([](const tScreenshot& shot) { return ButtonAt(shot, 20, 56) && ButtonAt(shot, 20, 88); })},
-        // "Stranger" names no mission of this machine: the list stays empty.
-        {"GameBrowser", Click(30, 98), Shows([](const tScreenshot& shot) {
-             return ButtonAt(shot, 340, 400) && ButtonAt(shot, 490, 400) && !ButtonAt(shot, 20, 88) &&
-                    InkIn(shot, 20, kListTop, 600, 160) == 0;
-         })},
-        {"PeerClash", [&](uint64_t) { ASSERT_TRUE(peer.mHost("Peer Clash", "", PeerClash(), 4)); },
-         Shows([](const tScreenshot& shot) {
-             return GameInAllColumns(shot) && InkIn(shot, 20, 232, 300, 20) > 20 &&
-                    MapDrawnIn(shot, 340, 232, 280, 160);
-         })},
-        {"CustomizeMultiplayer",
-         [&](uint64_t window) {
-             peer.mLeave();
-             Click(500, 410)(window);
-         },
-         Shows([](const tScreenshot& shot) {
-             return ButtonAt(shot, 490, 440) && !ButtonAt(shot, 340, 400) &&
-                    InkIn(shot, 20, 40, 200, kRowHeight) > 20 && InkIn(shot, 240, 40, 240, 150) > 40 &&
-                    MapDrawnIn(shot, 500, 40, 130, 150);
-         })},
-        // The name the settings gave ("Quorvane") goes, then the game's is typed.
-        {"ClearName",
-         [&](uint64_t window) {
-             Click(330, 270)(window);
-             for (int i = 0; i < 10; ++i)
-                 fInput.mPressKey("BackSpace");
-         },
-         // The text cursor alone: the ink of a character's width at most.
-         Shows([&](const tScreenshot& shot) {
-             cleared = InkIn(shot, 140, 260, 200, 20);
-             return InkIn(shot, 190, 260, 150, 20) < 60;
-         })},
-        {"SessionName", TypeText(fInput, "Road Game"),
-         Shows([&](const tScreenshot& shot) { return InkIn(shot, 140, 260, 200, 20) > cleared + 100; })},
-        {"SessionPassword",
-         [&](uint64_t window) {
-             Click(240, 298)(window);
-             TypeText(fInput, "sesame")(window);
-         },
-         Shows([](const tScreenshot& shot) { return InkIn(shot, 140, 288, 200, 20) > 10; })},
-        {"SecondMap", Click(60, 180 + kRowHeight + 5),
-         Shows([](const tScreenshot& shot) { return InkIn(shot, 20, 180 + kRowHeight, 200, kRowHeight) > 10; })},
-        // The second click on the chosen map announces the game; the peer finds it.
-        {"Announced", Click(60, 180 + kRowHeight + 5),
-         [&](const std::string&, const tScreenshot&) {
-             for (const tNetControl::tNetSessionInfo& session : peer.mSessions()) {
-                 if (session.fName != "Road Game" || !session.mHasParams())
-                     continue;
-                 EXPECT_EQ(session.fParams, expected);
-                 EXPECT_EQ(session.fMaxPlayers, 4);
-                 joined = peer.mJoin("Road Game", "sesame");
-                 return true;
-             }
-             return false;
-         }},
-    };
+    std::vector<tStep> steps = ToMainMenu();
+    steps.insert(steps.end(),
+                 {
+                     {"GameConnections", Click(250, 160),
+                      Shows([](const tScreenshot& shot) { return ButtonAt(shot, 20, 56) && ButtonAt(shot, 20, 88); })},
+                     // "Stranger" names no mission of this machine: the list stays empty.
+                     {"GameBrowser", Click(30, 98), Shows([](const tScreenshot& shot) {
+                          return ButtonAt(shot, 340, 400) && ButtonAt(shot, 490, 400) && !ButtonAt(shot, 20, 88) &&
+                                 InkIn(shot, 20, kListTop, 600, 160) == 0;
+                      })},
+                     {"PeerClash", [&](uint64_t) { ASSERT_TRUE(peer.mHost("Peer Clash", "", PeerClash(), 4)); },
+                      Shows([](const tScreenshot& shot) {
+                          return GameInAllColumns(shot) && InkIn(shot, 20, 232, 300, 20) > 20 &&
+                                 MapDrawnIn(shot, 340, 232, 280, 160);
+                      })},
+                     {"CustomizeMultiplayer",
+                      [&](uint64_t window) {
+                          peer.mLeave();
+                          Click(500, 410)(window);
+                      },
+                      Shows([](const tScreenshot& shot) {
+                          return ButtonAt(shot, 490, 440) && !ButtonAt(shot, 340, 400) &&
+                                 InkIn(shot, 20, 40, 200, kRowHeight) > 20 && InkIn(shot, 240, 40, 240, 150) > 40 &&
+                                 MapDrawnIn(shot, 500, 40, 130, 150);
+                      })},
+                     // The name the settings gave ("Quorvane") goes, then the game's is typed.
+                     {"ClearName",
+                      [&](uint64_t window) {
+                          Click(330, 270)(window);
+                          for (int i = 0; i < 10; ++i)
+                              fInput.mPressKey("BackSpace");
+                      },
+                      // The text cursor alone: the ink of a character's width at most.
+                      Shows([&](const tScreenshot& shot) {
+                          cleared = InkIn(shot, 140, 260, 200, 20);
+                          return InkIn(shot, 190, 260, 150, 20) < 60;
+                      })},
+                     {"SessionName", TypeText(fInput, "Road Game"),
+                      Shows([&](const tScreenshot& shot) { return InkIn(shot, 140, 260, 200, 20) > cleared + 100; })},
+                     {"SessionPassword",
+                      [&](uint64_t window) {
+                          Click(240, 298)(window);
+                          TypeText(fInput, "sesame")(window);
+                      },
+                      Shows([](const tScreenshot& shot) { return InkIn(shot, 140, 288, 200, 20) > 10; })},
+                     {"SecondMap", Click(60, 180 + kRowHeight + 5), Shows([](const tScreenshot& shot) {
+                          return InkIn(shot, 20, 180 + kRowHeight, 200, kRowHeight) > 10;
+                      })},
+                     // The second click on the chosen map announces the game; the peer finds it.
+                     {"Announced", Click(60, 180 + kRowHeight + 5),
+                      [&](const std::string&, const tScreenshot&) {
+                          for (const tNetControl::tNetSessionInfo& session : peer.mSessions()) {
+                              if (session.fName != "Road Game" || !session.mHasParams())
+                                  continue;
+                              EXPECT_EQ(session.fParams, expected);
+                              EXPECT_EQ(session.fMaxPlayers, 4);
+                              joined = peer.mJoin("Road Game", "sesame");
+                              return true;
+                          }
+                          return false;
+                      }},
+                 });
     RunSteps(nProgramTest::kGameProgram, {}, "road", steps);
     if (HasFatalFailure())
         return;

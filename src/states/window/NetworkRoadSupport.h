@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace nNetworkRoad {
 
@@ -59,6 +60,22 @@ protected:
             fInput.mClick(window, nProgramTest::X(sceneX), nProgramTest::Y(sceneY));
             fInput.mMoveTo(window, nProgramTest::X(636), nProgramTest::Y(476));
         };
+    }
+    // The tree's settings put the program's sessions on the port, with no LAN broadcast
+    // (in the sample's own section: the settings read the first section of a name only).
+    void UseSessionPort(uint16_t port)
+    {
+        ChangeSetting("SimProtocol=0", "SimProtocol=0\nLanBroadcast=0\nSessionPort=" + std::to_string(port));
+    }
+    // The first steps of every road: the intro left by a key, then the main menu.
+    std::vector<nProgramTest::tStep> ToMainMenu()
+    {
+        return {{nullptr,
+                 [this](uint64_t window) { fInput.mMoveTo(window, nProgramTest::X(600), nProgramTest::Y(150)); },
+                 Shows([](const nTesting::tScreenshot& shot) {
+                     return nProgramTest::Near(shot.At(nProgramTest::X(600), nProgramTest::Y(40)), 0x102040);
+                 })},
+                {"SelectGame", [this](uint64_t) { fInput.mPressKey("a"); }, Shows(nProgramTest::ShowsMainMenu)}};
     }
     // A step done by the frame alone.
     static std::function<bool(const std::string&, const nTesting::tScreenshot&)>

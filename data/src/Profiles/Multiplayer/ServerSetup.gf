@@ -7,6 +7,14 @@ PacketQueLimit = 200
 CampaignFile = "Frontier.mct"
 CreateCentralSwitch = 1
 CentralSwitchName = "127.0.0.1:27100"
+// The port the campaign's clients reach its switch on; the server list is asked on it too.
+[CentralSwitchSetup]
+CentralSwitchPort = 27100
+// The directory the campaign is listed in: the stand-in directory service on this machine.
+[WONDirectoryServer]
+ServerPath = "/Campaigns"
+[WONDirectoryServer/Addresses]
+First = "127.0.0.1:15101"
 [Launch]
 Database = 1
 ClockServer = 1

@@ -1,12 +1,16 @@
 Name = ServerSetup
+// The single-player campaign: every server in this one process and thread, on a switch
+// of its own that no other process reaches, without the chat client.
 [Settings]
 SingleThreaded = 1
+SinglePlayer = 1
 DelayMultiple = 1.0
 BlockSize = 10000
 PacketQueLimit = 200
 CampaignFile = "Frontier.mct"
 CreateCentralSwitch = 1
-CentralSwitchName = "127.0.0.1:27100"
+[Clients]
+ChatClient = 0
 [Launch]
 Database = 1
 ClockServer = 1

@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBProcedure.h"
 
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/CommitGate.h"
 #include "Meta/MetaDatabase/Single/AsyncDatabaseSingle.h"
 #include "Meta/Servers/ProcedureRecords.h"
 #include "common/Database/Database.h"
@@ -60,7 +61,7 @@ bool tAsyncDatabaseProcedure::Answer(const nSwitch::tRequestWithResponse& reques
     const tRefPtr<nSwitch::tAddress> to = request.GetReturnAddress();
     if (!to.IsValid())
         return false;
-    nSwitch::tSwitchAccess::Get().Send(*to, request.GetReturnMessageID(), response);
+    tCommitGate::SendThrough(to, request.GetReturnMessageID(), response);
     return true;
 }
 

@@ -51,8 +51,9 @@ protected:
 
     // Throws when the payload is missing or does not read.
     static void ReadRequest(const nDataStore::tBuffer* data, nDataStore::tStreamable& request);
-    // To the request's return address under its return message ID; a request without
-    // one is reported there and nothing is sent (false).
+    // To the request's return address under its return message ID, once the changes
+    // made so far are committed (tCommitGate); a request without one is reported there
+    // and nothing is sent (false).
     static bool Answer(const nSwitch::tRequestWithResponse& request, const nDataStore::tStreamable& response);
     // Answers a step whose listed holds are the asker's from now on; when no answer can
     // be sent nobody could give them back, so they are given back here.

@@ -1,9 +1,14 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DataBaseHandler.h"
 
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/CommitGate.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/ProcedureTable.h"
 #include "Meta/MetaDatabase/FileDB/VQXFileDatabaseMgr.h"
 #include "Meta/Servers/AddressMgr.h"
+#include "common/Database/Database.h"
+#include "common/Log/LogStream.h"
 #include "switch/SwitchAccess.h"
+
+#include <exception>
 
 tDataBaseHandler::tDataBaseHandler(tServerWatchdog* watchdog)
     : fWatchdog(watchdog),
@@ -15,10 +20,29 @@ tDataBaseHandler::tDataBaseHandler(tServerWatchdog* watchdog)
         tVQXFileDatabaseMgr::Instance()->SetCurrentCampaignInfo(info);
         SendCampaignInfo(info);
     });
+    nAsyncDatabaseProcedure::tAsyncDatabaseSingle* backend = fBackend.get();
+    fGate = std::make_shared<nAsyncDatabaseProcedure::tCommitGate>(
+        [backend]() -> nDatabase::tDatabaseJournal* {
+            nDatabase::tDatabase* database = backend->GetDatabase();
+            return database != nullptr ? database->GetJournal() : nullptr;
+        },
+        [backend] {
+            try {
+                backend->GetDatabase()->Save();
+                return true;
+            } catch (const std::exception& failure) {
+                nLog::ErrorStream << "The campaign database could not be saved whole: " << failure.what()
+                                  << nLog::EndMessage;
+                return false;
+            }
+        });
+    nAsyncDatabaseProcedure::tCommitGate::Install(fGate);
 }
 
 tDataBaseHandler::~tDataBaseHandler()
 {
+    nAsyncDatabaseProcedure::tCommitGate::Uninstall(fGate.get());
+    fGate->Close();
     tOptexLock lock(&fLock);
     fBackend.reset();
 }

@@ -8,12 +8,21 @@
 // Warning and nothing is created. Campaign information written back becomes the
 // description the next save writes ("camp.info"), and goes to the server manager,
 // without its password, only while the manager is published.
+//
+// The relay installs the process's commit gate (tCommitGate) over its database's
+// journal: what the procedures answer or tell other servers after a change is sent
+// once the change is committed. The gate is closed (what it holds committed and sent)
+// before the database goes.
 #include "Meta/MetaDatabase/Single/AsyncDatabaseSingle.h"
 #include "Meta/Servers/Relay.h"
 
 #include <memory>
 
 class tServerWatchdog;
+
+namespace nAsyncDatabaseProcedure {
+class tCommitGate;
+}
 
 class tDataBaseHandler : public tRelay {
     QV_CLASS_KEY(tDataBaseHandler, ".?AVtDataBaseHandler@@")
@@ -35,4 +44,5 @@ public:
 private:
     tServerWatchdog* fWatchdog;
     std::unique_ptr<nAsyncDatabaseProcedure::tAsyncDatabaseSingle> fBackend;
+    std::shared_ptr<nAsyncDatabaseProcedure::tCommitGate> fGate;
 };

@@ -115,19 +115,30 @@ nDatabase::tDatabase* tVQXFileDatabaseMgr::CreateDatabase(const tDatabaseInfo&)
     throw nException::tBaseException("Should not get here", QV_SOURCE_FILE, __LINE__);
 }
 
-nDatabase::tDatabase* tVQXFileDatabaseMgr::OpenDatabase(const tDatabaseInfo& info)
+template <class tOpen>
+nDatabase::tDatabase* tVQXFileDatabaseMgr::OpenListed(const tDatabaseInfo& info, tOpen open)
 {
     const std::string folder = ScannedFolderOf(info);
     if (folder.empty())
-        return tFileDatabaseMgr::OpenDatabase(info);  // not listed: refused, nothing changed
+        return open(info);  // not listed: refused, nothing changed
     nDatabase::tStreamDatabaseStorage::SetReadWithoutHeaders(ReadVersionInfo(folder) == kHeaderlessVersion);
-    nDatabase::tDatabase* database = tFileDatabaseMgr::OpenDatabase(info);
+    nDatabase::tDatabase* database = open(info);
     if (database != nullptr) {
         tCampaignInfo read;
         if (ReadCampaignInfo(read, folder))
             SetCurrentCampaignInfo(read);
     }
     return database;
+}
+
+nDatabase::tDatabase* tVQXFileDatabaseMgr::OpenDatabase(const tDatabaseInfo& info)
+{
+    return OpenListed(info, [this](const tDatabaseInfo& listed) { return tFileDatabaseMgr::OpenDatabase(listed); });
+}
+
+nDatabase::tDatabase* tVQXFileDatabaseMgr::ResumeDatabase(const tDatabaseInfo& info)
+{
+    return OpenListed(info, [this](const tDatabaseInfo& listed) { return tFileDatabaseMgr::ResumeDatabase(listed); });
 }
 
 void tVQXFileDatabaseMgr::SaveDatabase(const std::string& name)

@@ -46,6 +46,8 @@ public:
     // Campaigns are made only by CreateCampaignDatabase: throws "Should not get here".
     nDatabase::tDatabase* CreateDatabase(const tDatabaseInfo& info) override;
     nDatabase::tDatabase* OpenDatabase(const tDatabaseInfo& info) override;
+    // The save's version rules and campaign description, as OpenDatabase takes them.
+    nDatabase::tDatabase* ResumeDatabase(const tDatabaseInfo& info) override;
     // Nothing while another save runs.
     void SaveDatabase(const std::string& name) override;
     std::string ReadVersionInfo(const std::string& folder) override;
@@ -70,6 +72,11 @@ public:
     void SetCurrentCampaignInfo(const tCampaignInfo& info);
 
 private:
+    // Opens through the base's step with the save's version rules, then takes the save's
+    // campaign description.
+    template <class tOpen>
+    nDatabase::tDatabase* OpenListed(const tDatabaseInfo& info, tOpen open);
+
     // The description is set by the database's procedures and written by a save on a
     // pool thread.
     mutable std::mutex fCampaignInfoLock;

@@ -75,10 +75,17 @@ void tAsyncDatabaseSingle::OpenOrCreateDatabase()
         return;
     }
     try {
+        int32_t journal = 1;
+        settings->GetInt("Database/FileDB/Journal", &journal);
+        manager->SetJournal(journal != 0);
         manager->ScanDatabases(root);
         for (nDatabase::tFileDatabaseMgr::tDatabaseInfo* save : manager->GetDatabases(true))
             if (save->fName == fAutoSaveName) {
-                manager->OpenDatabase(*save);
+                // The working copy holds every change since that save.
+                if (manager->GetJournal() && manager->HasWorkingJournal())
+                    manager->ResumeDatabase(*save);
+                else
+                    manager->OpenDatabase(*save);
                 fDatabase = manager->GetCurrentDatabase();
                 return;
             }

@@ -10,8 +10,11 @@
 // Settings ("ServerSettings.gf"): "Language/Settings/English" (1), "Database/FileDB/
 // Path" (needed: without it the database stays closed), "Database/FileDB/
 // AutoSaveFrequency" (1; 0 or below: no saves at turn breaks), "Database/FileDB/
-// AutoSaveOnExit" (1), "Assets/Paths/Campaigns" and "ServerSetup/Settings/
-// CampaignFile" (the template), and the clock's "Time/Clock/..." keys.
+// AutoSaveOnExit" (1), "Database/FileDB/Journal" (1: the database it opens keeps a
+// journal of its changes between whole saves, and a working copy left with one by a
+// process that ended without saving is resumed as it stands instead of the automatic
+// save; 0: none), "Assets/Paths/Campaigns" and "ServerSetup/Settings/CampaignFile" (the
+// template), and the clock's "Time/Clock/..." keys.
 #include "Meta/MetaDatabase/Single/AsyncDatabase.h"
 
 #include <cstdint>

@@ -130,7 +130,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/TransactionUpdateStoresRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
-#include "Meta/ServerHost/testing/CampaignServers.h"
+#include "Meta/ServerHost/CampaignServers.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/Character/CharacterWatchdog.h"
 #include "Meta/Servers/Map/MapWatchdog.h"

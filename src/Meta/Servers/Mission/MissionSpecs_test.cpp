@@ -8,8 +8,10 @@
 #include "common/DataStore/CRC32.h"
 #include "missions/records/ScriptApi.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +96,47 @@ TEST_F(tMissionSpecsTest, TheSampleErrandIsTakenWhenTheCampaignListsIt)
     EXPECT_EQ(nScriptApi::Kind(*description.GetTeam(0)), 2);
     EXPECT_EQ(nScriptApi::RaceMask(*description.GetTeam(0)), 0x1U);
     EXPECT_EQ(nScriptApi::PresenceChance(*description.GetTeam(0)), 1.0f);
+}
+
+// The sample tree's campaign missions as the servers load them: every module the list
+// names (the four empires' errands and pickets and the online campaign's clash), each
+// with its checksum; each of the four empires finds a mission whose primary team it may
+// play, and the clash has two human primary teams.
+TEST_F(tMissionSpecsTest, TheSampleCampaignMissionsAreTakenWithAPrimaryTeamForEachEmpire)
+{
+    const std::vector<std::string> modules = {"Drk_1Errand.scr", "Drk_2Picket.scr", "Gen_BorderClash.scr",
+                                              "Pdx_1Errand.scr", "Pdx_2Picket.scr", "Svr_1Errand.scr",
+                                              "Svr_2Picket.scr", "Vhl_1Errand.scr", "Vhl_2Picket.scr"};
+    std::vector<std::pair<std::string, uint32_t>> expected;
+    for (const std::string& module : modules) {
+        Put(module, (std::filesystem::path(QV_SAMPLE_SCRIPTS_DIR) / module).c_str());
+        expected.emplace_back(module, Checksum(module));
+    }
+    std::vector<std::string> listed(modules.rbegin(), modules.rend());
+    EXPECT_EQ(Loaded("scripts/", listed), expected);
+    std::set<uint32_t> checksums;
+    for (const auto& [name, checksum] : expected)
+        checksums.insert(checksum);
+    EXPECT_EQ(checksums.size(), modules.size());
+    for (int32_t race = 0; race < 4; ++race) {
+        int32_t playable = 0;
+        for (const tMissionMatcherCtlrS::tLoadedMission& mission : fController->GetMissions())
+            for (int32_t k = 0; k < mission.fDescription.GetTeamCount(); ++k) {
+                const tTeamSpec& team = *mission.fDescription.GetTeam(k);
+                playable += nScriptApi::Kind(team) == 2 && (nScriptApi::RaceMask(team) & (1u << race)) != 0;
+            }
+        EXPECT_GE(playable, 2) << race;
+    }
+    const auto clash = std::find_if(fController->GetMissions().begin(), fController->GetMissions().end(),
+                                    [](const auto& m) { return m.fDescription.fFileName == "Gen_BorderClash.scr"; });
+    ASSERT_NE(clash, fController->GetMissions().end());
+    int32_t humanPrimaries = 0;
+    for (int32_t k = 0; k < clash->fDescription.GetTeamCount(); ++k) {
+        const tTeamSpec& team = *clash->fDescription.GetTeam(k);
+        humanPrimaries += nScriptApi::Kind(team) == 2 && nScriptApi::AIChance(team) == 0.0f;
+    }
+    EXPECT_EQ(humanPrimaries, 2);
+    EXPECT_EQ(clash->fDescription.fTitle, "Border Clash");
 }
 
 TEST_F(tMissionSpecsTest, RefusedScriptsAreLeftWithoutAMessage)

@@ -55,7 +55,8 @@ TEST_P(tSampleSettingsTest, TheProfileNamesTheServersAndTheirValues)
     EXPECT_EQ(classTypes.size(), 19U);
     int32_t perTurn = 0;
     settings->GetInt("Time/Clock/MilliSecondsPerTurn", &perTurn);
-    EXPECT_EQ(perTurn, 60000);
+    // The single player's turns are two minutes, the online campaign's one.
+    EXPECT_EQ(perTurn, std::string(GetParam()) == "SinglePlayer" ? 120000 : 60000);
     int32_t frequency = 0;
     settings->GetInt("News/General/TurnFrequency", &frequency);
     EXPECT_EQ(frequency, 1);
@@ -82,6 +83,10 @@ TEST_P(tSampleSettingsTest, TheProfileHoldsTheDatabasesKeysAndItsTemplate)
     EXPECT_TRUE(settings->GetString("Assets/Paths/Campaigns", &campaigns));
     EXPECT_TRUE(settings->GetString("ServerSetup/Settings/CampaignFile", &file));
     EXPECT_EQ(file, "Frontier.mct");
+    // The servers keep a journal of the database's changes; the single-player game none.
+    int32_t journal = -1;
+    settings->GetInt("Database/FileDB/Journal", &journal);
+    EXPECT_EQ(journal, std::string(GetParam()) == "SinglePlayer" ? 0 : 1);
     std::map<std::string, int32_t> values;
     for (const char* key :
          {"Database/FileDB/AutoSaveFrequency", "Database/FileDB/AutoSaveOnExit", "Language/Settings/English",
@@ -122,9 +127,11 @@ TEST_P(tSampleSettingsTest, TheProfileHoldsTheChatSecurityAndInfoKeys)
 
 TEST_P(tSampleSettingsTest, TheProfileHoldsTheMoveKeys)
 {
+    // The single player's moves take twenty seconds, the online campaign's a minute.
+    const int32_t delay = std::string(GetParam()) == "SinglePlayer" ? 20000 : 60000;
     const std::map<std::string, int32_t> expected = {{"MetaMap/General/CauseTurnBreakOnMove", 0},
                                                      {"MetaMap/Movement/Radius", 1},
-                                                     {"MetaMap/Movement/MovementDelayInMilliseconds", 60000},
+                                                     {"MetaMap/Movement/MovementDelayInMilliseconds", delay},
                                                      {"MetaMap/Movement/TurnBreakWaitMs", 30000}};
     for (const auto& [key, value] : expected) {
         int32_t read = -1;

@@ -12,7 +12,8 @@
 // prepared with the battle's two teams.
 //
 // With QV_SESSION_MISSION=<title> the battle is instead the catalogue's mission of that
-// title, set up through the set-up script as the skirmish screen does it (the local
+// title (of several, the one whose file name sorts first), or of that module file name
+// ("Vhl_2Picket.scr"), set up through the set-up script as the skirmish screen does it (the local
 // player on team 0 with one ship, then StartLocalGame with the entry's mission type);
 // the mission map pushes the battle screen "tactical", which fights it to its
 // debriefing (src/states/testing/SessionBattleEnd.cpp), or until QV_SESSION_FRAMES

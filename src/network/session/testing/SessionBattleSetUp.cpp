@@ -83,25 +83,34 @@ void QueueStart(tNetControl& net)
     net.mQueueMsg(nullptr, nullptr, tNetMsgId::kStartSignal, static_cast<uint32_t>(-1), kStartDelay);
 }
 
+// The catalogue's mission of the name: the module of that file name, else of the entries
+// of that title (each empire's campaign missions share theirs) the one whose file name
+// sorts first, whatever order the folder lists them in; null when there is none.
+const tMissionCatalogueEntry* FindCatalogueMission(tMissionCatalogue& catalogue, const std::string& name)
+{
+    catalogue.RefreshCatalogue();
+    const tMissionCatalogueEntry* found = nullptr;
+    for (const auto& entry : catalogue.Entries()) {
+        if (entry->fFileName == name)
+            return entry.get();
+        if (entry->fTitle == name && (found == nullptr || entry->fFileName < found->fFileName))
+            found = entry.get();
+    }
+    return found;
+}
+
 uint16_t CatalogueMissionChecksum(const std::string& title)
 {
-    tMissionCatalogue& catalogue = ProgramScriptManager().Catalogue();
-    catalogue.RefreshCatalogue();
-    const std::string* file = catalogue.FindFileByTitle(title);
-    return file != nullptr ? tMissionCatalogue::NameChecksum(*file) : 0;
+    const tMissionCatalogueEntry* entry = FindCatalogueMission(ProgramScriptManager().Catalogue(), title);
+    return entry != nullptr ? tMissionCatalogue::NameChecksum(entry->fFileName) : 0;
 }
 
 bool StartCatalogueMission(const std::string& title, const char* shipClass, std::string& error,
                            const tMissionSide& side)
 {
     tMissionCatalogue& catalogue = ProgramScriptManager().Catalogue();
-    catalogue.RefreshCatalogue();
-    int32_t type = -1;
-    for (const auto& entry : catalogue.Entries())
-        if (entry->fTitle == title) {
-            type = entry->fMissionType;
-            break;
-        }
+    const tMissionCatalogueEntry* const mission = FindCatalogueMission(catalogue, title);
+    const int32_t type = mission != nullptr ? mission->fMissionType : -1;
     tShipSpecs spec;
     if (type < 0 || !ShipSpecManager().FindSpec(shipClass, spec)) {
         error = "no mission " + title + " among the catalogue's " + std::to_string(catalogue.Count());
@@ -114,7 +123,14 @@ bool StartCatalogueMission(const std::string& title, const char* shipClass, std:
     setup.SetLocalPlayer(tString(side.fPlayerName), side.fTeam, 0);
     setup.SetLocalShip(shipClass, 0, "Vigilant", spec.fHullType, 0, 0);
     if (side.fHost) {
-        if (setup.StartLocalGame(title.c_str(), false, type) != 0) {
+        // The set-up script looks its mission up by title and type: the entry found is
+        // selected first, and a name that no entry of the type bears as its title (a file
+        // name) keeps it so.
+        catalogue.ScheduleMission(mission->fFileName);
+        catalogue.TakeScheduledMission();
+        const std::string* titled = catalogue.FindFileByTitle(title, type);
+        const std::string& name = titled != nullptr && *titled == mission->fFileName ? title : mission->fFileName;
+        if (setup.StartLocalGame(name.c_str(), false, type) != 0) {
             error = "mission " + title + " does not start";
             return false;
         }

@@ -49,6 +49,8 @@ struct tMissionSide {
     int32_t fTeam = 0;
     bool fHost = true;
 };
+// A mission's name is its module's file name or its title (of several entries of one
+// title, the one whose file name sorts first).
 // The checksum of the file name of the program's catalogue mission of the title, by which
 // a guest takes the entry; 0 when the catalogue holds no such mission.
 uint16_t CatalogueMissionChecksum(const std::string& title);

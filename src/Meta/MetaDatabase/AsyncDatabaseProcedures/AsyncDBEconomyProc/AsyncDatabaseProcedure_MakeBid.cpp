@@ -1,4 +1,5 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBEconomyProc/AuctionProcedures.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/CommitGate.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/NotifierAgent.h"
 #include "common/DataStore/SettingsInstances.h"
@@ -59,9 +60,8 @@ void tMakeBid::Attempt()
         return;
     }
     GoToCode(kClosedCode);
-    nSwitch::tSwitchAccess::Get().Send(
-        *fDatabaseAddress, kClosedCode,
-        nStoredProcedureArguments::tCloseBidsRequest(GetAddress(), MessageID(kClosedCode)));
+    tCommitGate::SendThrough(fDatabaseAddress, kClosedCode,
+                             nStoredProcedureArguments::tCloseBidsRequest(GetAddress(), MessageID(kClosedCode)));
 }
 
 bool tMakeBid::RateFor(const tShip& ship, double& rate) const

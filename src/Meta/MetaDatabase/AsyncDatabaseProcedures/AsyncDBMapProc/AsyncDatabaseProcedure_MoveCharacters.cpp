@@ -1,4 +1,5 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MoveProcedures.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/CommitGate.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "switch/SwitchAccess.h"
 
@@ -22,7 +23,7 @@ tMoveCharacters::tMoveCharacters(tAsyncDatabase* database) : tAsyncDatabaseProce
             tMetaMapMoveRequest::tMetaMapMoveResponse response(character.GetID(), character.GetMoveDestination(),
                                                                character.GetMoveCompletes(), character.GetWONLogon());
             response.SetResult(kMoveAccepted);
-            nSwitch::tSwitchAccess::Get().Send(*map, kMapWaitID, response);
+            tCommitGate::SendThrough(map, kMapWaitID, response);
         }
     });
     Next();

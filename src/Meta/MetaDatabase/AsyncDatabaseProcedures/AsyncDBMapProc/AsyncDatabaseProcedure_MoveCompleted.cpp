@@ -1,4 +1,5 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MoveProcedures.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/CommitGate.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/RequestAssignCombatDamagePrestige.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/Servers/AddressMgr.h"
@@ -43,10 +44,10 @@ tMoveCompleted::tMoveCompleted(tAsyncDatabase* database) : tAsyncDatabaseProcedu
             notifier.NotifyCharacterListChanged();
             notifier.NotifyCharacterMoved(id);
             if (character.HasFlagBit9())
-                nSwitch::tSwitchAccess::Get().SendIfAddressed(tAddressMgr::Instance()->GetMapRelayAddress(),
-                                                              kMapPrestigeID, tRequestAssignCombatDamagePrestige(id));
-            nSwitch::tSwitchAccess::Get().SendIfAddressed(tAddressMgr::Instance()->GetMissionMatcherRelayAddress(),
-                                                          kMatchID, tMissionMatchEvent(id, tMissionMatchEvent::kMove));
+                tCommitGate::SendThrough(tAddressMgr::Instance()->GetMapRelayAddress(), kMapPrestigeID,
+                                         tRequestAssignCombatDamagePrestige(id));
+            tCommitGate::SendThrough(tAddressMgr::Instance()->GetMissionMatcherRelayAddress(), kMatchID,
+                                     tMissionMatchEvent(id, tMissionMatchEvent::kMove));
         } else {
             fpAsyncDatabase->UnlockCharacter(&characters.front());
             Handed(characters.front().GetID());

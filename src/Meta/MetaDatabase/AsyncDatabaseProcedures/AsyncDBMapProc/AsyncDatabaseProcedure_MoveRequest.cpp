@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MoveProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MoveSettings.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/CommitGate.h"
 #include "Meta/MetaDatabase/RecordForm.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/CauseTurnBreak.h"
 #include "Meta/Servers/AddressMgr.h"
@@ -40,8 +41,7 @@ tMoveRequest::tMoveRequest(tAsyncDatabase* database) : tAsyncDatabaseProcedure(d
         if (MoveSetting(kTurnBreakOnMoveKey, 0) == 0 || !clock.IsValid())
             return SendAnswer();
         // The answer follows the clock's reply, or the end of the wait when it is silent.
-        nSwitch::tSwitchAccess::Get().Send(*clock, kClockTurnBreakID,
-                                           tCauseTurnBreak(GetAddress(), MessageID(kAnswerCode)));
+        tCommitGate::SendThrough(clock, kClockTurnBreakID, tCauseTurnBreak(GetAddress(), MessageID(kAnswerCode)));
         ResumeAfter(uint32_t(std::max(MoveSetting(kTurnBreakWaitKey, kDefaultTurnBreakWait), 0)), kAnswerCode);
     });
     AddStep(kAnswerCode, [this](const nDataStore::tBuffer*) {

@@ -1,4 +1,5 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBShipProc/ShipProcedures.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/CommitGate.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 #include "Meta/Servers/AddressMgr.h"
@@ -18,7 +19,7 @@ bool tCharacterServerProcedure::AskForCharacter(const nDatabase::tID& id, int16_
     if (!fCharacterServer.IsValid())
         return false;
     const nStoredProcedureArguments::tGetCharactersRequest ask(GetAddress(), MessageID(answerState), id, false);
-    nSwitch::tSwitchAccess::Get().Send(*fCharacterServer, kGetCharactersForUpdate, ask);
+    tCommitGate::SendThrough(fCharacterServer, kGetCharactersForUpdate, ask);
     return true;
 }
 
@@ -27,7 +28,7 @@ bool tCharacterServerProcedure::SendCharacterBack(const tServCharacter& characte
     if (!fCharacterServer.IsValid())
         return false;
     const nStoredProcedureArguments::tUpdateCharactersRequest update(GetAddress(), MessageID(answerState), character);
-    nSwitch::tSwitchAccess::Get().Send(*fCharacterServer, kUpdateCharacters, update);
+    tCommitGate::SendThrough(fCharacterServer, kUpdateCharacters, update);
     Handed(character.GetID());
     return true;
 }

@@ -21,6 +21,7 @@ struct tCampaignSettings {
     int32_t fAutoSaveFrequency = 1;
     int32_t fAutoSaveOnExit = 1;
     bool fHasPath = true;      // "Database/FileDB/Path" = "db"
+    int32_t fJournal = 0;      // "Database/FileDB/Journal"
     bool fHasTemplate = true;  // "t/a.mct" exists
     int32_t fTurnsPerYear = 12;
     int32_t fEra = 1;  // the template's
@@ -58,7 +59,8 @@ public:
                       "Name = Language/Settings" + n + "English = " + std::to_string(s.fEnglish) + n);
         fFolder.Write("Profiles/FileDB.gf", "Name = Database/FileDB" + n + (s.fHasPath ? "Path = \"db\"" + n : "") +
                                                 "AutoSaveFrequency = " + std::to_string(s.fAutoSaveFrequency) + n +
-                                                "AutoSaveOnExit = " + std::to_string(s.fAutoSaveOnExit) + n);
+                                                "AutoSaveOnExit = " + std::to_string(s.fAutoSaveOnExit) + n +
+                                                "Journal = " + std::to_string(s.fJournal) + n);
         fFolder.Write("Profiles/Paths.gf", "Name = Assets/Paths" + n + "Campaigns = \"t/\"" + n);
         fFolder.Write("Profiles/Setup.gf", "Name = ServerSetup/Settings" + n + "CampaignFile = \"a.mct\"" + n);
         fFolder.Write("Profiles/Clock.gf", "Name = Time/Clock" + n + "TurnsPerYear = " +

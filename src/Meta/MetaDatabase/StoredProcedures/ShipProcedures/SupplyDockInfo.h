@@ -4,11 +4,14 @@
 // settings.
 //
 // Body: the ships (u32 count, each nested), then the repair rates, the trade-in rates
-// (maps of id to f64) and the item rates (map of id to the nested rates).
+// (maps of id to f64) and the item rates (map of id to the nested rates). The points
+// that refits added to each of the six fleet positions while the dock was open stay in
+// this machine (they are not streamed): the lobby adds them to its fleet on return.
 #include "Meta/MetaDatabase/Ship.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/ShipMaps.h"
 #include "common/DataStore/Streamable.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -36,10 +39,12 @@ class tSupplyDockInfo : public nDataStore::tStreamable {
     const nStoredProcedureArguments::tRateMap& GetTradeInRates() const { return fTradeInRates; }
     nStoredProcedureArguments::tItemRateMap& GetItemRates() { return fItemRates; }
     const nStoredProcedureArguments::tItemRateMap& GetItemRates() const { return fItemRates; }
+    std::array<int32_t, 6>& GetRefitCosts() { return fRefitCosts; }
 
 private:
     std::vector<tShip> fShips;
     nStoredProcedureArguments::tRateMap fRepairRates;
     nStoredProcedureArguments::tRateMap fTradeInRates;
     nStoredProcedureArguments::tItemRateMap fItemRates;
+    std::array<int32_t, 6> fRefitCosts{};
 };

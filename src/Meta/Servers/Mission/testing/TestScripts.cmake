@@ -25,6 +25,11 @@ qv_mission_test_script(mm_script_noexport QV_SCRIPT_VERSION=22.0f QV_SCRIPT_KIND
 # The sample tree's first Vehlani campaign mission, as the campaign's servers take it.
 add_dependencies(meta_mission_tests qv_script_Vhl_1Errand)
 list(APPEND script_paths "QV_SAMPLE_ERRAND_SCRIPT=$<TARGET_FILE:qv_script_Vhl_1Errand>")
+# The sample tree's campaign missions, in its scripts folder.
+foreach(script Drk_1Errand Svr_1Errand Pdx_1Errand Vhl_2Picket Drk_2Picket Svr_2Picket Pdx_2Picket Gen_BorderClash)
+    add_dependencies(meta_mission_tests qv_script_${script})
+endforeach()
+list(APPEND script_paths "QV_SAMPLE_SCRIPTS_DIR=$<TARGET_FILE_DIR:qv_script_Vhl_1Errand>")
 # The sample server settings beside.
 qv_test_paths(meta_mission_tests ${script_paths} QV_DATA_SRC_DIR=${PROJECT_SOURCE_DIR}/data/src)
 set_target_properties(meta_mission_tests PROPERTIES ENABLE_EXPORTS ON)

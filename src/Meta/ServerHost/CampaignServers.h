@@ -1,7 +1,7 @@
 #pragma once
-// Test support: registers every campaign server's watchdog kind with the server table,
-// so that a server manager made afterwards launches those its profile lists (the map
-// server only where the profile lists "MapServer").
+// Registers every campaign server's watchdog kind with the server table, once, so that a
+// server manager made afterwards launches those its profile lists (the map server only
+// where the profile lists "MapServer"). For the programs that link every server whole.
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DatabaseWatchdog.h"
 #include "Meta/Servers/Character/CharacterWatchdog.h"
 #include "Meta/Servers/Map/MapWatchdog.h"

@@ -1,0 +1,2 @@
+Name = OnlineServices/MessageOfTheDay
+Address = "127.0.0.1:15180"
