@@ -4,11 +4,15 @@
 // another empire's hex): a left click on a neighbour held by another empire moves alice
 // there, the matcher's offer of the Vehlani errand (its courier team) arrives in the
 // mission panel's first entry, and the navigator's "Missions" shows it with its Play
-// button (PNG). The window's close button then ends the program with status 0. The probe
+// button (PNG). Play brings up the battle's briefing "RunCampaign" over the campaign's
+// main screen; the window's close button then ends the program with status 0 and no
+// sanitizer report (the screens below the briefing are left too, the campaign's relays
+// leaving the switch while it is there). The probe
 // (QV_CAMPAIGN_PROBE=1) tells what the client holds; the PNGs are kept as
 // CampaignMissionRoad_*.png.
 #include "app/testing/CampaignRoadSteps.h"
 #include "platform/FileAccess.h"
+#include "platform/testing/ClosedProgramRun.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -92,12 +96,15 @@ TEST_P(CampaignMissionRoad, AMoveBringsTheErrandsOfferToTheMissionsPage)
              return LastPoint(output, "play at ", "play at %d %d", playX, playY) &&
                     !nProgramTest::Near(shot.At(playX - 20, playY + 5), shot.At(300, 300));
          }},
+        {"Briefing", [&](uint64_t window) { fInput.mClick(window, playX, playY); },
+         [](const std::string& output, const tScreenshot&) { return Holds(output, "state RunCampaign"); }},
     };
     RunSteps(nProgramTest::kCampaignStartProgram, {"QV_CAMPAIGN_PROBE=1"}, "road", steps);
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(fRun.fExited) << fRun.fOutput;
     EXPECT_EQ(fRun.fExitCode, 0) << fRun.fOutput;
+    EXPECT_FALSE(nTesting::HasSanitizerReport(fRun.fOutput)) << fRun.fOutput;
 }
 
 INSTANTIATE_TEST_SUITE_P(GLView, CampaignMissionRoad, nProgramTest::GLViewOnly(), nProgramTest::ViewName);

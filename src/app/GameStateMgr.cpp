@@ -14,6 +14,7 @@
 #include "platform/Window.h"
 #include "ui/VQXAppConnector.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -185,8 +186,7 @@ void tGameStateMgr::Shutdown()
     tManagerData& data = Data();
     // The state's Exit sees the program closing, as it does after Quit.
     data.fShuttingDown = true;
-    ExitState(data.fCurrent);
-    data.fCurrent = nullptr;
+    LeaveAllStates();
     if (data.fGlueStarted) {
         data.fGlueStarted = false;
         Hook<tUiGlueHook>().mRelease();
@@ -195,12 +195,36 @@ void tGameStateMgr::Shutdown()
 
 void tGameStateMgr::Quit()
 {
-    tManagerData& data = Data();
-    data.fShuttingDown = true;
-    ExitState(data.fCurrent);
-    data.fCurrent = nullptr;
-    data.fStack.clear();
+    Data().fShuttingDown = true;
+    LeaveAllStates();
     throw tGameStateMgr_QuitException();
+}
+
+void tGameStateMgr::LeaveAllStates()
+{
+    tManagerData& data = Data();
+    // Each state is taken off before its Exit runs, so that an Exit that quits leaves only
+    // the states below it; the states stay in the stack until then, so that one destroyed
+    // meanwhile is dropped from it.
+    std::vector<tGameState*> left;
+    auto leave = [&left](tGameState* state) {
+        if (state == nullptr || std::find(left.begin(), left.end(), state) != left.end())
+            return;
+        left.push_back(state);
+        try {
+            ExitState(state);
+        } catch (const tGameStateMgr_QuitException&) {
+        }
+    };
+    tGameState* const current = data.fCurrent;
+    data.fCurrent = nullptr;
+    leave(current);
+    while (!data.fStack.empty()) {
+        tGameState* const state = data.fStack.back();
+        data.fStack.pop_back();
+        leave(state);
+    }
+    ClearRing();
 }
 
 bool tGameStateMgr::IsShuttingDown()

@@ -29,7 +29,9 @@ public:
 
     // Start-up and shutdown. Start pushes the first state, "startup" unless a program
     // named another before (a test program whose own first state stands in for the
-    // front end's).
+    // front end's). Shutdown and Quit leave the current state and then every stacked one
+    // from the top down, each once, as popping them would; an Exit then switches, pushes
+    // or pops nothing, and a Quit from an Exit is absorbed.
     static bool Start(nPlatform::tWindow* window, void* secondary);
     static void SetFirstStateName(const char* name);
     static void Shutdown();
@@ -128,6 +130,7 @@ private:
     static int32_t TakeNextId();
     static uint32_t Modifiers();
     static void ClearRing();
+    static void LeaveAllStates();
 };
 
 // The application clock (the 3D application's tPauseClock).

@@ -6,6 +6,7 @@
 #include "app/testing/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -296,6 +297,111 @@ TEST_F(GameStateMgrTest, AQuitFromAStatesUpdateIsAbsorbedAndTheManagerIsShutting
     EXPECT_FALSE(tGameStateMgr::QueueEvent(Command(1)));
     EXPECT_EQ(fLog, (std::vector<std::string>{"battle enter", "battle update", "battle exit"}));
 }
+
+// Closing the program leaves the states below the current one too, top down: one of
+// them may hold what must go while the program's parts are still there.
+TEST_F(GameStateMgrTest, ShutdownLeavesTheCurrentStateAndThenEachStackedOneFromTheTop)
+{
+    tRecordingState one("one", &fLog), two("two", &fLog), three("three", &fLog);
+    ASSERT_TRUE(tGameStateMgr::PushState(&one));
+    ASSERT_TRUE(tGameStateMgr::PushState(&two));
+    ASSERT_TRUE(tGameStateMgr::PushState(&three));
+    fLog.clear();
+    tGameStateMgr::Shutdown();
+    EXPECT_EQ(fLog, (std::vector<std::string>{"three exit", "two exit", "one exit"}));
+}
+
+// A state both current and stacked, or one whose Exit answers false, is still left once.
+TEST_F(GameStateMgrTest, AStateCurrentAndStackedIsLeftOnceAndARefusedExitDoesNotStopTheRest)
+{
+    tRecordingState one("one", &fLog), two("two", &fLog);
+    ASSERT_TRUE(tGameStateMgr::PushState(&one));
+    ASSERT_TRUE(tGameStateMgr::PushState(&two));
+    ASSERT_TRUE(tGameStateMgr::SwitchState(&one));
+    two.fExitAnswer = false;
+    ASSERT_TRUE(tGameStateMgr::PushState(&two));
+    fLog.clear();
+    tGameStateMgr::Shutdown();
+    EXPECT_EQ(fLog, (std::vector<std::string>{"two exit", "one exit"}));
+}
+
+// A state that, leaving, switches, pushes, pops or quits.
+class tActingState : public tRecordingState {
+public:
+    enum class eAct { kSwitch, kPush, kPop, kQuit };
+    tActingState(const char* name, std::vector<std::string>* log, eAct act, tGameState* other)
+        : tRecordingState(name, log),
+          fAct(act),
+          fOther(other)
+    {
+    }
+    bool Exit() override
+    {
+        const bool done = tRecordingState::Exit();
+        if (!fArmed)
+            return done;
+        switch (fAct) {
+        case eAct::kSwitch:
+            tGameStateMgr::SwitchState(fOther);
+            break;
+        case eAct::kPush:
+            tGameStateMgr::PushState(fOther);
+            break;
+        case eAct::kPop:
+            tGameStateMgr::PopState();
+            break;
+        case eAct::kQuit:
+            tGameStateMgr::Quit();
+        }
+        return done;
+    }
+
+    bool fArmed = false;
+
+private:
+    eAct fAct;
+    tGameState* fOther;
+};
+
+struct tLeaveCase {
+    const char* fName;
+    tActingState::eAct fAct;
+    bool fByQuit;
+};
+
+void PrintTo(const tLeaveCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
+
+class LeaveAllTest : public GameStateMgrTest, public testing::WithParamInterface<tLeaveCase> {};
+
+// Every state is left once, in order, and no state is entered: the program is closing.
+TEST_P(LeaveAllTest, AnExitThatSwitchesPushesPopsOrQuitsLeavesTheOthersInOrderOnce)
+{
+    tRecordingState one("one", &fLog), two("two", &fLog), other("other", &fLog);
+    tActingState middle("middle", &fLog, GetParam().fAct, &other);
+    tActingState top("top", &fLog, GetParam().fAct, &one);
+    for (tGameState* state : std::initializer_list<tGameState*>{&one, &middle, &two, &top})
+        ASSERT_TRUE(tGameStateMgr::PushState(state));
+    middle.fArmed = top.fArmed = true;
+    fLog.clear();
+    if (GetParam().fByQuit) {
+        EXPECT_THROW(tGameStateMgr::Quit(), tGameStateMgr_QuitException);
+    } else {
+        EXPECT_NO_THROW(tGameStateMgr::Shutdown());
+    }
+    EXPECT_EQ(fLog, (std::vector<std::string>{"top exit", "two exit", "middle exit", "one exit"}));
+    EXPECT_TRUE(tGameStateMgr::IsShuttingDown());
+}
+
+const tLeaveCase kLeaveCases[] = {
+    {"SwitchOnShutdown", tActingState::eAct::kSwitch, false}, {"PushOnShutdown", tActingState::eAct::kPush, false},
+    {"PopOnShutdown", tActingState::eAct::kPop, false},       {"QuitOnShutdown", tActingState::eAct::kQuit, false},
+    {"SwitchOnQuit", tActingState::eAct::kSwitch, true},      {"QuitOnQuit", tActingState::eAct::kQuit, true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, LeaveAllTest, testing::ValuesIn(kLeaveCases),
+                         [](const testing::TestParamInfo<tLeaveCase>& info) { return std::string(info.param.fName); });
 
 struct tKeyCase {
     const char* fName;
