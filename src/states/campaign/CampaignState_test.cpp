@@ -114,7 +114,9 @@ TEST_F(CampaignHubTest, EscapeQuitsAtOnceAndEnterChangesNothing)
     EXPECT_EQ(fUI.fLog.size(), calls);
     Command(tCampaignState::kEscapeEvent);
     EXPECT_TRUE(tGameStateMgr::IsShuttingDown());
-    EXPECT_EQ(fLog, (std::vector<std::string>{})) << "no confirmation, no other screen";
+    // No confirmation and no other screen entered; the opener below is left as the
+    // program quits.
+    EXPECT_EQ(fLog, (std::vector<std::string>{"SelectGame exit"}));
 }
 
 TEST_F(CampaignHubTest, AHullThenNextOneThenThreeGoBacksWalkBackToTheOpener)
