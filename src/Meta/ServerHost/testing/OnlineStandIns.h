@@ -4,17 +4,18 @@
 // and the services named; online_probe's settings over them; and the master's listing
 // of a campaign as online_probe reads it. Not used by the programs.
 #include "online/serverlist/testing/ServerListTestSupport.h"
+#include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/IrcTestServer.h"
 #include "platform/testing/ProcessTestSupport.h"
 #include "tools/fakesvc/testing/StandinTestSupport.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace nServerHostTest {
@@ -32,8 +33,13 @@ public:
     {
         if (!fIrc.mStart(error))
             return false;
-        fFolder.Write("accounts.txt", "");
-        ::chmod((fFolder / "accounts.txt").c_str(), 0600);
+        // The stand-in's account file, readable by its owner only (fakesvc refuses others).
+        std::FILE* accounts = nPlatform::OpenPrivateStream(fFolder / "accounts.txt");
+        if (accounts == nullptr) {
+            error = "accounts.txt: " + nPlatform::FileAccessErrorText();
+            return false;
+        }
+        std::fclose(accounts);
         fFolder.Write("fakesvc.conf", "gamekey qv2kx7\naccounts " + (fFolder / "accounts.txt") + "\n" + moreConfig);
         fFakeSvc = std::make_unique<nPlatform::tSpawnedProgram>(
             fakesvc, std::vector<std::string>{"--services", services, "--config", fFolder / "fakesvc.conf"});

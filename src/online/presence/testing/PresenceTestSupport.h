@@ -11,6 +11,7 @@
 #include "online/presence/gpiConnect.h"
 #include "online/presence/gpiOperation.h"
 #include "online/testing/LoopbackSettings.h"
+#include "platform/FileAccess.h"
 #include "platform/NetSocket.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "tools/fakesvc/Accounts.h"
@@ -19,11 +20,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace nPresenceTest {
@@ -182,8 +183,10 @@ struct tStandInTest : testing::Test {
     {
         fOldFolder = std::filesystem::current_path();
         std::filesystem::current_path(fFolder.Path());
-        fFolder.Write("accounts.txt", std::string("ann@example.org ann ") + kSecretMd5 + "\n");
-        ::chmod((fFolder / "accounts.txt").c_str(), 0600);
+        std::FILE* accounts = nPlatform::OpenPrivateStream(fFolder / "accounts.txt");
+        ASSERT_NE(accounts, nullptr) << nPlatform::FileAccessErrorText();
+        std::fputs((std::string("ann@example.org ann ") + kSecretMd5 + "\n").c_str(), accounts);
+        std::fclose(accounts);
         std::string error;
         ASSERT_TRUE(fAccounts.mLoad(fFolder / "accounts.txt", error)) << error;
         ASSERT_EQ(fLoop.mListen(fPresence, 0, fPresencePort), 0);
